@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -438,6 +439,54 @@ TEST_F(CommandGroupTest, DeletingAGroupFreesItsPackagesAndReleasesItsMembers) {
   EXPECT_EQ(twice.FollowUpPackage, nullptr);
   EXPECT_EQ(two->Group, nullptr);
   twice.OnFree();
+}
+
+// ---- The orders in the logic ----
+
+// Applies what the bot sent, in order, as the comms layer would.
+void Deliver(std::vector<SentOrder>& sent) {
+  for (const SentOrder& order : sent) {
+    COrderPackage package;
+    package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
+    EXPECT_TRUE(AcceptOrder(&package)) << order;
+  }
+  sent.clear();
+}
+
+TEST_F(CommandGroupTest, AGotoGroupsOrdersMoveItsUnitsInTheLogic) {
+  ThingInfo* first = Make("UnitPolice", 2, 2, kPolice);
+  ThingInfo* second = Make("UnitPolice", 3, 2, kPolice);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  GroupPointer group(new YBCommandGotoGroup(bot, task, 8, 8));
+  group->AddMember(Unit(first));
+  group->AddMember(Unit(second));
+  group->Issue();
+  Deliver(recorder.sent);
+  auto near = [](const ThingInfo* info) { return std::abs(info->X - 8) <= 2 && std::abs(info->Y - 8) <= 2; };
+  for (int32_t frame = 0; frame < 400 && !(near(first) && near(second)); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_TRUE(near(first)) << first->X << "," << first->Y;
+  EXPECT_TRUE(near(second)) << second->X << "," << second->Y;
+}
+
+TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {
+  ThingInfo* pub = Make("Pub01-Bulldog", 8, 8);
+  ASSERT_NE(pub, nullptr);
+  YBBuilding* building = controller->GetBuilding(pub->Tid);
+  ASSERT_NE(building, nullptr);
+  ThingInfo* visitor = Make("UnitPolice", 2, 2, kPolice);
+  ASSERT_NE(visitor, nullptr);
+  GroupPointer group(new YBCommandEnterBuildingGroup(bot, task, building));
+  group->AddMember(Unit(visitor), true);
+  Deliver(recorder.sent);
+  for (int32_t frame = 0; frame < 600 && !building->Contains(Unit(visitor)); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_TRUE(building->Contains(Unit(visitor)));
+  EXPECT_NE(visitor->Status & kContainedBit, 0u);
+  EXPECT_EQ(controller->GetContainerOf(Unit(visitor)), building);
 }
 
 }  // namespace
