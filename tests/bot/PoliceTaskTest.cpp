@@ -11,34 +11,12 @@
 #include "bot/YBSector.h"
 #include "bot/YBTaskPolice.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/StandInTasks.h"
 
 namespace bot_testing {
 namespace {
 
 constexpr uint32_t kMarked = 1u << 31;
-
-// The plain task answers an attack by making a defence task of the
-// attacker's kind; where this build has no such class, a stand-in of that
-// name is registered so the answer can be seen.
-class DefenceStandIn : public YBTask {
- public:
-  const char* GetClassName() const override { return "YBTaskSelfdefence"; }
-  int32_t GetKind() const override { return kKindSelfDefence; }
-};
-class AttackStandIn : public YBTask {
- public:
-  const char* GetClassName() const override { return "YBTaskAttack"; }
-  int32_t GetKind() const override { return kKindAttack; }
-};
-
-void EnsureDefenceClasses() {
-  if (FindClass("YBTaskSelfdefence") == nullptr) {
-    static LumoClassOf<DefenceStandIn> defence(kVersion_1_6_0_6, "YBTaskSelfdefence", "YBTask");
-  }
-  if (FindClass("YBTaskAttack") == nullptr) {
-    static LumoClassOf<AttackStandIn> attack(kVersion_1_6_0_6, "YBTaskAttack", "YBTask");
-  }
-}
 
 enum class Subject { Foreign, Own, OwnerThree, Building, Nothing };
 
@@ -56,7 +34,7 @@ struct SpeechCase {
 class PoliceTaskTest : public BotLevelTest {};
 
 TEST_F(PoliceTaskTest, SpeechRaisesTheCrimeOfUnitsAndSectors) {
-  EnsureDefenceClasses();
+  EnsureStandIns();
   const SpeechCase cases[] = {
       // An attack: a foreign attacker's crime, and the plain task's answer.
       {5, 3, Subject::Foreign, -1.0f, 0.5f, true, 0.0f, true},
