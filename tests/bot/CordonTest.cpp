@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "bot/YBCommandGotoGroup.h"
@@ -302,6 +304,24 @@ TEST_F(CordonTest, AfterALongWayTheStartedStateHoldsOnlyGroupsWithMembers) {
   ASSERT_NE(other->State, nullptr);
   EXPECT_EQ(other->State->count, 1);
   EXPECT_EQ(foreignGroup->GetMemberCount(), 0);
+}
+
+TEST_F(CordonTest, AFailureWhileComputingIsLoggedAndPassedOn) {
+  const std::vector<YBUnit*> units = Police(1);
+  YBCordon cordon;
+  Fill(cordon, units);
+  YBCordonLine destination(4, 6, 12, 6);
+  cordon.Start(nullptr, &destination);
+  bot->SetBroadcast([](COrderPackage* package) {
+    DeleteOrderPackage(package);
+    throw std::runtime_error("the link is down");
+  });
+  EXPECT_THROW(cordon.Compute(bot, task), std::runtime_error);
+  EXPECT_NE(Log().find("Unhandled exception during YBCordon::Compute()\n"), std::string::npos);
+  // The group was kept by the task before the order failed.
+  ASSERT_NE(task->State, nullptr);
+  EXPECT_EQ(task->State->count, 1);
+  EXPECT_NE(units[0]->Group, nullptr);
 }
 
 // ---- How well the places are held ----
