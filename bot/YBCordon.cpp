@@ -124,9 +124,9 @@ bool YBCordon::Compute(YBBot* bot, YBTask* task) {
         const int32_t firstY = Crossed ? to.Y2 : to.Y1;
         const int32_t secondX = Crossed ? to.X1 : to.X2;
         const int32_t secondY = Crossed ? to.Y1 : to.Y2;
-        CurrentLine = std::make_unique<YBCordonLine>(Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
-                                                     Between(from.X2, secondX, Progress),
-                                                     Between(from.Y2, secondY, Progress));
+        CurrentLine = std::make_unique<YBCordonLine>(
+            Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
+            Between(from.X2, secondX, Progress), Between(from.Y2, secondY, Progress));
       } else {
         CurrentLine = std::make_unique<YBCordonLine>(*DestinationLine);
       }
