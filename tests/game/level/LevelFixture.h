@@ -184,6 +184,21 @@ class LevelTest : public framework_testing::FrameworkTest {
     return made;
   }
 
+  // A level without tiles (1 x 1 cells) and players, quick to load.
+  static tLevelArchive SmallLevel() {
+    tLevelArchive made;
+    made.Width = 1;
+    made.Height = 1;
+    made.Cells = {0};
+    made.Minimap = tPicture::Filled(2, 2, Rgb(0, 0, 255));
+    made.Cogito = Cogito();
+    return made;
+  }
+
+  static std::string Text(const YGLevel* loader, int32_t player) {
+    return std::string(reinterpret_cast<const char*>(loader->BotBlocks[player].get()), loader->BotBlockSizes[player]);
+  }
+
   // Writes `level`, the resource set naming "Alpha" in it unless asked
   // otherwise, at "level1.lmp" in the program folder.
   std::string WriteLevel(bool withResourceSet = true) {
