@@ -10,6 +10,7 @@
 #include "framework/LumoSprite.h"
 #include "game/YG2DSoundController.h"
 #include "game/YGDesktop.h"
+#include "game/YGLevel.h"
 #include "game/YGProjectileLayer.h"
 #include "game/YGSelector.h"
 #include "game/YGThingLayer.h"
@@ -85,8 +86,22 @@ void YGYobbozerzLevel::ApplyGameSpeed() {
 }
 
 void YGYobbozerzLevel::MapSizeInCells(int32_t& width, int32_t& height) {
-  width = 0;
-  height = 0;
+  width = LevelLoader != nullptr ? LevelLoader->GetMapWidth() : 0;
+  height = LevelLoader != nullptr ? LevelLoader->GetMapHeight() : 0;
+}
+
+LumoGraphicList* YGYobbozerzLevel::CreateGraphicList() {
+  if (LevelLoader != nullptr && LevelLoader->GraphicList) {
+    return LevelLoader->GraphicList.get();
+  }
+  return LumoLevel::CreateGraphicList();
+}
+
+LumoSoundList* YGYobbozerzLevel::CreateSoundList() {
+  if (LevelLoader != nullptr && LevelLoader->SoundList) {
+    return LevelLoader->SoundList.get();
+  }
+  return LumoLevel::CreateSoundList();
 }
 
 void YGYobbozerzLevel::OnPopulate() {
@@ -127,8 +142,11 @@ void YGYobbozerzLevel::OnPopulate() {
   SecondInterfaceSprite = new LumoSprite;
   Desktop->Append(SecondInterfaceSprite);
 
-  if (YG2DSoundController* controller = SoundController()) {
+  // The layers start at the world's corner; the sounds are heard from the
+  // centre of the screen from the first frame on, not from the corner.
+  if (YG2DSoundController* controller = ::SoundController) {
     controller->SetEffectsScale(GetEffectsScale());
+    controller->SetListener(GameScreenWidth / 2, GameScreenHeight / 2);
   }
 }
 
@@ -161,10 +179,6 @@ void YGYobbozerzLevel::ForgetParts() const {
   GameScreenHeight = 0;
 }
 
-YG2DSoundController* YGYobbozerzLevel::SoundController() const {
-  return dynamic_cast<YG2DSoundController*>(SoundList.get());
-}
-
 // ---- The frame ----
 
 void YGYobbozerzLevel::OnSelectFrame() {
@@ -174,7 +188,7 @@ void YGYobbozerzLevel::OnSelectFrame() {
   } else {
     ++FrameNumber;
   }
-  YG2DSoundController* controller = SoundController();
+  YG2DSoundController* controller = ::SoundController;
   if (controller != nullptr) {
     controller->Step();
   }
@@ -222,7 +236,7 @@ void YGYobbozerzLevel::OnSelectFrame() {
 
 void YGYobbozerzLevel::OnPause() {
   LumoLevel::OnPause();
-  if (YG2DSoundController* controller = SoundController()) {
+  if (YG2DSoundController* controller = ::SoundController) {
     controller->PauseAll();
   }
   LevelFlags = 0;
@@ -230,7 +244,7 @@ void YGYobbozerzLevel::OnPause() {
 
 void YGYobbozerzLevel::OnContinue() {
   LumoLevel::OnContinue();
-  if (YG2DSoundController* controller = SoundController()) {
+  if (YG2DSoundController* controller = ::SoundController) {
     controller->ResumeAll();
     controller->SetEffectsScale(GetEffectsScale());
   }
@@ -261,7 +275,7 @@ void YGYobbozerzLevel::ScrollTo(int32_t x, int32_t y) {
                                    TileLayer->VirtualWidth);
   const int32_t top = ClampCorner(static_cast<int64_t>(y) - GameScreenHeight / 2, GameScreenHeight,
                                   TileLayer->VirtualHeight);
-  if (YG2DSoundController* controller = SoundController()) {
+  if (YG2DSoundController* controller = ::SoundController) {
     controller->SetListener(left + GameScreenWidth / 2, top + GameScreenHeight / 2);
   }
   if (View != nullptr) {

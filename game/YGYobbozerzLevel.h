@@ -46,11 +46,16 @@ class YGYobbozerzLevel : public LumoLevel {
   // Stops the background, then the base.
   void DoClear() override;
   // The pulse from the game speed, the desktop, the three layers sized to
-  // the map, the interface sprites; the sound controller's effects scale.
+  // the loader's map, the interface sprites; the positional sound's
+  // effects scale.
   void OnPopulate() override;
   // The frame number, the sound controller's step, then scrolling by the
   // level flags.
   void OnSelectFrame() override;
+  // The level loader's lists, which stay the loader's: closing this level
+  // in any mode leaves them alone. Without a loader, lists of its own.
+  LumoGraphicList* CreateGraphicList() override;
+  LumoSoundList* CreateSoundList() override;
   // Clears the world size, flags, selector, frame number and money, and
   // frees the overlap lists.
   void OnFree() override;
@@ -97,8 +102,6 @@ class YGYobbozerzLevel : public LumoLevel {
   // Stores the world size (pixels) and makes the ground selector of that
   // size in the tile layer.
   void SetWorldSize(int32_t width, int32_t height);
-  // The sound list as the positional sound controller, or null.
-  YG2DSoundController* SoundController() const;
 
   // The length of a pulse of 24 frames at a game speed: slower below 50,
   // faster above 55, 2000 ms between (milliseconds).
