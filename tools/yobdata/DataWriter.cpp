@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
 #include "framework/LumoEngine.h"
+#include "framework/LumoGraphicList.h"
+#include "framework/LumoLevel.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "platform/FileSystem.h"
 #include "runtime/Config.h"
 #include "runtime/Files.h"
@@ -25,6 +30,8 @@ namespace {
 // afterwards.
 constexpr const char* kToolConfiguration = "yobdata.ini";
 constexpr const char* kLockFolder = ".yobdata-lock";
+// The file kind of stored sequence lists (".lmq") in the run-time's registry.
+constexpr int32_t kSequenceFileKind = 9;
 
 const tStartRecord kStartRecord = {nullptr, "", 0, "Yobbozers", "Yobbozers - Sample data", kToolConfiguration,
                                    DebugModeOff};
@@ -63,7 +70,7 @@ bool DataWriter::Write(std::string& failure) {
                       .string();
   std::filesystem::create_directories(stagingFolder, error);
   const bool written = StartRunTime(failure) && WriteConfiguration(failure) && WriteGlobalArchive(failure) &&
-                       WriteMovies(failure) && WriteCdTracks(failure);
+                       WriteMovies(failure) && WriteCdTracks(failure) && WriteLogos(failure);
   StopRunTime();
   std::filesystem::remove_all(stagingFolder, error);
   if (!previousFolder.empty()) {
@@ -94,10 +101,21 @@ bool DataWriter::StartRunTime(std::string& failure) {
     return false;
   }
   running = true;
+  // A level of an engine gives the stored icon lists their graphic list.
+  auto* engine = new LumoEngine;
+  PopulateObject(engine);
+  level = new LumoLevel;
+  engine->Append(level);
+  level->Populate();
+  engine->Level = level;
   return true;
 }
 
 void DataWriter::StopRunTime() {
+  if (Engine != nullptr) {
+    DestroyEngine();
+  }
+  level = nullptr;
   if (running) {
     ShutdownRTS("", RTSSuccess);
     running = false;
@@ -234,6 +252,9 @@ bool DataWriter::WriteGlobalArchive(std::string& failure) {
       case manifest::Kind::Sound:
         written = AppendBytes(compound, fileName, SoundOf(entry), failure);
         break;
+      case manifest::Kind::Icons:
+        written = AppendIcons(compound, entry, failure);
+        break;
       case manifest::Kind::Text: {
         const std::string text = TutorialText();
         written = AppendBytes(compound, fileName, std::vector<uint8_t>(text.begin(), text.end()), failure);
@@ -248,6 +269,29 @@ bool DataWriter::WriteGlobalArchive(std::string& failure) {
     written = false;
   }
   return written;
+}
+
+bool DataWriter::AppendIcons(CompoundHandle compound, const manifest::Entry& entry, std::string& failure) {
+  // The list's one frame shows the graphic of the same name, which the
+  // archive holds as well; the stored frame names it, it does not embed it.
+  LumoGraphicNode* graphic = level->GraphicList->ProvideGraphicAt(entry.name.c_str(), -8, -8);
+  std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+  auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+  if (frame == nullptr) {
+    failure = "cannot make the icon list " + entry.FileName();
+    return false;
+  }
+  frame->SetGraphic(graphic);
+  list->Append(frame);
+  list->SetFramesPerPulse(24);
+  // SaveObjectToFile stores into the current archive while it takes saves.
+  const CompoundHandle previous = SetCompound(compound);
+  const bool saved = list->SaveObjectToFile(FolderProgram, entry.FileName().c_str(), kSequenceFileKind, 0);
+  SetCompound(previous);
+  if (!saved) {
+    failure = "cannot store the icon list " + entry.FileName();
+  }
+  return saved;
 }
 
 std::vector<uint8_t> DataWriter::MovieFrame(const Picture& picture) {
@@ -321,6 +365,25 @@ bool DataWriter::WriteMovies(std::string& failure) {
     std::filesystem::rename(temporary, fileName, error);
     if (error) {
       failure = "cannot write " + fileName;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DataWriter::WriteLogos(std::string& failure) {
+  std::error_code error;
+  std::filesystem::create_directories(manifest::kLogosFolder, error);
+  for (const manifest::Entry& entry : manifest::Entries()) {
+    if (entry.place != manifest::Place::LogosFolder) {
+      continue;
+    }
+    const std::filesystem::path path = std::filesystem::path(manifest::kLogosFolder) / entry.FileName();
+    GraphicHandle graphic = drawings.Draw(entry).ToGraphic();
+    const bool saved = graphic != nullptr && SaveGraphic(graphic, platform::GameFileName(path.string()).c_str());
+    DestroyGraphic(graphic);
+    if (!saved) {
+      failure = "cannot write " + path.string();
       return false;
     }
   }

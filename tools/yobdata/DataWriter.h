@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "runtime/Compound.h"
+
+class LumoLevel;
 #include "tools/yobdata/Drawings.h"
 #include "tools/yobdata/Manifest.h"
 
@@ -46,17 +48,22 @@ class DataWriter {
   bool WriteGlobalArchive(std::string& failure);
   bool WriteMovies(std::string& failure);
   bool WriteCdTracks(std::string& failure);
+  // The team badges, loose, where the menus look for them.
+  bool WriteLogos(std::string& failure);
 
   // One graphic of the archive: drawn, saved as a loose BMP by SaveGraphic,
   // copied into the archive and the loose file removed.
   bool AppendGraphic(CompoundHandle compound, const std::string& fileName, const Picture& picture, std::string& failure);
   bool AppendBytes(CompoundHandle compound, const std::string& fileName, const std::vector<uint8_t>& bytes,
                    std::string& failure);
+  // An icon list (".lmq") of one frame showing the graphic of its name.
+  bool AppendIcons(CompoundHandle compound, const manifest::Entry& entry, std::string& failure);
   std::vector<uint8_t> SoundOf(const manifest::Entry& entry) const;
 
   std::string folder;
   std::string previousFolder;
   std::string stagingFolder;  // where graphics wait between SaveGraphic and the archive
   bool running = false;
+  LumoLevel* level = nullptr;  // owned by the engine
   Drawings drawings;
 };

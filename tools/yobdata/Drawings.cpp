@@ -229,7 +229,7 @@ Picture Drawings::Effect(const manifest::Entry& entry) const {
   } else if (family == "circle") {
     // A ring on the ground round a selected thing, in the player's colour,
     // pulsing over its steps.
-    const uint32_t colour = Shade(kPlayerColours[(entry.variant / 10) % 10 % 8], 70 + 10 * (entry.variant % 10));
+    const uint32_t colour = Shade(kPlayerColours[(entry.variant / 10) % 8], 70 + 6 * (entry.variant % 10));
     picture.Ellipse(centreX, centreY, width / 2 - 1, height / 2 - 1, colour);
     picture.Ellipse(centreX, centreY, width / 2 - 3, height / 2 - 3, Picture::kKey);
   } else if (family == "gore") {

@@ -117,11 +117,11 @@ void AddMenus(Builder& builder) {
       builder.Graphic(Format("mno%02d%02d", level, objective), "objective", 333, 30, objective);
     }
   }
-  for (int32_t shirt = 0; shirt < 8; ++shirt) {
+  for (int32_t shirt = 0; shirt < 24; ++shirt) {
     builder.Graphic(Format("mnshirt%02d", shirt), "shirt", 64, 64, shirt);
   }
   for (int32_t team = 0; team < 22; ++team) {
-    builder.Graphic(Format("team%02d", team), "logo", 98, 98, team);
+    builder.Add(Format("Team%02d", team), Kind::Graphic, Place::LogosFolder, "logo", 98, 98, team);
   }
   // Loading.
   builder.Graphic("mnldscrn", "loadscreen", 640, 480);
@@ -245,20 +245,20 @@ void AddEffects(Builder& builder) {
   for (int32_t size = 0; size <= 3; ++size) {
     builder.Graphic(Format("Shadow%02d", size), "shadow", 16 + 8 * size, 8 + 4 * size, size);
   }
-  for (int32_t size = 0; size < 3; ++size) {
-    for (int32_t colour = 0; colour < 8; ++colour) {
-      for (int32_t step = 0; step < 4; ++step) {
-        builder.Graphic(Format("circ%02d%1d", step, colour) + Format("%1d", size), "circle", 24 + 12 * size,
-                        12 + 6 * size, size * 100 + colour * 10 + step);
-      }
+  // The selection resources: 10 steps of 2 colours in 1 size.
+  for (int32_t colour = 0; colour < 2; ++colour) {
+    for (int32_t step = 0; step < 10; ++step) {
+      builder.Graphic(Format("circ%02d%1d0", step, colour), "circle", 28, 14, colour * 10 + step);
     }
   }
-  for (int32_t gore = 0; gore < 4; ++gore) {
-    builder.Graphic(Format("Gore%02dB", gore), "gore", 16 + 4 * gore, 10 + 2 * gore, gore);
-    builder.Graphic(Format("Gore%02dD", gore), "gore", 16 + 4 * gore, 10 + 2 * gore, gore + 10);
+  // The gore resources: two kinds (fresh blood, dried) of 10 steps each.
+  for (int32_t step = 0; step < 10; ++step) {
+    builder.Graphic(Format("Gore%02dB", step), "gore", 12 + 2 * step, 8 + step, step);
+    builder.Graphic(Format("Gore%02dD", step), "gore", 12 + 2 * step, 8 + step, step + 10);
   }
   for (int32_t emotion = 0; emotion < 8; ++emotion) {
     builder.Graphic(Format("Emo%02d", emotion), "emoticon", 16, 16, emotion);
+    builder.Add(Format("Emo%02d", emotion), Kind::Icons, Place::Global, "icons", 0, 0, emotion);
   }
   builder.Sounds({"brick1", "brick2", "brick3", "brick4", "molotov", "grenade", "firework", "bomb", "explo",
                   "teargas", "glass", "smash"},
@@ -349,6 +349,8 @@ std::string Entry::FileName() const {
       return name + ".txt";
     case Kind::Configuration:
       return name + ".ini";
+    case Kind::Icons:
+      return name + ".lmq";
   }
   return name;
 }

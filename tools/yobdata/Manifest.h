@@ -9,12 +9,15 @@
 // size, and the family of drawing or synthesis that makes it.
 namespace manifest {
 
-enum class Kind : int32_t { Graphic, Sound, Movie, Track, Text, Configuration };
+// Icons: a stored sequence list (".lmq") whose frames show graphics of the
+// archive by name.
+enum class Kind : int32_t { Graphic, Sound, Movie, Track, Text, Configuration, Icons };
 
 // Where an entry lives: the global archive (looked up while it is the current
-// compound), loose in the data folder (movies, texts, the configuration) or in
-// the folder standing in for the CD.
-enum class Place : int32_t { Global, DataFolder, CdFolder };
+// compound), loose in the data folder (movies, the configuration), in the
+// folder standing in for the CD, or in the team badges' folder, which the
+// menus probe for loose files.
+enum class Place : int32_t { Global, DataFolder, CdFolder, LogosFolder };
 
 struct Entry {
   std::string name;    // without extension, as the game asks for it
@@ -53,5 +56,6 @@ const std::vector<Entry>& Entries();
 constexpr const char* kGlobalArchive = "Yobbozers.lmp";
 constexpr const char* kConfiguration = "LumoYobbieDemo.ini";
 constexpr const char* kCdFolder = "cd";
+constexpr const char* kLogosFolder = "Logos";
 
 }  // namespace manifest

@@ -10,6 +10,10 @@
 #include "base/TextUtils.h"
 #include "framework/LumoFontList.h"
 #include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "base/LumoObjectFiles.h"
 #include "runtime/CdAudio.h"
 #include "runtime/Config.h"
 #include "runtime/GraphicFiles.h"
@@ -26,6 +30,8 @@ using manifest::Kind;
 using manifest::Place;
 using yobdata_testing::SampleDataTest;
 
+constexpr int32_t kSequenceFileKind = 9;  // ".lmq" in the run-time's file kinds
+
 bool InManifest(const std::string& name) {
   return std::any_of(Entries().begin(), Entries().end(), [&](const Entry& entry) { return entry.name == name; });
 }
@@ -34,9 +40,9 @@ TEST(SampleManifestTest, NamesTheFormattedFamiliesOfTheGame) {
   const char* const names[] = {
       "Font21",     "FontFF",     "IFFLCD30",    "IFF9W41",   "MFF7Z7A",      "IFF7Z80",     "STFWE9",
       "IGFF7WZFF",  "YS00Select0", "YS14Loot2",  "YS07Flee1", "Emo00",        "Emo07",       "circ0000",
-      "circ0372",   "Gore00B",    "Gore03D",     "explo10000", "explo30009",  "explo40006",  "teargas10000",
+      "circ0910",   "Gore00B",    "Gore09D",     "explo10000", "explo30009",  "explo40006",  "teargas10000",
       "teargas40006", "PROJM0011", "ProjB0000",  "Shadow00",  "mnldscrn",     "mnldscrn01",  "mnldscrn11",
-      "mnshirt00",  "team00",     "team21",      "botlogo1",  "botlogo11",    "mno0100",     "mno1109",
+      "mnshirt00",  "Team00",     "Team21",      "botlogo1",  "botlogo11",    "mno0100",     "mno1109",
       "mps10000",   "mps40000",   "tut01",       "tut22",     "intro",        "outtro",      "BRFLVL1",
       "BRFLVL11",   "introlvl11", "subtitlvl11", "tutorial",  "Mouse",        "MNLDGAUGE",   "FightLoop",
       "Runaway",    "Alarm",      "crowd02",     "leadsc1",   "marker1",      "mnigwaiting", "mnigpaused",
@@ -50,7 +56,7 @@ TEST(SampleManifestTest, NamesTheFormattedFamiliesOfTheGame) {
 
 TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
   int32_t inArchive = 0;
-  std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder};
+  std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder};
   for (const Entry& entry : Entries()) {
     const std::string fileName = entry.FileName();
     switch (entry.place) {
@@ -64,6 +70,9 @@ TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
         break;
       case Place::CdFolder:
         EXPECT_TRUE(std::filesystem::is_regular_file(data / manifest::kCdFolder / fileName)) << fileName;
+        break;
+      case Place::LogosFolder:
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / manifest::kLogosFolder / fileName)) << fileName;
         break;
     }
   }
@@ -79,7 +88,12 @@ TEST_F(SampleDataTest, EveryGraphicLoadsAtItsSize) {
     if (entry.kind != Kind::Graphic) {
       continue;
     }
-    GraphicHandle graphic = LoadGraphic(entry.name.c_str());
+    // The badges are loaded from their folder by full name, the rest by name
+    // from the archive.
+    const std::string name = entry.place == Place::LogosFolder
+                                 ? GameName(std::string(manifest::kLogosFolder) + "/" + entry.FileName())
+                                 : entry.name;
+    GraphicHandle graphic = LoadGraphic(name.c_str());
     ASSERT_NE(graphic, nullptr) << entry.name;
     int32_t width = 0;
     int32_t height = 0;
@@ -113,6 +127,26 @@ TEST_F(SampleDataTest, EveryFontGivesEveryCodeFrom33To255AGlyph) {
     }
     EXPECT_GT(font->TextWidth("Yobbozers", true), 0) << style.name;
   }
+}
+
+TEST_F(SampleDataTest, EveryIconListLoadsWithAFrameShowingItsGraphic) {
+  int32_t lists = 0;
+  for (const Entry& entry : Entries()) {
+    if (entry.kind != Kind::Icons) {
+      continue;
+    }
+    ++lists;
+    LumoObject* loaded = LoadObjectFromFile(FolderProgram, entry.FileName().c_str(), kSequenceFileKind, nullptr);
+    auto* list = dynamic_cast<LumoSequenceList*>(loaded);
+    ASSERT_NE(list, nullptr) << entry.name;
+    auto* frame = dynamic_cast<LumoSequenceNode*>(list->At(0));
+    ASSERT_NE(frame, nullptr) << entry.name;
+    ASSERT_NE(frame->Graphic(), nullptr) << entry.name;
+    EXPECT_STREQ(frame->Graphic()->Name, entry.name.c_str());
+    EXPECT_NE(frame->Graphic()->Graphic(), nullptr) << entry.name;
+    DestroyObject(loaded);
+  }
+  EXPECT_EQ(lists, 8);
 }
 
 TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
