@@ -77,10 +77,10 @@ struct CaptionPasses {
   std::vector<int> passes;
 };
 
-TEST_F(LevelLoaderTest, WholeLoadReadsEveryMemberFromItsArchive) {
-  const std::string path = WriteLevel();
-  CaptionPasses seen;
-  engine()->afterPass = [&] {
+// Records, at the end of every engine pass, the caption the loader showed
+// last.
+void RecordCaptions(framework_testing::TestEngine& engine, CaptionPasses& seen) {
+  engine.afterPass = [&seen] {
     const std::string log = Log();
     const std::string marker = "(INT) Loader: ";
     const size_t at = log.rfind(marker);
@@ -94,6 +94,12 @@ TEST_F(LevelLoaderTest, WholeLoadReadsEveryMemberFromItsArchive) {
     }
     ++seen.passes.back();
   };
+}
+
+TEST_F(LevelLoaderTest, WholeLoadReadsEveryMemberFromItsArchive) {
+  const std::string path = WriteLevel();
+  CaptionPasses seen;
+  RecordCaptions(*engine(), seen);
   YGLevel* loader = Load(path);
 
   // The map, the tiles, the minimap and the start positions.
@@ -191,6 +197,33 @@ TEST_F(LevelLoaderTest, WholeLoadReadsEveryMemberFromItsArchive) {
   EXPECT_EQ(Engine->Level, game);
   // The loader stays, paused, holding what it read.
   EXPECT_EQ(loader->GetMapWidth(), 3);
+}
+
+TEST_F(LevelLoaderTest, InterfaceWalkRedrawsTheGaugeEachTimeItGrewByMoreThanAFourHundredth) {
+  // Four graphics of 200 x 200 pixels, each 80,150 of progress: the gauge
+  // (about 45.4 million) is redrawn after the second and the fourth.
+  SetCompound(nullptr);
+  CloseCompound(global);
+  {
+    ArchiveWriter writer(ProgramFile("large.lmp").c_str());
+    writer.AddPicture("MNLDGAUGE", tPicture::Filled(100, 10, Rgb(0, 200, 0)));
+    for (const char* name : {"Big1", "Big2", "Big3", "Big4"}) {
+      EXPECT_TRUE(writer.AddPicture(name, tPicture::Filled(200, 200, Rgb(7, 7, 7))));
+    }
+    ASSERT_TRUE(writer.Close());
+  }
+  global = OpenCompound(ProgramFile("large.lmp").c_str(), false);
+  ASSERT_NE(global, nullptr);
+  SetCompound(global);
+  level = SmallLevel();
+  CaptionPasses seen;
+  RecordCaptions(*engine(), seen);
+  YGLevel* loader = Load(WriteLevel());
+  ASSERT_EQ(loader->InterfaceGraphics->Count, 4);
+  ASSERT_GE(seen.captions.size(), 7u);
+  EXPECT_EQ(seen.captions[6], "Interface...");
+  EXPECT_EQ(seen.passes[6], 1 + 2);
+  EXPECT_EQ(LogCount("*** Loader spend 320600 progress on interface resources it used to be 45378642\n"), 1u);
 }
 
 TEST_F(LevelLoaderTest, SoundListIsTheProgramWidePositionalController) {
