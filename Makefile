@@ -7,9 +7,9 @@ FUZZ_DIR    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-               clang libclang-rt-14-dev
+               clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core xvfb xauth
 
-.PHONY: all deps configure build test test-shuffled release run bench fuzz clean
+.PHONY: all deps configure build test test-shuffled release data run bench fuzz clean
 
 all: build
 
@@ -54,6 +54,10 @@ test-shuffled: build
 release: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMO_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The sample data set, drawn and synthesised by the project's own tool.
+data: release
+	cd $(RELEASE_DIR) && ./tools/yobdata/yobdata data
 
 run: release
 	@if [ -x $(RELEASE_DIR)/Yobbozers ]; then \
