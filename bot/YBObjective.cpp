@@ -148,7 +148,7 @@ float YBObjective::AssignmentBonus(YBSituation* situation) {
         controller != nullptr ? controller->GetSectorCloseness(crew->Sector, crew->FinalDestination) : 1.0f;
     accumulator = nearness * (accumulator + crew->GetMight() * proposition->Priority);
   }
-  return static_cast<float>(0.1 - (std::atan(accumulator) / std::numbers::pi) * -0.2);
+  return static_cast<float>(0.1 - (std::atan(static_cast<double>(accumulator)) / std::numbers::pi) * -0.2);
 }
 
 bool YBObjective::TakesPart() {
