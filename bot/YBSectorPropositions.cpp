@@ -125,12 +125,21 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   if (route == nullptr || route->count == 0) {
     return nullptr;
   }
+  // The route begins with the sector the path starts in; the crew's next
+  // step is the first sector that is not where it is placed.
+  const int32_t former = crew->Destination;
   auto steps = std::make_unique<std::vector<YBSector*>>();
   for (int32_t index = 0; index < route->count; ++index) {
-    steps->push_back(static_cast<YBSector*>((*route)[index]));
+    auto* step = static_cast<YBSector*>((*route)[index]);
+    if (steps->empty() && step->GetID() == former) {
+      continue;
+    }
+    steps->push_back(step);
+  }
+  if (steps->empty()) {
+    return nullptr;
   }
   const float stamina = crew->Stamina;
-  const int32_t former = crew->Destination;
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();
   moved->Stamina = stamina;
