@@ -1,6 +1,7 @@
 #include "bot/YBCommandGroup.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bot/YBBot.h"
 #include "bot/YBMasterMind.h"
@@ -50,8 +51,9 @@ void YBCommandGroup::Send(const COrderPackage* package) const {
 }
 
 void YBCommandGroup::SendOnce(COrderPackage* package) const {
-  Send(package);
-  DeleteOrderPackage(package);
+  // Freed also when the broadcast function throws.
+  const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> owned(package, DeleteOrderPackage);
+  Send(owned.get());
 }
 
 YBContainer* YBCommandGroup::FindContainer(const YBUnit* unit) {

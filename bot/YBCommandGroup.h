@@ -9,6 +9,7 @@ struct COrderPackage;
 class YBBot;
 class YBContainer;
 class YBTask;
+class YBThing;
 class YBUnit;
 
 // The unit of command of a task: a prepared order and the units that carry
@@ -79,8 +80,6 @@ class YBCommandStopGroup : public YBCommandGroup {
   using YBCommandGroup::YBCommandGroup;
   const char* GetClassName() const override { return "YBCommandStopGroup"; }
 };
-
-class YBThing;
 
 // Pushes an obstacle, by the obstacle's id and a value of the task's.
 class YBCommandPushGroup : public YBCommandGroup {

@@ -22,11 +22,11 @@ constexpr int32_t kNeighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1
 
 constexpr float kProgressStep = 0.1f;
 
-// start + (target - start) * fraction, in floating point, truncated toward
-// zero.
+// start + (target - start) * fraction: the way from the start, in floating
+// point from the integer difference, truncated toward zero.
 int32_t Between(int32_t start, int32_t target, float fraction) {
   const float difference = static_cast<float>(static_cast<int64_t>(target) - start);
-  return static_cast<int32_t>(static_cast<float>(start) + difference * fraction);
+  return static_cast<int32_t>(start + static_cast<int64_t>(difference * fraction));
 }
 
 double Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -124,9 +124,9 @@ bool YBCordon::Compute(YBBot* bot, YBTask* task) {
         const int32_t firstY = Crossed ? to.Y2 : to.Y1;
         const int32_t secondX = Crossed ? to.X1 : to.X2;
         const int32_t secondY = Crossed ? to.Y1 : to.Y2;
-        CurrentLine = std::make_unique<YBCordonLine>(Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
-                                                     Between(from.X2, secondX, Progress),
-                                                     Between(from.Y2, secondY, Progress));
+        CurrentLine = std::make_unique<YBCordonLine>(
+            Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
+            Between(from.X2, secondX, Progress), Between(from.Y2, secondY, Progress));
       } else {
         CurrentLine = std::make_unique<YBCordonLine>(*DestinationLine);
       }

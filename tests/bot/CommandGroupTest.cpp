@@ -404,9 +404,8 @@ TEST_F(CommandGroupTest, TheDriveToSectorGroupNeverOrdersItsUnitsOut) {
   drive->AddMember(driver, true);
   drive->Issue();
   const SentOrder main = Peek(drive->Package);
-  EXPECT_EQ(recorder.sent,
-            (std::vector<SentOrder>{Select(driver->GetID(), false), main, Select(0, false), Select(driver->GetID(), true),
-                                    main}));
+  EXPECT_EQ(recorder.sent, (std::vector<SentOrder>{Select(driver->GetID(), false), main, Select(0, false),
+                                                   Select(driver->GetID(), true), main}));
 }
 
 // ---- Deletion ----
