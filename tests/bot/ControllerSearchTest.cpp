@@ -138,6 +138,20 @@ TEST_F(ControllerSearchTest, TheFirstCallStartsAndEverySixteenthRealises) {
   EXPECT_EQ(controller->GetViewedSituation(), controller->GetRoot());
 }
 
+TEST_F(ControllerSearchTest, ASituationInAnotherPlayersOpenListIsDroppedWithALogLine) {
+  MakeUnit(1, 1, 10, 6);
+  controller->Start();
+  YBSituation* root = controller->GetRoot();
+  ASSERT_EQ(root->GetPlayer(), 0);
+  controller->CallCounter = 1;  // a call that searches without realising
+  controller->OpenLists[0].clear();
+  controller->OpenLists[2].push_back(root);
+  controller->Compute();
+  EXPECT_TRUE(controller->OpenLists[2].empty());
+  EXPECT_EQ(root->GetChildCount(), 0);
+  EXPECT_NE(Log().find("Situation in openlist of player 0x2 which is not his move\n"), std::string::npos);
+}
+
 TEST_F(ControllerSearchTest, AnEmptyOpenListDoesNoSearch) {
   AddObjective(1, {1});
   MakeUnit(1, 1, 10, 6);
@@ -310,9 +324,13 @@ TEST_F(ControllerSearchTest, DebugKeysViewTheTreeAndSetTheLevel) {
   for (int32_t frame = 0; frame < 6; ++frame) {
     Frame();
   }
+  // The first situation down the tree with a choice of children.
   YBSituation* root = controller->GetRoot();
+  while (root != nullptr && root->GetChildCount() < 2) {
+    root = root->GetChild(0);
+  }
   ASSERT_NE(root, nullptr);
-  ASSERT_GE(root->GetChildCount(), 1);
+  controller->ViewedSituation = root;
   const auto key = [&](int32_t code, bool down = true) {
     tInputEvent event;
     event.Code = code;
@@ -326,6 +344,8 @@ TEST_F(ControllerSearchTest, DebugKeysViewTheTreeAndSetTheLevel) {
   };
   const Step steps[] = {
       {{'2', 187}, false, [&] { return root; }, 0},  // key-up events do nothing
+      {{'2', 187}, true, [&] { return root->GetChild(1); }, 0},
+      {{189}, true, [&] { return root; }, 0},
       {{'1', 187}, true, [&] { return root->GetChild(0); }, 0},
       {{189}, true, [&] { return root; }, 0},
       {{'9', '9', 187}, true, [&] { return root; }, 0},  // no child 98: nothing
