@@ -16,7 +16,13 @@
 #include "game/YGResourceMove.h"
 #include "game/YGSelectionMark.h"
 #include "game/YGShadow.h"
+#include "game/YGLevel.h"
+#include "game/YGResourceSet.h"
+#include "game/YGThing.h"
+#include "game/YGThingLayer.h"
 #include "game/YGThingResource.h"
+#include "game/YGYobbozerzLevel.h"
+#include "framework/LumoEngine.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/world/MoveInfo.h"
 
@@ -408,4 +414,195 @@ int32_t YGAppearance::MouseDownFlags(uint32_t button, uint32_t modifiers) {
 
 int32_t YGAppearance::DoubleClickFlags(uint32_t button, uint32_t modifiers) {
   return static_cast<int32_t>(ButtonOf(button) | ((modifiers & 12u) | 32u) * 2 | (modifiers & 32u));
+}
+
+void YGAppearance::OnFree() {
+  try {
+    if (Resource != nullptr && LevelResourceSet != nullptr) {
+      LevelResourceSet->ReleaseResource(Resource);
+    }
+  } catch (...) {
+    DebugPrint("(INT) Ignored exception during YGAppearance::OnFree()\n");
+  }
+  LumoSprite::OnFree();
+}
+
+void YGAppearance::SetSelectionMark(YGSelectionMark* mark) {
+  try {
+    if (mark != nullptr) {
+      if (SelectionMark != nullptr) {
+        return;
+      }
+      mark->SetPosition(Left, Top);
+      if (ThingLayer != nullptr) {
+        ThingLayer->AddSorted(mark);
+      }
+    } else if (SelectionMark != nullptr && ThingLayer != nullptr) {
+      ThingLayer->RemoveSorted(SelectionMark);
+    }
+    SelectionMark = mark;
+  } catch (...) {
+    DebugPrint("(INT) Unhandled exception during YGAppearance::SetSelectionMark(%p)\n", DebugAddress(mark));
+    throw;
+  }
+}
+
+void YGAppearance::MakeShadow() {
+  if (Shadow != nullptr || Info == nullptr || !Info->IsUnit() || Info->Hp <= 0.0f ||
+      (Info->Status & (1u << 21)) != 0) {
+    return;
+  }
+  auto* shadow = new YGShadow(1);
+  Shadow = shadow;
+  if (ThingLayer != nullptr) {
+    ThingLayer->Append(shadow);
+    ThingLayer->AddSorted(shadow);
+  }
+  shadow->Populate();
+  shadow->SetPosition(Left, Top);
+  shadow->StartAnimation();
+}
+
+void YGAppearance::DeleteShadow(bool dispose) {
+  YGShadow* shadow = Shadow;
+  if (shadow == nullptr) {
+    return;
+  }
+  Shadow = nullptr;
+  if (ThingLayer != nullptr) {
+    ThingLayer->RemoveSorted(shadow);
+  }
+  if (dispose && Engine != nullptr) {
+    shadow->StopAnimation();
+    Engine->DisposeObject(shadow);
+    return;
+  }
+  if (shadow->parent != nullptr) {
+    shadow->parent->Remove(shadow);
+  }
+  DestroyObject(shadow);
+}
+
+void YGAppearance::SetShadow(bool on) {
+  if (!on) {
+    DeleteShadow(true);
+  } else {
+    MakeShadow();
+  }
+}
+
+void YGAppearance::SetVisible(bool visible) {
+  try {
+    if (!visible) {
+      if (SelectionMark != nullptr) {
+        SelectionMark->StopAnimation();
+      }
+      DeleteShadow(false);
+      ForEachPart(Body.get(), [](LumoSprite* part) { part->PreventAnimation(); });
+      PreventAnimation();
+      return;
+    }
+    if (SelectionMark != nullptr) {
+      SelectionMark->StartAnimation();
+    }
+    YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+    if (level != nullptr && level->GetShadows()) {
+      MakeShadow();
+    }
+    if (SequenceList != nullptr) {
+      ForEachPart(Body.get(), [](LumoSprite* part) { part->ForceAnimation(); });
+      ForceAnimation();
+    }
+    if (Info != nullptr) {
+      AnimateAction(Info->Time, Info->X, Info->Y, Info->Ori, Info->Move);
+    }
+  } catch (...) {
+    DebugPrint("(INT) Unhandled exception during YGAppearance::SetVisible(%i)\n", visible ? 1 : 0);
+    throw;
+  }
+}
+
+void YGAppearance::AnimateAction(int32_t elapsed, int32_t cellX, int32_t cellY, int32_t direction,
+                                 const MoveInfo* move) {
+  if (move == nullptr || Info == nullptr) {
+    return;
+  }
+  PlayAction(elapsed, cellX, cellY, direction, move, AnimationKind(*Info, *move),
+             Thing != nullptr ? Thing->GetColorIndex() : 0);
+}
+
+bool YGAppearance::OnMouseEnter(tInputEvent* event) {
+  LumoSprite::OnMouseEnter(event);
+  if (Resource != nullptr && Resource->Type == 1) {
+    PointerOver = 1;
+    if (YGYobbozerzLevel* level = YGYobbozerzLevel::Running()) {
+      level->PointThing(Thing, 1);
+    }
+  } else {
+    PixelHover = 1;
+    PointerOver = 0;
+  }
+  return false;
+}
+
+bool YGAppearance::OnMouseMove(tInputEvent* event) {
+  LumoSprite::OnMouseMove(event);
+  if (PixelHover == 0 || event == nullptr) {
+    return false;
+  }
+  const bool transparent = IsTransparentAt(ScreenToCellX(event->X), ScreenToCellY(event->Y));
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  if (!transparent && PointerOver == 0) {
+    PointerOver = 1;
+    if (level != nullptr) {
+      level->PointThing(Thing, 1);
+    }
+  } else if (transparent && PointerOver == 1) {
+    PointerOver = 0;
+    if (level != nullptr) {
+      level->PointThing(Thing, 0);
+    }
+  }
+  return false;
+}
+
+bool YGAppearance::OnMouseLeave(tInputEvent* event) {
+  LumoSprite::OnMouseLeave(event);
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  if (Resource != nullptr && Resource->Type == 1) {
+    PointerOver = 0;
+    if (level != nullptr) {
+      level->PointThing(Thing, 0);
+    }
+    return false;
+  }
+  PixelHover = 0;
+  if (PointerOver != 0 && level != nullptr) {
+    level->PointThing(Thing, 0);
+  }
+  PointerOver = 0;
+  return false;
+}
+
+bool YGAppearance::Clicked(int32_t flags) {
+  if (PointerOver == 0) {
+    return false;
+  }
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  return level != nullptr && level->ClickedThing(Thing, static_cast<uint32_t>(flags));
+}
+
+bool YGAppearance::OnMouseClick(tInputEvent* event) {
+  LumoSprite::OnMouseClick(event);
+  return event != nullptr && Clicked(ClickFlags(static_cast<uint32_t>(event->Code), event->Flags));
+}
+
+bool YGAppearance::OnMouseDown(tInputEvent* event) {
+  LumoSprite::OnMouseDown(event);
+  return event != nullptr && Clicked(MouseDownFlags(static_cast<uint32_t>(event->Code), event->Flags));
+}
+
+bool YGAppearance::OnMouseDoubleClick(tInputEvent* event) {
+  LumoSprite::OnMouseDoubleClick(event);
+  return event != nullptr && Clicked(DoubleClickFlags(static_cast<uint32_t>(event->Code), event->Flags));
 }

@@ -29,6 +29,9 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   YGAppearance(YGThing* thing, ThingInfo* info, YGThingResource* resource);
 
   const char* GetClassName() const override;
+  // Releases the resource in the level's resource set (a fault is logged
+  // and ignored).
+  void OnFree() override;
   // Sets the exact position from the sprite's position, makes the body-part
   // sprites (part count - 1 of them, attached, populated, still, at (0, 0)),
   // turns input on, prevents its own animation, re-attaches and marks the
@@ -41,6 +44,16 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // The current sound is forgotten when it is the one that stopped.
   void OnStopSound(YG2DSoundNode* node) override;
   using LumoSprite::OnStopSound;
+
+  // Pointing and clicking: a Type 1 look is pointed at as a whole, others
+  // only over their opaque pixels; clicks on a pointed thing go to the
+  // level's ClickedThing.
+  bool OnMouseEnter(tInputEvent* event) override;
+  bool OnMouseMove(tInputEvent* event) override;
+  bool OnMouseLeave(tInputEvent* event) override;
+  bool OnMouseClick(tInputEvent* event) override;
+  bool OnMouseDown(tInputEvent* event) override;
+  bool OnMouseDoubleClick(tInputEvent* event) override;
 
   // Out of every list: every body part leaves its list. In a list: the
   // shadow and the selection mark move to stand directly before the
@@ -56,6 +69,21 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // The frame sequences of a move in a direction and colour (with Parts
   // every part plays its own sequence and the direction is not used).
   void SetAnimation(int32_t moveId, int32_t direction, int32_t colour);
+  // A new mark (while none is set) is placed here and joins the thing
+  // layer's sort; null takes the old one out of the sort. A second mark
+  // while one is set is ignored.
+  void SetSelectionMark(YGSelectionMark* mark);
+  // Hiding stops the mark, deletes the shadow and stills every part and the
+  // appearance; showing starts the mark, gives a living unit its shadow
+  // when the level shows shadows, starts the parts and the appearance and
+  // replays the thing's current action.
+  void SetVisible(bool visible);
+  // Off: the shadow leaves the layer and is disposed of; on: made as by
+  // SetVisible when there is none.
+  void SetShadow(bool on);
+  // Starts the logic's action with the thing's animation kind and colour
+  // variant (colour 0 without a thing view).
+  void AnimateAction(int32_t elapsed, int32_t cellX, int32_t cellY, int32_t direction, const MoveInfo* move);
   // Starts an action of the logic's move record at a cell: elapsed frames
   // (negative counts as 0), direction, the record's animation kind and the
   // colour variant. The view's AnimateAction gives the kind and colour.
@@ -110,4 +138,9 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   void PlaceCompanions(int32_t x, int32_t y);
   // Lets a cached colour variant of the current sequence go.
   void ReleaseCachedSequence();
+  // A shadow for a living unit (none for dead units and other things).
+  void MakeShadow();
+  void DeleteShadow(bool dispose);
+  // The level's answer to a click with these flags, false when not pointed at.
+  bool Clicked(int32_t flags);
 };
