@@ -1,5 +1,7 @@
 #include "game/YGThing.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "base/DebugFormat.h"
@@ -35,6 +37,27 @@ YGThing* ViewOfId(int32_t id) {
 
 YGThing* ViewOfNode(const LumoNode* node) { return reinterpret_cast<YGThing*>(node->Data); }
 
+int32_t Clamp32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The look's box around a point; a look without frames (its box unset) is
+// the bare point.
+void LookBox(const YGThingResource& look, int32_t x, int32_t y, int32_t& left, int32_t& top, int32_t& width,
+             int32_t& height) {
+  if (look.MinX > look.MaxX || look.MinY > look.MaxY) {
+    left = x;
+    top = y;
+    width = 0;
+    height = 0;
+    return;
+  }
+  left = Clamp32(int64_t{look.MinX} + x);
+  top = Clamp32(int64_t{look.MinY} + y);
+  width = Clamp32(int64_t{look.MaxX} - look.MinX);
+  height = Clamp32(int64_t{look.MaxY} - look.MinY);
+}
+
 }  // namespace
 
 void YGThing::ResetLeaderNumbers() { leaderCounter = 0; }
@@ -45,8 +68,13 @@ YGThing::YGThing(ThingInfo* info, YGThingResource* resource)
     const int32_t centreX = info->X * kCellWidth + kCellWidth / 2;
     const int32_t centreY = info->Y * kCellHeight + kCellHeight / 2;
     if (resource != nullptr) {
-      origin = Point(resource->MinX + centreX, resource->MinY + centreY);
-      size = Point(resource->MaxX - resource->MinX, resource->MaxY - resource->MinY);
+      int32_t left = 0;
+      int32_t top = 0;
+      int32_t width = 0;
+      int32_t height = 0;
+      LookBox(*resource, centreX, centreY, left, top, width, height);
+      origin = Point(left, top);
+      size = Point(width, height);
       CreateAppearance();
     } else {
       origin = Point(centreX, centreY);
@@ -258,10 +286,12 @@ void YGThing::UpdatePosition(int32_t cellX, int32_t cellY, int32_t direction, co
   }
   const int32_t dx = move->GetDeltaX(direction) * kCellWidth;
   const int32_t dy = move->GetDeltaY(direction) * kCellHeight;
-  int32_t left = Resource->MinX + cellX * kCellWidth + kCellWidth / 2;
-  int32_t top = Resource->MinY + cellY * kCellHeight + kCellHeight / 2;
-  int32_t width = Resource->MaxX - Resource->MinX;
-  int32_t height = Resource->MaxY - Resource->MinY;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  LookBox(*Resource, cellX * kCellWidth + kCellWidth / 2, cellY * kCellHeight + kCellHeight / 2, left, top, width,
+          height);
   // The box covers both the start and the end of the move.
   if (dx < 0) {
     left += dx;
