@@ -352,7 +352,7 @@ void YGAppearance::PlayMoveSound(int32_t moveId) {
     sound = copy;
   }
   if (!unit || moveId != 29) {
-    CurrentSound = sound;
+    Keep(CurrentSound, sound);
   }
   if (auto* positional = dynamic_cast<YG2DSoundNode*>(sound)) {
     positional->PlayAt(Left, Top, 1.0f, this);
@@ -371,13 +371,13 @@ void YGAppearance::StopSound() {
   if (LumoSoundNode* sound = CurrentSound) {
     sound->Stop();
     // A node that was not playing tells no one it stopped.
-    CurrentSound = nullptr;
+    Keep(CurrentSound, static_cast<LumoSoundNode*>(nullptr));
   }
 }
 
 void YGAppearance::OnStopSound(YG2DSoundNode* node) {
-  if (node == CurrentSound) {
-    CurrentSound = nullptr;
+  if (node != nullptr && node == CurrentSound) {
+    Keep(CurrentSound, static_cast<LumoSoundNode*>(nullptr));
   }
 }
 
@@ -416,7 +416,26 @@ int32_t YGAppearance::DoubleClickFlags(uint32_t button, uint32_t modifiers) {
   return static_cast<int32_t>(ButtonOf(button) | ((modifiers & 12u) | 32u) * 2 | (modifiers & 32u));
 }
 
+void YGAppearance::OnAbortReferenceTo(LumoObject* other) {
+  LumoSprite::OnAbortReferenceTo(other);
+  if (other == nullptr) {
+    return;
+  }
+  if (other == Shadow) {
+    Shadow = nullptr;
+  }
+  if (other == SelectionMark) {
+    SelectionMark = nullptr;
+  }
+  if (other == CurrentSound) {
+    CurrentSound = nullptr;
+  }
+}
+
 void YGAppearance::OnFree() {
+  DeleteShadow(false);
+  Keep(SelectionMark, static_cast<YGSelectionMark*>(nullptr));
+  Keep(CurrentSound, static_cast<LumoSoundNode*>(nullptr));
   try {
     if (Resource != nullptr && LevelResourceSet != nullptr) {
       LevelResourceSet->ReleaseResource(Resource);
@@ -440,7 +459,7 @@ void YGAppearance::SetSelectionMark(YGSelectionMark* mark) {
     } else if (SelectionMark != nullptr && ThingLayer != nullptr) {
       ThingLayer->RemoveSorted(SelectionMark);
     }
-    SelectionMark = mark;
+    Keep(SelectionMark, mark);
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGAppearance::SetSelectionMark(%p)\n", DebugAddress(mark));
     throw;
@@ -453,7 +472,7 @@ void YGAppearance::MakeShadow() {
     return;
   }
   auto* shadow = new YGShadow(1);
-  Shadow = shadow;
+  Keep(Shadow, shadow);
   if (ThingLayer != nullptr) {
     ThingLayer->Append(shadow);
     ThingLayer->AddSorted(shadow);
@@ -468,7 +487,7 @@ void YGAppearance::DeleteShadow(bool dispose) {
   if (shadow == nullptr) {
     return;
   }
-  Shadow = nullptr;
+  Keep(Shadow, static_cast<YGShadow*>(nullptr));
   if (ThingLayer != nullptr) {
     ThingLayer->RemoveSorted(shadow);
   }

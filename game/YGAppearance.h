@@ -32,6 +32,9 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // Releases the resource in the level's resource set (a fault is logged
   // and ignored).
   void OnFree() override;
+  // Forgets a shadow, mark or sound freed elsewhere (the layer or the sound
+  // list going first at the level's end).
+  void OnAbortReferenceTo(LumoObject* other) override;
   // Sets the exact position from the sprite's position, makes the body-part
   // sprites (part count - 1 of them, attached, populated, still, at (0, 0)),
   // turns input on, prevents its own animation, re-attaches and marks the

@@ -2,6 +2,9 @@
 
 #include "ThingLevelFixture.h"
 #include "framework/LumoGraphicNode.h"
+#include "game/YGEffect.h"
+#include "game/YGEffectManager.h"
+#include "game/YGEffectParticle.h"
 #include "support/DebugLogReader.h"
 
 using namespace thing_testing;
@@ -119,5 +122,25 @@ TEST_F(LevelThings, SortOverlayShowsBoxesUntilSwitchedOff) {
   EXPECT_EQ(ThingLayer->OverlaySprites.size(), 3u);
   ThingLayer->ToggleSortOverlay();
   EXPECT_TRUE(ThingLayer->OverlaySprites.empty());
+  ASSERT_TRUE(Pulse());
+}
+
+TEST_F(LevelThings, EffectParticlesJoinAndLeaveTheSort) {
+  StartThingGame();
+  YGEffectManager manager(ThingLayer, 24);
+  YGEffect* effect = manager.CreateEffect(4, 300, 200);  // a fire bomb
+  ASSERT_NE(effect, nullptr);
+  ASSERT_NE(effect->first, nullptr);
+  ThingLayer->AddEffect(effect);
+  size_t particles = 0;
+  for (const tNode* entry = effect->first; entry != nullptr; entry = entry->next) {
+    EXPECT_TRUE(ThingLayer->Sort.Contains(YGEffect::ParticleOf(entry)));
+    ++particles;
+  }
+  EXPECT_EQ(ThingLayer->Sort.SortList().size(), particles);
+  ASSERT_TRUE(Pulse());
+  ThingLayer->RemoveEffect(effect);
+  EXPECT_TRUE(ThingLayer->Sort.SortList().empty());
+  manager.DeleteAll();
   ASSERT_TRUE(Pulse());
 }
