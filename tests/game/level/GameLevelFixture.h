@@ -141,6 +141,9 @@ class GameLevelTest : public framework_testing::SpriteFixture {
     Engine->RequestLevel(game);
     ASSERT_TRUE(Pulse());
     ASSERT_EQ(Engine->Level, game);
+    // The pointer rests mid-screen, away from the scroll strips.
+    MouseTo(kScreenWidth / 2, kScreenHeight / 2);
+    ASSERT_EQ(game->LevelFlags, 0);
   }
 
   // The corner of the view as each part that follows it holds it.
