@@ -93,6 +93,9 @@ void YGThingLayer::OnSelectFrame() {
   try {
     YGLayer::OnSelectFrame();
     Sort.Sort();
+    // Last frame's overlay goes before the children are taken out, so no
+    // child taken out is deleted before it is put back.
+    ClearOverlay();
     Sort.DetachAll(*this);
     if (Overlay) {
       DrawOverlay();
@@ -145,7 +148,6 @@ void YGThingLayer::AddOverlayBox(int32_t left, int32_t top, int32_t width, int32
 }
 
 void YGThingLayer::DrawOverlay() {
-  ClearOverlay();
   for (const YGSortComposite* composite : Sort.Composites()) {
     if (!composite->HasFootprint()) {
       continue;

@@ -118,8 +118,11 @@ TEST_F(LevelThings, SortOverlayShowsBoxesUntilSwitchedOff) {
   AddView(record, look);
   ThingLayer->ToggleSortOverlay();
   ASSERT_TRUE(Pulse());
-  // The footprint's bounds and its two cells.
+  // The footprint's bounds and its two cells, made again every frame.
   EXPECT_EQ(ThingLayer->OverlaySprites.size(), 3u);
+  ASSERT_TRUE(Pulse());
+  EXPECT_EQ(ThingLayer->OverlaySprites.size(), 3u);
+  EXPECT_EQ(ThingLayer->first, ThingLayer->OverlaySprites.front());
   ThingLayer->ToggleSortOverlay();
   EXPECT_TRUE(ThingLayer->OverlaySprites.empty());
   ASSERT_TRUE(Pulse());
