@@ -245,6 +245,7 @@ void YGThing::SetSelection(bool selected) {
     DeleteMark();
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGThing::SetSelection(%i)\n", selected ? 1 : 0);
+    throw;
   }
 }
 
@@ -260,6 +261,7 @@ void YGThing::SetContainer(YGThing* container) {
     }
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGThing::Container(%p)\n", static_cast<const void*>(container));
+    throw;
   }
 }
 
