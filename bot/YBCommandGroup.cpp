@@ -1,12 +1,24 @@
 #include "bot/YBCommandGroup.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "bot/YBBot.h"
+#include "bot/YBMasterMind.h"
 #include "bot/YBThing.h"
 #include "logic/core/COrderPackage.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
+
+namespace {
+
+constexpr uint32_t kStatusOutOfAction = 1u << 10;
+
+int32_t IdOf(const YBThing* record) { return record != nullptr ? record->GetID() : 0; }
+
+}  // namespace
 
 void YBCommandGroup::OnFree() {
-  ReleaseMembers();
   if (Package != nullptr) {
     DeleteOrderPackage(Package);
     Package = nullptr;
@@ -15,17 +27,111 @@ void YBCommandGroup::OnFree() {
     DeleteOrderPackage(FollowUpPackage);
     FollowUpPackage = nullptr;
   }
+  ReleaseMembers();
+  Members.shrink_to_fit();
 }
 
-void YBCommandGroup::AddMember(YBUnit* unit) {
-  if (unit == nullptr) {
+int32_t YBCommandGroup::GetPlayer() const { return Bot != nullptr ? static_cast<int32_t>(Bot->ID) : 0; }
+
+bool YBCommandGroup::IsOutOfAction(const YBUnit* unit) {
+  if (unit == nullptr || unit->Info == nullptr) {
+    return true;
+  }
+  return (unit->Info->Status & kStatusOutOfAction) != 0 && (unit->Info->Gfx == 5 || unit->Info->Gfx == 6);
+}
+
+bool YBCommandGroup::IsContained(const YBUnit* unit) {
+  return unit != nullptr && unit->Info != nullptr && (unit->Info->Status & kStatusContained) != 0;
+}
+
+void YBCommandGroup::Send(const COrderPackage* package) const {
+  if (Bot != nullptr && package != nullptr) {
+    Bot->Broadcast(package);
+  }
+}
+
+void YBCommandGroup::SendOnce(COrderPackage* package) const {
+  // Freed also when the broadcast function throws.
+  const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> owned(package, DeleteOrderPackage);
+  Send(owned.get());
+}
+
+YBContainer* YBCommandGroup::FindContainer(const YBUnit* unit) {
+  YBMasterMind* controller = YBMasterMind::GetCurrent();
+  return controller != nullptr ? controller->GetContainerOf(unit) : nullptr;
+}
+
+void YBCommandGroup::Issue() {
+  if (Package == nullptr) {
     return;
   }
-  if (unit->Group != nullptr && unit->Group != this) {
+  const int32_t player = GetPlayer();
+  // The broadcast function belongs to the game; work on a copy of the
+  // members so that nothing it does can pull the list from under the loop.
+  const std::vector<YBUnit*> members = Members;
+  SendOnce(GenerateSelectionOrder(player, 0, false, true));
+  if (!LeaveContainers || FollowUpPackage == nullptr) {
+    for (YBUnit* member : members) {
+      if (!IsOutOfAction(member)) {
+        SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
+      }
+    }
+    Send(Package);
+    return;
+  }
+  bool selected = false;
+  bool containedSeen = false;
+  for (YBUnit* member : members) {
+    if (IsOutOfAction(member)) {
+      continue;
+    }
+    if (IsContained(member)) {
+      containedSeen = true;
+    } else {
+      SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
+      selected = true;
+    }
+  }
+  if (selected) {
+    Send(Package);
+  }
+  if (!containedSeen) {
+    return;
+  }
+  for (YBUnit* member : members) {
+    if (IsOutOfAction(member) || !IsContained(member)) {
+      continue;
+    }
+    SendOnce(GenerateSelectionOrder(player, member->GetID(), false, true));
+    if (YBContainer* container = FindContainer(member); container != nullptr) {
+      SendOnce(GenerateLeaveOrder(player, container->GetID(), false, false));
+    }
+    Send(FollowUpPackage);
+  }
+}
+
+void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
+  if (unit == nullptr || unit->Group == this) {
+    return;
+  }
+  if (unit->Group != nullptr) {
     unit->Group->RemoveMember(unit);
   }
   Members.push_back(unit);
   unit->Group = this;
+  if (!issueNow || IsOutOfAction(unit) || Package == nullptr) {
+    return;
+  }
+  const int32_t player = GetPlayer();
+  SendOnce(GenerateSelectionOrder(player, unit->GetID(), false, true));
+  if (IsContained(unit) && LeaveContainers && FollowUpPackage != nullptr) {
+    if (YBContainer* container = FindContainer(unit); container != nullptr) {
+      SendOnce(GenerateLeaveOrder(player, container->GetID(), false, false));
+      Send(FollowUpPackage);
+      return;
+    }
+  }
+  Send(Package);
 }
 
 void YBCommandGroup::RemoveMember(YBUnit* unit) {
@@ -46,4 +152,33 @@ void YBCommandGroup::ReleaseMembers() {
 
 YBUnit* YBCommandGroup::GetMember(int32_t index) const {
   return index >= 0 && index < GetMemberCount() ? Members[static_cast<size_t>(index)] : nullptr;
+}
+
+// ---- Kinds that aim at nothing or at a point of their own ----
+
+YBCommandPushGroup::YBCommandPushGroup(YBBot* bot, YBTask* task, YBThing* obstacle, int32_t value)
+    : YBCommandGroup(bot, task), Target(obstacle), Value(value) {
+  Package = GenerateBaricadeOrder(GetPlayer(), IdOf(obstacle), value, false, false);
+}
+int32_t YBCommandPushGroup::GetX() const { return Target != nullptr ? Target->GetX() : -1; }
+int32_t YBCommandPushGroup::GetY() const { return Target != nullptr ? Target->GetY() : -1; }
+
+YBCommandTurretGroup::YBCommandTurretGroup(YBBot* bot, YBTask* task, YBThing* pile)
+    : YBCommandGroup(bot, task), Target(pile) {
+  Package = GenerateThrowTurretOrder(GetPlayer(), IdOf(pile), false, false);
+}
+int32_t YBCommandTurretGroup::GetX() const { return Target != nullptr ? Target->GetX() : -1; }
+int32_t YBCommandTurretGroup::GetY() const { return Target != nullptr ? Target->GetY() : -1; }
+
+YBCommandChantGroup::YBCommandChantGroup(YBBot* bot, YBTask* task) : YBCommandGroup(bot, task) {
+  Package = GenerateChantOrder(GetPlayer(), false, false);
+}
+
+YBCommandGasGroup::YBCommandGasGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y) : YBCommandGroup(bot, task) {
+  Package = GenerateTearGasOrder(GetPlayer(), x, y, false, true);
+}
+
+YBCommandGrenadeGroup::YBCommandGrenadeGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y)
+    : YBCommandGroup(bot, task), X(x), Y(y) {
+  Package = GenerateThrowMolotovPlaceOrder(GetPlayer(), x, y, false, true);
 }

@@ -7,40 +7,124 @@
 
 struct COrderPackage;
 class YBBot;
+class YBContainer;
 class YBTask;
+class YBThing;
 class YBUnit;
 
 // The unit of command of a task: a prepared order and the units that carry
-// it out. This is the part every kind shares (members, packages, owner);
-// the kinds and their issuing build on it. Never saved: a task rebuilds its
-// groups after a load.
+// it out. A kind builds its packages in its constructor, so a group is
+// complete when it exists; the group only hands orders to its bot's
+// broadcast function, as a player's own selection and command would. Never
+// saved: a task rebuilds its groups after a load.
 class YBCommandGroup : public LumoObject {
  public:
-  YBCommandGroup(YBBot* bot, YBTask* task) : Bot(bot), Task(task) {}
+  YBCommandGroup(YBBot* bot, YBTask* task) : Bot(bot), Task(task) { Members.reserve(16); }
 
   const char* GetClassName() const override { return "YBCommandGroup"; }
-  // Releases the members and deletes both packages.
+  // Deletes both packages and releases the members (the records stay).
   void OnFree() override;
 
   // The group's aim point; -1 in the base.
   virtual int32_t GetX() const { return -1; }
   virtual int32_t GetY() const { return -1; }
 
-  // Puts the unit into this group, taking it out of its previous one.
-  void AddMember(YBUnit* unit);
+  // Gives the group's order to every member that is in action. Nothing
+  // without a Package.
+  void Issue();
+  // Puts the unit into this group, taking it out of its previous one; with
+  // issueNow (and a Package) the unit gets the order at once. A unit already
+  // in the group changes nothing and is sent nothing.
+  void AddMember(YBUnit* unit, bool issueNow = false);
   // Removes every occurrence and clears the unit's group.
   void RemoveMember(YBUnit* unit);
   // Clears the group of every member and empties the members.
   void ReleaseMembers();
+  // Null outside 0..count - 1.
   YBUnit* GetMember(int32_t index) const;
   int32_t GetMemberCount() const { return static_cast<int32_t>(Members.size()); }
   // Tasks call it just before they release a group they give up.
   virtual void Cancel() {}
 
+  // The player the group's orders are built for: its bot's player index.
+  int32_t GetPlayer() const;
+
+  // Status bit 10 with a unit type (Gfx) of 5 or 6: skipped by every
+  // issuing operation. A unit without a record counts as out of action.
+  static bool IsOutOfAction(const YBUnit* unit);
+  // Status bit 13: inside a building or vehicle.
+  static bool IsContained(const YBUnit* unit);
+
   YBBot* Bot = nullptr;
   COrderPackage* Package = nullptr;          // owned
   COrderPackage* FollowUpPackage = nullptr;  // owned
-  std::vector<YBUnit*> Members;
+  std::vector<YBUnit*> Members;              // in the order they were added; not owned
   YBTask* Task = nullptr;
   bool LeaveContainers = true;
+
+ protected:
+  // Hands a package to the bot; the group keeps it.
+  void Send(const COrderPackage* package) const;
+  // Hands a package made for one use to the bot and frees it.
+  void SendOnce(COrderPackage* package) const;
+  // The container that holds the unit, through the current controller.
+  static YBContainer* FindContainer(const YBUnit* unit);
+};
+
+// ---- Kinds that aim at nothing or at a point of their own ----
+
+// Stops its units: no order at all (the wait task only keeps its units
+// together in it).
+class YBCommandStopGroup : public YBCommandGroup {
+ public:
+  using YBCommandGroup::YBCommandGroup;
+  const char* GetClassName() const override { return "YBCommandStopGroup"; }
+};
+
+// Pushes an obstacle, by the obstacle's id and a value of the task's.
+class YBCommandPushGroup : public YBCommandGroup {
+ public:
+  YBCommandPushGroup(YBBot* bot, YBTask* task, YBThing* obstacle, int32_t value);
+  const char* GetClassName() const override { return "YBCommandPushGroup"; }
+  int32_t GetX() const override;
+  int32_t GetY() const override;
+
+  YBThing* Target = nullptr;
+  int32_t Value = 0;
+};
+
+// Throws from a pile.
+class YBCommandTurretGroup : public YBCommandGroup {
+ public:
+  YBCommandTurretGroup(YBBot* bot, YBTask* task, YBThing* pile);
+  const char* GetClassName() const override { return "YBCommandTurretGroup"; }
+  int32_t GetX() const override;
+  int32_t GetY() const override;
+
+  YBThing* Target = nullptr;
+};
+
+class YBCommandChantGroup : public YBCommandGroup {
+ public:
+  YBCommandChantGroup(YBBot* bot, YBTask* task);
+  const char* GetClassName() const override { return "YBCommandChantGroup"; }
+};
+
+// Tear gas at a point; the point is not kept, so the aim point is the base's.
+class YBCommandGasGroup : public YBCommandGroup {
+ public:
+  YBCommandGasGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
+  const char* GetClassName() const override { return "YBCommandGasGroup"; }
+};
+
+// A molotov thrown at a point.
+class YBCommandGrenadeGroup : public YBCommandGroup {
+ public:
+  YBCommandGrenadeGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
+  const char* GetClassName() const override { return "YBCommandGrenadeGroup"; }
+  int32_t GetX() const override { return X; }
+  int32_t GetY() const override { return Y; }
+
+  int32_t X = 0;
+  int32_t Y = 0;
 };

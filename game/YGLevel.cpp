@@ -393,7 +393,11 @@ void YGLevel::ReadLevelText(LumoStream* stream, CompoundHandle archive) {
     if (std::strncmp(typeWord, "Player", 6) == 0) {
       (LevelLoader != nullptr ? LevelLoader : this)->LocalPlayer = player;
     } else if (std::strncmp(typeWord, "Bot", 3) == 0 || std::strncmp(typeWord, "Police", 6) == 0) {
+      // Reading the state moves the archive file; the text goes on where
+      // it stood.
+      const int32_t position = stream->GetPosition();
       ReadPlayerState(player, typeWord, archive);
+      stream->SetPosition(position);
     } else {
       DebugPrint("(INT)Unknown player type %s\n", typeWord);
     }

@@ -12,9 +12,6 @@ class YGTileLayer : public YGLayer {
   using YGLayer::YGLayer;
 
   const char* GetClassName() const override { return "YGTileLayer"; }
-  void OnPopulate() override;
-  bool ScrollBy(int32_t dx, int32_t dy) override;
-  bool ScrollTo(int32_t x, int32_t y) override;
   // False: the scroll is not handed on to the items.
   bool OnVirtualScroll(int32_t oldX, int32_t oldY) override;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/LumoFileStream.h"
 #include "base/LumoMemoryStream.h"
 #include "base/LumoObject.h"
 #include "runtime/Files.h"
@@ -151,12 +152,29 @@ bool ArchiveWriter::AddSound(const char* name, uint16_t channels, uint32_t rate,
 }
 
 bool ArchiveWriter::AddObject(const char* name, LumoObject& object) {
-  const std::string record = ObjectRecord(object);
-  if (record.empty()) {
+  if (archive == nullptr || name == nullptr) {
     good = false;
     return false;
   }
-  return AddBytes(name, record);
+  uint32_t offset = 0;
+  if (AppendCompound(archive, name, offset) == nullptr) {
+    good = false;
+    return false;
+  }
+  // Written through a stream on the new member, not through memory: some
+  // objects (graphic nodes with their picture inside) write to the file
+  // itself.
+  LumoFileStream stream;
+  bool saved = stream.OpenCompoundEntry(archive) == archive && object.SaveObject(&stream, 0);
+  const int32_t end = saved ? stream.GetPosition() : -1;
+  stream.Close();
+  saved = saved && end > static_cast<int32_t>(offset);
+  if (!saved || !UpdateCompound(archive, static_cast<uint32_t>(end) - offset)) {
+    UpdateCompound(archive, 0);
+    good = false;
+    return false;
+  }
+  return true;
 }
 
 bool ArchiveWriter::Close() {

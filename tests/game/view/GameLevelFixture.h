@@ -50,8 +50,10 @@ class FixedLevel : public YGYobbozerzLevel {
 
   void OnPopulate() override {
     YGYobbozerzLevel::OnPopulate();
-    const int32_t width = TileLayer->VirtualWidth;
-    const int32_t height = TileLayer->VirtualHeight;
+    // The world as the map has it: narrower than the screen when the map
+    // is (the layers' virtual areas are never smaller than the screen).
+    const int32_t width = LevelLoader->GetMapWidth() * kCellsToPixels;
+    const int32_t height = LevelLoader->GetMapHeight() * kCellsToPixels;
     view.reset(new YGView(width, height));
     View = view.get();
     View->SetView(0, 0, GameScreenWidth, GameScreenHeight);

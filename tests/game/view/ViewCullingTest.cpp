@@ -171,7 +171,6 @@ TEST_F(ViewCullingTest, NodesAreMadeForThingsAndDeletedWhenTheyMoveAwayOrLeave) 
     twin->SetBox(20, 1100, 10, 10);
     fresh->InsertThing(twin);
     EXPECT_EQ(moved, fresh->GetStatistic(BSPStatisticNodes));
-    View = nullptr;
   }
 
   DestroyObject(static_cast<LumoObject*>(thing));

@@ -117,5 +117,31 @@ TEST_F(GameLevelTest, ScrollToCentresTheViewInsideTheWorld) {
   }
 }
 
+TEST(OverlapListTest, ValuesWithinNinetyFourOfAnEntryFindIt) {
+  YGYobbozerzLevel level;
+  for (int32_t value : {100, 1000, -500}) {
+    int32_t index = 0;
+    level.OverlapList.Search(value, index);
+    ASSERT_TRUE(level.OverlapList.Insert(index, value));
+  }
+  struct Case {
+    int32_t key;
+    bool found;
+    int32_t entry;
+  };
+  const Case cases[] = {
+      {100, true, 100},   {194, true, 100},  {6, true, 100},      {195, false, 0},  {5, false, 0},
+      {1094, true, 1000}, {-406, true, -500}, {-594, true, -500}, {-595, false, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.key);
+    int32_t index = -1;
+    EXPECT_EQ(level.OverlapList.Search(test.key, index), test.found);
+    if (test.found) {
+      EXPECT_EQ(level.OverlapList.At(index), test.entry);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace level_testing

@@ -105,5 +105,20 @@ TEST_F(LayerDrawingTest, TheSnapshotDrawsTheLayersOverTheRenderBuffer) {
   EXPECT_EQ(snapshot->GetPixel(700, 500), untouched);
 }
 
+TEST_F(LayerDrawingTest, AProjectileThatEndedItsFlightIsDeleted) {
+  LumoSprite* flying = Place(*ProjectileLayer, 300, 300, nullptr);
+  AddFrame(*flying->AppendSequence(Engine->FramesPerPulse, 1), MadeGraphic(4, 4, sRGB{255, 255, 255}), 0, 0, 2);
+  flying->ResetSequence(false);
+  flying->StartAnimation();
+  ASSERT_EQ(ProjectileLayer->Count, 2);
+  ASSERT_TRUE(Pulse());
+  EXPECT_TRUE(ProjectileLayer->Contains(flying));
+  for (int pass = 0; pass < 4 && ProjectileLayer->Count == 2; ++pass) {
+    ASSERT_TRUE(Pulse());
+  }
+  EXPECT_EQ(ProjectileLayer->Count, 1);
+  EXPECT_NE(ProjectileLayer->first, nullptr);
+}
+
 }  // namespace
 }  // namespace level_testing

@@ -1,0 +1,100 @@
+#include "bot/YBCommandGotoGroup.h"
+
+#include "bot/YBMasterMind.h"
+#include "bot/YBSector.h"
+#include "bot/YBThing.h"
+#include "logic/core/OrderBuilders.h"
+#include "navigation/YLSectors.h"
+
+bool GetBorderEnds(const YLSectorBorder* border, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+  x1 = y1 = x2 = y2 = 0;
+  if (border == nullptr) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YLSectors* map = controller != nullptr && controller->SectorMap != nullptr ? controller->SectorMap
+                                                                                    : GetCurrentSectorMap();
+  const YLVertex* first = map != nullptr ? map->GetVertex(border->A) : nullptr;
+  const YLVertex* second = map != nullptr ? map->GetVertex(border->B) : nullptr;
+  if (first != nullptr) {
+    x1 = first->X;
+    y1 = first->Y;
+  }
+  if (second != nullptr) {
+    x2 = second->X;
+    y2 = second->Y;
+  }
+  return first != nullptr && second != nullptr;
+}
+
+YBCommandGotoGroup::YBCommandGotoGroup(YBBot* bot, YBTask* task) : YBCommandGroup(bot, task) {}
+
+YBCommandGotoGroup::YBCommandGotoGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y)
+    : YBCommandGroup(bot, task), X(x), Y(y) {
+  Package = GenerateGotoOrder(GetPlayer(), x, y, false, false);
+  FollowUpPackage = GenerateGotoOrder(GetPlayer(), x, y, true, true);
+}
+
+YBCommandGotoSectorGroup::YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector)
+    : YBCommandGotoGroup(bot, task), Sector(sector) {
+  if (sector != nullptr) {
+    X = sector->X;
+    Y = sector->Y;
+  }
+  Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
+  FollowUpPackage = GenerateGotoOrder(GetPlayer(), X, Y, true, true);
+}
+
+YBCommandDrivetoSectorGroup::YBCommandDrivetoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector)
+    : YBCommandGotoGroup(bot, task), Sector(sector) {
+  if (sector != nullptr) {
+    X = sector->X;
+    Y = sector->Y;
+  }
+  Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
+  FollowUpPackage = GenerateGotoOrder(GetPlayer(), X, Y, true, true);
+  LeaveContainers = false;
+}
+
+YBCommandRunGroup::YBCommandRunGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y) : YBCommandGotoGroup(bot, task) {
+  X = x;
+  Y = y;
+  Package = GenerateGotoOrder(GetPlayer(), x, y, false, true);
+}
+
+YBCommandPatrolGroup::YBCommandPatrolGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y)
+    : YBCommandGotoGroup(bot, task) {
+  X = x;
+  Y = y;
+  Package = GeneratePatrollOrder(GetPlayer(), x, y, false, false);
+}
+
+YBCommandGotoBorderGroup::YBCommandGotoBorderGroup(YBBot* bot, YBTask* task, YLSectorBorder* border)
+    : YBCommandGotoGroup(bot, task), Border(border) {
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t x2 = 0;
+  int32_t y2 = 0;
+  GetBorderEnds(border, x1, y1, x2, y2);
+  // Integer division truncates toward zero, also for negative sums.
+  X = static_cast<int32_t>((static_cast<int64_t>(x1) + x2) / 2);
+  Y = static_cast<int32_t>((static_cast<int64_t>(y1) + y2) / 2);
+  Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
+}
+
+YBCommandGotoThingGroup::YBCommandGotoThingGroup(YBBot* bot, YBTask* task, YBThing* target)
+    : YBCommandGotoGroup(bot, task), Target(target) {
+  Package = GenerateGotoThingOrder(GetPlayer(), target != nullptr ? target->GetID() : 0, false, false);
+}
+
+YBCommandCordonGroup::YBCommandCordonGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y)
+    : YBCommandGotoGroup(bot, task) {
+  X = x;
+  Y = y;
+  Package = GenerateCordonOrder(GetPlayer(), x, y, false, false);
+}
+
+YBCommandFleeGroup::YBCommandFleeGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y)
+    : YBCommandGotoGroup(bot, task), FleeX(x), FleeY(y) {
+  Package = GenerateGotoOrder(GetPlayer(), x, y, false, true);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bot/YBCommandGroup.h"
+
+class YBSector;
+class YBThing;
+class YLSectorBorder;
+
+// The groups that go to a map point. The point is kept in X and Y, which
+// the group reports as its aim point.
+class YBCommandGotoGroup : public YBCommandGroup {
+ public:
+  // The empty form: no order, point 0, 0; the other goto kinds build on it.
+  YBCommandGotoGroup(YBBot* bot, YBTask* task);
+  // Goes at walking pace; a unit inside a building or vehicle first leaves
+  // it and then runs.
+  YBCommandGotoGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
+
+  const char* GetClassName() const override { return "YBCommandGotoGroup"; }
+  int32_t GetX() const override { return X; }
+  int32_t GetY() const override { return Y; }
+
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+// Goes to a sector record's point.
+class YBCommandGotoSectorGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector);
+  const char* GetClassName() const override { return "YBCommandGotoSectorGroup"; }
+
+  YBSector* Sector = nullptr;
+};
+
+// Drives to a sector record's point: the units stay in their vehicle.
+class YBCommandDrivetoSectorGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandDrivetoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector);
+  const char* GetClassName() const override { return "YBCommandDrivetoSectorGroup"; }
+
+  YBSector* Sector = nullptr;
+};
+
+class YBCommandRunGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandRunGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
+  const char* GetClassName() const override { return "YBCommandRunGroup"; }
+};
+
+class YBCommandPatrolGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandPatrolGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
+  const char* GetClassName() const override { return "YBCommandPatrolGroup"; }
+};
+
+// Goes to the midpoint of a sector border: each coordinate the mean of the
+// two vertices' ones, truncated toward zero. The border must be one of the
+// controller's sector map; a vertex that map does not hold counts as 0, 0.
+class YBCommandGotoBorderGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandGotoBorderGroup(YBBot* bot, YBTask* task, YLSectorBorder* border);
+  const char* GetClassName() const override { return "YBCommandGotoBorderGroup"; }
+
+  YLSectorBorder* Border = nullptr;
+};
+
+// Goes to a thing; the aim point stays 0, 0.
+class YBCommandGotoThingGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandGotoThingGroup(YBBot* bot, YBTask* task, YBThing* target);
+  const char* GetClassName() const override { return "YBCommandGotoThingGroup"; }
+
+  YBThing* Target = nullptr;
+};
+
+// Holds a place of a police cordon.
+class YBCommandCordonGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandCordonGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
+  const char* GetClassName() const override { return "YBCommandCordonGroup"; }
+};
+
+// Runs away to a point. The point is kept apart from X and Y, so the aim
+// point reads 0, 0.
+class YBCommandFleeGroup : public YBCommandGotoGroup {
+ public:
+  YBCommandFleeGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
+  const char* GetClassName() const override { return "YBCommandFleeGroup"; }
+
+  int32_t FleeX = 0;
+  int32_t FleeY = 0;
+};
+
+// A coordinate of each end of a border in the controller's sector map (the
+// current map without a controller); false when the map lacks a vertex.
+bool GetBorderEnds(const YLSectorBorder* border, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
