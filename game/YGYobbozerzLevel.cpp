@@ -9,7 +9,10 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSprite.h"
 #include "game/YG2DSoundController.h"
+#include "game/YGBuilding.h"
 #include "game/YGDesktop.h"
+#include "game/YGThing.h"
+#include "logic/core/ThingInfo.h"
 #include "game/YGLevel.h"
 #include "game/YGProjectileLayer.h"
 #include "game/YGSelector.h"
@@ -157,6 +160,7 @@ void YGYobbozerzLevel::OnFree() {
   Selector = nullptr;
   FrameNumber = 0;
   Money = 0;
+  FreeThings();
   OverlapWatchList.reset();
   OverlapList.Clear();
   ForgetParts();
@@ -192,6 +196,7 @@ void YGYobbozerzLevel::OnSelectFrame() {
   if (controller != nullptr) {
     controller->Step();
   }
+  WatchOverlaps();
 
   const int64_t step = 2 * static_cast<int64_t>(GetScrollSpeed());
   int64_t dx = 0;
@@ -340,4 +345,139 @@ void YGYobbozerzLevel::SetWorldSize(int32_t width, int32_t height) {
   TileLayer->Append(Selector);
   Selector->Define(0, 0, width, height, sRGB{255, 255, 255});
   Selector->EnableSelection();
+}
+
+// ---- Thing views ----
+
+YGYobbozerzLevel* YGYobbozerzLevel::Running() { return const_cast<YGYobbozerzLevel*>(PartsOwner); }
+
+void YGYobbozerzLevel::AddThing(YGThing* view) {
+  if (view == nullptr || view->Info == nullptr) {
+    return;
+  }
+  const int32_t id = view->Info->Tid;
+  if (id < 0) {
+    DebugPrint("(INT) Thing view %p has the negative id %i\n", static_cast<const void*>(view), id);
+    return;
+  }
+  if (static_cast<size_t>(id) >= Things.size()) {
+    Things.resize(static_cast<size_t>(id) + 1, nullptr);
+  }
+  if (YGThing* old = Things[static_cast<size_t>(id)]; old != nullptr && old != view) {
+    DebugPrint("(INT) Replaced thing %i\n", id);
+    Things[static_cast<size_t>(id)] = nullptr;
+    RemoveReference(old);
+    DestroyObject(static_cast<LumoObject*>(old));
+  }
+  if (Things[static_cast<size_t>(id)] == view) {
+    return;
+  }
+  Things[static_cast<size_t>(id)] = view;
+  AddReference(view);
+  if (view->Visible != 0) {
+    if (ThingLayer != nullptr) {
+      ThingLayer->AddVisible(view);
+    }
+    if (::View != nullptr) {
+      ::View->InsertThing(view);
+    }
+  }
+  const int32_t type = view->Info->BuildingType;
+  if ((type == 2 || type == 4) && ::View != nullptr) {
+    auto* building = new YGBuilding(view);
+    ::View->Relocate(building);
+    if (!OverlapWatchList) {
+      OverlapWatchList.reset(new tDataList);
+    }
+    auto* node = new tDataNode;
+    node->data = reinterpret_cast<uintptr_t>(building);
+    OverlapWatchList->Append(node);
+    AddReference(building);
+  }
+}
+
+YGThing* YGYobbozerzLevel::GetThing(int32_t id) const {
+  // Leader and driver ids come from the logic's records; a negative one
+  // names no thing.
+  if (id < 0 || static_cast<size_t>(id) >= Things.size()) {
+    return nullptr;
+  }
+  return Things[static_cast<size_t>(id)];
+}
+
+YGThing* YGYobbozerzLevel::FindNearestThing(int32_t cellX, int32_t cellY) const {
+  YGThing* nearest = nullptr;
+  int64_t best = 0;
+  for (YGThing* view : Things) {
+    if (view == nullptr || view->Info == nullptr) {
+      continue;
+    }
+    const int64_t dx = int64_t{view->Info->X} - cellX;
+    const int64_t dy = int64_t{view->Info->Y} - cellY;
+    const int64_t distance = dx * dx + dy * dy;
+    if (nearest == nullptr || distance < best) {
+      nearest = view;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
+void YGYobbozerzLevel::ScrollToThing(const YGThing* view) {
+  if (view == nullptr || view->Info == nullptr) {
+    return;
+  }
+  ScrollTo(view->Info->X * 20 + 10, view->Info->Y * 10 + 5);
+}
+
+void YGYobbozerzLevel::WatchOverlaps() {
+  if (!OverlapWatchList || ::View == nullptr) {
+    return;
+  }
+  for (tNode* node = OverlapWatchList->first; node != nullptr; node = node->next) {
+    auto* building = reinterpret_cast<YGBuilding*>(static_cast<tDataNode*>(node)->data);
+    if (building == nullptr || building->BuildingView == nullptr) {
+      continue;
+    }
+    // The whole tree is asked: a unit whose box straddles a split of the
+    // tree sits in a node above the building's own.
+    const bool hidden = ::View->QueryOverlapping(building);
+    building->BuildingView->SetHighlight(hidden);
+  }
+}
+
+void YGYobbozerzLevel::FreeThings() {
+  std::vector<YGThing*> views;
+  views.swap(Things);
+  for (YGThing* view : views) {
+    if (view != nullptr) {
+      RemoveReference(view);
+      DestroyObject(static_cast<LumoObject*>(view));
+    }
+  }
+}
+
+void YGYobbozerzLevel::OnAbortReferenceTo(LumoObject* other) {
+  LumoLevel::OnAbortReferenceTo(other);
+  if (other == nullptr) {
+    return;
+  }
+  for (YGThing*& view : Things) {
+    if (view == other) {
+      view = nullptr;
+    }
+  }
+  if (!OverlapWatchList) {
+    return;
+  }
+  tNode* node = OverlapWatchList->first;
+  while (node != nullptr) {
+    tNode* next = node->next;
+    const auto* building = reinterpret_cast<const YGBuilding*>(static_cast<tDataNode*>(node)->data);
+    if (static_cast<const LumoObject*>(building) == other) {
+      OverlapWatchList->Remove(node);
+      delete node;
+    }
+    node = next;
+  }
 }

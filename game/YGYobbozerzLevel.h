@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/tCollection.h"
 #include "base/tList.h"
@@ -15,6 +16,8 @@ class YGProjectileLayer;
 class YGSelector;
 class YGThingLayer;
 class YGTileLayer;
+class YGBuilding;
+class YGThing;
 class YGViewThing;
 
 // The base of the running game's level: the desktop with its scroll
@@ -64,6 +67,9 @@ class YGYobbozerzLevel : public LumoLevel {
   // The base, then the sounds resume with the effects scale of now, and the
   // pulse follows the game speed again.
   void OnContinue() override;
+  // A thing view or building freed elsewhere (with the view's tree) leaves
+  // the table and the overlap watch.
+  void OnAbortReferenceTo(LumoObject* other) override;
 
   // ---- Hooks, in slot order ----
 
@@ -96,6 +102,25 @@ class YGYobbozerzLevel : public LumoLevel {
 
   // ---- Operations ----
 
+  // The level whose parts the program-wide pointers name, or null.
+  static YGYobbozerzLevel* Running();
+
+  // Stores the view at its thing id (the table grows to id + 1); a view
+  // already there is replaced (logged) and deleted. A placed view joins the
+  // thing layer and the view; a building of type 2 or 4 gets an overlap box
+  // in the view, watched every frame. A negative id is refused (logged).
+  void AddThing(YGThing* view);
+  // The view of a thing id; null for a negative id and beyond the table.
+  YGThing* GetThing(int32_t id) const;
+  // The view nearest to a cell (squared cell distance, the lowest id on a
+  // tie); null when there is none.
+  YGThing* FindNearestThing(int32_t cellX, int32_t cellY) const;
+  // Centres the view on the thing's cell.
+  void ScrollToThing(const YGThing* view);
+  // Every watched building highlights its view while it overlaps a
+  // player's unit or vehicle standing behind it.
+  void WatchOverlaps();
+
   // A picture of the screen: the render buffer as the background, with the
   // tile, thing and projectile layers drawn into it. The caller owns it.
   std::unique_ptr<LumoGraphicNode, tObjectDestroyer> TakeSnapshot();
@@ -120,6 +145,8 @@ class YGYobbozerzLevel : public LumoLevel {
   // One node per building the level watches for overlapping units.
   std::unique_ptr<tDataList, tObjectDestroyer> OverlapWatchList;
   tCollection<int32_t> OverlapList;
+  // The thing views by thing id (owned; null where there is none).
+  std::vector<YGThing*> Things;
 
  private:
   // Sets the pulse from the game speed.
@@ -127,6 +154,8 @@ class YGYobbozerzLevel : public LumoLevel {
   // Clears the program-wide pointers when they name this level's parts
   // (or nothing).
   void ForgetParts() const;
+  // Deletes every thing view of the table.
+  void FreeThings();
   // The map's size in cells, as the level loader read it.
   static void MapSizeInCells(int32_t& width, int32_t& height);
 };
