@@ -103,11 +103,17 @@ YBCrew::YBCrew(const YBCrew& other)
       Flags(other.Flags),
       Crime(other.Crime),
       SystemFlags(other.SystemFlags),
-      Situation(other.Situation) {}
+      Situation(other.Situation) {
+  ++made_;
+}
+
+std::unique_ptr<std::vector<YBSector*>> YBCrew::CopyRoute() const {
+  return Route != nullptr ? std::make_unique<std::vector<YBSector*>>(*Route) : nullptr;
+}
 
 void YBCrew::OnFree() {
   try {
-    SpecialsList.reset();
+    Route.reset();
   } catch (...) {
     DebugPrint("Unhandled exception in YBCrew::OnFree() (Path)\n");
   }

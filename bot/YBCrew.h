@@ -10,21 +10,22 @@
 class YBCrewAssignment;
 class YBObjective;
 class YBProposition;
+class YBSector;
 class YBSituation;
-class YBUnit;
 
 // The predicted state of one crew in a situation of the search. A crew
-// owns its proposition and its specials list.
+// owns its proposition and its route.
 class YBCrew : public LumoObject {
  public:
   // SystemFlags bit 0: a crew bound to an objective.
   static constexpr uint32_t kObjectiveFlag = 1;
 
-  YBCrew() = default;
-  // Copies every value and the objective. The proposition and the specials
-  // list are the crew's own, so the copy starts without them and its maker
-  // gives it its own copies.
+  YBCrew() { ++made_; }
+  // Copies every value and the objective. The proposition and the route
+  // are the crew's own, so the copy starts without them and its maker gives
+  // it its own copies.
   explicit YBCrew(const YBCrew& other);
+  ~YBCrew() override { ++freed_; }
 
   const char* GetClassName() const override { return "YBCrew"; }
   void OnFree() override;
@@ -70,8 +71,17 @@ class YBCrew : public LumoObject {
   // The crew takes the proposition (owned; the old one is destroyed).
   void SetProposition(YBProposition* proposition);
   YBProposition* GetProposition() const { return Proposition; }
-  void SetSpecialsList(std::unique_ptr<std::vector<YBUnit*>> list) { SpecialsList = std::move(list); }
+  // The crew takes the route (owned); none clears it.
+  void SetRoute(std::unique_ptr<std::vector<YBSector*>> route) { Route = std::move(route); }
+  // A new list of the same sectors; none without a route.
+  std::unique_ptr<std::vector<YBSector*>> CopyRoute() const;
   std::string GetDebugText() const;
+  // Draws the crew on the situation view's map picture (see YBCrew.cpp).
+  void DebugDraw(class LumoGraphicNode* graphic, int32_t originX, int32_t originY, float scale) const;
+
+  // Crews made and freed in this process, for the controller's debug line.
+  static int64_t GetMadeCount() { return made_; }
+  static int64_t GetFreedCount() { return freed_; }
 
   int32_t Player = 0;
   uint32_t ID = 0;
@@ -96,12 +106,15 @@ class YBCrew : public LumoObject {
   uint32_t Flags = 0;
   float Crime = 0.0f;
   uint32_t SystemFlags = 0;
-  // The unit records the crew stands for (not owned), or none.
-  std::unique_ptr<std::vector<YBUnit*>> SpecialsList;
+  // The sectors the crew passes on its way to FinalDestination, first
+  // step first (the sectors are the controller's), or none.
+  std::unique_ptr<std::vector<YBSector*>> Route;
   // The situation that made the crew; none for a crew of a crew assignment
   // that no situation took yet.
   YBSituation* Situation = nullptr;
 
  private:
   YBProposition* Proposition = nullptr;  // owned
+  static inline int64_t made_ = 0;
+  static inline int64_t freed_ = 0;
 };

@@ -400,7 +400,10 @@ uint32_t YBMasterMind::NextCrewID() const {
       largest = std::max<int64_t>(largest, static_cast<int32_t>(Root->GetCrew(index)->ID));
     }
   }
-  return static_cast<uint32_t>(largest + 1);
+  // Never below the assignment count: the tree recreation numbers the
+  // crews it carries over by assignment index, and a new crew must not take
+  // one of those numbers.
+  return static_cast<uint32_t>(std::max<int64_t>(largest + 1, static_cast<int64_t>(Assignments.size())));
 }
 
 void YBMasterMind::AddUnit(YBUnit* unit) {
@@ -505,18 +508,6 @@ YBCriminal* YBMasterMind::AddCriminal(YBUnit* unit, float amount) {
 
 YBCriminal* YBMasterMind::GetCriminal(int32_t id) const {
   return Criminals != nullptr ? dynamic_cast<YBCriminal*>(Criminals->At(id)) : nullptr;
-}
-
-bool YBMasterMind::Compute() {
-  return BotGuard("(BOT)Unhandled exception during YBMasterMind::Compute()\n", [&] {
-    const uint32_t start = GetSystemUpTime();
-    // The search itself (the first step's root, the realisation every 16th
-    // call and the expansions within the budget) runs here.
-    ++CallCounter;
-    SearchBudget = 8 * (16 - CallCounter % 16);
-    ComputeTime = static_cast<int32_t>(GetSystemUpTime() - start);
-    return true;
-  });
 }
 
 // ---- Lookups ----

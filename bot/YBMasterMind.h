@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/LumoList.h"
 #include "base/LumoObject.h"
 #include "base/LumoObjects.h"
 
+class LumoFontNode;
+class LumoGraphicNode;
 class LumoStream;
+struct tInputEvent;
 class LumoProperty;
 class ThingInfo;
 class YBBot;
@@ -17,6 +21,7 @@ class YBBotList;
 class YBBuilding;
 class YBContainer;
 class YBCrewAssignment;
+class YBCrew;
 class YBCriminal;
 class YBIdentifierList;
 class YBObjective;
@@ -52,6 +57,12 @@ class YBMasterMind : public LumoObject {
   virtual bool SaveObjectives(LumoStream* stream, const LumoProperty* property);
   virtual bool LoadCriminals(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveCriminals(LumoStream* stream, const LumoProperty* property);
+  // The debug key handler: key-down events only. Digits build a number;
+  // 187 views the child number - 1 and 189 the parent (both reset the
+  // number); 192 scores the child at the number again; 220 steps along the
+  // best line; 219 and 221 lower and raise the debug level. Answers whether
+  // the key was one of these.
+  virtual bool OnKey(const tInputEvent* event, bool keyDown);
 
   // The current controller; null when none.
   static YBMasterMind* GetCurrent();
@@ -77,8 +88,28 @@ class YBMasterMind : public LumoObject {
   // The criminal record of a thing identifier; null when none.
   YBCriminal* GetCriminal(int32_t id) const;
 
-  // One step of the computer players; answers true.
+  // One step of the computer players: the first step (or the first after a
+  // map event) starts the search, every 16th realises it, and each call
+  // expands at most two situations per player. Answers true.
   bool Compute();
+  // Makes the root from the crew assignments and scores it.
+  void Start();
+  // The realisation alone: crew assignments, tree interpretation, tree
+  // recreation and removal of idle tasks. Answers true.
+  bool Realize();
+  // Over the situation's crews of the player, the share whose crew
+  // assignment stands in the crew's sector; 1.0 without such crews.
+  float GetAssignmentShare(int32_t player, const YBSituation* situation) const;
+
+  // ---- Debug display ----
+
+  // "Situations: made-freed=alive Crews: ... Memory ...".
+  std::string GetDebugLine() const;
+  // Writes the controller's line in white at (x, y) with the font, then lets
+  // the viewed situation draw itself below it.
+  void DebugDraw(LumoGraphicNode* graphic, LumoFontNode* font, int32_t x, int32_t y, float scale);
+  YBSituation* GetViewedSituation() const { return ViewedSituation; }
+  int32_t GetDebugLevel() const { return DebugLevel; }
 
   // ---- Lookups ----
 
@@ -182,6 +213,11 @@ class YBMasterMind : public LumoObject {
   int32_t ComputeTime = 0;
   // How many situations an open list keeps after this call's search.
   int32_t SearchBudget = 0;
+  // What the situation's debug display lists below it: 1 the best line, 2
+  // the children.
+  int32_t DebugLevel = 0;
+  // The number the debug keys build.
+  int32_t KeyNumber = 0;
 
  private:
   // Stops every task of every bot, so no started state holds a record.
@@ -192,6 +228,15 @@ class YBMasterMind : public LumoObject {
   void ReleaseKnowledge();
   void BuildDistances();
   YBCrewAssignment* NewAssignment(int32_t player, int32_t sector, YBObjective* objective);
+  // The realisation's steps.
+  void AssignStrayUnits();
+  YBSituation* InterpretTree();
+  void RecreateTree(YBSituation* stopped);
+  void RemoveIdleTasks();
+  // Hands the task of the crew's proposition to its assignment and bot.
+  void RealiseProposition(YBCrew* crew);
+  // Merges later assignments of the same kind into the one at index.
+  void MergeAssignments(size_t index);
   // Units of the player (every player for -1) that SetGlobalValue marks.
   void MarkCriminal(YBUnit* unit);
 

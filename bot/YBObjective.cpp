@@ -1,11 +1,17 @@
 #include "bot/YBObjective.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
 #include "base/TextUtils.h"
+#include "bot/YBCrew.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBProposition.h"
+#include "bot/YBSituation.h"
+#include "bot/YBSectorPropositions.h"
 
 namespace {
 
@@ -115,4 +121,44 @@ std::string YBObjective::Describe() {
 
 const char* YBObjective::GetKindNameOf(int32_t kind) {
   return kind >= 0 && kind < kKindCount ? kKindNames[kind] : "";
+}
+
+LumoList* YBObjective::CreatePropositions(YBSituation*) {
+  auto* list = new LumoList;
+  if (GetKind() == 0) {
+    auto* wait = new YBPropositionWait;
+    list->Append(wait);
+    wait->SetPriority(0.01f);
+  }
+  return list;
+}
+
+float YBObjective::Evaluate(YBSituation*) { return 0.0f; }
+
+float YBObjective::AssignmentBonus(YBSituation* situation) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  float accumulator = 0.0f;
+  for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount(); ++index) {
+    const YBCrew* crew = situation->GetCrew(index);
+    const YBProposition* proposition = crew->GetProposition();
+    if (crew->Objective != this || proposition == nullptr || proposition->GetKind() == YBPropositionWait::kKind) {
+      continue;
+    }
+    const float nearness =
+        controller != nullptr ? controller->GetSectorCloseness(crew->Sector, crew->FinalDestination) : 1.0f;
+    accumulator = nearness * (accumulator + crew->GetMight() * proposition->Priority);
+  }
+  return static_cast<float>(0.1 - (std::atan(static_cast<double>(accumulator)) / std::numbers::pi) * -0.2);
+}
+
+bool YBObjective::TakesPart() {
+  const int32_t player = GetPlayer();
+  if (player >= 0 && player < YBMasterMind::kPlayers) {
+    return true;
+  }
+  if (!loggedPlayer_) {
+    loggedPlayer_ = true;
+    DebugPrint("(BOT) Objective %d of player %d takes no part in the search\n", GetObjectiveID(), player);
+  }
+  return false;
 }

@@ -8,6 +8,9 @@
 #include "bot/BotSupport.h"
 #include "bot/YBIdentifierList.h"
 
+class LumoList;
+class YBSituation;
+
 // A standing goal a level gives one computer player. The node identifier
 // packs the objective's ID (high 16 bits) and its player (low 16 bits).
 // Kinds are made by class name when the controller is loaded.
@@ -35,6 +38,11 @@ class YBObjective : public LumoNode {
   // Sets one editable property from text; answers -1 when the index was
   // handled here, 0 otherwise.
   virtual int32_t SetProperty(int32_t index, const char* text);
+  // A new list of propositions for the situation; the caller owns it. The
+  // base objective (kind 0) proposes one wait at priority 0.01.
+  virtual LumoList* CreatePropositions(YBSituation* situation);
+  // How well the situation meets the objective; 0.0 in the base.
+  virtual float Evaluate(YBSituation* situation);
 
   // Switching an objective that was on to off releases its assignment first.
   void ChangePriority(float value);
@@ -42,6 +50,13 @@ class YBObjective : public LumoNode {
   // controller as a crew assignment, and is kept as a copy.
   void SetAssignment(const YBIdentifierList* list);
   bool IsAssigned(int32_t unitId) const;
+  // 0.1 plus up to 0.1 for the crews that work for this objective, by their
+  // might, their proposition's priority and how near they are to their
+  // final destination; between 0 and 0.2.
+  float AssignmentBonus(YBSituation* situation);
+  // Whether the objective's player is one of 0-3: only those objectives
+  // score, propose and threaten. The first refusal is logged.
+  bool TakesPart();
   // The kind name and, for each property value, a blank and the value.
   std::string Describe();
 
@@ -55,4 +70,7 @@ class YBObjective : public LumoNode {
   // Which of a situation's change bits make the search evaluate the
   // objective again; set by each kind. Not saved.
   uint8_t DependencyMask = 0;
+
+ private:
+  bool loggedPlayer_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
+#include "bot/YBCrew.h"
+#include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 
 namespace {
@@ -83,4 +85,18 @@ void YBProposition::ReleaseTask() {
   if (destroy) {
     DestroyObject(task);
   }
+}
+
+YBSituation* YBProposition::Apply(YBSituation* situation, YBCrew* crew) {
+  if (situation == nullptr || crew == nullptr) {
+    return nullptr;
+  }
+  YBSituation* child = situation->MakeChild();
+  auto* copy = new YBCrew(*crew);
+  copy->SetProposition(this);
+  copy->Objective = Objective;
+  copy->SetRoute(nullptr);
+  child->MoveCrew(crew, copy);
+  SetTime(situation->Ply);
+  return child;
 }

@@ -5,7 +5,9 @@
 
 #include "base/LumoNode.h"
 
+class YBCrew;
 class YBObjective;
+class YBSituation;
 class YBTask;
 
 // A possible move of one crew that the situation search tries out; when
@@ -44,6 +46,11 @@ class YBProposition : public LumoNode {
   // This proposition takes the task (and owns it while it joined no bot);
   // a task held before is released.
   virtual void SetTask(YBTask* task);
+  // Predicts the crew's move: a child of the situation in which a copy of
+  // the crew follows this proposition (which the copy then owns). Kinds
+  // answer null when the move cannot be made; this proposition stays the
+  // caller's then.
+  virtual YBSituation* Apply(YBSituation* situation, YBCrew* crew);
   virtual std::string GetDescription() const { return "Dummy proposition"; }
 
   // CreateNew, then Priority, Time, key, objective and task copied; the copy

@@ -1,7 +1,15 @@
 #include "bot/YBSituation.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "base/LumoClass.h"
+#include "bot/BotSupport.h"
 #include "bot/YBCrew.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBObjective.h"
+#include "bot/YBProposition.h"
+#include "bot/YBSector.h"
 
 namespace {
 
@@ -9,18 +17,294 @@ LumoClassOf<YBSituation> classOfYBSituation(kVersion_1_6_0_6, "YBSituation", "Lu
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBSituation, Time, PropertyInteger, "tInteger");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBSituation, Ply, PropertyInteger, "tInteger");
 
+const std::vector<YBCrew*> kNoCrews;
+
+bool IsPlayer(int32_t player) { return player >= 0 && player < YBSituation::kPlayers; }
+
+// The bit of a player in the situation's Flags: bit 31 - player.
+uint32_t PlayerBit(int32_t player) { return 1u << (31 - player); }
+
+// The key of a proposition, computed once and kept in it.
+uint32_t KeyOf(YBProposition* proposition) {
+  if (proposition->Key == 0) {
+    proposition->Key = proposition->GetKey();
+  }
+  return proposition->Key;
+}
+
 }  // namespace
 
 LUMO_GENERIC_FIELD(YBSituation, Time)
 LUMO_GENERIC_FIELD(YBSituation, Ply)
 
+YBSituation::YBSituation() {
+  ++made_;
+  if (const YBMasterMind* controller = YBMasterMind::GetCurrent(); controller != nullptr) {
+    sectorCount_ = controller->GetSectorCount();
+  }
+}
+
+YBSituation::~YBSituation() { ++freed_; }
+
 void YBSituation::OnFree() {
-  std::vector<YBCrew*> crews;
-  crews.swap(Crews);
-  for (YBCrew* crew : crews) {
-    if (crew->Situation == this) {
-      DestroyObject(crew);
+  // The children went first (a list clears before it frees), so nothing
+  // below still refers to the crews destroyed here.
+  if (crews_.data != nullptr && !SharesTable(kSharedCrews)) {
+    std::vector<YBCrew*> crews;
+    crews.swap(*crews_.data);
+    for (YBCrew* crew : crews) {
+      if (crew->Situation == this) {
+        DestroyObject(crew);
+      }
     }
+  } else {
+    for (YBCrew* crew : Crews()) {
+      if (crew->Situation == this) {
+        DestroyObject(crew);
+      }
+    }
+  }
+  Release(crews_, kSharedCrews);
+  Release(threat_, kSharedThreat);
+  Release(crime_, kSharedCrime);
+  Release(vehicles_, kSharedVehicles);
+  Release(money_, kSharedMoney);
+  Release(scores_, kSharedScores);
+  Release(objectiveValues_, kSharedObjectiveValues);
+  MovedCrew = nullptr;
+  BestChild = nullptr;
+}
+
+// ---- Tables ----
+
+template <typename T>
+std::vector<T>& YBSituation::Own(Table<T>& table, uint32_t flag, size_t size) {
+  if (table.data == nullptr || SharesTable(flag)) {
+    auto* copy = table.data != nullptr ? new std::vector<T>(*table.data) : new std::vector<T>(size, T{});
+    const int64_t bytes = static_cast<int64_t>(copy->capacity() * sizeof(T));
+    tableBytesMade_ += bytes;
+    table.data.reset(copy, [bytes](std::vector<T>* freed) {
+      tableBytesFreed_ += bytes;
+      delete freed;
+    });
+    Flags &= ~flag;
+  }
+  if (table.data->size() < size) {
+    // A table is never resized once made, so the bytes counted stay true;
+    // a larger request only happens for the objective values of a list
+    // that grew, which get a table of their own.
+    auto* grown = new std::vector<T>(*table.data);
+    grown->resize(size, T{});
+    const int64_t bytes = static_cast<int64_t>(grown->capacity() * sizeof(T));
+    tableBytesMade_ += bytes;
+    table.data.reset(grown, [bytes](std::vector<T>* freed) {
+      tableBytesFreed_ += bytes;
+      delete freed;
+    });
+  }
+  return *table.data;
+}
+
+template <typename T>
+void YBSituation::Release(Table<T>& table, uint32_t flag) {
+  table.data.reset();
+  Flags &= ~flag;
+}
+
+const std::vector<YBCrew*>& YBSituation::Crews() const { return crews_.data != nullptr ? *crews_.data : kNoCrews; }
+
+std::vector<YBCrew*>& YBSituation::OwnCrews() { return Own(crews_, kSharedCrews, 0); }
+std::vector<float>& YBSituation::OwnThreat() {
+  return Own(threat_, kSharedThreat, static_cast<size_t>(sectorCount_) * kPlayers);
+}
+std::vector<float>& YBSituation::OwnCrime() { return Own(crime_, kSharedCrime, static_cast<size_t>(sectorCount_)); }
+std::vector<uint8_t>& YBSituation::OwnVehicles() {
+  return Own(vehicles_, kSharedVehicles, static_cast<size_t>(sectorCount_));
+}
+std::vector<int32_t>& YBSituation::OwnMoney() { return Own(money_, kSharedMoney, kPlayers); }
+std::vector<float>& YBSituation::OwnScores() { return Own(scores_, kSharedScores, kPlayers); }
+
+std::vector<float>& YBSituation::OwnObjectiveValues(int32_t count) {
+  const bool fresh = objectiveValues_.data == nullptr;
+  const size_t before = fresh ? 0 : objectiveValues_.data->size();
+  std::vector<float>& values = Own(objectiveValues_, kSharedObjectiveValues, static_cast<size_t>(count));
+  // New entries were never computed.
+  for (size_t index = before; index < values.size(); ++index) {
+    values[index] = kNotComputed;
+  }
+  return values;
+}
+
+const void* YBSituation::TableData(uint32_t flag) const {
+  switch (flag) {
+    case kSharedObjectiveValues: return objectiveValues_.data.get();
+    case kSharedCrime: return crime_.data.get();
+    case kSharedVehicles: return vehicles_.data.get();
+    case kSharedMoney: return money_.data.get();
+    case kSharedScores: return scores_.data.get();
+    case kSharedCrews: return crews_.data.get();
+    case kSharedThreat: return threat_.data.get();
+    default: return nullptr;
+  }
+}
+
+void YBSituation::SetMoney(const int32_t money[kPlayers]) {
+  std::vector<int32_t>& table = OwnMoney();
+  std::copy(money, money + kPlayers, table.begin());
+  Changes |= kChangedMoney;
+}
+
+void YBSituation::SetPlayerMoney(int32_t player, int32_t value) {
+  if (IsPlayer(player)) {
+    OwnMoney()[static_cast<size_t>(player)] = value;
+    Changes |= kChangedMoney;
+  }
+}
+
+int32_t YBSituation::GetMoney(int32_t player) const {
+  return IsPlayer(player) && money_.data != nullptr ? (*money_.data)[static_cast<size_t>(player)] : 0;
+}
+
+void YBSituation::RecomputeThreat() {
+  BotGuard("Unhandled exception during YBSituation::RecomputeThreat()\n", [&] {
+    std::vector<float>& threat = OwnThreat();
+    std::fill(threat.begin(), threat.end(), 0.0f);
+    for (const YBCrew* crew : Crews()) {
+      const float might = crew->GetMight();
+      if (crew->Sector > 0) {
+        AddThreat(crew->Sector, crew->Player, 0.7f * might);
+      }
+      if (crew->Destination > 0) {
+        AddThreat(crew->Destination, crew->Player, 0.3f * might);
+      }
+    }
+    Changes |= kChangedThreat;
+  });
+}
+
+void YBSituation::AddThreat(int32_t sector, int32_t player, float amount) {
+  // Crews of players outside 0-3 and sectors from level lists past the
+  // sector count would write outside the table: they are dropped.
+  if (!IsPlayer(player) || sector < 0 || sector >= sectorCount_) {
+    return;
+  }
+  OwnThreat()[static_cast<size_t>(sector * kPlayers + player)] += amount;
+}
+
+float YBSituation::GetThreat(int32_t sector, int32_t player) const {
+  if (!IsPlayer(player) || sector < 0 || sector >= sectorCount_ || threat_.data == nullptr) {
+    return 0.0f;
+  }
+  return (*threat_.data)[static_cast<size_t>(sector * kPlayers + player)];
+}
+
+float YBSituation::GetOthersThreat(int32_t sector, int32_t player) const {
+  float sum = 0.0f;
+  for (int32_t other = 0; other < kPlayers; ++other) {
+    if (other != player) {
+      sum += GetThreat(sector, other);
+    }
+  }
+  return sum;
+}
+
+void YBSituation::CountVehicles() {
+  std::vector<uint8_t>& vehicles = OwnVehicles();
+  std::fill(vehicles.begin(), vehicles.end(), uint8_t{0});
+  if (const YBMasterMind* controller = YBMasterMind::GetCurrent(); controller != nullptr) {
+    for (int32_t index = 0; index < controller->GetSectorCount() && index < sectorCount_; ++index) {
+      if (const YBSector* sector = controller->GetSector(index); sector != nullptr) {
+        vehicles[static_cast<size_t>(index)] =
+            static_cast<uint8_t>(std::min<size_t>(sector->Vehicles.size(), UINT8_MAX));
+      }
+    }
+  }
+  Changes |= kChangedVehicles;
+}
+
+void YBSituation::CopyCrime() {
+  std::vector<float>& crime = OwnCrime();
+  std::fill(crime.begin(), crime.end(), 0.0f);
+  if (const YBMasterMind* controller = YBMasterMind::GetCurrent(); controller != nullptr) {
+    for (int32_t index = 0; index < controller->GetSectorCount() && index < sectorCount_; ++index) {
+      if (const YBSector* sector = controller->GetSector(index); sector != nullptr) {
+        crime[static_cast<size_t>(index)] = sector->Crime;
+      }
+    }
+  }
+  Changes |= kChangedCrime;
+}
+
+int32_t YBSituation::GetVehicleCount(int32_t sector) const {
+  if (sector < 0 || sector >= sectorCount_ || vehicles_.data == nullptr) {
+    return 0;
+  }
+  return (*vehicles_.data)[static_cast<size_t>(sector)];
+}
+
+float YBSituation::GetCrime(int32_t sector) const {
+  if (sector < 0 || sector >= sectorCount_ || crime_.data == nullptr) {
+    return 0.0f;
+  }
+  return (*crime_.data)[static_cast<size_t>(sector)];
+}
+
+float YBSituation::GetScore(int32_t player) const {
+  return IsPlayer(player) && scores_.data != nullptr ? (*scores_.data)[static_cast<size_t>(player)] : 0.0f;
+}
+
+float YBSituation::GetBackedUpScore(int32_t player) const {
+  if (!IsPlayer(player)) {
+    return 0.0f;
+  }
+  return ownBackedUp_ ? backedUp_[static_cast<size_t>(player)] : GetScore(player);
+}
+
+float YBSituation::GetObjectiveValue(int32_t index) const {
+  if (objectiveValues_.data == nullptr || index < 0 || static_cast<size_t>(index) >= objectiveValues_.data->size()) {
+    return kNotComputed;
+  }
+  return (*objectiveValues_.data)[static_cast<size_t>(index)];
+}
+
+// ---- Tree ----
+
+YBSituation* YBSituation::MakeChild() {
+  auto* child = new YBSituation;
+  child->Ply = Ply;
+  child->Time = Time;
+  child->Key = Key;
+  child->sectorCount_ = sectorCount_;
+  child->Changes = 0;
+  child->Flags = (Flags & kPlayerBits) | kSharedTables;
+  child->crews_ = crews_;
+  child->threat_ = threat_;
+  child->crime_ = crime_;
+  child->vehicles_ = vehicles_;
+  child->money_ = money_;
+  child->scores_ = scores_;
+  child->objectiveValues_ = objectiveValues_;
+  Append(child);
+  return child;
+}
+
+YBSituation* YBSituation::GetParent() const { return dynamic_cast<YBSituation*>(parent); }
+
+YBSituation* YBSituation::GetChild(int32_t index) const { return static_cast<YBSituation*>(At(index)); }
+
+// ---- Crews ----
+
+void YBSituation::SetPlayerBit(int32_t player) {
+  // Only players 0-3 take part; the bits of others would stand for no one.
+  if (IsPlayer(player)) {
+    Flags |= PlayerBit(player);
+  }
+}
+
+void YBSituation::RecomputePlayerBits() {
+  Flags &= ~kPlayerBits;
+  for (const YBCrew* crew : Crews()) {
+    SetPlayerBit(crew->Player);
   }
 }
 
@@ -31,11 +315,13 @@ void YBSituation::AddCrew(YBCrew* crew) {
   if (crew->Situation == nullptr) {
     crew->Situation = this;
   }
-  Crews.push_back(crew);
+  OwnCrews().push_back(crew);
+  SetPlayerBit(crew->Player);
+  Changes |= kChangedCrews;
 }
 
 YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
-  for (YBCrew* crew : Crews) {
+  for (YBCrew* crew : Crews()) {
     if (crew->ID == crewId) {
       return crew;
     }
@@ -44,5 +330,269 @@ YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
 }
 
 YBCrew* YBSituation::GetCrew(int32_t index) const {
-  return index >= 0 && index < GetCrewCount() ? Crews[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < GetCrewCount() ? Crews()[static_cast<size_t>(index)] : nullptr;
+}
+
+void YBSituation::ReplaceCrew(YBCrew* old, YBCrew* replacement) {
+  std::vector<YBCrew*>& crews = OwnCrews();
+  std::replace(crews.begin(), crews.end(), old, replacement);
+  if (old == MovedCrew) {
+    MovedCrew = nullptr;
+  }
+  if (old != nullptr && old != replacement && old->Situation == this) {
+    DestroyObject(old);
+  }
+  if (replacement != nullptr) {
+    replacement->Situation = this;
+    SetPlayerBit(replacement->Player);
+  }
+  Changes |= kChangedCrews;
+}
+
+void YBSituation::RemoveCrew(YBCrew* crew) {
+  std::vector<YBCrew*>& crews = OwnCrews();
+  crews.erase(std::remove(crews.begin(), crews.end(), crew), crews.end());
+  RecomputePlayerBits();
+  Changes |= kChangedCrews;
+  if ((Flags & PlayerBit(GetPlayer())) == 0) {
+    Pass();
+  }
+}
+
+void YBSituation::MoveCrew(YBCrew* old, YBCrew* replacement) {
+  const YBObjective* oldObjective = old != nullptr ? old->Objective : nullptr;
+  MovedCrew = replacement;
+  ReplaceCrew(old, replacement);
+  Changes |= kChangedMove;
+  ForgetObjectiveValue(oldObjective);
+  ForgetObjectiveValue(replacement != nullptr ? replacement->Objective : nullptr);
+}
+
+int32_t YBSituation::IndexOfObjective(const YBObjective* objective) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (objective == nullptr || controller == nullptr || controller->GetObjectives() == nullptr) {
+    return -1;
+  }
+  return controller->GetObjectives()->IndexOf(objective);
+}
+
+void YBSituation::ForgetObjectiveValue(const YBObjective* objective) {
+  const int32_t index = IndexOfObjective(objective);
+  if (index < 0) {
+    return;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  OwnObjectiveValues(controller->GetObjectives()->Count)[static_cast<size_t>(index)] = kNotComputed;
+}
+
+// ---- Search ----
+
+void YBSituation::Score(LumoList* objectives) {
+  std::vector<float>& scores = OwnScores();
+  std::fill(scores.begin(), scores.end(), 0.0f);
+  if (objectives != nullptr) {
+    int32_t index = 0;
+    for (LumoNode* node = objectives->first; node != nullptr; node = node->next, ++index) {
+      auto* objective = dynamic_cast<YBObjective*>(node);
+      if (objective == nullptr || objective->Priority < 0.0f || !objective->TakesPart()) {
+        continue;
+      }
+      const bool stale = GetObjectiveValue(index) == kNotComputed || (objective->DependencyMask & Changes) != 0;
+      if (stale) {
+        std::vector<float>& values = OwnObjectiveValues(objectives->Count);
+        values[static_cast<size_t>(index)] =
+            (objective->Evaluate(this) + objective->AssignmentBonus(this)) * objective->Priority;
+      }
+      scores[static_cast<size_t>(objective->GetPlayer())] += GetObjectiveValue(index);
+    }
+  }
+  // A situation without children backs up its own scores.
+  if (Count == 0) {
+    ownBackedUp_ = false;
+  }
+}
+
+YBSituation* YBSituation::Expand(LumoList* objectives) {
+  const int32_t player = GetPlayer();
+  YBSituation* candidate = nullptr;
+  BotGuard("(BOT) Unhandled exception during YBSituation::Expand(): expanding\n", [&] {
+    if (objectives == nullptr) {
+      return;
+    }
+    for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
+      auto* objective = dynamic_cast<YBObjective*>(node);
+      if (objective == nullptr || objective->Priority < 0.0f || objective->GetPlayer() != player) {
+        continue;
+      }
+      std::unique_ptr<LumoList, tObjectDestroyer> propositions;
+      try {
+        propositions.reset(objective->CreatePropositions(this));
+      } catch (...) {
+        DebugPrint("(BOT) Unhandled exception during Propositions of objective %p : %s \n",
+                   static_cast<const void*>(objective), objective->Describe().c_str());
+        throw;
+      }
+      if (propositions == nullptr) {
+        continue;
+      }
+      const bool objectiveHasUnits = objective->Assignment != nullptr && !objective->Assignment->IsEmpty();
+      // The crews of this situation: applying makes children, never changes
+      // this list.
+      const std::vector<YBCrew*> crews = Crews();
+      for (YBCrew* crew : crews) {
+        if (crew->Player != player) {
+          continue;
+        }
+        const bool works = crew->Objective == objective ||
+                           (!objectiveHasUnits && (crew->SystemFlags & YBCrew::kObjectiveFlag) == 0);
+        YBProposition* following = crew->GetProposition();
+        if (!works || (following != nullptr && following->Time >= Ply)) {
+          continue;
+        }
+        for (LumoNode* item = propositions->first; item != nullptr; item = item->next) {
+          auto* proposition = dynamic_cast<YBProposition*>(item);
+          if (proposition == nullptr) {
+            continue;
+          }
+          proposition->Objective = objective;
+          YBProposition* tried = nullptr;
+          if (following != nullptr && KeyOf(following) == KeyOf(proposition)) {
+            tried = following->Copy();
+            if (tried != nullptr) {
+              tried->Priority = proposition->Priority + 0.1f;
+            }
+          } else {
+            tried = proposition->Copy();
+          }
+          if (tried == nullptr) {
+            continue;
+          }
+          YBSituation* child = nullptr;
+          try {
+            child = tried->Apply(this, crew);
+          } catch (...) {
+            DebugPrint("(BOT) Unhandled exception during prediction of %p/%p:", static_cast<const void*>(crew),
+                       static_cast<const void*>(tried));
+            throw;
+          }
+          if (child == nullptr) {
+            DestroyObject(tried);
+            continue;
+          }
+          if (child->MovedCrew != nullptr) {
+            child->MovedCrew->Objective = objective;
+          }
+          child->Score(objectives);
+          if (candidate == nullptr || child->GetScore(player) > candidate->GetScore(player)) {
+            candidate = child;
+          }
+        }
+      }
+    }
+  });
+  BotGuard("(BOT) Unhandled exception during YBSituation::Expand(): updating\n", [&] {
+    if (candidate == nullptr) {
+      candidate = MakeChild();
+      candidate->Score(objectives);
+      candidate->Pass();
+    }
+    BackUp(candidate);
+  });
+  return candidate;
+}
+
+void YBSituation::Pass() {
+  if (Count != 0 || (Flags & kPlayerBits) == 0) {
+    return;
+  }
+  // Only bits of players 0-3 name a player that can move; with none of
+  // them set the ply would never find one, so it goes on at most a round.
+  for (int32_t step = 0; step < kPlayers; ++step) {
+    ++Ply;
+    if ((Flags & PlayerBit(GetPlayer())) != 0) {
+      break;
+    }
+  }
+  const std::vector<YBCrew*> crews = Crews();
+  for (YBCrew* crew : crews) {
+    YBProposition* proposition = crew->GetProposition();
+    if (crew->Player != GetPlayer() || proposition == nullptr) {
+      continue;
+    }
+    YBProposition* later = proposition->Copy();
+    if (later == nullptr) {
+      continue;
+    }
+    later->IncrementTime();
+    auto* copy = new YBCrew(*crew);
+    copy->SetRoute(crew->CopyRoute());
+    copy->SetProposition(later);
+    ReplaceCrew(crew, copy);
+  }
+}
+
+void YBSituation::BackUp(YBSituation* child) {
+  YBSituation* situation = this;
+  YBSituation* changed = child;
+  while (situation != nullptr && situation->Count > 0) {
+    if (!situation->ownBackedUp_) {
+      for (int32_t player = 0; player < kPlayers; ++player) {
+        situation->backedUp_[static_cast<size_t>(player)] = situation->GetScore(player);
+      }
+      situation->ownBackedUp_ = true;
+    }
+    const int32_t player = situation->GetPlayer();
+    YBSituation* best = nullptr;
+    float bestScore = kLowestScore;
+    for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
+      auto* candidate = static_cast<YBSituation*>(node);
+      // The last of equal scores wins.
+      if (best == nullptr || candidate->GetBackedUpScore(player) >= bestScore) {
+        best = candidate;
+        bestScore = candidate->GetBackedUpScore(player);
+      }
+    }
+    situation->BestChild = best;
+    if (best != changed) {
+      return;
+    }
+    for (int32_t other = 0; other < kPlayers; ++other) {
+      situation->backedUp_[static_cast<size_t>(other)] = best->GetBackedUpScore(other);
+    }
+    changed = situation;
+    situation = situation->GetParent();
+  }
+}
+
+YBSituation* YBSituation::GetBestLine(int32_t player) {
+  YBSituation* situation = this;
+  while (situation->BestChild != nullptr) {
+    situation = situation->BestChild;
+    if (situation->GetPlayer() != player) {
+      break;
+    }
+  }
+  return situation;
+}
+
+YBSituation* YBSituation::PredictHuman() {
+  if (Count == 0) {
+    return this;
+  }
+  YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const int32_t player = GetPlayer();
+  YBSituation* best = nullptr;
+  float bestShare = kLowestScore;
+  for (LumoNode* node = first; node != nullptr; node = node->next) {
+    auto* candidate = static_cast<YBSituation*>(node);
+    if (candidate->GetPlayer() == player) {
+      candidate = candidate->PredictHuman();
+    }
+    const float share = controller != nullptr ? controller->GetAssignmentShare(player, candidate) : 1.0f;
+    if (best == nullptr || share > bestShare) {
+      best = candidate;
+      bestShare = share;
+    }
+  }
+  return best;
 }

@@ -1,20 +1,58 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/LumoList.h"
 
+class LumoFontNode;
+class LumoGraphicNode;
 class YBCrew;
+class YBObjective;
 
 // A predicted situation of the search: its items are the child situations,
-// its parent list is the parent situation. This holds what the controller
-// needs of it (its time, its ply and its crews); the search's tables and
-// operations build on it.
+// its parent list is the parent situation. Besides its crews it keeps
+// per-sector tables (threat, crime, vehicles) and per-player ones (money,
+// scores), and the cached value of every objective.
+//
+// A child made by copying shares every table with its parent; flag bits
+// 17-23 mark the shared ones. A table is copied before its first change in
+// the child, so a parent never sees its children's predictions, and a
+// situation frees only the tables it copied or made, and only the crews it
+// made.
 class YBSituation : public LumoList {
  public:
+  // Flags bits of the tables shared with the parent.
+  static constexpr uint32_t kSharedObjectiveValues = 1u << 17;
+  static constexpr uint32_t kSharedCrime = 1u << 18;
+  static constexpr uint32_t kSharedVehicles = 1u << 19;
+  static constexpr uint32_t kSharedMoney = 1u << 20;
+  static constexpr uint32_t kSharedScores = 1u << 21;
+  static constexpr uint32_t kSharedCrews = 1u << 22;
+  static constexpr uint32_t kSharedThreat = 1u << 23;
+  static constexpr uint32_t kSharedTables = 0x7Fu << 17;
+  // Flags bits 24-31: bit 31 - p is set while player p has a crew here.
+  static constexpr uint32_t kPlayerBits = 0xFF000000u;
+  // Bits of the changes mask: which tables differ from the parent. An
+  // objective is evaluated again when its dependency mask meets them.
+  static constexpr uint32_t kChangedMove = 1u << 0;  // a crew was moved
+  static constexpr uint32_t kChangedThreat = 1u << 1;
+  static constexpr uint32_t kChangedCrews = 1u << 2;
+  static constexpr uint32_t kChangedMoney = 1u << 4;
+  static constexpr uint32_t kChangedVehicles = 1u << 5;
+  static constexpr uint32_t kChangedCrime = 1u << 6;
+  static constexpr int32_t kPlayers = 4;
+  // A cached objective value that was never computed.
+  static constexpr float kNotComputed = -3.4028235e38f;
+
+  YBSituation();
+  ~YBSituation() override;
+
   const char* GetClassName() const override { return "YBSituation"; }
-  // Destroys the crews this situation made, then the children.
+  // Destroys the children, the crews this situation made and its own tables.
   void OnFree() override;
 
   virtual void SetTime(int32_t value) { Time = value; }
@@ -24,14 +62,144 @@ class YBSituation : public LumoList {
   virtual bool LoadPly(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePly(LumoStream* stream, const LumoProperty* property);
 
+  // ---- Tree ----
+
+  // A copy of this situation, appended as its child: same ply, time and
+  // key, every table shared, nothing changed yet.
+  YBSituation* MakeChild();
+  YBSituation* GetParent() const;
+  YBSituation* GetChild(int32_t index) const;
+  int32_t GetChildCount() const { return Count; }
+  // The player to move: ply mod 4.
+  int32_t GetPlayer() const { return Ply % kPlayers; }
+
+  // ---- Crews ----
+
   // Appends a crew; a crew that no situation made yet becomes this one's.
+  // Sets the crew's player bit.
   void AddCrew(YBCrew* crew);
   // The first crew of that identifier; null when none.
   YBCrew* FindCrew(uint32_t crewId) const;
-  int32_t GetCrewCount() const { return static_cast<int32_t>(Crews.size()); }
+  int32_t GetCrewCount() const { return static_cast<int32_t>(Crews().size()); }
   YBCrew* GetCrew(int32_t index) const;
+  // The new crew takes the old one's place; the old one is destroyed when
+  // this situation made it, and this situation becomes the new one's maker.
+  void ReplaceCrew(YBCrew* old, YBCrew* replacement);
+  // Takes the crew out; the player bits are recomputed, and when the player
+  // to move is left without a crew the situation is passed.
+  void RemoveCrew(YBCrew* crew);
+  // The move of a crew: the new crew becomes the moved one, takes the old
+  // one's place, and both crews' objectives are evaluated afresh.
+  void MoveCrew(YBCrew* old, YBCrew* replacement);
+  YBCrew* GetMovedCrew() const { return MovedCrew; }
+
+  // ---- Tables ----
+
+  void SetMoney(const int32_t money[kPlayers]);
+  void SetPlayerMoney(int32_t player, int32_t value);
+  int32_t GetMoney(int32_t player) const;
+  // 0.7 of a crew's might in its sector, 0.3 in its destination.
+  void RecomputeThreat();
+  void CountVehicles();
+  void CopyCrime();
+  // Sector indexes past the sector count (or of a player outside 0-3) read
+  // as 0; writes there are dropped.
+  float GetThreat(int32_t sector, int32_t player) const;
+  float GetOthersThreat(int32_t sector, int32_t player) const;
+  void AddThreat(int32_t sector, int32_t player, float amount);
+  int32_t GetVehicleCount(int32_t sector) const;
+  float GetCrime(int32_t sector) const;
+  int32_t GetSectorCount() const { return sectorCount_; }
+  float GetScore(int32_t player) const;
+  float GetBackedUpScore(int32_t player) const;
+  // The cached value of the objective at an index; kNotComputed when never
+  // computed.
+  float GetObjectiveValue(int32_t index) const;
+  bool SharesTable(uint32_t flag) const { return (Flags & flag) != 0; }
+  // The address of a table's data, to tell a shared table from a copy.
+  const void* TableData(uint32_t flag) const;
+
+  // ---- Search ----
+
+  // Scores the situation for every player against the objectives.
+  void Score(LumoList* objectives);
+  // Tries every proposition of the player to move on its crews; answers the
+  // best child (or a passed copy when nothing applies).
+  YBSituation* Expand(LumoList* objectives);
+  // The move of a player with nothing to do: the ply goes on to the next
+  // player with a crew.
+  void Pass();
+  // Carries the scores of the best child up the tree from a changed child.
+  void BackUp(YBSituation* child);
+  // Follows the best children while the given player is to move.
+  YBSituation* GetBestLine(int32_t player);
+  // The child that a player who is not a computer player is most likely to
+  // have played: the one that agrees most with the real crew assignments.
+  YBSituation* PredictHuman();
+  YBSituation* GetBestChild() const { return BestChild; }
+
+  // The lines of the debug display, as DebugDraw writes them.
+  std::vector<std::string> GetDebugLines(int32_t debugLevel) const;
+  // Writes the debug lines from (x, y) with the font into the graphic and
+  // draws the crews over the map picture at the scale.
+  void DebugDraw(LumoGraphicNode* graphic, LumoFontNode* font, int32_t x, int32_t y, float scale,
+                 int32_t debugLevel) const;
+
+  // Situations made and freed in this process, and the bytes of tables.
+  static int64_t GetMadeCount() { return made_; }
+  static int64_t GetFreedCount() { return freed_; }
+  static int64_t GetTableBytesMade() { return tableBytesMade_; }
+  static int64_t GetTableBytesFreed() { return tableBytesFreed_; }
 
   int32_t Time = 0;
   int32_t Ply = 0;
-  std::vector<YBCrew*> Crews;
+  uint32_t Key = 0;
+  uint32_t Changes = 0xFFFFFFFFu;
+  YBSituation* BestChild = nullptr;
+  YBCrew* MovedCrew = nullptr;
+
+ private:
+  // One table; shared with the parent while its flag is set.
+  template <typename T>
+  struct Table {
+    std::shared_ptr<std::vector<T>> data;
+  };
+
+  const std::vector<YBCrew*>& Crews() const;
+  // Each makes the table the situation's own (copying the shared one, or
+  // making one of its size) before a change.
+  std::vector<YBCrew*>& OwnCrews();
+  std::vector<float>& OwnThreat();
+  std::vector<float>& OwnCrime();
+  std::vector<uint8_t>& OwnVehicles();
+  std::vector<int32_t>& OwnMoney();
+  std::vector<float>& OwnScores();
+  std::vector<float>& OwnObjectiveValues(int32_t count);
+  template <typename T>
+  std::vector<T>& Own(Table<T>& table, uint32_t flag, size_t size);
+  template <typename T>
+  void Release(Table<T>& table, uint32_t flag);
+  void RecomputePlayerBits();
+  void SetPlayerBit(int32_t player);
+  // The index of an objective in the controller's list; -1 when none.
+  static int32_t IndexOfObjective(const YBObjective* objective);
+  void ForgetObjectiveValue(const YBObjective* objective);
+  std::string DescribeStep(const YBSituation* situation) const;
+
+  Table<YBCrew*> crews_;
+  Table<float> threat_;
+  Table<float> crime_;
+  Table<uint8_t> vehicles_;
+  Table<int32_t> money_;
+  Table<float> scores_;
+  Table<float> objectiveValues_;
+  // The scores of the best line below; the own scores until a back-up.
+  std::array<float, kPlayers> backedUp_{};
+  bool ownBackedUp_ = false;
+  int32_t sectorCount_ = 0;
+
+  static inline int64_t made_ = 0;
+  static inline int64_t freed_ = 0;
+  static inline int64_t tableBytesMade_ = 0;
+  static inline int64_t tableBytesFreed_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "bot/YBTask.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -277,4 +278,34 @@ YBTask* YBTask::CreateFromText(const char* text) {
     return task;
   }
   return nullptr;
+}
+
+YBCommandGroup* YBTask::GetFirstGroup() const {
+  return State != nullptr && State->count > 0 ? dynamic_cast<YBCommandGroup*>((*State)[0]) : nullptr;
+}
+
+void YBTask::GatherInto(YBCommandGroup* group) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (group == nullptr || controller == nullptr || Assignment == nullptr) {
+    return;
+  }
+  bool added = false;
+  for (int32_t id : Assignment->Values) {
+    YBUnit* unit = controller->GetUnit(id);
+    if (unit != nullptr && unit->Group != group) {
+      group->AddMember(unit, false);
+      added = true;
+    }
+  }
+  if (added) {
+    group->Issue();
+  }
+}
+
+int32_t YBTask::ReadNumber(const char* text) {
+  if (text == nullptr) {
+    return 0;
+  }
+  const long long value = std::strtoll(text, nullptr, 10);
+  return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : value));
 }

@@ -10,6 +10,7 @@
 #include "bot/YBIdentifierList.h"
 
 class YBBot;
+class YBCommandGroup;
 class YBCrewAssignment;
 class YBUnit;
 
@@ -92,6 +93,16 @@ class YBTask : public LumoNode {
   // The task is kept by its creator (flag bit 30). Null when the kind makes
   // nothing.
   static YBTask* CreateFromText(const char* text);
+
+  // The first working object of the started state as a command group;
+  // null when there is none.
+  YBCommandGroup* GetFirstGroup() const;
+  // Puts every assigned unit the controller knows that is not in the group
+  // into it, without issuing; issues the group when one was added.
+  void GatherInto(YBCommandGroup* group);
+  // The identifier of a text as a decimal integer, held within 32 bits; 0
+  // for none.
+  static int32_t ReadNumber(const char* text);
 
   YBBot* Bot = nullptr;
   std::unique_ptr<YBIdentifierList> Assignment;

@@ -1,6 +1,7 @@
 #include "bot/YBThing.h"
 
 #include "bot/YBCommandGroup.h"
+#include "logic/core/BuildingInfo.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
@@ -65,3 +66,7 @@ void YBUnit::GetColour(sRGB& colour) const {
 UnitInfo* YBUnit::GetUnitInfo() const { return Info != nullptr ? Info->AsUnitInfo() : nullptr; }
 
 YBTask* YBUnit::GetTask() const { return Group != nullptr ? Group->Task : nullptr; }
+
+int32_t YBBuilding::GetMoney() const {
+  return Info != nullptr && Info->IsBuilding() ? static_cast<const BuildingInfo*>(Info)->Money : 0;
+}

@@ -62,6 +62,8 @@ class YBBuilding : public YBContainer {
   int32_t GetY() const override;
   // A building is gone when its move is the trashed one (2).
   bool IsGone() const override;
+  // The money that can be looted there; 0 when the thing is no building.
+  int32_t GetMoney() const;
 };
 
 class YBVehicle : public YBContainer {

@@ -1,0 +1,534 @@
+// The controller's search: the first step, the expansions of every call,
+// the realisation every 16th call, and the debug display and keys.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "bot/BotSupport.h"
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
+#include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
+#include "bot/YBCriminal.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBObjective.h"
+#include "bot/YBProposition.h"
+#include "bot/YBSector.h"
+#include "bot/YBSituation.h"
+#include "bot/YBTask.h"
+#include "bot/YBThing.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "logic/core/ThingInfo.h"
+#include "runtime/Input.h"
+#include "runtime/Timer.h"
+
+namespace {
+
+constexpr int32_t kRealiseEvery = 16;
+constexpr int32_t kExpansionsPerPlayer = 2;
+constexpr float kCriminalCrime = 10.0f;
+
+// The debug keys.
+constexpr int32_t kKeyViewChild = 187;
+constexpr int32_t kKeyViewParent = 189;
+constexpr int32_t kKeyScoreChild = 192;
+constexpr int32_t kKeyLowerLevel = 219;
+constexpr int32_t kKeyBestLineStep = 220;
+constexpr int32_t kKeyRaiseLevel = 221;
+
+bool IsAlive(const YBUnit* unit) { return unit->Info->Gfx < kFirstNonCrewType && unit->Info->Hp > 0; }
+
+// Whether two crews follow the same proposition: both none, or both of
+// equal keys.
+bool SameProposition(YBCrew* first, YBCrew* second) {
+  YBProposition* a = first != nullptr ? first->GetProposition() : nullptr;
+  YBProposition* b = second != nullptr ? second->GetProposition() : nullptr;
+  if (a == nullptr || b == nullptr) {
+    return a == b;
+  }
+  if (a->Key == 0) {
+    a->Key = a->GetKey();
+  }
+  if (b->Key == 0) {
+    b->Key = b->GetKey();
+  }
+  return a->Key == b->Key;
+}
+
+// Appends every child of the situation that keeps its ply, and their
+// children of that ply, to the open list.
+void CollectSamePly(YBSituation* situation, int32_t ply, std::vector<YBSituation*>& list) {
+  for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
+    auto* child = static_cast<YBSituation*>(node);
+    if (child->Ply == ply) {
+      list.push_back(child);
+      CollectSamePly(child, ply, list);
+    }
+  }
+}
+
+}  // namespace
+
+bool YBMasterMind::Compute() {
+  return BotGuard("(BOT)Unhandled exception during YBMasterMind::Compute()\n", [&] {
+    const uint32_t start = GetSystemUpTime();
+    if (Root == nullptr) {
+      Start();
+    } else if (CallCounter % kRealiseEvery == 0) {
+      Realize();
+    }
+    ++CallCounter;
+    SearchBudget = 8 * (kRealiseEvery - CallCounter % kRealiseEvery);
+    for (int32_t player = 0; player < kPlayers; ++player) {
+      std::vector<YBSituation*>& open = OpenLists[player];
+      for (int32_t round = 0; round < kExpansionsPerPlayer && !open.empty(); ++round) {
+        YBSituation* situation = open.back();
+        open.pop_back();
+        if (situation->GetPlayer() != player) {
+          DebugPrint("Situation in openlist of player %p which is not his move\n",
+                     reinterpret_cast<void*>(static_cast<intptr_t>(player)));
+          continue;
+        }
+        YBSituation* result = situation->Expand(Objectives.get());
+        CollectSamePly(situation, situation->Ply, open);
+        if (static_cast<int32_t>(open.size()) > SearchBudget) {
+          open.resize(static_cast<size_t>(SearchBudget));
+        }
+        if (result == nullptr) {
+          continue;
+        }
+        std::vector<YBSituation*>& target = OpenLists[result->GetPlayer()];
+        if (result == situation || std::find(target.begin(), target.end(), result) == target.end()) {
+          target.push_back(result);
+        }
+      }
+    }
+    ComputeTime = static_cast<int32_t>(GetSystemUpTime() - start);
+    return true;
+  });
+}
+
+void YBMasterMind::Start() {
+  auto* root = new YBSituation;
+  for (YBCrewAssignment* assignment : Assignments) {
+    assignment->Update();
+    if (assignment->Crew == nullptr) {
+      auto* crew = new YBCrew;
+      crew->ID = NextCrewID();
+      assignment->SetCrew(crew);
+    }
+    root->AddCrew(assignment->Crew);
+    assignment->Crew->UpdateFrom(assignment);
+  }
+  root->CountVehicles();
+  root->CopyCrime();
+  root->SetMoney(Money);
+  root->RecomputeThreat();
+  root->Score(Objectives.get());
+  DestroyObject(Root);
+  Root = root;
+  ViewedSituation = root;
+  OpenLists[root->GetPlayer()].push_back(root);
+}
+
+bool YBMasterMind::Realize() {
+  BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Crew assignments\n",
+           [&] { AssignStrayUnits(); });
+  YBSituation* stopped = nullptr;
+  BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Tree interpretation\n",
+           [&] { stopped = InterpretTree(); });
+  BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Tree recreation\n",
+           [&] { RecreateTree(stopped); });
+  RemoveIdleTasks();
+  return true;
+}
+
+void YBMasterMind::AssignStrayUnits() {
+  for (YBThing* record : Things) {
+    auto* unit = dynamic_cast<YBUnit*>(record);
+    if (unit == nullptr || !IsAlive(unit) || unit->Assignment != nullptr || !HasValidOwner(unit)) {
+      continue;
+    }
+    const int32_t owner = unit->Info->Owner;
+    const int32_t sector = GetSectorID(unit);
+    YBCrewAssignment* chosen = nullptr;
+    for (YBCrewAssignment* assignment : Assignments) {
+      if (assignment->GetPlayer() == owner && assignment->Sector == sector && assignment->Objective == nullptr) {
+        chosen = assignment;
+        break;
+      }
+    }
+    if (chosen == nullptr) {
+      // A crew of the unit's owner from the start, as AddUnit makes one: an
+      // assignment without a crew would count as player 0's, so the owner's
+      // next stray unit would miss it.
+      chosen = NewAssignment(owner, sector, nullptr);
+      chosen->DestinationSector = static_cast<int16_t>(sector);
+    }
+    chosen->AddUnit(unit);
+  }
+  for (size_t index = 0; index < Assignments.size();) {
+    YBCrewAssignment* assignment = Assignments[index];
+    assignment->Update();
+    if (assignment->count == 0) {
+      RemoveAssignment(assignment);
+      continue;
+    }
+    ++index;
+  }
+}
+
+YBSituation* YBMasterMind::InterpretTree() {
+  YBSituation* situation = Root;
+  if (situation == nullptr) {
+    return nullptr;
+  }
+  const int32_t round = Root->Ply / kPlayers;
+  for (;;) {
+    if (situation->GetChildCount() == 0) {
+      return situation;
+    }
+    const int32_t player = situation->GetPlayer();
+    YBSituation* chosen = nullptr;
+    if (GetBot(player) != nullptr) {
+      chosen = situation->GetBestLine(player);
+      for (YBSituation* step = chosen; step != nullptr && step != situation; step = step->GetParent()) {
+        RealiseProposition(step->MovedCrew);
+      }
+    } else {
+      chosen = situation->PredictHuman();
+    }
+    // A situation with children but no best child (an expansion cut short)
+    // answers itself; the walk ends there instead of going round forever.
+    if (chosen == nullptr || chosen == situation) {
+      return situation;
+    }
+    if (chosen->GetPlayer() == player && chosen->GetChildCount() == 0) {
+      chosen->Pass();
+    }
+    situation = chosen;
+    if (situation->Ply / kPlayers != round) {
+      return situation;
+    }
+  }
+}
+
+void YBMasterMind::RealiseProposition(YBCrew* crew) {
+  YBBot* bot = crew != nullptr ? GetBot(crew->Player) : nullptr;
+  if (bot == nullptr) {
+    return;
+  }
+  for (size_t index = 0; index < Assignments.size() && crew->GetProposition() != nullptr; ++index) {
+    YBCrewAssignment* assignment = Assignments[index];
+    if (assignment->GetCrewID() != static_cast<int32_t>(crew->ID)) {
+      continue;
+    }
+    YBProposition* proposition = crew->GetProposition();
+    YBTask* task = proposition->GetTask();
+    YBTask* present = assignment->Task;
+    if (task == nullptr || task == present ||
+        (present != nullptr && present->GetKind() == YBTask::kKindSelfDefence)) {
+      continue;
+    }
+    if (present != nullptr) {
+      present->Assign(nullptr);
+    }
+    task->Assign(assignment);
+    bot->AddTask(task);
+    if (!task->Start()) {
+      if (task->IsKept()) {
+        task->Assign(nullptr);
+      } else {
+        // The bot destroys it; the assignment and the propositions that
+        // refer to it hear so and forget it.
+        bot->RemoveTask(task);
+      }
+      assignment->SetTask(nullptr);
+      if (crew->GetProposition() != nullptr) {
+        crew->GetProposition()->SetTask(nullptr);
+      }
+    }
+  }
+}
+
+void YBMasterMind::MergeAssignments(size_t index) {
+  YBCrewAssignment* assignment = Assignments[index];
+  for (size_t later = index + 1; later < Assignments.size();) {
+    YBCrewAssignment* other = Assignments[later];
+    // An assignment without a crew yet counts as player 0's.
+    const uint32_t otherFlags = other->Crew != nullptr ? other->Crew->SystemFlags : 0;
+    const bool alike = other->GetPlayer() == assignment->GetPlayer() && other->Sector == assignment->Sector &&
+                       (otherFlags & YBCrew::kObjectiveFlag) == 0 &&
+                       other->Objective == assignment->Objective && SameProposition(assignment->Crew, other->Crew) &&
+                       (assignment->Task == nullptr || !assignment->Task->IsKept()) &&
+                       (other->Task == nullptr || !other->Task->IsKept());
+    if (!alike) {
+      ++later;
+      continue;
+    }
+    if (YBTask* task = other->Task; task != nullptr) {
+      // The task also sits in its bot's list, which would run it freed: it
+      // leaves the list first, and the references to it are cleared.
+      if (task->Bot != nullptr && task->parent == task->Bot->Tasks.get()) {
+        task->Bot->RemoveTask(task);
+      } else {
+        DestroyObject(task);
+      }
+    }
+    assignment->TakeUnits(other);
+    RemoveAssignment(other);
+    if (YBTask* task = assignment->Task; task != nullptr) {
+      task->Stop();
+      task->Assign(assignment);
+      task->Start();
+    }
+  }
+}
+
+void YBMasterMind::RecreateTree(YBSituation* stopped) {
+  auto* root = new YBSituation;
+  if (stopped != nullptr) {
+    root->Ply = stopped->Ply;
+    root->Time = stopped->Time;
+  }
+  root->SetMoney(Money);
+  for (size_t index = 0; index < Assignments.size();) {
+    YBCrewAssignment* assignment = Assignments[index];
+    if (assignment->count == 0) {
+      RemoveAssignment(assignment);
+      continue;
+    }
+    if (YBTask* task = assignment->Task; task != nullptr) {
+      if (task->Assignment == nullptr || task->Assignment->IsEmpty() || task->IsFinished()) {
+        task->Assign(nullptr);
+        assignment->SetTask(nullptr);
+      }
+    }
+    if (assignment->Crew == nullptr) {
+      auto* crew = new YBCrew;
+      crew->Player = assignment->GetPlayer();
+      crew->ID = NextCrewID();
+      assignment->SetCrew(crew);
+    }
+    if ((assignment->Crew->SystemFlags & YBCrew::kObjectiveFlag) == 0) {
+      MergeAssignments(index);
+    }
+    YBCrew* found = stopped != nullptr ? stopped->FindCrew(assignment->Crew->ID) : nullptr;
+    YBCrew* source = found != nullptr ? found : assignment->Crew;
+    if (found != nullptr || source->Situation != nullptr) {
+      // The crews of the old tree go with it: the new root takes copies.
+      auto* copy = new YBCrew(*source);
+      copy->Situation = nullptr;
+      if (found != nullptr) {
+        copy->ID = static_cast<uint32_t>(index);
+        if ((found->SystemFlags & YBCrew::kObjectiveFlag) != 0 && assignment->Objective != nullptr &&
+            assignment->Objective->Priority < 0.0f) {
+          copy->SystemFlags &= ~YBCrew::kObjectiveFlag;
+          if (assignment->Task != nullptr) {
+            assignment->Task->Assign(nullptr);
+            assignment->SetTask(nullptr);
+          }
+          assignment->Objective = nullptr;
+          copy->Objective = nullptr;
+        }
+      }
+      if (source->GetProposition() != nullptr && assignment->Task != nullptr) {
+        copy->SetProposition(source->GetProposition()->Copy());
+      }
+      copy->SetRoute(source->CopyRoute());
+      assignment->SetCrew(copy);
+    }
+    root->AddCrew(assignment->Crew);
+    assignment->Crew->UpdateFrom(assignment);
+    if (YBBot* bot = GetBot(assignment->GetPlayer()); assignment->Task == nullptr && bot != nullptr) {
+      auto* task = new YBTask;
+      task->Assign(assignment);
+      bot->AddTask(task);
+      if (!task->Start()) {
+        bot->RemoveTask(task);
+        assignment->SetTask(nullptr);
+      }
+    }
+    ++index;
+  }
+  for (auto& list : OpenLists) {
+    list.clear();
+  }
+  for (YBThing* record : Things) {
+    if (auto* vehicle = dynamic_cast<YBVehicle*>(record); vehicle != nullptr) {
+      YBSector* now = GetNearestSector(vehicle->GetX(), vehicle->GetY());
+      if (now != vehicle->Sector) {
+        if (vehicle->Sector != nullptr) {
+          vehicle->Sector->RemoveVehicle(vehicle);
+        }
+        if (now != nullptr) {
+          now->AddVehicle(vehicle);
+        }
+      }
+    } else if (auto* unit = dynamic_cast<YBUnit*>(record);
+               unit != nullptr && (unit->Info->Status & kStatusCriminal) != 0) {
+      YBCriminal* criminal = GetCriminal(unit->GetID());
+      if (criminal == nullptr) {
+        AddCriminal(unit, kCriminalCrime);
+      } else if (criminal->Crime < kCriminalCrime) {
+        criminal->SetCrime(kCriminalCrime);
+      }
+    }
+  }
+  root->RecomputeThreat();
+  root->CopyCrime();
+  root->CountVehicles();
+  root->Score(Objectives.get());
+  for (YBSector* sector : Sectors) {
+    if (sector != nullptr) {
+      sector->Crime = 0.0f;
+    }
+  }
+  YBSituation* old = Root;
+  Root = root;
+  ViewedSituation = root;
+  DestroyObject(old);
+  OpenLists[root->GetPlayer()].push_back(root);
+}
+
+void YBMasterMind::RemoveIdleTasks() {
+  if (Bots == nullptr) {
+    return;
+  }
+  for (LumoNode* node = Bots->first; node != nullptr; node = node->next) {
+    auto* bot = dynamic_cast<YBBot*>(node);
+    if (bot == nullptr) {
+      continue;
+    }
+    bot->Tasks->VisitItems([&](LumoNode* item) {
+      auto* task = dynamic_cast<YBTask*>(item);
+      if (task == nullptr || task->IsKept() || (task->Assignment != nullptr && !task->Assignment->IsEmpty())) {
+        return false;
+      }
+      for (const YBCrewAssignment* assignment : Assignments) {
+        if (assignment->Task == task) {
+          return false;
+        }
+      }
+      for (int32_t index = 0; Root != nullptr && index < Root->GetCrewCount(); ++index) {
+        const YBProposition* proposition = Root->GetCrew(index)->GetProposition();
+        if (proposition != nullptr && proposition->PeekTask() == task) {
+          return false;
+        }
+      }
+      bot->RemoveTask(task);
+      return false;
+    });
+  }
+}
+
+float YBMasterMind::GetAssignmentShare(int32_t player, const YBSituation* situation) const {
+  int32_t crews = 0;
+  int32_t placed = 0;
+  for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount(); ++index) {
+    const YBCrew* crew = situation->GetCrew(index);
+    if (crew->Player != player) {
+      continue;
+    }
+    ++crews;
+    for (const YBCrewAssignment* assignment : Assignments) {
+      if (assignment->GetCrewID() == static_cast<int32_t>(crew->ID) && assignment->Sector == crew->Sector) {
+        ++placed;
+        break;
+      }
+    }
+  }
+  return crews == 0 ? 1.0f : static_cast<float>(placed) / static_cast<float>(crews);
+}
+
+// ---- Debug display ----
+
+std::string YBMasterMind::GetDebugLine() const {
+  const int64_t situationsMade = YBSituation::GetMadeCount();
+  const int64_t situationsFreed = YBSituation::GetFreedCount();
+  const int64_t crewsMade = YBCrew::GetMadeCount();
+  const int64_t crewsFreed = YBCrew::GetFreedCount();
+  const int64_t bytesMade = YBSituation::GetTableBytesMade();
+  const int64_t bytesFreed = YBSituation::GetTableBytesFreed();
+  char text[160];
+  std::snprintf(text, sizeof text, "Situations: %d-%d=%d Crews: %d-%d=%d Memory %ld-%ld=%ld",
+                static_cast<int32_t>(situationsMade), static_cast<int32_t>(situationsFreed),
+                static_cast<int32_t>(situationsMade - situationsFreed), static_cast<int32_t>(crewsMade),
+                static_cast<int32_t>(crewsFreed), static_cast<int32_t>(crewsMade - crewsFreed),
+                static_cast<long>(bytesMade), static_cast<long>(bytesFreed), static_cast<long>(bytesMade - bytesFreed));
+  return text;
+}
+
+void YBMasterMind::DebugDraw(LumoGraphicNode* graphic, LumoFontNode* font, int32_t x, int32_t y, float scale) {
+  if (graphic == nullptr) {
+    return;
+  }
+  int32_t lineY = y;
+  if (font != nullptr) {
+    const sRGB ink = font->InkColour;
+    font->SetInkColour(sRGB{255, 255, 255});
+    font->RenderText(GetDebugLine().c_str(), graphic, x, y, true, -1);
+    font->SetInkColour(ink);
+    lineY += font->LineHeight;
+  }
+  if (ViewedSituation != nullptr) {
+    ViewedSituation->DebugDraw(graphic, font, x, lineY, scale, DebugLevel);
+  }
+}
+
+bool YBMasterMind::OnKey(const tInputEvent* event, bool keyDown) {
+  if (event == nullptr || !keyDown) {
+    return false;
+  }
+  const int32_t code = event->Code;
+  if (code >= '0' && code <= '9') {
+    KeyNumber = KeyNumber * 10 + (code - '0');
+    return true;
+  }
+  switch (code) {
+    case kKeyViewChild:
+      if (ViewedSituation != nullptr) {
+        if (YBSituation* child = ViewedSituation->GetChild(KeyNumber - 1); child != nullptr) {
+          ViewedSituation = child;
+        }
+      }
+      KeyNumber = 0;
+      return true;
+    case kKeyViewParent:
+      if (ViewedSituation != nullptr && ViewedSituation->GetParent() != nullptr) {
+        ViewedSituation = ViewedSituation->GetParent();
+      }
+      KeyNumber = 0;
+      return true;
+    case kKeyScoreChild:
+      if (ViewedSituation != nullptr) {
+        if (YBSituation* child = ViewedSituation->GetChild(KeyNumber); child != nullptr) {
+          child->Score(Objectives.get());
+        }
+      }
+      return true;
+    case kKeyBestLineStep:
+      if (ViewedSituation == nullptr) {
+        ViewedSituation = Root;
+      } else {
+        YBSituation* target = ViewedSituation->GetBestLine(ViewedSituation->GetPlayer());
+        // The child of the viewed situation on the way to the best line.
+        while (target != nullptr && target->GetParent() != ViewedSituation) {
+          target = target->GetParent();
+        }
+        if (target != nullptr) {
+          ViewedSituation = target;
+        }
+      }
+      return true;
+    case kKeyLowerLevel:
+      --DebugLevel;
+      return true;
+    case kKeyRaiseLevel:
+      ++DebugLevel;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,151 @@
+#include "bot/YBSectorPropositions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/LumoClass.h"
+#include "bot/YBCrew.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBSector.h"
+#include "bot/YBSituation.h"
+#include "bot/YBTask.h"
+#include "bot/YBThing.h"
+
+namespace {
+
+LumoClassOf<YBPropositionWait> classOfYBPropositionWait(kVersion_1_6_0_6, "YBPropositionWait", "YBProposition");
+LumoClassOf<YBPropositionGuard> classOfYBPropositionGuard(kVersion_1_6_0_6, "YBPropositionGuard", "YBProposition");
+LumoClassOf<YBPropositionLoot> classOfYBPropositionLoot(kVersion_1_6_0_6, "YBPropositionLoot", "YBProposition");
+LumoClassOf<YBPropositionMove> classOfYBPropositionMove(kVersion_1_6_0_6, "YBPropositionMove", "YBProposition");
+
+YBSector* SectorRecord(int32_t sector) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  return controller != nullptr ? controller->GetSector(sector) : nullptr;
+}
+
+}  // namespace
+
+YBTask* YBPropositionWait::GetTask() {
+  if (PeekTask() == nullptr) {
+    if (YBTask* task = YBTask::CreateOfKind(kKind); task != nullptr) {
+      SetTask(task);
+    }
+  }
+  return PeekTask();
+}
+
+YBProposition* YBSectorProposition::CreateNew() const {
+  YBProposition* made = YBProposition::CreateNew();
+  if (auto* same = dynamic_cast<YBSectorProposition*>(made); same != nullptr) {
+    same->SectorNumber = SectorNumber;
+  }
+  return made;
+}
+
+YBTask* YBSectorProposition::GetTask() {
+  if (PeekTask() == nullptr) {
+    if (YBTask* task = YBTask::CreateOfKind(GetKind()); task != nullptr) {
+      SetTaskProperties(task);
+      SetTask(task);
+    }
+  }
+  return PeekTask();
+}
+
+void YBSectorProposition::SetTaskProperties(YBTask* task) const {
+  task->SetProperty(1, std::to_string(SectorNumber).c_str());
+}
+
+std::string YBSectorProposition::Describe(const char* name) const {
+  return std::string(name) + " " + std::to_string(SectorNumber);
+}
+
+void YBPropositionGuard::SetTaskProperties(YBTask* task) const {
+  const YBSector* sector = SectorRecord(SectorNumber);
+  task->SetProperty(1, std::to_string(sector != nullptr ? sector->X : 0).c_str());
+  task->SetProperty(2, std::to_string(sector != nullptr ? sector->Y : 0).c_str());
+}
+
+YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
+  if (situation == nullptr || crew == nullptr || crew->Sector != SectorNumber || SectorRecord(SectorNumber) == nullptr) {
+    return nullptr;
+  }
+  YBSituation* child = YBProposition::Apply(situation, crew);
+  YBCrew* moved = child->GetMovedCrew();
+  moved->SetSector(SectorNumber);
+  moved->Destination = static_cast<int16_t>(SectorNumber);
+  child->RecomputeThreat();
+  return child;
+}
+
+YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
+  const YBSector* sector = SectorRecord(SectorNumber);
+  if (situation == nullptr || crew == nullptr || sector == nullptr || crew->Sector != SectorNumber) {
+    return nullptr;
+  }
+  int64_t money = 0;
+  for (const YBBuilding* building : sector->Buildings) {
+    money += building->GetMoney();
+  }
+  if (money < 1) {
+    return nullptr;
+  }
+  YBSituation* child = YBProposition::Apply(situation, crew);
+  const int32_t player = crew->Player;
+  child->SetPlayerMoney(player, static_cast<int32_t>(std::min<int64_t>(child->GetMoney(player) + money, INT32_MAX)));
+  child->RecomputeThreat();
+  return child;
+}
+
+YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
+  YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBSector* target = SectorRecord(SectorNumber);
+  if (situation == nullptr || crew == nullptr || controller == nullptr || target == nullptr ||
+      crew->Sector == SectorNumber) {
+    return nullptr;
+  }
+  if (crew->Destination == SectorNumber) {
+    YBSituation* child = YBProposition::Apply(situation, crew);
+    YBCrew* moved = child->GetMovedCrew();
+    moved->SetSector(SectorNumber);
+    moved->Destination = static_cast<int16_t>(SectorNumber);
+    moved->SetRoute(nullptr);
+    return child;
+  }
+  // A crew is placed in its former destination, which must be a sector.
+  if (SectorRecord(crew->Destination) == nullptr) {
+    return nullptr;
+  }
+  auto route = controller->FindRoute(crew->X, crew->Y, target, false);
+  if (route == nullptr) {
+    if (const YBSector* here = SectorRecord(crew->Sector); here != nullptr) {
+      route = controller->FindRoute(here->X, here->Y, target, false);
+    }
+  }
+  if (route == nullptr || route->count == 0) {
+    return nullptr;
+  }
+  // The route begins with the sector the path starts in; the crew's next
+  // step is the first sector that is not where it is placed.
+  const int32_t former = crew->Destination;
+  auto steps = std::make_unique<std::vector<YBSector*>>();
+  for (int32_t index = 0; index < route->count; ++index) {
+    auto* step = static_cast<YBSector*>((*route)[index]);
+    if (steps->empty() && step->GetID() == former) {
+      continue;
+    }
+    steps->push_back(step);
+  }
+  if (steps->empty()) {
+    return nullptr;
+  }
+  const float stamina = crew->Stamina;
+  YBSituation* child = YBProposition::Apply(situation, crew);
+  YBCrew* moved = child->GetMovedCrew();
+  moved->Stamina = stamina;
+  moved->SetSector(former);
+  moved->Destination = static_cast<int16_t>(steps->front()->GetID());
+  moved->FinalDestination = static_cast<int16_t>(SectorNumber);
+  moved->SetRoute(std::move(steps));
+  return child;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bot/YBTask.h"
+
+class YBCommandLootBuildingGroup;
+
+// Looting the buildings of a sector: one loot group per building, the
+// richest group that has room taking each free unit.
+class YBTaskLoot : public YBTask {
+ public:
+  static constexpr int32_t kKind = 7;
+  // A group of this many members takes no more.
+  static constexpr int32_t kGroupRoom = 5;
+
+  const char* GetClassName() const override { return "YBTaskLoot"; }
+  // Done when no loot group is left.
+  bool IsFinished() override;
+  int32_t GetKind() const override { return kKind; }
+  void GetProperties(YBTextList& names, YBTextList& values) override;
+  // Index 1 sets the sector; the task stops and starts again.
+  int32_t SetProperty(int32_t index, const char* text) override;
+  // A loot group per building of the sector; false when there is none.
+  bool Start() override;
+  // Drops the groups of emptied buildings, then places the free units.
+  bool Compute() override;
+  void GetCode(uint8_t code[3]) const override;
+
+  virtual void SetSector(int32_t value) { Sector = value; }
+  virtual bool LoadSector(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveSector(LumoStream* stream, const LumoProperty* property);
+
+  int32_t Sector = 0;
+
+ private:
+  YBCommandLootBuildingGroup* GroupAt(int32_t index) const;
+};

@@ -1,0 +1,91 @@
+#include "bot/YBTaskMove.h"
+
+#include <string>
+
+#include "base/LumoClass.h"
+#include "bot/BotSupport.h"
+#include "bot/YBCommandGotoGroup.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBThing.h"
+
+namespace {
+
+LumoClassOf<YBTaskMove> classOfYBTaskMove(kVersion_1_6_0_6, "YBTaskMove", "YBTask");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskMove, Sector, PropertyInteger, "tInteger");
+
+}  // namespace
+
+LUMO_GENERIC_FIELD(YBTaskMove, Sector)
+
+void YBTaskMove::GetProperties(YBTextList& names, YBTextList& values) {
+  YBTask::GetProperties(names, values);
+  names.emplace_back("Sector");
+  values.emplace_back(std::to_string(Sector));
+}
+
+int32_t YBTaskMove::SetProperty(int32_t index, const char* text) {
+  if (index != 1) {
+    return YBTask::SetProperty(index, text);
+  }
+  SetSector(ReadNumber(text));
+  Stop();
+  Start();
+  return -1;
+}
+
+bool YBTaskMove::Start() {
+  if (!YBTask::Start()) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBSector* sector = controller != nullptr ? controller->GetSector(Sector) : nullptr;
+  if (sector == nullptr) {
+    Stop();
+    return false;
+  }
+  AddToState(new YBCommandGotoSectorGroup(Bot, this, sector));
+  return true;
+}
+
+bool YBTaskMove::Compute() {
+  return BotGuard("(BOT) Unhandled exception during YBTaskMove::Compute()\n", [&] {
+    if (!YBTask::Compute()) {
+      return false;
+    }
+    GatherInto(GetFirstGroup());
+    return true;
+  });
+}
+
+bool YBTaskMove::IsFinished() {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (Assignment == nullptr || Assignment->IsEmpty() || controller == nullptr) {
+    return true;
+  }
+  const YBCommandGroup* group = GetFirstGroup();
+  const int64_t reach = Assignment->Count();
+  for (int32_t id : Assignment->Values) {
+    const YBUnit* unit = controller->GetUnit(id);
+    if (unit == nullptr) {
+      continue;
+    }
+    if (group == nullptr || unit->Group != group) {
+      return false;
+    }
+    if (controller->GetSectorID(unit) == Sector) {
+      continue;
+    }
+    const int64_t dx = int64_t{unit->GetX()} - group->GetX();
+    const int64_t dy = int64_t{unit->GetY()} - group->GetY();
+    if (dx * dx + dy * dy > reach * reach) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void YBTaskMove::GetCode(uint8_t code[3]) const {
+  code[0] = 0xB0;
+  code[1] = 0x50;
+  code[2] = 0x50;
+}

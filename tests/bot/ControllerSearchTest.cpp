@@ -1,0 +1,445 @@
+// The controller's search and realisation on the small logic level: the
+// bots run the realised tasks and the logic applies their orders, as in a
+// single-player game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
+#include "bot/YBIdentifierList.h"
+#include "bot/YBObjective.h"
+#include "bot/YBSector.h"
+#include "bot/YBSectorPropositions.h"
+#include "bot/YBSituation.h"
+#include "bot/YBTask.h"
+#include "bot/YBTaskLoot.h"
+#include "bot/YBTaskMove.h"
+#include "logic/core/BuildingInfo.h"
+#include "logic/core/COrderPackage.h"
+#include "logic/core/LogicLifecycle.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "runtime/Display.h"
+#include "runtime/Graphics.h"
+#include "runtime/Input.h"
+#include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/OrderRecorder.h"
+
+namespace bot_testing {
+namespace {
+
+// An objective that sends its player's crews to listed sectors: it proposes
+// Move, Guard and Loot for each and scores crews in (or bound for) them and
+// the money made.
+class SectorObjective : public YBObjective {
+ public:
+  int32_t GetKind() const override { return 7; }
+  LumoList* CreatePropositions(YBSituation* situation) override {
+    LumoList* list = YBObjective::CreatePropositions(situation);
+    for (int32_t sector : Sectors) {
+      Propose(list, new YBPropositionMove(sector), 0.5f);
+      Propose(list, new YBPropositionGuard(sector), 0.3f);
+      Propose(list, new YBPropositionLoot(sector), 0.8f);
+    }
+    return list;
+  }
+  float Evaluate(YBSituation* situation) override {
+    float score = 0.0f;
+    for (int32_t index = 0; index < situation->GetCrewCount(); ++index) {
+      const YBCrew* crew = situation->GetCrew(index);
+      if (crew->Player != GetPlayer()) {
+        continue;
+      }
+      if (Wants(crew->Sector)) {
+        score += 1.0f;
+      } else if (Wants(crew->FinalDestination)) {
+        score += 0.5f;
+      }
+    }
+    return score + static_cast<float>(situation->GetMoney(GetPlayer())) * 0.001f;
+  }
+  bool Wants(int32_t sector) const { return std::find(Sectors.begin(), Sectors.end(), sector) != Sectors.end(); }
+  static void Propose(LumoList* list, YBProposition* proposition, float priority) {
+    list->Append(proposition);
+    proposition->SetPriority(priority);
+  }
+  std::vector<int32_t> Sectors;
+};
+
+class ControllerSearchTest : public BotLevelTest {
+ protected:
+  void SetUp() override {
+    BotLevelTest::SetUp();
+    for (int32_t player = 0; player < 4; ++player) {
+      recorders[player].Attach(Bot(player));
+    }
+  }
+  SectorObjective* AddObjective(int32_t player, std::vector<int32_t> sectors) {
+    auto* objective = new SectorObjective;
+    objective->SetID((1u << 16) | static_cast<uint32_t>(player));
+    objective->Priority = 1.0f;
+    objective->DependencyMask = 0xFF;
+    objective->Sectors = std::move(sectors);
+    controller->GetObjectives()->Append(objective);
+    return objective;
+  }
+  // One game frame: the controller, every bot's tasks, the orders they
+  // sent applied by the logic, then the logic's step.
+  void Frame() {
+    ASSERT_TRUE(controller->Compute());
+    for (int32_t player = 0; player < 4; ++player) {
+      Bot(player)->RunTasks();
+    }
+    for (OrderRecorder& recorder : recorders) {
+      for (const SentOrder& order : recorder.sent) {
+        COrderPackage package;
+        package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
+        EXPECT_TRUE(AcceptOrder(&package)) << order;
+      }
+      recorder.sent.clear();
+    }
+    ASSERT_TRUE(LogicCompute());
+  }
+  template <typename Kind>
+  Kind* FindTask(int32_t player) const {
+    for (int32_t index = 0; index < Bot(player)->GetTaskCount(); ++index) {
+      if (auto* task = dynamic_cast<Kind*>(Bot(player)->GetTask(index)); task != nullptr) {
+        return task;
+      }
+    }
+    return nullptr;
+  }
+  int32_t SectorOf(const ThingInfo* info) const { return controller->GetSectorID(Unit(info)); }
+
+  OrderRecorder recorders[4];
+};
+
+TEST_F(ControllerSearchTest, TheFirstCallStartsAndEverySixteenthRealises) {
+  AddObjective(1, {1});
+  MakeUnit(1, 1, 10, 6);
+  MakeUnit(2, 2, 30, 30);
+  std::vector<int32_t> realised;
+  for (int32_t call = 1; call <= 65; ++call) {
+    YBSituation* before = controller->GetRoot();
+    Frame();
+    if (call == 1) {
+      EXPECT_EQ(before, nullptr);
+      ASSERT_NE(controller->GetRoot(), nullptr);
+    } else if (controller->GetRoot() != before) {
+      realised.push_back(call);
+    }
+  }
+  EXPECT_EQ(realised, (std::vector<int32_t>{17, 33, 49, 65}));
+  EXPECT_EQ(controller->GetViewedSituation(), controller->GetRoot());
+}
+
+TEST_F(ControllerSearchTest, ASituationInAnotherPlayersOpenListIsDroppedWithALogLine) {
+  MakeUnit(1, 1, 10, 6);
+  controller->Start();
+  YBSituation* root = controller->GetRoot();
+  ASSERT_EQ(root->GetPlayer(), 0);
+  controller->CallCounter = 1;  // a call that searches without realising
+  controller->OpenLists[0].clear();
+  controller->OpenLists[2].push_back(root);
+  controller->Compute();
+  EXPECT_TRUE(controller->OpenLists[2].empty());
+  EXPECT_EQ(root->GetChildCount(), 0);
+  EXPECT_NE(Log().find("Situation in openlist of player 0x2 which is not his move\n"), std::string::npos);
+}
+
+TEST_F(ControllerSearchTest, AnEmptyOpenListDoesNoSearch) {
+  AddObjective(1, {1});
+  MakeUnit(1, 1, 10, 6);
+  Frame();
+  YBSituation* root = controller->GetRoot();
+  ASSERT_NE(root, nullptr);
+  for (auto& list : controller->OpenLists) {
+    list.clear();
+  }
+  const int64_t made = YBSituation::GetMadeCount();
+  const int32_t children = root->GetChildCount();
+  Frame();
+  EXPECT_EQ(YBSituation::GetMadeCount(), made);
+  EXPECT_EQ(root->GetChildCount(), children);
+}
+
+TEST_F(ControllerSearchTest, RealisedTasksMoveTheUnitsAndLootABuilding) {
+  ThingInfo* pub = Make("Pub01-Bulldog", 21, 10);
+  ASSERT_NE(pub, nullptr);
+  auto* building = static_cast<BuildingInfo*>(pub);
+  building->Money = 500;
+  ASSERT_EQ(controller->GetSectorID(controller->GetBuilding(pub->Tid)), 1);
+  AddObjective(1, {1});
+  ThingInfo* first = Make("UnitRat", 10, 5, 1);
+  ThingInfo* second = Make("UnitRat", 10, 7, 1);
+  ASSERT_EQ(SectorOf(first), 0);
+  for (int32_t frame = 0; frame < 17; ++frame) {
+    Frame();
+  }
+  YBTaskMove* move = FindTask<YBTaskMove>(1);
+  ASSERT_NE(move, nullptr) << Log();
+  EXPECT_EQ(move->Sector, 1);
+  EXPECT_TRUE(move->IsStarted());
+  EXPECT_EQ(move->Assignment->ToText(), std::to_string(first->Tid) + "-" + std::to_string(second->Tid));
+  for (int32_t frame = 0; frame < 400 && (SectorOf(first) != 1 || SectorOf(second) != 1); ++frame) {
+    Frame();
+  }
+  EXPECT_EQ(SectorOf(first), 1) << first->X << "," << first->Y << Log();
+  EXPECT_EQ(SectorOf(second), 1);
+  // In the sector the loot proposition wins: its task sends the rats into
+  // the pub, which they loot from inside.
+  YBBuilding* record = controller->GetBuilding(pub->Tid);
+  const auto inside = [&] { return controller->GetContainerOf(Unit(first)) == record; };
+  for (int32_t frame = 0; frame < 800 && !inside(); ++frame) {
+    Frame();
+  }
+  EXPECT_NE(FindTask<YBTaskLoot>(1), nullptr);
+  EXPECT_TRUE(inside()) << first->X << "," << first->Y;
+}
+
+TEST_F(ControllerSearchTest, StrayUnitsOfTwoOwnersInOneSectorGetTwoAssignmentsOfTheirOwners) {
+  UnitInfo* ours = MakeUnit(1, 1, 4, 4);
+  UnitInfo* theirs = MakeUnit(1, 2, 6, 6);
+  for (const UnitInfo* info : {ours, theirs}) {
+    YBCrewAssignment* assignment = Unit(info)->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    assignment->RemoveUnit(Unit(info));
+    controller->RemoveAssignment(assignment);
+  }
+  ASSERT_EQ(controller->GetAssignmentCount(), 0);
+  controller->Compute();
+  controller->Realize();
+  ASSERT_EQ(controller->GetAssignmentCount(), 2);
+  EXPECT_NE(Unit(ours)->Assignment, Unit(theirs)->Assignment);
+  EXPECT_EQ(Unit(ours)->Assignment->GetPlayer(), 1);
+  EXPECT_EQ(Unit(theirs)->Assignment->GetPlayer(), 2);
+  EXPECT_EQ(Unit(ours)->Assignment->DestinationSector, Unit(ours)->Assignment->Sector);
+}
+
+TEST_F(ControllerSearchTest, AMergeTakesTheLaterTaskOutOfItsBot) {
+  UnitInfo* first = MakeUnit(1, 1, 4, 4);
+  UnitInfo* second = MakeUnit(1, 1, 6, 6);
+  YBIdentifierList list({second->Tid});
+  YBCrewAssignment* later = controller->AddAssigment(&list, nullptr);
+  YBCrewAssignment* earlier = Unit(first)->Assignment;
+  ASSERT_NE(later, earlier);
+  controller->Compute();
+  YBBot* bot = Bot(1);
+  for (YBCrewAssignment* assignment : {earlier, later}) {
+    auto* task = new YBTask;
+    task->Assign(assignment);
+    bot->AddTask(task);
+  }
+  ASSERT_EQ(bot->GetTaskCount(), 2);
+  controller->Realize();
+  ASSERT_EQ(controller->GetAssignmentCount(), 1);
+  EXPECT_EQ(Unit(second)->Assignment, earlier);
+  ASSERT_EQ(bot->GetTaskCount(), 1);
+  EXPECT_EQ(earlier->Task, bot->GetTask(0));
+  EXPECT_EQ(earlier->Task->Assignment->Count(), 2);
+  bot->RunTasks();
+}
+
+TEST_F(ControllerSearchTest, IdleTasksGoAndKeptOnesStay) {
+  MakeUnit(1, 1, 4, 4);
+  controller->Compute();
+  YBBot* bot = Bot(1);
+  auto* idle = bot->AddTask(new YBTask);
+  auto* kept = bot->AddTask(new YBTask);
+  kept->Flags |= YBTask::kKeptFlag;
+  controller->Realize();
+  bool idleThere = false;
+  bool keptThere = false;
+  for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+    idleThere = idleThere || bot->GetTask(index) == idle;
+    keptThere = keptThere || bot->GetTask(index) == kept;
+  }
+  EXPECT_FALSE(idleThere);
+  EXPECT_TRUE(keptThere);
+  // The crew assignment's own plain task is no idle one.
+  ASSERT_EQ(controller->GetAssignmentCount(), 1);
+  EXPECT_NE(controller->GetAssignment(0)->Task, nullptr);
+  bot->RunTasks();
+}
+
+TEST_F(ControllerSearchTest, RecreationNumbersTheCrewsByAssignmentAndSparesNonCrewTypes) {
+  MakeUnit(1, 1, 4, 4);
+  MakeUnit(1, 2, 30, 30);
+  UnitInfo* other = MakeUnit(15, 1, 8, 8);
+  controller->Compute();
+  controller->Realize();
+  EXPECT_EQ(Unit(other)->Assignment, nullptr);
+  ASSERT_EQ(controller->GetAssignmentCount(), 2);
+  for (int32_t index = 0; index < 2; ++index) {
+    EXPECT_EQ(controller->GetAssignment(index)->GetCrewID(), index);
+    EXPECT_EQ(controller->GetRoot()->GetCrew(index), controller->GetAssignment(index)->Crew);
+  }
+}
+
+TEST_F(ControllerSearchTest, TheWalkStopsAtASituationWithChildrenButNoBestChild) {
+  MakeUnit(1, 0, 4, 4);
+  controller->Start();
+  YBSituation* root = controller->GetRoot();
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->GetPlayer(), 0);
+  // An expansion cut short: a child, but no best child chosen.
+  root->MakeChild();
+  ASSERT_EQ(root->GetBestChild(), nullptr);
+  EXPECT_TRUE(controller->Realize());
+  ASSERT_NE(controller->GetRoot(), nullptr);
+  EXPECT_EQ(controller->GetRoot()->Ply, 0);
+}
+
+TEST_F(ControllerSearchTest, AMapEventEmptiesTheTreeAndTheNextComputeStartsAfresh) {
+  AddObjective(1, {1});
+  MakeUnit(1, 1, 10, 6);
+  for (int32_t frame = 0; frame < 20; ++frame) {
+    Frame();
+  }
+  ASSERT_NE(controller->GetRoot(), nullptr);
+  ReplaceMap(kRows, kCell);
+  EXPECT_EQ(controller->GetRoot(), nullptr);
+  EXPECT_EQ(controller->GetViewedSituation(), nullptr);
+  MakeUnit(1, 1, 10, 6);
+  Frame();
+  ASSERT_NE(controller->GetRoot(), nullptr);
+  EXPECT_EQ(controller->GetCallCounter(), 1);
+  EXPECT_EQ(controller->GetRoot()->GetCrewCount(), 1);
+  for (int32_t frame = 0; frame < 20; ++frame) {
+    Frame();
+  }
+}
+
+// ---- Debug display ----
+
+TEST_F(ControllerSearchTest, DebugKeysViewTheTreeAndSetTheLevel) {
+  AddObjective(1, {1, 2});
+  MakeUnit(1, 1, 10, 6);
+  MakeUnit(1, 2, 30, 30);
+  for (int32_t frame = 0; frame < 6; ++frame) {
+    Frame();
+  }
+  // The first situation down the tree with a choice of children.
+  YBSituation* root = controller->GetRoot();
+  while (root != nullptr && root->GetChildCount() < 2) {
+    root = root->GetChild(0);
+  }
+  ASSERT_NE(root, nullptr);
+  controller->ViewedSituation = root;
+  const auto key = [&](int32_t code, bool down = true) {
+    tInputEvent event;
+    event.Code = code;
+    return controller->OnKey(&event, down);
+  };
+  struct Step {
+    std::vector<int32_t> keys;
+    bool down;
+    std::function<YBSituation*()> viewed;
+    int32_t level;
+  };
+  const Step steps[] = {
+      {{'2', 187}, false, [&] { return root; }, 0},  // key-up events do nothing
+      {{'2', 187}, true, [&] { return root->GetChild(1); }, 0},
+      {{189}, true, [&] { return root; }, 0},
+      {{'1', 187}, true, [&] { return root->GetChild(0); }, 0},
+      {{189}, true, [&] { return root; }, 0},
+      {{'9', '9', 187}, true, [&] { return root; }, 0},  // no child 98: nothing
+      {{220}, true, [&] {
+         YBSituation* step = root->GetBestLine(root->GetPlayer());
+         while (step->GetParent() != root) {
+           step = step->GetParent();
+         }
+         return step;
+       }, 0},
+      {{189, 221, 221}, true, [&] { return root; }, 2},
+      {{219}, true, [&] { return root; }, 1},
+  };
+  for (const Step& step : steps) {
+    for (int32_t code : step.keys) {
+      key(code, step.down);
+    }
+    EXPECT_EQ(controller->GetViewedSituation(), step.viewed()) << step.keys.back();
+    EXPECT_EQ(controller->GetDebugLevel(), step.level) << step.keys.back();
+  }
+  // 192 scores the child at the number again.
+  YBSituation* child = root->GetChild(0);
+  const float score = child->GetScore(1);
+  child->SetPlayerMoney(1, 100000);
+  key('0');
+  EXPECT_TRUE(key(192));
+  EXPECT_GT(child->GetScore(1), score);
+  EXPECT_FALSE(key('A'));
+}
+
+TEST_F(ControllerSearchTest, TheDebugLineCountsSituationsCrewsAndTableMemory) {
+  AddObjective(1, {1});
+  MakeUnit(1, 1, 10, 6);
+  Frame();
+  const std::string line = controller->GetDebugLine();
+  const int64_t made = YBSituation::GetMadeCount();
+  const int64_t freed = YBSituation::GetFreedCount();
+  EXPECT_EQ(line.rfind("Situations: " + std::to_string(made) + "-" + std::to_string(freed) + "=" +
+                           std::to_string(made - freed) + " Crews: ",
+                       0),
+            0u)
+      << line;
+  EXPECT_NE(line.find(" Memory "), std::string::npos);
+  const std::vector<std::string> lines = controller->GetRoot()->GetDebugLines(2);
+  ASSERT_GT(lines.size(), static_cast<size_t>(controller->GetSectorCount()) + 3);
+  EXPECT_EQ(lines[static_cast<size_t>(controller->GetSectorCount()) + 1].rfind("Key 0 Ply ", 0), 0u);
+  EXPECT_EQ(lines[static_cast<size_t>(controller->GetSectorCount()) + 2], "Crews");
+  // Without a picture nothing is drawn and nothing fails.
+  controller->DebugDraw(nullptr, nullptr, 0, 0, 1.0f);
+}
+
+TEST_F(ControllerSearchTest, DebugDrawWritesTheControllersLineAndDrawsTheCrews) {
+  tDisplaySettings settings;
+  settings.Windowed = true;
+  settings.BitsPerPixel = 16;
+  ASSERT_TRUE(StartDisplay(settings));
+  struct StopAtEnd {
+    ~StopAtEnd() {
+      StopDisplay();
+      ResetGraphicMemory();
+    }
+  } stop;
+  const sRGB black{0, 0, 0};
+  const sRGB white{255, 255, 255};
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> picture(new LumoGraphicNode);
+  picture->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(200, 120, black)));
+  // A font whose only glyph is a white "S", 2 x 3 pixels.
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> glyph(new LumoGraphicNode);
+  glyph->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(2, 3, white)));
+  std::unique_ptr<LumoFontNode, tObjectDestroyer> font(new LumoFontNode);
+  font->SetLineHeight(4);
+  font->SetGlyph('S', glyph.get());
+  MakeUnit(1, 1, 4, 4);
+  Frame();
+  YBCrew* crew = controller->GetRoot()->GetCrew(0);
+  ASSERT_NE(crew, nullptr);
+  ASSERT_EQ(crew->Sector, 0);
+  crew->Destination = 0;
+  crew->Health = 1.0f;
+  crew->Consciousness = 0.0f;
+  crew->Damage = 1.0f;
+  controller->DebugDraw(picture.get(), font.get(), 3, 50, 2.0f);
+  // "Situations: ..." begins with the glyph at (3, 50).
+  EXPECT_EQ(picture->GetPixel(3, 50), ConvertRGB(white));
+  EXPECT_EQ(picture->GetPixel(4, 52), ConvertRGB(white));
+  EXPECT_EQ(picture->GetPixel(3, 49), ConvertRGB(black));
+  // The crew stays in sector 0, centre (6, 6): a square of side 2r around
+  // (12, 12) at scale 2, r = might x 2 + 1 = 3, in player 1's colour.
+  const uint32_t pen = ConvertRGB(YBBot::kPlayerColours[1]);
+  EXPECT_EQ(picture->GetPixel(9, 9), pen);
+  EXPECT_EQ(picture->GetPixel(15, 9), pen);
+  EXPECT_EQ(picture->GetPixel(9, 15), pen);
+  EXPECT_EQ(picture->GetPixel(12, 12), ConvertRGB(black));
+}
+
+}  // namespace
+}  // namespace bot_testing

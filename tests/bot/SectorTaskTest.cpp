@@ -1,0 +1,386 @@
+// The guard, loot, move and wait tasks and their propositions on the small
+// logic level.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bot/YBCommandGotoGroup.h"
+#include "bot/YBCommandGroup.h"
+#include "bot/YBCommandThingGroup.h"
+#include "bot/YBCrew.h"
+#include "bot/YBSector.h"
+#include "bot/YBSectorPropositions.h"
+#include "bot/YBSituation.h"
+#include "bot/YBTaskGuard.h"
+#include "bot/YBTaskLoot.h"
+#include "bot/YBTaskMove.h"
+#include "bot/YBTaskWait.h"
+#include "logic/core/BuildingInfo.h"
+#include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/OrderRecorder.h"
+
+namespace bot_testing {
+namespace {
+
+using SituationPointer = std::unique_ptr<YBSituation, tObjectDestroyer>;
+
+class SectorTaskTest : public BotLevelTest {
+ protected:
+  void SetUp() override {
+    BotLevelTest::SetUp();
+    bot = Bot(1);
+    recorder.Attach(bot);
+  }
+  // A rat of player 1 at a cell.
+  YBUnit* Rat(int32_t x, int32_t y) {
+    ThingInfo* info = Make("UnitRat", x, y, 1);
+    return info != nullptr ? Unit(info) : nullptr;
+  }
+  std::string IdsOf(const std::vector<YBUnit*>& units) const {
+    std::string text;
+    for (const YBUnit* unit : units) {
+      text += (text.empty() ? "" : ",") + std::to_string(unit->GetID());
+    }
+    return text;
+  }
+  // A pub with money whose entrance lies in sector 7.
+  YBBuilding* Pub(int32_t x, int32_t y, int32_t money) {
+    ThingInfo* info = Make("Pub01-Bulldog", x, y);
+    if (info == nullptr) {
+      return nullptr;
+    }
+    static_cast<BuildingInfo*>(info)->Money = money;
+    YBBuilding* building = controller->GetBuilding(info->Tid);
+    EXPECT_EQ(controller->GetSectorID(building), 7);
+    return building;
+  }
+  template <typename Kind>
+  Kind* AddTask(const std::string& assignment, const char* property = nullptr) {
+    auto* task = new Kind;
+    bot->AddTask(task);
+    task->SetProperty(0, assignment.c_str());
+    if (property != nullptr) {
+      task->SetProperty(1, property);
+    }
+    return task;
+  }
+  static YBCrew* Crew(int32_t player, int16_t sector, int16_t destination) {
+    auto* crew = new YBCrew;
+    crew->ID = 0;
+    crew->Player = player;
+    crew->Sector = sector;
+    crew->Destination = crew->FinalDestination = destination;
+    crew->Stamina = 0.75f;
+    crew->Health = crew->Damage = 1.0f;
+    return crew;
+  }
+  SituationPointer Root(YBCrew* crew) {
+    SituationPointer root(new YBSituation);
+    root->AddCrew(crew);
+    const int32_t money[4] = {0, 100, 0, 0};
+    root->SetMoney(money);
+    root->RecomputeThreat();
+    return root;
+  }
+
+  YBBot* bot = nullptr;
+  OrderRecorder recorder;
+};
+
+TEST_F(SectorTaskTest, EachKindHasItsNumberCodeAndProperties) {
+  struct Case {
+    const char* className;
+    int32_t kind;
+    uint8_t code[3];
+    std::vector<std::string> names;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"YBTaskGuard", 19, {0xB0, 0x20, 0x20}, {"Assignment", "X", "Y"}, "Guard 4-5 7 -2"},
+      {"YBTaskLoot", 7, {0x20, 0xB0, 0xFF}, {"Assignment", "Sector"}, "Loot 4-5 7"},
+      {"YBTaskMove", 2, {0xB0, 0x50, 0x50}, {"Assignment", "Sector"}, "Move 4-5 7"},
+      {"YBTaskWait", 1, {0x20, 0x20, 0x20}, {"Assignment"}, "Wait 4-5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    std::unique_ptr<YBTask, tObjectDestroyer> task(YBTask::CreateFromText(c.text));
+    ASSERT_NE(task, nullptr);
+    EXPECT_STREQ(task->GetClassName(), c.className);
+    EXPECT_EQ(task->GetKind(), c.kind);
+    uint8_t code[3] = {};
+    task->GetCode(code);
+    EXPECT_EQ(std::vector<uint8_t>(code, code + 3), std::vector<uint8_t>(c.code, c.code + 3));
+    YBTextList names;
+    YBTextList values;
+    task->GetProperties(names, values);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(task->GetText(), c.text);
+    EXPECT_EQ(task->IsKept(), true);
+  }
+}
+
+TEST_F(SectorTaskTest, PropositionsHaveTheirKeysDescriptionsAndCopies) {
+  struct Case {
+    std::unique_ptr<YBProposition, tObjectDestroyer> proposition;
+    int32_t kind;
+    uint32_t key;
+    const char* description;
+  };
+  Case cases[4];
+  cases[0] = {std::unique_ptr<YBProposition, tObjectDestroyer>(new YBPropositionGuard(5)), 19, (19u << 16) ^ 5u,
+              "Guard 5"};
+  cases[1] = {std::unique_ptr<YBProposition, tObjectDestroyer>(new YBPropositionLoot(6)), 7, (7u << 16) ^ 6u, "Loot 6"};
+  cases[2] = {std::unique_ptr<YBProposition, tObjectDestroyer>(new YBPropositionMove(3)), 2, (2u << 16) ^ 3u, "Move 3"};
+  cases[3] = {std::unique_ptr<YBProposition, tObjectDestroyer>(new YBPropositionWait), 1, 1u << 16, "Wait"};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    EXPECT_EQ(c.proposition->GetKind(), c.kind);
+    EXPECT_EQ(c.proposition->GetKey(), c.key);
+    EXPECT_EQ(c.proposition->GetDescription(), c.description);
+    std::unique_ptr<YBProposition, tObjectDestroyer> copy(c.proposition->Copy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->GetClassName(), c.proposition->GetClassName());
+    EXPECT_EQ(copy->GetKey(), c.key);
+  }
+}
+
+TEST_F(SectorTaskTest, APropositionMakesItsTaskOnce) {
+  std::unique_ptr<YBProposition, tObjectDestroyer> wait(new YBPropositionWait);
+  YBTask* task = wait->GetTask();
+  ASSERT_NE(dynamic_cast<YBTaskWait*>(task), nullptr);
+  EXPECT_EQ(wait->GetTask(), task);
+  EXPECT_EQ(wait->GetTask(), task);
+  std::unique_ptr<YBProposition, tObjectDestroyer> guard(new YBPropositionGuard(7));
+  auto* guarding = dynamic_cast<YBTaskGuard*>(guard->GetTask());
+  ASSERT_NE(guarding, nullptr);
+  EXPECT_EQ(guarding->X, controller->GetSector(7)->X);
+  EXPECT_EQ(guarding->Y, controller->GetSector(7)->Y);
+  std::unique_ptr<YBProposition, tObjectDestroyer> move(new YBPropositionMove(4));
+  auto* moving = dynamic_cast<YBTaskMove*>(move->GetTask());
+  ASSERT_NE(moving, nullptr);
+  EXPECT_EQ(moving->Sector, 4);
+  EXPECT_EQ(move->GetTask(), moving);
+}
+
+// ---- Loot ----
+
+TEST_F(SectorTaskTest, ALootTaskOnASectorWithoutBuildingsCannotStart) {
+  YBUnit* rat = Rat(30, 30);
+  auto* task = AddTask<YBTaskLoot>(IdsOf({rat}), "6");
+  EXPECT_FALSE(task->Start());
+  EXPECT_FALSE(task->IsStarted());
+  EXPECT_TRUE(task->IsFinished());
+  bot->RunTasks();
+  EXPECT_FALSE(task->IsStarted());
+  EXPECT_TRUE(recorder.sent.empty());
+}
+
+TEST_F(SectorTaskTest, AnEmptiedBuildingsGroupIsDroppedAndItsUnitsJoinTheOthers) {
+  YBBuilding* rich = Pub(26, 26, 900);
+  YBBuilding* poor = Pub(31, 26, 100);
+  ASSERT_NE(rich, nullptr);
+  ASSERT_NE(poor, nullptr);
+  std::vector<YBUnit*> rats = {Rat(25, 33), Rat(26, 33), Rat(27, 33)};
+  auto* task = AddTask<YBTaskLoot>(IdsOf(rats), "7");
+  bot->RunTasks();
+  ASSERT_EQ(task->State->count, 2);
+  auto* richGroup = dynamic_cast<YBCommandLootBuildingGroup*>((*task->State)[0]);
+  ASSERT_NE(richGroup, nullptr);
+  EXPECT_EQ(richGroup->GetMemberCount(), 3);
+  EXPECT_FALSE(recorder.sent.empty());
+  static_cast<BuildingInfo*>(rich->Info)->Money = 0;
+  bot->RunTasks();
+  ASSERT_EQ(task->State->count, 1);
+  auto* poorGroup = dynamic_cast<YBCommandLootBuildingGroup*>((*task->State)[0]);
+  ASSERT_NE(poorGroup, nullptr);
+  EXPECT_EQ(poorGroup->Target, poor);
+  EXPECT_EQ(poorGroup->GetMemberCount(), 3);
+  EXPECT_FALSE(task->IsFinished());
+  static_cast<BuildingInfo*>(poor->Info)->Money = 0;
+  bot->RunTasks();
+  EXPECT_EQ(task->State->count, 0);
+  EXPECT_TRUE(task->IsFinished());
+  for (const YBUnit* rat : rats) {
+    EXPECT_EQ(rat->Group, nullptr);
+  }
+}
+
+TEST_F(SectorTaskTest, FiveMembersSendFurtherUnitsToAPoorerBuilding) {
+  YBBuilding* rich = Pub(26, 26, 900);
+  YBBuilding* poor = Pub(31, 26, 100);
+  ASSERT_NE(rich, nullptr);
+  ASSERT_NE(poor, nullptr);
+  std::vector<YBUnit*> rats;
+  for (int32_t index = 0; index < 7; ++index) {
+    rats.push_back(Rat(25 + index, 33));
+  }
+  AddTask<YBTaskLoot>(IdsOf(rats), "7");
+  bot->RunTasks();
+  for (int32_t index = 0; index < 7; ++index) {
+    ASSERT_NE(rats[index]->Group, nullptr);
+    EXPECT_EQ(static_cast<YBCommandThingGroup*>(rats[index]->Group)->Target, index < 5 ? rich : poor) << index;
+  }
+}
+
+// ---- Move ----
+
+TEST_F(SectorTaskTest, FourUnitsWithinFourCellsOfThePointHaveArrivedOutsideTheSector) {
+  // Sector 1's point is (18, 6); the rats stand around it.
+  const YBSector* sector = controller->GetSector(1);
+  ASSERT_EQ(sector->X, 18);
+  ASSERT_EQ(sector->Y, 6);
+  std::vector<YBUnit*> rats = {Rat(14, 6), Rat(18, 10), Rat(16, 8), Rat(19, 5)};
+  auto* task = AddTask<YBTaskMove>(IdsOf(rats), "1");
+  EXPECT_FALSE(task->IsFinished());  // not in the group yet
+  bot->RunTasks();
+  EXPECT_TRUE(task->IsFinished());
+  // The sector now counts elsewhere (sector 0, x below 12); the group still
+  // aims at (18, 6), so only the distance to it tells.
+  task->Sector = 0;
+  EXPECT_TRUE(task->IsFinished());
+  rats[0]->Info->X = 13;  // five cells away
+  EXPECT_FALSE(task->IsFinished());
+  rats[0]->Info->X = 11;  // in sector 0 itself
+  EXPECT_TRUE(task->IsFinished());
+  // A unit that another group took is not there.
+  std::unique_ptr<YBCommandGroup, tObjectDestroyer> other(new YBCommandGotoGroup(bot, task, 0, 0));
+  other->AddMember(rats[1]);
+  EXPECT_FALSE(task->IsFinished());
+  other.reset();
+  auto* empty = AddTask<YBTaskMove>("AI", "1");
+  EXPECT_TRUE(empty->IsFinished());
+}
+
+// ---- Guard and wait ----
+
+TEST_F(SectorTaskTest, SettingTheGuardsPointStopsItAndTheBotRestartsItWithANewGroup) {
+  YBUnit* rat = Rat(4, 4);
+  auto* task = AddTask<YBTaskGuard>(IdsOf({rat}), "6");
+  task->SetProperty(2, "8");
+  bot->RunTasks();
+  auto* group = dynamic_cast<YBCommandGotoGroup*>(task->GetFirstGroup());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetX(), 6);
+  EXPECT_EQ(group->GetY(), 8);
+  EXPECT_EQ(rat->Group, group);
+  EXPECT_FALSE(task->IsFinished());
+  EXPECT_EQ(task->SetProperty(1, "20"), -1);
+  EXPECT_FALSE(task->IsStarted());
+  EXPECT_EQ(rat->Group, nullptr);
+  recorder.sent.clear();
+  bot->RunTasks();
+  auto* again = dynamic_cast<YBCommandGotoGroup*>(task->GetFirstGroup());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetX(), 20);
+  EXPECT_EQ(rat->Group, again);
+  EXPECT_FALSE(recorder.sent.empty());
+}
+
+TEST_F(SectorTaskTest, TheWaitTaskGathersItsUnitsWithoutOrders) {
+  std::vector<YBUnit*> rats = {Rat(4, 4), Rat(5, 5)};
+  auto* task = AddTask<YBTaskWait>(IdsOf(rats));
+  bot->RunTasks();
+  bot->RunTasks();
+  YBCommandGroup* group = task->GetFirstGroup();
+  ASSERT_NE(dynamic_cast<YBCommandStopGroup*>(group), nullptr);
+  EXPECT_EQ(group->GetMemberCount(), 2);
+  EXPECT_TRUE(recorder.sent.empty());
+  EXPECT_FALSE(task->IsFinished());
+}
+
+// ---- Predictions ----
+
+TEST_F(SectorTaskTest, GuardAndLootApplyOnlyInTheirSector) {
+  Pub(26, 26, 300);
+  Pub(31, 26, 200);
+  struct Case {
+    const char* name;
+    YBProposition* proposition;
+    int16_t sector;
+    bool child;
+    int32_t money;
+  };
+  const Case cases[] = {
+      {"guard here", new YBPropositionGuard(7), 7, true, 100},
+      {"guard elsewhere", new YBPropositionGuard(7), 6, false, 100},
+      {"guard past the count", new YBPropositionGuard(200), 200, false, 100},
+      {"loot here", new YBPropositionLoot(7), 7, true, 600},
+      {"loot elsewhere", new YBPropositionLoot(7), 6, false, 100},
+      {"loot without buildings", new YBPropositionLoot(6), 6, false, 100},
+      {"wait", new YBPropositionWait, 3, true, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<YBProposition, tObjectDestroyer> owned(c.proposition);
+    SituationPointer root = Root(Crew(1, c.sector, 2));
+    YBSituation* child = c.proposition->Apply(root.get(), root->GetCrew(0));
+    EXPECT_EQ(child != nullptr, c.child);
+    if (child == nullptr) {
+      EXPECT_EQ(root->GetChildCount(), 0);
+      continue;
+    }
+    owned.release();  // the moved crew owns it now
+    YBCrew* moved = child->GetMovedCrew();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetProposition(), c.proposition);
+    EXPECT_EQ(child->GetMoney(1), c.money);
+    EXPECT_EQ(root->GetMoney(1), 100);
+    EXPECT_EQ(root->GetCrew(0)->Sector, c.sector);
+    if (c.proposition->GetKind() == YBPropositionGuard::kKind) {
+      EXPECT_EQ(moved->Destination, 7);
+      EXPECT_EQ(moved->X, controller->GetSector(7)->X);
+      EXPECT_FLOAT_EQ(child->GetThreat(7, 1), 1.0f);
+      EXPECT_FLOAT_EQ(root->GetThreat(2, 1), 0.3f);
+    }
+  }
+}
+
+TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {
+  struct Case {
+    const char* name;
+    int16_t sector, destination;
+    int32_t target;
+    bool child;
+    int16_t movedSector, movedDestination;
+    bool route;
+  };
+  const Case cases[] = {
+      {"already there", 7, 7, 7, false, 0, 0, false},
+      {"no such sector", 0, 0, 200, false, 0, 0, false},
+      {"arriving", 0, 1, 1, true, 1, 1, false},
+      {"on the way", 0, 0, 2, true, 0, 1, true},
+      {"heading elsewhere", 0, 3, 2, true, 3, 0, true},
+      {"destination past the count", 0, 200, 2, false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* move = new YBPropositionMove(c.target);
+    YBCrew* crew = Crew(1, c.sector, c.destination);
+    if (const YBSector* here = controller->GetSector(c.sector)) {
+      crew->X = static_cast<int16_t>(here->X);
+      crew->Y = static_cast<int16_t>(here->Y);
+    }
+    SituationPointer root = Root(crew);
+    YBSituation* child = move->Apply(root.get(), crew);
+    EXPECT_EQ(child != nullptr, c.child);
+    if (child == nullptr) {
+      DestroyObject(move);
+      continue;
+    }
+    YBCrew* moved = child->GetMovedCrew();
+    EXPECT_EQ(moved->Sector, c.movedSector);
+    EXPECT_EQ(moved->Destination, c.movedDestination);
+    EXPECT_EQ(moved->Route != nullptr, c.route);
+    if (c.route) {
+      EXPECT_EQ(moved->FinalDestination, c.target);
+      EXPECT_FLOAT_EQ(moved->Stamina, 0.75f);
+      EXPECT_EQ(moved->Route->front()->GetID(), c.movedDestination);
+      EXPECT_EQ(moved->Route->back()->GetID(), c.target);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bot_testing

@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
+#include "bot/YBObjective.h"
+#include "bot/YBProposition.h"
+#include "bot/YBSector.h"
+#include "bot/YBSectorPropositions.h"
+#include "bot/YBSituation.h"
+#include "tests/bot/BotLevelFixture.h"
+
+namespace bot_testing {
+namespace {
+
+using SituationPointer = std::unique_ptr<YBSituation, tObjectDestroyer>;
+
+// An objective that scores a fixed value and proposes what the test lists.
+class FixedObjective : public YBObjective {
+ public:
+  LumoList* CreatePropositions(YBSituation* situation) override {
+    LumoList* list = proposals ? proposals() : YBObjective::CreatePropositions(situation);
+    return list;
+  }
+  float Evaluate(YBSituation*) override { return value; }
+  int32_t GetKind() const override { return kind; }
+  float value = 0.0f;
+  int32_t kind = 0;
+  std::function<LumoList*()> proposals;
+};
+
+class SituationTest : public BotLevelTest {
+ protected:
+  FixedObjective* AddObjective(int32_t player, float priority, float value = 0.0f) {
+    auto* objective = new FixedObjective;
+    objective->SetID(static_cast<uint32_t>(player));
+    objective->Priority = priority;
+    objective->value = value;
+    // Evaluated again after every move, so a changed value shows.
+    objective->DependencyMask = YBSituation::kChangedMove;
+    controller->GetObjectives()->Append(objective);
+    return objective;
+  }
+  // A crew of a player standing in a sector, with a might of its own.
+  static YBCrew* MakeCrew(uint32_t id, int32_t player, int16_t sector, float might = 1.0f) {
+    auto* crew = new YBCrew;
+    crew->ID = id;
+    crew->Player = player;
+    crew->Sector = crew->Destination = crew->FinalDestination = sector;
+    crew->Health = might;
+    crew->Damage = 1.0f;
+    return crew;
+  }
+  // A root as the controller makes one: every table made.
+  SituationPointer MakeRoot(std::initializer_list<YBCrew*> crews) {
+    SituationPointer root(new YBSituation);
+    for (YBCrew* crew : crews) {
+      root->AddCrew(crew);
+    }
+    const int32_t money[4] = {10, 20, 30, 40};
+    root->SetMoney(money);
+    root->CountVehicles();
+    root->CopyCrime();
+    root->RecomputeThreat();
+    root->Score(controller->GetObjectives());
+    return root;
+  }
+  LumoList* Objectives() const { return controller->GetObjectives(); }
+};
+
+// ---- Copy on write ----
+
+TEST_F(SituationTest, AChildsChangeCopiesOnlyThatTableAndLeavesTheParentAsItWas) {
+  AddObjective(1, 0.5f, 0.25f);
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    std::function<void(YBSituation&)> change;
+    std::function<float(const YBSituation&)> read;
+  };
+  const Case cases[] = {
+      {"threat", YBSituation::kSharedThreat, [](YBSituation& s) { s.AddThreat(2, 1, 5.0f); },
+       [](const YBSituation& s) { return s.GetThreat(2, 1); }},
+      {"crime", YBSituation::kSharedCrime,
+       [&](YBSituation& s) {
+         controller->GetSector(3)->Crime = 4.0f;
+         s.CopyCrime();
+         controller->GetSector(3)->Crime = 0.0f;
+       },
+       [](const YBSituation& s) { return s.GetCrime(3); }},
+      {"vehicles", YBSituation::kSharedVehicles,
+       [&](YBSituation& s) {
+         Make("Vehicle022-Manta", 6, 30, 1);
+         s.CountVehicles();
+       },
+       [](const YBSituation& s) { return static_cast<float>(s.GetVehicleCount(5)); }},
+      {"money", YBSituation::kSharedMoney, [](YBSituation& s) { s.SetPlayerMoney(2, 99); },
+       [](const YBSituation& s) { return static_cast<float>(s.GetMoney(2)); }},
+      {"crews", YBSituation::kSharedCrews, [](YBSituation& s) { s.AddCrew(MakeCrew(9, 2, 4)); },
+       [](const YBSituation& s) { return static_cast<float>(s.GetCrewCount()); }},
+      // Scoring writes the scores beside the values.
+      {"objective values", YBSituation::kSharedObjectiveValues | YBSituation::kSharedScores,
+       [&](YBSituation& s) {
+         static_cast<FixedObjective*>(Objectives()->first)->value = 0.75f;
+         s.Changes = 0xFF;
+         s.Score(Objectives());
+       },
+       [](const YBSituation& s) { return s.GetObjectiveValue(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    static_cast<FixedObjective*>(Objectives()->first)->value = 0.25f;
+    SituationPointer root = MakeRoot({MakeCrew(0, 1, 1), MakeCrew(1, 2, 2)});
+    YBSituation* child = root->MakeChild();
+    EXPECT_EQ(child->Flags & YBSituation::kSharedTables, YBSituation::kSharedTables);
+    const float before = c.read(*root);
+    c.change(*child);
+    EXPECT_EQ(c.read(*root), before);
+    EXPECT_NE(c.read(*child), before);
+    for (uint32_t flag = YBSituation::kSharedObjectiveValues; flag <= YBSituation::kSharedThreat; flag <<= 1) {
+      const bool changed = (flag & c.flags) != 0;
+      EXPECT_EQ(child->SharesTable(flag), !changed) << std::hex << flag;
+      EXPECT_EQ(child->TableData(flag) == root->TableData(flag), !changed) << std::hex << flag;
+    }
+  }
+}
+
+TEST_F(SituationTest, DestroyingTheRootFreesEverySituationCrewAndTable) {
+  AddObjective(1, 0.5f, 0.25f);
+  const int64_t situations = YBSituation::GetMadeCount() - YBSituation::GetFreedCount();
+  const int64_t crews = YBCrew::GetMadeCount() - YBCrew::GetFreedCount();
+  const int64_t bytes = YBSituation::GetTableBytesMade() - YBSituation::GetTableBytesFreed();
+  {
+    SituationPointer root = MakeRoot({MakeCrew(0, 1, 1), MakeCrew(1, 1, 2), MakeCrew(2, 2, 5)});
+    for (int32_t round = 0; round < 6; ++root->Ply, ++round) {
+      auto* move = new YBPropositionMove(6);
+      YBSituation* child = move->Apply(root.get(), root->GetCrew(0));
+      if (child == nullptr) {
+        DestroyObject(move);
+      } else {
+        child->Score(Objectives());
+        child->MakeChild()->Pass();
+      }
+    }
+    EXPECT_GT(YBSituation::GetMadeCount() - YBSituation::GetFreedCount(), situations);
+    EXPECT_GT(YBCrew::GetMadeCount() - YBCrew::GetFreedCount(), crews);
+  }
+  EXPECT_EQ(YBSituation::GetMadeCount() - YBSituation::GetFreedCount(), situations);
+  EXPECT_EQ(YBCrew::GetMadeCount() - YBCrew::GetFreedCount(), crews);
+  EXPECT_EQ(YBSituation::GetTableBytesMade() - YBSituation::GetTableBytesFreed(), bytes);
+}
+
+// ---- Hand-built trees ----
+
+TEST_F(SituationTest, BackUpGivesTiesToTheLastChild) {
+  AddObjective(1, 1.0f);
+  SituationPointer root = MakeRoot({MakeCrew(0, 1, 1)});
+  root->Ply = 1;
+  YBSituation* first = root->MakeChild();
+  YBSituation* second = root->MakeChild();
+  first->Score(Objectives());
+  second->Score(Objectives());
+  root->BackUp(first);
+  EXPECT_EQ(root->GetBestChild(), second);
+  EXPECT_EQ(root->GetBestLine(1), second);
+}
+
+TEST_F(SituationTest, BackUpCarriesTheChangedChildsScoresUpWhileItIsBest) {
+  FixedObjective* objective = AddObjective(1, 1.0f, 0.5f);
+  SituationPointer root = MakeRoot({MakeCrew(0, 1, 1)});
+  root->Ply = 1;
+  YBSituation* middle = root->MakeChild();
+  middle->Score(Objectives());
+  objective->value = 0.9f;
+  YBSituation* leaf = middle->MakeChild();
+  leaf->Changes = 0xFF;
+  leaf->Score(Objectives());
+  middle->BackUp(leaf);
+  EXPECT_EQ(middle->GetBestChild(), leaf);
+  EXPECT_EQ(root->GetBestChild(), middle);
+  EXPECT_NEAR(root->GetBackedUpScore(1), (0.9f + 0.1f), 1e-5f);
+  EXPECT_NEAR(root->GetScore(1), 0.5f + 0.1f, 1e-5f);
+  EXPECT_EQ(root->GetBestLine(1), leaf);
+}
+
+TEST_F(SituationTest, PredictHumanGivesTiesToTheFirstChild) {
+  SituationPointer root = MakeRoot({MakeCrew(0, 2, 1)});
+  root->Ply = 2;
+  YBSituation* first = root->MakeChild();
+  root->MakeChild();
+  EXPECT_EQ(root->PredictHuman(), first);
+  EXPECT_EQ(first->PredictHuman(), first);
+}
+
+TEST_F(SituationTest, PredictHumanPrefersTheChildThatAgreesWithTheAssignments) {
+  UnitInfo* unit = MakeUnit(1, 2, 30, 30);  // sector 7
+  YBCrewAssignment* assignment = Unit(unit)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  const uint32_t id = assignment->Crew->ID;
+  SituationPointer root = MakeRoot({MakeCrew(id, 2, 1)});
+  root->Ply = 2;
+  YBSituation* elsewhere = root->MakeChild();
+  YBSituation* there = root->MakeChild();
+  there->ReplaceCrew(there->GetCrew(0), MakeCrew(id, 2, 7));
+  EXPECT_FLOAT_EQ(controller->GetAssignmentShare(2, elsewhere), 0.0f);
+  EXPECT_FLOAT_EQ(controller->GetAssignmentShare(2, there), 1.0f);
+  EXPECT_FLOAT_EQ(controller->GetAssignmentShare(1, there), 1.0f);
+  EXPECT_EQ(root->PredictHuman(), there);
+  EXPECT_EQ(root->GetCrew(0)->Sector, 1);
+}
+
+TEST_F(SituationTest, ASituationWithChildrenButNoBestChildIsItsOwnBestLine) {
+  SituationPointer root = MakeRoot({MakeCrew(0, 1, 1)});
+  root->Ply = 1;
+  root->MakeChild();
+  EXPECT_EQ(root->GetBestChild(), nullptr);
+  EXPECT_EQ(root->GetBestLine(1), root.get());
+}
+
+TEST_F(SituationTest, PassGoesToTheNextPlayerWithACrewAndAdvancesFollowedPropositions) {
+  YBCrew* follower = MakeCrew(0, 3, 1);
+  auto* proposition = new YBPropositionWait;
+  proposition->Time = 4;
+  follower->SetProposition(proposition);
+  SituationPointer root = MakeRoot({MakeCrew(1, 1, 1), follower});
+  root->Ply = 1;
+  root->Pass();
+  EXPECT_EQ(root->Ply, 3);
+  YBCrew* now = root->FindCrew(0);
+  EXPECT_NE(now, follower);
+  ASSERT_NE(now->GetProposition(), nullptr);
+  EXPECT_EQ(now->GetProposition()->Time, 5);
+  EXPECT_EQ(now->Situation, root.get());
+  root->Pass();
+  EXPECT_EQ(root->Ply, 5);
+  // A situation with children is not passed.
+  root->MakeChild();
+  root->Pass();
+  EXPECT_EQ(root->Ply, 5);
+}
+
+TEST_F(SituationTest, PassWithOnlyTheBitsOfPlayersPastThreeStopsAfterARound) {
+  SituationPointer root = MakeRoot({});
+  root->Flags |= 0x0F000000u;  // bits 24-27: players 4-7, who never move
+  root->Ply = 2;
+  root->Pass();
+  EXPECT_EQ(root->Ply, 6);
+  root->Flags &= ~YBSituation::kPlayerBits;
+  root->Pass();
+  EXPECT_EQ(root->Ply, 6);
+}
+
+TEST_F(SituationTest, RemovingThePlayersLastCrewPassesAndRecomputesThePlayerBits) {
+  YBCrew* only = MakeCrew(0, 1, 1);
+  SituationPointer root = MakeRoot({only, MakeCrew(1, 2, 2)});
+  root->Ply = 1;
+  EXPECT_EQ(root->Flags & YBSituation::kPlayerBits, (1u << 30) | (1u << 29));
+  YBSituation* child = root->MakeChild();
+  child->RemoveCrew(child->GetCrew(0));
+  EXPECT_EQ(child->Flags & YBSituation::kPlayerBits, 1u << 29);
+  EXPECT_EQ(child->Ply, 2);
+  EXPECT_EQ(root->GetCrewCount(), 2);
+  EXPECT_EQ(root->Ply, 1);
+}
+
+TEST_F(SituationTest, PlayersOutsideZeroToThreeTakeNoPart) {
+  AddObjective(5, 1.0f, 0.5f);
+  FixedObjective* counted = AddObjective(1, 1.0f, 0.5f);
+  SituationPointer root = MakeRoot({MakeCrew(0, 5, 2, 3.0f), MakeCrew(1, -1, 2, 3.0f), MakeCrew(2, 1, 2, 1.0f)});
+  EXPECT_EQ(root->Flags & YBSituation::kPlayerBits, 1u << 30);
+  for (int32_t sector = 0; sector < root->GetSectorCount(); ++sector) {
+    for (int32_t player = 0; player < 4; ++player) {
+      EXPECT_FLOAT_EQ(root->GetThreat(sector, player), sector == 2 && player == 1 ? 0.7f + 0.3f : 0.0f)
+          << sector << " " << player;
+    }
+  }
+  for (int32_t player = 0; player < 4; ++player) {
+    EXPECT_NEAR(root->GetScore(player), player == 1 ? (0.5f + counted->AssignmentBonus(root.get())) : 0.0f, 1e-6f);
+  }
+  root->Score(Objectives());
+  const std::string log = Log();
+  const std::string line = "(BOT) Objective 0 of player 5 takes no part in the search\n";
+  const size_t first = log.find(line);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, first + 1), std::string::npos);
+}
+
+TEST_F(SituationTest, SectorsPastTheCountReadZeroAndAreNotWritten) {
+  SituationPointer root = MakeRoot({MakeCrew(0, 1, 200, 2.0f)});
+  const int32_t count = controller->GetSectorCount();
+  ASSERT_EQ(root->GetSectorCount(), count);
+  root->AddThreat(count, 1, 1.0f);
+  root->AddThreat(-3, 1, 1.0f);
+  for (int32_t sector : {count, count + 1, 200, -1}) {
+    EXPECT_EQ(root->GetThreat(sector, 1), 0.0f) << sector;
+    EXPECT_EQ(root->GetCrime(sector), 0.0f) << sector;
+    EXPECT_EQ(root->GetVehicleCount(sector), 0) << sector;
+  }
+  for (int32_t sector = 0; sector < count; ++sector) {
+    EXPECT_EQ(root->GetThreat(sector, 1), 0.0f) << sector;
+  }
+}
+
+// ---- Expansion ----
+
+TEST_F(SituationTest, APlayerWithoutObjectivesGetsOnePassedChild) {
+  AddObjective(1, -1.0f);
+  AddObjective(2, 1.0f);
+  SituationPointer root = MakeRoot({MakeCrew(0, 1, 1), MakeCrew(1, 2, 2)});
+  root->Ply = 1;
+  YBSituation* result = root->Expand(Objectives());
+  ASSERT_EQ(root->GetChildCount(), 1);
+  EXPECT_EQ(result, root->GetChild(0));
+  EXPECT_EQ(result->Ply, 2);
+  EXPECT_EQ(result->GetMovedCrew(), nullptr);
+  EXPECT_EQ(root->GetBestChild(), result);
+}
+
+TEST_F(SituationTest, ACrewWhosePropositionIsNotBeforeThePlyIsNotMovedAgain) {
+  AddObjective(1, 1.0f);
+  struct Case {
+    int32_t time;
+    bool moved;
+  };
+  for (const Case& c : {Case{6, false}, Case{5, false}, Case{4, true}}) {
+    YBCrew* crew = MakeCrew(0, 1, 1);
+    auto* proposition = new YBPropositionWait;
+    proposition->Time = c.time;
+    crew->SetProposition(proposition);
+    SituationPointer root = MakeRoot({crew, MakeCrew(1, 2, 2)});
+    root->Ply = 5;
+    YBSituation* result = root->Expand(Objectives());
+    ASSERT_NE(result, nullptr);
+    // Without a move only the passed copy is made; a move gives a wait
+    // child and no pass.
+    EXPECT_EQ(root->GetChildCount(), 1) << c.time;
+    EXPECT_EQ(result->GetMovedCrew() != nullptr, c.moved) << c.time;
+    if (result->GetMovedCrew() != nullptr) {
+      // Following the same kind again is tried at 0.1 above the proposal.
+      EXPECT_FLOAT_EQ(result->GetMovedCrew()->GetProposition()->Priority, 0.01f + 0.1f);
+      EXPECT_EQ(result->GetMovedCrew()->GetProposition()->Time, 5);
+      EXPECT_EQ(result->Ply, 5);
+    } else {
+      EXPECT_EQ(result->Ply, 6);
+    }
+  }
+}
+
+TEST_F(SituationTest, ExpandKeepsTheBestScoringChildAndItsObjective) {
+  FixedObjective* objective = AddObjective(1, 1.0f);
+  objective->kind = 7;
+  objective->proposals = [] {
+    auto* list = new LumoList;
+    for (int32_t sector : {2, 6}) {
+      auto* move = new YBPropositionMove(sector);
+      list->Append(move);
+      move->SetPriority(sector == 6 ? 0.9f : 0.1f);
+    }
+    return list;
+  };
+  SituationPointer root = MakeRoot({MakeCrew(0, 1, 1, 2.0f)});
+  root->Ply = 1;
+  YBSituation* best = root->Expand(Objectives());
+  ASSERT_EQ(root->GetChildCount(), 2);
+  ASSERT_NE(best, nullptr);
+  ASSERT_NE(best->GetMovedCrew(), nullptr);
+  EXPECT_EQ(best->GetMovedCrew()->Objective, objective);
+  EXPECT_EQ(best->GetMovedCrew()->FinalDestination, 6);
+  EXPECT_EQ(root->GetBestChild(), best);
+  // The proposal's Time is the ply it was applied in.
+  EXPECT_EQ(best->GetMovedCrew()->GetProposition()->Time, 1);
+}
+
+// ---- Objectives ----
+
+TEST_F(SituationTest, TheBaseObjectiveProposesOneWaitAndScoresNothing) {
+  YBObjective objective;
+  SituationPointer root = MakeRoot({});
+  std::unique_ptr<LumoList, tObjectDestroyer> list(objective.CreatePropositions(root.get()));
+  ASSERT_EQ(list->Count, 1);
+  auto* wait = dynamic_cast<YBPropositionWait*>(list->first);
+  ASSERT_NE(wait, nullptr);
+  EXPECT_FLOAT_EQ(wait->Priority, 0.01f);
+  EXPECT_EQ(objective.Evaluate(root.get()), 0.0f);
+  EXPECT_EQ(objective.AssignmentBonus(root.get()), 0.1f);
+  FixedObjective other;
+  other.kind = 9;
+  std::unique_ptr<LumoList, tObjectDestroyer> none(other.CreatePropositions(root.get()));
+  EXPECT_EQ(none->Count, 0);
+}
+
+TEST_F(SituationTest, AssignmentBonusStaysBetweenZeroAndTwoTenths) {
+  YBObjective* objective = AddObjective(1, 1.0f);
+  struct Case {
+    float might, priority;
+    int16_t sector, destination;
+  };
+  const Case cases[] = {{0.0f, 1.0f, 1, 1},       {1.0f, 0.5f, 1, 1},      {1e6f, 1.0f, 1, 1},
+                        {1e30f, 1.0f, 0, 7},      {-1e30f, 1.0f, 1, 1},    {5.0f, -1.0f, 1, 1},
+                        {3.0f, 1.0f, 0, 255},     {3.0f, 1.0f, 0, 7}};
+  for (const Case& c : cases) {
+    YBCrew* crew = MakeCrew(0, 1, c.sector, c.might);
+    crew->FinalDestination = c.destination;
+    crew->Objective = objective;
+    auto* move = new YBPropositionMove(3);
+    move->Priority = c.priority;
+    crew->SetProposition(move);
+    SituationPointer root = MakeRoot({crew});
+    const float bonus = objective->AssignmentBonus(root.get());
+    EXPECT_GE(bonus, 0.0f) << c.might;
+    EXPECT_LE(bonus, 0.2f) << c.might;
+  }
+  // Waiting crews and crews of other objectives add nothing.
+  YBCrew* waiting = MakeCrew(0, 1, 1, 9.0f);
+  waiting->Objective = objective;
+  waiting->SetProposition(new YBPropositionWait);
+  YBCrew* stranger = MakeCrew(1, 1, 1, 9.0f);
+  stranger->SetProposition(new YBPropositionMove(2));
+  SituationPointer root = MakeRoot({waiting, stranger});
+  EXPECT_EQ(objective->AssignmentBonus(root.get()), 0.1f);
+}
+
+}  // namespace
+}  // namespace bot_testing
