@@ -874,5 +874,59 @@ TEST_F(FightTest, AnAttackedUnitsTaskAnswersMessage5) {
   }
 }
 
+// ---- In the game ----
+
+TEST_F(FightTest, AnAttackedPoliceCrewFightsBackThroughTheLogic) {
+  ThingInfo* officer = Make("UnitPolice", 18, 30, 3);
+  ThingInfo* colleague = Make("UnitPolice", 19, 30, 3);
+  ThingInfo* thug = Make("UnitSkin", 12, 30, 2);
+  ASSERT_NE(officer, nullptr);
+  ASSERT_NE(colleague, nullptr);
+  // The colleague is a riot squad, which stands its ground.
+  colleague->Gfx = kRiotSquad;
+  controller->AddThing(colleague);
+  ASSERT_NE(thug, nullptr);
+  auto* patrol = new YBTask;
+  Bot(3)->AddTask(patrol);
+  patrol->Assign(Unit(officer)->Assignment);
+  ASSERT_TRUE(patrol->Start());
+  auto* group = new YBCommandGroup(Bot(3), patrol);
+  patrol->AddToState(group);
+  group->AddMember(Unit(officer));
+  group->AddMember(Unit(colleague));
+  // The thug attacks the officer: its player's own orders.
+  for (COrderPackage* order :
+       {GenerateSelectionOrder(2, thug->Tid, false, true), GenerateAttackOrder(2, officer->Tid, false, false)}) {
+    EXPECT_TRUE(AcceptOrder(order));
+    DeleteOrderPackage(order);
+  }
+  const float thugHp = thug->Hp;
+  YBTaskSelfdefence* defence = nullptr;
+  int32_t hitBackOn = -1;
+  int32_t defendedOn = -1;
+  for (int32_t frame = 0; frame < 200 && hitBackOn < 0; ++frame) {
+    ASSERT_TRUE(LogicCompute());
+    Bot(3)->RunTasks();
+    Deliver(3);
+    for (int32_t index = 0; defence == nullptr && index < Bot(3)->GetTaskCount(); ++index) {
+      defence = dynamic_cast<YBTaskSelfdefence*>(Bot(3)->GetTask(index));
+      defendedOn = defence != nullptr ? frame : -1;
+    }
+    if (thug->Hp < thugHp) {
+      hitBackOn = frame;
+    }
+  }
+  // Hit first, the crew takes up self-defence and the squad's blows land
+  // within 200 frames of the attack.
+  ASSERT_NE(defence, nullptr);
+  EXPECT_LT(officer->Hp, 1.0f);
+  EXPECT_TRUE(defence->Targets->Contains(thug->Tid));
+  ASSERT_GE(hitBackOn, 0);
+  EXPECT_GT(hitBackOn, defendedOn);
+  auto* tackle = dynamic_cast<YBCommandAttackUnitGroup*>(Unit(colleague)->Group);
+  ASSERT_NE(tackle, nullptr);
+  EXPECT_EQ(tackle->Target->Info, thug);
+}
+
 }  // namespace
 }  // namespace bot_testing
