@@ -190,6 +190,7 @@ void YBMasterMind::ResetSearch() {
   Root = nullptr;
   DestroyObject(root);
   CallCounter = 0;
+  LastGasFrame = 0;
 }
 
 void YBMasterMind::ReleaseRecord(YBThing* record) {

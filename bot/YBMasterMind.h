@@ -197,6 +197,10 @@ class YBMasterMind : public LumoObject {
   std::unique_ptr<LumoObjects, tObjectDestroyer> Criminals;
   std::vector<YBSituation*> OpenLists[kPlayers];
   int32_t CallCounter = 0;
+  // The call on which a self-defence task of any of this game's bots last
+  // sent a riot squad to gas; shared by them all so that they take turns.
+  // Not saved, as the call counter it is compared with.
+  int32_t LastGasFrame = 0;
   YLKnowledgeMap* Map = nullptr;
   YLSectors* SectorMap = nullptr;
   std::vector<YBThing*> Things;  // owned, by thing identifier

@@ -55,6 +55,7 @@ constexpr KindEntry kKinds[YBTask::kKindCount] = {
 };
 
 constexpr const char* kAutomaticAssignment = "AI";
+constexpr const char* kSelfDefenceAlias = "Selfdefence";
 
 }  // namespace
 
@@ -249,9 +250,13 @@ YBTask* YBTask::CreateFromText(const char* text) {
     return nullptr;
   }
   for (int32_t kind = 0; kind < kKindCount; ++kind) {
-    const size_t length = std::strlen(kKinds[kind].name);
+    size_t length = std::strlen(kKinds[kind].name);
     if (std::strncmp(text, kKinds[kind].name, length) != 0) {
-      continue;
+      // The self-defence kind is also read as levels spell it.
+      if (kind != kKindSelfDefence || std::strncmp(text, kSelfDefenceAlias, std::strlen(kSelfDefenceAlias)) != 0) {
+        continue;
+      }
+      length = std::strlen(kSelfDefenceAlias);
     }
     YBTask* task = CreateOfKind(kind);
     if (task == nullptr) {

@@ -90,7 +90,8 @@ class YBTask : public LumoNode {
   static const char* GetKindNameOf(int32_t kind);
   // A task from its text form: the kind name (case-sensitive, tried in table
   // order over each name's own length), then the property values by index.
-  // The task is kept by its creator (flag bit 30). Null when the kind makes
+  // The self-defence kind is made from "Selfdefence" as well. The task is
+  // kept by its creator (flag bit 30). Null when the kind makes
   // nothing.
   static YBTask* CreateFromText(const char* text);
 

@@ -9,10 +9,11 @@
 #include "bot/YBProposition.h"
 #include "bot/YBSector.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskAttack.h"
+#include "bot/YBTaskSelfdefence.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
 #include "tests/bot/BotLevelFixture.h"
-#include "tests/bot/StandInTasks.h"
 
 namespace bot_testing {
 namespace {
@@ -167,7 +168,6 @@ TEST_F(BotTaskTest, BroadcastWithoutAFunctionLeavesThePackage) {
 }
 
 TEST_F(BotTaskTest, TextsMakeTasksByKindName) {
-  EnsureStandIns();
   struct Case {
     const char* text;
     const char* className;  // null: nothing made
@@ -191,12 +191,13 @@ TEST_F(BotTaskTest, TextsMakeTasksByKindName) {
   EXPECT_EQ(dummy->Assignment->Values, (std::vector<int32_t>{1, 2, 3, 7}));
   EXPECT_EQ(dummy->GetText(), "Dummy 1-3,7");
   std::unique_ptr<YBTask, tObjectDestroyer> defence(YBTask::CreateFromText("SelfDefence 4 9"));
-  EXPECT_EQ(static_cast<StandInTask*>(defence.get())->targets, "9");
+  auto* selfDefence = dynamic_cast<YBTaskSelfdefence*>(defence.get());
+  ASSERT_NE(selfDefence, nullptr);
+  EXPECT_EQ(selfDefence->Targets->ToText(), "9");
   EXPECT_EQ(YBTask::CreateFromText(nullptr), nullptr);
 }
 
 TEST_F(BotTaskTest, AnAttackedUnitsTaskHandsItsCrewToANewAttack) {
-  EnsureStandIns();
   UnitInfo* victim = MakeUnit(1, 1, 4, 4);
   UnitInfo* friendUnit = MakeUnit(2, 1, 5, 4);
   UnitInfo* attacker = MakeUnit(1, 2, 6, 6);
@@ -212,9 +213,9 @@ TEST_F(BotTaskTest, AnAttackedUnitsTaskHandsItsCrewToANewAttack) {
   ASSERT_EQ(Unit(victim)->GetTask(), task);
   tasks->EventSpeech(1, victim->Tid, YBTask::kMessageAttacked, attacker->Tid);
   ASSERT_EQ(Bot(1)->GetTaskCount(), 2);
-  auto* attack = dynamic_cast<StandInTask*>(Bot(1)->GetTask(1));
+  auto* attack = dynamic_cast<YBTaskAttack*>(Bot(1)->GetTask(1));
   ASSERT_NE(attack, nullptr);
-  EXPECT_EQ(attack->targets, YBIdentifierList({attacker->Tid, attackerMate->Tid}).ToText());
+  EXPECT_EQ(attack->Targets->ToText(), YBIdentifierList({attacker->Tid, attackerMate->Tid}).ToText());
   EXPECT_EQ(task->Assignment, nullptr);
   EXPECT_TRUE(attack->IsStarted());
   EXPECT_EQ(attack->Assignment->Values, (std::vector<int32_t>{victim->Tid, friendUnit->Tid}));

@@ -11,7 +11,6 @@
 #include "bot/YBSector.h"
 #include "bot/YBTaskPolice.h"
 #include "tests/bot/BotLevelFixture.h"
-#include "tests/bot/StandInTasks.h"
 
 namespace bot_testing {
 namespace {
@@ -34,7 +33,6 @@ struct SpeechCase {
 class PoliceTaskTest : public BotLevelTest {};
 
 TEST_F(PoliceTaskTest, SpeechRaisesTheCrimeOfUnitsAndSectors) {
-  EnsureStandIns();
   const SpeechCase cases[] = {
       // An attack: a foreign attacker's crime, and the plain task's answer.
       {5, 3, Subject::Foreign, -1.0f, 0.5f, true, 0.0f, true},

@@ -1,0 +1,309 @@
+#include "bot/YBTaskAttack.h"
+
+#include "base/LumoClass.h"
+#include "bot/BotSupport.h"
+#include "bot/YBBot.h"
+#include "bot/YBCommandThingGroup.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBSector.h"
+#include "bot/YBThing.h"
+#include "logic/core/ThingInfo.h"
+#include "logic/core/UnitInfo.h"
+
+namespace {
+
+LumoClassOf<YBTaskAttack> classOfYBTaskAttack(kVersion_1_6_0_6, "YBTaskAttack", "YBTask");
+LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveTargets> attackTargets(
+    kVersion_1_6_0_6, PropertyPointer, "tPointer", "Targets");
+LumoClassOf<YBTaskDestroy> classOfYBTaskDestroy(kVersion_1_6_0_6, "YBTaskDestroy", "YBTask");
+LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveTargets> destroyTargets(
+    kVersion_1_6_0_6, PropertyPointer, "tPointer", "Targets");
+
+// The squared distance within which a molotov of a weapon level reaches.
+int64_t MolotovReach(int32_t weapon) {
+  constexpr int64_t kReach[] = {0, 4, 25, 64};
+  return weapon >= 0 && weapon <= 3 ? kReach[weapon] : -1;
+}
+
+YBCommandThingGroup* ThingGroupAt(const LumoObjects* state, int32_t index) {
+  return state != nullptr ? dynamic_cast<YBCommandThingGroup*>(state->At(index)) : nullptr;
+}
+
+const UnitInfo* UnitInfoOf(const YBUnit* unit) { return unit != nullptr ? unit->GetUnitInfo() : nullptr; }
+
+int32_t PlayerOf(const YBTask* task) { return task->Bot != nullptr ? static_cast<int32_t>(task->Bot->ID) : -1; }
+
+}  // namespace
+
+bool YBTaskAttack::IsFinished() {
+  if (State == nullptr) {
+    return false;
+  }
+  // Without any group, or with every attacked unit down, nothing is left
+  // to fight: groups against vehicles do not hold the task.
+  for (int32_t index = 0; index < State->count; ++index) {
+    if (auto* group = dynamic_cast<YBCommandAttackUnitGroup*>(State->At(index)); group != nullptr) {
+      if (group->Target != nullptr && group->Target->Info != nullptr && group->Target->Info->Hp > 0.0f) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool YBTaskAttack::HasVehicleGroup(const YBVehicle* vehicle) const {
+  for (int32_t index = 0; index < State->count; ++index) {
+    const auto* group = dynamic_cast<const YBCommandAttackVehicleGroup*>(State->At(index));
+    if (group != nullptr && group->Target == vehicle) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void YBTaskAttack::AddVehicleGroups(YBVehicle* vehicle) {
+  AddToState(new YBCommandAttackVehicleGroup(Bot, this, vehicle));
+  AddToState(new YBCommandGrenadeThingGroup(Bot, this, vehicle));
+  AddToState(new YBCommandShootThingGroup(Bot, this, vehicle));
+}
+
+bool YBTaskAttack::Start() {
+  if (!YBTask::Start() || Targets == nullptr) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (int32_t id : Targets->Values) {
+    if (controller == nullptr) {
+      break;
+    }
+    if (YBVehicle* vehicle = controller->GetVehicle(id); vehicle != nullptr) {
+      AddVehicleGroups(vehicle);
+      continue;
+    }
+    YBUnit* unit = controller->GetUnit(id);
+    if (unit == nullptr) {
+      continue;
+    }
+    AddToState(new YBCommandAttackUnitGroup(Bot, this, unit));
+    AddToState(new YBCommandGrenadeThingGroup(Bot, this, unit));
+    AddToState(new YBCommandShootThingGroup(Bot, this, unit));
+    if (!YBCommandGroup::IsContained(unit)) {
+      continue;
+    }
+    if (const YBSector* sector = controller->GetSector(unit); sector != nullptr) {
+      for (YBVehicle* vehicle : sector->Vehicles) {
+        if (vehicle->Contains(unit) && !HasVehicleGroup(vehicle)) {
+          AddVehicleGroups(vehicle);
+          break;
+        }
+      }
+    }
+  }
+  ShootPause = 0;
+  return true;
+}
+
+float YBTaskAttack::MolotovScore(const YBUnit* unit, const YBThing* target) const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const UnitInfo* info = UnitInfoOf(unit);
+  const int64_t reach = MolotovReach(info->Weapon);
+  const int32_t player = PlayerOf(this);
+  float score = 0.0f;
+  if (Assignment != nullptr) {
+    for (int32_t id : Assignment->Values) {
+      const YBUnit* own = controller->GetUnit(id);
+      if (own == nullptr) {
+        continue;
+      }
+      const int64_t distance = SquaredDistance(own, target);
+      if (distance <= reach) {
+        score -= GetTargetWorth(own, player) * -2.0f / static_cast<float>(distance + 1);
+      }
+    }
+  }
+  if (Targets != nullptr) {
+    for (int32_t id : Targets->Values) {
+      const YBUnit* enemy = controller->GetUnit(id);
+      if (enemy == nullptr) {
+        continue;
+      }
+      const int64_t distance = SquaredDistance(enemy, target);
+      if (distance <= reach) {
+        score += GetTargetWorth(enemy, player) / static_cast<float>(distance + 1);
+      }
+    }
+  }
+  return score;
+}
+
+float YBTaskAttack::RawScore(const YBUnit* unit, const YBCommandThingGroup* group) const {
+  const YBThing* target = group->Target;
+  const UnitInfo* info = UnitInfoOf(unit);
+  const float worth = GetTargetWorth(target, PlayerOf(this));
+  if (dynamic_cast<const YBCommandAttackUnitGroup*>(group) != nullptr) {
+    return worth;
+  }
+  if (dynamic_cast<const YBCommandGrenadeThingGroup*>(group) != nullptr) {
+    if (info == nullptr || info->Gfx != 12 || info->Ammo <= 0) {
+      return kLowestScore;
+    }
+    return MolotovScore(unit, target);
+  }
+  if (dynamic_cast<const YBCommandShootThingGroup*>(group) != nullptr) {
+    if (ShootPause != 0 || info == nullptr || info->Gfx != 10 || info->Ammo < 1) {
+      return kLowestScore;
+    }
+    return static_cast<float>(info->Ammo) * worth;
+  }
+  if (const auto* vehicle = dynamic_cast<const YBVehicle*>(target);
+      vehicle != nullptr && dynamic_cast<const YBCommandAttackVehicleGroup*>(group) != nullptr) {
+    return static_cast<float>(vehicle->GetContainedCount()) * worth;
+  }
+  return worth;
+}
+
+bool YBTaskAttack::Compute() {
+  return BotGuard("(BOT) Unhandled exception during YBTaskAttack::Compute()\n", [&] {
+    if (ShootPause > 0) {
+      --ShootPause;
+    }
+    if (!YBTask::Compute()) {
+      return false;
+    }
+    for (int32_t index = State->count - 1; index >= 0; --index) {
+      YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+      if (group != nullptr && (group->Target == nullptr || group->Target->IsGone())) {
+        RemoveFromState(group);
+      }
+    }
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    if (controller == nullptr || Assignment == nullptr) {
+      return true;
+    }
+    for (int32_t id : Assignment->Values) {
+      YBUnit* unit = controller->GetUnit(id);
+      if (unit == nullptr || unit->Group != nullptr) {
+        continue;
+      }
+      YBCommandThingGroup* best = nullptr;
+      float bestScore = kLowestScore;
+      for (int32_t index = 0; index < State->count; ++index) {
+        YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+        if (group == nullptr || group->Target == nullptr || group->Target->IsGone()) {
+          continue;
+        }
+        const float score = RawScore(unit, group) / static_cast<float>(group->GetMemberCount() + 1);
+        if (score > bestScore) {
+          best = group;
+          bestScore = score;
+        }
+      }
+      if (best != nullptr) {
+        best->AddMember(unit, true);
+        if (dynamic_cast<YBCommandShootThingGroup*>(best) != nullptr) {
+          ShootPause = kShootPause;
+        }
+      }
+    }
+    return true;
+  });
+}
+
+void YBTaskAttack::SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) {
+  if (message != kMessageAttacked) {
+    YBTask::SpeechMsg(unit, message, parameter);
+  }
+}
+
+void YBTaskAttack::GetCode(uint8_t code[3]) const {
+  code[0] = 0x20;
+  code[1] = 0x20;
+  code[2] = 0xB0;
+}
+
+bool YBTaskDestroy::Start() {
+  if (!YBTask::Start() || Targets == nullptr) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (int32_t id : Targets->Values) {
+    YBThing* thing = controller != nullptr ? controller->GetThing(id) : nullptr;
+    if (thing == nullptr) {
+      continue;
+    }
+    if (auto* unit = dynamic_cast<YBUnit*>(thing); unit != nullptr) {
+      AddToState(new YBCommandAttackUnitGroup(Bot, this, unit));
+    } else if (auto* building = dynamic_cast<YBBuilding*>(thing); building != nullptr) {
+      AddToState(new YBCommandLootBuildingGroup(Bot, this, building));
+      AddToState(new YBCommandGrenadeThingGroup(Bot, this, building));
+    } else if (auto* vehicle = dynamic_cast<YBVehicle*>(thing); vehicle != nullptr) {
+      AddToState(new YBCommandAttackVehicleGroup(Bot, this, vehicle));
+    } else {
+      AddToState(new YBCommandDestroyObjectGroup(Bot, this, thing));
+      AddToState(new YBCommandGrenadeThingGroup(Bot, this, thing));
+    }
+  }
+  return true;
+}
+
+bool YBTaskDestroy::Compute() {
+  return BotGuard("(BOT) Unhandled exception during YBTaskDestroy::Compute()\n", [&] {
+    if (!YBTask::Compute()) {
+      return false;
+    }
+    for (int32_t index = 0; index < State->count; ++index) {
+      YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+      if (group != nullptr && (group->Target == nullptr || group->Target->Info == nullptr ||
+                               !(group->Target->Info->Hp > 0.0f))) {
+        group->ReleaseMembers();
+        // The slot stays, empty.
+        (*State)[index] = nullptr;
+        DestroyObject(group);
+      }
+    }
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    if (controller == nullptr || Assignment == nullptr) {
+      return true;
+    }
+    for (int32_t id : Assignment->Values) {
+      YBUnit* unit = controller->GetUnit(id);
+      const UnitInfo* info = UnitInfoOf(unit);
+      if (info == nullptr || unit->Group != nullptr) {
+        continue;
+      }
+      YBCommandThingGroup* best = nullptr;
+      float bestScore = kLowestScore;
+      for (int32_t index = 0; index < State->count; ++index) {
+        YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+        if (group == nullptr) {
+          continue;
+        }
+        const float share = static_cast<float>(group->GetMemberCount() + 1);
+        float score;
+        if (dynamic_cast<YBCommandGrenadeThingGroup*>(group) != nullptr) {
+          if (info->Gfx != 12 || info->Ammo < 1) {
+            continue;
+          }
+          score = 5.0f / share;
+        } else {
+          const ThingInfo* target = group->Target->Info;
+          score = (target->Armor >= 1.0f ? 0.0f : (1.0f - target->Armor) / target->Hp) / share;
+        }
+        if (score > bestScore) {
+          best = group;
+          bestScore = score;
+        }
+      }
+      if (best != nullptr) {
+        best->AddMember(unit, true);
+      }
+    }
+    return true;
+  });
+}
+
+void YBTaskDestroy::GetCode(uint8_t code[3]) const {
+  code[0] = 0x40;
+  code[1] = 0x40;
+  code[2] = 0xFF;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bot/YBTargetTask.h"
+
+class YBCommandThingGroup;
+class YBUnit;
+
+// Fighting the units of a list (an enemy crew) and the vehicles they sit
+// in: melee, molotov and gun groups per target, each free unit joining the
+// group where it is worth most.
+class YBTaskAttack : public YBTargetTask {
+ public:
+  static constexpr int32_t kKind = 4;
+  // Runs after a unit took up a gun before the next may.
+  static constexpr int32_t kShootPause = 150;
+
+  using YBTargetTask::YBTargetTask;
+  const char* GetClassName() const override { return "YBTaskAttack"; }
+  // Not before Start; done without groups or once every attacked unit
+  // lies without hit points (vehicle groups do not hold it).
+  bool IsFinished() override;
+  int32_t GetKind() const override { return kKind; }
+  bool Start() override;
+  bool Compute() override;
+  // The attack is the answer to being attacked, so that message is ignored.
+  void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
+  void GetCode(uint8_t code[3]) const override;
+
+  // The score of a unit joining a group, before the share by members.
+  float RawScore(const YBUnit* unit, const YBCommandThingGroup* group) const;
+
+  int32_t ShootPause = 0;
+
+ private:
+  // The attack groups against a vehicle (or a unit).
+  void AddVehicleGroups(class YBVehicle* vehicle);
+  bool HasVehicleGroup(const class YBVehicle* vehicle) const;
+  float MolotovScore(const YBUnit* unit, const YBThing* target) const;
+};
+
+// Wrecking a list of things of any kind.
+class YBTaskDestroy : public YBTargetTask {
+ public:
+  static constexpr int32_t kKind = 5;
+
+  using YBTargetTask::YBTargetTask;
+  const char* GetClassName() const override { return "YBTaskDestroy"; }
+  // Done once every listed thing that has a record has no hit points left.
+  bool IsFinished() override { return AllTargetsDown(); }
+  int32_t GetKind() const override { return kKind; }
+  bool Start() override;
+  bool Compute() override;
+  void GetCode(uint8_t code[3]) const override;
+};

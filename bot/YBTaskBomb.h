@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bot/YBTargetTask.h"
+
+class YBBuilding;
+class YBCommandGroup;
+class YBUnit;
+
+// Blowing up a list of things with a bomber (a suit with ammunition):
+// without one the crew goes into a suit building and buys one; the bomber
+// walks to the most promising target with the crew following, and once the
+// bomb is laid everyone runs to a sector far enough away.
+class YBTaskBomb : public YBTargetTask {
+ public:
+  static constexpr int32_t kKind = 6;
+  static constexpr int32_t kSuitType = 4;
+  static constexpr int32_t kSuitPrice = 5000;
+  static constexpr int32_t kFlightRuns = 300;
+  static constexpr int32_t kFollowRuns = 20;
+  // A flight goes to the nearest sector farther than this.
+  static constexpr int32_t kFlightDistance = 50;
+  // Bomber while a suit has been ordered.
+  static constexpr int32_t kSuitOrdered = -1;
+
+  using YBTargetTask::YBTargetTask;
+  const char* GetClassName() const override { return "YBTaskBomb"; }
+  bool IsFinished() override { return AllTargetsDown(); }
+  int32_t GetKind() const override { return kKind; }
+  bool Start() override;
+  bool Stop() override;
+  bool Compute() override;
+  // Speech is heard only while the crew is not running from its bomb.
+  void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
+  void GetCode(uint8_t code[3]) const override;
+
+  // The first building of the controller's records that sells suits.
+  static YBBuilding* FindSuitBuilding();
+
+  YBCommandGroup* ShopGroup = nullptr;    // held by the started state
+  YBCommandGroup* FollowGroup = nullptr;  // held by the started state
+  YBCommandGroup* FleeGroup = nullptr;    // held by the started state
+  int32_t Bomber = 0;
+  int32_t FleeTimer = 0;
+  int32_t FollowCounter = 0;
+
+ protected:
+  void TargetsChanged() override;
+
+ private:
+  void ClearFields();
+  void ChooseBomber();
+  void TakeIntoCrew(YBUnit* bomber);
+  void DropFollowGroup();
+  void Flee(const YBUnit* bomber);
+  void Shop();
+};

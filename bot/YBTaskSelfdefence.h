@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bot/YBTargetTask.h"
+
+class YBCommandGasGroup;
+class YBUnit;
+
+// The answer of a bot's attacked units: riot squads gas the attackers,
+// police officers shoot at or attack them, and everyone else standing
+// right at them runs off.
+class YBTaskSelfdefence : public YBTargetTask {
+ public:
+  static constexpr int32_t kKind = 25;
+  // Calls of the controller between two gas orders of the game's bots.
+  static constexpr int32_t kGasInterval = 100;
+
+  using YBTargetTask::YBTargetTask;
+  const char* GetClassName() const override { return "YBTaskSelfdefence"; }
+  // Done after more than five quiet updates per attacker.
+  bool IsFinished() override;
+  int32_t GetKind() const override { return kKind; }
+  // Index 1 also frees the commands made so far.
+  int32_t SetProperty(int32_t index, const char* text) override;
+  bool Start() override;
+  bool Compute() override;
+  // A new attacker joins the list and gets a shooting group.
+  void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
+  void GetCode(uint8_t code[3]) const override;
+
+  YBCommandGasGroup* GasCommand = nullptr;  // held by the started state
+  int32_t QuietCounter = 0;
+
+ protected:
+  const char* TargetsLabel() const override { return "Attackers"; }
+  const char* NoTargetsText() const override { return " "; }
+
+ private:
+  void CleanCommands();
+  void Gas(int32_t x, int32_t y);
+  void Place(YBUnit* unit, int32_t x, int32_t y);
+};
