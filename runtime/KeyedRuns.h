@@ -20,9 +20,10 @@ class KeyedRuns : public platform::SurfaceDerivedData {
     int32_t length;
   };
 
-  // Runs are copied as blocks when the graphic has at most one run for this
-  // many of its pixels.
-  static constexpr int32_t kPixelsPerRun = 16;
+  // What starting a run costs, in pixels of the per-pixel kernel: runs are
+  // copied as blocks when their starts and their pixels together cost less
+  // than the kernel's pass over every pixel of the graphic.
+  static constexpr int32_t kRunCost = 16;
 
   // The table of the whole graphic, whose pixels the block holds.
   KeyedRuns(const tConstPixelBlock& graphic, uint32_t bytesPerPixel, const tBlitKey& key);
@@ -31,6 +32,7 @@ class KeyedRuns : public platform::SurfaceDerivedData {
   bool Matches(const tBlitKey& key, uint32_t bytesPerPixel) const;
   bool UsesRuns() const { return usesRuns; }
   int32_t RunCount() const { return static_cast<int32_t>(runs.size()); }
+  int64_t OpaquePixels() const { return opaquePixels; }
   int32_t Height() const { return static_cast<int32_t>(rowFirst.size()) - 1; }
 
   // Copies the graphic's rectangle with its top-left corner at (left, top)
@@ -43,6 +45,7 @@ class KeyedRuns : public platform::SurfaceDerivedData {
   uint32_t bytesPerPixel;
   std::vector<Run> runs;
   std::vector<uint32_t> rowFirst;  // the first run of each row; one more entry ends the last row
+  int64_t opaquePixels = 0;
   bool usesRuns = false;
 };
 

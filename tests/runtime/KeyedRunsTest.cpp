@@ -7,11 +7,18 @@
 #include "PixelFixture.h"
 #include "platform/Testing.h"
 #include "runtime/Blit.h"
+#include "runtime/KernelChoice.h"
 #include "runtime/KeyedRuns.h"
 
 namespace {
 
-class KeyedRunsTest : public PixelFixture {};
+class KeyedRunsTest : public PixelFixture {
+ protected:
+  void TearDown() override {
+    ForcePortableKernels(false);
+    PixelFixture::TearDown();
+  }
+};
 
 constexpr int32_t kWidth = 48;
 constexpr int32_t kHeight = 40;
@@ -60,7 +67,8 @@ std::vector<KeyCase> KeyCases() {
   dark.High = sRGB{48, 48, 48};
   return {{"one colour", red, [](int32_t, int32_t) { return GetColor(255, 0, 0); }},
           {"range", dark, [](int32_t x, int32_t y) {
-             return GetColor(static_cast<uint32_t>(8 * (x % 6)), static_cast<uint32_t>(8 * (y % 3)), 24);
+             return GetColor(static_cast<uint32_t>(8 * (x % 6)), static_cast<uint32_t>(8 * (y % 3)),
+                             24);
            }}};
 }
 
@@ -77,14 +85,16 @@ PixelImage ShapedImage(const KeyCase& keyCase, int32_t seed) {
 bool IsKeyedPixel(uint32_t pixel, const tKeyData& key) {
   const uint32_t low = ConvertRGB(key.Low);
   const uint32_t high = key.Mode == KeyRange ? ConvertRGB(key.High) : low;
-  return GetRed(pixel) >= GetRed(low) && GetRed(pixel) <= GetRed(high) && GetGreen(pixel) >= GetGreen(low) &&
-         GetGreen(pixel) <= GetGreen(high) && GetBlue(pixel) >= GetBlue(low) && GetBlue(pixel) <= GetBlue(high);
+  return GetRed(pixel) >= GetRed(low) && GetRed(pixel) <= GetRed(high) &&
+         GetGreen(pixel) >= GetGreen(low) && GetGreen(pixel) <= GetGreen(high) &&
+         GetBlue(pixel) >= GetBlue(low) && GetBlue(pixel) <= GetBlue(high);
 }
 
 // The source's width x height rectangle at (sourceLeft, sourceTop), keyed,
 // onto the destination at (left, top), cut to the destination.
-PixelImage Reference(const PixelImage& source, PixelImage destination, int32_t sourceLeft, int32_t sourceTop,
-                     int32_t width, int32_t height, int32_t left, int32_t top, const tKeyData& key) {
+PixelImage Reference(const PixelImage& source, PixelImage destination, int32_t sourceLeft,
+                     int32_t sourceTop, int32_t width, int32_t height, int32_t left, int32_t top,
+                     const tKeyData& key) {
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const uint32_t pixel = source.at(sourceLeft + x, sourceTop + y);
@@ -107,7 +117,7 @@ TEST_F(KeyedRunsTest, RunTablesPlaceWhatThePerPixelRuleDoesAtEveryEdgeAndCut) {
   };
   // Inside; cut on the left, top, right, bottom and at the corners; cut in
   // the middle of runs; wholly outside.
-  const Place places[] = {{4, 3},   {-7, 2},  {-1, 5},  {3, -4},   {30, 4},   {10, 30},
+  const Place places[] = {{4, 3},    {-7, 2},  {-1, 5},  {3, -4},   {30, 4},  {10, 30},
                           {-20, -9}, {33, 31}, {-3, 28}, {31, -11}, {-48, 0}, {60, 0}};
   struct Part {
     int32_t left;
@@ -117,46 +127,58 @@ TEST_F(KeyedRunsTest, RunTablesPlaceWhatThePerPixelRuleDoesAtEveryEdgeAndCut) {
   };
   // Rectangles of the source that start and end inside runs, at the edges
   // and in the middle.
-  const Part parts[] = {{0, 0, 48, 40}, {3, 1, 20, 9}, {20, 0, 1, 40}, {40, 2, 8, 30}, {1, 4, 46, 1}, {6, 6, 36, 33}};
-  for (int32_t depth : {16, 15, 24, 32}) {
-    platform::testing::ResetDisplaySettings();
-    StartAt(depth);
-    for (const KeyCase& keyCase : KeyCases()) {
-      SCOPED_TRACE(std::string(keyCase.name) + " at depth " + std::to_string(depth));
-      ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
-      WriteImage(source.get(), ShapedImage(keyCase, 1));
-      const PixelImage sourceImage = ReadImage(source.get());
-      ScopedGraphic destination(MakePatternGraphic(56, 44, 2));
-      const PixelImage background = ReadImage(destination.get());
-      for (const Place& place : places) {
-        SCOPED_TRACE(::testing::Message() << "placed at " << place.left << ", " << place.top);
-        WriteImage(destination.get(), background);
-        tBlitData data;
-        data.Left = place.left;
-        data.Top = place.top;
-        data.Key = keyCase.key;
-        ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
-        EXPECT_EQ(CountDifferences(ReadImage(destination.get()), Reference(sourceImage, background, 0, 0, kWidth,
-                                                                            kHeight, place.left, place.top,
-                                                                            keyCase.key)),
-                  0);
+  const Part parts[] = {{0, 0, 48, 40}, {3, 1, 20, 9}, {20, 0, 1, 40},
+                        {40, 2, 8, 30}, {1, 4, 46, 1}, {6, 6, 36, 33}};
+  // Both builds of the run copy: the one for any processor, and AVX2's
+  // where the processor has it.
+  std::vector<bool> portableChoices{true};
+  if (ProcessorHasAvx2()) {
+    portableChoices.push_back(false);
+  }
+  for (const bool portable : portableChoices) {
+    ForcePortableKernels(portable);
+    for (int32_t depth : {16, 15, 24, 32}) {
+      platform::testing::ResetDisplaySettings();
+      StartAt(depth);
+      for (const KeyCase& keyCase : KeyCases()) {
+        SCOPED_TRACE(std::string(keyCase.name) + " at depth " + std::to_string(depth) +
+                     (portable ? " portable" : " AVX2"));
+        ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
+        WriteImage(source.get(), ShapedImage(keyCase, 1));
+        const PixelImage sourceImage = ReadImage(source.get());
+        ScopedGraphic destination(MakePatternGraphic(56, 44, 2));
+        const PixelImage background = ReadImage(destination.get());
+        for (const Place& place : places) {
+          SCOPED_TRACE(::testing::Message() << "placed at " << place.left << ", " << place.top);
+          WriteImage(destination.get(), background);
+          tBlitData data;
+          data.Left = place.left;
+          data.Top = place.top;
+          data.Key = keyCase.key;
+          ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
+          EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
+                                     Reference(sourceImage, background, 0, 0, kWidth, kHeight,
+                                               place.left, place.top, keyCase.key)),
+                    0);
+        }
+        const KeyedRuns* table = TableOf(source.get());
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(table->UsesRuns());
+        for (const Part& part : parts) {
+          SCOPED_TRACE(::testing::Message() << "part at " << part.left << ", " << part.top << " of "
+                                            << part.width << " x " << part.height);
+          WriteImage(destination.get(), background);
+          const tCopyData copy{part.left, part.top, 5, 2, part.width, part.height};
+          ASSERT_TRUE(
+              PartialGraphicToGraphic(source.get(), destination.get(), &copy, &keyCase.key, false));
+          EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
+                                     Reference(sourceImage, background, part.left, part.top,
+                                               part.width, part.height, 5, 2, keyCase.key)),
+                    0);
+        }
       }
-      const KeyedRuns* table = TableOf(source.get());
-      ASSERT_NE(table, nullptr);
-      EXPECT_TRUE(table->UsesRuns());
-      for (const Part& part : parts) {
-        SCOPED_TRACE(::testing::Message() << "part at " << part.left << ", " << part.top << " of " << part.width
-                                          << " x " << part.height);
-        WriteImage(destination.get(), background);
-        const tCopyData copy{part.left, part.top, 5, 2, part.width, part.height};
-        ASSERT_TRUE(PartialGraphicToGraphic(source.get(), destination.get(), &copy, &keyCase.key, false));
-        EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
-                                   Reference(sourceImage, background, part.left, part.top, part.width,
-                                             part.height, 5, 2, keyCase.key)),
-                  0);
-      }
+      StopDisplay();
     }
-    StopDisplay();
   }
 }
 
@@ -174,7 +196,7 @@ TEST_F(KeyedRunsTest, ScatteredKeysKeepThePerPixelKernel) {
   ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
   const KeyedRuns* table = TableOf(source.get());
   ASSERT_NE(table, nullptr);
-  EXPECT_GT(table->RunCount() * KeyedRuns::kPixelsPerRun, kWidth * kHeight);
+  EXPECT_GE(table->RunCount() * KeyedRuns::kRunCost + table->OpaquePixels(), kWidth * kHeight);
   EXPECT_FALSE(table->UsesRuns());
 }
 
@@ -200,7 +222,10 @@ TEST_F(KeyedRunsTest, AGraphicChangedAfterItsTableWasBuiltBlitsItsNewPixels) {
          }
          UnlockGraphic(locked);
        }},
-      {"filled", [&](GraphicHandle graphic) { FillGraphic(graphic, sRGB{20, 120, 220}); }},
+      {"filled",
+       [&](GraphicHandle graphic) {
+         FillGraphic(graphic, sRGB{20, 120, 220});
+       }},
       {"blitted into",
        [&](GraphicHandle graphic) {
          ScopedGraphic patch(MakePatternGraphic(20, 12, 7));
@@ -235,9 +260,10 @@ TEST_F(KeyedRunsTest, AGraphicChangedAfterItsTableWasBuiltBlitsItsNewPixels) {
     const PixelImage changed = ReadImage(source.get());
     WriteImage(destination.get(), background);
     ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
-    EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
-                               Reference(changed, background, 0, 0, kWidth, kHeight, 2, -1, keyCase.key)),
-              0);
+    EXPECT_EQ(
+        CountDifferences(ReadImage(destination.get()),
+                         Reference(changed, background, 0, 0, kWidth, kHeight, 2, -1, keyCase.key)),
+        0);
   }
 }
 
@@ -260,9 +286,10 @@ TEST_F(KeyedRunsTest, BlitsFromAGraphicLockedForWritingPlaceWhatIsWrittenThrough
     SCOPED_TRACE("round " + std::to_string(round));
     WriteImage(destination.get(), background);
     ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
-    EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
-                               Reference(image, background, 0, 0, kWidth, kHeight, 0, 0, keyCase.key)),
-              0);
+    EXPECT_EQ(
+        CountDifferences(ReadImage(destination.get()),
+                         Reference(image, background, 0, 0, kWidth, kHeight, 0, 0, keyCase.key)),
+        0);
     // Keyed pixels of one row become opaque, opaque ones of another keyed.
     for (int32_t x = round; x < kWidth; x += 3) {
       image.at(x, 10 * round) = GetColor(30, 140, 200);
@@ -281,8 +308,10 @@ TEST_F(KeyedRunsTest, RestoringALostSurfaceDropsItsTable) {
   StartAt(16);
   const platform::PixelFormat format = platform::Format565();
   platform::SurfaceResult result = platform::SurfaceResult::Ok;
-  auto source = platform::Surface::Create(kWidth, kHeight, format, platform::MemoryKind::Video, result);
-  auto destination = platform::Surface::Create(kWidth, kHeight, format, platform::MemoryKind::System, result);
+  auto source =
+      platform::Surface::Create(kWidth, kHeight, format, platform::MemoryKind::Video, result);
+  auto destination =
+      platform::Surface::Create(kWidth, kHeight, format, platform::MemoryKind::System, result);
   ASSERT_NE(source, nullptr);
   ASSERT_NE(destination, nullptr);
   ASSERT_EQ(source->Fill({0, 0, kWidth, 4}, 0xF800), platform::SurfaceResult::Ok);
