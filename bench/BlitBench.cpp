@@ -16,7 +16,9 @@
 // and 32 bits, measured three ways in the same run: our blitter
 // (GraphicToGraphic into the render buffer), memcpy of the same bytes row by
 // row, and SDL's SDL_BlitSurface with SDL_SetColorKey on surfaces of the same
-// format. The ratios (from CPU time) are printed at the end.
+// format. The ratios (from CPU time) are printed at the end. Then 64 x 64
+// sprites of two shapes, scattered keys and long runs, ours against SDL's
+// keyed blit with and without its run-length encoding.
 
 namespace {
 
@@ -175,6 +177,124 @@ void PrintRatios() {
   }
 }
 
+// ---- scattered and run-shaped sprites, against SDL with and without RLE ----
+
+// Pattern 0 is the scattered key pattern above. Patterns 1 and 2 are
+// run-shaped sprites, as real sprites are, opaque inside a shape and keyed
+// around it: 1 a disc with two holes (four fifths opaque, one to three runs
+// a row), 2 a ring eight pixels wide (a third opaque, long keyed runs inside
+// and around it).
+uint32_t PatternPixel(int32_t depth, int32_t pattern, int32_t x, int32_t y) {
+  if (pattern == 0) {
+    return SpritePixel(depth, x, y);
+  }
+  constexpr int32_t kSize = 64;
+  const int32_t dx = 2 * x + 1 - kSize;
+  const int32_t dy = 2 * y + 1 - kSize;
+  const int32_t square = dx * dx + dy * dy;
+  bool opaque = square <= 58 * 58;
+  if (pattern == 1) {
+    opaque = opaque && !(y >= 20 && y < 28 && ((x >= 18 && x < 26) || (x >= 38 && x < 46)));
+  } else {
+    opaque = opaque && square > 42 * 42;
+  }
+  if (!opaque) {
+    return KeyOf(depth);
+  }
+  const uint32_t shade = static_cast<uint32_t>((x + y) % 31);
+  return depth == 16 ? 0x0841 * shade + 0x0020 : 0x080808 * shade + 0x002000;
+}
+
+const char* PatternName(int32_t pattern) { return pattern == 0 ? "scattered" : (pattern == 1 ? "disc" : "ring"); }
+
+std::string SpriteLabel(const char* who, int32_t pattern, int32_t depth) {
+  return std::string(who) + " " + PatternName(pattern) + " " + std::to_string(depth);
+}
+
+void OurSpriteBlit(benchmark::State& state) {
+  const int32_t pattern = static_cast<int32_t>(state.range(0));
+  const int32_t depth = static_cast<int32_t>(state.range(1));
+  constexpr int32_t kSize = 64;
+  if (!StartFrame(depth)) {
+    state.SkipWithError("the display did not start");
+    return;
+  }
+  GraphicHandle sprite = CreateGraphic(kSize, kSize, sRGB{});
+  LockedGraphic* locked = LockGraphic(sprite);
+  for (int32_t y = 0; y < kSize; ++y) {
+    for (int32_t x = 0; x < kSize; ++x) {
+      SetPixelColorAt(locked, x, y, PatternPixel(depth, pattern, x, y));
+    }
+  }
+  UnlockGraphic(locked);
+  tBlitData data;
+  data.Key.Mode = KeyColor;
+  data.Key.Low = sRGB{255, 0, 255};
+  int32_t step = 0;
+  bench_rates::Measure(state, SpriteLabel("ours", pattern, depth), "pixels", int64_t{kSize} * kSize, [&] {
+    data.Left = (step * 37) % (kScreenWidth - kSize + 1);
+    data.Top = (step * 53) % (kScreenHeight - kSize + 1);
+    ++step;
+    GraphicToGraphic(sprite, GetBackground(), &data);
+  });
+  DestroyGraphic(sprite);
+  StopDisplay();
+}
+
+// Third argument 1: SDL's run-length encoded keyed blit (SDL_RLEACCEL).
+void SdlSpriteBlit(benchmark::State& state) {
+  const int32_t pattern = static_cast<int32_t>(state.range(0));
+  const int32_t depth = static_cast<int32_t>(state.range(1));
+  const bool rle = state.range(2) != 0;
+  constexpr int32_t kSize = 64;
+  SDL_Surface* screen =
+      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, depth, SdlFormatOf(depth));
+  SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, depth, SdlFormatOf(depth));
+  if (screen == nullptr || sprite == nullptr) {
+    state.SkipWithError("SDL could not make the surfaces");
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(sprite);
+    return;
+  }
+  const int32_t bytes = BytesOf(depth);
+  for (int32_t y = 0; y < kSize; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
+    for (int32_t x = 0; x < kSize; ++x) {
+      const uint32_t pixel = PatternPixel(depth, pattern, x, y);
+      std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
+    }
+  }
+  SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+  SDL_SetSurfaceRLE(sprite, rle ? 1 : 0);
+  int32_t step = 0;
+  bench_rates::Measure(state, SpriteLabel(rle ? "SDL RLE" : "SDL", pattern, depth), "pixels",
+                       int64_t{kSize} * kSize, [&] {
+                         SDL_Rect place{(step * 37) % (kScreenWidth - kSize + 1),
+                                        (step * 53) % (kScreenHeight - kSize + 1), kSize, kSize};
+                         ++step;
+                         SDL_BlitSurface(sprite, nullptr, screen, &place);
+                       });
+  SDL_FreeSurface(sprite);
+  SDL_FreeSurface(screen);
+}
+
+void PrintSpriteRatios() {
+  std::printf("\nKeyed 64 x 64 sprites, ours against SDL's keyed blit without and with its RLE (CPU time):\n");
+  for (int32_t depth : {16, 32}) {
+    for (int32_t pattern : {0, 1, 2}) {
+      const double ours = bench_rates::Rate(SpriteLabel("ours", pattern, depth)) / 1e6;
+      const double sdl = bench_rates::Rate(SpriteLabel("SDL", pattern, depth)) / 1e6;
+      const double rle = bench_rates::Rate(SpriteLabel("SDL RLE", pattern, depth)) / 1e6;
+      if (ours <= 0 || sdl <= 0 || rle <= 0) {
+        continue;
+      }
+      std::printf("  %2d-bit %-10s ours %8.1f Mpx/s   SDL %8.1f Mpx/s   SDL RLE %8.1f Mpx/s   ours/SDL %.2f   "
+                  "ours/SDL RLE %.2f\n",
+                  depth, PatternName(pattern), ours, sdl, rle, ours / sdl, ours / rle);
+    }
+  }
+}
+
 }  // namespace
 
 // First argument 64: a 64 x 64 sprite; 0: the whole 800 x 600 frame. Second
@@ -182,6 +302,10 @@ void PrintRatios() {
 BENCHMARK(OurKeyedBlit)->ArgsProduct({{64, 0}, {16, 24, 32}});
 BENCHMARK(MemcpyRows)->ArgsProduct({{64, 0}, {16, 24, 32}});
 BENCHMARK(SdlKeyedBlit)->ArgsProduct({{64, 0}, {16, 24, 32}});
+// First argument 0: the scattered sprite, 1 and 2: the run-shaped ones;
+// second: bits per pixel; SDL's third: 1 with its RLE.
+BENCHMARK(OurSpriteBlit)->ArgsProduct({{0, 1, 2}, {16, 32}});
+BENCHMARK(SdlSpriteBlit)->ArgsProduct({{0, 1, 2}, {16, 32}, {0, 1}});
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display.
@@ -190,5 +314,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   PrintRatios();
+  PrintSpriteRatios();
   return 0;
 }

@@ -175,6 +175,7 @@ SurfaceResult Surface::Restore() {
       break;
   }
   lost_ = false;
+  PixelsMayChange();
   return SurfaceResult::Ok;
 }
 
@@ -206,10 +207,14 @@ void Surface::ReportBusy(uint32_t times, SurfaceResult busyResult) {
   busyResult_ = busyResult;
 }
 
-SurfaceResult Surface::Lock(SurfaceLock& lock) {
+SurfaceResult Surface::Lock(SurfaceLock& lock, LockAccess access) {
   const SurfaceResult usable = CheckUsable();
   if (usable != SurfaceResult::Ok) {
     return usable;
+  }
+  if (access != LockAccess::Read) {
+    PixelsMayChange();
+    ++writeLockCount_;
   }
   ++lockCount_;
   lock.memory = pixels_.data();
@@ -220,9 +225,15 @@ SurfaceResult Surface::Lock(SurfaceLock& lock) {
   return SurfaceResult::Ok;
 }
 
-SurfaceResult Surface::Unlock() {
+SurfaceResult Surface::Unlock(LockAccess access) {
   if (lockCount_ == 0) {
     return SurfaceResult::NotLocked;
+  }
+  // The pixels were open to writes until now: what was derived while the
+  // lock was held may be stale.
+  if (access != LockAccess::Read) {
+    PixelsMayChange();
+    writeLockCount_ = writeLockCount_ > 0 ? writeLockCount_ - 1 : 0;
   }
   --lockCount_;
   NotifyChanged();
@@ -247,6 +258,7 @@ SurfaceResult Surface::Fill(const SurfaceRect& rectangle, uint32_t pixel) {
   if (area.IsEmpty()) {
     return SurfaceResult::Ok;
   }
+  PixelsMayChange();
   const uint32_t bytesPerPixel = format_.BytesPerPixel();
   const uint32_t storageMask = format_.bitCount >= 32 ? 0xFFFFFFFFu : (1u << format_.bitCount) - 1u;
   const size_t rowBytes = static_cast<size_t>(area.Width()) * bytesPerPixel;
@@ -290,6 +302,7 @@ SurfaceResult Surface::Blit(const SurfaceRect& destination, Surface& source, con
   if (visible.IsEmpty()) {
     return SurfaceResult::Ok;
   }
+  PixelsMayChange();
 
   // A blit within one surface reads from a copy, so overlapping rows are safe.
   std::vector<uint8_t> sourceCopy;
@@ -334,6 +347,8 @@ SurfaceResult Surface::Flip(uint32_t /*flags*/) {
     return SurfaceResult::InvalidParameters;
   }
   pixels_.swap(backBuffer_->pixels_);
+  PixelsMayChange();
+  backBuffer_->PixelsMayChange();
   NotifyChanged();
   return SurfaceResult::Ok;
 }
@@ -356,6 +371,7 @@ SurfaceResult Surface::AcquireDeviceContext() {
   if (usable != SurfaceResult::Ok) {
     return usable;
   }
+  PixelsMayChange();
   ++deviceContextCount_;
   ++openDeviceContexts;
   return SurfaceResult::Ok;
@@ -365,6 +381,7 @@ SurfaceResult Surface::ReleaseDeviceContext() {
   if (deviceContextCount_ == 0) {
     return SurfaceResult::InvalidParameters;
   }
+  PixelsMayChange();
   --deviceContextCount_;
   --openDeviceContexts;
   NotifyChanged();

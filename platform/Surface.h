@@ -68,6 +68,19 @@ struct ColorKey {
 
 class Surface;
 
+// Something a user of a surface works out from its pixels and keeps with it
+// (the runs of a sprite's opaque pixels, say). The surface drops it whenever
+// its pixels can change: a lock for writing, a fill, a blit into it, a
+// restore, a flip and a drawing context.
+class SurfaceDerivedData {
+ public:
+  virtual ~SurfaceDerivedData() = default;
+};
+
+// A lock for reading leaves what was derived from the pixels in place; the
+// caller must not write through it.
+enum class LockAccess : uint8_t { ReadWrite, Read };
+
 // Told after each change of a surface's visible pixels (the display watches
 // its primary surface this way, to present what lands on it).
 class SurfaceObserver {
@@ -119,10 +132,13 @@ class Surface {
   // ---- Pixel access ----
 
   // Gives the address and pitch of the pixels; locks nest and each needs an
-  // Unlock. A lost surface cannot be locked.
-  SurfaceResult Lock(SurfaceLock& lock);
-  SurfaceResult Unlock();
+  // Unlock of the same access. A lost surface cannot be locked.
+  SurfaceResult Lock(SurfaceLock& lock, LockAccess access = LockAccess::ReadWrite);
+  SurfaceResult Unlock(LockAccess access = LockAccess::ReadWrite);
   bool IsLocked() const { return lockCount_ > 0; }
+  // Whether a lock for writing or a drawing context is open: its holder may
+  // write to the pixels at any moment.
+  bool IsOpenForWriting() const { return writeLockCount_ > 0 || deviceContextCount_ > 0; }
 
   // ---- Fills and blits ----
 
@@ -170,6 +186,12 @@ class Surface {
 
   void SetObserver(SurfaceObserver* observer) { observer_ = observer; }
 
+  // ---- Data derived from the pixels ----
+
+  // Kept until the pixels can change; null when none is kept.
+  SurfaceDerivedData* DerivedData() const { return derived_.get(); }
+  void SetDerivedData(std::unique_ptr<SurfaceDerivedData> data) { derived_ = std::move(data); }
+
   // Read-only view of the pixels (tests and presentation).
   const uint8_t* Pixels() const { return pixels_.data(); }
 
@@ -182,6 +204,8 @@ class Surface {
   // Ok, or the lost or injected busy result that stops an operation.
   SurfaceResult CheckUsable();
   void NotifyChanged() const;
+  // Whatever was derived from the pixels no longer holds.
+  void PixelsMayChange() { derived_.reset(); }
   uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch_); }
 
   int32_t width_;
@@ -192,6 +216,7 @@ class Surface {
   std::vector<uint8_t> pixels_;
   bool lost_ = false;
   int32_t lockCount_ = 0;
+  int32_t writeLockCount_ = 0;
   int32_t pageLockCount_ = 0;
   int32_t deviceContextCount_ = 0;
   std::optional<ColorKey> sourceKey_;
@@ -202,6 +227,7 @@ class Surface {
   SurfaceResult busyResult_ = SurfaceResult::SurfaceBusy;
   RestoreBehaviour restoreBehaviour_ = RestoreBehaviour::Succeeds;
   bool restoreRefused_ = false;  // set by the display while a full-screen game is inactive
+  std::unique_ptr<SurfaceDerivedData> derived_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 #include "runtime/BlitRows.h"
 #include "runtime/Display.h"
+#include "runtime/KeyedRuns.h"
 #include "runtime/SurfaceRetry.h"
 
 using platform::ResultCode;
@@ -103,7 +104,8 @@ SurfaceResult BlitOnce(Surface& destination, const SurfaceRect& destinationRecta
   const bool sameSurface = &source == &destination;
   SurfaceLock sourceLock = destinationLock;
   if (!sameSurface) {
-    result = source.Lock(sourceLock);
+    // Read only: a table of the source's runs stays with it.
+    result = source.Lock(sourceLock, platform::LockAccess::Read);
     if (result != SurfaceResult::Ok) {
       destination.Unlock();
       return result;
@@ -117,13 +119,23 @@ SurfaceResult BlitOnce(Surface& destination, const SurfaceRect& destinationRecta
   if (sameSurface && Overlap(sourceRectangle, destinationRectangle)) {
     from = CopyOfBlock(sourceBlock, bytes);
   }
-  if (to.Width == from.Width && to.Height == from.Height) {
+  // A keyed copy from another surface goes through the source's table of
+  // opaque runs when the table chose runs over the per-pixel kernel.
+  const KeyedRuns* runs = nullptr;
+  if (key.KeyKind != tBlitKey::Kind::None && !sameSurface && to.Width == from.Width &&
+      to.Height == from.Height) {
+    runs = RunsOf(source, sourceLock, key);
+  }
+  if (runs != nullptr && runs->UsesRuns()) {
+    const tConstPixelBlock whole{sourceLock.memory, sourceLock.pitch, sourceLock.width, sourceLock.height};
+    runs->Copy(to, whole, sourceRectangle.left, sourceRectangle.top);
+  } else if (to.Width == from.Width && to.Height == from.Height) {
     CopyPixelRows(bytes, to, from, key);
   } else {
     StretchPixelRows(bytes, to, from, key);
   }
   if (!sameSurface) {
-    source.Unlock();
+    source.Unlock(platform::LockAccess::Read);
   }
   destination.Unlock();
   return SurfaceResult::Ok;

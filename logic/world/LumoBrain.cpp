@@ -115,8 +115,6 @@ void LumoBrain::SetNeighbours(const tCollection<int32_t>& ids) {
   }
 }
 
-int32_t LumoBrain::GetNeighbour(int32_t index) const { return Neighbours.At(index); }
-
 void LumoBrain::AddStimulus(int32_t source, int32_t kind, float strength) {
   if (StimulusCount >= kStimulusLimit) {
     return;

@@ -60,7 +60,7 @@ class LumoBrain {
   void SetNeighbours(const tCollection<int32_t>& ids);
   // The i-th perceived id; 0 when i is outside the list, which ends every
   // caller's loop.
-  int32_t GetNeighbour(int32_t index) const;
+  int32_t GetNeighbour(int32_t index) const { return Neighbours.At(index); }
   int32_t GetNeighbourCount() const { return Neighbours.count; }
   // Keeps the stimulus when fewer than three are held; otherwise it is
   // dropped.

@@ -827,10 +827,6 @@ int32_t YLUnit::GetDirection(int32_t x1, int32_t y1, int32_t facing, int32_t x2,
   return relative;
 }
 
-int32_t YLUnit::IntDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  return YLPathPlanNode::Distance(x1, y1, x2, y2);
-}
-
 void YLUnit::GetNearestPoint(const YLThing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
   px = thing != nullptr ? thing->GetX() : 0;
   py = thing != nullptr ? thing->GetY() : 0;

@@ -9,6 +9,7 @@
 #include "logic/world/MoveInfo.h"
 #include "logic/world/PsychicPlanItem.h"
 #include "logic/world/YLThing.h"
+#include "navigation/YLPathPlanNode.h"
 
 class LumoObjects;
 class YLTCar;
@@ -254,7 +255,9 @@ class YLUnit : public YLThing, public LumoBrain {
   // (facing 0 gives the absolute direction).
   static int32_t GetDirection(int32_t x1, int32_t y1, int32_t facing, int32_t x2, int32_t y2);
   // The truncated straight-line distance.
-  static int32_t IntDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  static int32_t IntDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return YLPathPlanNode::Distance(x1, y1, x2, y2);
+  }
   // The cell of the thing's footprint nearest to (x, y) (the middle one of
   // three equally near, one of the others drawn at random); its position
   // without a footprint or without a cell nearer than 15.

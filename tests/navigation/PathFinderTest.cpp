@@ -272,4 +272,20 @@ TEST(PathFinderTest, AttachForgetsCachedRoutes) {
   EXPECT_EQ(fixture.finder.GetCachedPath(0), nullptr);
 }
 
+// The drawn maps feed the logic's whole-game hashes, which two compilers must
+// agree on: each border's end vertex is numbered before its start's.
+TEST(PathFinderTest, DrawnMapNumbersItsVerticesInOneOrder) {
+  const DrawnMap drawn = DrawMap({"AB"}, 10);
+  const YLSectors& sectors = drawn.Sectors();
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{10, 0}, {0, 0}, {20, 0}, {10, 10}, {0, 10}, {20, 10}};
+  std::vector<std::pair<int32_t, int32_t>> vertices;
+  for (int32_t index = 0; index < sectors.GetVertexCount(); ++index) {
+    vertices.emplace_back(sectors.GetVertex(index)->X, sectors.GetVertex(index)->Y);
+  }
+  EXPECT_EQ(vertices, expected);
+  ASSERT_GT(sectors.GetBorderCount(), 0);
+  EXPECT_EQ(sectors.GetBorder(0)->GetVertexA(), sectors.GetVertex(1));
+  EXPECT_EQ(sectors.GetBorder(0)->GetVertexB(), sectors.GetVertex(0));
+}
+
 }  // namespace

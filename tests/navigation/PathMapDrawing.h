@@ -109,7 +109,11 @@ inline DrawnMap BuildMap(const SectorGrid& grid, int32_t cellSize) {
       if (first != second) {
         const auto [ax, ay] = pointAt(runStart);
         const auto [bx, by] = pointAt(at);
-        addBorder(first, second, vertexAt(ax, ay), vertexAt(bx, by));
+        // One call each: the end's vertex is numbered before the start's,
+        // whatever order a compiler gives a call's arguments.
+        const int32_t vertexB = vertexAt(bx, by);
+        const int32_t vertexA = vertexAt(ax, ay);
+        addBorder(first, second, vertexA, vertexB);
       }
       runStart = at;
     }

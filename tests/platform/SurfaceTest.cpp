@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/PixelFormat.h"
@@ -219,6 +220,79 @@ TEST(SurfaceTest, DeviceContextsAreCountedUntilReleased) {
     EXPECT_EQ(Surface::OpenDeviceContexts(), before + 1);
   }
   EXPECT_EQ(Surface::OpenDeviceContexts(), before);
+}
+
+// What a user derived from a surface's pixels stays while they only are read
+// and goes with every operation that can change them.
+TEST(SurfaceTest, DerivedDataGoesWhenThePixelsCanChange) {
+  struct Derived : platform::SurfaceDerivedData {};
+  struct Case {
+    const char* name;
+    std::function<void(Surface& surface, Surface& other)> apply;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"locked for reading",
+       [](Surface& surface, Surface&) {
+         platform::SurfaceLock lock;
+         surface.Lock(lock, platform::LockAccess::Read);
+         surface.Unlock(platform::LockAccess::Read);
+       },
+       true},
+      {"blitted from", [](Surface& surface, Surface& other) { other.Blit({0, 0, 2, 2}, surface, {0, 0, 2, 2}); },
+       true},
+      {"lost", [](Surface& surface, Surface&) { surface.MarkLost(); }, true},
+      {"locked for writing",
+       [](Surface& surface, Surface&) {
+         platform::SurfaceLock lock;
+         surface.Lock(lock);
+       },
+       false},
+      {"unlocked after writing",
+       [](Surface& surface, Surface&) {
+         platform::SurfaceLock lock;
+         surface.Lock(lock);
+         surface.SetDerivedData(std::make_unique<Derived>());  // derived while the lock is held
+         surface.Unlock();
+       },
+       false},
+      {"filled", [](Surface& surface, Surface&) { surface.Fill({0, 0, 1, 1}, 7); }, false},
+      {"blitted into", [](Surface& surface, Surface& other) { surface.Blit({1, 1, 2, 2}, other, {0, 0, 1, 1}); },
+       false},
+      {"restored",
+       [](Surface& surface, Surface&) {
+         surface.MarkLost();
+         surface.Restore();
+       },
+       false},
+      {"flipped",
+       [](Surface& surface, Surface& other) {
+         other.AttachBackBuffer(&surface);
+         other.Flip(0);
+       },
+       false},
+      {"drawn on", [](Surface& surface, Surface&) { surface.AcquireDeviceContext(); }, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto surface = MakeSurface(2, 2, platform::Format565(), MemoryKind::Video);
+    auto other = MakeSurface(2, 2, platform::Format565(), MemoryKind::Video);
+    surface->SetDerivedData(std::make_unique<Derived>());
+    test.apply(*surface, *other);
+    EXPECT_EQ(surface->DerivedData() != nullptr, test.kept);
+    while (surface->ReleaseDeviceContext() == SurfaceResult::Ok) {
+    }
+  }
+  // A lock for writing that is still open marks the pixels as open to writes.
+  auto surface = MakeSurface(2, 2, platform::Format565());
+  platform::SurfaceLock lock;
+  ASSERT_EQ(surface->Lock(lock), SurfaceResult::Ok);
+  EXPECT_TRUE(surface->IsOpenForWriting());
+  ASSERT_EQ(surface->Lock(lock, platform::LockAccess::Read), SurfaceResult::Ok);
+  ASSERT_EQ(surface->Unlock(platform::LockAccess::Read), SurfaceResult::Ok);
+  EXPECT_TRUE(surface->IsOpenForWriting());
+  ASSERT_EQ(surface->Unlock(), SurfaceResult::Ok);
+  EXPECT_FALSE(surface->IsOpenForWriting());
 }
 
 }  // namespace

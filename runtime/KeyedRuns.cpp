@@ -1,0 +1,168 @@
+#include "runtime/KeyedRuns.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "runtime/KernelChoice.h"
+
+namespace {
+
+uint32_t PixelAt(const uint8_t* row, int32_t column, uint32_t bytesPerPixel) {
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, row + static_cast<size_t>(column) * bytesPerPixel, bytesPerPixel);
+  return pixel;
+}
+
+// The blit's own rule: every channel between the low and the high key's
+// channel, one key colour being the range from it to itself.
+bool IsKeyed(const tBlitKey& key, uint32_t pixel) {
+  for (uint32_t mask : key.ChannelMasks) {
+    const uint32_t value = pixel & mask;
+    if (value < (key.Low & mask) || value > (key.High & mask)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The runs of each destination row, cut to the copied columns. Built
+// twice: for any processor and for AVX2, whose 32-byte moves take a run's
+// bytes in half the instructions.
+#define LUMO_RUN_KERNELS                                                                         \
+  inline void CopyRun(uint8_t* __restrict to, const uint8_t* __restrict from, size_t n) {        \
+    if (n >= 32) {                                                                               \
+      for (size_t at = 0; at + 32 <= n; at += 32) {                                              \
+        __builtin_memcpy(to + at, from + at, 32);                                                \
+      }                                                                                          \
+      __builtin_memcpy(to + n - 32, from + n - 32, 32);                                          \
+    } else if (n >= 16) {                                                                        \
+      __builtin_memcpy(to, from, 16);                                                            \
+      __builtin_memcpy(to + n - 16, from + n - 16, 16);                                          \
+    } else if (n >= 8) {                                                                         \
+      __builtin_memcpy(to, from, 8);                                                             \
+      __builtin_memcpy(to + n - 8, from + n - 8, 8);                                             \
+    } else if (n >= 4) {                                                                         \
+      __builtin_memcpy(to, from, 4);                                                             \
+      __builtin_memcpy(to + n - 4, from + n - 4, 4);                                             \
+    } else if (n >= 2) {                                                                         \
+      __builtin_memcpy(to, from, 2);                                                             \
+      __builtin_memcpy(to + n - 2, from + n - 2, 2);                                             \
+    } else if (n == 1) {                                                                         \
+      to[0] = from[0];                                                                           \
+    }                                                                                            \
+  }                                                                                              \
+  void CopyRows(const RowCopy& copy) {                                                           \
+    const int32_t right = copy.left + copy.width;                                                \
+    for (int32_t row = 0; row < copy.height; ++row) {                                            \
+      const auto sourceRow = static_cast<size_t>(copy.top + row);                                \
+      const uint8_t* from = copy.from + static_cast<std::ptrdiff_t>(sourceRow) * copy.fromPitch; \
+      uint8_t* to = copy.to + static_cast<std::ptrdiff_t>(row) * copy.toPitch;                   \
+      const KeyedRuns::Run* run = copy.runs + copy.rowFirst[sourceRow];                          \
+      const KeyedRuns::Run* const end = copy.runs + copy.rowFirst[sourceRow + 1];                \
+      for (; run != end && run->left < right; ++run) {                                           \
+        const int32_t first = run->left > copy.left ? run->left : copy.left;                     \
+        const int32_t last = run->left + run->length < right ? run->left + run->length : right;  \
+        if (first < last) {                                                                      \
+          CopyRun(to + static_cast<size_t>(first - copy.left) * copy.bytes,                      \
+                  from + static_cast<size_t>(first) * copy.bytes,                                \
+                  static_cast<size_t>(last - first) * copy.bytes);                               \
+        }                                                                                        \
+      }                                                                                          \
+    }                                                                                            \
+  }
+
+// One copy through a table: the graphic's rows, the destination's, the
+// copied rectangle of the graphic and the runs.
+struct RowCopy {
+  uint8_t* to;
+  int32_t toPitch;
+  const uint8_t* from;
+  int32_t fromPitch;
+  int32_t left;
+  int32_t top;
+  int32_t width;
+  int32_t height;
+  size_t bytes;
+  const KeyedRuns::Run* runs;
+  const uint32_t* rowFirst;
+};
+
+namespace portable_runs {
+LUMO_RUN_KERNELS
+}  // namespace portable_runs
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2_runs {
+LUMO_RUN_KERNELS
+}  // namespace avx2_runs
+#pragma GCC pop_options
+#endif
+
+}  // namespace
+
+KeyedRuns::KeyedRuns(const tConstPixelBlock& graphic, uint32_t bytes, const tBlitKey& builtFor)
+    : key(builtFor), bytesPerPixel(bytes) {
+  rowFirst.reserve(static_cast<size_t>(graphic.Height) + 1);
+  for (int32_t row = 0; row < graphic.Height; ++row) {
+    rowFirst.push_back(static_cast<uint32_t>(runs.size()));
+    const uint8_t* pixels = graphic.Memory + static_cast<std::ptrdiff_t>(row) * graphic.Pitch;
+    int32_t column = 0;
+    while (column < graphic.Width) {
+      while (column < graphic.Width && IsKeyed(key, PixelAt(pixels, column, bytesPerPixel))) {
+        ++column;
+      }
+      const int32_t start = column;
+      while (column < graphic.Width && !IsKeyed(key, PixelAt(pixels, column, bytesPerPixel))) {
+        ++column;
+      }
+      if (column > start) {
+        runs.push_back({start, column - start});
+        opaquePixels += column - start;
+      }
+    }
+  }
+  rowFirst.push_back(static_cast<uint32_t>(runs.size()));
+  const int64_t pixels = int64_t{graphic.Width} * graphic.Height;
+  usesRuns = static_cast<int64_t>(runs.size()) * kRunCost + opaquePixels < pixels;
+}
+
+bool KeyedRuns::Matches(const tBlitKey& other, uint32_t bytes) const {
+  return bytes == bytesPerPixel && other.KeyKind == key.KeyKind && other.Low == key.Low &&
+         other.High == key.High &&
+         std::equal(std::begin(other.ChannelMasks), std::end(other.ChannelMasks),
+                    std::begin(key.ChannelMasks));
+}
+
+void KeyedRuns::Copy(const tPixelBlock& destination, const tConstPixelBlock& graphic, int32_t left,
+                     int32_t top) const {
+  const RowCopy copy{
+      destination.Memory, destination.Pitch,  graphic.Memory, graphic.Pitch, left,           top,
+      destination.Width,  destination.Height, bytesPerPixel,  runs.data(),   rowFirst.data()};
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (ActiveKernelSet() == tKernelSet::Avx2) {
+    avx2_runs::CopyRows(copy);
+    return;
+  }
+#endif
+  portable_runs::CopyRows(copy);
+}
+
+const KeyedRuns* RunsOf(platform::Surface& surface, const platform::SurfaceLock& lock,
+                        const tBlitKey& key) {
+  if (surface.IsOpenForWriting()) {
+    return nullptr;
+  }
+  const uint32_t bytes = lock.format.BytesPerPixel();
+  auto* kept = dynamic_cast<const KeyedRuns*>(surface.DerivedData());
+  if (kept != nullptr && kept->Matches(key, bytes)) {
+    return kept;
+  }
+  const tConstPixelBlock whole{lock.memory, lock.pitch, lock.width, lock.height};
+  auto built = std::make_unique<KeyedRuns>(whole, bytes, key);
+  const KeyedRuns* table = built.get();
+  surface.SetDerivedData(std::move(built));
+  return table;
+}

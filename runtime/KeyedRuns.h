@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Surface.h"
+#include "runtime/BlitRows.h"
+
+// The runs of a keyed graphic's opaque pixels, row by row, under one key.
+// The table is built on the graphic's first keyed blit and kept with its
+// surface until the pixels can change (the surface drops it then). A blit
+// through the table copies each opaque run as one block and never reads the
+// keyed pixels; a graphic whose keyed pixels are scattered, so that its runs
+// are short, keeps the per-pixel kernel: the choice is made once, from the
+// table's run count, when the table is built.
+class KeyedRuns : public platform::SurfaceDerivedData {
+ public:
+  struct Run {
+    int32_t left;
+    int32_t length;
+  };
+
+  // What starting a run costs, in pixels of the per-pixel kernel: runs are
+  // copied as blocks when their starts and their pixels together cost less
+  // than the kernel's pass over every pixel of the graphic.
+  static constexpr int32_t kRunCost = 16;
+
+  // The table of the whole graphic, whose pixels the block holds.
+  KeyedRuns(const tConstPixelBlock& graphic, uint32_t bytesPerPixel, const tBlitKey& key);
+
+  // Whether the table was built for this key at this pixel size.
+  bool Matches(const tBlitKey& key, uint32_t bytesPerPixel) const;
+  bool UsesRuns() const { return usesRuns; }
+  int32_t RunCount() const { return static_cast<int32_t>(runs.size()); }
+  int64_t OpaquePixels() const { return opaquePixels; }
+  int32_t Height() const { return static_cast<int32_t>(rowFirst.size()) - 1; }
+
+  // Copies the graphic's rectangle with its top-left corner at (left, top)
+  // and the destination block's size: the opaque runs inside it, cut to it.
+  void Copy(const tPixelBlock& destination, const tConstPixelBlock& graphic, int32_t left,
+            int32_t top) const;
+
+ private:
+  tBlitKey key;
+  uint32_t bytesPerPixel;
+  std::vector<Run> runs;
+  std::vector<uint32_t> rowFirst;  // the first run of each row; one more entry ends the last row
+  int64_t opaquePixels = 0;
+  bool usesRuns = false;
+};
+
+// The table kept with the surface for the key, built from the locked pixels
+// when the surface keeps none for it. Null while the surface is open for
+// writing: its pixels could change under a table.
+const KeyedRuns* RunsOf(platform::Surface& surface, const platform::SurfaceLock& lock,
+                        const tBlitKey& key);
