@@ -21,6 +21,7 @@
 #include "runtime/Sounds.h"
 #include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/ThingResources.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ TEST(SampleManifestTest, NamesTheFormattedFamiliesOfTheGame) {
 
 TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
   int32_t inArchive = 0;
-  std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder};
+  std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder,
+                                 thing_resources::kResourceArchive};
+  CompoundHandle resources = OpenCompound(GameName(thing_resources::kResourceArchive).c_str(), false);
+  ASSERT_NE(resources, nullptr);
   for (const Entry& entry : Entries()) {
     const std::string fileName = entry.FileName();
     switch (entry.place) {
@@ -74,8 +78,12 @@ TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
       case Place::LogosFolder:
         EXPECT_TRUE(std::filesystem::is_regular_file(data / manifest::kLogosFolder / fileName)) << fileName;
         break;
+      case Place::ResourceArchive:
+        EXPECT_GE(GetCompoundIndexOf(resources, fileName.c_str()), 0) << fileName;
+        break;
     }
   }
+  CloseCompound(resources);
   // Nothing else: the archive and the folder hold the manifest's names only.
   EXPECT_EQ(GetCompoundCount(archive), inArchive);
   for (const auto& item : std::filesystem::directory_iterator(data)) {
