@@ -10,11 +10,13 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/YGColorMask.h"
+#include "game/YGDynamicResourceController.h"
 #include "game/YGResourceMove.h"
 #include "game/YGResourceSet.h"
 #include "game/YGThingResource.h"
 #include "logic/world/YLTBuilding.h"
 #include "logic/world/YLUnit.h"
+#include "tools/yobdata/Picture.h"
 #include "tools/yobdata/ThingResources.h"
 
 namespace {
@@ -146,6 +148,49 @@ TEST_F(ThingResourceTest, ResourcesHaveTheKindsTheGameReadsThem) {
       EXPECT_FALSE(rest->MaskColor);
     }
   }
+}
+
+TEST_F(ThingResourceTest, ColourVariantsOfALoadedUnitDifferOnlyOnItsWhiteShirt) {
+  // Colour variants are made from the stored masks while a controller is
+  // program-wide, as in a running level.
+  std::unique_ptr<YGDynamicResourceController, tObjectDestroyer> controller(new YGDynamicResourceController);
+  controller->MakeCurrent();
+  for (const Thing& thing : Things()) {
+    if (thing.family != Family::Unit || thing.variant > 12) {
+      continue;
+    }
+    SCOPED_TRACE(thing.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    for (const int32_t moveId : {0, 16}) {
+      YGResourceMove* move = resource->GetMove(moveId);
+      ASSERT_NE(move, nullptr);
+      auto frameOf = [&](int32_t colour) {
+        LumoSequenceList* list = colour == 0 ? move->GetStoredSequence(3, 0) : move->GetSequence(3, colour);
+        auto* frame = list != nullptr ? dynamic_cast<LumoSequenceNode*>(list->At(list->Count - 1)) : nullptr;
+        return frame != nullptr && frame->Graphic() != nullptr ? Picture::FromGraphic(frame->Graphic()->Graphic())
+                                                               : Picture(1, 1);
+      };
+      const Picture stored = frameOf(0);
+      const Picture first = frameOf(1);
+      const Picture second = frameOf(2);
+      ASSERT_EQ(first.Width(), stored.Width());
+      ASSERT_EQ(second.Height(), stored.Height());
+      int32_t differing = 0;
+      for (int32_t y = 0; y < stored.Height(); ++y) {
+        for (int32_t x = 0; x < stored.Width(); ++x) {
+          if (first.At(x, y) == second.At(x, y)) {
+            continue;
+          }
+          ++differing;
+          const uint32_t shirt = stored.At(x, y);
+          EXPECT_TRUE(shirt == 0xFFFFFF || shirt == 0xC8C8C8) << "move " << moveId << " at " << x << ", " << y;
+        }
+      }
+      EXPECT_GT(differing, 10) << "move " << moveId;
+    }
+  }
+  controller.reset();
 }
 
 TEST_F(ThingResourceTest, TheBusHasTheNameTheSpawningTriggerDefaultsTo) {
