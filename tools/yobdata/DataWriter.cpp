@@ -385,7 +385,7 @@ bool DataWriter::WriteMovies(std::string& failure) {
 bool DataWriter::WriteResourceArchive(std::string& failure) {
   std::unique_ptr<YGResourceSet, tObjectDestroyer> set(new YGResourceSet);
   for (const thing_resources::Thing& thing : thing_resources::Things()) {
-    YGThingResource* resource = thing_resources::MakeResource(thing, *level->GraphicList);
+    YGThingResource* resource = thing_resources::MakeResource(thing, *level->GraphicList, *level->SoundList);
     auto* node = resource != nullptr ? dynamic_cast<YGResourceNode*>(set->Things->FindOrCreate(thing.name.c_str()))
                                      : nullptr;
     if (node == nullptr) {
@@ -422,6 +422,11 @@ bool DataWriter::WriteResourceArchive(std::string& failure) {
       written = false;
     }
     std::filesystem::remove(std::filesystem::path(thingsFolder) / file, error);
+  }
+  for (const thing_resources::MoveSound& sound : thing_resources::MoveSounds()) {
+    written = written && AppendBytes(compound, std::string(sound.name) + ".wav",
+                                     sound_synth::WaveFile(sound_synth::Make(sound.recipe, sound.name, 100, sound.variant)),
+                                     failure);
   }
   if (!CloseCompound(compound) && written) {
     failure = std::string("cannot finish ") + thing_resources::kResourceArchive;

@@ -315,6 +315,9 @@ void AddThings(Builder& builder) {
     builder.Add(thing.name, Kind::Thing, Place::ResourceArchive, kFamilies[static_cast<int32_t>(thing.family)], 0, 0,
                 thing.variant);
   }
+  for (const thing_resources::MoveSound& sound : thing_resources::MoveSounds()) {
+    builder.Add(sound.name, Kind::Sound, Place::ResourceArchive, "movesound", 0, 0, sound.variant);
+  }
 }
 
 std::vector<Entry> Build() {

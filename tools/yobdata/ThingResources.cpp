@@ -7,6 +7,8 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "framework/LumoSoundList.h"
+#include "framework/LumoSoundNode.h"
 #include "game/YGColorMask.h"
 #include "game/YGResourceMove.h"
 #include "game/YGThingResource.h"
@@ -189,7 +191,68 @@ bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
   return true;
 }
 
+// The sound node of that name, made once; owned by the list.
+LumoSoundNode* SoundNode(LumoSoundList& sounds, const char* name) {
+  if (auto* existing = dynamic_cast<LumoSoundNode*>(sounds.FindByName(name))) {
+    return existing;
+  }
+  auto* node = new LumoSoundNode;
+  node->SetName(name);
+  sounds.Append(node);
+  return node;
+}
+
+void AddMoveSounds(YGThingResource& resource, const Thing& thing, LumoSoundList& sounds) {
+  for (int32_t moveId = 0; moveId < resource.count; ++moveId) {
+    YGResourceMove* move = resource.GetMove(moveId);
+    const char* name = MoveSoundOf(thing, moveId);
+    if (move != nullptr && name != nullptr) {
+      move->SetSound(SoundNode(sounds, name));
+    }
+  }
+}
+
 }  // namespace
+
+const std::vector<MoveSound>& MoveSounds() {
+  using sound_synth::Recipe;
+  static const std::vector<MoveSound> sounds = {
+      {"ThBreak", Recipe::Blast, 11},   // a door forced, a window broken
+      {"ThEngine", Recipe::Crowd, 12},  // a motor's drone
+      {"ThFall", Recipe::Blast, 13},    // a body hitting the ground
+      {"ThRepair", Recipe::Bell, 14},   // hammering
+      {"ThSiren", Recipe::Siren, 15},   // the police car
+      {"ThSmash", Recipe::Blast, 16},   // a place trashed
+      {"ThSwish", Recipe::Click, 17},   // something thrown
+  };
+  return sounds;
+}
+
+const char* MoveSoundOf(const Thing& thing, int32_t moveId) {
+  switch (thing.family) {
+    case Family::Unit:
+      switch (moveId) {
+        case 14: case 25: case 27: return "ThSwish";  // throw, bomb, molotov
+        case 15: return "ThFall";
+        case 22: return "ThBreak";  // burgle
+        default: return nullptr;
+      }
+    case Family::Building:
+      switch (moveId) {
+        case 4: return "ThBreak";
+        case 5: return "ThSmash";
+        case 6: case 7: return "ThRepair";
+        default: return nullptr;
+      }
+    case Family::Vehicle:
+      if (moveId == kVehicleRest) {
+        return nullptr;
+      }
+      return static_cast<figures::VehicleKind>(thing.variant) == figures::VehicleKind::PoliceCar ? "ThSiren"
+                                                                                                  : "ThEngine";
+  }
+  return nullptr;
+}
 
 const std::vector<MoveLook>& UnitMoves() {
   // One row a code of the logic's unit move table. Turns show the figure
@@ -260,13 +323,17 @@ const std::vector<Thing>& Things() {
   return things;
 }
 
-YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics) {
+YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics, LumoSoundList& sounds) {
   std::unique_ptr<YGThingResource, tObjectDestroyer> resource(new YGThingResource(thing.name.c_str(), thing.type));
   resource->ColorMode = thing.colorMode;
   const bool made = thing.family == Family::Unit       ? AddUnitMoves(*resource, thing.variant, graphics)
                     : thing.family == Family::Building ? AddBuildingMoves(*resource, thing, graphics)
                                                        : AddVehicleMoves(*resource, thing, graphics);
-  return made ? resource.release() : nullptr;
+  if (!made) {
+    return nullptr;
+  }
+  AddMoveSounds(*resource, thing, sounds);
+  return resource.release();
 }
 
 }  // namespace thing_resources

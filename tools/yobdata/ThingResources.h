@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "tools/yobdata/Figures.h"
+#include "tools/yobdata/SoundSynth.h"
 
 class LumoGraphicList;
+class LumoSoundList;
 class YGThingResource;
 
 // The thing resources of the sample data: every unit type, building kind and
@@ -48,11 +50,27 @@ struct Thing {
   bool hidesUnits;   // a building units go into
 };
 
+// A sound a move plays, stored in the resource archive beside the things.
+struct MoveSound {
+  const char* name;
+  sound_synth::Recipe recipe;
+  int32_t variant;
+};
+
+// Every move sound, sorted by name.
+const std::vector<MoveSound>& MoveSounds();
+
+// The move sound of a thing's move; null for a silent move. Fights go to
+// the crowd's noise instead and units never voice their chant move, so
+// neither has one.
+const char* MoveSoundOf(const Thing& thing, int32_t moveId);
+
 // Every thing resource, sorted by name.
 const std::vector<Thing>& Things();
 
-// The resource with its moves and frames; the frames' graphic nodes are
-// appended to the list, which owns them. Null when a move refuses its frames.
-YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics);
+// The resource with its moves, frames and move sounds; the frames' graphic
+// nodes and the sound nodes are appended to the lists, which own them. Null
+// when a move refuses its frames.
+YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics, LumoSoundList& sounds);
 
 }  // namespace thing_resources

@@ -115,14 +115,24 @@ TEST_F(SampleDataTest, EveryGraphicLoadsAtItsSize) {
 }
 
 TEST_F(SampleDataTest, EverySoundLoads) {
+  // Move sounds are read while the resource archive is current.
+  CompoundHandle resources = OpenCompound(GameName(thing_resources::kResourceArchive).c_str(), false);
+  ASSERT_NE(resources, nullptr);
+  int32_t moveSounds = 0;
   for (const Entry& entry : Entries()) {
     if (entry.kind != Kind::Sound) {
       continue;
     }
+    const bool moveSound = entry.place == Place::ResourceArchive;
+    moveSounds += moveSound ? 1 : 0;
+    SetCompound(moveSound ? resources : archive);
     SoundHandle sound = LoadSound(entry.name.c_str());
     EXPECT_NE(sound, nullptr) << entry.name;
     DestroySound(sound);
   }
+  SetCompound(archive);
+  CloseCompound(resources);
+  EXPECT_GT(moveSounds, 0);
 }
 
 TEST_F(SampleDataTest, EveryFontGivesEveryCodeFrom33To255AGlyph) {

@@ -9,6 +9,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "framework/LumoSoundNode.h"
 #include "game/YGColorMask.h"
 #include "game/YGDynamicResourceController.h"
 #include "game/YGResourceMove.h"
@@ -191,6 +192,29 @@ TEST_F(ThingResourceTest, ColourVariantsOfALoadedUnitDifferOnlyOnItsWhiteShirt) 
     }
   }
   controller.reset();
+}
+
+TEST_F(ThingResourceTest, MovesPlayTheirSoundsFoundInTheResourceArchive) {
+  int32_t sounding = 0;
+  for (const Thing& thing : Things()) {
+    SCOPED_TRACE(thing.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    for (int32_t id = 0; id < resource->count; ++id) {
+      if (resource->GetMove(id) == nullptr) {
+        continue;
+      }
+      const char* expected = thing_resources::MoveSoundOf(thing, id);
+      LumoSoundNode* sound = resource->GetMoveSound(id);
+      ASSERT_EQ(sound != nullptr, expected != nullptr) << "move " << id;
+      if (sound != nullptr) {
+        ++sounding;
+        EXPECT_STREQ(sound->Name, expected);
+        EXPECT_NE(sound->Data, 0u) << expected;
+      }
+    }
+  }
+  EXPECT_GT(sounding, 0);
 }
 
 TEST_F(ThingResourceTest, TheBusHasTheNameTheSpawningTriggerDefaultsTo) {
