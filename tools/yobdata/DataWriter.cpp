@@ -14,6 +14,10 @@
 #include "framework/LumoLevel.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/YGResourceList.h"
+#include "game/YGResourceNode.h"
+#include "game/YGResourceSet.h"
+#include "game/YGThingResource.h"
 #include "platform/FileSystem.h"
 #include "runtime/Config.h"
 #include "runtime/Files.h"
@@ -23,6 +27,7 @@
 #include "runtime/RTSState.h"
 #include "tools/RiffWriters.h"
 #include "tools/yobdata/SoundSynth.h"
+#include "tools/yobdata/ThingResources.h"
 
 namespace {
 
@@ -69,7 +74,11 @@ bool DataWriter::Write(std::string& failure) {
                                                          : std::filesystem::absolute(folder) / ".yobdata-stage")
                       .string();
   std::filesystem::create_directories(stagingFolder, error);
+  thingsFolder = (std::filesystem::path(stagingFolder) / "things").string();
+  std::filesystem::remove_all(thingsFolder, error);
+  std::filesystem::create_directories(thingsFolder, error);
   const bool written = StartRunTime(failure) && WriteConfiguration(failure) && WriteGlobalArchive(failure) &&
+                       WriteResourceArchive(failure) &&
                        WriteMovies(failure) && WriteCdTracks(failure) && WriteLogos(failure);
   StopRunTime();
   std::filesystem::remove_all(stagingFolder, error);
@@ -89,7 +98,9 @@ bool DataWriter::StartRunTime(std::string& failure) {
   const bool configured = configuration != nullptr &&
                           WriteConfigurationInt(configuration, "DirectDraw", "ScreenWidth", 800) &&
                           WriteConfigurationInt(configuration, "DirectDraw", "ScreenHeight", 600) &&
-                          WriteConfigurationInt(configuration, "DirectDraw", "BitsPerPixel", 32);
+                          WriteConfigurationInt(configuration, "DirectDraw", "BitsPerPixel", 32) &&
+                          WriteConfigurationStr(configuration, "Source", "Shared",
+                                                platform::GameFileName(thingsFolder).c_str());
   CloseConfiguration(configuration);
   if (!configured) {
     failure = "cannot write the tool's configuration";
@@ -369,6 +380,62 @@ bool DataWriter::WriteMovies(std::string& failure) {
     }
   }
   return true;
+}
+
+bool DataWriter::WriteResourceArchive(std::string& failure) {
+  std::unique_ptr<YGResourceSet, tObjectDestroyer> set(new YGResourceSet);
+  for (const thing_resources::Thing& thing : thing_resources::Things()) {
+    YGThingResource* resource = thing_resources::MakeResource(thing, *level->GraphicList, *level->SoundList);
+    auto* node = resource != nullptr ? dynamic_cast<YGResourceNode*>(set->Things->FindOrCreate(thing.name.c_str()))
+                                     : nullptr;
+    if (node == nullptr) {
+      DestroyObject(resource);
+      failure = "cannot draw the thing resource " + thing.name;
+      return false;
+    }
+    node->SetResource(resource);
+    if (!set->SaveResource(resource)) {
+      failure = "cannot save the thing resource " + thing.name;
+      return false;
+    }
+  }
+  set.reset();
+  // The saved files go into the archive in the order of their names, so
+  // every run lays it out alike.
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(thingsFolder, error)) {
+    files.push_back(file.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  std::filesystem::remove(thing_resources::kResourceArchive, error);
+  CompoundHandle compound = CreateCompound(thing_resources::kResourceArchive);
+  if (compound == nullptr) {
+    failure = std::string("cannot create ") + thing_resources::kResourceArchive;
+    return false;
+  }
+  bool written = !files.empty();
+  for (const std::string& file : files) {
+    const std::string gameName = platform::GameFileName((std::filesystem::path(thingsFolder) / file).string());
+    if (written && !InsertCompound(compound, gameName.c_str())) {
+      failure = "cannot add " + file + " to " + thing_resources::kResourceArchive;
+      written = false;
+    }
+    std::filesystem::remove(std::filesystem::path(thingsFolder) / file, error);
+  }
+  for (const thing_resources::MoveSound& sound : thing_resources::MoveSounds()) {
+    written = written && AppendBytes(compound, std::string(sound.name) + ".wav",
+                                     sound_synth::WaveFile(sound_synth::Make(sound.recipe, sound.name, 100, sound.variant)),
+                                     failure);
+  }
+  if (!CloseCompound(compound) && written) {
+    failure = std::string("cannot finish ") + thing_resources::kResourceArchive;
+    written = false;
+  }
+  if (files.empty()) {
+    failure = "no thing resource was saved";
+  }
+  return written;
 }
 
 bool DataWriter::WriteLogos(std::string& failure) {

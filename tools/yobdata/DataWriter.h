@@ -50,6 +50,10 @@ class DataWriter {
   bool WriteCdTracks(std::string& failure);
   // The team badges, loose, where the menus look for them.
   bool WriteLogos(std::string& failure);
+  // The thing resources with their frames, saved by the game's resource set
+  // into the shared folder (the staging folder's "things") and gathered
+  // into the archive the level loader makes current for them.
+  bool WriteResourceArchive(std::string& failure);
 
   // One graphic of the archive: drawn, saved as a loose BMP by SaveGraphic,
   // copied into the archive and the loose file removed.
@@ -63,6 +67,7 @@ class DataWriter {
   std::string folder;
   std::string previousFolder;
   std::string stagingFolder;  // where graphics wait between SaveGraphic and the archive
+  std::string thingsFolder;   // the run-time's shared folder while the tool runs
   bool running = false;
   LumoLevel* level = nullptr;  // owned by the engine
   Drawings drawings;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/TextUtils.h"
+#include "tools/yobdata/ThingResources.h"
 
 namespace manifest {
 
@@ -308,8 +309,20 @@ void AddMoviesAndTracks(Builder& builder) {
   builder.Add("LumoYobbieDemo", Kind::Configuration, Place::DataFolder, "configuration");
 }
 
+void AddThings(Builder& builder) {
+  static const char* const kFamilies[] = {"unit", "building", "vehicle"};
+  for (const thing_resources::Thing& thing : thing_resources::Things()) {
+    builder.Add(thing.name, Kind::Thing, Place::ResourceArchive, kFamilies[static_cast<int32_t>(thing.family)], 0, 0,
+                thing.variant);
+  }
+  for (const thing_resources::MoveSound& sound : thing_resources::MoveSounds()) {
+    builder.Add(sound.name, Kind::Sound, Place::ResourceArchive, "movesound", 0, 0, sound.variant);
+  }
+}
+
 std::vector<Entry> Build() {
   Builder builder;
+  AddThings(builder);
   AddFonts(builder);
   AddMenus(builder);
   AddInterface(builder);
@@ -351,6 +364,8 @@ std::string Entry::FileName() const {
       return name + ".ini";
     case Kind::Icons:
       return name + ".lmq";
+    case Kind::Thing:
+      return name + ".ygt";
   }
   return name;
 }

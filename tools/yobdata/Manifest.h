@@ -10,14 +10,15 @@
 namespace manifest {
 
 // Icons: a stored sequence list (".lmq") whose frames show graphics of the
-// archive by name.
-enum class Kind : int32_t { Graphic, Sound, Movie, Track, Text, Configuration, Icons };
+// archive by name. Thing: a thing resource (".ygt") with its frames.
+enum class Kind : int32_t { Graphic, Sound, Movie, Track, Text, Configuration, Icons, Thing };
 
 // Where an entry lives: the global archive (looked up while it is the current
 // compound), loose in the data folder (movies, the configuration), in the
 // folder standing in for the CD, or in the team badges' folder, which the
-// menus probe for loose files.
-enum class Place : int32_t { Global, DataFolder, CdFolder, LogosFolder };
+// menus probe for loose files; thing resources in the archive the level
+// loader makes current while it reads a level's resource set.
+enum class Place : int32_t { Global, DataFolder, CdFolder, LogosFolder, ResourceArchive };
 
 struct Entry {
   std::string name;    // without extension, as the game asks for it

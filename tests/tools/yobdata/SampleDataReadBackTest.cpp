@@ -21,6 +21,7 @@
 #include "runtime/Sounds.h"
 #include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/ThingResources.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ TEST(SampleManifestTest, NamesTheFormattedFamiliesOfTheGame) {
 
 TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
   int32_t inArchive = 0;
-  std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder};
+  std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder,
+                                 thing_resources::kResourceArchive};
+  CompoundHandle resources = OpenCompound(GameName(thing_resources::kResourceArchive).c_str(), false);
+  ASSERT_NE(resources, nullptr);
   for (const Entry& entry : Entries()) {
     const std::string fileName = entry.FileName();
     switch (entry.place) {
@@ -74,8 +78,12 @@ TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
       case Place::LogosFolder:
         EXPECT_TRUE(std::filesystem::is_regular_file(data / manifest::kLogosFolder / fileName)) << fileName;
         break;
+      case Place::ResourceArchive:
+        EXPECT_GE(GetCompoundIndexOf(resources, fileName.c_str()), 0) << fileName;
+        break;
     }
   }
+  CloseCompound(resources);
   // Nothing else: the archive and the folder hold the manifest's names only.
   EXPECT_EQ(GetCompoundCount(archive), inArchive);
   for (const auto& item : std::filesystem::directory_iterator(data)) {
@@ -107,14 +115,24 @@ TEST_F(SampleDataTest, EveryGraphicLoadsAtItsSize) {
 }
 
 TEST_F(SampleDataTest, EverySoundLoads) {
+  // Move sounds are read while the resource archive is current.
+  CompoundHandle resources = OpenCompound(GameName(thing_resources::kResourceArchive).c_str(), false);
+  ASSERT_NE(resources, nullptr);
+  int32_t moveSounds = 0;
   for (const Entry& entry : Entries()) {
     if (entry.kind != Kind::Sound) {
       continue;
     }
+    const bool moveSound = entry.place == Place::ResourceArchive;
+    moveSounds += moveSound ? 1 : 0;
+    SetCompound(moveSound ? resources : archive);
     SoundHandle sound = LoadSound(entry.name.c_str());
     EXPECT_NE(sound, nullptr) << entry.name;
     DestroySound(sound);
   }
+  SetCompound(archive);
+  CloseCompound(resources);
+  EXPECT_GT(moveSounds, 0);
 }
 
 TEST_F(SampleDataTest, EveryFontGivesEveryCodeFrom33To255AGlyph) {

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "SampleDataFixture.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "framework/LumoSoundNode.h"
+#include "game/YGColorMask.h"
+#include "game/YGDynamicResourceController.h"
+#include "game/YGResourceMove.h"
+#include "game/YGResourceSet.h"
+#include "game/YGThingResource.h"
+#include "logic/world/YLTBuilding.h"
+#include "logic/world/YLUnit.h"
+#include "tools/yobdata/Picture.h"
+#include "tools/yobdata/ThingResources.h"
+
+namespace {
+
+using thing_resources::Family;
+using thing_resources::Thing;
+using thing_resources::Things;
+
+// The sample data with "resource.lmp" current, as the level loader has it
+// while it reads a level's resource set.
+class ThingResourceTest : public yobdata_testing::SampleDataTest {
+ protected:
+  void SetUp() override {
+    SampleDataTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
+    resources = OpenCompound(GameName(thing_resources::kResourceArchive).c_str(), false);
+    ASSERT_NE(resources, nullptr);
+    SetCompound(resources);
+  }
+
+  void TearDown() override {
+    if (resources != nullptr) {
+      SetCompound(archive);
+      CloseCompound(resources);
+      resources = nullptr;
+    }
+    SampleDataTest::TearDown();
+  }
+
+  using ResourcePointer = std::unique_ptr<YGThingResource, tObjectDestroyer>;
+
+  CompoundHandle resources = nullptr;
+};
+
+// The move ids a thing of that family must have.
+std::set<int32_t> MoveIdsOf(Family family) {
+  std::set<int32_t> ids;
+  switch (family) {
+    case Family::Unit:
+      for (int32_t id = 0; id < YLUnit::kUnitMoveCount; ++id) {
+        ids.insert(id);
+      }
+      break;
+    case Family::Building:
+      for (int32_t id = 0; id < YLTBuilding::kMoveCount; ++id) {
+        ids.insert(id);
+      }
+      break;
+    case Family::Vehicle:
+      ids = {0, 15, 16, 17, 18, 19, 20};
+      break;
+  }
+  return ids;
+}
+
+TEST(ThingResourceTableTest, EveryLogicMoveCodeHasOneLook) {
+  std::set<int32_t> seen;
+  for (const thing_resources::MoveLook& look : thing_resources::UnitMoves()) {
+    EXPECT_TRUE(seen.insert(look.moveId).second) << look.moveId;
+    EXPECT_FALSE(look.poses.empty()) << look.what;
+    EXPECT_GT(look.steps, 0) << look.what;
+  }
+  EXPECT_EQ(seen, MoveIdsOf(Family::Unit));
+}
+
+TEST_F(ThingResourceTest, EveryThingLoadsWithItsKindAndAFramedGraphicForEveryMoveAndDirection) {
+  ASSERT_FALSE(Things().empty());
+  std::set<Family> families;
+  for (const Thing& thing : Things()) {
+    SCOPED_TRACE(thing.name);
+    families.insert(thing.family);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    EXPECT_STREQ(resource->Name, thing.name.c_str());
+    EXPECT_EQ(resource->Type, thing.type);
+    EXPECT_EQ(resource->ColorMode, thing.colorMode);
+    EXPECT_FALSE(resource->Parts);
+    EXPECT_LT(resource->MinX, resource->MaxX);
+    EXPECT_LT(resource->MinY, resource->MaxY);
+    const int32_t directions = thing.family == Family::Building ? 1 : 8;
+    for (int32_t id = 0; id < resource->count; ++id) {
+      YGResourceMove* move = resource->GetMove(id);
+      ASSERT_EQ(move != nullptr, MoveIdsOf(thing.family).count(id) == 1) << "move " << id;
+      if (move == nullptr) {
+        continue;
+      }
+      EXPECT_EQ(move->MoveID, id);
+      ASSERT_EQ(move->Sequences, directions) << "move " << id;
+      for (int32_t direction = 0; direction < directions; ++direction) {
+        LumoSequenceList* list = move->GetStoredSequence(direction, 0);
+        ASSERT_NE(list, nullptr) << "move " << id << " direction " << direction;
+        ASSERT_GT(list->Count, 0);
+        for (int32_t index = 0; index < list->Count; ++index) {
+          auto* frame = dynamic_cast<LumoSequenceNode*>(list->At(index));
+          ASSERT_NE(frame, nullptr);
+          ASSERT_NE(frame->Graphic(), nullptr) << "move " << id << " frame " << index;
+          EXPECT_NE(frame->Graphic()->Graphic(), nullptr) << frame->Graphic()->Name;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(families.size(), 3u);
+}
+
+TEST_F(ThingResourceTest, ResourcesHaveTheKindsTheGameReadsThem) {
+  // Units point by their bounds and are recoloured by player; buildings
+  // that take units in show a see-through variant while highlighted.
+  for (const Thing& thing : Things()) {
+    SCOPED_TRACE(thing.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    YGResourceMove* rest = resource->GetMove(0);
+    ASSERT_NE(rest, nullptr);
+    if (thing.family == Family::Unit) {
+      EXPECT_EQ(resource->Type, 1);
+      EXPECT_EQ(rest->Colors, thing_resources::kUnitColours);
+      // Every figure but the innocents' wears a shirt in the team colour.
+      const bool team = thing.variant <= 12;
+      EXPECT_EQ(rest->MaskColor, team);
+      auto* frame = dynamic_cast<LumoSequenceNode*>(rest->GetStoredSequence(0, 0)->At(0));
+      ASSERT_NE(frame, nullptr);
+      YGColorMask* mask = rest->GetMask(frame);
+      EXPECT_EQ(mask != nullptr && mask->Data.size() > 2, team);
+    } else if (thing.family == Family::Building) {
+      EXPECT_EQ(resource->ColorMode, thing.hidesUnits ? 4 : 0);
+      EXPECT_EQ(rest->Colors, thing.hidesUnits ? 2 : 1);
+      EXPECT_FALSE(rest->MaskColor);
+    }
+  }
+}
+
+TEST_F(ThingResourceTest, ColourVariantsOfALoadedUnitDifferOnlyOnItsWhiteShirt) {
+  // Colour variants are made from the stored masks while a controller is
+  // program-wide, as in a running level.
+  std::unique_ptr<YGDynamicResourceController, tObjectDestroyer> controller(new YGDynamicResourceController);
+  controller->MakeCurrent();
+  for (const Thing& thing : Things()) {
+    if (thing.family != Family::Unit || thing.variant > 12) {
+      continue;
+    }
+    SCOPED_TRACE(thing.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    for (const int32_t moveId : {0, 16}) {
+      YGResourceMove* move = resource->GetMove(moveId);
+      ASSERT_NE(move, nullptr);
+      auto frameOf = [&](int32_t colour) {
+        LumoSequenceList* list = colour == 0 ? move->GetStoredSequence(3, 0) : move->GetSequence(3, colour);
+        auto* frame = list != nullptr ? dynamic_cast<LumoSequenceNode*>(list->At(list->Count - 1)) : nullptr;
+        return frame != nullptr && frame->Graphic() != nullptr ? Picture::FromGraphic(frame->Graphic()->Graphic())
+                                                               : Picture(1, 1);
+      };
+      const Picture stored = frameOf(0);
+      const Picture first = frameOf(1);
+      const Picture second = frameOf(2);
+      ASSERT_EQ(first.Width(), stored.Width());
+      ASSERT_EQ(second.Height(), stored.Height());
+      int32_t differing = 0;
+      for (int32_t y = 0; y < stored.Height(); ++y) {
+        for (int32_t x = 0; x < stored.Width(); ++x) {
+          if (first.At(x, y) == second.At(x, y)) {
+            continue;
+          }
+          ++differing;
+          const uint32_t shirt = stored.At(x, y);
+          EXPECT_TRUE(shirt == 0xFFFFFF || shirt == 0xC8C8C8) << "move " << moveId << " at " << x << ", " << y;
+        }
+      }
+      EXPECT_GT(differing, 10) << "move " << moveId;
+    }
+  }
+  controller.reset();
+}
+
+TEST_F(ThingResourceTest, MovesPlayTheirSoundsFoundInTheResourceArchive) {
+  int32_t sounding = 0;
+  for (const Thing& thing : Things()) {
+    SCOPED_TRACE(thing.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    for (int32_t id = 0; id < resource->count; ++id) {
+      if (resource->GetMove(id) == nullptr) {
+        continue;
+      }
+      const char* expected = thing_resources::MoveSoundOf(thing, id);
+      LumoSoundNode* sound = resource->GetMoveSound(id);
+      ASSERT_EQ(sound != nullptr, expected != nullptr) << "move " << id;
+      if (sound != nullptr) {
+        ++sounding;
+        EXPECT_STREQ(sound->Name, expected);
+        EXPECT_NE(sound->Data, 0u) << expected;
+      }
+    }
+  }
+  EXPECT_GT(sounding, 0);
+}
+
+TEST_F(ThingResourceTest, TheBusHasTheNameTheSpawningTriggerDefaultsTo) {
+  ResourcePointer bus(YGResourceSet::LoadResourceFile("Vehicle020-mebus"));
+  ASSERT_TRUE(bus);
+  EXPECT_EQ(bus->Type, 2);
+}
+
+}  // namespace

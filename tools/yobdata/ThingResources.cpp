@@ -1,0 +1,339 @@
+#include "tools/yobdata/ThingResources.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "framework/LumoGraphicList.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "framework/LumoSoundList.h"
+#include "framework/LumoSoundNode.h"
+#include "game/YGColorMask.h"
+#include "game/YGResourceMove.h"
+#include "game/YGThingResource.h"
+#include "runtime/Graphics.h"
+
+namespace thing_resources {
+
+namespace {
+
+using figures::Pose;
+
+// Building moves by the logic's building move codes: the four states, then
+// the four changes between them, each shown as the state it leaves and the
+// state it reaches.
+struct BuildingMove {
+  int32_t moveId;
+  std::vector<figures::BuildingState> states;
+};
+
+const std::vector<BuildingMove>& BuildingMoves() {
+  using figures::BuildingState;
+  static const std::vector<BuildingMove> moves = {
+      {0, {BuildingState::Intact}},                          // normal
+      {1, {BuildingState::Opened}},                          // broken open
+      {2, {BuildingState::Trashed}},                         // trashed
+      {3, {BuildingState::Repairing}},                       // under repair
+      {4, {BuildingState::Intact, BuildingState::Opened}},   // breaking open
+      {5, {BuildingState::Opened, BuildingState::Trashed}},  // being trashed
+      {6, {BuildingState::Trashed, BuildingState::Repairing}},
+      {7, {BuildingState::Repairing, BuildingState::Intact}},
+  };
+  return moves;
+}
+
+// Vehicle moves: standing (0), then the logic's driving codes 15-20 (drive,
+// turn clockwise, turn counter-clockwise, and the same reversing).
+constexpr int32_t kVehicleRest = 0;
+constexpr int32_t kFirstDrive = 15;
+constexpr int32_t kLastDrive = 20;
+
+const char* const kUnitWords[figures::kLastUnitType + 1] = {
+    "",      "rat",  "raver", "supporter", "suit",     "police",   "riot",     "biker",
+    "skin",  "bulch", "leader", "chick",   "yobbozer", "innocent1", "innocent2", "innocent3"};
+
+const char* const kBuildingWords[] = {"pub",   "shop",       "bank",      "police", "house",
+                                      "hotel", "weaponshop", "dopehouse", "shack"};
+
+const char* const kVehicleWords[] = {"car", "police", "mebus", "train"};
+// The bus keeps the name the vehicle-spawning trigger action defaults to.
+const int32_t kVehicleNumbers[] = {10, 11, 20, 30};
+
+// The graphic node of a picture, its origin putting the thing's point at
+// (pointX, pointY) of the picture; owned by the list.
+LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, const Picture& picture, int32_t pointX,
+                            int32_t pointY) {
+  if (auto* existing = dynamic_cast<LumoGraphicNode*>(graphics.FindByName(name.c_str()))) {
+    return existing;
+  }
+  GraphicHandle graphic = picture.ToGraphic();
+  if (graphic == nullptr) {
+    return nullptr;
+  }
+  auto* node = new LumoGraphicNode;
+  node->SetName(name.c_str());
+  node->SetData(reinterpret_cast<uintptr_t>(graphic));
+  node->SetOrigin(-pointX, -pointY);
+  graphics.Append(node);
+  return node;
+}
+
+std::string Formatted(const char* format, int32_t a, int32_t b, int32_t c = 0, int32_t d = 0) {
+  char text[32] = "";
+  std::snprintf(text, sizeof text, format, a, b, c, d);
+  return text;
+}
+
+bool AddUnitMoves(YGThingResource& resource, int32_t unitType, LumoGraphicList& graphics) {
+  for (const MoveLook& look : UnitMoves()) {
+    auto* move = new YGResourceMove(static_cast<uint16_t>(look.moveId), figures::kDirections, kUnitColours,
+                                    -2, look.movement);
+    move->MaskColor = figures::HasTeamShirt(unitType);
+    if (!resource.AddMove(move)) {
+      DestroyObject(move);
+      return false;
+    }
+    for (int32_t direction = 0; direction < figures::kDirections; ++direction) {
+      std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+      list->SetFramesPerPulse(look.framesPerPulse);
+      for (const Pose pose : look.poses) {
+        for (int32_t step = 0; step < look.steps; ++step) {
+          const figures::Figure figure = figures::DrawUnit(unitType, pose, direction, step);
+          const std::string name =
+              Formatted("fu%02d%02d%d%d", unitType, static_cast<int32_t>(pose), direction, step);
+          LumoGraphicNode* graphic = AddGraphic(graphics, name, figure.picture, figures::kUnitWidth / 2,
+                                                figures::kUnitHeight - 2);
+          auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+          if (frame == nullptr) {
+            return false;
+          }
+          frame->SetGraphic(graphic);
+          list->Append(frame);
+          if (move->MaskColor) {
+            GraphicHandle shirt = figure.shirt.ToGraphic();
+            move->SetMask(frame, new YGColorMask(shirt));
+            DestroyGraphic(shirt);
+          }
+        }
+      }
+      if (!resource.SetSequence(look.moveId, direction, 0, list.get())) {
+        return false;
+      }
+      list.release();
+    }
+  }
+  return true;
+}
+
+bool AddBuildingMoves(YGThingResource& resource, const Thing& thing, LumoGraphicList& graphics) {
+  const auto kind = static_cast<figures::BuildingKind>(thing.variant);
+  // A building units hide in turns see-through while it is highlighted:
+  // colour 1 is made from colour 0 on demand.
+  const int32_t colours = thing.hidesUnits ? 2 : 1;
+  for (const BuildingMove& look : BuildingMoves()) {
+    auto* move = new YGResourceMove(static_cast<uint16_t>(look.moveId), 1, colours, -2, false);
+    if (!resource.AddMove(move)) {
+      DestroyObject(move);
+      return false;
+    }
+    std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+    list->SetFramesPerPulse(look.states.size() > 1 ? 12 : 24);
+    for (const figures::BuildingState state : look.states) {
+      const Picture picture = figures::DrawBuilding(kind, state);
+      const std::string name = Formatted("fb%d%d", thing.variant, static_cast<int32_t>(state));
+      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() * 3 / 4);
+      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+      if (frame == nullptr) {
+        return false;
+      }
+      frame->SetGraphic(graphic);
+      list->Append(frame);
+    }
+    if (!resource.SetSequence(look.moveId, 0, 0, list.get())) {
+      return false;
+    }
+    list.release();
+  }
+  return true;
+}
+
+bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicList& graphics) {
+  const auto kind = static_cast<figures::VehicleKind>(thing.variant);
+  std::vector<int32_t> moveIds = {kVehicleRest};
+  for (int32_t moveId = kFirstDrive; moveId <= kLastDrive; ++moveId) {
+    moveIds.push_back(moveId);
+  }
+  for (const int32_t moveId : moveIds) {
+    auto* move = new YGResourceMove(static_cast<uint16_t>(moveId), figures::kDirections, 1, -2, moveId != kVehicleRest);
+    if (!resource.AddMove(move)) {
+      DestroyObject(move);
+      return false;
+    }
+    for (int32_t direction = 0; direction < figures::kDirections; ++direction) {
+      const Picture picture = figures::DrawVehicle(kind, direction);
+      const std::string name = Formatted("fv%d%d", thing.variant, direction);
+      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() / 2);
+      std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+      list->SetFramesPerPulse(24);
+      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+      if (frame == nullptr) {
+        return false;
+      }
+      frame->SetGraphic(graphic);
+      list->Append(frame);
+      if (!resource.SetSequence(moveId, direction, 0, list.get())) {
+        return false;
+      }
+      list.release();
+    }
+  }
+  return true;
+}
+
+// The sound node of that name, made once; owned by the list.
+LumoSoundNode* SoundNode(LumoSoundList& sounds, const char* name) {
+  if (auto* existing = dynamic_cast<LumoSoundNode*>(sounds.FindByName(name))) {
+    return existing;
+  }
+  auto* node = new LumoSoundNode;
+  node->SetName(name);
+  sounds.Append(node);
+  return node;
+}
+
+void AddMoveSounds(YGThingResource& resource, const Thing& thing, LumoSoundList& sounds) {
+  for (int32_t moveId = 0; moveId < resource.count; ++moveId) {
+    YGResourceMove* move = resource.GetMove(moveId);
+    const char* name = MoveSoundOf(thing, moveId);
+    if (move != nullptr && name != nullptr) {
+      move->SetSound(SoundNode(sounds, name));
+    }
+  }
+}
+
+}  // namespace
+
+const std::vector<MoveSound>& MoveSounds() {
+  using sound_synth::Recipe;
+  static const std::vector<MoveSound> sounds = {
+      {"ThBreak", Recipe::Blast, 11},   // a door forced, a window broken
+      {"ThEngine", Recipe::Crowd, 12},  // a motor's drone
+      {"ThFall", Recipe::Blast, 13},    // a body hitting the ground
+      {"ThRepair", Recipe::Bell, 14},   // hammering
+      {"ThSiren", Recipe::Siren, 15},   // the police car
+      {"ThSmash", Recipe::Blast, 16},   // a place trashed
+      {"ThSwish", Recipe::Click, 17},   // something thrown
+  };
+  return sounds;
+}
+
+const char* MoveSoundOf(const Thing& thing, int32_t moveId) {
+  switch (thing.family) {
+    case Family::Unit:
+      switch (moveId) {
+        case 14: case 25: case 27: return "ThSwish";  // throw, bomb, molotov
+        case 15: return "ThFall";
+        case 22: return "ThBreak";  // burgle
+        default: return nullptr;
+      }
+    case Family::Building:
+      switch (moveId) {
+        case 4: return "ThBreak";
+        case 5: return "ThSmash";
+        case 6: case 7: return "ThRepair";
+        default: return nullptr;
+      }
+    case Family::Vehicle:
+      if (moveId == kVehicleRest) {
+        return nullptr;
+      }
+      return static_cast<figures::VehicleKind>(thing.variant) == figures::VehicleKind::PoliceCar ? "ThSiren"
+                                                                                                  : "ThEngine";
+  }
+  return nullptr;
+}
+
+const std::vector<MoveLook>& UnitMoves() {
+  // One row a code of the logic's unit move table. Turns show the figure
+  // standing (the direction changes between moves); the three fights are
+  // the punch (fist, drawn gun, arrest), the kick and the headbutt (a blow
+  // with the weapon in hand); what has no pose of its own borrows the
+  // nearest one.
+  static const std::vector<MoveLook> moves = {
+      {0, "rest", {Pose::Idle}, 1, false, 24},
+      {1, "ambient", {Pose::Idle, Pose::Chant}, 1, false, 12},
+      {2, "walk", {Pose::Walk}, 4, true, 3},
+      {3, "run left", {Pose::Run}, 4, true, 2},
+      {4, "run right", {Pose::Run}, 4, true, 2},
+      {5, "turn clockwise", {Pose::Idle}, 1, false, 6},
+      {6, "turn counter-clockwise", {Pose::Idle}, 1, false, 6},
+      {7, "second turn clockwise", {Pose::Idle}, 1, false, 6},
+      {8, "second turn counter-clockwise", {Pose::Idle}, 1, false, 6},
+      {9, "enter", {Pose::Enter}, 4, false, 3},
+      {10, "leave", {Pose::Enter}, 4, false, 3},
+      {11, "weapon", {Pose::Idle, Pose::Headbutt}, 1, false, 6},
+      {12, "fist", {Pose::Idle, Pose::Punch}, 1, false, 6},
+      {13, "kick", {Pose::Idle, Pose::Kick}, 1, false, 6},
+      {14, "throw", {Pose::Idle, Pose::Throw}, 1, false, 6},
+      {15, "fall", {Pose::Fall, Pose::Dead}, 1, false, 6},
+      {16, "chant", {Pose::Idle, Pose::Chant}, 1, false, 8},
+      {17, "dope", {Pose::Idle, Pose::Fall}, 1, false, 12},
+      {18, "out", {Pose::Dead}, 1, false, 24},
+      {19, "pick up", {Pose::Idle, Pose::Throw}, 1, false, 8},
+      {20, "hurt", {Pose::Fall, Pose::Idle}, 1, false, 6},
+      {21, "flirt", {Pose::Idle, Pose::Chant}, 1, false, 12},
+      {22, "burgle", {Pose::Punch, Pose::Kick}, 1, false, 6},
+      {23, "barricade", {Pose::Throw, Pose::Idle}, 1, false, 8},
+      {24, "rave", {Pose::Chant, Pose::Idle}, 1, false, 4},
+      {25, "bomb", {Pose::Idle, Pose::Throw}, 1, false, 8},
+      {26, "berserk", {Pose::Punch, Pose::Kick, Pose::Headbutt}, 1, false, 4},
+      {27, "molotov", {Pose::Idle, Pose::Throw}, 1, false, 6},
+      {28, "hijack", {Pose::Enter}, 4, false, 3},
+      {29, "draw gun", {Pose::Idle, Pose::Punch}, 1, false, 8},
+      {30, "arrest", {Pose::Punch, Pose::Idle}, 1, false, 8},
+      {31, "join rave", {Pose::Walk}, 4, true, 3},
+  };
+  return moves;
+}
+
+const std::vector<Thing>& Things() {
+  static const std::vector<Thing> things = [] {
+    std::vector<Thing> list;
+    for (int32_t number = 0; number < static_cast<int32_t>(std::size(kBuildingWords)); ++number) {
+      const auto kind = static_cast<figures::BuildingKind>(number);
+      // Homes and shacks are only scenery; the others take units in.
+      const bool hides = kind != figures::BuildingKind::House && kind != figures::BuildingKind::Shack;
+      char name[40] = "";
+      std::snprintf(name, sizeof name, "Building%03d-%s", number + 1, kBuildingWords[number]);
+      list.push_back({name, Family::Building, number, 3, hides ? 4 : 0, hides});
+    }
+    for (int32_t type = figures::kFirstUnitType; type <= figures::kLastUnitType; ++type) {
+      char name[40] = "";
+      std::snprintf(name, sizeof name, "Unit%03d-%s", type, kUnitWords[type]);
+      list.push_back({name, Family::Unit, type, 1, 1, false});
+    }
+    for (int32_t number = 0; number < static_cast<int32_t>(std::size(kVehicleWords)); ++number) {
+      char name[40] = "";
+      std::snprintf(name, sizeof name, "Vehicle%03d-%s", kVehicleNumbers[number], kVehicleWords[number]);
+      list.push_back({name, Family::Vehicle, number, 2, 0, false});
+    }
+    return list;
+  }();
+  return things;
+}
+
+YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics, LumoSoundList& sounds) {
+  std::unique_ptr<YGThingResource, tObjectDestroyer> resource(new YGThingResource(thing.name.c_str(), thing.type));
+  resource->ColorMode = thing.colorMode;
+  const bool made = thing.family == Family::Unit       ? AddUnitMoves(*resource, thing.variant, graphics)
+                    : thing.family == Family::Building ? AddBuildingMoves(*resource, thing, graphics)
+                                                       : AddVehicleMoves(*resource, thing, graphics);
+  if (!made) {
+    return nullptr;
+  }
+  AddMoveSounds(*resource, thing, sounds);
+  return resource.release();
+}
+
+}  // namespace thing_resources
