@@ -117,8 +117,6 @@ bool YBTaskArrest::Compute() {
     if (Assignment == nullptr) {
       return true;
     }
-    const int32_t prisonX = PrisonRecord != nullptr ? PrisonRecord->GetX() : 0;
-    const int32_t prisonY = PrisonRecord != nullptr ? PrisonRecord->GetY() : 0;
     for (int32_t id : Assignment->Values) {
       YBUnit* unit = controller->GetUnit(id);
       if (unit == nullptr || unit->Group != nullptr) {
@@ -132,18 +130,7 @@ bool YBTaskArrest::Compute() {
         if (target == nullptr || IsArrested(target)) {
           continue;
         }
-        const UnitInfo* info = target->GetUnitInfo();
-        const float cons = info != nullptr ? info->Cons : 0.0f;
-        const int32_t targetX = target->GetX();
-        const int32_t targetY = target->GetY();
-        const int64_t unitDistance = SquaredDistance(targetX, targetY, unit->GetX(), unit->GetY());
-        const int64_t prisonDistance = SquaredDistance(prisonX, prisonY, targetX, targetY);
-        float score = (cons + 0.5f) * (10.0f / static_cast<float>(unitDistance + 1) +
-                                       10.0f / (std::sqrt(static_cast<float>(prisonDistance)) + 1.0f));
-        if (const YBCriminal* criminal = controller->GetCriminal(target->GetID()); criminal != nullptr) {
-          score += SquashUnsigned(criminal->Crime);
-        }
-        score /= static_cast<float>(group->GetMemberCount() + 1);
+        const float score = GetScore(group, unit);
         if (score > bestScore) {
           best = group;
           bestScore = score;
@@ -155,6 +142,29 @@ bool YBTaskArrest::Compute() {
     }
     return true;
   });
+}
+
+float YBTaskArrest::GetScore(const YBCommandArrestUnitGroup* group, const YBUnit* unit) const {
+  const auto* target = dynamic_cast<const YBUnit*>(group->Target);
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (target == nullptr || unit == nullptr) {
+    return kLowestScore;
+  }
+  const UnitInfo* info = target->GetUnitInfo();
+  const float cons = info != nullptr ? info->Cons : 0.0f;
+  const int32_t targetX = target->GetX();
+  const int32_t targetY = target->GetY();
+  const int32_t prisonX = PrisonRecord != nullptr ? PrisonRecord->GetX() : 0;
+  const int32_t prisonY = PrisonRecord != nullptr ? PrisonRecord->GetY() : 0;
+  const int64_t unitDistance = SquaredDistance(targetX, targetY, unit->GetX(), unit->GetY());
+  const int64_t prisonDistance = SquaredDistance(prisonX, prisonY, targetX, targetY);
+  float score = (cons + 0.5f) * (10.0f / static_cast<float>(unitDistance + 1) +
+                                 10.0f / (std::sqrt(static_cast<float>(prisonDistance)) + 1.0f));
+  if (const YBCriminal* criminal = controller != nullptr ? controller->GetCriminal(target->GetID()) : nullptr;
+      criminal != nullptr) {
+    score += SquashUnsigned(criminal->Crime);
+  }
+  return score / static_cast<float>(group->GetMemberCount() + 1);
 }
 
 bool YBTaskArrest::IsFinished() {

@@ -5,6 +5,7 @@
 
 #include "bot/YBTaskPolice.h"
 
+class YBCommandArrestUnitGroup;
 class YBContainer;
 class YBThing;
 
@@ -36,6 +37,12 @@ class YBTaskArrest : public YBTaskPolice {
   virtual void SetPrison(int32_t value) { Prison = value; }
   virtual bool LoadPrison(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePrison(LumoStream* stream, const LumoProperty* property);
+
+  // What an idle unit is worth to a group: the target's consciousness
+  // (plus a half) times the nearness of unit and prison to the target, plus
+  // its squashed crime when it has a criminal record, shared among the
+  // group's members and the unit.
+  float GetScore(const YBCommandArrestUnitGroup* group, const YBUnit* unit) const;
 
   std::unique_ptr<YBIdentifierList> Targets;
   int32_t Prison = 0;
