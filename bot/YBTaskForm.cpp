@@ -27,7 +27,9 @@ int32_t YBTaskForm::Finish(YBTask& task, Then then) {
   if (then != Then::Nothing) {
     task.Stop();
   }
-  if (then == Then::Restart) {
+  // A task without a bot (one being made from its text) would make groups
+  // that can send no order; its bot starts it on its first run instead.
+  if (then == Then::Restart && task.Bot != nullptr) {
     task.Start();
   }
   return -1;

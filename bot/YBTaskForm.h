@@ -25,7 +25,8 @@ class YBTaskForm {
   static void AppendList(YBTextList& names, YBTextList& values, const char* label, const YBIdentifierList* list);
   // A list from its text form (never none).
   static std::unique_ptr<YBIdentifierList> ReadList(const char* text);
-  // Stops (Then::Stop) or stops and starts again (Then::Restart); answers -1,
+  // Stops (Then::Stop) or stops and starts again (Then::Restart: only a task
+  // that has a bot, as groups made without one send no orders); answers -1,
   // the answer of a handled index.
   static int32_t Finish(YBTask& task, Then then);
   static void SetCode(uint8_t code[3], uint8_t first, uint8_t second, uint8_t third);
