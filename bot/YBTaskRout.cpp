@@ -1,5 +1,6 @@
 #include "bot/YBTaskRout.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -205,10 +206,8 @@ void YBTaskRout::ShareOut(float mainLength, float sideLength) {
     }
     int32_t take = count - placed;
     if (total > 0.0) {
-      const double share = std::trunc(static_cast<double>(GetLength(*cordon)) * rate) + 1.0;
-      if (share < take) {
-        take = static_cast<int32_t>(share);
-      }
+      // At most the count, as no cordon is longer than the total.
+      take = std::min(take, static_cast<int32_t>(std::trunc(static_cast<double>(GetLength(*cordon)) * rate)) + 1);
     }
     for (int32_t index = 0; index < take; ++index) {
       YBUnit* unit = controller->GetUnit(Assignment->Values[static_cast<size_t>(placed + index)]);
