@@ -154,8 +154,7 @@ void YBMasterMind::AssignStrayUnits() {
     const int32_t sector = GetSectorID(unit);
     YBCrewAssignment* chosen = nullptr;
     for (YBCrewAssignment* assignment : Assignments) {
-      if (assignment->Crew != nullptr && assignment->GetPlayer() == owner && assignment->Sector == sector &&
-          assignment->Objective == nullptr) {
+      if (assignment->GetPlayer() == owner && assignment->Sector == sector && assignment->Objective == nullptr) {
         chosen = assignment;
         break;
       }
@@ -257,9 +256,10 @@ void YBMasterMind::MergeAssignments(size_t index) {
   YBCrewAssignment* assignment = Assignments[index];
   for (size_t later = index + 1; later < Assignments.size();) {
     YBCrewAssignment* other = Assignments[later];
-    const bool alike = other->Crew != nullptr && other->GetPlayer() == assignment->GetPlayer() &&
-                       other->Sector == assignment->Sector &&
-                       (other->Crew->SystemFlags & YBCrew::kObjectiveFlag) == 0 &&
+    // An assignment without a crew yet counts as player 0's.
+    const uint32_t otherFlags = other->Crew != nullptr ? other->Crew->SystemFlags : 0;
+    const bool alike = other->GetPlayer() == assignment->GetPlayer() && other->Sector == assignment->Sector &&
+                       (otherFlags & YBCrew::kObjectiveFlag) == 0 &&
                        other->Objective == assignment->Objective && SameProposition(assignment->Crew, other->Crew) &&
                        (assignment->Task == nullptr || !assignment->Task->IsKept()) &&
                        (other->Task == nullptr || !other->Task->IsKept());

@@ -44,7 +44,7 @@ std::vector<std::string> YBSituation::GetDebugLines(int32_t debugLevel) const {
   }
   lines.push_back(Format("%1.3f %1.3f %1.3f %1.3f", static_cast<double>(GetScore(0)), static_cast<double>(GetScore(1)),
                          static_cast<double>(GetScore(2)), static_cast<double>(GetScore(3))));
-  // The duration is the number of situations below this one.
+  // The duration is the number of children made so far.
   int32_t below = 0;
   const_cast<YBSituation*>(this)->VisitItems([&](LumoNode*) {
     ++below;

@@ -56,12 +56,18 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     bot->AddTask(YBTask::CreateFromText("Dummy 1-3,7"));
     bot->AddTask(new YBTask);
     WriteSeed(folder, "bots.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
+    for (const char* text : {"Guard 1-3 7 -2", "Loot 1 5", "Move 2,3 1", "Wait 4"}) {
+      bot->AddTask(YBTask::CreateFromText(text));
+    }
+    WriteSeed(folder, "sector-tasks.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
   }
   WriteSeed(folder, "new-task.txt", TextInput(1, 1, 2, "Dummy 1-5,9"));
   WriteSeed(folder, "objective-off.txt", TextInput(1, 1, 2, "Off"));
   WriteSeed(folder, "objective-list.txt", TextInput(2, 2, 3, "1-4,8"));
   WriteSeed(folder, "global-sectors.txt", TextInput(0, -1, 1, "0,1"));
   WriteSeed(folder, "huge-range.txt", TextInput(1, 2, 3, "0-2147483647"));
+  WriteSeed(folder, "new-move-task.txt", TextInput(1, 1, 2, "Move 1-5 99999"));
+  WriteSeed(folder, "new-guard-task.txt", TextInput(1, 1, 2, "Guard 1-5 -7 2147483647"));
   // The police's tasks, saved in a bot list and made from the script's texts.
   {
     std::unique_ptr<YBBotList, tObjectDestroyer> bots(new YBBotList);

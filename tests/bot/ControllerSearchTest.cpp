@@ -22,6 +22,10 @@
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "runtime/Display.h"
+#include "runtime/Graphics.h"
 #include "runtime/Input.h"
 #include "tests/bot/BotLevelFixture.h"
 #include "tests/bot/OrderRecorder.h"
@@ -132,6 +136,20 @@ TEST_F(ControllerSearchTest, TheFirstCallStartsAndEverySixteenthRealises) {
   }
   EXPECT_EQ(realised, (std::vector<int32_t>{17, 33, 49, 65}));
   EXPECT_EQ(controller->GetViewedSituation(), controller->GetRoot());
+}
+
+TEST_F(ControllerSearchTest, ASituationInAnotherPlayersOpenListIsDroppedWithALogLine) {
+  MakeUnit(1, 1, 10, 6);
+  controller->Start();
+  YBSituation* root = controller->GetRoot();
+  ASSERT_EQ(root->GetPlayer(), 0);
+  controller->CallCounter = 1;  // a call that searches without realising
+  controller->OpenLists[0].clear();
+  controller->OpenLists[2].push_back(root);
+  controller->Compute();
+  EXPECT_TRUE(controller->OpenLists[2].empty());
+  EXPECT_EQ(root->GetChildCount(), 0);
+  EXPECT_NE(Log().find("Situation in openlist of player 0x2 which is not his move\n"), std::string::npos);
 }
 
 TEST_F(ControllerSearchTest, AnEmptyOpenListDoesNoSearch) {
@@ -306,9 +324,13 @@ TEST_F(ControllerSearchTest, DebugKeysViewTheTreeAndSetTheLevel) {
   for (int32_t frame = 0; frame < 6; ++frame) {
     Frame();
   }
+  // The first situation down the tree with a choice of children.
   YBSituation* root = controller->GetRoot();
+  while (root != nullptr && root->GetChildCount() < 2) {
+    root = root->GetChild(0);
+  }
   ASSERT_NE(root, nullptr);
-  ASSERT_GE(root->GetChildCount(), 1);
+  controller->ViewedSituation = root;
   const auto key = [&](int32_t code, bool down = true) {
     tInputEvent event;
     event.Code = code;
@@ -322,6 +344,8 @@ TEST_F(ControllerSearchTest, DebugKeysViewTheTreeAndSetTheLevel) {
   };
   const Step steps[] = {
       {{'2', 187}, false, [&] { return root; }, 0},  // key-up events do nothing
+      {{'2', 187}, true, [&] { return root->GetChild(1); }, 0},
+      {{189}, true, [&] { return root; }, 0},
       {{'1', 187}, true, [&] { return root->GetChild(0); }, 0},
       {{189}, true, [&] { return root; }, 0},
       {{'9', '9', 187}, true, [&] { return root; }, 0},  // no child 98: nothing
@@ -371,6 +395,50 @@ TEST_F(ControllerSearchTest, TheDebugLineCountsSituationsCrewsAndTableMemory) {
   EXPECT_EQ(lines[static_cast<size_t>(controller->GetSectorCount()) + 2], "Crews");
   // Without a picture nothing is drawn and nothing fails.
   controller->DebugDraw(nullptr, nullptr, 0, 0, 1.0f);
+}
+
+TEST_F(ControllerSearchTest, DebugDrawWritesTheControllersLineAndDrawsTheCrews) {
+  tDisplaySettings settings;
+  settings.Windowed = true;
+  settings.BitsPerPixel = 16;
+  ASSERT_TRUE(StartDisplay(settings));
+  struct StopAtEnd {
+    ~StopAtEnd() {
+      StopDisplay();
+      ResetGraphicMemory();
+    }
+  } stop;
+  const sRGB black{0, 0, 0};
+  const sRGB white{255, 255, 255};
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> picture(new LumoGraphicNode);
+  picture->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(200, 120, black)));
+  // A font whose only glyph is a white "S", 2 x 3 pixels.
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> glyph(new LumoGraphicNode);
+  glyph->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(2, 3, white)));
+  std::unique_ptr<LumoFontNode, tObjectDestroyer> font(new LumoFontNode);
+  font->SetLineHeight(4);
+  font->SetGlyph('S', glyph.get());
+  MakeUnit(1, 1, 4, 4);
+  Frame();
+  YBCrew* crew = controller->GetRoot()->GetCrew(0);
+  ASSERT_NE(crew, nullptr);
+  ASSERT_EQ(crew->Sector, 0);
+  crew->Destination = 0;
+  crew->Health = 1.0f;
+  crew->Consciousness = 0.0f;
+  crew->Damage = 1.0f;
+  controller->DebugDraw(picture.get(), font.get(), 3, 50, 2.0f);
+  // "Situations: ..." begins with the glyph at (3, 50).
+  EXPECT_EQ(picture->GetPixel(3, 50), ConvertRGB(white));
+  EXPECT_EQ(picture->GetPixel(4, 52), ConvertRGB(white));
+  EXPECT_EQ(picture->GetPixel(3, 49), ConvertRGB(black));
+  // The crew stays in sector 0, centre (6, 6): a square of side 2r around
+  // (12, 12) at scale 2, r = might x 2 + 1 = 3, in player 1's colour.
+  const uint32_t pen = ConvertRGB(YBBot::kPlayerColours[1]);
+  EXPECT_EQ(picture->GetPixel(9, 9), pen);
+  EXPECT_EQ(picture->GetPixel(15, 9), pen);
+  EXPECT_EQ(picture->GetPixel(9, 15), pen);
+  EXPECT_EQ(picture->GetPixel(12, 12), ConvertRGB(black));
 }
 
 }  // namespace

@@ -270,8 +270,13 @@ TEST_F(SituationTest, PlayersOutsideZeroToThreeTakeNoPart) {
   FixedObjective* counted = AddObjective(1, 1.0f, 0.5f);
   SituationPointer root = MakeRoot({MakeCrew(0, 5, 2, 3.0f), MakeCrew(1, -1, 2, 3.0f), MakeCrew(2, 1, 2, 1.0f)});
   EXPECT_EQ(root->Flags & YBSituation::kPlayerBits, 1u << 30);
+  for (int32_t sector = 0; sector < root->GetSectorCount(); ++sector) {
+    for (int32_t player = 0; player < 4; ++player) {
+      EXPECT_FLOAT_EQ(root->GetThreat(sector, player), sector == 2 && player == 1 ? 0.7f + 0.3f : 0.0f)
+          << sector << " " << player;
+    }
+  }
   for (int32_t player = 0; player < 4; ++player) {
-    EXPECT_FLOAT_EQ(root->GetThreat(2, player), player == 1 ? 0.7f + 0.3f : 0.0f) << player;
     EXPECT_NEAR(root->GetScore(player), player == 1 ? (0.5f + counted->AssignmentBonus(root.get())) : 0.0f, 1e-6f);
   }
   root->Score(Objectives());
