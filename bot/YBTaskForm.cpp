@@ -1,5 +1,6 @@
 #include "bot/YBTaskForm.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -61,4 +62,15 @@ std::string YBTaskForm::Format(const char* format, ...) {
 YLSectorBorder* YBTaskForm::GetBorder(int32_t id) {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   return controller != nullptr && controller->SectorMap != nullptr ? controller->SectorMap->GetBorder(id) : nullptr;
+}
+
+uint32_t YBTaskForm::ScaledKey(uint32_t key, float factor) {
+  const float product = static_cast<float>(key) * factor;
+  if (!(product >= 0.0f)) {
+    return 0;
+  }
+  if (product >= 4294967296.0f) {
+    return UINT32_MAX;
+  }
+  return static_cast<uint32_t>(product);
 }

@@ -40,6 +40,10 @@ class YBTaskForm {
   static uint32_t Word(int32_t value) { return static_cast<uint32_t>(value); }
   // The value shifted left within 32 bits; bits pushed past the top are lost.
   static uint32_t Shifted(int32_t value, uint32_t bits) { return static_cast<uint32_t>(value) << (bits & 31u); }
+  // A key scaled by a factor: the key as a float times the factor, truncated
+  // to an unsigned word. A product that is no number or below 0 gives 0, one
+  // past the largest word the largest word.
+  static uint32_t ScaledKey(uint32_t key, float factor);
   // printf-style text of a proposition's description.
   static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 };

@@ -4,6 +4,7 @@
 // and copies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBPolicePropositions.h"
 #include "bot/YBTaskAdvance.h"
+#include "bot/YBTaskForm.h"
 #include "tests/bot/PoliceFixture.h"
 
 namespace bot_testing {
@@ -256,6 +258,29 @@ TEST_F(PolicePairFormTest, PropositionsHaveNoClassRecordAndTheirKeysDescriptions
     EXPECT_STREQ(copy->GetClassName(), c.className);
     EXPECT_EQ(copy->GetKey(), c.key);
     EXPECT_EQ(copy->GetDescription(), c.description);
+  }
+}
+
+TEST_F(PolicePairFormTest, AScaledKeyIsTheFloatProductTruncated) {
+  struct Case {
+    uint32_t key;
+    float factor;
+    uint32_t scaled;
+  };
+  const uint32_t beer = (15u << 16) ^ 7u;  // 983047
+  const Case cases[] = {
+      {beer, 0.5f, 491523u},  // 491523.5 truncated
+      {beer, 0.25f, 245761u},
+      {beer, 1.0f, beer},
+      {beer, 0.0f, 0u},
+      {beer, -0.5f, 0u},
+      // A key past 2^24 is rounded to a float before the product.
+      {0x01000001u, 1.0f, 0x01000000u},
+      {0xFFFFFFFFu, 2.0f, 0xFFFFFFFFu},
+      {beer, std::nanf(""), 0u},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(YBTaskForm::ScaledKey(c.key, c.factor), c.scaled) << c.key << " x " << c.factor;
   }
 }
 
