@@ -7,9 +7,9 @@ FUZZ_DIR    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-               clang libclang-rt-14-dev
+               clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core xvfb xauth
 
-.PHONY: all deps configure build test test-shuffled release run bench fuzz clean
+.PHONY: all deps configure build test test-shuffled release data run bench fuzz clean
 
 all: build
 
@@ -40,22 +40,24 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TEST_ENV      := YOB_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# ctest runs every test on its own.
+# ctest runs every test on its own; then every GoogleTest program runs once
+# whole, in shuffled order, so that a test depending on what ran before it is
+# caught. A failing program's output is shown with its shuffle seed.
 test: build
 	cd $(BUILD_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) $(TEST_ENV) tests/RunShuffled.sh $(BUILD_DIR) $(JOBS)
 
-# Every GoogleTest program runs once whole, in shuffled order, so that a test
-# that depends on what ran before it is caught. A failing program's output
-# (with its shuffle seed) is shown. Not yet part of `test`: the run-time
-# library's program still has tests that fail in some orders.
+# Only the shuffled whole-program runs of `test`.
 test-shuffled: build
-	cd $(BUILD_DIR) && $(SANITIZER_ENV) $(TEST_ENV) xargs -a GoogleTestPrograms.txt -P $(JOBS) -I{} \
-	  sh -c '"{}" --gtest_shuffle > "{}.shuffled.log" 2>&1 && echo "Shuffled whole: {} passed" \
-	    || { cat "{}.shuffled.log"; echo "Shuffled whole: {} FAILED"; exit 1; }'
+	$(SANITIZER_ENV) $(TEST_ENV) tests/RunShuffled.sh $(BUILD_DIR) $(JOBS)
 
 release: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMO_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The sample data set, drawn and synthesised by the project's own tool.
+data: release
+	cd $(RELEASE_DIR) && ./tools/yobdata/yobdata data
 
 run: release
 	@if [ -x $(RELEASE_DIR)/Yobbozers ]; then \

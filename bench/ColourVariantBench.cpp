@@ -9,10 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
@@ -36,17 +35,6 @@ constexpr int32_t kSize = 48;
 
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Colour variants", "Bench.ini",
                                    DebugModeOff};
-
-bool StartRunTime() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-colour-variant-bench";
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
-  setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
-  std::ofstream(kStartRecord.configurationName)
-      << "[DirectDraw]\nScreenWidth=800\nScreenHeight=600\nBitsPerPixel=16\n";
-  InformRTS(&EngineInformation);
-  return InitRTS(&kStartRecord, nullptr) == RTSSuccess;
-}
 
 sRGB Colour(uint8_t red, uint8_t green, uint8_t blue) {
   sRGB colour;
@@ -85,12 +73,11 @@ YGColorMask* ShirtMask(int32_t index) {
 }
 
 void MakeVariant(benchmark::State& state, bool maskColor) {
-  if (!StartRunTime()) {
+  LumoEngine* engine = StartBenchEngine(kStartRecord, "yobbozers-colour-variant-bench", "");
+  if (engine == nullptr) {
     state.SkipWithError("the run-time system did not start");
     return;
   }
-  auto* engine = new LumoEngine;
-  PopulateObject(engine);
   auto* level = new LumoLevel;
   engine->Append(level);
   level->Populate();
@@ -129,8 +116,7 @@ void MakeVariant(benchmark::State& state, bool maskColor) {
       benchmark::Counter(variants * 0.0417, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   DestroyObject(controller);
   DestroyObject(move);
-  DestroyEngine();
-  ShutdownRTS("", RTSSuccess);
+  StopBenchEngine();
 }
 
 void MaskedVariant(benchmark::State& state) { MakeVariant(state, true); }

@@ -15,12 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "base/Random.h"
+#include "bench/BenchEngine.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicList.h"
@@ -85,17 +84,6 @@ class EffectLevel : public LumoLevel {
 
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Effects", "Bench.ini", DebugModeOff};
 
-bool StartRunTime() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-effect-frame-bench";
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
-  setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
-  std::ofstream(kStartRecord.configurationName)
-      << "[DirectDraw]\nScreenWidth=800\nScreenHeight=600\nBitsPerPixel=16\nVideoDrawing=False\n";
-  InformRTS(&EngineInformation);
-  return InitRTS(&kStartRecord, nullptr) == RTSSuccess;
-}
-
 struct Scene {
   int32_t code;
   int32_t untimedFrames;  // after the effect was made, before the measured ones
@@ -103,12 +91,11 @@ struct Scene {
 };
 
 void EffectFrames(benchmark::State& state, const Scene& scene) {
-  if (!StartRunTime()) {
+  LumoEngine* engine = StartBenchEngine(kStartRecord, "yobbozers-effect-frame-bench", "VideoDrawing=False\n");
+  if (engine == nullptr) {
     state.SkipWithError("the run-time system did not start");
     return;
   }
-  auto* engine = new LumoEngine;
-  PopulateObject(engine);
   engine->SetFramesPerPulse(24);
   auto* level = new EffectLevel;
   engine->Append(level);
@@ -156,8 +143,7 @@ void EffectFrames(benchmark::State& state, const Scene& scene) {
   }
   state.counters["particles_per_frame"] = frames > 0 ? static_cast<double>(particles) / frames : 0.0;
   manager.reset();
-  DestroyEngine();
-  ShutdownRTS("", RTSSuccess);
+  StopBenchEngine();
 }
 
 // From the frame after the bomb went off until its last flames end.

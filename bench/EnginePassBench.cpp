@@ -12,10 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoLevel.h"
@@ -96,25 +95,14 @@ class BenchLevel : public LumoLevel {
 
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Engine pass", "Bench.ini", DebugModeOff};
 
-bool StartRunTime(bool videoDrawing) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-engine-pass-bench";
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
-  setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
-  std::ofstream(kStartRecord.configurationName)
-      << "[DirectDraw]\nScreenWidth=800\nScreenHeight=600\nBitsPerPixel=16\nVideoDrawing="
-      << (videoDrawing ? "True" : "False") << "\nDirectBlending=False\n";
-  InformRTS(&EngineInformation);
-  return InitRTS(&kStartRecord, nullptr) == RTSSuccess;
-}
-
 void EnginePass(benchmark::State& state, NodeKind kind) {
-  if (!StartRunTime(kind == NodeKind::BlendedLocked)) {
+  const std::string drawing = kind == NodeKind::BlendedLocked ? "True" : "False";
+  LumoEngine* engine = StartBenchEngine(kStartRecord, "yobbozers-engine-pass-bench",
+                                        "VideoDrawing=" + drawing + "\nDirectBlending=False\n");
+  if (engine == nullptr) {
     state.SkipWithError("the run-time system did not start");
     return;
   }
-  auto* engine = new LumoEngine;
-  PopulateObject(engine);
   auto* level = new BenchLevel(static_cast<int32_t>(state.range(0)), kind);
   engine->Append(level);
   engine->RequestLevel(level);
@@ -131,8 +119,7 @@ void EnginePass(benchmark::State& state, NodeKind kind) {
   state.counters["scratch_graphics"] = level->GraphicList->ScratchCount();
   state.counters["share_of_41.7ms_budget"] =
       benchmark::Counter(frames * 0.0417, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  DestroyEngine();
-  ShutdownRTS("", RTSSuccess);
+  StopBenchEngine();
 }
 
 void KeyedNodes(benchmark::State& state) { EnginePass(state, NodeKind::Keyed); }

@@ -9,9 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
+#include "bench/BenchEngine.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicList.h"
@@ -60,17 +59,6 @@ class CrowdedLevel : public LumoLevel {
 
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Level leave", "Bench.ini", DebugModeOff};
 
-bool StartRunTime() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-level-leave-bench";
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
-  setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
-  std::ofstream(kStartRecord.configurationName)
-      << "[DirectDraw]\nScreenWidth=800\nScreenHeight=600\nBitsPerPixel=16\nVideoDrawing=False\n";
-  InformRTS(&EngineInformation);
-  return InitRTS(&kStartRecord, nullptr) == RTSSuccess;
-}
-
 // An empty level that is destroyed when left.
 LumoLevel* AppendEmptyLevel(LumoEngine& engine) {
   auto* level = new LumoLevel;
@@ -80,12 +68,11 @@ LumoLevel* AppendEmptyLevel(LumoEngine& engine) {
 }
 
 void LeaveLevel(benchmark::State& state) {
-  if (!StartRunTime()) {
+  LumoEngine* engine = StartBenchEngine(kStartRecord, "yobbozers-level-leave-bench", "VideoDrawing=False\n");
+  if (engine == nullptr) {
     state.SkipWithError("the run-time system did not start");
     return;
   }
-  auto* engine = new LumoEngine;
-  PopulateObject(engine);
   engine->RequestLevel(AppendEmptyLevel(*engine));
   engine->StartAnimation();
   EnginePulse();
@@ -104,8 +91,7 @@ void LeaveLevel(benchmark::State& state) {
   state.counters["seconds_per_sprite"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(sprites),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  DestroyEngine();
-  ShutdownRTS("", RTSSuccess);
+  StopBenchEngine();
 }
 
 }  // namespace

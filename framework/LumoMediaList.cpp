@@ -52,7 +52,11 @@ void LumoMediaList::StopAll() {
 
 void LumoMediaList::PauseAll() {
   ForEachMedia([](LumoMediaNode& media) {
-    if (media.Data == 0) {
+    // A node paused already keeps what the first pause noted: asked again
+    // (the running level pauses its sounds, then the engine pauses the
+    // level's list, the same one), it would find it silent, forget that it
+    // played, and the resume would leave it silent for good.
+    if (media.Data == 0 || media.Frozen) {
       return;
     }
     media.Frozen = media.IsMediaPlaying();

@@ -22,7 +22,9 @@ class LumoMediaList : public LumoSortedList {
   // without telling the receivers.
   void StopAll();
   // The freeze: every loaded node remembers whether it played (Frozen), is
-  // paused on the device when it did, and keeps its position.
+  // paused on the device when it did, and keeps its position. A node frozen
+  // already is left as it is, so a second freeze before the thaw loses
+  // nothing.
   void PauseAll();
   // The thaw: every loaded node goes back to its kept position; those the
   // freeze found playing play on.

@@ -26,6 +26,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDisplay.h"
 #include "fuzz/FuzzFiles.h"
+#include "fuzz/FuzzLevel.h"
 #include "game/YGResourceList.h"
 #include "game/YGResourceMove.h"
 #include "game/YGResourceNode.h"
@@ -45,11 +46,7 @@ LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const char* name, int32_t
   colour.Red = 90;
   colour.Green = 120;
   colour.Blue = 30;
-  auto* node = new LumoGraphicNode;
-  node->SetName(name);
-  node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, colour)));
-  graphics.Append(node);
-  return node;
+  return AddFuzzGraphic(graphics, name, width, height, colour);
 }
 
 std::string RecordOf(LumoObject& object) {
@@ -73,21 +70,11 @@ std::string ResourceRecord(const char* name, LumoGraphicNode* graphic, LumoSound
 // The running level, its gauge and the current archive, made once.
 LumoGauge& Gauge() {
   static LumoGauge* const gauge = [] {
-    StartFuzzDisplay();
-    auto* engine = new LumoEngine;
-    auto* level = new LumoLevel;
-    engine->Append(level);
-    level->Populate();
-    engine->Level = level;
-    FuzzRequire(level->GraphicList != nullptr && level->SoundList != nullptr, "the level has its sources");
+    LumoLevel* level = &StartFuzzLevel();
     LumoGraphicNode* walk1 = AddGraphic(*level->GraphicList, "walk1", 6, 4);
     LumoGraphicNode* walk2 = AddGraphic(*level->GraphicList, "walk2", 3, 9);
-    auto* shout = new LumoSoundNode;
-    shout->SetName("shout");
-    level->SoundList->Append(shout);
-    auto* thump = new LumoSoundNode;
-    thump->SetName("thump");
-    level->SoundList->Append(thump);
+    LumoSoundNode* shout = AddFuzzSound(*level->SoundList, "shout");
+    LumoSoundNode* thump = AddFuzzSound(*level->SoundList, "thump");
     const std::string archive = FuzzArchiveOf(
         {{"Bloke.ygt", ResourceRecord("Bloke", walk1, shout)}, {"Car.ygt", ResourceRecord("Car", walk2, thump)}});
     const std::string name =

@@ -23,6 +23,7 @@
 #include "framework/LumoSoundNode.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDisplay.h"
+#include "fuzz/FuzzLevel.h"
 #include "game/ResourceForms.h"
 #include "game/YGColorMask.h"
 #include "game/YGDynamicResourceController.h"
@@ -40,29 +41,17 @@ void AddGraphic(LumoGraphicList& graphics, const char* name, int32_t width, int3
   colour.Red = 200;
   colour.Green = 180;
   colour.Blue = 160;
-  auto* node = new LumoGraphicNode;
-  node->SetName(name);
-  node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, colour)));
-  node->SetOrigin(originX, originY);
-  graphics.Append(node);
+  AddFuzzGraphic(graphics, name, width, height, colour)->SetOrigin(originX, originY);
 }
 
 // An engine with one running level and a program-wide resource
 // controller, made once.
 YGDynamicResourceController& Controller() {
   static YGDynamicResourceController* const controller = [] {
-    StartFuzzDisplay();
-    auto* engine = new LumoEngine;
-    auto* level = new LumoLevel;
-    engine->Append(level);
-    level->Populate();
-    engine->Level = level;
-    FuzzRequire(level->GraphicList != nullptr && level->SoundList != nullptr, "the level has its sources");
-    AddGraphic(*level->GraphicList, "walk1", 6, 4, -3, -4);
-    AddGraphic(*level->GraphicList, "walk2", 3, 9, 0, 0);
-    auto* sound = new LumoSoundNode;
-    sound->SetName("shout");
-    level->SoundList->Append(sound);
+    LumoLevel& level = StartFuzzLevel();
+    AddGraphic(*level.GraphicList, "walk1", 6, 4, -3, -4);
+    AddGraphic(*level.GraphicList, "walk2", 3, 9, 0, 0);
+    AddFuzzSound(*level.SoundList, "shout");
     auto* made = new YGDynamicResourceController;
     made->MakeCurrent();
     return made;

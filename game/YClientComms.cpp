@@ -104,14 +104,7 @@ bool YClientComms::FlushIncomming(uint32_t frame) {
   if (list->frame + latency_ != frame) {
     return true;
   }
-  const uint32_t issued = list->frame;
-  std::vector<ycOrderNode> nodes;
-  nodes.swap(list->nodes);
-  incoming_.PopFirst();
-  for (ycOrderNode& node : nodes) {
-    Deliver(node.package.get(), issued);
-    node.package.reset();
-  }
+  DeliverFirstList(incoming_);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "game/YCommsBase.h"
 
+#include <vector>
+
 #include "logic/core/COrderPackage.h"
 
 void YCommsBase::Run(ycOrderCallBacks* callbacks) {
@@ -23,5 +25,20 @@ bool YCommsBase::Receive(ConnectionData*, ycOrderFrame&) { return true; }
 void YCommsBase::Deliver(COrderPackage* package, uint32_t frame) {
   if (accept != nullptr && package != nullptr) {
     accept(package, frame);
+  }
+}
+
+void YCommsBase::DeliverFirstList(ycOrderListQueue& queue) {
+  ycOrderList* list = queue.First();
+  if (list == nullptr) {
+    return;
+  }
+  const uint32_t issued = list->frame;
+  std::vector<ycOrderNode> nodes;
+  nodes.swap(list->nodes);
+  queue.PopFirst();
+  for (ycOrderNode& node : nodes) {
+    Deliver(node.package.get(), issued);
+    node.package.reset();
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/YCommsReader.h"
+#include "game/ycOrderListQueue.h"
 
 struct COrderPackage;
 struct ConnectionData;
@@ -42,6 +43,11 @@ class YCommsBase {
  protected:
   // Hands the package to the game's accept callback, when there is one.
   void Deliver(COrderPackage* package, uint32_t frame);
+  // Takes the queue's first list off it and delivers its orders, in order,
+  // with the frame in which they were issued. The list leaves the queue
+  // before the first order is applied, so what the game does meanwhile
+  // finds the queue as it will be.
+  void DeliverFirstList(ycOrderListQueue& queue);
 
   void (*start)() = nullptr;
   void (*accept)(COrderPackage* package, uint32_t frame) = nullptr;

@@ -105,39 +105,6 @@ MemoryStreamPointer NewRecordStream() {
   return record;
 }
 
-// Calls visit(graphic node) for the graphic of every frame of every stored
-// sequence of the resource, move by move; frames without one go to
-// missing(sequence, colour, move).
-template <typename Visit, typename Missing>
-void VisitFrameGraphics(YGThingResource& resource, Visit&& visit, Missing&& missing) {
-  for (int32_t moveIndex = 0; moveIndex < resource.count; ++moveIndex) {
-    YGResourceMove* move = resource.GetMove(moveIndex);
-    if (move == nullptr) {
-      continue;
-    }
-    for (int32_t sequence = 0; sequence < move->Sequences; ++sequence) {
-      for (int32_t colour = 0; colour < move->Colors; ++colour) {
-        LumoSequenceList* list = move->GetStoredSequence(sequence, colour);
-        if (list == nullptr) {
-          continue;
-        }
-        list->VisitItems([&](LumoNode* item) {
-          auto* frame = dynamic_cast<LumoSequenceNode*>(item);
-          if (frame == nullptr) {
-            return false;
-          }
-          if (frame->Graphic() != nullptr) {
-            visit(frame->Graphic());
-          } else {
-            missing(sequence, colour, moveIndex);
-          }
-          return false;
-        });
-      }
-    }
-  }
-}
-
 LumoSequenceList* CopySequenceList(LumoSequenceList* source) {
   auto* copy = new LumoSequenceList;
   copy->SetRepeats(source->Repeats);
@@ -615,12 +582,13 @@ bool YGResourceSet::SaveResource(YGThingResource* resource) {
       DebugPrint("(RES) Couldn't open thing file %s for creating\n", path.c_str());
       return false;
     }
-    VisitFrameGraphics(
-        *resource, [&](LumoGraphicNode* graphic) { SaveGraphicFiles(folder.c_str(), graphic); },
-        [&](int32_t sequence, int32_t colour, int32_t move) {
-          DebugPrint("(RES) Sequencenode of sequence %d color %d move %d had no graphic.\n", sequence, colour,
-                     move);
-        });
+    resource->VisitStoredFrames([&](LumoSequenceNode& frame, int32_t sequence, int32_t colour, int32_t move) {
+      if (frame.Graphic() != nullptr) {
+        SaveGraphicFiles(folder.c_str(), frame.Graphic());
+      } else {
+        DebugPrint("(RES) Sequencenode of sequence %d color %d move %d had no graphic.\n", sequence, colour, move);
+      }
+    });
     return true;
   } catch (...) {
     DebugPrint("(RES) Unhandled exception during YGResourceSet::SaveResource(%p)\n",

@@ -175,13 +175,9 @@ bool YGThingResource::SetSequence(int32_t moveId, int32_t sequence, int32_t colo
   return true;
 }
 
-void YGThingResource::RecomputeBox() {
-  int64_t minX = kEmptyMin;
-  int64_t minY = kEmptyMin;
-  int64_t maxX = kEmptyMax;
-  int64_t maxY = kEmptyMax;
-  for (int32_t slot = 0; slot < count; ++slot) {
-    auto* move = dynamic_cast<YGResourceMove*>(items[slot]);
+void YGThingResource::VisitStoredFrames(const tFrameVisit& visit) const {
+  for (int32_t moveId = 0; moveId < count; ++moveId) {
+    YGResourceMove* move = GetMove(moveId);
     if (move == nullptr) {
       continue;
     }
@@ -192,22 +188,33 @@ void YGThingResource::RecomputeBox() {
           continue;
         }
         list->VisitItems([&](LumoNode* item) {
-          auto* frame = dynamic_cast<LumoSequenceNode*>(item);
-          LumoGraphicNode* graphic = frame != nullptr ? frame->Graphic() : nullptr;
-          if (graphic == nullptr) {
-            return false;
+          if (auto* frame = dynamic_cast<LumoSequenceNode*>(item)) {
+            visit(*frame, sequence, colour, moveId);
           }
-          const int64_t left = static_cast<int64_t>(frame->Left) + graphic->Left;
-          const int64_t top = static_cast<int64_t>(frame->Top) + graphic->Top;
-          minX = std::min(minX, left);
-          minY = std::min(minY, top);
-          maxX = std::max(maxX, left + graphic->Width);
-          maxY = std::max(maxY, top + graphic->Height);
           return false;
         });
       }
     }
   }
+}
+
+void YGThingResource::RecomputeBox() {
+  int64_t minX = kEmptyMin;
+  int64_t minY = kEmptyMin;
+  int64_t maxX = kEmptyMax;
+  int64_t maxY = kEmptyMax;
+  VisitStoredFrames([&](LumoSequenceNode& frame, int32_t, int32_t, int32_t) {
+    LumoGraphicNode* graphic = frame.Graphic();
+    if (graphic == nullptr) {
+      return;
+    }
+    const int64_t left = static_cast<int64_t>(frame.Left) + graphic->Left;
+    const int64_t top = static_cast<int64_t>(frame.Top) + graphic->Top;
+    minX = std::min(minX, left);
+    minY = std::min(minY, top);
+    maxX = std::max(maxX, left + graphic->Width);
+    maxY = std::max(maxY, top + graphic->Height);
+  });
   MinX = Clamp32(minX);
   MinY = Clamp32(minY);
   MaxX = Clamp32(maxX);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/LumoObjects.h"
 #include "base/TextUtils.h"
 
 class LumoSequenceList;
+class LumoSequenceNode;
 class LumoSoundNode;
 class YGResourceMove;
 
@@ -64,6 +66,10 @@ class YGThingResource : public LumoObjects {
   bool SetSequence(int32_t moveId, int32_t sequence, int32_t colour, LumoSequenceList* list);
   // The box of every frame with a graphic of every stored sequence.
   void RecomputeBox();
+  // Calls visit for every frame of every stored sequence, move by move, with
+  // the frame's direction or part, its colour and its move id.
+  using tFrameVisit = std::function<void(LumoSequenceNode& frame, int32_t sequence, int32_t colour, int32_t moveId)>;
+  void VisitStoredFrames(const tFrameVisit& visit) const;
 
   tCharStr Name = nullptr;
   int32_t MinX = kEmptyMin;

@@ -197,14 +197,7 @@ bool YServerComms::FlushIncomming(uint32_t frame) {
   }
   CommsTrace("*MP*            - flush first list (frame = %d, list->Frame = %d, latency = %d)\n", frame, list->frame,
              latency_);
-  const uint32_t issued = list->frame;
-  std::vector<ycOrderNode> nodes;
-  nodes.swap(list->nodes);
-  incoming_.PopFirst();
-  for (ycOrderNode& node : nodes) {
-    Deliver(node.package.get(), issued);
-    node.package.reset();
-  }
+  DeliverFirstList(incoming_);
   return true;
 }
 

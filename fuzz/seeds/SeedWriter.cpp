@@ -52,6 +52,7 @@ constexpr SeedTarget kTargets[] = {
     {"CommsClientReader", WriteCommsClientReaderSeeds},
     {"Bot", WriteBotSeeds},
     {"ResourceSet", WriteResourceSetSeeds},
+    {"LevelArchive", WriteLevelArchiveSeeds},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/RTSState.h"
 #include "runtime/Regions.h"
 #include "runtime/Timer.h"
+#include "support/DebugLogReset.h"
 
 // The test program carries a version record, as the game program does.
 LUMO_PROGRAM_VERSION_RECORD(1, 7, 8, 0);
@@ -111,6 +112,7 @@ void FrameworkTest::TearDown() {
   if (RTS().mainWindow || RTS().instanceLock) {
     ShutdownRTS("", RTSSuccess);
   }
+  testing_support::ResetDebugLog();
   testing_support::UseProfileFile();
   platform::testing::Reset();
   pendingPopulate = nullptr;

@@ -20,6 +20,7 @@
 #include "runtime/RTS.h"
 #include "runtime/RTSState.h"
 #include "runtime/RTSWindowProc.h"
+#include "support/DebugLogReset.h"
 
 namespace network_testing {
 
@@ -203,6 +204,7 @@ void NetworkTest::TearDown() {
   if (RTS().mainWindow || RTS().instanceLock) {
     ShutdownRTS("", RTSSuccess);
   }
+  testing_support::ResetDebugLog();
   Log() = HandlerLog{};
   platform::testing::Reset();
 }

@@ -11,6 +11,7 @@
 
 #include "runtime/DebugLog.h"
 #include "support/DebugLogReader.h"
+#include "support/DebugLogReset.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ uintmax_t BytesOnDisk() { return std::filesystem::file_size("Debug.txt"); }
 
 class DebugLogTest : public ::testing::Test {
  protected:
-  void TearDown() override { CloseDebugLog(); }
+  void TearDown() override { testing_support::ResetDebugLog(); }
 };
 
 TEST_F(DebugLogTest, FlushSettingDecidesAfterWhichMessagesTheFileIsWritten) {

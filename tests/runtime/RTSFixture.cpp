@@ -3,6 +3,7 @@
 #include "platform/Testing.h"
 #include "platform/Version.h"
 #include "runtime/RTS.h"
+#include "support/DebugLogReset.h"
 
 // The test program carries a version record, as the game program does.
 LUMO_PROGRAM_VERSION_RECORD(1, 7, 8, 0);
@@ -97,6 +98,7 @@ void RTSTest::TearDown() {
   if (RTS().mainWindow || RTS().instanceLock) {
     ShutdownRTS("", RTSSuccess);
   }
+  testing_support::ResetDebugLog();
   SetLoopTimer(nullptr);
   testing_support::UseProfileFile();
   platform::testing::Reset();

@@ -10,6 +10,7 @@
 #include "runtime/RTSState.h"
 #include "runtime/Sounds.h"
 #include "support/DebugLogReader.h"
+#include "support/DebugLogReset.h"
 #include "platform/FileSystem.h"
 #include "support/MediaWriters.h"
 #include "support/TempFolder.h"
@@ -33,7 +34,7 @@ class SoundFixture : public ::testing::Test {
   void TearDown() override {
     StopSoundDevice();
     RTS().startRecord = nullptr;
-    SetDebugMode(DebugModeOff);
+    testing_support::ResetDebugLog();
     platform::testing::Reset();
   }
 

@@ -19,6 +19,7 @@
 #include "runtime/RTS.h"
 #include "runtime/RTSState.h"
 #include "runtime/RTSWindowProc.h"
+#include "support/DebugLogReset.h"
 
 namespace comms_testing {
 
@@ -62,6 +63,7 @@ void StopRuntime() {
   if (RTS().mainWindow || RTS().instanceLock) {
     ShutdownRTS("", RTSSuccess);
   }
+  testing_support::ResetDebugLog();
   platform::testing::Reset();
 }
 

@@ -1,0 +1,237 @@
+#include "game/ThingCommandTables.h"
+
+#include "game/ThingRecordQueries.h"
+#include "game/YGThingResource.h"
+#include "logic/core/BuildingInfo.h"
+#include "logic/core/UnitInfo.h"
+
+namespace {
+
+bool HasMove(const ThingCommandFacts& facts, int32_t moveId) {
+  return facts.resource != nullptr && facts.resource->GetMove(moveId) != nullptr;
+}
+
+bool IsLocal(const ThingInfo& info, const ThingCommandFacts& facts) { return info.Owner == facts.localPlayer; }
+
+// Not inside anything, or inside something that is no vehicle.
+bool IsFree(const ThingCommandFacts& facts) { return facts.container == nullptr || !facts.container->IsVehicle(); }
+
+int32_t Weapon(const ThingInfo& info) {
+  return info.IsUnit() ? static_cast<const UnitInfo&>(info).Weapon : 0;
+}
+
+int32_t Ammo(const ThingInfo& info) { return info.IsUnit() ? static_cast<const UnitInfo&>(info).Ammo : 0; }
+
+int32_t Money(const ThingInfo& info) {
+  return info.IsBuilding() ? static_cast<const BuildingInfo&>(info).Money : 0;
+}
+
+bool IsLeaderUnit(const ThingInfo& info) { return info.IsUnit() && info.IsLeader(); }
+
+// A vehicle that can still be driven, of the kinds given by the mask (bit n
+// for kind n).
+bool IsDrivableVehicle(const ThingInfo& info, uint32_t kindMask) {
+  return info.IsVehicle() && info.Hp != 0.0f && ((kindMask >> VehicleKind(info)) & 1u) != 0;
+}
+
+constexpr uint32_t Kinds(std::initializer_list<int32_t> kinds) {
+  uint32_t mask = 0;
+  for (int32_t kind : kinds) {
+    mask |= 1u << kind;
+  }
+  return mask;
+}
+
+constexpr uint32_t kDrivenKinds = Kinds({1, 4, 6, 7});
+constexpr uint32_t kHijackKinds = Kinds({1, 4, 6});
+
+bool LastMoveWas(const ThingCommandFacts& facts, int32_t first, int32_t second) {
+  return facts.lastMoveId == first || facts.lastMoveId == second;
+}
+
+}  // namespace
+
+int32_t ThingPointerShape(const ThingInfo& info, const ThingCommandFacts& facts) {
+  if (info.IsUnit()) {
+    if (!IsLocal(info, facts)) {
+      return 3;
+    }
+    return info.IsLeader() ? 21 : 1;
+  }
+  switch (info.BuildingType) {
+    case 1:
+      return 16;
+    case 12:
+      return 6;
+    case 2:
+      return !info.IsBuilding() || Money(info) < 1 ? 3 : 5;
+    case 0:
+    case 10:
+    case 11:
+    case 14:
+      break;
+    default:
+      return 19;
+  }
+  if (IsDrivableVehicle(info, kDrivenKinds)) {
+    if (IsLocal(info, facts)) {
+      return 19;
+    }
+    return info.Owner != 0 ? 3 : 13;
+  }
+  return 0;
+}
+
+bool ThingCanPerformCommand(const ThingInfo& info, int32_t code, const ThingCommandFacts& facts) {
+  const bool unit = info.IsUnit();
+  if (unit && (info.Status & StatusUpright) == 0) {
+    return false;
+  }
+  switch (code) {
+    case 1:
+      return IsLocal(info, facts);
+    case 2:
+    case 3:
+    case 5:
+    case 19:
+    case 21:
+      return unit && IsFree(facts);
+    case 4:
+      return unit && HasMove(facts, 14) && facts.knowledgeAtCell && IsFree(facts);
+    case 6:
+      return info.Gfx == 4;
+    case 7:
+      return (info.IsLeader() && unit && info.Gfx != 4 && info.Gfx != 11 && Weapon(info) > 0 && Ammo(info) > 0) ||
+             info.Gfx == 5;
+    case 8:
+      return unit && HasMove(facts, 16);
+    case 9:
+      return unit && HasMove(facts, 17);
+    case 10:
+      return HasMove(facts, 21);
+    case 11:
+      return HasMove(facts, 25) && unit && Ammo(info) > 0;
+    case 12:
+      return info.Gfx == 6 || (info.Gfx == 12 && unit && Ammo(info) >= 1 && Weapon(info) > 0);
+    case 13:
+      return info.Gfx == 7;
+    case 14:
+    case 15:
+      return HasMove(facts, 23) && IsFree(facts);
+    case 16:
+      return HasMove(facts, 22);
+    case 17:
+      return HasMove(facts, 24);
+    case 18:
+      return HasMove(facts, 26);
+    case 20:
+      return unit && facts.container != nullptr;
+    case 22:
+      return facts.container != nullptr && facts.container->IsVehicle() && facts.drivesContainer;
+    case 23:
+      return unit && HasMove(facts, 14) && IsFree(facts);
+    default:
+      return false;
+  }
+}
+
+bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandFacts& facts) {
+  const bool unit = info.IsUnit();
+  const bool local = IsLocal(info, facts);
+  const int32_t raw = info.BuildingType;
+  const int32_t b = ReportedBuildingType(info);
+  switch (code) {
+    case 3:
+    case 4:
+    case 7:
+    case 11:
+    case 12:
+      if (!unit && info.Z != 0) {
+        return false;
+      }
+      if (b == 0) {
+        if (unit) {
+          return true;
+        }
+        if (info.IsVehicle()) {
+          return HasMove(facts, 1) && facts.lastMoveId != 1;
+        }
+        return HasMove(facts, 1) && (raw < 10 || raw > 11);
+      }
+      return raw != 12 && (HasMove(facts, 1) || HasMove(facts, 2));
+    case 5:
+      if (b == 0 || local) {
+        return false;
+      }
+      if (b == 1 || b == 2) {
+        return facts.lastMoveId != 3 && info.IsBuilding() && Money(info) >= 1;
+      }
+      return b >= 3 && b <= 6 && facts.lastMoveId != 3;
+    case 6:
+      return true;
+    case 8:
+    case 17:
+      return unit;
+    case 9:
+      return local && IsLeaderUnit(info) && static_cast<const LeaderInfo&>(info).DopeDoses != 0;
+    case 10:
+      return IsGangType(info.Gfx) && !local;
+    case 13:
+      return IsDrivableVehicle(info, kHijackKinds) && info.Owner == 0;
+    case 14:
+      return (raw == 10 || raw == 11) && HasMove(facts, 2);
+    case 15:
+      return (raw == 10 || raw == 11) && !HasMove(facts, 2) && facts.lastMoveId != 1;
+    case 16:
+      if (raw != 1) {
+        return false;
+      }
+      for (const ThingInfo* occupant : facts.occupants) {
+        if (occupant->Owner != 0) {
+          return false;
+        }
+      }
+      return true;
+    case 19:
+      switch (b) {
+        case 0:
+          return local && IsDrivableVehicle(info, kDrivenKinds);
+        case 1:
+          return !facts.occupants.empty();
+        case 3:
+          return local || info.Owner == 0 || LastMoveWas(facts, 1, 2);
+        case 2:
+          return LastMoveWas(facts, 1, 2);
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 9:
+        case 15:
+          return true;
+        default:
+          return false;
+      }
+    case 20:
+      return info.IsVehicle() && !facts.occupants.empty();
+    case 21:
+      return local && IsLeaderUnit(info);
+    case 22:
+      switch (b) {
+        case 2:
+          return facts.lastMoveId != 3;
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+          return false;
+        default:
+          return unit && !local;
+      }
+    case 23:
+      return raw == 14;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,98 @@
+#include "game/ThingRecordQueries.h"
+
+#include <cstring>
+#include <set>
+
+#include "game/YGThingResource.h"
+#include "logic/core/BuildingInfo.h"
+#include "logic/core/UnitInfo.h"
+
+const char kNoResourceName[] = "No Resource, no name";
+
+int32_t VehicleKind(const ThingInfo& info) {
+  return static_cast<int32_t>((info.Status >> kStatusVehicleTypeShift) & 15u);
+}
+
+int32_t ReportedBuildingType(const ThingInfo& info) {
+  switch (info.BuildingType) {
+    case 0:
+    case 10:
+    case 11:
+    case 14:
+      return 0;
+    default:
+      return info.BuildingType;
+  }
+}
+
+bool IsSpecialBuildingType(const ThingInfo& info) { return info.BuildingType == 10 || info.BuildingType == 11; }
+
+bool IsGangType(int32_t gfx) {
+  switch (gfx) {
+    case 1:
+    case 2:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char* ResourceShortName(const YGThingResource* resource) {
+  if (resource == nullptr || resource->Name == nullptr) {
+    return kNoResourceName;
+  }
+  return resource->Name;
+}
+
+const char* ThingDisplayName(ThingInfo& info, const YGThingResource* resource) {
+  if (info.IsLeader()) {
+    const auto& leader = static_cast<const LeaderInfo&>(info);
+    if (leader.LeaderName != nullptr) {
+      return leader.LeaderName;
+    }
+  } else if (info.BuildingType == 3 && std::strcmp(info.GetClassName(), "PubInfo") == 0) {
+    // Only a pub's record holds a name; any other record of type 3 is named
+    // by its look instead of being read as a pub.
+    const auto& pub = static_cast<const PubInfo&>(info);
+    if (pub.Name != nullptr) {
+      return pub.Name;
+    }
+  }
+  return ResourceShortName(resource);
+}
+
+int32_t LeaderGroupID(ThingInfo& info, const std::function<ThingInfo*(int32_t)>& recordOf) {
+  if (!info.IsUnit()) {
+    return 0;
+  }
+  ThingInfo* current = &info;
+  // The units passed, so a chain of Leader ids that returns to one of them
+  // ends instead of climbing for ever (only membership is asked).
+  std::set<const ThingInfo*> passed;
+  while (!current->IsLeader()) {
+    if (!passed.insert(current).second) {
+      return 0;
+    }
+    UnitInfo* unit = current->AsUnitInfo();
+    ThingInfo* next = recordOf ? recordOf(unit->Leader) : nullptr;
+    if (next == nullptr || !next->IsUnit()) {
+      return 0;
+    }
+    current = next;
+  }
+  return static_cast<const LeaderInfo*>(current)->GroupID;
+}
+
+bool HasNonQarvName(std::span<const char* const> names) {
+  for (const char* name : names) {
+    if (std::strncmp(name != nullptr ? name : kNoResourceName, "Qarv", 4) != 0) {
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,8 @@
+#include "game/YGAppearancePart.h"
+
+const char* YGAppearancePart::GetClassName() const { return "YGAppearancePart"; }
+
+void YGAppearancePart::OnPopulate() {
+  LumoSprite::OnPopulate();
+  PreventAnimation();
+}

@@ -1,0 +1,55 @@
+#include "game/YGViewThing.h"
+
+#include "game/YGView.h"
+#include "game/YGViewPort.h"
+
+YGViewThing::~YGViewThing() {
+  if (owner != nullptr) {
+    owner->Remove(static_cast<tNode*>(this));
+  }
+  if (YGView* view = OwningView()) {
+    view->Detach(this);
+  }
+}
+
+void YGViewThing::SetVisible(bool visible) {
+  if (visible == (InView != 0) || (visible && Container != nullptr)) {
+    return;
+  }
+  SetInView(visible);
+}
+
+void YGViewThing::SetBox(int32_t left, int32_t top, int32_t width, int32_t height) {
+  origin = Point(left, top);
+  size = Point(width, height);
+  YGView* view = OwningView();
+  if (view == nullptr) {
+    return;
+  }
+  view->Relocate(this);
+  SetVisible(view->IsInViewport(*this));
+}
+
+void YGViewThing::SetInView(bool inView) {
+  if (inView == (InView != 0)) {
+    return;
+  }
+  if (!inView) {
+    InView = 0;
+    if (owner != nullptr) {
+      owner->Remove(static_cast<tNode*>(this));
+    }
+    return;
+  }
+  YGView* view = OwningView();
+  if (view == nullptr || view->ViewPort == nullptr) {
+    return;
+  }
+  InView = 1;
+  view->ViewPort->Append(static_cast<tNode*>(this));
+}
+
+YGView* YGViewThing::OwningView() const {
+  const auto* viewNode = dynamic_cast<const YGViewNode*>(node);
+  return viewNode != nullptr ? viewNode->View : nullptr;
+}

@@ -1,0 +1,483 @@
+#include "game/YGYobbozerzLevel.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "base/DebugFormat.h"
+#include "framework/LumoEngine.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSprite.h"
+#include "game/YG2DSoundController.h"
+#include "game/YGBuilding.h"
+#include "game/YGDesktop.h"
+#include "game/YGThing.h"
+#include "logic/core/ThingInfo.h"
+#include "game/YGLevel.h"
+#include "game/YGProjectileLayer.h"
+#include "game/YGSelector.h"
+#include "game/YGThingLayer.h"
+#include "game/YGTileLayer.h"
+#include "game/YGView.h"
+#include "runtime/Background.h"
+#include "runtime/Blit.h"
+#include "runtime/Display.h"
+#include "runtime/Graphics.h"
+
+YGDesktop* Desktop = nullptr;
+YGTileLayer* TileLayer = nullptr;
+YGThingLayer* ThingLayer = nullptr;
+YGProjectileLayer* ProjectileLayer = nullptr;
+LumoSprite* SelectorSprite = nullptr;
+LumoSprite* FirstInterfaceSprite = nullptr;
+LumoSprite* SecondInterfaceSprite = nullptr;
+int32_t GameScreenWidth = 0;
+int32_t GameScreenHeight = 0;
+
+namespace {
+
+constexpr uint32_t kOverlapBucket = 95;
+
+// Where the view's corner may go on one axis: from 0 to extent - screen.
+// On an axis where the world is smaller than the screen there is no room,
+// and the corner stays at 0 (a negative corner would show, and read, the
+// world before its first pixel).
+int32_t ClampCorner(int64_t corner, int32_t screen, int32_t extent) {
+  const int64_t limit = std::max<int64_t>(static_cast<int64_t>(extent) - screen, 0);
+  return static_cast<int32_t>(std::clamp<int64_t>(corner, 0, limit));
+}
+
+// The level whose parts the program-wide pointers name.
+const YGYobbozerzLevel* PartsOwner = nullptr;
+
+}  // namespace
+
+YGYobbozerzLevel::YGYobbozerzLevel() : OverlapList(nullptr, &YGYobbozerzLevel::CompareOverlap) {}
+
+YGYobbozerzLevel::~YGYobbozerzLevel() {
+  ForgetParts();
+}
+
+// ---- Life ----
+
+void YGYobbozerzLevel::DoClear() {
+  StopBackground();
+  LumoLevel::DoClear();
+}
+
+uint32_t YGYobbozerzLevel::PulseDurationForSpeed(int32_t speed) {
+  if (speed < 50) {
+    return static_cast<uint32_t>((100 - static_cast<int64_t>(speed)) * 40);
+  }
+  if (speed > 55) {
+    const int64_t duration = 3760 - 32 * static_cast<int64_t>(speed);
+    return duration > 0 ? static_cast<uint32_t>(duration) : 1;
+  }
+  return 2000;
+}
+
+int YGYobbozerzLevel::CompareOverlap(const void* first, const void* second) {
+  const int64_t difference =
+      static_cast<int64_t>(*static_cast<const int32_t*>(first)) - *static_cast<const int32_t*>(second);
+  return static_cast<int>(difference / static_cast<int64_t>(kOverlapBucket));
+}
+
+void YGYobbozerzLevel::ApplyGameSpeed() {
+  if (Engine != nullptr) {
+    Engine->SetPulseDuration(PulseDurationForSpeed(GetGameSpeed()));
+  }
+}
+
+void YGYobbozerzLevel::MapSizeInCells(int32_t& width, int32_t& height) {
+  width = LevelLoader != nullptr ? LevelLoader->GetMapWidth() : 0;
+  height = LevelLoader != nullptr ? LevelLoader->GetMapHeight() : 0;
+}
+
+LumoGraphicList* YGYobbozerzLevel::CreateGraphicList() {
+  if (LevelLoader != nullptr && LevelLoader->GraphicList) {
+    return LevelLoader->GraphicList.get();
+  }
+  return LumoLevel::CreateGraphicList();
+}
+
+LumoSoundList* YGYobbozerzLevel::CreateSoundList() {
+  if (LevelLoader != nullptr && LevelLoader->SoundList) {
+    return LevelLoader->SoundList.get();
+  }
+  return LumoLevel::CreateSoundList();
+}
+
+void YGYobbozerzLevel::OnPopulate() {
+  LumoLevel::OnPopulate();
+  ApplyGameSpeed();
+  ForgetParts();
+  PartsOwner = this;
+  GameScreenWidth = Engine != nullptr ? Engine->ScreenWidth : 0;
+  GameScreenHeight = Engine != nullptr ? Engine->ScreenHeight : 0;
+
+  Desktop = new YGDesktop;
+  Append(Desktop);
+  Desktop->Populate();
+
+  int32_t mapWidth = 0;
+  int32_t mapHeight = 0;
+  MapSizeInCells(mapWidth, mapHeight);
+  const int32_t worldWidth = static_cast<int32_t>(std::min<int64_t>(
+      static_cast<int64_t>(mapWidth) * kCellsToPixels, std::numeric_limits<int32_t>::max()));
+  const int32_t worldHeight = static_cast<int32_t>(std::min<int64_t>(
+      static_cast<int64_t>(mapHeight) * kCellsToPixels, std::numeric_limits<int32_t>::max()));
+  auto addLayer = [&](YGLayer* layer) {
+    Append(layer);
+    layer->Populate();
+    layer->SetVirtualSize(worldWidth, worldHeight);
+  };
+  TileLayer = new YGTileLayer(0, 0, GameScreenWidth, GameScreenHeight);
+  addLayer(TileLayer);
+  ThingLayer = new YGThingLayer(0, 0, GameScreenWidth, GameScreenHeight);
+  addLayer(ThingLayer);
+  ProjectileLayer = new YGProjectileLayer(0, 0, GameScreenWidth, GameScreenHeight);
+  addLayer(ProjectileLayer);
+
+  SelectorSprite = new LumoSprite;
+  Desktop->Append(SelectorSprite);
+  FirstInterfaceSprite = new LumoSprite;
+  Desktop->Append(FirstInterfaceSprite);
+  SecondInterfaceSprite = new LumoSprite;
+  Desktop->Append(SecondInterfaceSprite);
+
+  // The layers start at the world's corner; the sounds are heard from the
+  // centre of the screen from the first frame on, not from the corner.
+  if (YG2DSoundController* controller = ::SoundController) {
+    controller->SetEffectsScale(GetEffectsScale());
+    controller->SetListener(GameScreenWidth / 2, GameScreenHeight / 2);
+  }
+}
+
+void YGYobbozerzLevel::OnFree() {
+  WorldWidth = 0;
+  WorldHeight = 0;
+  LevelFlags = 0;
+  Selector = nullptr;
+  FrameNumber = 0;
+  Money = 0;
+  FreeThings();
+  OverlapWatchList.reset();
+  OverlapList.Clear();
+  ForgetParts();
+  LumoLevel::OnFree();
+}
+
+void YGYobbozerzLevel::ForgetParts() const {
+  if (PartsOwner != nullptr && PartsOwner != this) {
+    return;
+  }
+  PartsOwner = nullptr;
+  Desktop = nullptr;
+  TileLayer = nullptr;
+  ThingLayer = nullptr;
+  ProjectileLayer = nullptr;
+  SelectorSprite = nullptr;
+  FirstInterfaceSprite = nullptr;
+  SecondInterfaceSprite = nullptr;
+  GameScreenWidth = 0;
+  GameScreenHeight = 0;
+}
+
+// ---- The frame ----
+
+void YGYobbozerzLevel::OnSelectFrame() {
+  LumoLevel::OnSelectFrame();
+  if (FrameNumber == std::numeric_limits<uint32_t>::max()) {
+    ErrorPrint("(INT) Game took more than %i seconds, you were too slow.", 0);
+  } else {
+    ++FrameNumber;
+  }
+  YG2DSoundController* controller = ::SoundController;
+  if (controller != nullptr) {
+    controller->Step();
+  }
+  WatchOverlaps();
+
+  const int64_t step = 2 * static_cast<int64_t>(GetScrollSpeed());
+  int64_t dx = 0;
+  int64_t dy = 0;
+  if ((LevelFlags & (kScrollUpKey | kScrollUpEdge)) != 0) {
+    dy -= step;
+  }
+  if ((LevelFlags & (kScrollDownKey | kScrollDownEdge)) != 0) {
+    dy += step;
+  }
+  if ((LevelFlags & (kScrollLeftKey | kScrollLeftEdge)) != 0) {
+    dx -= step;
+  }
+  if ((LevelFlags & (kScrollRightKey | kScrollRightEdge)) != 0) {
+    dx += step;
+  }
+  if ((dx == 0 && dy == 0) || TileLayer == nullptr) {
+    return;
+  }
+  const int32_t left = TileLayer->OffsetX;
+  const int32_t top = TileLayer->OffsetY;
+  const int32_t moveX = ClampCorner(left + dx, GameScreenWidth, TileLayer->VirtualWidth) - left;
+  const int32_t moveY = ClampCorner(top + dy, GameScreenHeight, TileLayer->VirtualHeight) - top;
+  if (moveX == 0 && moveY == 0) {
+    return;
+  }
+  if (controller != nullptr) {
+    controller->SetListener(controller->ListenerX + moveX, controller->ListenerY + moveY);
+  }
+  TileLayer->ScrollBy(moveX, moveY);
+  if (ThingLayer != nullptr) {
+    ThingLayer->ScrollBy(moveX, moveY);
+  }
+  if (ProjectileLayer != nullptr) {
+    ProjectileLayer->ScrollBy(moveX, moveY);
+  }
+  if (View != nullptr) {
+    View->Scroll(moveX, moveY);
+  }
+  OnViewMoved(moveX, moveY);
+}
+
+void YGYobbozerzLevel::OnPause() {
+  LumoLevel::OnPause();
+  if (YG2DSoundController* controller = ::SoundController) {
+    controller->PauseAll();
+  }
+  LevelFlags = 0;
+}
+
+void YGYobbozerzLevel::OnContinue() {
+  LumoLevel::OnContinue();
+  if (YG2DSoundController* controller = ::SoundController) {
+    controller->ResumeAll();
+    controller->SetEffectsScale(GetEffectsScale());
+  }
+  ApplyGameSpeed();
+}
+
+// ---- Hooks ----
+
+void YGYobbozerzLevel::OnViewMoved(int32_t, int32_t) {}
+
+void YGYobbozerzLevel::SetLevelFlag(int32_t bit) {
+  if (bit >= 0 && bit < 8) {
+    LevelFlags = static_cast<uint8_t>(LevelFlags | (1u << bit));
+  }
+}
+
+void YGYobbozerzLevel::ClearLevelFlag(int32_t bit) {
+  if (bit >= 0 && bit < 8) {
+    LevelFlags = static_cast<uint8_t>(LevelFlags & ~(1u << bit));
+  }
+}
+
+void YGYobbozerzLevel::ScrollTo(int32_t x, int32_t y) {
+  if (TileLayer == nullptr) {
+    return;
+  }
+  const int32_t left = ClampCorner(static_cast<int64_t>(x) - GameScreenWidth / 2, GameScreenWidth,
+                                   TileLayer->VirtualWidth);
+  const int32_t top = ClampCorner(static_cast<int64_t>(y) - GameScreenHeight / 2, GameScreenHeight,
+                                  TileLayer->VirtualHeight);
+  if (YG2DSoundController* controller = ::SoundController) {
+    controller->SetListener(left + GameScreenWidth / 2, top + GameScreenHeight / 2);
+  }
+  if (View != nullptr) {
+    View->SetPosition(left, top);
+  }
+  TileLayer->ScrollTo(left, top);
+  if (ThingLayer != nullptr) {
+    ThingLayer->ScrollTo(left, top);
+  }
+  if (ProjectileLayer != nullptr) {
+    ProjectileLayer->ScrollTo(left, top);
+  }
+}
+
+bool YGYobbozerzLevel::ClickedPosition(int32_t, int32_t, uint32_t) { return false; }
+bool YGYobbozerzLevel::ClickedThing(YGViewThing*, uint32_t) { return false; }
+void YGYobbozerzLevel::PointThing(YGViewThing*, uint32_t) {}
+void YGYobbozerzLevel::SelectArea(int32_t, int32_t, int32_t, int32_t, uint32_t) {}
+bool YGYobbozerzLevel::OnGameKey(int32_t, uint32_t, bool) { return false; }
+void YGYobbozerzLevel::SetMoney(int32_t amount) { Money = amount; }
+void YGYobbozerzLevel::ShowFrags(int32_t) {}
+bool YGYobbozerzLevel::GetShadows() { return true; }
+bool YGYobbozerzLevel::GetGore() { return true; }
+double YGYobbozerzLevel::GetEffectsScale() { return 1.0; }
+int32_t YGYobbozerzLevel::GetScrollSpeed() { return 4; }
+int32_t YGYobbozerzLevel::GetGameSpeed() { return 52; }
+void YGYobbozerzLevel::SetServerDown(bool) {}
+
+// ---- Operations ----
+
+std::unique_ptr<LumoGraphicNode, tObjectDestroyer> YGYobbozerzLevel::TakeSnapshot() {
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> snapshot(new LumoGraphicNode);
+  GraphicHandle graphic = CreateGraphic(GameScreenWidth, GameScreenHeight, sRGB{});
+  if (graphic == nullptr) {
+    DebugPrint("(INT) YGYobbozerzLevel::TakeSnapshot() could not make a graphic of %ix%i\n", GameScreenWidth,
+               GameScreenHeight);
+    return nullptr;
+  }
+  snapshot->SetData(reinterpret_cast<uintptr_t>(graphic));
+  const tBlitData whole{};
+  GraphicToGraphic(GetBackground(), graphic, &whole);
+  for (YGLayer* layer : {static_cast<YGLayer*>(TileLayer), static_cast<YGLayer*>(ThingLayer),
+                         static_cast<YGLayer*>(ProjectileLayer)}) {
+    if (layer != nullptr) {
+      layer->DrawInto(snapshot.get());
+    }
+  }
+  return snapshot;
+}
+
+void YGYobbozerzLevel::SetWorldSize(int32_t width, int32_t height) {
+  WorldWidth = width;
+  WorldHeight = height;
+  if (TileLayer == nullptr) {
+    return;
+  }
+  if (Selector != nullptr) {
+    DestroyObject(Selector);
+    Selector = nullptr;
+  }
+  Selector = new YGSelector;
+  TileLayer->Append(Selector);
+  Selector->Define(0, 0, width, height, sRGB{255, 255, 255});
+  Selector->EnableSelection();
+}
+
+// ---- Thing views ----
+
+YGYobbozerzLevel* YGYobbozerzLevel::Running() { return const_cast<YGYobbozerzLevel*>(PartsOwner); }
+
+void YGYobbozerzLevel::AddThing(YGThing* view) {
+  if (view == nullptr || view->Info == nullptr) {
+    return;
+  }
+  const int32_t id = view->Info->Tid;
+  if (id < 0) {
+    DebugPrint("(INT) Thing view %p has the negative id %i\n", static_cast<const void*>(view), id);
+    return;
+  }
+  if (static_cast<size_t>(id) >= Things.size()) {
+    Things.resize(static_cast<size_t>(id) + 1, nullptr);
+  }
+  if (YGThing* old = Things[static_cast<size_t>(id)]; old != nullptr && old != view) {
+    DebugPrint("(INT) Replaced thing %i\n", id);
+    Things[static_cast<size_t>(id)] = nullptr;
+    RemoveReference(old);
+    DestroyObject(static_cast<LumoObject*>(old));
+  }
+  if (Things[static_cast<size_t>(id)] == view) {
+    return;
+  }
+  Things[static_cast<size_t>(id)] = view;
+  AddReference(view);
+  if (view->Visible != 0) {
+    if (ThingLayer != nullptr) {
+      ThingLayer->AddVisible(view);
+    }
+    if (::View != nullptr) {
+      ::View->InsertThing(view);
+    }
+  }
+  const int32_t type = view->Info->BuildingType;
+  if ((type == 2 || type == 4) && ::View != nullptr) {
+    auto* building = new YGBuilding(view);
+    ::View->Relocate(building);
+    if (!OverlapWatchList) {
+      OverlapWatchList.reset(new tDataList);
+    }
+    auto* node = new tDataNode;
+    node->data = reinterpret_cast<uintptr_t>(building);
+    OverlapWatchList->Append(node);
+    AddReference(building);
+  }
+}
+
+YGThing* YGYobbozerzLevel::GetThing(int32_t id) const {
+  // Leader and driver ids come from the logic's records; a negative one
+  // names no thing.
+  if (id < 0 || static_cast<size_t>(id) >= Things.size()) {
+    return nullptr;
+  }
+  return Things[static_cast<size_t>(id)];
+}
+
+YGThing* YGYobbozerzLevel::FindNearestThing(int32_t cellX, int32_t cellY) const {
+  YGThing* nearest = nullptr;
+  int64_t best = 0;
+  for (YGThing* view : Things) {
+    if (view == nullptr || view->Info == nullptr) {
+      continue;
+    }
+    const int64_t dx = int64_t{view->Info->X} - cellX;
+    const int64_t dy = int64_t{view->Info->Y} - cellY;
+    const int64_t distance = dx * dx + dy * dy;
+    if (nearest == nullptr || distance < best) {
+      nearest = view;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
+void YGYobbozerzLevel::ScrollToThing(const YGThing* view) {
+  if (view == nullptr || view->Info == nullptr) {
+    return;
+  }
+  ScrollTo(view->Info->X * 20 + 10, view->Info->Y * 10 + 5);
+}
+
+void YGYobbozerzLevel::WatchOverlaps() {
+  if (!OverlapWatchList || ::View == nullptr) {
+    return;
+  }
+  for (tNode* node = OverlapWatchList->first; node != nullptr; node = node->next) {
+    auto* building = reinterpret_cast<YGBuilding*>(static_cast<tDataNode*>(node)->data);
+    if (building == nullptr || building->BuildingView == nullptr) {
+      continue;
+    }
+    // The whole tree is asked: a unit whose box straddles a split of the
+    // tree sits in a node above the building's own.
+    const bool hidden = ::View->QueryOverlapping(building);
+    building->BuildingView->SetHighlight(hidden);
+  }
+}
+
+void YGYobbozerzLevel::FreeThings() {
+  std::vector<YGThing*> views;
+  views.swap(Things);
+  for (YGThing* view : views) {
+    if (view != nullptr) {
+      RemoveReference(view);
+      DestroyObject(static_cast<LumoObject*>(view));
+    }
+  }
+}
+
+void YGYobbozerzLevel::OnAbortReferenceTo(LumoObject* other) {
+  LumoLevel::OnAbortReferenceTo(other);
+  if (other == nullptr) {
+    return;
+  }
+  for (YGThing*& view : Things) {
+    if (view == other) {
+      view = nullptr;
+    }
+  }
+  if (!OverlapWatchList) {
+    return;
+  }
+  tNode* node = OverlapWatchList->first;
+  while (node != nullptr) {
+    tNode* next = node->next;
+    const auto* building = reinterpret_cast<const YGBuilding*>(static_cast<tDataNode*>(node)->data);
+    if (static_cast<const LumoObject*>(building) == other) {
+      OverlapWatchList->Remove(node);
+      delete node;
+    }
+    node = next;
+  }
+}

@@ -1,0 +1,57 @@
+#include "SampleData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace yobdata_testing {
+
+namespace {
+
+// A set written by this process into a temporary folder of its own.
+class OwnRun {
+ public:
+  explicit OwnRun(const char* label) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("yobdata-" + std::string(label) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "no temporary folder for the sample data";
+      return;
+    }
+    folder = std::filesystem::path(pattern) / "data";
+    const std::string command = std::string("\"") + YOBDATA_PROGRAM + "\" \"" + folder.string() + "\" > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  ~OwnRun() {
+    std::error_code error;
+    std::filesystem::remove_all(folder.parent_path(), error);
+  }
+  std::filesystem::path folder;
+};
+
+bool Complete(const std::filesystem::path& prepared) {
+  return std::filesystem::exists(prepared.string() + ".complete");
+}
+
+}  // namespace
+
+const std::filesystem::path& FirstRun() {
+  static const std::filesystem::path prepared(YOBDATA_FIRST);
+  if (Complete(prepared)) {
+    return prepared;
+  }
+  static const OwnRun own("first");
+  return own.folder;
+}
+
+const std::filesystem::path& SecondRun() {
+  static const std::filesystem::path prepared(YOBDATA_SECOND);
+  if (Complete(prepared)) {
+    return prepared;
+  }
+  static const OwnRun own("second");
+  return own.folder;
+}
+
+}  // namespace yobdata_testing

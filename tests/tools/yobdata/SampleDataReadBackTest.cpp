@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "SampleDataFixture.h"
+#include "base/TextUtils.h"
+#include "framework/LumoFontList.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "base/LumoObjectFiles.h"
+#include "runtime/CdAudio.h"
+#include "runtime/Config.h"
+#include "runtime/GraphicFiles.h"
+#include "runtime/Movies.h"
+#include "runtime/Sounds.h"
+#include "tools/yobdata/DataWriter.h"
+#include "tools/yobdata/Manifest.h"
+
+namespace {
+
+using manifest::Entries;
+using manifest::Entry;
+using manifest::Kind;
+using manifest::Place;
+using yobdata_testing::SampleDataTest;
+
+constexpr int32_t kSequenceFileKind = 9;  // ".lmq" in the run-time's file kinds
+
+bool InManifest(const std::string& name) {
+  return std::any_of(Entries().begin(), Entries().end(), [&](const Entry& entry) { return entry.name == name; });
+}
+
+TEST(SampleManifestTest, NamesTheFormattedFamiliesOfTheGame) {
+  const char* const names[] = {
+      "Font21",     "FontFF",     "IFFLCD30",    "IFF9W41",   "MFF7Z7A",      "IFF7Z80",     "STFWE9",
+      "IGFF7WZFF",  "YS00Select0", "YS14Loot2",  "YS07Flee1", "Emo00",        "Emo07",       "circ0000",
+      "circ0910",   "Gore00B",    "Gore09D",     "explo10000", "explo30009",  "explo40006",  "teargas10000",
+      "teargas40006", "PROJM0011", "ProjB0000",  "Shadow00",  "mnldscrn",     "mnldscrn01",  "mnldscrn11",
+      "mnshirt00",  "Team00",     "Team21",      "botlogo1",  "botlogo11",    "mno0100",     "mno1109",
+      "mps10000",   "mps40000",   "tut01",       "tut22",     "intro",        "outtro",      "BRFLVL1",
+      "BRFLVL11",   "introlvl11", "subtitlvl11", "tutorial",  "Mouse",        "MNLDGAUGE",   "FightLoop",
+      "Runaway",    "Alarm",      "crowd02",     "leadsc1",   "marker1",      "mnigwaiting", "mnigpaused",
+      "mnback640",  "mnback800",  "mnback1024",  "mnbtexitC", "track01",      "track09",     "LumoYobbieDemo"};
+  for (const char* name : names) {
+    EXPECT_TRUE(InManifest(name)) << name;
+  }
+  // Unit types from 15 on say nothing.
+  EXPECT_FALSE(InManifest("YS15Select0"));
+}
+
+TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
+  int32_t inArchive = 0;
+  std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder};
+  for (const Entry& entry : Entries()) {
+    const std::string fileName = entry.FileName();
+    switch (entry.place) {
+      case Place::Global:
+        EXPECT_GE(GetCompoundIndexOf(archive, fileName.c_str()), 0) << fileName;
+        ++inArchive;
+        break;
+      case Place::DataFolder:
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / fileName)) << fileName;
+        loose.insert(fileName);
+        break;
+      case Place::CdFolder:
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / manifest::kCdFolder / fileName)) << fileName;
+        break;
+      case Place::LogosFolder:
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / manifest::kLogosFolder / fileName)) << fileName;
+        break;
+    }
+  }
+  // Nothing else: the archive and the folder hold the manifest's names only.
+  EXPECT_EQ(GetCompoundCount(archive), inArchive);
+  for (const auto& item : std::filesystem::directory_iterator(data)) {
+    EXPECT_EQ(loose.count(item.path().filename().string()), 1u) << item.path();
+  }
+}
+
+TEST_F(SampleDataTest, EveryGraphicLoadsAtItsSize) {
+  for (const Entry& entry : Entries()) {
+    if (entry.kind != Kind::Graphic) {
+      continue;
+    }
+    // The badges are loaded from their folder by full name, the rest by name
+    // from the archive.
+    const std::string name = entry.place == Place::LogosFolder
+                                 ? GameName(std::string(manifest::kLogosFolder) + "/" + entry.FileName())
+                                 : entry.name;
+    GraphicHandle graphic = LoadGraphic(name.c_str());
+    ASSERT_NE(graphic, nullptr) << entry.name;
+    int32_t width = 0;
+    int32_t height = 0;
+    GetGraphicSize(graphic, width, height);
+    if (entry.width > 0 && entry.family != "caption") {
+      EXPECT_EQ(width, entry.width) << entry.name;
+      EXPECT_EQ(height, entry.height) << entry.name;
+    }
+    DestroyGraphic(graphic);
+  }
+}
+
+TEST_F(SampleDataTest, EverySoundLoads) {
+  for (const Entry& entry : Entries()) {
+    if (entry.kind != Kind::Sound) {
+      continue;
+    }
+    SoundHandle sound = LoadSound(entry.name.c_str());
+    EXPECT_NE(sound, nullptr) << entry.name;
+    DestroySound(sound);
+  }
+}
+
+TEST_F(SampleDataTest, EveryFontGivesEveryCodeFrom33To255AGlyph) {
+  for (const manifest::Font& style : manifest::Fonts()) {
+    LumoFontNode* font = Engine->FontList->ConfigureFont(style.name, style.pixelHeight + 4, 3, 1, 0);
+    ASSERT_NE(font, nullptr) << style.name;
+    font->LoadFontCharacters(33, 255);
+    for (int32_t code = 33; code <= 255; ++code) {
+      EXPECT_NE(font->Glyph(static_cast<uint8_t>(code)), nullptr) << style.name << " " << code;
+    }
+    EXPECT_GT(font->TextWidth("Yobbozers", true), 0) << style.name;
+  }
+}
+
+TEST_F(SampleDataTest, EveryIconListLoadsWithAFrameShowingItsGraphic) {
+  int32_t lists = 0;
+  for (const Entry& entry : Entries()) {
+    if (entry.kind != Kind::Icons) {
+      continue;
+    }
+    ++lists;
+    LumoObject* loaded = LoadObjectFromFile(FolderProgram, entry.FileName().c_str(), kSequenceFileKind, nullptr);
+    auto* list = dynamic_cast<LumoSequenceList*>(loaded);
+    ASSERT_NE(list, nullptr) << entry.name;
+    auto* frame = dynamic_cast<LumoSequenceNode*>(list->At(0));
+    ASSERT_NE(frame, nullptr) << entry.name;
+    ASSERT_NE(frame->Graphic(), nullptr) << entry.name;
+    EXPECT_STREQ(frame->Graphic()->Name, entry.name.c_str());
+    EXPECT_NE(frame->Graphic()->Graphic(), nullptr) << entry.name;
+    DestroyObject(loaded);
+  }
+  EXPECT_EQ(lists, 8);
+}
+
+TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
+  for (const Entry& entry : Entries()) {
+    if (entry.kind != Kind::Movie) {
+      continue;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t duration = 0;
+    MovieHandle movie = OpenMovie(GameName(entry.FileName()).c_str(), width, height, duration);
+    ASSERT_NE(movie, nullptr) << entry.name;
+    EXPECT_EQ(width, DataWriter::kMovieWidth) << entry.name;
+    EXPECT_EQ(height, DataWriter::kMovieHeight) << entry.name;
+    EXPECT_EQ(duration, 1000 * DataWriter::kMovieFrames / static_cast<int32_t>(DataWriter::kMovieRate)) << entry.name;
+    CloseMovie(movie);
+  }
+}
+
+TEST_F(SampleDataTest, TheCdHoldsNineMusicTracks) {
+  ASSERT_EQ(CountCDAudio(), 9u);
+  for (uint32_t track = 1; track <= 9; ++track) {
+    EXPECT_TRUE(PlayCDAudio(track, track)) << track;
+    EXPECT_EQ(PlayingCDAudio(), track);
+    EXPECT_TRUE(StopCDAudio());
+  }
+}
+
+TEST_F(SampleDataTest, TheConfigurationNamesTheArchiveTheCdAndTheDisplay) {
+  ConfigurationHandle configuration = OpenConfiguration((data / manifest::kConfiguration).c_str(), false);
+  ASSERT_NE(configuration, nullptr);
+  const std::map<std::string, std::string> texts = {
+      {"Source/Name", manifest::kGlobalArchive}, {"Source/Default", ""}, {"Source/Shared", ""},
+      {"Source/CDFolder", "cd"},                  {"Source/Audio", "CD"}, {"Debug/Mode", "Overwrite"}};
+  for (const auto& [key, expected] : texts) {
+    const std::string section = key.substr(0, key.find('/'));
+    const std::string name = key.substr(key.find('/') + 1);
+    char buffer[260] = "unread";
+    ReadConfigurationStr(configuration, section.c_str(), name.c_str(), buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer), expected) << key;
+  }
+  const std::map<std::string, int32_t> numbers = {
+      {"ScreenWidth", 800}, {"ScreenHeight", 600}, {"BitsPerPixel", 16}};
+  for (const auto& [name, expected] : numbers) {
+    int32_t value = 0;
+    EXPECT_TRUE(ReadConfigurationInt(configuration, "DirectDraw", name.c_str(), value)) << name;
+    EXPECT_EQ(value, expected) << name;
+  }
+  bool windowed = false;
+  EXPECT_TRUE(ReadConfigurationBool(configuration, "DirectDraw", "Windowed", windowed));
+  EXPECT_TRUE(windowed);
+  CloseConfiguration(configuration);
+}
+
+}  // namespace

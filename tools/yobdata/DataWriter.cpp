@@ -1,0 +1,410 @@
+#include "tools/yobdata/DataWriter.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "framework/LumoEngine.h"
+#include "framework/LumoGraphicList.h"
+#include "framework/LumoLevel.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "platform/FileSystem.h"
+#include "runtime/Config.h"
+#include "runtime/Files.h"
+#include "runtime/GraphicFiles.h"
+#include "runtime/Information.h"
+#include "runtime/RTS.h"
+#include "runtime/RTSState.h"
+#include "tools/RiffWriters.h"
+#include "tools/yobdata/SoundSynth.h"
+
+namespace {
+
+// The run-time system's own configuration while the tool runs; removed
+// afterwards.
+constexpr const char* kToolConfiguration = "yobdata.ini";
+constexpr const char* kLockFolder = ".yobdata-lock";
+// The file kind of stored sequence lists (".lmq") in the run-time's registry.
+constexpr int32_t kSequenceFileKind = 9;
+
+const tStartRecord kStartRecord = {nullptr, "", 0, "Yobbozers", "Yobbozers - Sample data", kToolConfiguration,
+                                   DebugModeOff};
+
+std::string CurrentFolder() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string() : path.string();
+}
+
+}  // namespace
+
+DataWriter::DataWriter(std::string folder) : folder(std::move(folder)) {}
+
+bool DataWriter::Write(std::string& failure) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder)) {
+    failure = "cannot make the folder " + folder;
+    return false;
+  }
+  if (!drawings.Open(failure)) {
+    return false;
+  }
+  previousFolder = CurrentFolder();
+  std::filesystem::current_path(folder, error);
+  if (error) {
+    failure = "cannot enter the folder " + folder;
+    return false;
+  }
+  // SaveGraphic makes every file durable before it is renamed into place;
+  // thousands of glyphs wait far less for a folder in memory than for a disk.
+  const std::filesystem::path memory = "/dev/shm";
+  stagingFolder = (std::filesystem::is_directory(memory) ? memory / ("yobdata." + std::to_string(getpid()))
+                                                         : std::filesystem::absolute(folder) / ".yobdata-stage")
+                      .string();
+  std::filesystem::create_directories(stagingFolder, error);
+  const bool written = StartRunTime(failure) && WriteConfiguration(failure) && WriteGlobalArchive(failure) &&
+                       WriteMovies(failure) && WriteCdTracks(failure) && WriteLogos(failure);
+  StopRunTime();
+  std::filesystem::remove_all(stagingFolder, error);
+  if (!previousFolder.empty()) {
+    std::filesystem::current_path(previousFolder, error);
+  }
+  return written;
+}
+
+bool DataWriter::StartRunTime(std::string& failure) {
+  // The tool never needs a display or a sound card, and its lock file stays
+  // beside the data rather than in the user's run-time folder.
+  setenv("YOB_HEADLESS", "1", 1);
+  std::filesystem::create_directories(kLockFolder);
+  setenv("YOB_RUNTIME_DIR", (std::filesystem::current_path() / kLockFolder).c_str(), 1);
+  ConfigurationHandle configuration = OpenConfiguration(kToolConfiguration, true);
+  const bool configured = configuration != nullptr &&
+                          WriteConfigurationInt(configuration, "DirectDraw", "ScreenWidth", 800) &&
+                          WriteConfigurationInt(configuration, "DirectDraw", "ScreenHeight", 600) &&
+                          WriteConfigurationInt(configuration, "DirectDraw", "BitsPerPixel", 32);
+  CloseConfiguration(configuration);
+  if (!configured) {
+    failure = "cannot write the tool's configuration";
+    return false;
+  }
+  InformRTS(&EngineInformation);
+  if (InitRTS(&kStartRecord, nullptr) != RTSSuccess) {
+    failure = "the run-time system does not start";
+    return false;
+  }
+  running = true;
+  // A level of an engine gives the stored icon lists their graphic list.
+  auto* engine = new LumoEngine;
+  PopulateObject(engine);
+  level = new LumoLevel;
+  engine->Append(level);
+  level->Populate();
+  engine->Level = level;
+  return true;
+}
+
+void DataWriter::StopRunTime() {
+  if (Engine != nullptr) {
+    DestroyEngine();
+  }
+  level = nullptr;
+  if (running) {
+    ShutdownRTS("", RTSSuccess);
+    running = false;
+  }
+  std::error_code error;
+  std::filesystem::remove(kToolConfiguration, error);
+  std::filesystem::remove_all(kLockFolder, error);
+}
+
+bool DataWriter::WriteConfiguration(std::string& failure) {
+  std::error_code error;
+  std::filesystem::remove(manifest::kConfiguration, error);
+  ConfigurationHandle configuration = OpenConfiguration(manifest::kConfiguration, true);
+  // Default and Shared stay empty: both are then the folder the game starts
+  // in, which is this one.
+  const bool written = configuration != nullptr &&
+                       WriteConfigurationStr(configuration, "Source", "Name", manifest::kGlobalArchive) &&
+                       WriteConfigurationStr(configuration, "Source", "Default", "") &&
+                       WriteConfigurationStr(configuration, "Source", "Shared", "") &&
+                       WriteConfigurationStr(configuration, "Source", "CDFolder", manifest::kCdFolder) &&
+                       WriteConfigurationStr(configuration, "Source", "Audio", "CD") &&
+                       WriteConfigurationInt(configuration, "DirectDraw", "ScreenWidth", 800) &&
+                       WriteConfigurationInt(configuration, "DirectDraw", "ScreenHeight", 600) &&
+                       WriteConfigurationInt(configuration, "DirectDraw", "BitsPerPixel", 16) &&
+                       WriteConfigurationBool(configuration, "DirectDraw", "Windowed", true) &&
+                       WriteConfigurationStr(configuration, "Debug", "Mode", "Overwrite") &&
+                       WriteConfigurationInt(configuration, "Debug", "Level", 1);
+  CloseConfiguration(configuration);
+  if (!written) {
+    failure = std::string("cannot write ") + manifest::kConfiguration;
+  }
+  return written;
+}
+
+bool DataWriter::AppendBytes(CompoundHandle compound, const std::string& fileName, const std::vector<uint8_t>& bytes,
+                             std::string& failure) {
+  uint32_t offset = 0;
+  FileHandle file = AppendCompound(compound, fileName.c_str(), offset);
+  const uint32_t size = static_cast<uint32_t>(bytes.size());
+  const bool written = file != nullptr && WriteFileExactly(file, bytes.data(), size);
+  if (!UpdateCompound(compound, written ? size : 0) || !written) {
+    failure = "cannot add " + fileName + " to the archive";
+    return false;
+  }
+  return true;
+}
+
+bool DataWriter::AppendGraphic(CompoundHandle compound, const std::string& fileName, const Picture& picture,
+                               std::string& failure) {
+  // The loose file is named as the game names files, so SaveGraphic and
+  // InsertCompound take it as a full path.
+  const std::string gameName = platform::GameFileName((std::filesystem::path(stagingFolder) / fileName).string());
+  GraphicHandle graphic = picture.ToGraphic();
+  const bool saved = graphic != nullptr && SaveGraphic(graphic, gameName.c_str());
+  DestroyGraphic(graphic);
+  const bool inserted = saved && InsertCompound(compound, gameName.c_str());
+  std::error_code error;
+  std::filesystem::remove(std::filesystem::path(stagingFolder) / fileName, error);
+  if (!inserted) {
+    failure = "cannot save " + fileName + " into the archive";
+  }
+  return inserted;
+}
+
+std::vector<uint8_t> DataWriter::SoundOf(const manifest::Entry& entry) const {
+  using sound_synth::Recipe;
+  const std::string& family = entry.family;
+  std::vector<int16_t> samples;
+  if (family == "voice") {
+    // Speech is pitched by the unit type: the larger the number, the higher.
+    samples = sound_synth::Make(Recipe::Voice, entry.name, 80 + 6 * (entry.variant / 100), entry.variant % 100);
+  } else {
+    const Recipe recipe = family == "click"   ? Recipe::Click
+                          : family == "blast" ? Recipe::Blast
+                          : family == "crowd" ? Recipe::Crowd
+                          : family == "chant" ? Recipe::Chant
+                          : family == "siren" ? Recipe::Siren
+                          : family == "bell"  ? Recipe::Bell
+                                              : Recipe::Jingle;
+    samples = sound_synth::Make(entry.name == "bell" ? Recipe::Bell : recipe, entry.name, 100, entry.variant);
+  }
+  return sound_synth::WaveFile(samples);
+}
+
+std::string DataWriter::TutorialText() {
+  std::string text = "// The training level's texts: one line a slot, an empty line an empty slot.\r\n";
+  for (int32_t step = 1; step <= 22; ++step) {
+    text += "Step " + std::to_string(step) + ": follow the voice and try it.\r\n";
+  }
+  text += "\r\n\r\n\r\n\r\n";
+  for (int32_t warning = 1; warning <= 4; ++warning) {
+    text += "Warning " + std::to_string(warning) + ": do what you were told.\r\n";
+  }
+  text += "Now you are on your own.\r\nWell done.\r\n";
+  return text;
+}
+
+bool DataWriter::WriteGlobalArchive(std::string& failure) {
+  CompoundHandle compound = CreateCompound(manifest::kGlobalArchive);
+  if (compound == nullptr) {
+    failure = std::string("cannot create ") + manifest::kGlobalArchive;
+    return false;
+  }
+  // The glyphs of one font come from one rasteriser, so each font is opened
+  // once, when its first glyph is due.
+  std::string openFont;
+  FontRasteriser font;
+  bool written = true;
+  for (const manifest::Entry& entry : manifest::Entries()) {
+    if (!written) {
+      break;
+    }
+    if (entry.place != manifest::Place::Global) {
+      continue;
+    }
+    const std::string fileName = entry.FileName();
+    switch (entry.kind) {
+      case manifest::Kind::Graphic:
+        if (entry.family == "glyph") {
+          const std::string fontName = entry.name.substr(0, entry.name.size() - 2);
+          if (fontName != openFont) {
+            for (const manifest::Font& style : manifest::Fonts()) {
+              if (fontName == style.name && !font.Open({style.face, style.pixelHeight, style.ink, style.outline}, failure)) {
+                written = false;
+              }
+            }
+            openFont = fontName;
+          }
+          written = written && AppendGraphic(compound, fileName, font.Glyph(static_cast<uint8_t>(entry.variant)), failure);
+        } else {
+          written = AppendGraphic(compound, fileName, drawings.Draw(entry), failure);
+        }
+        break;
+      case manifest::Kind::Sound:
+        written = AppendBytes(compound, fileName, SoundOf(entry), failure);
+        break;
+      case manifest::Kind::Icons:
+        written = AppendIcons(compound, entry, failure);
+        break;
+      case manifest::Kind::Text: {
+        const std::string text = TutorialText();
+        written = AppendBytes(compound, fileName, std::vector<uint8_t>(text.begin(), text.end()), failure);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (!CloseCompound(compound) && written) {
+    failure = std::string("cannot finish ") + manifest::kGlobalArchive;
+    written = false;
+  }
+  return written;
+}
+
+bool DataWriter::AppendIcons(CompoundHandle compound, const manifest::Entry& entry, std::string& failure) {
+  // The list's one frame shows the graphic of the same name, which the
+  // archive holds as well; the stored frame names it, it does not embed it.
+  LumoGraphicNode* graphic = level->GraphicList->ProvideGraphicAt(entry.name.c_str(), -8, -8);
+  std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+  auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+  if (frame == nullptr) {
+    failure = "cannot make the icon list " + entry.FileName();
+    return false;
+  }
+  frame->SetGraphic(graphic);
+  list->Append(frame);
+  list->SetFramesPerPulse(24);
+  // SaveObjectToFile stores into the current archive while it takes saves.
+  const CompoundHandle previous = SetCompound(compound);
+  const bool saved = list->SaveObjectToFile(FolderProgram, entry.FileName().c_str(), kSequenceFileKind, 0);
+  SetCompound(previous);
+  if (!saved) {
+    failure = "cannot store the icon list " + entry.FileName();
+  }
+  return saved;
+}
+
+std::vector<uint8_t> DataWriter::MovieFrame(const Picture& picture) {
+  const size_t rowBytes = (static_cast<size_t>(picture.Width()) * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> frame(rowBytes * static_cast<size_t>(picture.Height()), 0);
+  for (int32_t y = 0; y < picture.Height(); ++y) {
+    uint8_t* row = frame.data() + static_cast<size_t>(picture.Height() - 1 - y) * rowBytes;
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      const uint32_t colour = picture.At(x, y);
+      row[x * 3] = static_cast<uint8_t>(colour);
+      row[x * 3 + 1] = static_cast<uint8_t>(colour >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(colour >> 16);
+    }
+  }
+  return frame;
+}
+
+std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const Drawings& drawings) {
+  std::vector<Picture> frames;
+  if (entry.family == "city") {
+    // A pan from left to right over a street drawn three screens wide.
+    manifest::Entry street = entry;
+    street.family = "background";
+    street.width = kMovieWidth * 3;
+    street.height = kMovieHeight;
+    const Picture wide = drawings.Draw(street);
+    for (int32_t frame = 0; frame < kMovieFrames; ++frame) {
+      Picture picture(kMovieWidth, kMovieHeight, 0x000000);
+      const int32_t offset = frame * (wide.Width() - kMovieWidth) / (kMovieFrames - 1);
+      for (int32_t y = 0; y < kMovieHeight; ++y) {
+        for (int32_t x = 0; x < kMovieWidth; ++x) {
+          picture.Set(x, y, wide.At(x + offset, y));
+        }
+      }
+      frames.push_back(std::move(picture));
+    }
+    return frames;
+  }
+  // A title that slides in from the right onto a dark ground.
+  manifest::Entry caption = entry;
+  caption.family = "caption";
+  caption.name = Drawings::TextOf(entry.name);
+  Picture title = drawings.Draw(caption);
+  title.Replace(Picture::kKey, 0x101010);
+  for (int32_t frame = 0; frame < kMovieFrames; ++frame) {
+    Picture picture(kMovieWidth, kMovieHeight, 0x101010);
+    const int32_t settled = (kMovieWidth - title.Width()) / 2;
+    const int32_t left = settled + (kMovieWidth - settled) * std::max(0, kMovieFrames / 2 - frame) / (kMovieFrames / 2);
+    picture.Paste(title, left, (kMovieHeight - title.Height()) / 2);
+    frames.push_back(std::move(picture));
+  }
+  return frames;
+}
+
+bool DataWriter::WriteMovies(std::string& failure) {
+  for (const manifest::Entry& entry : manifest::Entries()) {
+    if (entry.kind != manifest::Kind::Movie) {
+      continue;
+    }
+    riff::Movie movie;
+    movie.width = kMovieWidth;
+    movie.height = kMovieHeight;
+    movie.rate = kMovieRate;
+    for (const Picture& picture : MovieFrames(entry, drawings)) {
+      movie.frames.push_back(MovieFrame(picture));
+    }
+    const std::string fileName = entry.FileName();
+    const std::string temporary = fileName + ".tmp";
+    riff::WriteBytes(temporary, riff::AviFile(movie));
+    std::error_code error;
+    std::filesystem::rename(temporary, fileName, error);
+    if (error) {
+      failure = "cannot write " + fileName;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DataWriter::WriteLogos(std::string& failure) {
+  std::error_code error;
+  std::filesystem::create_directories(manifest::kLogosFolder, error);
+  for (const manifest::Entry& entry : manifest::Entries()) {
+    if (entry.place != manifest::Place::LogosFolder) {
+      continue;
+    }
+    const std::filesystem::path path = std::filesystem::path(manifest::kLogosFolder) / entry.FileName();
+    GraphicHandle graphic = drawings.Draw(entry).ToGraphic();
+    const bool saved = graphic != nullptr && SaveGraphic(graphic, platform::GameFileName(path.string()).c_str());
+    DestroyGraphic(graphic);
+    if (!saved) {
+      failure = "cannot write " + path.string();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DataWriter::WriteCdTracks(std::string& failure) {
+  std::error_code error;
+  std::filesystem::create_directories(manifest::kCdFolder, error);
+  for (const manifest::Entry& entry : manifest::Entries()) {
+    if (entry.kind != manifest::Kind::Track) {
+      continue;
+    }
+    const std::string fileName = std::string(manifest::kCdFolder) + "/" + entry.FileName();
+    const std::vector<int16_t> samples = sound_synth::MakeMusic(entry.variant, kTrackSeconds);
+    riff::WriteBytes(fileName + ".tmp", sound_synth::WaveFile(samples, 2, sound_synth::kTrackRate));
+    std::filesystem::rename(fileName + ".tmp", fileName, error);
+    if (error) {
+      failure = "cannot write " + fileName;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Compound.h"
+
+class LumoLevel;
+#include "tools/yobdata/Drawings.h"
+#include "tools/yobdata/Manifest.h"
+
+// Writes the sample data set into one folder, every file through the
+// project's own writers: the configuration through the run-time's
+// configuration writer, the global archive through its compound writer with
+// graphics saved by SaveGraphic, sounds and movies through the RIFF writers.
+// The run-time system runs headless at 32 bits per pixel meanwhile, so drawn
+// colours reach the files exactly.
+//
+// Nothing depends on the clock or the machine: the same folder comes out of
+// every run.
+class DataWriter {
+ public:
+  // The folder is made when missing; the files the set consists of are
+  // replaced, nothing else in the folder is touched.
+  explicit DataWriter(std::string folder);
+
+  // False, with the reason, on the first failure.
+  bool Write(std::string& failure);
+
+  // The pictures of one movie, and the 24-bit frames AVI stores (rows from
+  // the bottom, each padded to four bytes).
+  static std::vector<Picture> MovieFrames(const manifest::Entry& entry, const Drawings& drawings);
+  static std::vector<uint8_t> MovieFrame(const Picture& picture);
+  // The lines of "tutorial.txt".
+  static std::string TutorialText();
+
+  static constexpr int32_t kMovieWidth = 128;
+  static constexpr int32_t kMovieHeight = 96;
+  static constexpr uint32_t kMovieRate = 8;  // frames a second
+  static constexpr int32_t kMovieFrames = 16;
+  static constexpr int32_t kTrackSeconds = 8;
+
+ private:
+  bool StartRunTime(std::string& failure);
+  void StopRunTime();
+  bool WriteConfiguration(std::string& failure);
+  bool WriteGlobalArchive(std::string& failure);
+  bool WriteMovies(std::string& failure);
+  bool WriteCdTracks(std::string& failure);
+  // The team badges, loose, where the menus look for them.
+  bool WriteLogos(std::string& failure);
+
+  // One graphic of the archive: drawn, saved as a loose BMP by SaveGraphic,
+  // copied into the archive and the loose file removed.
+  bool AppendGraphic(CompoundHandle compound, const std::string& fileName, const Picture& picture, std::string& failure);
+  bool AppendBytes(CompoundHandle compound, const std::string& fileName, const std::vector<uint8_t>& bytes,
+                   std::string& failure);
+  // An icon list (".lmq") of one frame showing the graphic of its name.
+  bool AppendIcons(CompoundHandle compound, const manifest::Entry& entry, std::string& failure);
+  std::vector<uint8_t> SoundOf(const manifest::Entry& entry) const;
+
+  std::string folder;
+  std::string previousFolder;
+  std::string stagingFolder;  // where graphics wait between SaveGraphic and the archive
+  bool running = false;
+  LumoLevel* level = nullptr;  // owned by the engine
+  Drawings drawings;
+};

@@ -1,0 +1,336 @@
+#include "tools/yobdata/Drawings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "tools/yobdata/DataRandom.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kBrick = 0x8A3A24;
+constexpr uint32_t kNight = 0x101830;
+constexpr uint32_t kPanel = 0x3A4660;
+constexpr uint32_t kGold = 0xF0C040;
+
+// The eight player colours of the shirts, flags and circles.
+constexpr uint32_t kPlayerColours[8] = {0xE02020, 0x2050E0, 0x20B030, 0xF0D020,
+                                        0xE07020, 0x9030C0, 0x20C0C0, 0xF0F0F0};
+
+int32_t Size(int32_t given, int32_t fallback) { return given > 0 ? given : fallback; }
+
+// A wall of bricks: the sample's one recurring ground for menu pages.
+void Bricks(Picture& picture, int32_t top, int32_t height, uint32_t colour, DataRandom& random) {
+  for (int32_t row = 0; row * 12 < height; ++row) {
+    const int32_t offset = row % 2 == 0 ? 0 : 12;
+    for (int32_t x = -offset; x < picture.Width(); x += 24) {
+      picture.Rectangle(x, top + row * 12, 23, 11, Shade(colour, 85 + random.Below(30)));
+    }
+  }
+}
+
+}  // namespace
+
+bool Drawings::Open(std::string& failure) {
+  return large.Open({"DejaVuSans-Bold.ttf", 15, kWhite, kBlack}, failure) &&
+         small.Open({"DejaVuSansCondensed-Bold.ttf", 9, kWhite, Picture::kKey}, failure);
+}
+
+std::string Drawings::TextOf(const std::string& name) {
+  static const char* const kPrefixes[] = {"IFBIBUILDING", "IFUINAME", "IFUICLASS", "IFBIP", "IFBIH", "IFBID",
+                                          "IFBIW",        "IFBIS",    "IFBI",      "IFUI",  "mnstats", "mnmbt",
+                                          "mnsbt",        "mnidbt",   "mnlbt",     "mnbt",  "mibt",  "mnig",
+                                          "mnm",          "mns",      "mn"};
+  std::string text = name;
+  for (const char* prefix : kPrefixes) {
+    const std::string start(prefix);
+    if (text.size() > start.size() && text.compare(0, start.size(), start) == 0) {
+      text = text.substr(start.size());
+      break;
+    }
+  }
+  if (text.size() > 1 && text.back() == 'C' && name != text) {
+    text.pop_back();
+  }
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
+  return text;
+}
+
+int32_t Drawings::TextWidth(const FontRasteriser& font, const std::string& text) {
+  int32_t width = 0;
+  for (const char character : text) {
+    width += character == ' ' ? font.LineHeight() / 3 : font.Glyph(static_cast<uint8_t>(character)).Width();
+  }
+  return width;
+}
+
+int32_t Drawings::DrawText(Picture& picture, const FontRasteriser& font, int32_t x, int32_t y,
+                           const std::string& text) {
+  const int32_t start = x;
+  for (const char character : text) {
+    if (character == ' ') {
+      x += font.LineHeight() / 3;
+      continue;
+    }
+    const Picture glyph = font.Glyph(static_cast<uint8_t>(character));
+    picture.Paste(glyph, x, y);
+    x += glyph.Width();
+  }
+  return x - start;
+}
+
+Picture Drawings::Draw(const manifest::Entry& entry) const {
+  const std::string& family = entry.family;
+  if (family == "background" || family == "loadscreen" || family == "splash" || family == "seasonmap") {
+    return Background(entry);
+  }
+  if (family == "page" || family == "briefing" || family == "levelname" || family == "objective") {
+    return Panel(entry, family == "objective" ? 0x202838 : kPanel, family != "objective");
+  }
+  if (family == "popup") {
+    return Panel(entry, 0x602020, true);
+  }
+  if (family == "menubutton" || family == "button" || family == "smallbutton" || family == "gameicon") {
+    return Button(entry);
+  }
+  if (family == "caption") {
+    return Caption(entry);
+  }
+  if (family == "explosion" || family == "gas" || family == "projectile" || family == "shadow" ||
+      family == "circle" || family == "gore" || family == "emoticon") {
+    return Effect(entry);
+  }
+  return Small(entry);
+}
+
+Picture Drawings::Background(const manifest::Entry& entry) const {
+  DataRandom random = DataRandom::ForName(entry.name.c_str());
+  Picture picture(Size(entry.width, 640), Size(entry.height, 480));
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  // A night sky over a terrace of brick houses, lit from the top left.
+  picture.Gradient(0, 0, width, height / 2, kNight, 0x404878);
+  Bricks(picture, height / 2, height - height / 2, kBrick, random);
+  for (int32_t house = 0; house * 90 < width; ++house) {
+    const int32_t left = house * 90 + 10;
+    picture.Triangle(left - 6, height / 2, left + 40, height / 2 - 40, left + 86, height / 2, 0x3A3A48);
+    picture.Raised(left + 10, height / 2 + 20, 24, 30, random.Below(3) == 0 ? 0xF0E080 : 0x202030);
+    picture.Raised(left + 48, height / 2 + 20, 24, 30, random.Below(3) == 0 ? 0xF0E080 : 0x202030);
+  }
+  if (entry.family == "seasonmap") {
+    // A map of the season's town: streets in a grid over a green ground.
+    picture.Fill(0x4A7A3A);
+    for (int32_t street = 20; street < width; street += 60) {
+      picture.Rectangle(street, 0, 10, height, 0x8A8A8A);
+    }
+    for (int32_t street = 30; street < height; street += 70) {
+      picture.Rectangle(0, street, width, 10, 0x8A8A8A);
+    }
+  }
+  const std::string title = entry.family == "loadscreen" ? "LOADING" : entry.family == "splash" ? "YOBBOZERS" : "";
+  if (!title.empty()) {
+    DrawText(picture, large, (width - TextWidth(large, title)) / 2, height / 6, title);
+  }
+  if (entry.variant > 0 && entry.family == "loadscreen") {
+    DrawText(picture, large, 12, height - 30, "LEVEL " + std::to_string(entry.variant));
+  }
+  return picture;
+}
+
+Picture Drawings::Panel(const manifest::Entry& entry, uint32_t colour, bool raised) const {
+  Picture picture(Size(entry.width, 200), Size(entry.height, 100), colour);
+  if (raised) {
+    picture.Raised(0, 0, picture.Width(), picture.Height(), colour);
+  }
+  const std::string text =
+      entry.family == "objective" ? "OBJECTIVE " + std::to_string(entry.variant + 1) : TextOf(entry.name);
+  const FontRasteriser& font = picture.Height() >= 30 ? large : small;
+  DrawText(picture, font, 6, std::max(1, (std::min(picture.Height(), 60) - font.LineHeight()) / 2), text);
+  return picture;
+}
+
+Picture Drawings::Button(const manifest::Entry& entry) const {
+  Picture picture(Size(entry.width, 96), Size(entry.height, 28));
+  const std::string& name = entry.name;
+  // Where the name tells a state, the face shows it: "b"/"H" hot, "c"/"S"
+  // pressed, "d" disabled; the rest are the normal look.
+  const char last = name.back();
+  const bool hot = last == 'b' || last == 'H';
+  const bool pressed = last == 'c' || last == 'S';
+  const bool disabled = last == 'd' || name.find("notavial") != std::string::npos;
+  const uint32_t face = disabled ? 0x606060 : hot ? 0x5A7AC0 : entry.family == "gameicon" ? 0x406030 : 0x38508A;
+  picture.Raised(0, 0, picture.Width(), picture.Height(), face, pressed);
+  if (entry.family == "menubutton" || entry.family == "gameicon") {
+    const std::string text = TextOf(name);
+    const FontRasteriser& font = entry.family == "menubutton" ? large : small;
+    DrawText(picture, font, std::max(4, (picture.Width() - TextWidth(font, text)) / 2),
+             (picture.Height() - font.LineHeight()) / 2, text);
+  } else {
+    // An arrow or a dot marks the small buttons.
+    const int32_t middle = picture.Height() / 2;
+    if (name.find("l") == name.size() - 1 || name.find("prior") != std::string::npos) {
+      picture.Triangle(6, middle, 16, middle - 6, 16, middle + 6, kWhite);
+    } else {
+      picture.Ellipse(picture.Width() / 2, middle, 4, 4, kGold);
+    }
+  }
+  return picture;
+}
+
+Picture Drawings::Caption(const manifest::Entry& entry) const {
+  const std::string text = TextOf(entry.name);
+  Picture picture(TextWidth(large, text) + 2, large.LineHeight());
+  DrawText(picture, large, 1, 0, text);
+  return picture;
+}
+
+Picture Drawings::Effect(const manifest::Entry& entry) const {
+  DataRandom random = DataRandom::ForName(entry.name.c_str());
+  Picture picture(Size(entry.width, 16), Size(entry.height, 16));
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  const int32_t centreX = width / 2;
+  const int32_t centreY = height / 2;
+  const std::string& family = entry.family;
+  if (family == "explosion") {
+    // A ball of fire that grows for four frames and then thins to smoke.
+    const int32_t frame = entry.variant;
+    const int32_t radius = std::max(2, width / 2 * std::min(frame + 1, 5) / 5);
+    const uint32_t outer = frame < 4 ? 0xF06010 : Shade(0x707070, 100 - 8 * frame);
+    picture.Ellipse(centreX, centreY, radius, radius, outer);
+    if (frame < 6) {
+      picture.Ellipse(centreX, centreY, radius * 2 / 3, radius * 2 / 3, 0xFFC020);
+      picture.Ellipse(centreX - radius / 4, centreY - radius / 4, radius / 3, radius / 3, 0xFFF8C0);
+    }
+    for (int32_t hole = 0; hole < entry.variant * 4; ++hole) {
+      picture.Set(random.Below(width), random.Below(height), Picture::kKey);
+    }
+  } else if (family == "gas") {
+    for (int32_t puff = 0; puff < 6; ++puff) {
+      const int32_t radius = width / 6 + random.Below(width / 6 + 1);
+      picture.Ellipse(radius + random.Below(std::max(1, width - 2 * radius)),
+                      radius + random.Below(std::max(1, height - 2 * radius)), radius, radius,
+                      Shade(0xC8D8B0, 90 + 3 * entry.variant));
+    }
+  } else if (family == "projectile") {
+    const int32_t letter = entry.variant / 100;
+    const uint32_t colour = letter == 'M' ? 0x40A040 : letter == 'G' ? 0x406020 : letter == 'F' ? 0xFF8040 : 0x905030;
+    picture.Ellipse(centreX, centreY, width / 3, height / 3, colour);
+    const double angle = (entry.variant % 100) * std::numbers::pi / 6.0;
+    picture.Line(centreX, centreY, centreX + static_cast<int32_t>(std::lround(std::cos(angle) * width / 2.0)),
+                 centreY + static_cast<int32_t>(std::lround(std::sin(angle) * height / 2.0)), kWhite);
+    picture.Outline();
+  } else if (family == "shadow") {
+    picture.Ellipse(centreX, centreY, width / 2 - 1, height / 2 - 1, 0x181818);
+  } else if (family == "circle") {
+    // A ring on the ground round a selected thing, in the player's colour,
+    // pulsing over its steps.
+    const uint32_t colour = Shade(kPlayerColours[(entry.variant / 10) % 8], 70 + 6 * (entry.variant % 10));
+    picture.Ellipse(centreX, centreY, width / 2 - 1, height / 2 - 1, colour);
+    picture.Ellipse(centreX, centreY, width / 2 - 3, height / 2 - 3, Picture::kKey);
+  } else if (family == "gore") {
+    const uint32_t colour = entry.variant >= 10 ? 0x501010 : 0xA01010;
+    for (int32_t splat = 0; splat < 5; ++splat) {
+      picture.Ellipse(random.Below(width), random.Below(height), 1 + random.Below(width / 4 + 1),
+                      1 + random.Below(height / 4 + 1), colour);
+    }
+  } else {
+    // An emotion over a head: a yellow face whose mouth and brows tell it.
+    picture.Ellipse(centreX, centreY, width / 2 - 1, height / 2 - 1, 0xF8D820);
+    picture.Set(centreX - 3, centreY - 2, kBlack);
+    picture.Set(centreX + 3, centreY - 2, kBlack);
+    const int32_t mood = entry.variant % 4;
+    if (mood == 0) {
+      picture.Line(centreX - 3, centreY + 3, centreX + 3, centreY + 3, kBlack);
+    } else if (mood == 1) {
+      picture.Line(centreX - 3, centreY + 2, centreX, centreY + 4, kBlack);
+      picture.Line(centreX, centreY + 4, centreX + 3, centreY + 2, kBlack);
+    } else if (mood == 2) {
+      picture.Line(centreX - 3, centreY + 4, centreX, centreY + 2, kBlack);
+      picture.Line(centreX, centreY + 2, centreX + 3, centreY + 4, kBlack);
+      picture.Line(centreX - 4, centreY - 5, centreX - 1, centreY - 3, kBlack);
+      picture.Line(centreX + 4, centreY - 5, centreX + 1, centreY - 3, kBlack);
+    } else {
+      picture.Ellipse(centreX, centreY + 3, 2, 2, kBlack);
+    }
+    if (entry.variant >= 4) {
+      picture.Rectangle(centreX + 4, 0, 2, 5, 0xE02020);
+    }
+    picture.Outline();
+  }
+  return picture;
+}
+
+Picture Drawings::Small(const manifest::Entry& entry) const {
+  Picture picture(Size(entry.width, 16), Size(entry.height, 16));
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  const std::string& family = entry.family;
+  if (family == "cursor") {
+    // The pointer: a white arrow with a dark edge, its tip at the top left.
+    picture.Triangle(1, 1, 1, 20, 14, 14, kWhite);
+    picture.Line(6, 15, 10, 23, kWhite, 3);
+    picture.Outline(kBlack);
+  } else if (family == "label") {
+    const std::string text = TextOf(entry.name);
+    DrawText(picture, small, 1, std::max(0, (height - small.LineHeight()) / 2), text);
+  } else if (family == "portrait") {
+    DataRandom random = DataRandom::ForName(entry.name.c_str());
+    picture.Fill(entry.name.back() == 's' || entry.name.back() == 'S' ? 0x806020 : 0x405070);
+    picture.Ellipse(width / 2, height / 2 - 1, width / 3, height / 3 + 1, 0xE0B090);
+    picture.Rectangle(width / 2 - width / 3, height / 4 - 2, 2 * width / 3, 3, Shade(0x604020, 60 + random.Below(80)));
+    picture.Set(width / 2 - 3, height / 2 - 2, kBlack);
+    picture.Set(width / 2 + 3, height / 2 - 2, kBlack);
+    picture.Frame(0, 0, width, height, kBlack);
+  } else if (family == "command") {
+    picture.Raised(0, 0, width, height, entry.variant != 0 ? 0xD0A020 : 0x505868);
+    const std::string text = TextOf(entry.name).substr(0, 4);
+    DrawText(picture, small, 3, (height - small.LineHeight()) / 2, text);
+  } else if (family == "mark" || family == "tick") {
+    picture.Ellipse(width / 2, height / 2, width / 2 - 1, height / 2 - 1, family == "tick" ? 0x20C020 : kGold);
+    picture.Outline(kBlack);
+  } else if (family == "line") {
+    picture.Rectangle(0, height / 2, width, 1, kGold);
+    picture.Rectangle(width / 2, 0, 1, height, kGold);
+  } else if (family == "meter") {
+    const bool vertical = entry.variant >= 100;
+    const int32_t step = entry.variant % 100;
+    picture.Fill(0x202020);
+    if (vertical) {
+      picture.Rectangle(0, height - height * step / 10, width, height * step / 10, 0x20D020);
+    } else {
+      picture.Rectangle(0, 0, width * step / 10, height, 0x20D020);
+    }
+  } else if (family == "flag" || family == "shirt" || family == "logo") {
+    const uint32_t colour = kPlayerColours[entry.variant % 8];
+    if (family == "shirt") {
+      picture.Rectangle(width / 4, height / 4, width / 2, height * 3 / 4 - 2, colour);
+      picture.Rectangle(2, height / 4, width - 4, height / 5, colour);
+      picture.Outline(kBlack);
+    } else if (family == "logo") {
+      picture.Ellipse(width / 2, height / 2, width / 2 - 2, height / 2 - 2, colour);
+      picture.Ellipse(width / 2, height / 2, width / 3, height / 3, Shade(colour, 50));
+      DrawText(picture, large, width / 2 - 10, height / 2 - large.LineHeight() / 2,
+               std::to_string(entry.variant));
+      picture.Outline(kBlack);
+    } else {
+      picture.Rectangle(2, 0, 1, height, 0x806040);
+      picture.Rectangle(3, 1, width - 4, height / 2, colour);
+    }
+  } else if (family == "spot") {
+    picture.Ellipse(width / 2, height / 2, width / 2 - 1, height / 2 - 1, entry.variant != 0 ? kGold : 0xE02020);
+    if (entry.variant != 0) {
+      picture.Ellipse(width / 2, height / 2, width / 2 - 4, height / 2 - 4, Picture::kKey);
+    }
+    picture.Outline(kBlack);
+  } else if (family == "gauge") {
+    picture.Raised(0, 0, width, height, 0xC03020);
+  } else {
+    picture.Raised(0, 0, width, height, kPanel);
+  }
+  return picture;
+}

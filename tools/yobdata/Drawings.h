@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "tools/yobdata/FontRasteriser.h"
+#include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/Picture.h"
+
+// The pictures of the global archive drawn by code: one recipe per family
+// of the manifest. Texts on buttons, captions and labels are set in the
+// DejaVu glyphs of the two rasterisers given.
+class Drawings {
+ public:
+  // False (with the reason) when the DejaVu fonts cannot be opened.
+  bool Open(std::string& failure);
+
+  // The picture of a graphic entry of any family but "glyph".
+  Picture Draw(const manifest::Entry& entry) const;
+
+  // The text a picture shows, made from its name: the screen's prefix and a
+  // caption's "C" left out, in capitals ("mnbtexitC" gives "EXIT").
+  static std::string TextOf(const std::string& name);
+  // Text in the rasteriser's glyphs, its left edge at x and its top at y;
+  // answers the width drawn.
+  static int32_t DrawText(Picture& picture, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text);
+  static int32_t TextWidth(const FontRasteriser& font, const std::string& text);
+
+ private:
+  Picture Background(const manifest::Entry& entry) const;
+  Picture Panel(const manifest::Entry& entry, uint32_t colour, bool raised) const;
+  Picture Button(const manifest::Entry& entry) const;
+  Picture Caption(const manifest::Entry& entry) const;
+  Picture Effect(const manifest::Entry& entry) const;
+  Picture Small(const manifest::Entry& entry) const;
+
+  FontRasteriser large;  // captions and titles
+  FontRasteriser small;  // labels
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "tools/yobdata/Picture.h"
+
+// The figures of the game's things, drawn by code: units as small people
+// (head, body, legs, arms) in eight directions, buildings as blocks seen from
+// above at three quarters, vehicles in eight directions. A unit's shirt is
+// white, and the shirt's pixels are given as a mask, so the game paints it
+// in the player's colour.
+namespace figures {
+
+constexpr int32_t kUnitWidth = 32;
+constexpr int32_t kUnitHeight = 48;
+constexpr int32_t kFirstUnitType = 1;   // rat
+constexpr int32_t kLastUnitType = 15;   // the third innocent
+constexpr int32_t kDirections = 8;      // 0 north, clockwise
+
+// The poses a unit's moves show.
+enum class Pose : int32_t { Idle, Walk, Run, Punch, Kick, Headbutt, Chant, Fall, Dead, Throw, Enter };
+
+struct Figure {
+  Picture picture;
+  Picture shirt;  // white where the shirt is, black elsewhere
+};
+
+// Unit type 1-15 (rat, raver, supporter, suit, police, riot squad, biker,
+// skin, bulch, leader, chick, yobbozer, three innocents) in a pose, facing a
+// direction, at frame `step` of the pose's cycle.
+Figure DrawUnit(int32_t unitType, Pose pose, int32_t direction, int32_t step);
+// Whether the type wears a shirt in the team colour (innocents do not).
+bool HasTeamShirt(int32_t unitType);
+
+enum class BuildingKind : int32_t { Pub, Shop, Bank, Police, House, Hotel, WeaponShop, DopeHouse, Shack };
+enum class BuildingState : int32_t { Intact, Opened, Trashed, Repairing };
+Picture DrawBuilding(BuildingKind kind, BuildingState state);
+
+enum class VehicleKind : int32_t { Car, PoliceCar, Bus, Train };
+Picture DrawVehicle(VehicleKind kind, int32_t direction);
+
+}  // namespace figures

@@ -1,0 +1,100 @@
+#include "tools/yobdata/FontRasteriser.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+struct FontRasteriser::Library {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  int32_t ascender = 0;
+  int32_t lineHeight = 0;
+
+  ~Library() {
+    if (face != nullptr) {
+      FT_Done_Face(face);
+    }
+    if (library != nullptr) {
+      FT_Done_FreeType(library);
+    }
+  }
+};
+
+FontRasteriser::FontRasteriser() = default;
+FontRasteriser::~FontRasteriser() = default;
+
+uint32_t FontRasteriser::Unicode(uint8_t code) {
+  static constexpr uint16_t kHighControls[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  if (code >= 0x80 && code < 0xA0) {
+    return kHighControls[code - 0x80];
+  }
+  return code;
+}
+
+bool FontRasteriser::Open(const Style& wanted, std::string& failure) {
+  library = std::make_unique<Library>();
+  style = wanted;
+  if (FT_Init_FreeType(&library->library) != 0) {
+    failure = "FreeType does not start";
+    return false;
+  }
+  const std::string path = std::string(kFontFolder) + style.face;
+  if (FT_New_Face(library->library, path.c_str(), 0, &library->face) != 0) {
+    failure = "cannot open the font " + path + " (install fonts-dejavu-core)";
+    return false;
+  }
+  if (FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(style.pixelHeight)) != 0) {
+    failure = "the font " + path + " cannot be sized";
+    return false;
+  }
+  const FT_Size_Metrics& metrics = library->face->size->metrics;
+  const int32_t border = style.outline != Picture::kKey ? 1 : 0;
+  library->ascender = static_cast<int32_t>(metrics.ascender >> 6) + border;
+  library->lineHeight = static_cast<int32_t>((metrics.ascender - metrics.descender) >> 6) + 2 * border;
+  return true;
+}
+
+int32_t FontRasteriser::LineHeight() const { return library ? library->lineHeight : 0; }
+
+Picture FontRasteriser::Glyph(uint8_t code) const {
+  const int32_t border = style.outline != Picture::kKey ? 1 : 0;
+  const int32_t height = LineHeight();
+  const uint32_t character = Unicode(code);
+  FT_Face face = library ? library->face : nullptr;
+  const FT_UInt index = face != nullptr && character >= 0x20 && character != 0x7F && character != 0xA0
+                            ? FT_Get_Char_Index(face, character)
+                            : 0;
+  // Monochrome rendering: the glyph is keyed, so coverage is all or nothing.
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+    const int32_t width = std::max(3, style.pixelHeight / 2);
+    Picture box(width + 2 * border, height);
+    box.Frame(border, height / 4, width, height / 2, style.ink);
+    if (border != 0) {
+      box.Outline(style.outline);
+    }
+    return box;
+  }
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  const int32_t advance = static_cast<int32_t>(slot->advance.x >> 6);
+  const int32_t left = std::max(0, static_cast<int32_t>(slot->bitmap_left));
+  const int32_t width = std::max(advance, left + static_cast<int32_t>(bitmap.width)) + 2 * border;
+  Picture glyph(std::max(width, 1), height);
+  const int32_t top = library->ascender - slot->bitmap_top;
+  for (uint32_t row = 0; row < bitmap.rows; ++row) {
+    const uint8_t* bits = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+    for (uint32_t column = 0; column < bitmap.width; ++column) {
+      if ((bits[column / 8] & (0x80 >> (column % 8))) != 0) {
+        glyph.Set(border + left + static_cast<int32_t>(column), top + static_cast<int32_t>(row), style.ink);
+      }
+    }
+  }
+  if (border != 0) {
+    glyph.Outline(style.outline);
+  }
+  return glyph;
+}

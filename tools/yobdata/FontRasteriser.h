@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tools/yobdata/Picture.h"
+
+// Glyph pictures of the game's bitmap fonts, rasterised with FreeType from a
+// DejaVu font. A glyph is one picture per character code (codes are
+// Windows-1252, the game's character set): the ink on the transparent key,
+// optionally with a one-pixel outline, as high as the font's line.
+class FontRasteriser {
+ public:
+  struct Style {
+    const char* face;        // file name in the DejaVu folder
+    int32_t pixelHeight;     // the size the face is rasterised at
+    uint32_t ink;
+    uint32_t outline;        // Picture::kKey: none
+  };
+
+  // The folder of the distribution's DejaVu fonts.
+  static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+  FontRasteriser();
+  ~FontRasteriser();
+  FontRasteriser(const FontRasteriser&) = delete;
+  FontRasteriser& operator=(const FontRasteriser&) = delete;
+
+  // False (with the reason) when FreeType or the face cannot be opened.
+  bool Open(const Style& style, std::string& failure);
+  // The glyph of a code 1-255; a code the face has no shape for (or a
+  // control code) gives an empty box, so every code has a picture.
+  Picture Glyph(uint8_t code) const;
+  // The line height in pixels every glyph of the style has.
+  int32_t LineHeight() const;
+
+  // The Unicode character of a Windows-1252 code; 0 for the five codes
+  // Windows-1252 leaves out.
+  static uint32_t Unicode(uint8_t code);
+
+ private:
+  struct Library;
+  std::unique_ptr<Library> library;
+  Style style{};
+};

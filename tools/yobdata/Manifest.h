@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Every name of the sample data set: what kind of file it is, where the
+// game's loaders look for it, its size where the game places it at a fixed
+// size, and the family of drawing or synthesis that makes it.
+namespace manifest {
+
+// Icons: a stored sequence list (".lmq") whose frames show graphics of the
+// archive by name.
+enum class Kind : int32_t { Graphic, Sound, Movie, Track, Text, Configuration, Icons };
+
+// Where an entry lives: the global archive (looked up while it is the current
+// compound), loose in the data folder (movies, the configuration), in the
+// folder standing in for the CD, or in the team badges' folder, which the
+// menus probe for loose files.
+enum class Place : int32_t { Global, DataFolder, CdFolder, LogosFolder };
+
+struct Entry {
+  std::string name;    // without extension, as the game asks for it
+  Kind kind;
+  Place place;
+  std::string family;  // the recipe that makes it
+  int32_t width = 0;   // 0: the family's own size
+  int32_t height = 0;
+  int32_t variant = 0;  // a number the recipe uses (glyph code, unit type...)
+
+  // The file or entry name: the name with the kind's extension.
+  std::string FileName() const;
+};
+
+// A bitmap font: glyphs "<name>%02X" for codes 33 to 255.
+struct Font {
+  const char* name;
+  const char* face;     // DejaVu file
+  int32_t pixelHeight;
+  uint32_t ink;         // 0xRRGGBB
+  uint32_t outline;     // 0xFF00FF: none
+};
+
+constexpr int32_t kFirstGlyph = 33;
+constexpr int32_t kLastGlyph = 255;
+constexpr int32_t kUnitTypes = 15;      // unit types 0-14 speak
+constexpr int32_t kLevels = 11;
+
+const std::vector<Font>& Fonts();
+// The ten words of the speech names, index 0 for speech kind 1.
+const std::vector<std::string>& SpeechWords();
+// Every entry, sorted by place and then name; names are unique per place
+// (compared without case, as the archive does).
+const std::vector<Entry>& Entries();
+// The global archive's and the configuration's file names.
+constexpr const char* kGlobalArchive = "Yobbozers.lmp";
+constexpr const char* kConfiguration = "LumoYobbieDemo.ini";
+constexpr const char* kCdFolder = "cd";
+constexpr const char* kLogosFolder = "Logos";
+
+}  // namespace manifest
