@@ -71,6 +71,13 @@ class YBCrew : public LumoObject {
   // The crew takes the proposition (owned; the old one is destroyed).
   void SetProposition(YBProposition* proposition);
   YBProposition* GetProposition() const { return Proposition; }
+  // The crew lets go of its proposition without destroying it; the caller
+  // owns it then.
+  YBProposition* TakeProposition() {
+    YBProposition* taken = Proposition;
+    Proposition = nullptr;
+    return taken;
+  }
   // The crew takes the route (owned); none clears it.
   void SetRoute(std::unique_ptr<std::vector<YBSector*>> route) { Route = std::move(route); }
   // A new list of the same sectors; none without a route.

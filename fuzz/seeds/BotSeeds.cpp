@@ -68,4 +68,18 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "huge-range.txt", TextInput(1, 2, 3, "0-2147483647"));
   WriteSeed(folder, "new-move-task.txt", TextInput(1, 1, 2, "Move 1-5 99999"));
   WriteSeed(folder, "new-guard-task.txt", TextInput(1, 1, 2, "Guard 1-5 -7 2147483647"));
+  // The police's tasks, saved in a bot list and made from the script's texts.
+  {
+    std::unique_ptr<YBBotList, tObjectDestroyer> bots(new YBBotList);
+    auto* bot = new YBBot;
+    bot->SetID(3);
+    bots->Append(bot);
+    for (const char* text : {"Arrest 1-3 7,9 0", "Gas 1 2-3", "Check 1 5", "Patrol 1-2 3", "Advance 1-2 0 0,1",
+                             "Cordon 1 0 3", "Rout 1-2 3 0"}) {
+      bot->AddTask(YBTask::CreateFromText(text));
+    }
+    WriteSeed(folder, "police-bots.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
+  }
+  WriteSeed(folder, "rout-task.txt", TextInput(3, 1, 2, "Rout 1-4 3 0"));
+  WriteSeed(folder, "advance-task.txt", TextInput(3, 1, 2, "Advance 1-4 0 0,1,2,4000"));
 }

@@ -1,0 +1,157 @@
+#include "bot/YBTaskAdvance.h"
+
+#include "base/DebugFormat.h"
+#include "base/LumoClass.h"
+#include "bot/BotSupport.h"
+#include "bot/YBCordon.h"
+#include "bot/YBTaskCordonBorder.h"
+#include "bot/YBTaskForm.h"
+
+namespace {
+
+LumoClassOf<YBTaskAdvance> classOfYBTaskAdvance(kVersion_1_6_0_6, "YBTaskAdvance", "YBTask");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskAdvance, Position, PropertyInteger, "tInteger");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskAdvance, Path, PropertyPointer, "tPointer");
+
+// The cordon's state, kept in its first word.
+constexpr uintptr_t kToMove = 0;
+constexpr uintptr_t kMoving = 1;
+// How many well-held places a step needs before the next one, per call
+// waited.
+constexpr float kPatience = 25.0f;
+
+}  // namespace
+
+LUMO_GENERIC_FIELD(YBTaskAdvance, Position)
+
+YBTaskAdvance::YBTaskAdvance() = default;
+YBTaskAdvance::~YBTaskAdvance() = default;
+
+void YBTaskAdvance::OnFree() {
+  YBTask::OnFree();
+  Cordon.reset();
+  Way.clear();
+}
+
+bool YBTaskAdvance::LoadPath(LumoStream* stream, const LumoProperty*) {
+  return YBIdentifierList::Load(stream, Path, "YBTaskAdvance::LoadPath");
+}
+
+bool YBTaskAdvance::SavePath(LumoStream* stream, const LumoProperty*) {
+  return YBIdentifierList::Save(stream, Path.get());
+}
+
+void YBTaskAdvance::GetProperties(YBTextList& names, YBTextList& values) {
+  YBTask::GetProperties(names, values);
+  YBTaskForm::AppendNumber(names, values, "Position", Position);
+  YBTaskForm::AppendList(names, values, "Path", Path.get());
+}
+
+int32_t YBTaskAdvance::SetProperty(int32_t index, const char* text) {
+  if (index == 1) {
+    SetPosition(ReadNumber(text));
+  } else if (index == 2) {
+    Path = YBTaskForm::ReadList(text);
+    State.reset();
+  } else {
+    return YBTaskPolice::SetProperty(index, text);
+  }
+  return YBTaskForm::Finish(*this, YBTaskForm::Then::Nothing);
+}
+
+bool YBTaskAdvance::PathNamesMissingBorder() const {
+  if (Path == nullptr) {
+    return false;
+  }
+  for (int32_t id : Path->Values) {
+    if (YBTaskForm::GetBorder(id) == nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool YBTaskAdvance::Start() {
+  if (!YBTask::Start()) {
+    return false;
+  }
+  if (Path == nullptr || Position < 0 || Position >= Path->Count()) {
+    Stop();
+    return false;
+  }
+  for (int32_t id : Path->Values) {
+    const YLSectorBorder* border = YBTaskForm::GetBorder(id);
+    if (border == nullptr) {
+      DebugPrint("(BOT) YBTaskAdvance::Start() found no border %d\n", id);
+      Stop();
+      return false;
+    }
+    Way.push_back(std::make_unique<YBCordonPathNode>(border));
+  }
+  Cordon = std::make_unique<YBCordon>();
+  Cordon->Start(nullptr, Way[static_cast<size_t>(Position)].get());
+  FillCordonEvenly(*Cordon, Assignment.get());
+  WaitCount = 0;
+  return true;
+}
+
+bool YBTaskAdvance::Stop() {
+  YBTask::Stop();
+  Cordon.reset();
+  Way.clear();
+  return true;
+}
+
+int32_t YBTaskAdvance::IndexOfDestination() const {
+  for (size_t index = 0; index < Way.size(); ++index) {
+    if (Cordon != nullptr && Way[index].get() == Cordon->DestinationLine) {
+      return static_cast<int32_t>(index);
+    }
+  }
+  return -1;
+}
+
+bool YBTaskAdvance::Compute() {
+  return BotGuard("(BOT) Unhandled exception in YBTaskAdvance::Compute\n", [&] {
+    if (Path == nullptr || Position >= Path->Count() || Cordon == nullptr) {
+      return true;
+    }
+    if (Cordon->Word1 == kToMove) {
+      if (Cordon->Compute(Bot, this)) {
+        Cordon->Word1 = kMoving;
+      }
+      return true;
+    }
+    if (Cordon->Word1 != kMoving) {
+      return true;
+    }
+    const float arrived = Cordon->Arrived();
+    if (arrived <= 0.0f) {
+      return true;
+    }
+    // With no call waited the bound is infinite: every step waits once.
+    if (WaitCount == 0 || arrived <= kPatience / static_cast<float>(WaitCount)) {
+      ++WaitCount;
+      return true;
+    }
+    WaitCount = 0;
+    Cordon->Word1 = kToMove;
+    if (Cordon->IsAtDestination()) {
+      if (Cordon->StartLine != nullptr) {
+        ++Position;
+      }
+      const int32_t destination = IndexOfDestination();
+      if (destination >= 0 && static_cast<size_t>(destination) + 1 < Way.size()) {
+        Cordon->Start(Way[static_cast<size_t>(destination)].get(), Way[static_cast<size_t>(destination) + 1].get());
+      }
+    }
+    return true;
+  });
+}
+
+bool YBTaskAdvance::IsFinished() {
+  return Path == nullptr || PathNamesMissingBorder() || (Cordon != nullptr && Cordon->DestinationLine == nullptr) ||
+         Position >= Path->Count();
+}
+
+void YBTaskAdvance::GetCode(uint8_t code[3]) const { YBTaskForm::SetCode(code, 176, 32, 32); }

@@ -1,0 +1,81 @@
+#include "bot/YBTaskCheck.h"
+
+#include "base/LumoClass.h"
+#include "bot/BotSupport.h"
+#include "bot/YBCommandGotoGroup.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBTaskForm.h"
+#include "bot/YBThing.h"
+
+namespace {
+
+LumoClassOf<YBTaskCheck> classOfYBTaskCheck(kVersion_1_6_0_6, "YBTaskCheck", "YBTaskPolice");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskCheck, Target, PropertyInteger, "tInteger");
+
+}  // namespace
+
+LUMO_GENERIC_FIELD(YBTaskCheck, Target)
+
+void YBTaskCheck::GetProperties(YBTextList& names, YBTextList& values) {
+  YBTask::GetProperties(names, values);
+  names.emplace_back("Target");
+  values.emplace_back(Target == -1 ? " " : std::to_string(Target));
+}
+
+int32_t YBTaskCheck::SetProperty(int32_t index, const char* text) {
+  if (index != 1) {
+    return YBTaskPolice::SetProperty(index, text);
+  }
+  SetTarget(ReadNumber(text));
+  return YBTaskForm::Finish(*this, YBTaskForm::Then::Stop);
+}
+
+bool YBTaskCheck::Start() {
+  if (!YBTask::Start()) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (const YBUnit* target = controller != nullptr ? controller->GetUnit(Target) : nullptr; target != nullptr) {
+    AddToState(new YBCommandRunGroup(Bot, this, target->GetX(), target->GetY()));
+  }
+  return true;
+}
+
+bool YBTaskCheck::Compute() {
+  return BotGuard("(BOT) Unhandled exception during YBTaskCheck::Compute()\n", [&] {
+    if (!YBTask::Compute() || !YBTask::Compute()) {
+      return false;
+    }
+    GatherInto(GetFirstGroup());
+    return true;
+  });
+}
+
+bool YBTaskCheck::IsFinished() {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller == nullptr || Assignment == nullptr) {
+    return true;
+  }
+  const int64_t count = Assignment->Count();
+  const int64_t reach = count * count;
+  const YBThing* target = controller->GetThing(Target);
+  const YBSector* sector = target != nullptr ? controller->GetSector(target) : nullptr;
+  const YBCommandGroup* group = GetFirstGroup();
+  for (int32_t id : Assignment->Values) {
+    const YBUnit* unit = controller->GetUnit(id);
+    if (unit == nullptr) {
+      continue;
+    }
+    if (group == nullptr || unit->Group != group) {
+      return false;
+    }
+    const int64_t dx = static_cast<int64_t>(unit->GetX()) - group->GetX();
+    const int64_t dy = static_cast<int64_t>(unit->GetY()) - group->GetY();
+    if (controller->GetSector(unit) != sector && dx * dx + dy * dy > reach) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void YBTaskCheck::GetCode(uint8_t code[3]) const { YBTaskForm::SetCode(code, 32, 32, 176); }

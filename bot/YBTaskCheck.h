@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bot/YBTaskPolice.h"
+
+// Going to look at a unit: the task's units run to where it stood when the
+// task started.
+class YBTaskCheck : public YBTaskPolice {
+ public:
+  static constexpr int32_t kKind = 16;
+
+  const char* GetClassName() const override { return "YBTaskCheck"; }
+  // Done when every known unit is in the run group and stands in the
+  // target's sector or close to the group's point.
+  bool IsFinished() override;
+  int32_t GetKind() const override { return kKind; }
+  // "Target", -1 shown as " ".
+  void GetProperties(YBTextList& names, YBTextList& values) override;
+  // 1 Target; then stops.
+  int32_t SetProperty(int32_t index, const char* text) override;
+  // A run group to the target unit's position when it is known; answers
+  // true also without it.
+  bool Start() override;
+  bool Compute() override;
+  // Passes every message on unchanged.
+  void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override {
+    YBTaskPolice::SpeechMsg(unit, message, parameter);
+  }
+  void GetCode(uint8_t code[3]) const override;
+
+  virtual void SetTarget(int32_t value) { Target = value; }
+  virtual bool LoadTarget(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveTarget(LumoStream* stream, const LumoProperty* property);
+
+  int32_t Target = 0;
+};

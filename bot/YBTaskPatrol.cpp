@@ -1,0 +1,109 @@
+#include "bot/YBTaskPatrol.h"
+
+#include "base/LumoClass.h"
+#include "bot/BotSupport.h"
+#include "bot/YBBot.h"
+#include "bot/YBCommandGotoGroup.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBSector.h"
+#include "bot/YBSituation.h"
+#include "bot/YBTaskForm.h"
+#include "bot/YBThing.h"
+
+namespace {
+
+LumoClassOf<YBTaskPatrol> classOfYBTaskPatrol(kVersion_1_6_0_6, "YBTaskPatrol", "YBTaskPolice");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskPatrol, Sector, PropertyInteger, "tInteger");
+
+}  // namespace
+
+LUMO_GENERIC_FIELD(YBTaskPatrol, Sector)
+
+void YBTaskPatrol::GetProperties(YBTextList& names, YBTextList& values) {
+  YBTask::GetProperties(names, values);
+  YBTaskForm::AppendNumber(names, values, "Sector", Sector);
+}
+
+int32_t YBTaskPatrol::SetProperty(int32_t index, const char* text) {
+  if (index != 1) {
+    return YBTaskPolice::SetProperty(index, text);
+  }
+  SetSector(ReadNumber(text));
+  return YBTaskForm::Finish(*this, YBTaskForm::Then::Restart);
+}
+
+YBSector* YBTaskPatrol::GetSectorRecord() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  return controller != nullptr ? controller->GetSector(Sector) : nullptr;
+}
+
+bool YBTaskPatrol::Start() {
+  if (!YBTask::Start()) {
+    return false;
+  }
+  NextPoint = 0;
+  const YBSector* sector = GetSectorRecord();
+  if (sector == nullptr) {
+    DebugPrint("(BOT) YBTaskPatrol::Start() found no sector %d\n", Sector);
+    Stop();
+    return false;
+  }
+  for (const YBBuilding* building : sector->Buildings) {
+    AddToState(new YBCommandPatrolGroup(Bot, this, building->GetX(), building->GetY()));
+  }
+  AddToState(new YBCommandPatrolGroup(Bot, this, sector->X, sector->Y));
+  return State->count > 0;
+}
+
+bool YBTaskPatrol::Compute() {
+  return BotGuard("(BOT) Unhandled exception during YBTaskPatrol::Compute()\n", [&] {
+    if (!YBTask::Compute()) {
+      return false;
+    }
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    if (controller == nullptr || Assignment == nullptr || State == nullptr || State->count == 0) {
+      return true;
+    }
+    for (int32_t id : Assignment->Values) {
+      YBUnit* unit = controller->GetUnit(id);
+      if (unit == nullptr) {
+        continue;
+      }
+      if (YBCommandGroup* group = unit->Group; group != nullptr) {
+        const int64_t dx = static_cast<int64_t>(unit->GetX()) - group->GetX();
+        const int64_t dy = static_cast<int64_t>(unit->GetY()) - group->GetY();
+        if (dx * dx + dy * dy < kReachedSquared) {
+          group->RemoveMember(unit);
+        }
+      }
+      if (unit->Group == nullptr) {
+        if (NextPoint < 0 || NextPoint >= State->count) {
+          NextPoint = 0;
+        }
+        if (auto* group = dynamic_cast<YBCommandGroup*>((*State)[NextPoint]); group != nullptr) {
+          group->AddMember(unit, true);
+        }
+        if (++NextPoint >= State->count) {
+          NextPoint = 0;
+        }
+      }
+    }
+    return true;
+  });
+}
+
+bool YBTaskPatrol::IsFinished() {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YBSector* sector = GetSectorRecord();
+  if (sector == nullptr) {
+    return true;
+  }
+  const YBSituation* root = controller->GetRoot();
+  if (root == nullptr || Bot == nullptr) {
+    // Nothing known about the others yet: the patrol goes on.
+    return false;
+  }
+  return root->GetOthersThreat(sector->GetID(), static_cast<int32_t>(Bot->ID)) == 0.0f;
+}
+
+void YBTaskPatrol::GetCode(uint8_t code[3]) const { YBTaskForm::SetCode(code, 176, 32, 32); }

@@ -1,0 +1,429 @@
+// The police arrest, gas and check tasks and their propositions on the
+// small logic level.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "bot/YBCommandGotoGroup.h"
+#include "bot/YBCommandGroup.h"
+#include "bot/YBCommandThingGroup.h"
+#include "bot/YBCrewAssignment.h"
+#include "bot/YBCriminal.h"
+#include "bot/YBObjective.h"
+#include "bot/YBPolicePropositions.h"
+#include "bot/YBTaskArrest.h"
+#include "bot/YBTaskCheck.h"
+#include "bot/YBTaskGas.h"
+#include "logic/core/ContainerInfo.h"
+#include "logic/core/UnitInfo.h"
+#include "tests/bot/PoliceFixture.h"
+
+namespace bot_testing {
+namespace {
+
+using PropositionPointer = std::unique_ptr<YBProposition, tObjectDestroyer>;
+
+class PoliceArrestTaskTest : public PoliceTest {
+ protected:
+  static void Arrest(YBUnit* unit) { unit->Info->Status |= kStatusArrested; }
+  static void LayDown(YBUnit* unit) { unit->Info->MoveNumber = kMoveLying; }
+  static void MoveTo(YBUnit* unit, int32_t x, int32_t y) {
+    unit->Info->X = x;
+    unit->Info->Y = y;
+  }
+  void Imprison(YBUnit* unit) {
+    auto* prison = dynamic_cast<YBContainer*>(controller->GetPoliceBase());
+    ASSERT_NE(prison, nullptr);
+    prison->GetContainerInfo()->AddContainedID(unit->GetID());
+  }
+  YBTaskArrest* StartArrest(const std::vector<YBUnit*>& squad, const std::string& targets) {
+    auto* task = AddTask<YBTaskArrest>("Arrest " + IdsOf(squad) + " " + targets + " 0");
+    EXPECT_TRUE(task->Start());
+    return task;
+  }
+  template <typename Group>
+  static std::vector<Group*> GroupsOf(const YBTask* task) {
+    std::vector<Group*> groups;
+    for (int32_t index = 0; task->State != nullptr && index < task->State->count; ++index) {
+      if (auto* group = dynamic_cast<Group*>((*task->State)[index]); group != nullptr) {
+        groups.push_back(group);
+      }
+    }
+    return groups;
+  }
+};
+
+// ---- Arrest ----
+
+TEST_F(PoliceArrestTaskTest, AnArrestWithoutAPrisonOrTargetsDoesNotStart) {
+  YBUnit* officer = Police(8, 8);
+  YBUnit* rioter = Rioter(6, 6);
+  const std::string squad = IdsOf({officer});
+  // No police base and no prison thing.
+  auto* noPrison = AddTask<YBTaskArrest>("Arrest " + squad + " " + IdsOf({rioter}) + " 0");
+  EXPECT_FALSE(noPrison->IsStarted());
+  EXPECT_FALSE(noPrison->Start());
+  EXPECT_FALSE(noPrison->IsStarted());
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  auto* noTargets = AddTask<YBTaskArrest>("Arrest " + squad);
+  EXPECT_FALSE(noTargets->Start());
+  // A named prison that exists is taken over the police base.
+  auto* named = AddTask<YBTaskArrest>("Arrest " + squad + " " + IdsOf({rioter}) + " " +
+                                      std::to_string(Make("Pub01-Bulldog", 30, 6)->Tid));
+  ASSERT_TRUE(named->Start());
+  EXPECT_NE(named->PrisonRecord, controller->GetPoliceBase());
+  auto groups = GroupsOf<YBCommandArrestUnitGroup>(named);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->Prison, named->PrisonRecord);
+}
+
+TEST_F(PoliceArrestTaskTest, AnArrestIsFinishedWhenEveryKnownTargetIsArrestedOutsideThePrison) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* officer = Police(8, 8);
+  struct Case {
+    const char* name;
+    std::function<std::string(YBUnit* target)> setUp;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"every target gone", [](YBUnit*) { return std::string("900,901"); }, true},
+      {"a target standing", [](YBUnit* target) { return std::to_string(target->GetID()) + ",900"; }, false},
+      {"arrested",
+       [](YBUnit* target) {
+         Arrest(target);
+         return std::to_string(target->GetID());
+       },
+       true},
+      {"arrested and in the prison",
+       [this](YBUnit* target) {
+         Arrest(target);
+         Imprison(target);
+         return std::to_string(target->GetID());
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YBUnit* target = Rioter(6, 6);
+    YBTaskArrest* task = StartArrest({officer}, c.setUp(target));
+    EXPECT_EQ(task->IsFinished(), c.finished);
+  }
+}
+
+TEST_F(PoliceArrestTaskTest, NoIdleUnitJoinsTheGroupOfAnArrestedTarget) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* officer = Police(8, 8);
+  YBUnit* arrested = Rioter(6, 6);
+  Arrest(arrested);
+  YBTaskArrest* task = StartArrest({officer}, std::to_string(arrested->GetID()));
+  ASSERT_EQ(GroupsOf<YBCommandArrestUnitGroup>(task).size(), 1u);
+  EXPECT_TRUE(task->Compute());
+  EXPECT_EQ(officer->Group, nullptr);
+  EXPECT_TRUE(recorder.sent.empty());
+  // Another target standing takes the unit.
+  YBUnit* standing = Rioter(10, 10);
+  task->SetProperty(1, IdsOf({arrested, standing}).c_str());
+  EXPECT_TRUE(task->Compute());
+  ASSERT_NE(officer->Group, nullptr);
+  EXPECT_EQ(static_cast<YBCommandArrestUnitGroup*>(officer->Group)->Target, standing);
+  EXPECT_FALSE(recorder.sent.empty());
+}
+
+TEST_F(PoliceArrestTaskTest, GroupsOfImprisonedTargetsLetGoAndGroupsOfGoneTargetsGo) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* first = Police(8, 8);
+  YBUnit* second = Police(9, 8);
+  YBUnit* jailed = Rioter(6, 6);
+  YBUnit* dying = Rioter(10, 10);
+  YBTaskArrest* task = StartArrest({first, second}, IdsOf({jailed, dying}));
+  EXPECT_TRUE(task->Compute());
+  auto groups = GroupsOf<YBCommandArrestUnitGroup>(task);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->GetMemberCount() + groups[1]->GetMemberCount(), 2);
+  Arrest(jailed);
+  Imprison(jailed);
+  dying->Info->Hp = 0.0f;
+  EXPECT_TRUE(task->Compute());
+  groups = GroupsOf<YBCommandArrestUnitGroup>(task);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->Target, jailed);
+  EXPECT_EQ(groups[0]->GetMemberCount(), 0);
+  // The jailed target's group is arrested already: nobody joins it.
+  EXPECT_EQ(first->Group, nullptr);
+  EXPECT_EQ(second->Group, nullptr);
+}
+
+TEST_F(PoliceArrestTaskTest, TheArrestScoreWeighsConsciousnessNearnessAndCrime) {
+  YBThing* prison = MakePoliceBase();
+  ASSERT_NE(prison, nullptr);
+  YBUnit* officer = Police(10, 10);
+  YBUnit* helper = Police(11, 10);
+  YBUnit* target = Rioter(6, 6);
+  target->GetUnitInfo()->Cons = 0.25f;
+  YBTaskArrest* task = StartArrest({officer, helper}, std::to_string(target->GetID()));
+  auto* group = GroupsOf<YBCommandArrestUnitGroup>(task).at(0);
+  // Unit to target: 4, 4 apart, 32 squared; the prison's entrance from the
+  // target by its own coordinates.
+  const float prisonDistance =
+      std::sqrt(static_cast<float>((prison->GetX() - 6) * (prison->GetX() - 6) +
+                                   (prison->GetY() - 6) * (prison->GetY() - 6)));
+  const float plain = 0.75f * (10.0f / 33.0f + 10.0f / (prisonDistance + 1.0f));
+  EXPECT_FLOAT_EQ(task->GetScore(group, officer), plain);
+  controller->AddCriminal(target, 1.0f);
+  const float crime = controller->GetCriminal(target->GetID())->Crime;
+  ASSERT_GT(crime, 0.0f);
+  const float withCrime = plain + static_cast<float>(2.0 / std::numbers::pi * std::atan(crime));
+  EXPECT_FLOAT_EQ(task->GetScore(group, officer), withCrime);
+  // A member already in the group halves what the next one adds.
+  group->AddMember(helper);
+  EXPECT_FLOAT_EQ(task->GetScore(group, officer), withCrime / 2.0f);
+}
+
+TEST_F(PoliceArrestTaskTest, IdleUnitsJoinTheBestGroupWithImmediateOrders) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* near = Rioter(6, 6);
+  YBUnit* far = Rioter(6, 20);
+  std::vector<YBUnit*> squad = {Police(7, 6), Police(8, 6), Police(9, 6)};
+  YBTaskArrest* task = StartArrest(squad, IdsOf({near, far}));
+  auto groups = GroupsOf<YBCommandArrestUnitGroup>(task);
+  ASSERT_EQ(groups.size(), 2u);
+  ASSERT_EQ(groups[1]->Target, far);
+  // Before the first joins, the near target is worth more to each of them.
+  for (YBUnit* unit : squad) {
+    EXPECT_GT(task->GetScore(groups[0], unit), task->GetScore(groups[1], unit));
+  }
+  EXPECT_TRUE(task->Compute());
+  // The first two go to the near target; shared by two, it is worth less
+  // to the third than the far one.
+  EXPECT_EQ(groups[0]->Members, (std::vector<YBUnit*>{squad[0], squad[1]}));
+  EXPECT_EQ(groups[1]->Members, std::vector<YBUnit*>{squad[2]});
+  // Each joined with its own order at once.
+  EXPECT_FALSE(recorder.sent.empty());
+  recorder.sent.clear();
+  EXPECT_TRUE(task->Compute());
+  EXPECT_TRUE(recorder.sent.empty());
+}
+
+TEST_F(PoliceArrestTaskTest, ATaskMadeFromTextStartsWithItsBotsGroups) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* officer = Police(8, 8);
+  YBUnit* rioter = Rioter(6, 6);
+  // Made before it has a bot, as a level's script makes it.
+  YBTask* task = YBTask::CreateFromText(("Arrest " + IdsOf({officer}) + " " + IdsOf({rioter}) + " 0").c_str());
+  ASSERT_NE(task, nullptr);
+  EXPECT_FALSE(task->IsStarted());
+  bot->AddTask(task);
+  bot->RunTasks();
+  ASSERT_NE(officer->Group, nullptr);
+  EXPECT_EQ(officer->Group->Bot, bot);
+  EXPECT_FALSE(recorder.sent.empty());
+}
+
+// ---- Gas ----
+
+TEST_F(PoliceArrestTaskTest, AGasTaskWithoutStandingTargetsMakesNoGroup) {
+  YBUnit* thrower = Police(8, 8, kRiotSquad);
+  struct Case {
+    const char* name;
+    std::function<std::string()> targets;
+  };
+  const Case cases[] = {
+      {"targets gone", [] { return std::string("900,901"); }},
+      {"targets lying",
+       [this] {
+         YBUnit* first = Rioter(6, 6);
+         YBUnit* second = Rioter(7, 6);
+         LayDown(first);
+         LayDown(second);
+         return IdsOf({first, second});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* task = AddTask<YBTaskGas>("Gas " + IdsOf({thrower}) + " " + c.targets());
+    ASSERT_TRUE(task->Start());
+    EXPECT_FALSE(task->Compute());
+    EXPECT_EQ(task->State->count, 0);
+    EXPECT_TRUE(task->IsFinished());
+    EXPECT_EQ(thrower->Group, nullptr);
+  }
+  EXPECT_TRUE(recorder.sent.empty());
+}
+
+TEST_F(PoliceArrestTaskTest, OfTwoRiotSquadUnitsOnlyTheFirstThrowsAndOnlyOnce) {
+  YBUnit* constable = Police(8, 8);
+  YBUnit* first = Police(9, 8, kRiotSquad);
+  YBUnit* second = Police(10, 8, kRiotSquad);
+  YBUnit* standing = Rioter(6, 6);
+  YBUnit* lying = Rioter(20, 20);
+  LayDown(lying);
+  auto* task = AddTask<YBTaskGas>("Gas " + IdsOf({constable, first, second}) + " " + IdsOf({standing, lying}));
+  ASSERT_TRUE(task->Start());
+  EXPECT_TRUE(task->Compute());
+  auto groups = GroupsOf<YBCommandGasGroup>(task);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->Members, std::vector<YBUnit*>{first});
+  EXPECT_EQ(second->Group, nullptr);
+  EXPECT_FALSE(recorder.sent.empty());
+  EXPECT_FALSE(task->IsFinished());
+  // A gas task that has thrown answers false from then on.
+  recorder.sent.clear();
+  EXPECT_FALSE(task->Compute());
+  EXPECT_TRUE(recorder.sent.empty());
+  LayDown(standing);
+  EXPECT_TRUE(task->IsFinished());
+}
+
+// ---- Check ----
+
+TEST_F(PoliceArrestTaskTest, ACheckCountsAUnitAsArrivedWithinOneOrInTheTargetsSector) {
+  // The target stands on the first column of sector 1, its group there.
+  YBUnit* target = Rioter(12, 6);
+  YBUnit* officer = Police(2, 2);
+  auto* task = AddTask<YBTaskCheck>("Check " + IdsOf({officer}) + " " + std::to_string(target->GetID()));
+  ASSERT_TRUE(task->Start());
+  EXPECT_FALSE(task->IsFinished());  // not yet in the group
+  EXPECT_TRUE(task->Compute());
+  ASSERT_NE(officer->Group, nullptr);
+  EXPECT_EQ(officer->Group->GetX(), 12);
+  struct Case {
+    int32_t x, y;
+    bool arrived;
+  };
+  for (const Case& c : {Case{11, 6, true}, Case{11, 7, false}, Case{20, 10, true}, Case{5, 5, false}}) {
+    MoveTo(officer, c.x, c.y);
+    EXPECT_EQ(task->IsFinished(), c.arrived) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(PoliceArrestTaskTest, ACheckOfAnUnknownTargetStartsWithoutAGroup) {
+  YBUnit* officer = Police(2, 2);
+  auto* task = AddTask<YBTaskCheck>("Check " + IdsOf({officer}) + " 900");
+  ASSERT_TRUE(task->Start());
+  EXPECT_EQ(task->State->count, 0);
+  EXPECT_TRUE(task->Compute());
+  EXPECT_EQ(officer->Group, nullptr);
+  EXPECT_FALSE(task->IsFinished());
+}
+
+// ---- Propositions ----
+
+TEST_F(PoliceArrestTaskTest, AnArrestPredictsTheTargetSenselessAndTheCrewBoundForThePrison) {
+  YBThing* prison = MakePoliceBase();
+  ASSERT_NE(prison, nullptr);
+  const int32_t prisonSector = controller->GetSectorID(prison);
+  struct Case {
+    int16_t targetSector;
+    bool applies;
+  };
+  for (const Case& c : {Case{1, true}, Case{2, false}}) {
+    YBCrew* police = Crew(1, kPolice, 1, 1);
+    YBCrew* target = Crew(2, kRioters, c.targetSector, c.targetSector);
+    target->Crime = 0.5f;
+    SituationPointer root = Root({police, target});
+    YBPropositionArrest arrest(2, 0);
+    YBProposition* tried = arrest.Copy();
+    YBSituation* child = tried->Apply(root.get(), police);
+    ASSERT_EQ(child != nullptr, c.applies) << c.targetSector;
+    if (child == nullptr) {
+      DestroyObject(tried);
+      EXPECT_EQ(root->GetChildCount(), 0);
+      continue;
+    }
+    EXPECT_EQ(child->GetMovedCrew()->FinalDestination, prisonSector);
+    const YBCrew* arrested = child->FindCrew(2);
+    ASSERT_NE(arrested, nullptr);
+    EXPECT_NE(arrested, target);
+    EXPECT_EQ(arrested->Consciousness, 0.0f);
+    EXPECT_EQ(arrested->Crime, 0.0f);
+    EXPECT_EQ(target->Crime, 0.5f);
+  }
+}
+
+TEST_F(PoliceArrestTaskTest, AnArrestWithoutAPrisonPredictsNothing) {
+  YBCrew* police = Crew(1, kPolice, 1, 1);
+  SituationPointer root = Root({police, Crew(2, kRioters, 1, 1)});
+  YBPropositionArrest arrest(2, 900);
+  EXPECT_EQ(arrest.Apply(root.get(), police), nullptr);
+  YBPropositionArrest itself(1, 900);
+  EXPECT_EQ(itself.Apply(root.get(), police), nullptr);
+  EXPECT_EQ(root->GetChildCount(), 0);
+}
+
+TEST_F(PoliceArrestTaskTest, GasNeedsARiotSquadMeetingTheTarget) {
+  constexpr uint32_t kRiot = 1u << 6;
+  struct Case {
+    const char* name;
+    uint32_t specials;
+    int16_t targetSector, targetDestination;
+    bool applies;
+  };
+  const Case cases[] = {
+      {"same sector", kRiot | 0x21, 1, 1, true},
+      {"target heading for the crew's sector", kRiot, 4, 1, true},
+      {"target in the crew's destination", kRiot, 2, 2, true},
+      {"apart", kRiot, 5, 6, false},
+      {"no riot squad", 0x21, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YBCrew* police = Crew(1, kPolice, 1, 2, c.specials | 0x300);
+    YBCrew* target = Crew(2, kRioters, c.targetSector, c.targetDestination);
+    SituationPointer root = Root({police, target});
+    YBPropositionGas gas(2);
+    YBProposition* tried = gas.Copy();
+    YBSituation* child = tried->Apply(root.get(), police);
+    ASSERT_EQ(child != nullptr, c.applies);
+    if (child == nullptr) {
+      DestroyObject(tried);
+      continue;
+    }
+    EXPECT_EQ(child->GetMovedCrew()->Specials, 0x300u);
+    EXPECT_EQ(child->FindCrew(2)->Consciousness, 0.0f);
+    EXPECT_EQ(target->Consciousness, 1.0f);
+  }
+}
+
+// An objective of the police that proposes checking one thing.
+class CheckObjective : public YBObjective {
+ public:
+  LumoList* CreatePropositions(YBSituation* situation) override {
+    LumoList* list = YBObjective::CreatePropositions(situation);
+    auto* check = new YBPropositionCheck(thing);
+    check->SetPriority(1.0f);
+    list->Append(check);
+    return list;
+  }
+  float Evaluate(YBSituation*) override { return 0.0f; }
+  int32_t GetKind() const override { return 16; }
+  int32_t thing = 0;
+};
+
+TEST_F(PoliceArrestTaskTest, ACheckLeavesNoChildInTheSearchTree) {
+  auto* objective = new CheckObjective;
+  objective->SetID(static_cast<uint32_t>(kPolice));
+  objective->Priority = 1.0f;
+  objective->thing = Rioter(18, 6)->GetID();
+  controller->GetObjectives()->Append(objective);
+  struct Case {
+    int16_t sector;  // the police crew's
+  };
+  for (const Case& c : {Case{1}, Case{2}}) {
+    SituationPointer root = Root({Crew(1, kPolice, c.sector, c.sector)});
+    root->Ply = kPolice;
+    root->Score(controller->GetObjectives());
+    YBSituation* result = root->Expand(controller->GetObjectives());
+    // Only the passed copy: the check's own prediction was taken back.
+    ASSERT_EQ(root->GetChildCount(), 1) << c.sector;
+    EXPECT_EQ(result, root->GetChild(0));
+    EXPECT_EQ(result->GetMovedCrew(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace bot_testing
