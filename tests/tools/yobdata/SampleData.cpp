@@ -30,8 +30,16 @@ class OwnRun {
   std::filesystem::path folder;
 };
 
+// A prepared set counts only when it was written completely by the tool as
+// it is now: a set left by an older build of the tool is written again here.
 bool Complete(const std::filesystem::path& prepared) {
-  return std::filesystem::exists(prepared.string() + ".complete");
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(prepared.string() + ".complete", error);
+  if (error) {
+    return false;
+  }
+  const auto built = std::filesystem::last_write_time(YOBDATA_PROGRAM, error);
+  return !error && written >= built;
 }
 
 }  // namespace
