@@ -110,6 +110,17 @@ bool YBMasterMind::Compute() {
 }
 
 void YBMasterMind::Start() {
+  if (Root != nullptr) {
+    // Starting again drops the old tree first: it owns the crews of the
+    // assignments, so the new root must not take them over.
+    for (auto& list : OpenLists) {
+      list.clear();
+    }
+    ViewedSituation = nullptr;
+    YBSituation* old = Root;
+    Root = nullptr;
+    DestroyObject(old);
+  }
   auto* root = new YBSituation;
   for (YBCrewAssignment* assignment : Assignments) {
     assignment->Update();
@@ -126,7 +137,6 @@ void YBMasterMind::Start() {
   root->SetMoney(Money);
   root->RecomputeThreat();
   root->Score(Objectives.get());
-  DestroyObject(Root);
   Root = root;
   ViewedSituation = root;
   OpenLists[root->GetPlayer()].push_back(root);

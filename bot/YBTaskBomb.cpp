@@ -67,7 +67,11 @@ void YBTaskBomb::ClearFields() {
 
 void YBTaskBomb::TargetsChanged() {
   Stop();
-  Start();
+  // A task made from its text has no bot yet: the bot starts it when it
+  // takes it, so that its groups are the bot's.
+  if (Bot != nullptr) {
+    Start();
+  }
 }
 
 bool YBTaskBomb::Stop() {

@@ -35,7 +35,11 @@ int32_t YBTaskLoot::SetProperty(int32_t index, const char* text) {
   }
   SetSector(ReadNumber(text));
   Stop();
-  Start();
+  // A task made from its text has no bot yet: the bot starts it when it
+  // takes it, so that its groups are the bot's.
+  if (Bot != nullptr) {
+    Start();
+  }
   return -1;
 }
 

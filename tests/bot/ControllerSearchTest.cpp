@@ -138,6 +138,26 @@ TEST_F(ControllerSearchTest, TheFirstCallStartsAndEverySixteenthRealises) {
   EXPECT_EQ(controller->GetViewedSituation(), controller->GetRoot());
 }
 
+TEST_F(ControllerSearchTest, StartingAgainWithATreeBuildsAFreshOneThatSearchesAndRealises) {
+  AddObjective(1, {1});
+  MakeUnit(1, 1, 10, 6);
+  MakeUnit(2, 2, 30, 30);
+  for (int32_t call = 1; call <= 20; ++call) {
+    Frame();
+  }
+  YBSituation* old = controller->GetRoot();
+  ASSERT_NE(old, nullptr);
+  controller->Start();
+  YBSituation* root = controller->GetRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(controller->GetViewedSituation(), root);
+  EXPECT_EQ(root->GetChildCount(), 0);
+  for (int32_t call = 21; call <= 40; ++call) {
+    Frame();
+  }
+  EXPECT_NE(controller->GetRoot(), nullptr);
+}
+
 TEST_F(ControllerSearchTest, ASituationInAnotherPlayersOpenListIsDroppedWithALogLine) {
   MakeUnit(1, 1, 10, 6);
   controller->Start();

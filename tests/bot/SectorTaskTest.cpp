@@ -177,6 +177,30 @@ TEST_F(SectorTaskTest, ALootTaskOnASectorWithoutBuildingsCannotStart) {
   EXPECT_TRUE(recorder.sent.empty());
 }
 
+TEST_F(SectorTaskTest, TasksMadeFromTextStartWithTheirBotsGroups) {
+  ASSERT_NE(Pub(26, 26, 900), nullptr);
+  const struct {
+    const char* kind;
+    int32_t x;
+    const char* sector;
+  } cases[] = {{"Loot", 25, "7"}, {"Move", 27, "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    YBUnit* rat = Rat(c.x, 33);
+    ASSERT_NE(rat, nullptr);
+    // Made before it has a bot, as a level's script makes it.
+    YBTask* task = YBTask::CreateFromText((std::string(c.kind) + " " + IdsOf({rat}) + " " + c.sector).c_str());
+    ASSERT_NE(task, nullptr);
+    EXPECT_FALSE(task->IsStarted());
+    recorder.sent.clear();
+    bot->AddTask(task);
+    bot->RunTasks();
+    ASSERT_NE(rat->Group, nullptr);
+    EXPECT_EQ(rat->Group->Bot, bot);
+    EXPECT_FALSE(recorder.sent.empty());
+  }
+}
+
 TEST_F(SectorTaskTest, AnEmptiedBuildingsGroupIsDroppedAndItsUnitsJoinTheOthers) {
   YBBuilding* rich = Pub(26, 26, 900);
   YBBuilding* poor = Pub(31, 26, 100);
