@@ -8,6 +8,7 @@
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
+#include "bot/YBTaskForm.h"
 #include "bot/YBThing.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/COrderPackage.h"
@@ -66,12 +67,7 @@ void YBTaskBomb::ClearFields() {
 }
 
 void YBTaskBomb::TargetsChanged() {
-  Stop();
-  // A task made from its text has no bot yet: the bot starts it when it
-  // takes it, so that its groups are the bot's.
-  if (Bot != nullptr) {
-    Start();
-  }
+  YBTaskForm::Finish(*this, YBTaskForm::Then::Restart);
 }
 
 bool YBTaskBomb::Stop() {

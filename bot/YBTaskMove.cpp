@@ -6,6 +6,7 @@
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBTaskForm.h"
 #include "bot/YBThing.h"
 
 namespace {
@@ -19,8 +20,7 @@ LUMO_GENERIC_FIELD(YBTaskMove, Sector)
 
 void YBTaskMove::GetProperties(YBTextList& names, YBTextList& values) {
   YBTask::GetProperties(names, values);
-  names.emplace_back("Sector");
-  values.emplace_back(std::to_string(Sector));
+  YBTaskForm::AppendNumber(names, values, "Sector", Sector);
 }
 
 int32_t YBTaskMove::SetProperty(int32_t index, const char* text) {
@@ -28,13 +28,7 @@ int32_t YBTaskMove::SetProperty(int32_t index, const char* text) {
     return YBTask::SetProperty(index, text);
   }
   SetSector(ReadNumber(text));
-  Stop();
-  // A task made from its text has no bot yet: the bot starts it when it
-  // takes it, so that its groups are the bot's.
-  if (Bot != nullptr) {
-    Start();
-  }
-  return -1;
+  return YBTaskForm::Finish(*this, YBTaskForm::Then::Restart);
 }
 
 bool YBTaskMove::Start() {
