@@ -19,6 +19,8 @@
 #include "game/YGResourceSet.h"
 #include "game/YGThingResource.h"
 #include "platform/FileSystem.h"
+#include "runtime/Alpha.h"
+#include "runtime/AlphaFile.h"
 #include "runtime/Config.h"
 #include "runtime/Files.h"
 #include "runtime/GraphicFiles.h"
@@ -191,6 +193,30 @@ bool DataWriter::AppendGraphic(CompoundHandle compound, const std::string& fileN
   return inserted;
 }
 
+bool DataWriter::AppendAlpha(CompoundHandle compound, const manifest::Entry& entry, std::string& failure) {
+  const Picture grey = drawings.DrawMask(entry);
+  std::vector<uint8_t> opacity(static_cast<size_t>(grey.Width()) * static_cast<size_t>(grey.Height()));
+  for (int32_t y = 0; y < grey.Height(); ++y) {
+    for (int32_t x = 0; x < grey.Width(); ++x) {
+      opacity[static_cast<size_t>(y) * static_cast<size_t>(grey.Width()) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(grey.At(x, y) & 0xFF);
+    }
+  }
+  const std::string fileName = entry.FileName();
+  const std::string gameName = platform::GameFileName((std::filesystem::path(stagingFolder) / fileName).string());
+  AlphaHandle alpha = CreateAlpha(grey.Width(), grey.Height(), opacity.data(), grey.Width(), AlphaKindBytes,
+                                  kAlphaOriginTopDown);
+  const bool saved = alpha != nullptr && SaveAlpha(alpha, gameName.c_str());
+  DestroyAlpha(alpha);
+  const bool inserted = saved && InsertCompound(compound, gameName.c_str());
+  std::error_code error;
+  std::filesystem::remove(std::filesystem::path(stagingFolder) / fileName, error);
+  if (!inserted) {
+    failure = "cannot save " + fileName + " into the archive";
+  }
+  return inserted;
+}
+
 std::vector<uint8_t> DataWriter::SoundOf(const manifest::Entry& entry) const {
   using sound_synth::Recipe;
   const std::string& family = entry.family;
@@ -225,6 +251,8 @@ std::string DataWriter::TutorialText() {
 }
 
 bool DataWriter::WriteGlobalArchive(std::string& failure) {
+  // The list first: a fault in it must not leave the archive half made.
+  const std::vector<manifest::Entry>& entries = manifest::Entries();
   CompoundHandle compound = CreateCompound(manifest::kGlobalArchive);
   if (compound == nullptr) {
     failure = std::string("cannot create ") + manifest::kGlobalArchive;
@@ -235,7 +263,7 @@ bool DataWriter::WriteGlobalArchive(std::string& failure) {
   std::string openFont;
   FontRasteriser font;
   bool written = true;
-  for (const manifest::Entry& entry : manifest::Entries()) {
+  for (const manifest::Entry& entry : entries) {
     if (!written) {
       break;
     }
@@ -265,6 +293,9 @@ bool DataWriter::WriteGlobalArchive(std::string& failure) {
         break;
       case manifest::Kind::Icons:
         written = AppendIcons(compound, entry, failure);
+        break;
+      case manifest::Kind::Alpha:
+        written = AppendAlpha(compound, entry, failure);
         break;
       case manifest::Kind::Text: {
         const std::string text = TutorialText();

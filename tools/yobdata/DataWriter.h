@@ -60,6 +60,9 @@ class DataWriter {
   bool AppendGraphic(CompoundHandle compound, const std::string& fileName, const Picture& picture, std::string& failure);
   bool AppendBytes(CompoundHandle compound, const std::string& fileName, const std::vector<uint8_t>& bytes,
                    std::string& failure);
+  // An alpha map drawn as a grey picture: saved by SaveAlpha, copied into
+  // the archive and the loose file removed.
+  bool AppendAlpha(CompoundHandle compound, const manifest::Entry& entry, std::string& failure);
   // An icon list (".lmq") of one frame showing the graphic of its name.
   bool AppendIcons(CompoundHandle compound, const manifest::Entry& entry, std::string& failure);
   std::vector<uint8_t> SoundOf(const manifest::Entry& entry) const;

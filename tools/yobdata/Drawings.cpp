@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tools/yobdata/DataRandom.h"
+#include "tools/yobdata/Figures.h"
 
 namespace {
 
@@ -104,7 +105,166 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
       family == "circle" || family == "gore" || family == "emoticon") {
     return Effect(entry);
   }
+  if (family == "buildingicon" || family == "weapon" || family == "pose" || family == "arrow" || family == "tip" ||
+      family == "statusicon" || family == "look") {
+    return Icon(entry);
+  }
   return Small(entry);
+}
+
+Picture Drawings::DrawMask(const manifest::Entry& entry) const {
+  if (entry.family == "shapemask") {
+    // Opaque wherever the button's own picture is drawn, softening over its
+    // outermost three pixels.
+    for (const manifest::Entry& graphic : manifest::Entries()) {
+      if (graphic.kind == manifest::Kind::Graphic && graphic.place == manifest::Place::Global &&
+          graphic.name == entry.name) {
+        Picture mask = Draw(graphic);
+        for (int32_t y = 0; y < mask.Height(); ++y) {
+          for (int32_t x = 0; x < mask.Width(); ++x) {
+            const int32_t edge = std::min({x, y, mask.Width() - 1 - x, mask.Height() - 1 - y});
+            const uint32_t level = static_cast<uint32_t>(std::min(255, (edge + 1) * 85));
+            mask.Set(x, y, mask.At(x, y) == Picture::kKey ? kBlack : level * 0x010101u);
+          }
+        }
+        return mask;
+      }
+    }
+  }
+  // A header or the button column: opaque inside, fading to clear over the
+  // last sixteen pixels of each edge, so the menu's colour blends in softly.
+  Picture mask(Size(entry.width, 64), Size(entry.height, 64), kBlack);
+  constexpr int32_t kFade = 16;
+  for (int32_t y = 0; y < mask.Height(); ++y) {
+    for (int32_t x = 0; x < mask.Width(); ++x) {
+      const int32_t edge = std::min({x, y, mask.Width() - 1 - x, mask.Height() - 1 - y});
+      const uint32_t level = static_cast<uint32_t>(std::min(edge, kFade) * 255 / kFade);
+      mask.Set(x, y, level * 0x010101u);
+    }
+  }
+  return mask;
+}
+
+Picture Drawings::Icon(const manifest::Entry& entry) const {
+  Picture picture(Size(entry.width, 16), Size(entry.height, 16));
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  const std::string& family = entry.family;
+  if (family == "buildingicon") {
+    // A block with a roof and a door, its roof coloured by building type;
+    // the hot look is lit.
+    const bool hot = entry.variant >= 100;
+    const int32_t type = entry.variant % 100;
+    const uint32_t wall = hot ? 0xC0B090 : 0x8A7A60;
+    const uint32_t roof = Shade(kPlayerColours[type % 8], hot ? 120 : 80);
+    picture.Raised(4, height / 3, width - 8, height - height / 3 - 2, wall);
+    picture.Triangle(2, height / 3, width / 2, 3, width - 3, height / 3, roof);
+    picture.Rectangle(width / 2 - 3, height - 12, 6, 10, 0x402010);
+    DrawText(picture, small, 5, height / 3 + 2, std::to_string(type));
+    picture.Outline(kBlack);
+  } else if (family == "weapon") {
+    // The weapon of a level: a fist, a stick, a blade, a gun.
+    picture.Raised(0, 0, width, height, 0x505868);
+    const int32_t middle = height / 2;
+    switch (entry.variant) {
+      case 0:
+        picture.Ellipse(width / 2, middle, width / 4, height / 4, 0xE8B890);
+        break;
+      case 1:
+        picture.Line(5, height - 6, width - 6, 5, 0x8A5A2A, 3);
+        break;
+      case 2:
+        picture.Line(5, height - 6, width / 2, middle, 0x402010, 3);
+        picture.Line(width / 2, middle, width - 5, 5, 0xE0E0F0, 2);
+        break;
+      default:
+        picture.Rectangle(5, middle - 3, width - 10, 5, 0x303038);
+        picture.Rectangle(width - 12, middle, 4, 8, 0x303038);
+        break;
+    }
+    picture.Outline(kBlack);
+  } else if (family == "pose") {
+    // The unit standing, facing the viewer; the code's letter varies the
+    // shirt's shade. Code 0 is an innocent.
+    const int32_t type = entry.variant == 0 ? 13 : entry.variant;
+    const figures::Figure figure = figures::DrawUnit(type, figures::Pose::Idle, 4, 0);
+    picture.Paste(figure.picture, (width - figure.picture.Width()) / 2, height - figure.picture.Height());
+    const char last = entry.name.back();
+    if (last >= 'a' && last <= 'h') {
+      picture.Replace(0xFFFFFF, Shade(kPlayerColours[last - 'a'], 110));
+    }
+  } else if (family == "arrow") {
+    // An arrow pointing away from the centre in its direction, 0 north and
+    // clockwise; the lit one is gold.
+    const int32_t direction = entry.variant % 100;
+    const double angle = direction * std::numbers::pi / 4.0;
+    const double dx = std::sin(angle);
+    const double dy = -std::cos(angle);
+    const int32_t centre = width / 2;
+    auto at = [&](double along, double across) {
+      return std::pair<int32_t, int32_t>(
+          centre + static_cast<int32_t>(std::lround(dx * along - dy * across)),
+          height / 2 + static_cast<int32_t>(std::lround(dy * along + dx * across)));
+    };
+    const uint32_t colour = entry.variant >= 100 ? kGold : kWhite;
+    const auto [tipX, tipY] = at(width / 2.0 - 2.0, 0.0);
+    const auto [leftX, leftY] = at(0.0, -width / 4.0);
+    const auto [rightX, rightY] = at(0.0, width / 4.0);
+    const auto [tailX, tailY] = at(-width / 2.0 + 4.0, 0.0);
+    picture.Triangle(tipX, tipY, leftX, leftY, rightX, rightY, colour);
+    picture.Line(centre, height / 2, tailX, tailY, colour, 4);
+    picture.Outline(kBlack);
+  } else if (family == "tip") {
+    // A training tip: a note with its level and number and a pointing hand.
+    picture.Raised(0, 0, width, height, 0x304060);
+    const int32_t level = entry.variant / 100;
+    const int32_t tip = entry.variant % 100;
+    DrawText(picture, small, 4, 3, "TIP " + std::to_string(level) + "-" + std::to_string(tip));
+    picture.Triangle(width - 24, height / 2, width - 8, height / 2 - 8, width - 8, height / 2 + 8, 0xC03020);
+    picture.Frame(0, 0, width, height, kBlack);
+  } else if (family == "statusicon") {
+    // Over a unit's head: the cup, money, bars of the arrested, the officer's
+    // cuffs, a heart.
+    const int32_t centreX = width / 2;
+    const int32_t centreY = height / 2;
+    switch (entry.variant) {
+      case 0:
+        picture.Ellipse(centreX, centreY - 2, width / 3, height / 4, kGold);
+        picture.Rectangle(centreX - 1, centreY, 3, height / 3, kGold);
+        picture.Rectangle(centreX - 4, height - 3, 9, 2, kGold);
+        break;
+      case 1:
+        picture.Ellipse(centreX, centreY, width / 2 - 2, height / 2 - 2, 0x30A030);
+        DrawText(picture, small, centreX - 3, centreY - small.LineHeight() / 2, "$");
+        break;
+      case 2:
+        for (int32_t bar = 2; bar < width - 1; bar += 4) {
+          picture.Rectangle(bar, 1, 2, height - 2, 0x808080);
+        }
+        break;
+      case 3:
+        picture.Ellipse(centreX - 3, centreY, 3, 3, 0x2050E0);
+        picture.Ellipse(centreX + 3, centreY, 3, 3, 0x2050E0);
+        picture.Ellipse(centreX - 3, centreY, 1, 1, Picture::kKey);
+        picture.Ellipse(centreX + 3, centreY, 1, 1, Picture::kKey);
+        break;
+      default:
+        picture.Ellipse(centreX - 3, centreY - 2, 3, 3, 0xE02040);
+        picture.Ellipse(centreX + 3, centreY - 2, 3, 3, 0xE02040);
+        picture.Triangle(centreX - 6, centreY - 1, centreX + 6, centreY - 1, centreX, centreY + 6, 0xE02040);
+        break;
+    }
+    picture.Outline(kBlack);
+  } else {
+    // A framework look: a small raised face, lit when hot, sunk when
+    // pressed, grey when disabled, with the first letter of its kind.
+    const char state = static_cast<char>(entry.variant);
+    const uint32_t face = state == 'D' ? 0x505050 : state == 'H' ? 0x6070A0 : 0x404858;
+    picture.Raised(0, 0, width, height, face, state == 'P');
+    const std::string kind = entry.name.substr(entry.name[1] == 'B' || entry.name[1] == 'I' ? 3 : 1);
+    DrawText(picture, small, 4, (height - small.LineHeight()) / 2, kind.substr(0, 1));
+  }
+  return picture;
 }
 
 Picture Drawings::Background(const manifest::Entry& entry) const {

@@ -16,6 +16,10 @@ class Drawings {
 
   // The picture of a graphic entry of any family but "glyph".
   Picture Draw(const manifest::Entry& entry) const;
+  // The alpha map of an alpha entry as a grey picture: the opacity of each
+  // pixel in all three channels. A button's mask is the shape of the
+  // button's picture of the same name.
+  Picture DrawMask(const manifest::Entry& entry) const;
 
   // The text a picture shows, made from its name: the screen's prefix and a
   // caption's "C" left out, in capitals ("mnbtexitC" gives "EXIT").
@@ -32,6 +36,7 @@ class Drawings {
   Picture Caption(const manifest::Entry& entry) const;
   Picture Effect(const manifest::Entry& entry) const;
   Picture Small(const manifest::Entry& entry) const;
+  Picture Icon(const manifest::Entry& entry) const;
 
   FontRasteriser large;  // captions and titles
   FontRasteriser small;  // labels

@@ -46,6 +46,9 @@ class Builder {
       Sound(name, family, variant++);
     }
   }
+  void Alpha(const std::string& name, const std::string& family, int32_t width = 0, int32_t height = 0) {
+    Add(name, Kind::Alpha, Place::Global, family, width, height);
+  }
   void Movie(const std::string& name, const std::string& family, int32_t variant = 0) {
     Add(name, Kind::Movie, Place::DataFolder, family, 320, 240, variant);
   }
@@ -67,6 +70,8 @@ void AddMenus(Builder& builder) {
   builder.Graphic("mnback640", "background", 640, 480);
   builder.Graphic("mnback800", "background", 800, 600);
   builder.Graphic("mnback1024", "background", 1024, 768);
+  // The ground the backdrop is composed on, at the layout offset.
+  builder.Graphic("baseC", "background", 640, 480);
   builder.Graphics({"mnpubsplash", "mndevsplash"}, "splash", 400, 200);
   builder.Graphics({"mnseason"}, "seasonmap", 540, 400);
   builder.Graphics({"mnload", "mnsave", "mnoptions", "mnservers", "mnid", "mnCredits", "mnCrWind", "mnStatsOpponent",
@@ -95,7 +100,7 @@ void AddMenus(Builder& builder) {
                    "caption", 0, 0);
   builder.Graphics({"mnmbtarrowl", "mnmbtarrowr", "mnmbtscrdo", "mnmbtscrup", "mnbscrl", "mnbscrr", "mnstnext",
                     "mnstnextH", "mnstnextS", "mnstprior", "mnstpriorH", "mnstpriorS", "mnstatsContinue",
-                    "mnstatsRestart", "mnpbutti", "mnpbuttm", "mnigcancel", "mnigexit", "mnigok"},
+                    "mnstatsRestart", "mnigcancel", "mnigexit", "mnigok"},
                    "smallbutton", 40, 24);
   builder.Graphics({"mnmDrinkIt", "mnmLastMan", "mnmStrategic", "mnmTheCup", "mnmicass", "mnmiccup", "mnmiclm",
                     "mnmicstrat", "mnmminicup", "mnmminilms", "mnmministrat", "mnmtminiass", "mnmgsmoney",
@@ -112,6 +117,9 @@ void AddMenus(Builder& builder) {
   for (int32_t level = 1; level <= kLevels; ++level) {
     builder.Graphic(Format("mnsinf%d", level), "briefing", 300, 200, level);
     builder.Graphic(Format("mnslvln%d", level), "levelname", 300, 40, level);
+    // The briefing's timed subtitle pictures, shown in the information label.
+    builder.Graphic(Format("mnsinfbrf%dA", level), "briefing", 235, 65, level);
+    builder.Graphic(Format("mnsinfbrf%dB", level), "briefing", 235, 65, level);
     builder.Graphic(Format("MNMIDLVL%d", level), "briefing", 160, 120, level);
     builder.Graphic(Format("botlogo%d", level), "logo", 98, 98, level);
     for (int32_t objective = 0; objective < 10; ++objective) {
@@ -132,6 +140,16 @@ void AddMenus(Builder& builder) {
   builder.Graphic("MNLDGAUGE", "gauge", 300, 16);
   // The sounds of the menus and the end pages.
   builder.Sounds({"mnbtclick", "mnbtclick2", "mnbtclick3", "bell"}, "click");
+  // The menu bar's hover sounds of the menu sound table.
+  builder.Sounds({"mnbtid", "mnbtseason", "mnbtriot", "mnbtload", "mnbtoptions", "mnbtexit", "mnbtresume",
+                  "mnbtrestart", "mnbtsave", "mnbtmain"},
+                 "click");
+  // The masks the pages' headers and the button column are blended through.
+  for (const char* header : {"mnihead", "mnphead", "mnid", "mnseason", "mnservers", "mnsave", "mnload", "mnoptions"}) {
+    builder.Alpha(header, "headermask", 355, 380);
+  }
+  builder.Alpha("mnpbutti", "columnmask", 311, 480);
+  builder.Alpha("mnpbuttm", "columnmask", 311, 480);
   builder.Sounds({"mnpubsplash", "mndevsplash", "mnvictory", "mndefeat"}, "jingle");
   builder.Sounds({"mnvictoryloop", "mndefeatloop", "AudioLoop"}, "crowd");
   for (int32_t crowd = 1; crowd <= 10; ++crowd) {
@@ -142,7 +160,7 @@ void AddMenus(Builder& builder) {
 // The game's panels, pointers, marks and meters.
 void AddInterface(Builder& builder) {
   builder.Graphics({"IFBL", "IFBM", "IFBR", "IBXKlep", "IBXM", "IBXR"}, "panel", 120, 120);
-  builder.Graphics({"IFBI", "IFBI00", "IFBI00S", "IFBIBUILDINGBANK", "IFBIBUILDINGCOMMERCIAL", "IFBIBUILDINGDOPEHOUSE",
+  builder.Graphics({"IFBI", "IFBIBUILDINGBANK", "IFBIBUILDINGCOMMERCIAL", "IFBIBUILDINGDOPEHOUSE",
                     "IFBIBUILDINGHOTEL", "IFBIBUILDINGPOLICE", "IFBIBUILDINGPUB", "IFBIBUILDINGPUBLIC",
                     "IFBIBUILDINGRESIDENTIAL", "IFBIBUILDINGSHACK", "IFBIBUILDINGSTRUCTURE", "IFBIBUILDINGVEHICLE",
                     "IFBIBUILDINGWEAPONSHOP", "IFBIBUILDINGWHOREHOUSE", "IFBIDCURPOSSESSION", "IFBIDDOPEMAX",
@@ -166,8 +184,28 @@ void AddInterface(Builder& builder) {
                     "IFUINAMEPOLICE", "IFUINAMERAT", "IFUINAMERAVER", "IFUINAMERIOTSQUAD", "IFUINAMESKINHEAD",
                     "IFUINAMESUIT", "IFUINAMESUPPORTER", "IFUINAMEYOBBOZER", "IFUISTAT00", "IFUIWEAPONLVL"},
                    "label", 96, 12);
+  // The building icon's looks and click sounds by building type, plain and
+  // hot.
+  for (int32_t type = 0; type <= 16; ++type) {
+    builder.Graphic(Format("IFBI%02d", type), "buildingicon", 40, 40, type);
+    builder.Graphic(Format("IFBI%02dS", type), "buildingicon", 40, 40, type + 100);
+    builder.Sound(Format("IFBI%02d", type), "click", type);
+  }
+  for (int32_t bar = 1; bar < 8; ++bar) {
+    builder.Graphic(Format("IFUISTAT%02d", bar), "label", 96, 12, bar);
+  }
+  // The weapon icons by unit type and weapon level; level 0 is the fist.
+  // The shack's gun and ammunition columns show grades 1-3 as "ifw101"...
+  // and "ifw121"...: the leader's and the yobbozer's icons of those levels
+  // (entry names ignore case).
+  builder.Graphic("Fist", "weapon", 26, 26, 0);
   for (int32_t type = 0; type <= 12; ++type) {
-    for (int32_t grade = 0; grade < 3; ++grade) {
+    for (int32_t level = 1; level <= 3; ++level) {
+      builder.Graphic(Format("IFW%02d%1d", type, level), "weapon", 26, 26, level);
+    }
+  }
+  for (int32_t type = 0; type <= 12; ++type) {
+    for (int32_t grade = 0; grade <= 3; ++grade) {
       builder.Graphic(Format("IFBIUGRADE%02d%1d", type, grade), "label", 96, 12, grade);
       builder.Graphic(Format("IFBIWTITLEFT%02d%1d", type, grade), "label", 96, 12, grade);
     }
@@ -177,12 +215,24 @@ void AddInterface(Builder& builder) {
   for (const char* letter : {"a", "b", "c"}) {
     builder.Graphic(std::string("hi11") + letter, "portrait", 26, 26, 11);
     builder.Graphic(std::string("hi11") + letter + "s", "portrait", 26, 26, 24);
-    builder.Graphic(std::string("ifup11") + letter, "portrait", 26, 26, 11);
   }
-  builder.Graphics({"ifup", "ifup04"}, "portrait", 26, 26);
-  builder.Graphics({"ifw0", "ifw0d", "ifw0s", "ifw100", "ifw120", "ifw3", "ifw3d", "ifw3s", "IFW000", "ifwbttamm",
+  builder.Graphic("ifup", "portrait", 26, 26);
+  // The unit page's poses: a figure a unit type, the leaders' eight and the
+  // chicks' three qualities by letter.
+  for (int32_t code = 0; code <= 12; ++code) {
+    if (code == 10 || code == 11) {
+      const int32_t letters = code == 10 ? 8 : 3;
+      for (int32_t letter = 0; letter < letters; ++letter) {
+        builder.Graphic(Format("ifup%02d", code) + static_cast<char>('a' + letter), "pose", 36, 52, code);
+      }
+    } else {
+      builder.Graphic(Format("ifup%02d", code), "pose", 36, 52, code);
+    }
+  }
+  builder.Graphics({"ifw0", "ifw0d", "ifw0s", "ifw1", "ifw1d", "ifw1s", "ifw2", "ifw2d", "ifw2s", "ifw100", "ifw120", "ifw3", "ifw3d", "ifw3s", "IFW000",
+                    "ifwbttamm",
                     "ifwbttamma", "ifwbttammb", "ifwbttammc", "ifwbttbuya", "ifwbttbuyb", "ifwbttbuyc", "ifwdope",
-                    "ifwlvl0", "ifwscrlla", "ifwscrllb", "ifwscrllc", "ifwscrlra", "ifwscrlrb", "ifwscrlrc",
+                    "ifwlvl0", "ifwlvl1", "ifwlvl2", "ifwlvl3", "ifwscrlla", "ifwscrllb", "ifwscrllc", "ifwscrlra", "ifwscrlrb", "ifwscrlrc",
                     "ifwsgraba", "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls",
                     "ifbttcluba", "ifbttclubb", "ifbtthotela", "ifbtthotelb", "ifbttshopa", "ifbttshopb",
                     "ifbttshopc", "ifddope1a", "ifddope1b", "ifddope2a", "ifddope2b", "ifddope3a", "ifddope3b",
@@ -191,17 +241,37 @@ void AddInterface(Builder& builder) {
                     "BTTSela", "BTTSelb", "BTTSelc", "bttlarge", "bttsmall", "beersl", "barstart", "barend",
                     "bella", "bellb", "bellc"},
                    "smallbutton", 32, 24);
+  // The click sounds of the info panel's buttons.
+  builder.Sounds({"bttlarge", "bttsmall", "ifwbttamm", "ifsbttfuck"}, "click");
   // The command icons, plain and lit.
   for (const char* command : {"att", "bomb", "brck", "brgl", "bsrk", "chnt", "cln", "dope", "entr", "exit", "flrt",
                               "gbbr", "grp", "hjck", "loot", "mltv", "move", "rnvr", "sht", "turr"}) {
     builder.Graphic(command, "command", 32, 32);
     builder.Graphic(std::string(command) + "lght", "command", 32, 32, 1);
   }
-  builder.Graphics({"leadsc1", "leadsc1s", "leadsc2", "leadsc2s", "ldskull", "leader0", "leader0s"}, "portrait", 26,
-                   26);
-  builder.Graphics({"marker1", "marker2", "marker3", "bombcase", "cupicn", "siarrest", "sicup", "siflirt"}, "mark",
+  // The command pop-up's arrows by direction, plain and lit.
+  for (int32_t direction = 0; direction < 8; ++direction) {
+    builder.Graphic(Format("ifpusharrow%d", direction), "arrow", 28, 28, direction);
+    builder.Graphic(Format("ifpusharrow%dh", direction), "arrow", 28, 28, direction + 100);
+  }
+  builder.Graphic("ldskull", "portrait", 26, 26);
+  // The leaders' portraits of the info panel and the shortcut bar's buttons
+  // by leader number.
+  for (int32_t leader = 0; leader <= 9; ++leader) {
+    builder.Graphic(Format("leader%d", leader), "portrait", 26, 26, leader);
+    builder.Graphic(Format("leader%ds", leader), "portrait", 26, 26, leader);
+    if (leader > 0) {
+      builder.Graphic(Format("leadsc%d", leader), "portrait", 26, 26, leader);
+      builder.Graphic(Format("leadsc%ds", leader), "portrait", 26, 26, leader);
+    }
+  }
+  builder.Graphics({"marker1", "marker2", "marker3", "bombcase", "siarrest", "sicup", "siflirt"}, "mark",
                    12, 12);
   builder.Graphics({"linehor", "linevert"}, "line", 8, 8);
+  // The minimap's blinking markers.
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    builder.Graphic(Format("mmtr%d", frame), "mark", 9, 9, frame);
+  }
   for (int32_t step = 0; step <= 10; ++step) {
     builder.Graphic(Format("MTRHOR%02d", step), "meter", 30, 4, step);
     builder.Graphic(Format("MTRVER%02d", step), "meter", 4, 30, step + 100);
@@ -215,9 +285,36 @@ void AddInterface(Builder& builder) {
   for (int32_t player = 1; player <= 4; ++player) {
     builder.Graphic(Format("mps%d0000", player), "flag", 16, 16, player);
   }
-  for (int32_t frame = 1; frame <= 24; ++frame) {
+  // The leading row's waving flag: "mps10000" (player 1's) and ten more.
+  for (int32_t frame = 1; frame <= 11; ++frame) {
     builder.Graphic(Format("mps100%02d", frame), "flag", 16, 16, frame);
   }
+  // The training tips of the season's levels: a picture for the chat box and
+  // its spoken text, by level number and tip number.
+  for (int32_t level = 1; level <= kLevels; ++level) {
+    for (int32_t tip = 0; tip <= 20; ++tip) {
+      builder.Graphic(Format("trlvl%d-%d", level, tip), "tip", 128, 40, level * 100 + tip);
+      builder.Sound(Format("trlvl%d-%d", level, tip), "voice", 1500 + level * 21 + tip);
+    }
+  }
+  // The framework's looks of control buttons, icons, drives and folders.
+  static const char* const kLookKinds[] = {"Left", "Right", "Up",  "Down", "Top", "Bottom", "Thumb",   "No",
+                                           "Yes",  "Off",   "On",  "Drop", "Pull", "All",  "Back", "Refresh"};
+  for (const char* kind : kLookKinds) {
+    for (const char state : {'A', 'H', 'D', 'P'}) {
+      builder.Graphic(std::string("_B") + state + kind, "look", 16, 16, state);
+    }
+  }
+  for (const char* kind : {"Accept", "Reject"}) {
+    for (const char state : {'A', 'H', 'D', 'P'}) {
+      builder.Graphic(std::string("_I") + state + kind, "look", 16, 16, state);
+    }
+  }
+  builder.Graphics({"_SubMenu", "_UnknownDisk", "_NoRoot", "_RemovableDisk", "_FixedDisk", "_RemoteDisk",
+                    "_CDROMDisk", "_RAMDisk", "_ClosedFolder", "_OpenFolder", "_SystemFolder", "_HiddenFolder",
+                    "_HiddenFile", "_SystemFile"},
+                   "look", 16, 16);
+  builder.Graphic("_Cursor", "cursor", 32, 32);
 }
 
 // Effects, projectiles, shadows, circles and gore on the game's ground.
@@ -241,7 +338,9 @@ void AddEffects(Builder& builder) {
       builder.Graphic(std::string("PROJ") + letter + Format("00%02d", frame), "projectile", 8, 8, letter * 100 + frame);
     }
   }
-  builder.Graphics({"ProjW0000", "ProjW0001"}, "projectile", 10, 10);
+  // The bomb's ticking frames, under the row's letter and the letter the
+  // table names them by.
+  builder.Graphics({"ProjW0000", "ProjW0001", "ProjX0000", "ProjX0001"}, "projectile", 10, 10);
   builder.Graphic("Proj0000S", "shadow", 8, 4);
   for (int32_t size = 0; size <= 3; ++size) {
     builder.Graphic(Format("Shadow%02d", size), "shadow", 16 + 8 * size, 8 + 4 * size, size);
@@ -260,6 +359,14 @@ void AddEffects(Builder& builder) {
   for (int32_t emotion = 0; emotion < 8; ++emotion) {
     builder.Graphic(Format("Emo%02d", emotion), "emoticon", 16, 16, emotion);
     builder.Add(Format("Emo%02d", emotion), Kind::Icons, Place::Global, "icons", 0, 0, emotion);
+  }
+  // The status icons over units: the cup carrier, the looter, the arrested,
+  // the arresting officer and the one in love. The cup is also the mark of a
+  // group icon ("cupicn": entry names ignore case).
+  int32_t status = 0;
+  for (const char* name : {"CupIcn", "MoneyIcn", "ArrestedIcn", "CopArrestIcn", "LoveIcn"}) {
+    builder.Graphic(name, "statusicon", 16, 16, status);
+    builder.Add(name, Kind::Icons, Place::Global, "icons", 0, 0, status++);
   }
   builder.Sounds({"brick1", "brick2", "brick3", "brick4", "molotov", "grenade", "firework", "bomb", "explo",
                   "teargas", "glass", "smash"},
@@ -309,6 +416,20 @@ void AddMoviesAndTracks(Builder& builder) {
   builder.Add("LumoYobbieDemo", Kind::Configuration, Place::DataFolder, "configuration");
 }
 
+// The menu buttons' faces and captions are blended through masks of their
+// own shapes, by the same names.
+void AddButtonMasks(Builder& builder) {
+  const std::vector<Entry> graphics = builder.entries;
+  for (const Entry& entry : graphics) {
+    const bool menuName = entry.name.rfind("mn", 0) == 0 || entry.name.rfind("mi", 0) == 0;
+    const bool button = entry.family == "menubutton" || entry.family == "button" || entry.family == "caption" ||
+                        entry.family == "smallbutton" || entry.family == "gameicon";
+    if (entry.kind == Kind::Graphic && entry.place == Place::Global && menuName && button) {
+      builder.Alpha(entry.name, "shapemask", entry.width, entry.height);
+    }
+  }
+}
+
 void AddThings(Builder& builder) {
   static const char* const kFamilies[] = {"unit", "building", "vehicle"};
   for (const thing_resources::Thing& thing : thing_resources::Things()) {
@@ -325,6 +446,7 @@ std::vector<Entry> Build() {
   AddThings(builder);
   AddFonts(builder);
   AddMenus(builder);
+  AddButtonMasks(builder);
   AddInterface(builder);
   AddEffects(builder);
   AddGameSounds(builder);
@@ -366,6 +488,8 @@ std::string Entry::FileName() const {
       return name + ".lmq";
     case Kind::Thing:
       return name + ".ygt";
+    case Kind::Alpha:
+      return name + ".lma";
   }
   return name;
 }

@@ -10,8 +10,10 @@
 namespace manifest {
 
 // Icons: a stored sequence list (".lmq") whose frames show graphics of the
-// archive by name. Thing: a thing resource (".ygt") with its frames.
-enum class Kind : int32_t { Graphic, Sound, Movie, Track, Text, Configuration, Icons, Thing };
+// archive by name. Thing: a thing resource (".ygt") with its frames. Alpha:
+// an alpha map (".lma"), the masks the menus blend their headers, button
+// column and button faces through.
+enum class Kind : int32_t { Graphic, Sound, Movie, Track, Text, Configuration, Icons, Thing, Alpha };
 
 // Where an entry lives: the global archive (looked up while it is the current
 // compound), loose in the data folder (movies, the configuration), in the

@@ -14,6 +14,8 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "base/LumoObjectFiles.h"
+#include "runtime/Alpha.h"
+#include "runtime/AlphaFile.h"
 #include "runtime/CdAudio.h"
 #include "runtime/Config.h"
 #include "runtime/GraphicFiles.h"
@@ -164,7 +166,50 @@ TEST_F(SampleDataTest, EveryIconListLoadsWithAFrameShowingItsGraphic) {
     EXPECT_NE(frame->Graphic()->Graphic(), nullptr) << entry.name;
     DestroyObject(loaded);
   }
-  EXPECT_EQ(lists, 8);
+  // Eight emotions and five status icons.
+  EXPECT_EQ(lists, 13);
+}
+
+TEST_F(SampleDataTest, EveryAlphaMapLoadsAtItsGraphicsSize) {
+  int32_t maps = 0;
+  for (const Entry& entry : Entries()) {
+    if (entry.kind != Kind::Alpha) {
+      continue;
+    }
+    ++maps;
+    AlphaHandle alpha = LoadAlpha(entry.name.c_str());
+    ASSERT_NE(alpha, nullptr) << entry.name;
+    int32_t width = 0;
+    int32_t height = 0;
+    GetAlphaSize(alpha, width, height);
+    const tAlphaBytes bytes = GetAlphaBytes(alpha);
+    ASSERT_EQ(bytes.Size, static_cast<uint32_t>(width * height)) << entry.name;
+    // A mask lets something through and keeps something back.
+    uint8_t lowest = 255;
+    uint8_t highest = 0;
+    for (uint32_t index = 0; index < bytes.Size; ++index) {
+      lowest = std::min(lowest, bytes.Data[index]);
+      highest = std::max(highest, bytes.Data[index]);
+    }
+    EXPECT_LT(lowest, highest) << entry.name;
+    if (entry.width > 0) {
+      EXPECT_EQ(width, entry.width) << entry.name;
+      EXPECT_EQ(height, entry.height) << entry.name;
+    }
+    // A button's mask has the size of the button's picture.
+    if (entry.family == "shapemask") {
+      GraphicHandle graphic = LoadGraphic(entry.name.c_str());
+      ASSERT_NE(graphic, nullptr) << entry.name;
+      int32_t graphicWidth = 0;
+      int32_t graphicHeight = 0;
+      GetGraphicSize(graphic, graphicWidth, graphicHeight);
+      EXPECT_EQ(width, graphicWidth) << entry.name;
+      EXPECT_EQ(height, graphicHeight) << entry.name;
+      DestroyGraphic(graphic);
+    }
+    DestroyAlpha(alpha);
+  }
+  EXPECT_GT(maps, 10);
 }
 
 TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
