@@ -321,10 +321,15 @@ Picture DrawBuilding(BuildingKind kind, BuildingState state) {
   return picture;
 }
 
-Picture DrawVehicle(VehicleKind kind, int32_t direction) {
+bool HasTeamPaint(VehicleKind kind) { return kind == VehicleKind::Car || kind == VehicleKind::Bus; }
+
+Figure DrawVehicle(VehicleKind kind, int32_t direction) {
   static constexpr uint32_t kBodies[] = {0xC03030, 0xF0F0F0, 0xE0C020, 0x3A5A3A};
   static constexpr int32_t kLengths[] = {20, 20, 34, 44};
-  const uint32_t body = kBodies[static_cast<int32_t>(kind)];
+  const bool painted = HasTeamPaint(kind);
+  // A painted body carries a colour of its own while it is drawn, so the
+  // paint's mask can be read off at the end.
+  const uint32_t body = painted ? kShirtMarkLight : kBodies[static_cast<int32_t>(kind)];
   const int32_t length = kLengths[static_cast<int32_t>(kind)];
   Picture picture(56, 40);
   const double angle = ((direction % kDirections + kDirections) % kDirections) * std::numbers::pi / 4.0;
@@ -342,7 +347,16 @@ Picture DrawVehicle(VehicleKind kind, int32_t direction) {
     picture.Ellipse(centreX, centreY - 5, 2, 1, 0x2060FF);
   }
   picture.Outline();
-  return picture;
+  Picture paint(picture.Width(), picture.Height(), 0x000000);
+  for (int32_t y = 0; y < picture.Height(); ++y) {
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      if (painted && picture.At(x, y) == kShirtMarkLight) {
+        paint.Set(x, y, 0xFFFFFF);
+        picture.Set(x, y, kShirtLight);
+      }
+    }
+  }
+  return {picture, paint};
 }
 
 }  // namespace figures

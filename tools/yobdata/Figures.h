@@ -37,6 +37,12 @@ enum class BuildingState : int32_t { Intact, Opened, Trashed, Repairing };
 Picture DrawBuilding(BuildingKind kind, BuildingState state);
 
 enum class VehicleKind : int32_t { Car, PoliceCar, Bus, Train };
-Picture DrawVehicle(VehicleKind kind, int32_t direction);
+// A vehicle facing a direction; the `shirt` of the figure is its paint in
+// the team colour (white in the picture), empty for vehicles that keep their
+// own colours.
+Figure DrawVehicle(VehicleKind kind, int32_t direction);
+// Whether the vehicle is painted in its owner's colour: the car and the bus,
+// which any side can take; the police car and the train keep theirs.
+bool HasTeamPaint(VehicleKind kind);
 
 }  // namespace figures

@@ -164,14 +164,20 @@ bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
   for (int32_t moveId = kFirstDrive; moveId <= kLastDrive; ++moveId) {
     moveIds.push_back(moveId);
   }
+  // A car or a bus takes its driver's side's colour: one variant a player,
+  // made from colour 0 through the paint's masks.
+  const bool painted = figures::HasTeamPaint(kind);
   for (const int32_t moveId : moveIds) {
-    auto* move = new YGResourceMove(static_cast<uint16_t>(moveId), figures::kDirections, 1, -2, moveId != kVehicleRest);
+    auto* move = new YGResourceMove(static_cast<uint16_t>(moveId), figures::kDirections, painted ? kUnitColours : 1,
+                                    -2, moveId != kVehicleRest);
+    move->MaskColor = painted;
     if (!resource.AddMove(move)) {
       DestroyObject(move);
       return false;
     }
     for (int32_t direction = 0; direction < figures::kDirections; ++direction) {
-      const Picture picture = figures::DrawVehicle(kind, direction);
+      const figures::Figure figure = figures::DrawVehicle(kind, direction);
+      const Picture& picture = figure.picture;
       const std::string name = Formatted("fv%d%d", thing.variant, direction);
       LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() / 2);
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
@@ -182,6 +188,11 @@ bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
       }
       frame->SetGraphic(graphic);
       list->Append(frame);
+      if (painted) {
+        GraphicHandle paint = figure.shirt.ToGraphic();
+        move->SetMask(frame, new YGColorMask(paint));
+        DestroyGraphic(paint);
+      }
       if (!resource.SetSequence(moveId, direction, 0, list.get())) {
         return false;
       }

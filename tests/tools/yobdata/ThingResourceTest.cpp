@@ -194,6 +194,55 @@ TEST_F(ThingResourceTest, ColourVariantsOfALoadedUnitDifferOnlyOnItsWhiteShirt) 
   controller.reset();
 }
 
+TEST_F(ThingResourceTest, ACarOrABusTakesItsOwnersColourOnItsPaintOnly) {
+  std::unique_ptr<YGDynamicResourceController, tObjectDestroyer> controller(new YGDynamicResourceController);
+  controller->MakeCurrent();
+  // The vehicles any side can take are painted in its colour; the police
+  // car and the train keep their own.
+  const struct {
+    const char* name;
+    bool painted;
+  } vehicles[] = {{"Vehicle010-car", true}, {"Vehicle011-police", false}, {"Vehicle020-mebus", true},
+                  {"Vehicle030-train", false}};
+  for (const auto& vehicle : vehicles) {
+    SCOPED_TRACE(vehicle.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(vehicle.name));
+    ASSERT_TRUE(resource);
+    for (const int32_t moveId : {0, 15}) {
+      YGResourceMove* move = resource->GetMove(moveId);
+      ASSERT_NE(move, nullptr);
+      EXPECT_EQ(move->MaskColor, vehicle.painted) << "move " << moveId;
+      EXPECT_EQ(move->Colors, vehicle.painted ? thing_resources::kUnitColours : 1) << "move " << moveId;
+      auto frameOf = [&](int32_t colour) {
+        LumoSequenceList* list = colour == 0 ? move->GetStoredSequence(2, 0) : move->GetSequence(2, colour);
+        auto* frame = list != nullptr ? dynamic_cast<LumoSequenceNode*>(list->At(0)) : nullptr;
+        return frame != nullptr && frame->Graphic() != nullptr ? Picture::FromGraphic(frame->Graphic()->Graphic())
+                                                               : Picture(1, 1);
+      };
+      const Picture stored = frameOf(0);
+      const Picture first = frameOf(1);
+      const Picture second = frameOf(2);
+      ASSERT_EQ(first.Width(), stored.Width());
+      ASSERT_EQ(second.Height(), stored.Height());
+      int32_t differing = 0;
+      for (int32_t y = 0; y < stored.Height(); ++y) {
+        for (int32_t x = 0; x < stored.Width(); ++x) {
+          if (first.At(x, y) != second.At(x, y)) {
+            ++differing;
+            EXPECT_EQ(stored.At(x, y), 0xFFFFFFu) << "move " << moveId << " at " << x << ", " << y;
+          }
+        }
+      }
+      if (vehicle.painted) {
+        EXPECT_GT(differing, 20) << "move " << moveId;
+      } else {
+        EXPECT_EQ(differing, 0) << "move " << moveId;
+      }
+    }
+  }
+  controller.reset();
+}
+
 TEST_F(ThingResourceTest, MovesPlayTheirSoundsFoundInTheResourceArchive) {
   int32_t sounding = 0;
   for (const Thing& thing : Things()) {
