@@ -321,6 +321,57 @@ Picture DrawBuilding(BuildingKind kind, BuildingState state) {
   return picture;
 }
 
+Picture DrawBuildingPart(BuildingKind kind, BuildingState state, int32_t part) {
+  // The front face begins at the roof's eaves.
+  constexpr int32_t kEaves = 30;
+  Picture picture = DrawBuilding(kind, state);
+  for (int32_t y = 0; y < picture.Height(); ++y) {
+    if ((part == 0) == (y < kEaves)) {
+      for (int32_t x = 0; x < picture.Width(); ++x) {
+        picture.Set(x, y, Picture::kKey);
+      }
+    }
+  }
+  return picture;
+}
+
+Picture DrawSceneryPart(SceneryKind kind, int32_t part) {
+  if (kind == SceneryKind::Stall) {
+    Picture picture(48, 44);
+    if (part == 0) {
+      // The counter with fruit on it.
+      picture.Raised(6, 26, 36, 16, 0x8A5A2A);
+      for (int32_t fruit = 0; fruit < 5; ++fruit) {
+        picture.Ellipse(11 + fruit * 6, 24, 2, 2, fruit % 2 == 0 ? 0xE03020 : 0xF0C020);
+      }
+    } else {
+      // The striped awning on two poles.
+      picture.Rectangle(8, 10, 2, 16, 0x606060);
+      picture.Rectangle(38, 10, 2, 16, 0x606060);
+      for (int32_t stripe = 0; stripe < 6; ++stripe) {
+        picture.Rectangle(4 + stripe * 7, 4, 7, 8, stripe % 2 == 0 ? 0x2080E0 : 0xFFFFFF);
+      }
+    }
+    picture.Outline();
+    return picture;
+  }
+  Picture picture(64, 52);
+  if (part == 0) {
+    // The back wall with a timetable, and the bench before it.
+    picture.Raised(4, 14, 56, 30, 0x7A8A9A);
+    picture.Rectangle(44, 18, 10, 12, 0xF0F0E0);
+    picture.Raised(12, 40, 40, 5, 0x8A5A2A);
+    picture.Rectangle(14, 45, 2, 5, 0x404040);
+    picture.Rectangle(48, 45, 2, 5, 0x404040);
+  } else {
+    // The glass roof, lit from the top left.
+    picture.Raised(0, 4, 64, 10, 0x90C0E0);
+    picture.Line(2, 6, 20, 6, 0xE0F0FF);
+  }
+  picture.Outline();
+  return picture;
+}
+
 bool HasTeamPaint(VehicleKind kind) { return kind == VehicleKind::Car || kind == VehicleKind::Bus; }
 
 Figure DrawVehicle(VehicleKind kind, int32_t direction) {

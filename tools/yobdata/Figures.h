@@ -36,6 +36,17 @@ enum class BuildingKind : int32_t { Pub, Shop, Bank, Police, House, Hotel, Weapo
 enum class BuildingState : int32_t { Intact, Opened, Trashed, Repairing };
 Picture DrawBuilding(BuildingKind kind, BuildingState state);
 
+// A building drawn in two body parts of the building's size that lie on
+// each other: part 0 the ground floor with its door and windows, part 1 the
+// roof and what stands on it.
+constexpr int32_t kBodyParts = 2;
+Picture DrawBuildingPart(BuildingKind kind, BuildingState state, int32_t part);
+
+// Street furniture in two body parts: a market stall (its counter, then its
+// awning) and a bus shelter (its back wall and bench, then its glass roof).
+enum class SceneryKind : int32_t { Stall, Shelter };
+Picture DrawSceneryPart(SceneryKind kind, int32_t part);
+
 enum class VehicleKind : int32_t { Car, PoliceCar, Bus, Train };
 // A vehicle facing a direction; the `shirt` of the figure is its paint in
 // the team colour (white in the picture), empty for vehicles that keep their

@@ -431,7 +431,7 @@ void AddButtonMasks(Builder& builder) {
 }
 
 void AddThings(Builder& builder) {
-  static const char* const kFamilies[] = {"unit", "building", "vehicle"};
+  static const char* const kFamilies[] = {"unit", "building", "vehicle", "scenery"};
   for (const thing_resources::Thing& thing : thing_resources::Things()) {
     builder.Add(thing.name, Kind::Thing, Place::ResourceArchive, kFamilies[static_cast<int32_t>(thing.family)], 0, 0,
                 thing.variant);

@@ -129,28 +129,64 @@ bool AddUnitMoves(YGThingResource& resource, int32_t unitType, LumoGraphicList& 
 bool AddBuildingMoves(YGThingResource& resource, const Thing& thing, LumoGraphicList& graphics) {
   const auto kind = static_cast<figures::BuildingKind>(thing.variant);
   // A building units hide in turns see-through while it is highlighted:
-  // colour 1 is made from colour 0 on demand.
+  // colour 1 is made from colour 0 on demand. A building of body parts
+  // keeps its ground floor and lets only its roof turn see-through.
   const int32_t colours = thing.hidesUnits ? 2 : 1;
+  const int32_t sequences = thing.parts > 0 ? thing.parts : 1;
   for (const BuildingMove& look : BuildingMoves()) {
-    auto* move = new YGResourceMove(static_cast<uint16_t>(look.moveId), 1, colours, -2, false);
+    auto* move = new YGResourceMove(static_cast<uint16_t>(look.moveId), sequences, colours, -2, false);
     if (!resource.AddMove(move)) {
       DestroyObject(move);
       return false;
     }
-    std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
-    list->SetFramesPerPulse(look.states.size() > 1 ? 12 : 24);
-    for (const figures::BuildingState state : look.states) {
-      const Picture picture = figures::DrawBuilding(kind, state);
-      const std::string name = Formatted("fb%d%d", thing.variant, static_cast<int32_t>(state));
-      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() * 3 / 4);
-      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
-      if (frame == nullptr) {
+    for (int32_t part = 0; part < sequences; ++part) {
+      std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+      list->SetFramesPerPulse(look.states.size() > 1 ? 12 : 24);
+      for (const figures::BuildingState state : look.states) {
+        const Picture picture = thing.parts > 0 ? figures::DrawBuildingPart(kind, state, part)
+                                                : figures::DrawBuilding(kind, state);
+        const std::string name = thing.parts > 0
+                                     ? Formatted("fp%d%d%d", thing.variant, static_cast<int32_t>(state), part)
+                                     : Formatted("fb%d%d", thing.variant, static_cast<int32_t>(state));
+        LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() * 3 / 4);
+        auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+        if (frame == nullptr) {
+          return false;
+        }
+        frame->SetGraphic(graphic);
+        list->Append(frame);
+      }
+      if (!resource.SetSequence(look.moveId, part, 0, list.get())) {
         return false;
       }
-      frame->SetGraphic(graphic);
-      list->Append(frame);
+      list.release();
     }
-    if (!resource.SetSequence(look.moveId, 0, 0, list.get())) {
+  }
+  return true;
+}
+
+// Street furniture: one standing move of one frame a body part, with a
+// see-through variant for the highlight.
+bool AddSceneryMoves(YGThingResource& resource, const Thing& thing, LumoGraphicList& graphics) {
+  const auto kind = static_cast<figures::SceneryKind>(thing.variant);
+  auto* move = new YGResourceMove(0, thing.parts, 2, -2, false);
+  if (!resource.AddMove(move)) {
+    DestroyObject(move);
+    return false;
+  }
+  for (int32_t part = 0; part < thing.parts; ++part) {
+    const Picture picture = figures::DrawSceneryPart(kind, part);
+    LumoGraphicNode* graphic = AddGraphic(graphics, Formatted("fs%d%d", thing.variant, part), picture,
+                                          picture.Width() / 2, picture.Height() - 4);
+    std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+    list->SetFramesPerPulse(24);
+    auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+    if (frame == nullptr) {
+      return false;
+    }
+    frame->SetGraphic(graphic);
+    list->Append(frame);
+    if (!resource.SetSequence(0, part, 0, list.get())) {
       return false;
     }
     list.release();
@@ -255,6 +291,8 @@ const char* MoveSoundOf(const Thing& thing, int32_t moveId) {
         case 6: case 7: return "ThRepair";
         default: return nullptr;
       }
+    case Family::Scenery:
+      return nullptr;
     case Family::Vehicle:
       if (moveId == kVehicleRest) {
         return nullptr;
@@ -319,6 +357,16 @@ const std::vector<Thing>& Things() {
       std::snprintf(name, sizeof name, "Building%03d-%s", number + 1, kBuildingWords[number]);
       list.push_back({name, Family::Building, number, 3, hides ? 4 : 0, hides});
     }
+    // A pub hall of body parts: its roof turns see-through while its ground
+    // floor stays, so the doors stay in sight (Type 5 and its colour mode).
+    list.push_back({"Building010-pubhall", Family::Building, static_cast<int32_t>(figures::BuildingKind::Pub), 5, 2,
+                    true, figures::kBodyParts});
+    // Street furniture of body parts: the stall keeps its counter solid
+    // (Type 7), the shelter turns see-through whole (Type 9).
+    list.push_back({"Scenery001-stall", Family::Scenery, static_cast<int32_t>(figures::SceneryKind::Stall), 7, 2,
+                    false, figures::kBodyParts});
+    list.push_back({"Scenery002-shelter", Family::Scenery, static_cast<int32_t>(figures::SceneryKind::Shelter), 9, 4,
+                    false, figures::kBodyParts});
     for (int32_t type = figures::kFirstUnitType; type <= figures::kLastUnitType; ++type) {
       char name[40] = "";
       std::snprintf(name, sizeof name, "Unit%03d-%s", type, kUnitWords[type]);
@@ -339,6 +387,7 @@ YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics, Lum
   resource->ColorMode = thing.colorMode;
   const bool made = thing.family == Family::Unit       ? AddUnitMoves(*resource, thing.variant, graphics)
                     : thing.family == Family::Building ? AddBuildingMoves(*resource, thing, graphics)
+                    : thing.family == Family::Scenery  ? AddSceneryMoves(*resource, thing, graphics)
                                                        : AddVehicleMoves(*resource, thing, graphics);
   if (!made) {
     return nullptr;

@@ -39,15 +39,19 @@ struct MoveLook {
 // The unit moves, by the codes of the logic's unit move table (0-31).
 const std::vector<MoveLook>& UnitMoves();
 
-enum class Family : int32_t { Unit, Building, Vehicle };
+// Scenery: street furniture that stands on the map without moving.
+enum class Family : int32_t { Unit, Building, Vehicle, Scenery };
 
 struct Thing {
   std::string name;  // the resource name a level's resource set lists
   Family family;
-  int32_t variant;   // unit type, BuildingKind or VehicleKind
+  int32_t variant;   // unit type, BuildingKind, VehicleKind or SceneryKind
   int32_t type;      // the resource's Type
   int32_t colorMode;
   bool hidesUnits;   // a building units go into
+  // Body parts (the resource's Parts): each move holds one sequence a part
+  // instead of one a direction; 0 for a thing drawn in one piece.
+  int32_t parts = 0;
 };
 
 // A sound a move plays, stored in the resource archive beside the things.

@@ -71,6 +71,9 @@ std::set<int32_t> MoveIdsOf(Family family) {
     case Family::Vehicle:
       ids = {0, 15, 16, 17, 18, 19, 20};
       break;
+    case Family::Scenery:
+      ids = {0};
+      break;
   }
   return ids;
 }
@@ -96,10 +99,11 @@ TEST_F(ThingResourceTest, EveryThingLoadsWithItsKindAndAFramedGraphicForEveryMov
     EXPECT_STREQ(resource->Name, thing.name.c_str());
     EXPECT_EQ(resource->Type, thing.type);
     EXPECT_EQ(resource->ColorMode, thing.colorMode);
-    EXPECT_FALSE(resource->Parts);
+    EXPECT_EQ(resource->Parts, thing.parts > 0);
     EXPECT_LT(resource->MinX, resource->MaxX);
     EXPECT_LT(resource->MinY, resource->MaxY);
-    const int32_t directions = thing.family == Family::Building ? 1 : 8;
+    // One sequence a body part, else one a direction (buildings have one).
+    const int32_t directions = thing.parts > 0 ? thing.parts : thing.family == Family::Building ? 1 : 8;
     for (int32_t id = 0; id < resource->count; ++id) {
       YGResourceMove* move = resource->GetMove(id);
       ASSERT_EQ(move != nullptr, MoveIdsOf(thing.family).count(id) == 1) << "move " << id;
@@ -121,7 +125,7 @@ TEST_F(ThingResourceTest, EveryThingLoadsWithItsKindAndAFramedGraphicForEveryMov
       }
     }
   }
-  EXPECT_EQ(families.size(), 3u);
+  EXPECT_EQ(families.size(), 4u);
 }
 
 TEST_F(ThingResourceTest, ResourcesHaveTheKindsTheGameReadsThem) {
@@ -143,6 +147,12 @@ TEST_F(ThingResourceTest, ResourcesHaveTheKindsTheGameReadsThem) {
       ASSERT_NE(frame, nullptr);
       YGColorMask* mask = rest->GetMask(frame);
       EXPECT_EQ(mask != nullptr && mask->Data.size() > 2, team);
+    } else if (thing.parts > 0) {
+      // Body parts keep the colour mode of their Type; the highlight's
+      // see-through variant is colour 1.
+      EXPECT_EQ(resource->ColorMode, thing.type == 9 ? 4 : 2);
+      EXPECT_EQ(rest->Colors, 2);
+      EXPECT_FALSE(rest->MaskColor);
     } else if (thing.family == Family::Building) {
       EXPECT_EQ(resource->ColorMode, thing.hidesUnits ? 4 : 0);
       EXPECT_EQ(rest->Colors, thing.hidesUnits ? 2 : 1);
@@ -240,6 +250,58 @@ TEST_F(ThingResourceTest, ACarOrABusTakesItsOwnersColourOnItsPaintOnly) {
       }
     }
   }
+  controller.reset();
+}
+
+TEST_F(ThingResourceTest, BodyPartThingsOfEachPartedTypeAssembleFromTheirParts) {
+  std::unique_ptr<YGDynamicResourceController, tObjectDestroyer> controller(new YGDynamicResourceController);
+  controller->MakeCurrent();
+  std::set<int32_t> types;
+  for (const Thing& thing : Things()) {
+    if (thing.parts == 0) {
+      continue;
+    }
+    SCOPED_TRACE(thing.name);
+    types.insert(thing.type);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    // The Type's preset says it is made of parts; the first move says how many.
+    EXPECT_TRUE(resource->Parts);
+    EXPECT_EQ(resource->GetPartCount(), thing.parts);
+    EXPECT_EQ(resource->GetAnimation(0, thing.parts, 0), nullptr);
+    auto pictureOf = [&](int32_t part, int32_t colour) {
+      LumoSequenceList* list = resource->GetAnimation(0, part, colour);
+      auto* frame = list != nullptr ? dynamic_cast<LumoSequenceNode*>(list->At(0)) : nullptr;
+      return frame != nullptr && frame->Graphic() != nullptr ? Picture::FromGraphic(frame->Graphic()->Graphic())
+                                                             : Picture(1, 1);
+    };
+    int32_t drawn[2] = {0, 0};
+    for (int32_t part = 0; part < thing.parts; ++part) {
+      const Picture plain = pictureOf(part, 0);
+      const Picture highlighted = pictureOf(part, 1);
+      ASSERT_GT(plain.Width(), 1) << "part " << part;
+      int32_t left = 0;
+      int32_t top = 0;
+      int32_t width = 0;
+      int32_t height = 0;
+      plain.Bounds(left, top, width, height);
+      EXPECT_GT(width * height, 50) << "part " << part;
+      drawn[part % 2] += width * height;
+      // The highlight's variant lets the ground show through.
+      EXPECT_FALSE(highlighted == plain) << "part " << part;
+    }
+    EXPECT_GT(drawn[0], 0);
+    EXPECT_GT(drawn[1], 0);
+    // Every move of a parted building has all its parts.
+    for (int32_t id = 0; id < resource->count; ++id) {
+      if (resource->GetMove(id) != nullptr) {
+        for (int32_t part = 0; part < thing.parts; ++part) {
+          EXPECT_NE(resource->GetAnimation(id, part, 0), nullptr) << "move " << id << " part " << part;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(types, (std::set<int32_t>{5, 7, 9}));
   controller.reset();
 }
 
