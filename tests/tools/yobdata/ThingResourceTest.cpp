@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SampleDataFixture.h"
+#include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
@@ -303,6 +304,33 @@ TEST_F(ThingResourceTest, BodyPartThingsOfEachPartedTypeAssembleFromTheirParts) 
   }
   EXPECT_EQ(types, (std::set<int32_t>{5, 7, 9}));
   controller.reset();
+}
+
+TEST_F(ThingResourceTest, EveryStoredGraphicNodeLoadsWithItsGraphic) {
+  // The frames' nodes (".lmg") are read as the level's graphic list reads
+  // them while it takes stored nodes.
+  std::unique_ptr<LumoGraphicList, tObjectDestroyer> graphics(new LumoGraphicList);
+  graphics->SetAllowStored(true);
+  int32_t nodes = 0;
+  for (int32_t index = 0; index < GetCompoundCount(resources); ++index) {
+    char name[64] = "";
+    GetCompoundInfo(resources, index, name);
+    const std::string entry(name);
+    if (entry.size() < 4 || entry.compare(entry.size() - 4, 4, ".lmg") != 0) {
+      continue;
+    }
+    ++nodes;
+    const std::string nodeName = entry.substr(0, entry.size() - 4);
+    LumoGraphicNode* node = graphics->ProvideGraphic(nodeName.c_str());
+    ASSERT_NE(node, nullptr) << entry;
+    EXPECT_STREQ(node->Name, nodeName.c_str());
+    ASSERT_NE(node->Graphic(), nullptr) << entry;
+    int32_t width = 0;
+    int32_t height = 0;
+    GetGraphicSize(node->Graphic(), width, height);
+    EXPECT_GT(width * height, 0) << entry;
+  }
+  EXPECT_GT(nodes, 100);
 }
 
 TEST_F(ThingResourceTest, MovesPlayTheirSoundsFoundInTheResourceArchive) {
