@@ -264,13 +264,19 @@ void AddMoveSounds(YGThingResource& resource, const Thing& thing, LumoSoundList&
 const std::vector<MoveSound>& MoveSounds() {
   using sound_synth::Recipe;
   static const std::vector<MoveSound> sounds = {
-      {"ThBreak", Recipe::Blast, 11},   // a door forced, a window broken
-      {"ThEngine", Recipe::Crowd, 12},  // a motor's drone
-      {"ThFall", Recipe::Blast, 13},    // a body hitting the ground
-      {"ThRepair", Recipe::Bell, 14},   // hammering
-      {"ThSiren", Recipe::Siren, 15},   // the police car
-      {"ThSmash", Recipe::Blast, 16},   // a place trashed
-      {"ThSwish", Recipe::Click, 17},   // something thrown
+      {"ThBlow", Recipe::Blast, 18},     // a blow with the weapon in hand
+      {"ThBreak", Recipe::Blast, 11},    // a door forced, a window broken
+      {"ThChantFans", Recipe::Chant, 1},    // the supporters' song
+      {"ThChantGang", Recipe::Chant, 2},    // the gangs' and the rest's
+      {"ThChantPolice", Recipe::Chant, 3},  // the police's "move along"
+      {"ThEngine", Recipe::Crowd, 12},   // a motor's drone
+      {"ThFall", Recipe::Blast, 13},     // a body hitting the ground
+      {"ThKick", Recipe::Click, 19},     // a kick landing
+      {"ThPunch", Recipe::Click, 20},    // a punch landing
+      {"ThRepair", Recipe::Bell, 14},    // hammering
+      {"ThSiren", Recipe::Siren, 15},    // the police car
+      {"ThSmash", Recipe::Blast, 16},    // a place trashed
+      {"ThSwish", Recipe::Click, 17},    // something thrown
   };
   return sounds;
 }
@@ -278,9 +284,22 @@ const std::vector<MoveSound>& MoveSounds() {
 const char* MoveSoundOf(const Thing& thing, int32_t moveId) {
   switch (thing.family) {
     case Family::Unit:
+      // The fight moves' sounds are played by the level's fight crowds at
+      // each fighter, and the chant move's by the chant controller for a
+      // whole group; the appearance itself plays neither.
       switch (moveId) {
+        case 11: return "ThBlow";
+        case 12: return "ThPunch";
+        case 13: return "ThKick";
         case 14: case 25: case 27: return "ThSwish";  // throw, bomb, molotov
         case 15: return "ThFall";
+        case 16:
+          if (thing.variant > 12) {
+            return nullptr;  // innocents do not chant
+          }
+          return thing.variant == 5 || thing.variant == 6 ? "ThChantPolice"
+                 : thing.variant == 3 || thing.variant == 10 || thing.variant == 12 ? "ThChantFans"
+                                                                                     : "ThChantGang";
         case 22: return "ThBreak";  // burgle
         default: return nullptr;
       }

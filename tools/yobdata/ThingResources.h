@@ -64,9 +64,9 @@ struct MoveSound {
 // Every move sound, sorted by name.
 const std::vector<MoveSound>& MoveSounds();
 
-// The move sound of a thing's move; null for a silent move. Fights go to
-// the crowd's noise instead and units never voice their chant move, so
-// neither has one.
+// The move sound of a thing's move; null for a silent move. A unit's fight
+// sounds and its chant are stored like the others: the level's fight
+// crowds and chant controller find them in the resource.
 const char* MoveSoundOf(const Thing& thing, int32_t moveId);
 
 // Every thing resource, sorted by name.

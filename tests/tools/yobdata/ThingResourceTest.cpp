@@ -356,6 +356,27 @@ TEST_F(ThingResourceTest, MovesPlayTheirSoundsFoundInTheResourceArchive) {
   EXPECT_GT(sounding, 0);
 }
 
+TEST_F(ThingResourceTest, UnitsCarryTheFightAndChantSoundsTheCrowdsPlay) {
+  // The fight crowds play a fighter's sound of moves 11-13; the chant
+  // controller the group's sound of move 16. Innocents never chant.
+  for (const Thing& thing : Things()) {
+    if (thing.family != Family::Unit) {
+      continue;
+    }
+    SCOPED_TRACE(thing.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    for (const int32_t fight : {11, 12, 13}) {
+      EXPECT_NE(resource->GetMoveSound(fight), nullptr) << "move " << fight;
+    }
+    LumoSoundNode* chant = resource->GetMoveSound(16);
+    EXPECT_EQ(chant != nullptr, thing.variant <= 12);
+    if (chant != nullptr) {
+      EXPECT_EQ(std::string(chant->Name).rfind("ThChant", 0), 0u) << chant->Name;
+    }
+  }
+}
+
 TEST_F(ThingResourceTest, TheBusHasTheNameTheSpawningTriggerDefaultsTo) {
   ResourcePointer bus(YGResourceSet::LoadResourceFile("Vehicle020-mebus"));
   ASSERT_TRUE(bus);
