@@ -395,6 +395,11 @@ void AddGameSounds(Builder& builder) {
                            "tutlazy2", "tutlazy3", "tutlazy4"}) {
     builder.Sound(name, "voice", 50);
   }
+  // The cheat box plays the level sound named like the cheat word.
+  builder.Sounds({"quorbelnaptix", "zelmodrin", "vintrapolsemugder", "gorflinte", "plumsaker", "hextrabolume",
+                  "drovenkilt", "wumbrelo", "jostibu", "fennalorqu", "tirpolax", "sandrevoklimu",
+                  "brangolithevorpasundel", "kweldorn", "morzelbantifrigolu", "qqz", "vvk", "xxj"},
+                 "jingle");
 }
 
 void AddMoviesAndTracks(Builder& builder) {

@@ -217,6 +217,10 @@ const std::vector<Ask>& Asks() {
       {"CD tracks", ".wav", W::CdFolder, Range("track%02d", 1, 9)},
       // The running game.
       {"game sounds", ".wav", W::GlobalArchive, {"Runaway", "Crowd02", "Alarm", "FightLoop"}},
+      {"cheat box", ".wav", W::GlobalArchive,
+       {"quorbelnaptix", "zelmodrin", "vintrapolsemugder", "gorflinte", "plumsaker", "hextrabolume", "drovenkilt",
+        "wumbrelo", "jostibu", "fennalorqu", "tirpolax", "sandrevoklimu", "brangolithevorpasundel", "kweldorn",
+        "morzelbantifrigolu", "qqz", "vvk", "xxj"}},
       {"speech", ".wav", W::GlobalArchive, Speech()},
       {"selection circles", ".bmp", W::GlobalArchive, Joined({Grid("circ%02d%1d0", 0, 9, 0, 1)})},
       {"gore", ".bmp", W::GlobalArchive, Joined({Range("Gore%02dB", 0, 9), Range("Gore%02dD", 0, 9)})},
