@@ -238,15 +238,44 @@ std::vector<uint8_t> DataWriter::SoundOf(const manifest::Entry& entry) const {
 }
 
 std::string DataWriter::TutorialText() {
+  // One line a slot, in the order of the training level's steps; the four
+  // empty lines are the slots the game reads and never shows, then the four
+  // warnings and the two last words.
+  static const char* const kSlots[] = {
+      "Welcome to the streets. Listen, and do as you are told.",
+      "Select a unit: click on one of your lads.",
+      "Move him: click on the ground where he should go.",
+      "Trash something: point at a bin or a car and click.",
+      "Loot the shop: send your lad at its door.",
+      "Loot the second shop as well.",
+      "Go into the pub: click on its door.",
+      "Click the house icon on the panel to look inside.",
+      "Buy a round: set the beer with the slider and ring the bell.",
+      "Beer makes friends: supporters gather at the pub.",
+      "Recruit a hardcore lad: pick his picture and pay.",
+      "Leave the pub with your new lad.",
+      "Give the lads to your leader: select them, then click the leader.",
+      "Plain supporters follow the lads who lead them.",
+      "Start a chant: select your group and sing.",
+      "Check your statistics on the panel.",
+      "Reinforcements are coming: select your second leader.",
+      "Give the new lads to a leader.",
+      "Run: double-click where they should go.",
+      "Throw bricks: select a lad and click a target.",
+      "Give out a turret: the heavy stuff.",
+      "You know it all. Good luck out there.",
+      "", "", "", "",
+      "Hey. Do what you were told.",
+      "I said: do what you were told.",
+      "Last time. Follow the voice.",
+      "This is your final warning.",
+      "Right. Find out for yourself then.",
+      "Fine. You are on your own.",
+  };
   std::string text = "// The training level's texts: one line a slot, an empty line an empty slot.\r\n";
-  for (int32_t step = 1; step <= 22; ++step) {
-    text += "Step " + std::to_string(step) + ": follow the voice and try it.\r\n";
+  for (const char* slot : kSlots) {
+    text += std::string(slot) + "\r\n";
   }
-  text += "\r\n\r\n\r\n\r\n";
-  for (int32_t warning = 1; warning <= 4; ++warning) {
-    text += "Warning " + std::to_string(warning) + ": do what you were told.\r\n";
-  }
-  text += "Now you are on your own.\r\nWell done.\r\n";
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "SampleDataFixture.h"
 #include "base/TextUtils.h"
@@ -210,6 +211,31 @@ TEST_F(SampleDataTest, EveryAlphaMapLoadsAtItsGraphicsSize) {
     DestroyAlpha(alpha);
   }
   EXPECT_GT(maps, 10);
+}
+
+TEST(SampleTutorialTextTest, FillsTheTrainingLevelsThirtyTwoSlots) {
+  // Read as the training level reads it: "//" lines are comments, an empty
+  // line an empty slot, any other line the next slot's text.
+  const std::string text = DataWriter::TutorialText();
+  std::vector<std::string> slots;
+  size_t start = 0;
+  while (start < text.size() && slots.size() < 32) {
+    const size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = text.substr(start, end - start);
+    start = end + 2;
+    EXPECT_LT(line.size(), 1024u);
+    if (line.rfind("//", 0) != 0) {
+      slots.push_back(line);
+    }
+  }
+  ASSERT_EQ(slots.size(), 32u);
+  for (size_t slot = 0; slot < slots.size(); ++slot) {
+    // The 22 steps, then four slots read and never shown, then the four
+    // warnings and the two last words.
+    const bool shown = slot < 22 || slot >= 26;
+    EXPECT_EQ(!slots[slot].empty(), shown) << slot;
+  }
 }
 
 TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
