@@ -451,7 +451,11 @@ Picture Drawings::Small(const manifest::Entry& entry) const {
     const std::string text = TextOf(entry.name).substr(0, 4);
     DrawText(picture, small, 3, (height - small.LineHeight()) / 2, text);
   } else if (family == "mark" || family == "tick") {
-    picture.Ellipse(width / 2, height / 2, width / 2 - 1, height / 2 - 1, family == "tick" ? 0x20C020 : kGold);
+    // The minimap's markers pulse over their four frames.
+    const bool pulse = entry.name.rfind("mmtr", 0) == 0;
+    const int32_t radiusX = pulse ? std::max(1, (width / 2 - 1) * (entry.variant + 1) / 4) : width / 2 - 1;
+    const int32_t radiusY = pulse ? std::max(1, (height / 2 - 1) * (entry.variant + 1) / 4) : height / 2 - 1;
+    picture.Ellipse(width / 2, height / 2, radiusX, radiusY, family == "tick" ? 0x20C020 : pulse ? 0xFF4020 : kGold);
     picture.Outline(kBlack);
   } else if (family == "line") {
     picture.Rectangle(0, height / 2, width, 1, kGold);
