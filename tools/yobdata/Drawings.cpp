@@ -322,8 +322,22 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
   const bool hot = last == 'b' || last == 'H';
   const bool pressed = last == 'c' || last == 'S';
   const bool disabled = last == 'd' || name.find("notavial") != std::string::npos;
-  const uint32_t face = disabled ? 0x606060 : hot ? 0x5A7AC0 : entry.family == "gameicon" ? 0x406030 : 0x38508A;
-  picture.Raised(0, 0, picture.Width(), picture.Height(), face, pressed);
+  // The menus' press buttons are drawn in ink (black) and paper (white)
+  // with rounded corners: the menu makes its pressed, hot and disabled faces
+  // by recolouring those two in its own accent colours.
+  const bool inkAndPaper = (name.rfind("mn", 0) == 0 || name.rfind("mi", 0) == 0) && entry.family != "gameicon";
+  if (inkAndPaper) {
+    picture.Rectangle(0, 0, picture.Width(), picture.Height(), kBlack);
+    picture.Frame(1, 1, picture.Width() - 2, picture.Height() - 2, kWhite);
+    for (const int32_t x : {0, picture.Width() - 1}) {
+      for (const int32_t y : {0, picture.Height() - 1}) {
+        picture.Set(x, y, Picture::kKey);
+      }
+    }
+  } else {
+    const uint32_t face = disabled ? 0x606060 : hot ? 0x5A7AC0 : entry.family == "gameicon" ? 0x406030 : 0x38508A;
+    picture.Raised(0, 0, picture.Width(), picture.Height(), face, pressed);
+  }
   if (entry.family == "menubutton" || entry.family == "gameicon") {
     const std::string text = TextOf(name);
     const FontRasteriser& font = entry.family == "menubutton" ? large : small;
@@ -335,7 +349,7 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
     if (name.find("l") == name.size() - 1 || name.find("prior") != std::string::npos) {
       picture.Triangle(6, middle, 16, middle - 6, 16, middle + 6, kWhite);
     } else {
-      picture.Ellipse(picture.Width() / 2, middle, 4, 4, kGold);
+      picture.Ellipse(picture.Width() / 2, middle, 4, 4, inkAndPaper ? kWhite : kGold);
     }
   }
   return picture;
@@ -486,7 +500,9 @@ Picture Drawings::Small(const manifest::Entry& entry) const {
       picture.Rectangle(3, 1, width - 4, height / 2, colour);
     }
   } else if (family == "spot") {
-    picture.Ellipse(width / 2, height / 2, width / 2 - 1, height / 2 - 1, entry.variant != 0 ? kGold : 0xE02020);
+    // The selection marker is white: the season page paints it in the
+    // menu's main colour.
+    picture.Ellipse(width / 2, height / 2, width / 2 - 1, height / 2 - 1, entry.variant != 0 ? kWhite : 0xE02020);
     if (entry.variant != 0) {
       picture.Ellipse(width / 2, height / 2, width / 2 - 4, height / 2 - 4, Picture::kKey);
     }
