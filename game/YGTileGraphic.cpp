@@ -155,8 +155,8 @@ void YGTileGraphic::ComputeWaterFlags() {
       if (index >= WaterFlags.size()) {
         return;
       }
-      const int64_t mapColumn = static_cast<int64_t>(Left) + column;
-      const int64_t mapRow = static_cast<int64_t>(Top) + row;
+      const int64_t mapColumn = static_cast<int64_t>(TileLeft) + column;
+      const int64_t mapRow = static_cast<int64_t>(TileTop) + row;
       const bool water = OnMap(mapColumn, mapRow) &&
                          IsWater(static_cast<int32_t>(mapColumn), static_cast<int32_t>(mapRow));
       WaterFlags[index] = water ? 1 : 0;
@@ -228,8 +228,8 @@ void YGTileGraphic::Redraw() {
         ClearTiles(0, 0, Columns, Rows);
         for (int32_t row = 0; row < Rows; ++row) {
           for (int32_t column = 0; column < Columns; ++column) {
-            const int64_t mapColumn = static_cast<int64_t>(Left) + column;
-            const int64_t mapRow = static_cast<int64_t>(Top) + row;
+            const int64_t mapColumn = static_cast<int64_t>(TileLeft) + column;
+            const int64_t mapRow = static_cast<int64_t>(TileTop) + row;
             if (OnMap(mapColumn, mapRow)) {
               DrawCell(surface, column * kTile, row * kTile, static_cast<int32_t>(mapColumn),
                        static_cast<int32_t>(mapRow), HasWater(column, row));
@@ -255,8 +255,8 @@ void YGTileGraphic::Pan(int32_t dx, int32_t dy) {
                                keptColumns * kTile, keptRows * kTile};
           PartialGraphicToGraphic(surface->Graphic(), surface->Graphic(), &kept, nullptr, false);
         }
-        Left = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(Left) + dx, INT32_MIN / 2, INT32_MAX / 2));
-        Top = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(Top) + dy, INT32_MIN / 2, INT32_MAX / 2));
+        TileLeft = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(TileLeft) + dx, INT32_MIN / 2, INT32_MAX / 2));
+        TileTop = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(TileTop) + dy, INT32_MIN / 2, INT32_MAX / 2));
         ComputeWaterFlags();
         // The strips that came into view, on the surface: the new columns
         // beside the kept rows, the new rows under the kept columns, then the
@@ -270,7 +270,7 @@ void YGTileGraphic::Pan(int32_t dx, int32_t dy) {
             return;
           }
           ClearTiles(column, row, columns, rows);
-          RefreshTiles(Left + column, Top + row, columns, rows);
+          RefreshTiles(TileLeft + column, TileTop + row, columns, rows);
         };
         refresh(newColumn, keptRow, movedColumns, keptRows);
         refresh(keptColumn, newRow, keptColumns, movedRows);
@@ -296,10 +296,10 @@ void YGTileGraphic::Scroll(int32_t x, int32_t y) {
         };
         const int64_t left = target(viewX, Columns, MapWidth);
         const int64_t top = target(viewY, Rows, MapHeight);
-        if (left != Left || top != Top) {
-          Pan(static_cast<int32_t>(left - Left), static_cast<int32_t>(top - Top));
+        if (left != TileLeft || top != TileTop) {
+          Pan(static_cast<int32_t>(left - TileLeft), static_cast<int32_t>(top - TileTop));
         }
-        SetPosition(Left * kTile, Top * kTile);
+        SetPosition(TileLeft * kTile, TileTop * kTile);
       },
       [&] { DebugPrint("(INT) Unhandled exception during YGTileGraphic::Scroll(%i,%i)\n", x, y); });
 }
@@ -307,12 +307,12 @@ void YGTileGraphic::Scroll(int32_t x, int32_t y) {
 void YGTileGraphic::SetViewPosition(int32_t x, int32_t y) {
   RunGuarded(
       [&] {
-        Left = x / kTile;
-        Top = y / kTile;
+        TileLeft = x / kTile;
+        TileTop = y / kTile;
         ComputeWaterFlags();
         ClearTiles(0, 0, Columns, Rows);
-        RefreshTiles(Left, Top, Columns, Rows);
-        SetPosition(Left * kTile, Top * kTile);
+        RefreshTiles(TileLeft, TileTop, Columns, Rows);
+        SetPosition(TileLeft * kTile, TileTop * kTile);
       },
       [&] { DebugPrint("(INT) Unhandled exception during YGTileGraphic::SetViewPosition(%i,%i)\n", x, y); });
 }
@@ -375,8 +375,8 @@ void YGTileGraphic::RestoreCleanPatch(YGCleanPatch* patch) {
           // Only the tiles go back, cut at every edge of the surface: a
           // part past the right or bottom edge would make the whole copy
           // fail and leave the strip stale.
-          const int64_t destLeft = (static_cast<int64_t>(patch->Column) - Left) * kTile;
-          const int64_t destTop = (static_cast<int64_t>(patch->Row) - Top) * kTile;
+          const int64_t destLeft = (static_cast<int64_t>(patch->Column) - TileLeft) * kTile;
+          const int64_t destTop = (static_cast<int64_t>(patch->Row) - TileTop) * kTile;
           const int64_t width = std::min<int64_t>(static_cast<int64_t>(patch->Columns) * kTile, patchWidth);
           const int64_t height = std::min<int64_t>(static_cast<int64_t>(patch->Rows) * kTile, patchHeight);
           const int64_t x0 = std::max<int64_t>(destLeft, 0);
@@ -439,7 +439,7 @@ void YGTileGraphic::OnSelectFrame() {
   for (int32_t row = 0; row < Rows; ++row) {
     for (int32_t column = 0; column < Columns; ++column) {
       if (HasWater(column, row)) {
-        DrawCell(surface, column * kTile, row * kTile, Left + column, Top + row, true);
+        DrawCell(surface, column * kTile, row * kTile, TileLeft + column, TileTop + row, true);
       }
     }
   }
@@ -459,8 +459,8 @@ bool YGTileGraphic::Clicked(tInputEvent* event, uint32_t flags) {
   // The point on the level, in the layer's virtual pixels.
   const int64_t x = ScreenToCellX(event->X);
   const int64_t y = ScreenToCellY(event->Y);
-  const int64_t relativeX = x - Left * static_cast<int64_t>(kTile);
-  const int64_t relativeY = y - Top * static_cast<int64_t>(kTile);
+  const int64_t relativeX = x - TileLeft * static_cast<int64_t>(kTile);
+  const int64_t relativeY = y - TileTop * static_cast<int64_t>(kTile);
   if (relativeX < 0 || relativeY < 0 || relativeX >= static_cast<int64_t>(Columns) * kTile ||
       relativeY >= static_cast<int64_t>(Rows) * kTile || x < 0 || y < 0) {
     return false;

@@ -18,7 +18,7 @@ class YGWater;
 // ground through clean patches. It is also the sprite that turns the
 // player's clicks and keys on the level into map cells for the game level.
 //
-// Left and top may lie outside the map (a map narrower than the screen, a
+// TileLeft and TileTop may lie outside the map (a map narrower than the screen, a
 // view position past an edge): cells outside the map draw black, with no
 // tile and no water.
 class YGTileGraphic : public LumoSprite {
@@ -102,8 +102,8 @@ class YGTileGraphic : public LumoSprite {
   int32_t MapWidth = 0;  // tiles
   int32_t MapHeight = 0;
   std::vector<uint16_t> Map;  // MapWidth x MapHeight tile numbers, rows outer
-  int32_t Left = 0;           // the map cell of the surface's top-left tile
-  int32_t Top = 0;
+  int32_t TileLeft = 0;       // the map cell of the surface's top-left tile
+  int32_t TileTop = 0;
   int32_t Columns = 0;  // tiles held
   int32_t Rows = 0;
   std::vector<uint8_t> WaterFlags;  // Columns x Rows, rows outer
