@@ -171,7 +171,10 @@ void YGTileGraphic::DrawCell(LumoGraphicNode* target, int32_t x, int32_t y, int3
     return;
   }
   // The water's pattern is fixed to the map, not to the surface.
-  if (water && WaterFrame != nullptr && WaterFrame->Data != 0 && WaterFrame->Width > 0 && WaterFrame->Height > 0) {
+  // The frame is the water's graphic; once the water lets it go (its graphic
+  // list freed first) it is not read again.
+  const bool waterFrame = WaterFrame != nullptr && WaterField && WaterField->Graphic() == WaterFrame;
+  if (water && waterFrame && WaterFrame->Data != 0 && WaterFrame->Width > 0 && WaterFrame->Height > 0) {
     const int32_t pieceX = static_cast<int32_t>((static_cast<int64_t>(column) * kTile) % WaterFrame->Width);
     const int32_t pieceY = static_cast<int32_t>((static_cast<int64_t>(row) * kTile) % WaterFrame->Height);
     const tCopyData piece{pieceX, pieceY, x, y, kTile, kTile};

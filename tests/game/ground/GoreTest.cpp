@@ -122,6 +122,9 @@ TEST_F(GroundTest, APatchsBoxReachesFortyPixelsPastItsTiles) {
     EXPECT_EQ(patch.SourceA, 5);
     EXPECT_EQ(patch.SourceB, 6);
   }
+  // A patch of no tiles has no graphic to make.
+  EXPECT_ANY_THROW(YGCleanPatch(0, 0, 0, 1, 0, 0));
+  EXPECT_TRUE(framework_testing::LogHas("(INT) Unhandled exception during YGCleanPatch::YGCleanPatch()\n"));
 }
 
 // The colour a blend of the decal colour over the ground gives at alpha.
