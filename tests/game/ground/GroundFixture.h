@@ -92,13 +92,15 @@ class GroundTest : public level_testing::GameLevelTest {
     savedSeed = GetRandomSeed();
   }
 
+  // The gore set and its graphics go while the run-time system still runs;
+  // the decals of the level only name them and never read them as they go.
   void TearDown() override {
     if (GoreResourceSet == goreSet.get()) {
       GoreResourceSet = nullptr;
     }
-    GameLevelTest::TearDown();
     goreSet.reset();
     goreGraphics.clear();
+    GameLevelTest::TearDown();
     knowledge.reset();
     SetRandomSeed(savedSeed);
   }
