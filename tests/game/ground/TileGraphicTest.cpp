@@ -154,10 +154,20 @@ TEST_F(GroundTest, AMapNarrowerThanTheScreenReadsNoCellOutsideIt) {
       EXPECT_TRUE(panned == SurfacePixels()) << x << "," << y << " by " << dx << "," << dy;
     }
   }
+  // Following the layer keeps left at map width - columns, before the map
+  // here: the map's first tile is drawn 11 columns and 8 rows in.
+  ground->Scroll(0, 0);
+  EXPECT_EQ(ground->TileLeft, 10 - 21);
+  EXPECT_EQ(ground->TileTop, 8 - 16);
+  ASSERT_EQ(MapTile(1, 0), 4);
+  EXPECT_EQ(SurfacePixel(12 * 40 + 5, 8 * 40 + 6), TilePixel(4, 5, 6));
+  EXPECT_EQ(SurfacePixel(11 * 40 - 1, 8 * 40), 0u);
+  const std::vector<uint32_t> followed = SurfacePixels();
+  ground->Redraw();
+  EXPECT_TRUE(followed == SurfacePixels());
   // With the view before the map's corner, the map's first tile is drawn
   // where it lies and the cells before it stay black.
   ground->SetViewPosition(-80, -40);
-  ASSERT_EQ(MapTile(1, 0), 4);
   EXPECT_EQ(SurfacePixel(3 * 40 + 5, 40 + 6), TilePixel(4, 5, 6));
   EXPECT_EQ(SurfacePixel(79, 39), 0u);
   EXPECT_EQ(SurfacePixel(10 * 40 + 80, 40), 0u);
