@@ -5,18 +5,23 @@
 #include <new>
 
 #include "base/DebugFormat.h"
+#include "base/Random.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSprite.h"
 #include "game/YG2DSoundController.h"
 #include "game/YGBuilding.h"
+#include "game/YGCleanPatch.h"
 #include "game/YGDesktop.h"
+#include "game/YGGore.h"
+#include "game/YGGoreMap.h"
 #include "game/YGThing.h"
 #include "logic/core/ThingInfo.h"
 #include "game/YGLevel.h"
 #include "game/YGProjectileLayer.h"
 #include "game/YGSelector.h"
 #include "game/YGThingLayer.h"
+#include "game/YGTileGraphic.h"
 #include "game/YGTileLayer.h"
 #include "game/YGView.h"
 #include "runtime/Background.h"
@@ -137,6 +142,9 @@ void YGYobbozerzLevel::OnPopulate() {
   addLayer(ThingLayer);
   ProjectileLayer = new YGProjectileLayer(0, 0, GameScreenWidth, GameScreenHeight);
   addLayer(ProjectileLayer);
+  if (LevelLoader != nullptr) {
+    TileLayer->SetTileMap(LevelLoader->MapWidth, LevelLoader->MapHeight, LevelLoader->Map.get());
+  }
 
   SelectorSprite = new LumoSprite;
   Desktop->Append(SelectorSprite);
@@ -144,6 +152,10 @@ void YGYobbozerzLevel::OnPopulate() {
   Desktop->Append(FirstInterfaceSprite);
   SecondInterfaceSprite = new LumoSprite;
   Desktop->Append(SecondInterfaceSprite);
+  // A player who switched gore off before the game gets none.
+  if (GetGore()) {
+    CreateGoreTree();
+  }
 
   // The layers start at the world's corner; the sounds are heard from the
   // centre of the screen from the first frame on, not from the corner.
@@ -161,6 +173,7 @@ void YGYobbozerzLevel::OnFree() {
   FrameNumber = 0;
   Money = 0;
   FreeThings();
+  DestroyGoreTree();
   OverlapWatchList.reset();
   OverlapList.Clear();
   ForgetParts();
@@ -172,6 +185,9 @@ void YGYobbozerzLevel::ForgetParts() const {
     return;
   }
   PartsOwner = nullptr;
+  if (GoreMap == GoreTree.get()) {
+    GoreMap = nullptr;
+  }
   Desktop = nullptr;
   TileLayer = nullptr;
   ThingLayer = nullptr;
@@ -252,6 +268,15 @@ void YGYobbozerzLevel::OnContinue() {
   if (YG2DSoundController* controller = ::SoundController) {
     controller->ResumeAll();
     controller->SetEffectsScale(GetEffectsScale());
+  }
+  const bool gore = GetGore();
+  if (!gore && GoreTree) {
+    DestroyGoreTree();
+    if (TileLayer != nullptr && TileLayer->TileGraphic != nullptr) {
+      TileLayer->TileGraphic->Redraw();
+    }
+  } else if (gore && !GoreTree) {
+    CreateGoreTree();
   }
   ApplyGameSpeed();
 }
@@ -421,6 +446,86 @@ YGThing* YGYobbozerzLevel::FindNearestThing(int32_t cellX, int32_t cellY) const 
     }
   }
   return nearest;
+}
+
+void YGYobbozerzLevel::CreateGoreTree() {
+  DestroyGoreTree();
+  GoreTree.reset(new YGGoreMap);
+  int32_t mapWidth = 0;
+  int32_t mapHeight = 0;
+  MapSizeInCells(mapWidth, mapHeight);
+  GoreTree->SetSize(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(mapWidth) * kCellsToPixels,
+                                                           std::numeric_limits<int32_t>::max())),
+                    static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(mapHeight) * kCellsToPixels,
+                                                           std::numeric_limits<int32_t>::max())));
+  GoreMap = GoreTree.get();
+}
+
+void YGYobbozerzLevel::DestroyGoreTree() {
+  if (GoreMap == GoreTree.get()) {
+    GoreMap = nullptr;
+  }
+  GoreTree.reset();
+}
+
+namespace {
+
+// Division rounding down, for pixels left of or above the map.
+int64_t FloorDivide(int64_t value, int64_t divisor) {
+  const int64_t quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+}  // namespace
+
+void YGYobbozerzLevel::AddGore(int32_t cellX, int32_t cellY, int32_t kind, float amount) {
+  if (!(amount > 0.0f) || !GoreTree) {
+    return;
+  }
+  const int32_t offsetX = RandomRange(-10, 10);
+  const int32_t offsetY = RandomRange(-5, 5);
+  const auto x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{cellX} * 20 + 10 + offsetX, INT32_MIN / 2,
+                                                          INT32_MAX / 2));
+  const auto y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{cellY} * 10 + 5 + offsetY, INT32_MIN / 2,
+                                                          INT32_MAX / 2));
+  const auto type = static_cast<int16_t>(std::clamp<int32_t>(kind, INT16_MIN, INT16_MAX));
+  std::unique_ptr<YGGore, tObjectDestroyer> decal;
+  try {
+    decal.reset(new YGGore(FrameNumber, x, y, type, amount));
+  } catch (...) {
+    // The decal's constructor logged it; a splash the set lacks is dropped.
+    return;
+  }
+  YGGoreMap* tree = GoreTree.get();
+  // A decal that lands on older ones makes them bigger instead; it only
+  // tells which ground to draw again.
+  const bool merged = tree->NotifyOverlapped(decal.get());
+  tree->RelocateGrown();
+  const int64_t left = decal->X();
+  const int64_t top = decal->Y();
+  const int64_t right = left + std::max(decal->Width(), 1) - 1;
+  const int64_t bottom = top + std::max(decal->Height(), 1) - 1;
+  if (!merged) {
+    tree->Insert(decal.release());
+  }
+  const auto column = static_cast<int32_t>(FloorDivide(left, kCellsToPixels));
+  const auto row = static_cast<int32_t>(FloorDivide(top, kCellsToPixels));
+  const auto columns = static_cast<int32_t>(FloorDivide(right, kCellsToPixels) - column + 1);
+  const auto rows = static_cast<int32_t>(FloorDivide(bottom, kCellsToPixels) - row + 1);
+  YGTileGraphic* ground = TileLayer != nullptr ? TileLayer->TileGraphic : nullptr;
+  YGCleanPatch* patch = nullptr;
+  try {
+    patch = ground != nullptr ? ground->GetCleanPatch(column, row, columns, rows, 0, 0) : nullptr;
+  } catch (...) {
+    patch = nullptr;  // logged by the tile graphic; reported below
+  }
+  if (patch == nullptr) {
+    DebugPrint("(INT) Couldn't create cleanpatch (%i,%i)-[%i,%i]\n", column, row, columns, rows);
+    return;
+  }
+  tree->QueryContained(patch);
+  tree->DropPatch(patch);
+  ground->RestoreCleanPatch(patch);
 }
 
 void YGYobbozerzLevel::ScrollToThing(const YGThing* view) {

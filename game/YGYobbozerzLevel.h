@@ -12,6 +12,7 @@ class LumoGraphicNode;
 class LumoSprite;
 class YG2DSoundController;
 class YGDesktop;
+class YGGoreMap;
 class YGProjectileLayer;
 class YGSelector;
 class YGThingLayer;
@@ -117,6 +118,12 @@ class YGYobbozerzLevel : public LumoLevel {
   YGThing* FindNearestThing(int32_t cellX, int32_t cellY) const;
   // Centres the view on the thing's cell.
   void ScrollToThing(const YGThing* view);
+  // A gore decal of the kind near the cell's pixel centre (a random offset
+  // of up to 10 pixels across and 5 down), stamped with the frame number
+  // and merged into the decals it lands on; the ground under it is drawn
+  // again with its gore. Nothing without a gore tree or for an amount not
+  // above 0 (NaN included).
+  void AddGore(int32_t cellX, int32_t cellY, int32_t kind, float amount);
   // Every watched building highlights its view while it overlaps a
   // player's unit or vehicle standing behind it.
   void WatchOverlaps();
@@ -147,6 +154,8 @@ class YGYobbozerzLevel : public LumoLevel {
   tCollection<int32_t> OverlapList;
   // The thing views by thing id (owned; null where there is none).
   std::vector<YGThing*> Things;
+  // The gore decals of the level; none while gore is switched off.
+  std::unique_ptr<YGGoreMap, tObjectDestroyer> GoreTree;
 
  private:
   // Sets the pulse from the game speed.
@@ -156,6 +165,9 @@ class YGYobbozerzLevel : public LumoLevel {
   void ForgetParts() const;
   // Deletes every thing view of the table.
   void FreeThings();
+  // A gore tree over the world (made program-wide), or none.
+  void CreateGoreTree();
+  void DestroyGoreTree();
   // The map's size in cells, as the level loader read it.
   static void MapSizeInCells(int32_t& width, int32_t& height);
 };
