@@ -234,11 +234,14 @@ TEST_F(BrickTaskTest, TheBrickPropositionThrowsOnlyIntoANeighbouringSector) {
     SituationPointer root = Root({crew, target});
     PropositionPointer proposition(new YBPropositionBrick(static_cast<int32_t>(c.targetId), 0));
     YBSituation* child = proposition->Apply(root.get(), crew);
+    if (child != nullptr) {
+      // The child's crew owns the proposition now.
+      proposition.release();
+    }
     ASSERT_EQ(child != nullptr, c.applies);
     if (child == nullptr) {
       continue;
     }
-    proposition.release();
     const YBCrew* moved = child->GetMovedCrew();
     EXPECT_EQ(moved->Destination, c.targetSector);
     EXPECT_EQ(moved->FinalDestination, c.targetSector);
@@ -294,9 +297,11 @@ TEST_F(BrickTaskTest, TheChantPropositionRaisesLoyaltyOfASupportedCrew) {
     SituationPointer root = Root({crew});
     PropositionPointer proposition(new YBPropositionChant);
     YBSituation* child = proposition->Apply(root.get(), crew);
-    ASSERT_EQ(child != nullptr, c.applies);
     if (child != nullptr) {
       proposition.release();
+    }
+    ASSERT_EQ(child != nullptr, c.applies);
+    if (child != nullptr) {
       EXPECT_FLOAT_EQ(child->GetMovedCrew()->Loyalty, c.predicted);
       EXPECT_FLOAT_EQ(crew->Loyalty, c.loyalty);
     }
