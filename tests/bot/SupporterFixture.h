@@ -85,6 +85,17 @@ class SupporterTest : public BotLevelTest {
     YLSectorBorder* border = sector != nullptr ? sector->FindBorderToID(second) : nullptr;
     return border != nullptr ? static_cast<int32_t>(border->GetID()) : -1;
   }
+  // The identifier of a border of the sector with no sector beyond it.
+  int32_t WallOf(int32_t sector) const {
+    const YLSector* record = controller->SectorMap->GetSector(sector);
+    for (int32_t index = 0; index < record->GetBorderCount(); ++index) {
+      YLSectorBorder* border = record->GetBorder(index);
+      if (!border->HasBothSides()) {
+        return static_cast<int32_t>(border->GetID());
+      }
+    }
+    return -1;
+  }
   static YBCrew* Crew(uint32_t id, int32_t player, int16_t sector, int16_t destination = -1) {
     auto* crew = new YBCrew;
     crew->ID = id;
