@@ -345,8 +345,12 @@ TEST_F(BeerTaskTest, ThePropositionPredictsTheCostIntoxicationAndReach) {
       {"nearly intoxicated", kFans, 0, 1.0f, 0.49f, 100, true, 95},
       {"from the next sector", kFans, 1, 1.0f, 0.0f, 100, true, 95},
       {"from afar", kFans, 7, 1.0f, 0.0f, 100, false, 0},
+      {"at no cost", kFans, 0, 0.0f, 0.0f, 0, true, 0},
+      // The money table has players 0-3 only: others have no money at all.
       {"player -1", -1, 0, 1.0f, 0.0f, 100, false, 0},
       {"player 4", 4, 0, 1.0f, 0.0f, 100, false, 0},
+      {"player -1 at no cost", -1, 0, 0.0f, 0.0f, 0, false, 0},
+      {"player 4 at no cost", 4, 0, 0.0f, 0.0f, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
