@@ -10,7 +10,9 @@
 #include "bot/YBSupporterPropositions.h"
 #include "bot/YBTaskEnter.h"
 #include "bot/YBTaskHide.h"
+#include "logic/core/LogicQueries.h"
 #include "logic/core/OrderKinds.h"
+#include "logic/world/PsychicPlanItem.h"
 #include "tests/bot/SupporterFixture.h"
 
 namespace bot_testing {
@@ -191,6 +193,27 @@ TEST_F(HideRatTest, FreeingABurglingTaskLeavesNoRatPointingAtItsGroup) {
   DestroyObject(task);
   EXPECT_EQ(rat->Group, nullptr);
   EXPECT_EQ(skin->Group, nullptr);
+}
+
+// Through the logic: the rat leaves the skin's way to the empty home and
+// takes up burgling it.
+TEST_F(HideEnterTaskTest, ARatTakesUpBurglingAnEmptyHomeThroughTheLogic) {
+  ThingInfo* home = Home(4, 4);
+  ASSERT_NE(home, nullptr);
+  YBUnit* skin = Made("UnitSkin", 9, 9);
+  YBUnit* rat = Made("UnitRat", 10, 9);
+  ASSERT_EQ(rat->Info->Gfx, kRat);
+  auto* task = AddTask<YBTaskHide>("Hide " + IdsOf({skin, rat}) + " 0");
+  ASSERT_NE(task, nullptr);
+  for (int32_t frame = 0; frame < 3; ++frame) {
+    Frame();
+  }
+  ASSERT_NE(dynamic_cast<YBCommandBurgleGroup*>(rat->Group), nullptr);
+  const PsychicPlanItem* step = GetCurrMove(rat->GetID());
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->Action, OrderKind::kBurgle);
+  EXPECT_EQ(step->Param1, home->Tid);
+  EXPECT_EQ(skin->Group, HomeGroup(*task, home));
 }
 
 // ---- Enter ----
