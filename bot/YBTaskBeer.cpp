@@ -97,7 +97,6 @@ bool YBTaskBeer::Stop() {
   LeaveGroup = nullptr;
   EnterGroup = nullptr;
   Pub = nullptr;
-  PaymentCounter = 0;
   return true;
 }
 
