@@ -182,6 +182,14 @@ TEST_F(BrickTaskTest, ADeadTargetsGroupGoesAndItsPositionStaysEmpty) {
   EXPECT_EQ(GroupAt(*task, 1), secondGroup);
   EXPECT_EQ(thrower->Group, secondGroup);
   EXPECT_FALSE(task->IsFinished());
+  // The bot's own walks pass the empty position too: running its tasks,
+  // and taking a working object out of the state.
+  bot->RunTasks();
+  auto* marker = new YBCommandStopGroup(bot, task);
+  task->AddToState(marker);
+  task->RemoveFromState(marker);
+  ASSERT_EQ(task->State->count, 2);
+  EXPECT_EQ((*task->State)[0], nullptr);
   InfoOf(second).Cons = 0.0f;
   ASSERT_TRUE(task->Compute());
   EXPECT_EQ(thrower->Group, nullptr);
