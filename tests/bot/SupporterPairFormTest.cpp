@@ -4,6 +4,7 @@
 // the police pairs' in one table.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "bot/YBCommandGroup.h"
@@ -116,6 +117,56 @@ TEST_F(SupporterPairFormTest, TheBeerLimitIsReadInHundredthsAndHeldWithinZeroAnd
     EXPECT_FLOAT_EQ(task->Limit, c.limit);
     EXPECT_EQ(ValuesOf(*task)[1], c.shown);
     EXPECT_EQ(ValuesOf(*task)[2], "2");
+    bot->RemoveTask(task);
+    DestroyObject(task);
+  }
+}
+
+// The turret, brick, enter and guard-border updates log their own line when
+// something fails under them and pass the failure on; the other kinds pass
+// it on without a line of their own.
+TEST_F(SupporterPairFormTest, GuardedUpdatesLogTheirLineAndPassTheFailureOn) {
+  ThingInfo* pub = Pub(4, 4);
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NE(Home(4, 9), nullptr);
+  ThingInfo* pile = Pile(6, 2);
+  ThingInfo* crate = Crate(10, 6);
+  const YBUnit* rival = Fan(18, 4, kSkin, kRivals);
+  struct Case {
+    std::string text;  // without its Assignment
+    const char* line;  // null: none of its own
+  };
+  const Case cases[] = {
+      {"Turret " + std::to_string(pile->Tid), "(BOT) Unhandled exception during YBTaskTurret::Compute()\n"},
+      {"Brick " + std::to_string(rival->GetID()) + " 0", "(BOT) Unhandled exception during YBTaskBrick::Compute()\n"},
+      {"Enter " + std::to_string(pub->Tid), "(BOT) Unhandled exception during YBTaskEnter::Compute()\n"},
+      {"Guardborder " + std::to_string(BorderBetween(0, 1)),
+       "(BOT) Unhandled exception during YBTaskGuardBorder::Compute()\n"},
+      {"Beer 60 0", nullptr},
+      {"Chant", nullptr},
+      {"Hide 0", nullptr},
+      {"Pushobstacle " + std::to_string(crate->Tid) + " 14 6", nullptr},
+  };
+  bot->SetBroadcast([](COrderPackage* package) {
+    DeleteOrderPackage(package);
+    throw std::runtime_error("the comms layer failed");
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string crew = IdsOf({Made("UnitSkin", 8, 8), Made("UnitRozav", 4, 6)});
+    const size_t space = c.text.find(' ');
+    const std::string text = space == std::string::npos ? c.text + " " + crew
+                                                        : c.text.substr(0, space) + " " + crew + c.text.substr(space);
+    auto* task = AddTask<YBTask>(text);
+    ASSERT_NE(task, nullptr);
+    const size_t before = Log().size();
+    EXPECT_THROW(task->Compute(), std::runtime_error);
+    const std::string logged = Log().substr(before);
+    if (c.line != nullptr) {
+      EXPECT_NE(logged.find(c.line), std::string::npos) << logged;
+    } else {
+      EXPECT_EQ(logged.find("::Compute()"), std::string::npos) << logged;
+    }
     bot->RemoveTask(task);
     DestroyObject(task);
   }
