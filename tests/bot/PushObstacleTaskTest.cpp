@@ -169,6 +169,14 @@ TEST_F(PushObstacleTaskTest, ThePushersWalkBehindTheObstacleThenWorkItByItsCell)
   recorder.sent.clear();
   ASSERT_TRUE(task->Compute());
   EXPECT_TRUE(recorder.sent.empty());
+  // Issued again, the group sends the walk and then the queued push.
+  task->PushGroup->Issue();
+  std::vector<int16_t> kinds;
+  for (const SentOrder& order : recorder.sent) {
+    kinds.push_back(order.kind);
+  }
+  EXPECT_EQ(kinds, (std::vector<int16_t>{OrderKind::kSelection, OrderKind::kSelection, OrderKind::kGoto,
+                                         OrderKind::kBaricade}));
 }
 
 TEST_F(PushObstacleTaskTest, ABlockedMainDirectionTurnsToAFreeAlternative) {
