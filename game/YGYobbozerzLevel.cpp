@@ -71,6 +71,11 @@ YGYobbozerzLevel::~YGYobbozerzLevel() {
 
 void YGYobbozerzLevel::DoClear() {
   StopBackground();
+  // The items go next (when the level is emptied, and first thing when it
+  // is freed): the effects and the sound controllers end while the thing
+  // layer and the views they use are still there.
+  FreeSoundControllers();
+  Effects.reset();
   LumoLevel::DoClear();
 }
 

@@ -47,7 +47,8 @@ class YGYobbozerzLevel : public LumoLevel {
   ~YGYobbozerzLevel() override;
 
   const char* GetClassName() const override { return "YGYobbozerzLevel"; }
-  // Stops the background, then the base.
+  // Stops the background, ends the effects and the sound controllers, then
+  // the base.
   void DoClear() override;
   // The pulse from the game speed, the desktop, the three layers sized to
   // the loader's map, the interface sprites; the positional sound's

@@ -100,6 +100,10 @@ TEST_F(LevelWiringTest, TheSoundControllersAreMadeOnceAndGoWithTheLevel) {
   }
   EXPECT_EQ(CountOnDesktop<YGSpeechController>(), 1);
 
+  // The level goes with an effect still running.
+  thingLevel->AddEffect(6, 8, 1.0f, 6);
+  ASSERT_TRUE(Pulse());
+  ASSERT_EQ(thingLevel->Effects->count, 1);
   game->SetCloseMode(LumoEngine::CloseDestroy);
   Engine->RequestLevel(loader);
   ASSERT_TRUE(Pulse());
