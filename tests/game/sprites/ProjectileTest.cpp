@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -359,4 +361,31 @@ TEST_F(ProjectileTest, TheLevelsEndFreesEachSharedSequenceOnce) {
   EXPECT_EQ(YGProjectile::Sound(1, 0), nullptr);
   thingLevel = nullptr;
   game = nullptr;
+}
+
+TEST_F(ProjectileTest, TheLandingIsHeardInTheMixAndNotBefore) {
+  StartWithProjectiles();
+  platform::testing::CaptureAudio(true);
+  // Thrown at the middle of the screen: heard at the effects level.
+  thingLevel->AddProjectile(19, 29, 21, 29, 4);
+  ASSERT_TRUE(Pulse());
+  const std::vector<int16_t> flying = platform::testing::TakeCapturedAudio();
+  for (int16_t sample : flying) {
+    ASSERT_EQ(sample, 0);
+  }
+  // It lands at the end of the second frame; the mix of the third hears it.
+  ASSERT_TRUE(Pulse());
+  ASSERT_TRUE(LevelSound("grenade")->IsPlaying());
+  for (int16_t sample : platform::testing::TakeCapturedAudio()) {
+    ASSERT_EQ(sample, 0);
+  }
+  ASSERT_TRUE(Pulse());
+  const std::vector<int16_t> landed = platform::testing::TakeCapturedAudio();
+  platform::testing::CaptureAudio(false);
+  ASSERT_FALSE(landed.empty());
+  int32_t loudest = 0;
+  for (int16_t sample : landed) {
+    loudest = std::max<int32_t>(loudest, std::abs(static_cast<int32_t>(sample)));
+  }
+  EXPECT_GT(loudest, 0);
 }
