@@ -13,9 +13,11 @@
 #include "game/YGAppearancePart.h"
 #include "game/YGCachedSequence.h"
 #include "game/YGDynamicResourceController.h"
+#include "game/YGEmoticon.h"
 #include "game/YGResourceMove.h"
 #include "game/YGSelectionMark.h"
 #include "game/YGShadow.h"
+#include "game/YGSoundCrowdControl.h"
 #include "game/YGLevel.h"
 #include "game/YGResourceSet.h"
 #include "game/YGThing.h"
@@ -46,6 +48,17 @@ void ForEachPart(LumoBody* body, Visit&& visit) {
       visit(sprite);
     }
     return false;
+  });
+}
+
+// The body parts that show the look's parts (not the emoticon, which the
+// body carries too), first to last.
+template <typename Visit>
+void ForEachLookPart(LumoBody* body, Visit&& visit) {
+  ForEachPart(body, [&](LumoSprite* sprite) {
+    if (auto* part = dynamic_cast<YGAppearancePart*>(sprite)) {
+      visit(part);
+    }
   });
 }
 
@@ -95,6 +108,20 @@ void YGAppearance::OnPopulate() {
       part->PreventAnimation();
       part->SetPosition(0, 0);
     }
+    if (Info != nullptr && Info->IsUnit()) {
+      auto* emoticon = new YGEmoticon(Thing);
+      if (parent != nullptr) {
+        parent->Append(emoticon);
+      }
+      if (Body->AttachSprite(emoticon) == nullptr) {
+        DestroyObject(emoticon);
+        throw std::runtime_error("the emoticon could not be attached");
+      }
+      Keep(Emoticon, emoticon);
+      emoticon->Populate();
+      emoticon->PreventAnimation();
+      emoticon->SetPosition(Left, Top - kEmoticonHeight);
+    }
     SetInput(true);
     PreventAnimation();
     AttachSprites();
@@ -135,6 +162,11 @@ void YGAppearance::AttachSprites() {
     }
     moveBefore(part);
   });
+  // The emoticon stood outside the layer when the appearance started, so
+  // it missed the start; back in the layer it animates along.
+  if (Emoticon != nullptr && Animating && !Emoticon->Animating && !Emoticon->AnimationPrevented) {
+    Emoticon->StartAnimation();
+  }
 }
 
 void YGAppearance::PlaceCompanions(int32_t x, int32_t y) {
@@ -195,7 +227,7 @@ void YGAppearance::OnStopMotion() {
 
 void YGAppearance::ReleaseCachedSequence() {
   ReleaseVariant(*this);
-  ForEachPart(Body.get(), [](LumoSprite* part) { ReleaseVariant(*part); });
+  ForEachLookPart(Body.get(), [](LumoSprite* part) { ReleaseVariant(*part); });
 }
 
 void YGAppearance::SetAnimation(int32_t moveId, int32_t direction, int32_t colour) {
@@ -218,7 +250,7 @@ void YGAppearance::SetAnimation(int32_t moveId, int32_t direction, int32_t colou
   SetSequence(sequence);
   int32_t index = 1;
   bool more = true;
-  ForEachPart(Body.get(), [&](LumoSprite* part) {
+  ForEachLookPart(Body.get(), [&](LumoSprite* part) {
     if (!more) {
       return;
     }
@@ -343,6 +375,11 @@ void YGAppearance::PlayMoveSound(int32_t moveId) {
   if (unit && moveId == 20) {
     return;
   }
+  if (unit && moveId >= 11 && moveId <= 13 && SoundCrowdControl != nullptr) {
+    // Fight moves sound through the crowd the unit fights in.
+    SoundCrowdControl->AddFighter(Thing, moveId);
+    return;
+  }
   if (sound->IsPlaying()) {
     LumoSoundNode* copy = SoundList != nullptr ? SoundList->DuplicateSound(sound) : nullptr;
     if (copy == nullptr) {
@@ -383,7 +420,7 @@ void YGAppearance::OnStopSound(YG2DSoundNode* node) {
 
 bool YGAppearance::IsTransparentAt(int32_t x, int32_t y) {
   LumoSprite* holder = InBox(x, y, *this) ? this : nullptr;
-  ForEachPart(Body.get(), [&](LumoSprite* part) {
+  ForEachLookPart(Body.get(), [&](LumoSprite* part) {
     if (InBox(x, y, *part)) {
       holder = part;
     }
@@ -430,12 +467,16 @@ void YGAppearance::OnAbortReferenceTo(LumoObject* other) {
   if (other == CurrentSound) {
     CurrentSound = nullptr;
   }
+  if (other == Emoticon) {
+    Emoticon = nullptr;
+  }
 }
 
 void YGAppearance::OnFree() {
   DeleteShadow(false);
   Keep(SelectionMark, static_cast<YGSelectionMark*>(nullptr));
   Keep(CurrentSound, static_cast<LumoSoundNode*>(nullptr));
+  Keep(Emoticon, static_cast<YGEmoticon*>(nullptr));
   try {
     if (Resource != nullptr && LevelResourceSet != nullptr) {
       LevelResourceSet->ReleaseResource(Resource);

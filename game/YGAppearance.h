@@ -8,6 +8,7 @@
 class LumoSoundNode;
 class MoveInfo;
 class ThingInfo;
+class YGEmoticon;
 class YGSelectionMark;
 class YGShadow;
 class YGThing;
@@ -23,6 +24,8 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // Bit 30 of the sprite's flag word: the sprite is a thing's appearance,
   // whose sort z is its thing's Z.
   static constexpr uint32_t kThingAppearanceFlag = 0x40000000u;
+  // A unit's emoticon stands this many pixels above it.
+  static constexpr int32_t kEmoticonHeight = 40;
 
   // The view it shows (not owned), that view's record (owned by the logic)
   // and the look (referenced in the level's resource set).
@@ -36,9 +39,10 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // list going first at the level's end).
   void OnAbortReferenceTo(LumoObject* other) override;
   // Sets the exact position from the sprite's position, makes the body-part
-  // sprites (part count - 1 of them, attached, populated, still, at (0, 0)),
-  // turns input on, prevents its own animation, re-attaches and marks the
-  // sprite a thing appearance.
+  // sprites (part count - 1 of them, attached, populated, still, at (0, 0))
+  // and for a unit its emoticon likewise 40 pixels up, turns input on,
+  // prevents its own animation, re-attaches and marks the sprite a thing
+  // appearance.
   void OnPopulate() override;
   // While the velocity is not 0 the exact position advances by it and the
   // appearance, its mark and its shadow are placed at it, truncated.
@@ -95,7 +99,8 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // The kind under which a record times a move: 9 for a plain thing of
   // building type 0 playing moves 2-9, else the record's Gfx.
   static int32_t AnimationKind(ThingInfo& info, const MoveInfo& move);
-  // Plays the sound of the move as a 2-D sound at the appearance's place.
+  // Plays the sound of the move as a 2-D sound at the appearance's place;
+  // a unit's fight moves (11-13) go to the level's crowd control instead.
   void PlayMoveSound(int32_t moveId);
   // Moves the current sound to (x, y); StopSound stops it.
   void PlaceSound(int32_t x, int32_t y);
@@ -129,6 +134,7 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   uint8_t PointerOver = 0;  // the mouse pointer rests on the thing
   uint8_t PixelHover = 0;   // hovering is decided pixel by pixel
   LumoSoundNode* CurrentSound = nullptr;  // a node of the level's sound list
+  YGEmoticon* Emoticon = nullptr;  // a unit's, carried by the body; referenced
   // The record of the thing (owned by the logic), read for the sort z and the
   // actions.
   ThingInfo* Info = nullptr;

@@ -9,6 +9,7 @@
 #include "game/ThingCommandTables.h"
 #include "game/ThingRecordQueries.h"
 #include "game/YGAppearance.h"
+#include "game/YGChantController.h"
 #include "game/YGLevel.h"
 #include "game/YGSelectionMark.h"
 #include "game/YGThingLayer.h"
@@ -309,6 +310,19 @@ void YGThing::UpdatePosition(int32_t cellX, int32_t cellY, int32_t direction, co
   }
   AnimateAction(Info->Time, cellX, cellY, direction, move);
   SetBox(left, top, width, height);
+  // A unit chants through the level's chant controller, in step with the
+  // others, not through its appearance.
+  if (Info->IsUnit()) {
+    if (LastMoveId == YGChantController::kChantMove) {
+      if (ChantController != nullptr) {
+        ChantController->AddChanter(this);
+      }
+      return;
+    }
+    if (previous == YGChantController::kChantMove && ChantController != nullptr) {
+      ChantController->RemoveChanter(this);
+    }
+  }
   Appearance->PlayMoveSound(LastMoveId);
 }
 

@@ -50,7 +50,9 @@ class YGThing : public YGViewThing {
   // appearance and mark are invisible.
   void SetContainer(YGThing* container);
   // A move of the logic: the box spans its start and end, the appearance
-  // plays it and its sound. Ignored without a move or an appearance.
+  // plays it and its sound; a unit's chant (move 16) goes to the level's
+  // chant controller instead, and leaving it leaves its chant group.
+  // Ignored without a move or an appearance.
   void UpdatePosition(int32_t cellX, int32_t cellY, int32_t direction, const MoveInfo* move);
   // On a change, replays the current action in the highlight colour.
   void SetHighlight(bool highlight);

@@ -1,6 +1,7 @@
 #include "game/YGYobbozerzLevel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 
@@ -15,6 +16,14 @@
 #include "game/YGDesktop.h"
 #include "game/YGGore.h"
 #include "game/YGGoreMap.h"
+#include "game/YGChantController.h"
+#include "game/YGEffect.h"
+#include "game/YGEffects.h"
+#include "game/YGEmoticon.h"
+#include "game/YGFightCrowd.h"
+#include "game/YGProjectile.h"
+#include "game/YGSoundCrowdControl.h"
+#include "game/YGSpeechController.h"
 #include "game/YGThing.h"
 #include "logic/core/ThingInfo.h"
 #include "game/YGLevel.h"
@@ -67,6 +76,11 @@ YGYobbozerzLevel::~YGYobbozerzLevel() {
 
 void YGYobbozerzLevel::DoClear() {
   StopBackground();
+  // The items go next (when the level is emptied, and first thing when it
+  // is freed): the effects and the sound controllers end while the thing
+  // layer and the views they use are still there.
+  FreeSoundControllers();
+  Effects.reset();
   LumoLevel::DoClear();
 }
 
@@ -163,6 +177,11 @@ void YGYobbozerzLevel::OnPopulate() {
     controller->SetEffectsScale(GetEffectsScale());
     controller->SetListener(GameScreenWidth / 2, GameScreenHeight / 2);
   }
+
+  YGEmoticon::LoadIcons();
+  YGProjectile::CreateTables();
+  Effects.reset(new YGEffects(ThingLayer, static_cast<int32_t>(kFramesPerPulse)));
+  CreateSoundControllers();
 }
 
 void YGYobbozerzLevel::OnFree() {
@@ -172,12 +191,50 @@ void YGYobbozerzLevel::OnFree() {
   Selector = nullptr;
   FrameNumber = 0;
   Money = 0;
+  FreeSoundControllers();
   FreeThings();
   DestroyGoreTree();
   OverlapWatchList.reset();
   OverlapList.Clear();
+  Effects.reset();
   ForgetParts();
   LumoLevel::OnFree();
+}
+
+void YGYobbozerzLevel::DoFree() {
+  LumoLevel::DoFree();
+  YGEmoticon::FreeIcons();
+  YGProjectile::FreeTables();
+}
+
+void YGYobbozerzLevel::CreateSoundControllers() {
+  FreeSoundControllers();
+  if (Desktop == nullptr) {
+    return;
+  }
+  auto add = [](LumoSprite* controller) {
+    Desktop->Append(controller);
+    controller->Populate();
+    controller->StartAnimation();
+  };
+  SpeechController = new YGSpeechController;
+  add(SpeechController);
+  SoundCrowdControl = new YGSoundCrowdControl;
+  add(SoundCrowdControl);
+  ChantController = new YGChantController;
+  add(ChantController);
+}
+
+void YGYobbozerzLevel::FreeSoundControllers() {
+  // Each clears its program-wide pointer as it goes.
+  for (LumoSprite* controller : {static_cast<LumoSprite*>(ChantController),
+                                 static_cast<LumoSprite*>(SoundCrowdControl),
+                                 static_cast<LumoSprite*>(SpeechController)}) {
+    if (controller != nullptr) {
+      DestroyObject(controller);
+    }
+  }
+  FightLoopSound = nullptr;
 }
 
 void YGYobbozerzLevel::ForgetParts() const {
@@ -213,6 +270,10 @@ void YGYobbozerzLevel::OnSelectFrame() {
     controller->Step();
   }
   WatchOverlaps();
+  // The effects draw in layer coordinates: scrolling does not touch them.
+  if (Effects) {
+    Effects->Step();
+  }
 
   const int64_t step = 2 * static_cast<int64_t>(GetScrollSpeed());
   int64_t dx = 0;
@@ -548,6 +609,39 @@ void YGYobbozerzLevel::WatchOverlaps() {
     // tree sits in a node above the building's own.
     const bool hidden = ::View->QueryOverlapping(building);
     building->BuildingView->SetHighlight(hidden);
+  }
+}
+
+void YGYobbozerzLevel::AddProjectile(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t kind) {
+  if (kind < 0 || kind >= YGProjectile::kRows) {
+    DebugPrint("(INT) Projectile of unknown kind %i refused\n", kind);
+    return;
+  }
+  if (ProjectileLayer == nullptr) {
+    return;
+  }
+  const auto pixels = [](double value) {
+    return static_cast<int32_t>(std::clamp(value, double{std::numeric_limits<int32_t>::min()},
+                                           double{std::numeric_limits<int32_t>::max()}));
+  };
+  auto* projectile = new YGProjectile(kind);
+  ProjectileLayer->Append(projectile);
+  projectile->SetPosition(pixels(x0 * 20.0 + 10), pixels(y0 * 10.0 + 5));
+  projectile->Populate();
+  const double dx = static_cast<double>(x1) - x0;
+  const double dy = static_cast<double>(y1) - y0;
+  // A frame per cell of straight distance; the flight is capped anyway.
+  const double distance = std::min(std::sqrt(dx * dx + dy * dy), 1000.0);
+  projectile->Launch(static_cast<int32_t>(distance), pixels(dx * 20), pixels(dy * 10));
+}
+
+void YGYobbozerzLevel::AddEffect(int32_t cellX, int32_t cellY, float, int32_t kind) {
+  if (!Effects) {
+    return;
+  }
+  YGEffect* effect = Effects->CreateEffect(kind, cellX * 20 + 10, cellY * 10 + 5);
+  if (effect != nullptr && ThingLayer != nullptr) {
+    ThingLayer->AddEffect(effect);
   }
 }
 

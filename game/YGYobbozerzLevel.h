@@ -13,6 +13,7 @@ class LumoSprite;
 class YG2DSoundController;
 class YGDesktop;
 class YGGoreMap;
+class YGEffects;
 class YGProjectileLayer;
 class YGSelector;
 class YGThingLayer;
@@ -47,7 +48,8 @@ class YGYobbozerzLevel : public LumoLevel {
   ~YGYobbozerzLevel() override;
 
   const char* GetClassName() const override { return "YGYobbozerzLevel"; }
-  // Stops the background, then the base.
+  // Stops the background, ends the effects and the sound controllers, then
+  // the base.
   void DoClear() override;
   // The pulse from the game speed, the desktop, the three layers sized to
   // the loader's map, the interface sprites; the positional sound's
@@ -61,8 +63,11 @@ class YGYobbozerzLevel : public LumoLevel {
   LumoGraphicList* CreateGraphicList() override;
   LumoSoundList* CreateSoundList() override;
   // Clears the world size, flags, selector, frame number and money, and
-  // frees the overlap lists.
+  // frees the overlap lists, the sound controllers and the effects.
   void OnFree() override;
+  // After the layers have gone with the level's items, the emoticon icons
+  // and the projectile tables their sprites showed are freed.
+  void DoFree() override;
   // The base, then the sound controller's sounds pause and the flags clear.
   void OnPause() override;
   // The base, then the sounds resume with the effects scale of now, and the
@@ -127,6 +132,14 @@ class YGYobbozerzLevel : public LumoLevel {
   // Every watched building highlights its view while it overlaps a
   // player's unit or vehicle standing behind it.
   void WatchOverlaps();
+  // A projectile of a kind (0-8) in the projectile layer, from the centre
+  // of one cell towards another, flying a frame per cell of distance (a
+  // projectile on its own cell lies still). Another kind is refused
+  // (logged).
+  void AddProjectile(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t kind);
+  // The effect of a code at the centre of a cell, its particles sorted in
+  // the thing layer; an unknown code adds nothing.
+  void AddEffect(int32_t cellX, int32_t cellY, float amount, int32_t kind);
 
   // A picture of the screen: the render buffer as the background, with the
   // tile, thing and projectile layers drawn into it. The caller owns it.
@@ -156,6 +169,8 @@ class YGYobbozerzLevel : public LumoLevel {
   std::vector<YGThing*> Things;
   // The gore decals of the level; none while gore is switched off.
   std::unique_ptr<YGGoreMap, tObjectDestroyer> GoreTree;
+  // The effects in the thing layer, made when the level is populated.
+  std::unique_ptr<YGEffects, tObjectDestroyer> Effects;
 
  private:
   // Sets the pulse from the game speed.
@@ -168,6 +183,10 @@ class YGYobbozerzLevel : public LumoLevel {
   // A gore tree over the world (made program-wide), or none.
   void CreateGoreTree();
   void DestroyGoreTree();
+  // The speech, crowd and chant controllers: sprites of the desktop, named
+  // program-wide while the level lives.
+  void CreateSoundControllers();
+  void FreeSoundControllers();
   // The map's size in cells, as the level loader read it.
   static void MapSizeInCells(int32_t& width, int32_t& height);
 };

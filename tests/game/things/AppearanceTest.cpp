@@ -2,6 +2,8 @@
 
 #include "ThingLevelFixture.h"
 #include "framework/LumoBody.h"
+#include "game/YGAppearancePart.h"
+#include "game/YGEmoticon.h"
 #include "game/YGShadow.h"
 
 using namespace thing_testing;
@@ -151,17 +153,23 @@ TEST_F(Appearance, PartsPlayTheirOwnSequences) {
   look->Parts = true;
   YGThing* view = AddView(MakeRecord("Unit", 1, 10, 10), look);
   YGAppearance* appearance = view->Appearance;
-  ASSERT_EQ(appearance->Parts()->Count, 2);
+  // The body carries the two parts, then the unit's emoticon.
+  ASSERT_EQ(appearance->Parts()->Count, 3);
+  EXPECT_EQ(LumoBody::SpriteOf(appearance->Parts()->last), appearance->Emoticon);
   appearance->SetAnimation(7, 5, 0);
   EXPECT_EQ(appearance->SequenceList->ID, 700u);
   LumoSprite* first = LumoBody::SpriteOf(appearance->Parts()->first);
-  LumoSprite* second = LumoBody::SpriteOf(appearance->Parts()->last);
+  LumoSprite* second = LumoBody::SpriteOf(appearance->Parts()->first->next);
+  ASSERT_NE(dynamic_cast<YGAppearancePart*>(first), nullptr);
+  ASSERT_NE(dynamic_cast<YGAppearancePart*>(second), nullptr);
   EXPECT_EQ(first->SequenceList->ID, 701u);
   EXPECT_EQ(second->SequenceList->ID, 702u);
-  // In the layer the parts stand just before the appearance.
+  // In the layer the parts, then the emoticon, stand just before the
+  // appearance.
   ASSERT_TRUE(Pulse());
   EXPECT_EQ(first->parent, ThingLayer);
-  EXPECT_EQ(second->next, appearance);
+  EXPECT_EQ(second->next, appearance->Emoticon);
+  EXPECT_EQ(appearance->Emoticon->next, appearance);
 }
 
 TEST_F(Appearance, HiddenAppearanceHasNoShadowAndADeadUnitGetsNone) {

@@ -5,6 +5,7 @@
 #include "game/YGEffect.h"
 #include "game/YGEffectManager.h"
 #include "game/YGEffectParticle.h"
+#include "game/YGEffects.h"
 #include "support/DebugLogReader.h"
 
 using namespace thing_testing;
@@ -130,7 +131,9 @@ TEST_F(LevelThings, SortOverlayShowsBoxesUntilSwitchedOff) {
 
 TEST_F(LevelThings, EffectParticlesJoinAndLeaveTheSort) {
   StartThingGame();
-  YGEffectManager manager(ThingLayer, 24);
+  // The level's own manager: one manager makes effects at a time.
+  ASSERT_TRUE(thingLevel->Effects);
+  YGEffectManager& manager = *thingLevel->Effects;
   YGEffect* effect = manager.CreateEffect(4, 300, 200);  // a fire bomb
   ASSERT_NE(effect, nullptr);
   ASSERT_NE(effect->first, nullptr);
