@@ -14,6 +14,7 @@
 #include "bot/YBCordon.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBPolicePropositions.h"
+#include "bot/YBSupporterPropositions.h"
 #include "bot/YBTaskAdvance.h"
 #include "bot/YBTaskForm.h"
 #include "tests/bot/PoliceFixture.h"
@@ -85,6 +86,24 @@ const std::vector<FormCase>& FormCases() {
        {"Assignment", "Border", "Sector"}, {"AI", "0", "0"}, "Cordon 4-5 6 2", {"4-5", "6", "2"}},
       {"YBTaskRout", "YBTask", 18, {176, 32, 32}, {{"Border", "tInteger"}, {"Sector", "tInteger"}},
        {"Assignment", "Sector", "Border"}, {"AI", "0", "0"}, "Rout 4-5 2 6", {"4-5", "2", "6"}},
+      {"YBTaskBeer", "YBTask", 15, {32, 176, 176}, {{"Sector", "tInteger"}, {"Limit", "tSingle"}},
+       {"Assignment", "Limit", "Sectors"}, {"AI", "0", "0"}, "Beer 4-5 50 3", {"4-5", "50", "3"}},
+      {"YBTaskTurret", "YBTask", 14, {32, 32, 176}, {{"Pile", "tInteger"}}, {"Assignment", "Pile"}, {"AI", "0"},
+       "Turret 4-5 12", {"4-5", "12"}},
+      {"YBTaskBrick", "YBTask", 13, {32, 32, 176}, {{"Targets", "tPointer"}, {"Pile", "tInteger"}},
+       {"Assignment", "Targets", "Pile"}, {"AI", " ", "0"}, "Brick 4-5 7,9 12", {"4-5", "7,9", "12"}},
+      {"YBTaskChant", "YBTask", 12, {176, 176, 32}, {}, {"Assignment"}, {"AI"}, "Chant 4-5", {"4-5"}},
+      {"YBTaskHide", "YBTask", 11, {176, 176, 176}, {{"Sectors", "tPointer"}}, {"Assignment", "Sectors"},
+       {"AI", " "}, "Hide 4-5 1,3", {"4-5", "1,3"}},
+      {"YBTaskEnter", "YBTask", 10, {64, 64, 255}, {{"Targets", "tPointer"}}, {"Assignment", "Targets"},
+       {"AI", " "}, "Enter 4-5 20,22", {"4-5", "20,22"}},
+      {"YBTaskPushObstacle", "YBTask", 9, {176, 176, 176},
+       {{"Obstacle", "tInteger"}, {"TargetX", "tInteger"}, {"TargetY", "tInteger"}},
+       {"Assignment", "Obstacle ID", "Target X", "Target Y"}, {"AI", "0", "0", "0"}, "Pushobstacle 4-5 30 8 9",
+       {"4-5", "30", "8", "9"}},
+      // The Sector is stored but not shown, and set only by the proposition.
+      {"YBTaskGuardBorder", "YBTask", 8, {176, 32, 32}, {{"Border", "tInteger"}, {"Sector", "tInteger"}},
+       {"Assignment", "Border"}, {"AI", "0"}, "Guardborder 4-5 6", {"4-5", "6"}},
   };
   return cases;
 }
@@ -226,6 +245,8 @@ TEST_F(PolicePairFormTest, SettingEachOwnIndexStopsRestartsOrKeepsTheStartedTask
 }
 
 TEST_F(PolicePairFormTest, PropositionsHaveNoClassRecordAndTheirKeysDescriptionsAndCopies) {
+  const YBIdentifierList enterFew({3, 5, 7});
+  const YBIdentifierList enterMany({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
   struct Case {
     YBProposition* proposition;
     const char* className;
@@ -244,6 +265,19 @@ TEST_F(PolicePairFormTest, PropositionsHaveNoClassRecordAndTheirKeysDescriptions
       {new YBPropositionPatrol(4), "YBPropositionPatrol", 23, (23u << 16) ^ 4u, "Patrol sector 4"},
       {new YBPropositionCordon(6, 2), "YBPropositionCordon", 21, (21u << 16) ^ 2u ^ (6u << 8), "Cordon 2 @6"},
       {new YBPropositionRout(2, 6), "YBPropositionRout", 18, (18u << 16) ^ 2u ^ (6u << 8), "Rout 2 to 6"},
+      // The sector's key times the limit: 983047 x 0.5.
+      {new YBPropositionBeer(7, 0.5f), "YBPropositionBeer", 15, 491523u, "Beer 0.50 @ 7"},
+      {new YBPropositionBeer(7, 0.0f), "YBPropositionBeer", 15, 0u, "Beer 0.00 @ 7"},
+      {new YBPropositionTurret(4), "YBPropositionTurret", 14, (14u << 16) ^ 4u, "Turret in sector 4"},
+      {new YBPropositionBrick(5, 300), "YBPropositionBrick", 13, (13u << 16) ^ 5u, "Brick crew 5 pile 300 "},
+      {new YBPropositionChant, "YBPropositionChant", 12, 12u << 16, "Chant"},
+      {new YBPropositionEnter(&enterFew), "YBPropositionEnter", 10, (10u << 16) ^ 3u ^ (5u << 1) ^ (7u << 2),
+       "Enter 3,5,7"},
+      // The seventeenth identifier is shifted by 0 again.
+      {new YBPropositionEnter(&enterMany), "YBPropositionEnter", 10, 33896u, "Enter 1-17"},
+      {new YBPropositionEnter(nullptr), "YBPropositionEnter", 10, 10u << 16, "Enter "},
+      {new YBPropositionGuardBorder(6, 2), "YBPropositionGuardBorder", 8, (8u << 16) ^ 2u ^ (6u << 8),
+       "Guard border 6"},
   };
   for (const Case& c : cases) {
     PropositionPointer proposition(c.proposition);
@@ -296,6 +330,8 @@ TEST_F(PolicePairFormTest, PropositionsMakeTheirTasksWithTheirFields) {
   };
   const std::string arrest = "Arrest AI " + targets + " 44";
   const std::string gas = "Gas AI " + targets;
+  const std::string brick = "Brick AI " + targets + " 44";
+  const YBIdentifierList enterTargets({3, 5});
   const Case cases[] = {
       {new YBPropositionArrest(crew, 44), arrest.c_str()},
       {new YBPropositionGas(crew), gas.c_str()},
@@ -303,6 +339,11 @@ TEST_F(PolicePairFormTest, PropositionsMakeTheirTasksWithTheirFields) {
       {new YBPropositionPatrol(4), "Patrol AI 4"},
       {new YBPropositionCordon(6, 2), "Cordon AI 6 2"},
       {new YBPropositionRout(2, 6), "Rout AI 2 6"},
+      {new YBPropositionBeer(7, 0.5f), "Beer AI 50 7"},
+      {new YBPropositionBrick(crew, 44), brick.c_str()},
+      {new YBPropositionChant, "Chant AI"},
+      {new YBPropositionEnter(&enterTargets), "Enter AI 3,5"},
+      {new YBPropositionGuardBorder(6, 2), "Guardborder AI 6"},
   };
   for (const Case& c : cases) {
     PropositionPointer proposition(c.proposition);
@@ -317,6 +358,11 @@ TEST_F(PolicePairFormTest, PropositionsMakeTheirTasksWithTheirFields) {
   EXPECT_EQ(arrestNobody->GetTask(), nullptr);
   PropositionPointer gasNobody(new YBPropositionGas(crew + 100));
   EXPECT_EQ(gasNobody->GetTask(), nullptr);
+  PropositionPointer brickNobody(new YBPropositionBrick(crew + 100, 44));
+  EXPECT_EQ(brickNobody->GetTask(), nullptr);
+  // No pile in the sector: no turret task.
+  PropositionPointer turretWithoutPile(new YBPropositionTurret(4));
+  EXPECT_EQ(turretWithoutPile->GetTask(), nullptr);
 }
 
 }  // namespace
