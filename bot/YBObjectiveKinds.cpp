@@ -15,6 +15,7 @@
 #include "bot/YBSector.h"
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
+#include "bot/YBSupporterPropositions.h"
 #include "bot/YBTask.h"
 #include "bot/YBTaskForm.h"
 #include "bot/YBThing.h"
@@ -77,13 +78,6 @@ int32_t BeyondOf(const YLSector* sector, const YLSectorBorder* border) {
 
 uint32_t BorderIdOf(YLSectorBorder* border) { return border->GetID(); }
 
-// TEMPORARY until the supporters' propositions land.
-YBProposition* MakeBeerProposition(int32_t, float) { return nullptr; }
-YBProposition* MakeBrickProposition(uint32_t, int32_t) { return nullptr; }
-YBProposition* MakeChantProposition() { return nullptr; }
-YBProposition* MakeEnterProposition(const YBIdentifierList*) { return nullptr; }
-YBProposition* MakeGuardBorderProposition(int32_t, int32_t) { return nullptr; }
-
 }  // namespace
 
 // ---- The list kinds' shared part ----
@@ -118,7 +112,6 @@ int32_t YBListObjective::SetProperty(int32_t index, const char* text) {
 float YBListObjective::Mean(float sum, int32_t count) { return count > 0 ? sum / static_cast<float>(count) : 0.0f; }
 
 void YBListObjective::Propose(LumoList* list, YBProposition* proposition, float priority) {
-  if (proposition == nullptr) return;  // TEMPORARY
   list->Append(proposition);
   proposition->SetPriority(priority);
 }
@@ -166,7 +159,7 @@ LumoList* YBObjectiveControl::CreatePropositions(YBSituation* situation) {
     }
     Propose(list, new YBPropositionMove(sector->GetID()), 0.3f);
     if (owner == 0) {
-      Propose(list, MakeBeerProposition(sector->GetID(), 0.2f), 0.8f);
+      Propose(list, new YBPropositionBeer(sector->GetID(), 0.2f), 0.8f);
     } else {
       const YBIdentifierList target = One(id);
       Propose(list, new YBPropositionDestroy(&target), 0.8f);
@@ -219,7 +212,7 @@ LumoList* YBObjectiveTrouble::CreatePropositions(YBSituation* situation) {
         for (int32_t border = 0; border < sector->Sector->GetBorderCount(); ++border) {
           const YLSectorBorder* edge = sector->Sector->GetBorder(border);
           if (HasFlag3(edge) && BeyondOf(sector->Sector, edge) == crew->Sector) {
-            Propose(list, MakeBrickProposition(crew->ID, sector->Special->GetID()), 0.4f);
+            Propose(list, new YBPropositionBrick(static_cast<int32_t>(crew->ID), sector->Special->GetID()), 0.4f);
           }
         }
       }
@@ -264,7 +257,7 @@ LumoList* YBObjectiveParty::CreatePropositions(YBSituation* situation) {
         continue;
       }
       if (info->Owner == 0 || info->Owner == GetPlayer()) {
-        last = MakeBeerProposition(number, 0.8f);
+        last = new YBPropositionBeer(number, 0.8f);
         Propose(list, last, 0.5f);
       } else {
         const YBIdentifierList target = One(building->GetID());
@@ -273,7 +266,7 @@ LumoList* YBObjectiveParty::CreatePropositions(YBSituation* situation) {
       }
     }
   }
-  Propose(list, MakeChantProposition(), 0.3f);
+  Propose(list, new YBPropositionChant, 0.3f);
   return list;
 }
 
@@ -297,7 +290,7 @@ LumoList* YBObjectiveEnter::CreatePropositions(YBSituation* situation) {
     }
     Propose(list, new YBPropositionMove(sector->GetID()), 0.5f);
     const YBIdentifierList target = One(id);
-    Propose(list, MakeEnterProposition(&target), 0.7f);
+    Propose(list, new YBPropositionEnter(&target), 0.7f);
   }
   return list;
 }
@@ -622,14 +615,14 @@ LumoList* YBObjectiveDefend::CreatePropositions(YBSituation* situation) {
         continue;
       }
       if (border->IsPassable() && !ListHolds(beyond)) {
-        Propose(list, MakeGuardBorderProposition(static_cast<int32_t>(BorderIdOf(border)), number),
+        Propose(list, new YBPropositionGuardBorder(static_cast<int32_t>(BorderIdOf(border)), number),
                 0.1f + 0.6f * A(OtherThreat(situation, beyond)));
       }
       if (sector->Special != nullptr && HasFlag3(border)) {
         for (int32_t crewIndex = 0; crewIndex < crews; ++crewIndex) {
           const YBCrew* crew = situation->GetCrew(crewIndex);
           if (IsHostile(crew) && crew->Sector == beyond) {
-            Propose(list, MakeBrickProposition(crew->ID, sector->Special->GetID()), B(crew->GetMight()));
+            Propose(list, new YBPropositionBrick(static_cast<int32_t>(crew->ID), sector->Special->GetID()), B(crew->GetMight()));
           }
         }
       }
