@@ -168,13 +168,20 @@ bool YBObjectiveProgram::IsDone(YBTask* task) { return task == nullptr || task->
 
 LumoList* YBObjectiveProgram::CreatePropositions(YBSituation*) {
   auto* list = new LumoList;
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBBot* bot = controller != nullptr ? controller->GetBot(GetPlayer()) : nullptr;
   int32_t chosen = -1;
   for (int32_t index = 0; index < GetTaskCount(); ++index) {
-    if (GetTask(index) == nullptr) {
+    YBTask* task = GetTask(index);
+    if (task == nullptr) {
       continue;
     }
+    // A bot that dropped the task let go of it; it is the player's again.
+    if (task->Bot == nullptr) {
+      task->Bot = bot;
+    }
     chosen = index;
-    if (!IsDone(GetTask(index))) {
+    if (!IsDone(task)) {
       break;
     }
   }

@@ -191,7 +191,8 @@ bool YBTaskDrive::Start() {
   const int32_t stop = FindStopSector(Sector);
   for (int32_t vehicleId : Vehicles->Values) {
     YBVehicle* vehicle = controller->GetVehicle(vehicleId);
-    if (vehicle == nullptr || vehicle->Info == nullptr) {
+    // A vehicle listed twice makes one record.
+    if (vehicle == nullptr || vehicle->Info == nullptr || Drives->FindByID(static_cast<uint32_t>(vehicleId)) != nullptr) {
       continue;
     }
     int32_t driver = DriverOf(vehicle);

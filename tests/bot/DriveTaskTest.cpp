@@ -189,6 +189,17 @@ TEST_F(DriveTaskTest, ACarIsUsedOnlyWithADriverOfTheCrew) {
   }
 }
 
+TEST_F(DriveTaskTest, AVehicleListedTwiceGetsOneRecord) {
+  YBUnit* first = Member(kBiker);
+  YBUnit* second = Member(kBiker);
+  YBVehicle* car = Car(4);
+  YBTaskDrive* task = Drive({first, second}, {car, car}, 7);
+  ASSERT_TRUE(task->Start());
+  ASSERT_EQ(task->GetDriveCount(), 1);
+  EXPECT_EQ(task->GetDrive(0)->DriverID, first->GetID());
+  EXPECT_EQ(Values(task->GetDrive(0)->Passengers), IdList({second}));
+}
+
 TEST_F(DriveTaskTest, StartNeedsASectorAndAVehicleList) {
   YBUnit* biker = Member(kBiker);
   YBVehicle* car = Car(4);

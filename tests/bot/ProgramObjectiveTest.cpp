@@ -115,15 +115,24 @@ TEST_F(ProgramObjectiveTest, TheTextRoundTripsWithASeparatorBetweenTasks) {
 }
 
 TEST_F(ProgramObjectiveTest, ABotThatDropsATaskLeavesItToTheProgram) {
-  YBObjectiveProgram* program = Program(controller, "Wait AI");
+  YBObjectiveProgram* program = Program(controller, "Wait AI ; Dummy AI");
   YBTask* task = program->GetTask(0);
   bot->AddTask(task);
   bot->RemoveTask(task);
   EXPECT_EQ(program->GetTask(0), task);
+  // The task is the player's again: its turn goes on.
+  EXPECT_EQ(task->Bot, nullptr);
+  SituationPointer root = Root({});
+  std::unique_ptr<YBPropositionProgram, tObjectDestroyer> proposed = Proposed(*program, root.get());
+  ASSERT_NE(proposed, nullptr);
+  EXPECT_EQ(proposed->GetTask(), task);
+  EXPECT_EQ(task->Bot, bot);
   // A bot that goes first takes the task with it; the program forgets it.
   bot->AddTask(task);
+  proposed.reset();
   DestroyObject(task);
-  EXPECT_EQ(program->GetTaskCount(), 0);
+  EXPECT_EQ(program->GetTaskCount(), 1);
+  EXPECT_STREQ(program->GetTask(0)->GetClassName(), "YBTask");
 }
 
 TEST_F(ProgramObjectiveTest, KeysAreEqualOnlyForTheSameTaskAndTheSameInEveryRunAndLoad) {
