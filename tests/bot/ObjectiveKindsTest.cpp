@@ -339,6 +339,28 @@ TEST_F(ObjectiveKindsTest, ContainsUnitsAreMadeOnFirstUseAndListOnlyCrewsInTheSe
   EXPECT_EQ(contain->List->Values, (std::vector<int32_t>{5, 7}));
 }
 
+TEST_F(ObjectiveKindsTest, AContainListNamingItsOwnCrewNeverMakesTheCrewFightItself) {
+  // A loaded Units list may name any crew, the objective's own too.
+  ObjectivePointer contain = Objective<YBObjectiveContain>(kCops);
+  contain->SetProperty(4, "7");
+  contain->SetProperty(5, "3");
+  SituationPointer root = With({Crew(3, kCops, 7, 7), Crew(4, kSupporters, 7, 7)});
+  LumoList* list = contain->CreatePropositions(root.get());
+  YBPropositionAttack* attack = nullptr;
+  for (LumoNode* node = list->first; node != nullptr && attack == nullptr; node = node->next) {
+    attack = dynamic_cast<YBPropositionAttack*>(node);
+  }
+  ASSERT_NE(attack, nullptr);
+  EXPECT_EQ(attack->CrewID, 3u);
+  EXPECT_EQ(attack->Apply(root.get(), root->FindCrew(3)), nullptr);
+  EXPECT_EQ(root->GetChildCount(), 0);
+  DestroyObject(list);
+  // The search over it runs through.
+  controller->GetObjectives()->Append(contain.release());
+  YBSituation* best = root->Expand(controller->GetObjectives());
+  EXPECT_NE(best, nullptr);
+}
+
 TEST_F(ObjectiveKindsTest, DefendGuardsTheBordersToUnlistedSectorsAndBricksFromItsPile) {
   const int32_t pile = Pile(7);
   ObjectivePointer defend = Objective<YBObjectiveDefend>(kSupporters, "7");
