@@ -9,6 +9,7 @@
 #include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
+#include "navigation/YLKnowledgeMap.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ void YBCommandGroup::OnFree() {
   if (FollowUpPackage != nullptr) {
     DeleteOrderPackage(FollowUpPackage);
     FollowUpPackage = nullptr;
+  }
+  if (QueuedPackage != nullptr) {
+    DeleteOrderPackage(QueuedPackage);
+    QueuedPackage = nullptr;
   }
   ReleaseMembers();
   Members.shrink_to_fit();
@@ -56,6 +61,11 @@ void YBCommandGroup::SendOnce(COrderPackage* package) const {
   Send(owned.get());
 }
 
+void YBCommandGroup::SendOrder() const {
+  Send(Package);
+  Send(QueuedPackage);
+}
+
 YBContainer* YBCommandGroup::FindContainer(const YBUnit* unit) {
   YBMasterMind* controller = YBMasterMind::GetCurrent();
   return controller != nullptr ? controller->GetContainerOf(unit) : nullptr;
@@ -76,7 +86,7 @@ void YBCommandGroup::Issue() {
         SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
       }
     }
-    Send(Package);
+    SendOrder();
     return;
   }
   bool selected = false;
@@ -93,7 +103,7 @@ void YBCommandGroup::Issue() {
     }
   }
   if (selected) {
-    Send(Package);
+    SendOrder();
   }
   if (!containedSeen) {
     return;
@@ -131,7 +141,7 @@ void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
       return;
     }
   }
-  Send(Package);
+  SendOrder();
 }
 
 void YBCommandGroup::RemoveMember(YBUnit* unit) {
@@ -158,7 +168,46 @@ YBUnit* YBCommandGroup::GetMember(int32_t index) const {
 
 YBCommandPushGroup::YBCommandPushGroup(YBBot* bot, YBTask* task, YBThing* obstacle, int32_t value)
     : YBCommandGroup(bot, task), Target(obstacle), Value(value) {
-  Package = GenerateBaricadeOrder(GetPlayer(), IdOf(obstacle), value, false, false);
+  if (obstacle == nullptr || obstacle->Info == nullptr) {
+    return;
+  }
+  GetPushingCell(*obstacle, value, PushX, PushY);
+  Package = GenerateGotoOrder(GetPlayer(), PushX, PushY, false, false);
+  QueuedPackage = GenerateBaricadeOrder(GetPlayer(), obstacle->Info->X, obstacle->Info->Y, true, false);
+}
+
+void YBCommandPushGroup::GetPushingCell(const YBThing& obstacle, int32_t direction, int32_t& x, int32_t& y) {
+  static constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  // Against the push: the step of the opposite direction.
+  const int32_t back = (direction + 4) & 7;
+  x = obstacle.Info->X + kStepX[back];
+  y = obstacle.Info->Y + kStepY[back];
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YLKnowledgeMap* map = controller != nullptr ? controller->GetMap() : nullptr;
+  if (map == nullptr) {
+    return;
+  }
+  // A footprint is never wider than the map, so the walk ends.
+  const int32_t limit = map->GetWidth() + map->GetHeight();
+  for (int32_t step = 0; step < limit && map->IsInside(x, y) && map->GetUnit(x, y) == obstacle.GetID(); ++step) {
+    x += kStepX[back];
+    y += kStepY[back];
+  }
+}
+
+void YBCommandPushGroup::Cancel() {
+  if (Members.empty()) {
+    return;
+  }
+  const int32_t player = GetPlayer();
+  SendOnce(GenerateSelectionOrder(player, 0, false, true));
+  for (YBUnit* member : Members) {
+    if (!IsOutOfAction(member)) {
+      SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
+    }
+  }
+  SendOnce(GenerateCancelOrder(player, false));
 }
 int32_t YBCommandPushGroup::GetX() const { return Target != nullptr ? Target->GetX() : -1; }
 int32_t YBCommandPushGroup::GetY() const { return Target != nullptr ? Target->GetY() : -1; }

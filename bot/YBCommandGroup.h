@@ -58,6 +58,10 @@ class YBCommandGroup : public LumoObject {
   YBBot* Bot = nullptr;
   COrderPackage* Package = nullptr;          // owned
   COrderPackage* FollowUpPackage = nullptr;  // owned
+  // Sent right after Package, wherever Package is sent; owned. A kind
+  // whose order must wait until a first one is done builds it with the
+  // queue flag.
+  COrderPackage* QueuedPackage = nullptr;
   std::vector<YBUnit*> Members;              // in the order they were added; not owned
   YBTask* Task = nullptr;
   bool LeaveContainers = true;
@@ -67,6 +71,8 @@ class YBCommandGroup : public LumoObject {
   void Send(const COrderPackage* package) const;
   // Hands a package made for one use to the bot and frees it.
   void SendOnce(COrderPackage* package) const;
+  // Package, then QueuedPackage.
+  void SendOrder() const;
   // The container that holds the unit, through the current controller.
   static YBContainer* FindContainer(const YBUnit* unit);
 };
@@ -81,16 +87,31 @@ class YBCommandStopGroup : public YBCommandGroup {
   const char* GetClassName() const override { return "YBCommandStopGroup"; }
 };
 
-// Pushes an obstacle, by the obstacle's id and a value of the task's.
+// Pushes an obstacle one way, the value being the direction (0-7, 0 north
+// (0, -1), then clockwise). The logic's barricade order names a cell of the
+// thing to work, and its pusher pushes away from where it stands when it
+// takes the order up; so the members first walk to the cell just behind
+// the obstacle's footprint on the side opposite the direction, and the
+// barricade order on the obstacle's cell follows in their queue.
 class YBCommandPushGroup : public YBCommandGroup {
  public:
   YBCommandPushGroup(YBBot* bot, YBTask* task, YBThing* obstacle, int32_t value);
   const char* GetClassName() const override { return "YBCommandPushGroup"; }
   int32_t GetX() const override;
   int32_t GetY() const override;
+  // Cancels the members' orders, so they stop pushing once the task gives
+  // the group up.
+  void Cancel() override;
+
+  // The first cell from the obstacle's position against the direction that
+  // its footprint does not cover, by the controller's knowledge map (the
+  // cell next to the position without a map).
+  static void GetPushingCell(const YBThing& obstacle, int32_t direction, int32_t& x, int32_t& y);
 
   YBThing* Target = nullptr;
   int32_t Value = 0;
+  int32_t PushX = 0;
+  int32_t PushY = 0;
 };
 
 // Throws from a pile.

@@ -1,6 +1,7 @@
 #include "bot/YBTaskBeer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "base/LumoClass.h"
@@ -33,7 +34,10 @@ LUMO_GENERIC_FIELD(YBTaskBeer, Limit)
 
 void YBTaskBeer::GetProperties(YBTextList& names, YBTextList& values) {
   YBTask::GetProperties(names, values);
-  YBTaskForm::AppendNumber(names, values, "Limit", static_cast<int32_t>(Limit * 100.0f));
+  // Rounded, not truncated: hundredths are not exact in a float, so 40 is
+  // kept as 0.39999998 and would show as 39, and setting the shown value
+  // again would lower the limit by a hundredth every time.
+  YBTaskForm::AppendNumber(names, values, "Limit", static_cast<int32_t>(std::lround(Limit * 100.0f)));
   YBTaskForm::AppendNumber(names, values, "Sectors", Sector);
 }
 
@@ -93,7 +97,6 @@ bool YBTaskBeer::Stop() {
   LeaveGroup = nullptr;
   EnterGroup = nullptr;
   Pub = nullptr;
-  PaymentCounter = 0;
   return true;
 }
 

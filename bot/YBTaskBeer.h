@@ -24,7 +24,7 @@ class YBTaskBeer : public YBTask {
   // Done when every known unit is in the leave group.
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
-  // "Limit" (the limit x 100, truncated), then "Sectors" (the sector).
+  // "Limit" (the limit x 100, rounded), then "Sectors" (the sector).
   void GetProperties(YBTextList& names, YBTextList& values) override;
   // 1 Limit (the number read x 0.01, held within 0..1), 2 Sector; then
   // stops.

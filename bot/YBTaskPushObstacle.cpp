@@ -135,6 +135,7 @@ void YBTaskPushObstacle::DropPushGroup() {
   if (PushGroup == nullptr) {
     return;
   }
+  PushGroup->Cancel();
   PushGroup->ReleaseMembers();
   RemoveFromState(PushGroup);
   PushGroup = nullptr;

@@ -82,4 +82,20 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
   }
   WriteSeed(folder, "rout-task.txt", TextInput(3, 1, 2, "Rout 1-4 3 0"));
   WriteSeed(folder, "advance-task.txt", TextInput(3, 1, 2, "Advance 1-4 0 0,1,2,4000"));
+  // The supporters' tasks, saved in a bot list and made from the script's
+  // texts.
+  {
+    std::unique_ptr<YBBotList, tObjectDestroyer> bots(new YBBotList);
+    auto* bot = new YBBot;
+    bot->SetID(1);
+    bots->Append(bot);
+    for (const char* text : {"Beer 1-3 60 0", "Turret 1-2 5", "Brick 1-2 7,9 5", "Chant 1-4", "Hide 1-3 0,1,7",
+                             "Enter 1-2 5,6", "Pushobstacle 1-2 5 14 6", "Guardborder 1-3 2"}) {
+      bot->AddTask(YBTask::CreateFromText(text));
+    }
+    WriteSeed(folder, "supporter-bots.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
+  }
+  WriteSeed(folder, "push-task-edge.txt", TextInput(1, 1, 2, "Pushobstacle 1-4 5 -2147483648 2147483647"));
+  WriteSeed(folder, "guard-missing-border.txt", TextInput(1, 1, 2, "Guardborder 1-4 4000"));
+  WriteSeed(folder, "beer-task-limit.txt", TextInput(1, 1, 2, "Beer 1-4 250 0"));
 }

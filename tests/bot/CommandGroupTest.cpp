@@ -209,8 +209,10 @@ TEST_F(CommandGroupTest, EveryKindPreparesItsOrdersForTheBotsPlayer) {
        [](R r) { return new YBCommandAttackVehicleGroup(r.bot, r.task, r.vehicle); },
        [&](R) { return GenerateAttackOrder(p, vehicle, false, true); },
        [&](R) { return GenerateAttackOrder(p, vehicle, true, true); }, true, nullptr},
+      // Direction 5 is (-, +): the pushers first walk to the cell on the
+      // other side of the lamp, which covers only its own cell.
       {"YBCommandPushGroup", [](R r) { return new YBCommandPushGroup(r.bot, r.task, r.thing, 5); },
-       [&](R) { return GenerateBaricadeOrder(p, thing, 5, false, false); }, nullptr, true,
+       [&](R) { return GenerateGotoOrder(p, 10, 27, false, false); }, nullptr, true,
        [](R r) { return Of(r.thing); }},
       {"YBCommandTurretGroup", [](R r) { return new YBCommandTurretGroup(r.bot, r.task, r.thing); },
        [&](R) { return GenerateThrowTurretOrder(p, thing, false, false); }, nullptr, true,
@@ -249,6 +251,11 @@ TEST_F(CommandGroupTest, EveryKindPreparesItsOrdersForTheBotsPlayer) {
     EXPECT_EQ(group->GetX(), aim.first);
     EXPECT_EQ(group->GetY(), aim.second);
   }
+  // The push group's barricade order follows the walk in the queue and
+  // names the obstacle by its cell.
+  GroupPointer push(new YBCommandPushGroup(bot, task, records.thing, 5));
+  ASSERT_NE(push->QueuedPackage, nullptr);
+  EXPECT_EQ(Peek(push->QueuedPackage), Take(GenerateBaricadeOrder(p, 9, 28, true, false)));
   // A building's aim point is its entrance, a bomb's order its target's
   // position.
   GroupPointer enter(new YBCommandEnterBuildingGroup(bot, task, records.building));
