@@ -9,6 +9,7 @@
 
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBCrew.h"
 #include "bot/YBObjectiveProgram.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
@@ -112,6 +113,28 @@ TEST_F(ProgramObjectiveTest, TheTextRoundTripsWithASeparatorBetweenTasks) {
   EXPECT_EQ(program->SetProperty(1, "2"), -1);
   EXPECT_EQ(program->GetPlayer(), 2);
   EXPECT_EQ(program->GetTask(0)->Bot, bot);
+}
+
+TEST_F(ProgramObjectiveTest, TheObjectiveRoundTripsThroughItsStream) {
+  YBObjectiveProgram* program = Program(controller, "Move 4-5 3 ; Dummy AI");
+  auto loaded = LoadBytes<YBObjectiveProgram>(SaveBytes(*program, 0));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetKind(), 1);
+  EXPECT_EQ(loaded->DependencyMask, 0);
+  EXPECT_EQ(TasksText(*loaded), "Move 4-5 3 ; Dummy AI");
+  ASSERT_EQ(loaded->GetTaskCount(), 2);
+  EXPECT_TRUE(loaded->GetTask(0)->IsKept());
+  EXPECT_EQ(loaded->GetTask(0)->Bot, nullptr);
+
+  // Only tasks are taken from a stream; anything else is dropped and told.
+  YBObjectiveProgram odd;
+  odd.Tasks->RegisterObject(new YBCrew);
+  odd.Tasks->RegisterObject(new YBTask);
+  auto cleaned = LoadBytes<YBObjectiveProgram>(SaveBytes(odd, 0));
+  ASSERT_NE(cleaned, nullptr);
+  EXPECT_EQ(cleaned->GetTaskCount(), 1);
+  EXPECT_NE(Log().find("(BOT) YBObjectiveProgram::LoadTasks() dropped a YBCrew that is no task\n"), std::string::npos);
+  odd.Free();
 }
 
 TEST_F(ProgramObjectiveTest, ABotThatDropsATaskLeavesItToTheProgram) {
