@@ -52,12 +52,13 @@ class FieldReader {
   // The rest of the text after the blanks that follow the last number, cut
   // at 259 characters; false when nothing follows. The whole rest is taken,
   // not only its first word: a player's name may hold blanks.
-  bool Rest(std::string& value) {
+  bool Rest(std::string& value, size_t& arrived) {
     SkipBlanks();
     if (position_ >= end_) {
       return false;
     }
-    const size_t length = std::min(end_ - position_, kLobbyNameLimit);
+    arrived = end_ - position_;
+    const size_t length = std::min(arrived, kLobbyNameLimit);
     value.assign(text_ + position_, length);
     position_ = end_;
     return true;
@@ -90,7 +91,7 @@ bool ReadUpdateLevel(FieldReader& fields, LobbyMessage& message, std::string& re
   if (PlayerSlotIndex(message.number) < 0) {
     return Refuse(refusal, "a \"1\" naming no player of the slot table");
   }
-  message.hasName = fields.Rest(message.name);
+  message.hasName = fields.Rest(message.name, message.nameLength);
   return true;
 }
 
@@ -102,7 +103,7 @@ bool ReadLevel(FieldReader& fields, LobbyMessage& message, std::string& refusal)
   if (!IsGameType(message.number)) {
     return Refuse(refusal, "a \"2\" with a game type outside 0..3");
   }
-  message.hasName = fields.Rest(message.name);
+  message.hasName = fields.Rest(message.name, message.nameLength);
   return true;
 }
 
@@ -115,7 +116,7 @@ bool ReadSlotName(FieldReader& fields, LobbyMessage& message, std::string& refus
   if (message.number < 0 || message.number >= kLobbySlotCount) {
     return Refuse(refusal, "a \"3\" with a slot outside 0..3");
   }
-  message.hasName = fields.Rest(message.name);
+  message.hasName = fields.Rest(message.name, message.nameLength);
   for (char& character : message.name) {
     if (character == '|') {
       character = ' ';

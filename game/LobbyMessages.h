@@ -42,12 +42,14 @@ struct LobbyMessage {
   int32_t number = 0;    // "1", "9": player; "2", "4": game type; "3": slot
   int32_t seed = 0;      // "1"
   bool hasName = false;  // "1", "2", "3": a name followed the numbers
+  size_t nameLength = 0; // the name's length before any cut
   std::string name;      // "1": name; "2": level; "3": slot name with its blanks back
   std::vector<uint8_t> block;  // "4": the settings block
   char pause = 0;              // "5": the third character
 };
 
-// Reads one message of a peer. Names and levels are cut at 259 characters;
+// Reads one message of a peer. Names and levels are cut at 259 characters
+// (nameLength tells what came);
 // a "1" must name a player of the slot table, a "3" a slot 0..3, a "2" or
 // "4" a game type 0..3, a "4" a block of exactly settingsSize bytes that
 // lies within the text, a "5" must hold three bytes. The picture messages
