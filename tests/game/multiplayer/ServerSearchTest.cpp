@@ -46,9 +46,9 @@ class PortHolder {
 
 // The client's search in a child: the command of the search runs when its
 // frame comes, some time after the search began.
-bool Search(const std::function<void()>& start, uint32_t frames, const std::string& log) {
+bool Search(const std::function<void()>& start, uint32_t frames, int portBase, const std::string& log) {
   using namespace comms_testing;
-  setenv("YOB_NET_PORT_BASE", std::to_string(kSearchPortBase).c_str(), 1);
+  setenv("YOB_NET_PORT_BASE", std::to_string(portBase).c_str(), 1);
   GameSetup setup;
   setup.Menu().sink = [log](const std::string& line) { AppendLine(Shared(log), line); };
   setup.Menu().FrameCounter = 100;
@@ -83,20 +83,22 @@ bool Search(const std::function<void()>& start, uint32_t frames, const std::stri
 // is up.
 class ServerSearchTest : public MultiplayerTest {
  protected:
-  void Serve(const std::string& name, const std::function<void()>& start, uint32_t frames) {
-    child_ = comms_testing::Spawn(name, [name, start, frames] {
+  // Each search has a range of its own: tests run side by side.
+  void Serve(const std::string& name, const std::function<void()>& start, uint32_t frames, int portBase) {
+    portBase_ = portBase;
+    child_ = comms_testing::Spawn(name, [name, start, frames, portBase] {
       try {
-        return Search(start, frames, name + ".log");
+        return Search(start, frames, portBase, name + ".log");
       } catch (...) {
         return false;
       }
     });
-    StartRuntime(kSearchPortBase);
-    holder_ = std::make_unique<PortHolder>(kSearchPortBase);
+    StartRuntime(portBase);
+    holder_ = std::make_unique<PortHolder>(portBase);
     ASSERT_TRUE(holder_->Bound());
     setup_ = std::make_unique<GameSetup>();
     ASSERT_TRUE(Game->StartServer("search server", "Host"));
-    ASSERT_EQ(CommsServer()->port, kSearchPortBase + 1);
+    ASSERT_EQ(CommsServer()->port, portBase + 1);
     comms_testing::SetFlag("serving");
   }
   void TearDown() override {
@@ -110,25 +112,27 @@ class ServerSearchTest : public MultiplayerTest {
   }
   std::unique_ptr<PortHolder> holder_;
   std::unique_ptr<GameSetup> setup_;
+  // What the menus show of the server found on the range's second port.
+  std::string Found() const { return "server search server " + std::to_string(portBase_ + 1) + " "; }
+
   pid_t child_ = 0;
+  int portBase_ = 0;
 };
 
-const std::string kFound = "server search server " + std::to_string(kSearchPortBase + 1) + " ";
-
 TEST_F(ServerSearchTest, BroadcastScanFindsAServerOnTheSecondPort) {
-  Serve("scan", [] { Game->ScanForServers(); }, 48);
+  Serve("scan", [] { Game->ScanForServers(); }, 48, kSearchPortBase);
   EXPECT_EQ(Reap(std::exchange(child_, 0)), 0);
   const std::string log = ReadText("scan.log");
-  EXPECT_NE(log.find(kFound), std::string::npos) << log;
+  EXPECT_NE(log.find(Found()), std::string::npos) << log;
   EXPECT_NE(log.find("refresh\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("still keeps"), std::string::npos) << log;
 }
 
 TEST_F(ServerSearchTest, SearchByAddressFindsAServerOnTheSecondPort) {
-  Serve("find", [] { Game->FindServer("127.0.0.1"); }, 24);
+  Serve("find", [] { Game->FindServer("127.0.0.1"); }, 24, kSearchPortBase + 40);
   EXPECT_EQ(Reap(std::exchange(child_, 0)), 0);
   const std::string log = ReadText("find.log");
-  EXPECT_NE(log.find(kFound), std::string::npos) << log;
+  EXPECT_NE(log.find(Found()), std::string::npos) << log;
   EXPECT_NE(log.find("prune\n"), std::string::npos) << log;
   EXPECT_NE(log.find("refresh\n"), std::string::npos) << log;
 }
