@@ -1,7 +1,9 @@
 #include "game/YGGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "base/DebugFormat.h"
@@ -46,6 +48,11 @@ void Guarded(const char* text, Step&& step) {
   }
 }
 
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
 
 // Drops a level that is not current now, or lets the next switch destroy
@@ -78,9 +85,6 @@ YGGame::~YGGame() {
   EventListener.reset();
   KnowledgeListener.reset();
   TaskListener.reset();
-  if (Game == this) {
-    Game = nullptr;
-  }
 }
 
 int32_t YGGame::StartSinglePlayer() {
@@ -211,15 +215,17 @@ bool YGGame::StartLogic() {
 
     // The start view is a view's left and top; the start position a cell,
     // whose centre the view is put on.
+    // Both come from files: the sums are kept in range.
     if (StartViewX == -1 && LevelLoader != nullptr) {
       int32_t cellX = -1;
       int32_t cellY = -1;
       LevelLoader->GetStartPosition(LevelLoader->LocalPlayer, cellX, cellY);
-      StartViewX = cellX * 20 + 10 - GameScreenWidth / 2;
-      StartViewY = cellY * 10 + 5 - GameScreenHeight / 2;
+      StartViewX = ClampToInt32(int64_t{cellX} * 20 + 10 - GameScreenWidth / 2);
+      StartViewY = ClampToInt32(int64_t{cellY} * 10 + 5 - GameScreenHeight / 2);
     }
     if (YGGameLevel* level = RunningGameLevel()) {
-      level->ScrollTo(StartViewX + GameScreenWidth / 2, StartViewY + GameScreenHeight / 2);
+      level->ScrollTo(ClampToInt32(int64_t{StartViewX} + GameScreenWidth / 2),
+                      ClampToInt32(int64_t{StartViewY} + GameScreenHeight / 2));
     }
     if (MenuLevel != nullptr) {
       MenuLevel->SetupMultiPlayerLogic();
@@ -302,10 +308,10 @@ bool YGGame::StartMenu(bool keepLevel, int32_t, int32_t, int32_t page) {
     YGGameLevel* level = RunningGameLevel();
     if (keepLevel && level != nullptr) {
       // The paused game, seen behind the in-game menu.
-      std::unique_ptr<LumoGraphicNode, tObjectDestroyer> snapshot = level->TakeSnapshot();
+      MenuLevel->GameSnapshot = level->TakeSnapshot();
       MenuLevel->ShowBackground(0, true);
-      snapshot.reset();
     } else {
+      MenuLevel->GameSnapshot.reset();
       MenuLevel->ShowBackground(0, false);
     }
     MenuLevel->ShowPage(page);
