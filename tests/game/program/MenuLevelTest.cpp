@@ -56,11 +56,16 @@ TEST(MenuLevelTest, PagesSlotsAndReportsKeepWhatTheGameGives) {
   EXPECT_EQ(menu->CurrentPage, 0);
   menu->ShowPage(13);
   EXPECT_EQ(menu->CurrentPage, 13);
-  menu->SetPlayerSlotName(3, "Darren");
-  menu->SetPlayerSlotName(4, "Nobody");
-  menu->SetPlayerSlotName(-1, "Nobody");
+  // Players 1, 2, 4, 5 name slots 0..3; any other number slot 0.
+  menu->SetPlayerSlotName(5, "Darren");
+  menu->SetPlayerSlotName(4, "Cid");
   EXPECT_STREQ(menu->SlotNames[3], "Darren");
-  menu->SetPlayerSlotName(1, std::string(400, 'x').c_str());
+  EXPECT_STREQ(menu->SlotNames[2], "Cid");
+  menu->SetPlayerSlotName(3, "Nobody");
+  EXPECT_STREQ(menu->SlotNames[0], "Nobody");
+  menu->SetPlayerSlotName(-1, "Nobody either");
+  EXPECT_STREQ(menu->SlotNames[0], "Nobody either");
+  menu->SetPlayerSlotName(2, std::string(400, 'x').c_str());
   EXPECT_EQ(std::string(menu->SlotNames[1]).size(), 259u);
   menu->ResetPlayerSlots();
   EXPECT_STREQ(menu->SlotNames[3], "");
