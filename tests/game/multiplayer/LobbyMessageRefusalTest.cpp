@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -139,6 +140,28 @@ TEST_F(LobbyMessageTest, PlayerNumberIsTakenOnlyForTheOwnName) {
   Deliver(Text("1 4 1234 Ann"));
   EXPECT_EQ(Game->LocalPlayer, 4);
   EXPECT_FALSE(AwaitingPlayerNumber());
+}
+
+TEST_F(LobbyMessageTest, SearchEndsWhenTheMenusReachItsFrame) {
+  std::vector<std::string> calls;
+  setup_->Menu().sink = [&calls](const std::string& line) { calls.push_back(line); };
+  setup_->Menu().FrameCounter = 10;
+  Game->FindServer("127.0.0.1");
+  ASSERT_NE(Game->SearchCommand, nullptr);
+  setup_->Menu().FrameCounter = 33;
+  setup_->Menu().OnSelectFrame();
+  EXPECT_NE(Game->SearchCommand, nullptr);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "refresh"), 0);
+  setup_->Menu().FrameCounter = 34;
+  setup_->Menu().OnSelectFrame();
+  EXPECT_EQ(Game->SearchCommand, nullptr);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "refresh"), 1);
+  // A new search replaces one still pending.
+  Game->ScanForServers();
+  LumoObject* first = Game->SearchCommand;
+  Game->ScanForServers();
+  EXPECT_NE(Game->SearchCommand, nullptr);
+  EXPECT_NE(Game->SearchCommand, first);
 }
 
 struct AnswerTime {
