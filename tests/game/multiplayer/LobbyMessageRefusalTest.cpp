@@ -8,6 +8,7 @@
 
 #include "MultiplayerFixture.h"
 #include "game/CommsBytes.h"
+#include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
 #include "game/YGPictureExchange.h"
@@ -162,6 +163,33 @@ TEST_F(LobbyMessageTest, SearchEndsWhenTheMenusReachItsFrame) {
   Game->ScanForServers();
   EXPECT_NE(Game->SearchCommand, nullptr);
   EXPECT_NE(Game->SearchCommand, first);
+}
+
+TEST_F(LobbyMessageTest, StartingOneKindOfGameStopsTheOthers) {
+  Game->Client = false;
+  ASSERT_TRUE(Game->StartServer("kinds", "Host"));
+  EXPECT_TRUE(Game->Server);
+  EXPECT_NE(CommsServer(), nullptr);
+  EXPECT_EQ(Game->LocalPlayer, 1);
+  EXPECT_TRUE(Game->PlayerSlots[0].Taken);
+  EXPECT_EQ(Game->CountTakenSlots(), 1);
+  EXPECT_STREQ(Game->ServerPlayerName, "Host");
+
+  ASSERT_TRUE(Game->StartClient("Ann"));
+  EXPECT_FALSE(Game->Server);
+  EXPECT_TRUE(Game->Client);
+  EXPECT_EQ(CommsServer(), nullptr);
+
+  Game->StartSinglePlayer();
+  EXPECT_FALSE(Game->Client);
+  EXPECT_TRUE(Game->Leaving);
+  EXPECT_TRUE(Game->SinglePlayer);
+
+  Game->ResetComms();
+  EXPECT_FALSE(Game->SinglePlayer || Game->Server || Game->Client);
+  EXPECT_EQ(Game->LocalPlayer, 0);
+  EXPECT_EQ(Game->CountTakenSlots(), 0);
+  EXPECT_TRUE(AwaitingPlayerNumber());
 }
 
 struct AnswerTime {
