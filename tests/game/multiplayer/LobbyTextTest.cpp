@@ -47,7 +47,7 @@ void Deliver(std::vector<char> bytes) {
 
 // A client's game in the lobby, fed messages as they arrive from the
 // server, without a network: what it sends goes nowhere.
-class LobbyMessageTest : public MultiplayerTest {
+class LobbyTextTest : public MultiplayerTest {
  protected:
   void SetUp() override {
     MultiplayerTest::SetUp();
@@ -71,7 +71,7 @@ struct Refused {
   const char* logged;
 };
 
-TEST_F(LobbyMessageTest, MessagesOutsideTheirBoundsAreRefusedAndLogged) {
+TEST_F(LobbyTextTest, MessagesOutsideTheirBoundsAreRefusedAndLogged) {
   // Picture 2 is whole, so one more chunk runs past its data.
   PictureExchange().SetPicture(2, YGPictureExchange::MakeLocalPicture(98, 98), true);
   const Refused cases[] = {
@@ -103,14 +103,14 @@ TEST_F(LobbyMessageTest, MessagesOutsideTheirBoundsAreRefusedAndLogged) {
   EXPECT_FALSE(setup_->Menu().Kicked);
 }
 
-TEST_F(LobbyMessageTest, KickNamingAnotherPlayerChangesNothing) {
+TEST_F(LobbyTextTest, KickNamingAnotherPlayerChangesNothing) {
   Deliver(Text("9 5"));
   EXPECT_FALSE(setup_->Menu().Kicked);
   Deliver(Text("9 2"));
   EXPECT_TRUE(setup_->Menu().Kicked);
 }
 
-TEST_F(LobbyMessageTest, OnlyALevelMessageLeavesALevelName) {
+TEST_F(LobbyTextTest, OnlyALevelMessageLeavesALevelName) {
   Deliver(Text("2 3 mplevel7.lmp"));
   EXPECT_STREQ(Game->LevelName, "mplevel7.lmp");
   EXPECT_STREQ(Game->AnnouncedLevel, "mplevel7.lmp");
@@ -123,7 +123,7 @@ TEST_F(LobbyMessageTest, OnlyALevelMessageLeavesALevelName) {
   EXPECT_EQ(std::string(Game->LevelFile), file);
 }
 
-TEST_F(LobbyMessageTest, PictureMessageInASinglePlayerGameIsAFault) {
+TEST_F(LobbyTextTest, PictureMessageInASinglePlayerGameIsAFault) {
   Game->Client = false;
   Game->SinglePlayer = true;
   EXPECT_THROW(Deliver(FormatPictureMessage(6, 0, 1)), std::exception);
@@ -132,7 +132,7 @@ TEST_F(LobbyMessageTest, PictureMessageInASinglePlayerGameIsAFault) {
   EXPECT_NE(log.find("(INT) Unhandled exception during Comms::LevelChanged\n"), std::string::npos);
 }
 
-TEST_F(LobbyMessageTest, PlayerNumberIsTakenOnlyForTheOwnName) {
+TEST_F(LobbyTextTest, PlayerNumberIsTakenOnlyForTheOwnName) {
   Game->LocalPlayer = 0;
   std::strcpy(setup_->Menu().PlayerName, "Ann");
   Deliver(Text("1 4 1234 Bob"));
@@ -143,7 +143,7 @@ TEST_F(LobbyMessageTest, PlayerNumberIsTakenOnlyForTheOwnName) {
   EXPECT_FALSE(AwaitingPlayerNumber());
 }
 
-TEST_F(LobbyMessageTest, SearchEndsWhenTheMenusReachItsFrame) {
+TEST_F(LobbyTextTest, SearchEndsWhenTheMenusReachItsFrame) {
   std::vector<std::string> calls;
   setup_->Menu().sink = [&calls](const std::string& line) { calls.push_back(line); };
   setup_->Menu().FrameCounter = 10;
@@ -165,7 +165,7 @@ TEST_F(LobbyMessageTest, SearchEndsWhenTheMenusReachItsFrame) {
   EXPECT_NE(Game->SearchCommand, first);
 }
 
-TEST_F(LobbyMessageTest, StartingOneKindOfGameStopsTheOthers) {
+TEST_F(LobbyTextTest, StartingOneKindOfGameStopsTheOthers) {
   Game->Client = false;
   ASSERT_TRUE(Game->StartServer("kinds", "Host"));
   EXPECT_TRUE(Game->Server);
@@ -197,7 +197,7 @@ struct AnswerTime {
   uint32_t stored;
 };
 
-TEST_F(LobbyMessageTest, AnswerTimesAreShortenedByAQuarterAndKeptWithin0And999) {
+TEST_F(LobbyTextTest, AnswerTimesAreShortenedByAQuarterAndKeptWithin0And999) {
   const AnswerTime cases[] = {{2000, 999}, {-5, 0}, {100, 75}, {1332, 999}, {1331, 999}, {0, 0}, {3, 3}};
   for (const AnswerTime& one : cases) {
     ycServerRecord record;
