@@ -56,6 +56,8 @@ constexpr SeedTarget kTargets[] = {
     {"GoreMap", WriteGoreMapSeeds},
     {"EmoticonIcons", WriteEmoticonIconsSeeds},
     {"Bot", WriteObjectiveKindSeeds},
+    {"SaveGame", WriteSaveGameSeeds},
+    {"LobbyText", WriteLobbyTextSeeds},
 };
 
 }  // namespace

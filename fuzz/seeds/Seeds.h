@@ -44,6 +44,8 @@ void WriteLevelArchiveSeeds(const std::filesystem::path& folder);
 void WriteGoreMapSeeds(const std::filesystem::path& folder);
 void WriteEmoticonIconsSeeds(const std::filesystem::path& folder);
 void WriteObjectiveKindSeeds(const std::filesystem::path& folder);
+void WriteSaveGameSeeds(const std::filesystem::path& folder);
+void WriteLobbyTextSeeds(const std::filesystem::path& folder);
 
 // Writes bytes as one seed file; false (with a message) on failure.
 bool WriteSeed(const std::filesystem::path& folder, const std::string& name,
