@@ -4,6 +4,8 @@
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
+#include "game/YGTileLayer.h"
+#include "game/YGYobbozerzLevel.h"
 #include "navigation/YLKnowledgeMap.h"
 
 namespace {
@@ -27,6 +29,11 @@ void YGEventListener::EventMap(const void* grid) {
     if (LevelLoader != nullptr) {
       // The logic hands its knowledge map as the grid of the map event.
       LevelLoader->SetKnowledgeMap(static_cast<YLKnowledgeMap*>(const_cast<void*>(grid)));
+      // The ground was laid before the logic had its map: the water cells
+      // are known only now.
+      if (TileLayer != nullptr) {
+        TileLayer->SetTileMap(LevelLoader->MapWidth, LevelLoader->MapHeight, LevelLoader->Map.get());
+      }
     }
   });
 }

@@ -130,6 +130,11 @@ bool YGGame::RunGame() {
       return;
     }
     LogicStart();
+    // The logic's map went with its reset; the next map event hands the
+    // loader the new one.
+    if (LevelLoader != nullptr) {
+      LevelLoader->SetKnowledgeMap(nullptr);
+    }
     // A kept level is loaded already: the game level that Restart asked
     // for follows at once. Switching to the loader would populate it again
     // and read the whole archive anew.
@@ -254,6 +259,9 @@ bool YGGame::Clear() {
     return true;
   }
   LogicStop();
+  if (LevelLoader != nullptr) {
+    LevelLoader->SetKnowledgeMap(nullptr);
+  }
   // The game level goes before the loader whose lists it draws from.
   const bool current = Engine != nullptr && Engine->Level == GameLevel;
   if (current) {
