@@ -51,8 +51,8 @@ COrderPackage* BuildCommandOrder(int32_t command, int32_t player, const ThingInf
                                  int32_t cellX, int32_t cellY, bool a, bool b, int32_t amount);
 
 // The (add, select) flags of a selection mode: 0 replaces the selection
-// (false, true), 1 adds to it (true, true), 2 (true, false). False for any
-// other mode, which sends nothing.
+// (false, true), 1 adds to it (true, true), 2 takes out of it (true,
+// false). False for any other mode, which sends nothing.
 bool SelectionModeFlags(int32_t mode, bool& add, bool& select);
 
 // The local player's selection order of a thing (id 0 for none) or of a

@@ -14,11 +14,10 @@ class YGView;
 // cell centre lies inside the rectangle it sends one selection order.
 class YGBSPSelector : public LumoBSPObject<2, int32_t> {
  public:
-  // Selection modes: replace the selection, add to it, or the third mode of
-  // the selection orders.
+  // Selection modes: replace the selection, add to it, or take out of it.
   static constexpr int32_t kReplace = 0;
   static constexpr int32_t kAdd = 1;
-  static constexpr int32_t kThirdMode = 2;
+  static constexpr int32_t kTakeOut = 2;
 
   // How one unit's selection order leaves: the game level's
   // SendSelectionOrder.

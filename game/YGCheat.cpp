@@ -6,9 +6,9 @@
 
 #include "base/DebugFormat.h"
 #include "framework/LumoEngine.h"
-#include "framework/LumoLevel.h"
 #include "framework/LumoSoundList.h"
 #include "framework/LumoSoundNode.h"
+#include "game/YGGame.h"
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/YGView.h"
@@ -98,6 +98,14 @@ bool ForEachRingCell(int32_t x, int32_t y, int32_t ring, Visit&& visit) {
 
 }  // namespace
 
+YGCheat* CheatBox = nullptr;
+
+YGCheat::~YGCheat() {
+  if (CheatBox == this) {
+    CheatBox = nullptr;
+  }
+}
+
 void YGCheat::OnPopulate() {
   LumoPage::OnPopulate();
   TipCounter = 0;
@@ -182,8 +190,13 @@ void YGCheat::RunCheat(int32_t index) {
     case 10:
     case 11:
     case 12:
+      // The loader's number is the one the game reads; the game object's
+      // is where a restarted logic takes it from.
       if (LevelLoader != nullptr) {
         LevelLoader->LocalPlayer = index - 9;
+      }
+      if (Game != nullptr) {
+        Game->LocalPlayer = index - 9;
       }
       break;
     case 13:
@@ -228,11 +241,13 @@ int32_t YGCheat::LocalPlayer() {
 }
 
 void YGCheat::PlayLevelSound(const char* name) {
-  LumoLevel* level = Engine != nullptr ? Engine->Level : nullptr;
-  if (level == nullptr || level->SoundList == nullptr) {
+  // The level's sounds are the loader's interface sounds.
+  LumoSoundList* sounds = LevelLoader != nullptr ? LevelLoader->InterfaceSounds.get() : nullptr;
+  if (sounds == nullptr) {
     return;
   }
-  if (auto* sound = dynamic_cast<LumoSoundNode*>(level->SoundList->FindByName(name))) {
+  if (auto* sound = dynamic_cast<LumoSoundNode*>(sounds->FindByName(name));
+      sound != nullptr && sound->Data != 0) {
     sound->Play(nullptr);
   }
 }

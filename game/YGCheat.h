@@ -20,6 +20,9 @@ class YGCheat : public LumoPage {
   // The cheat words, lower case, by index.
   static const char* const kWords[kCheatCount];
 
+  // The program-wide pointer forgets a box that goes.
+  ~YGCheat() override;
+
   const char* GetClassName() const override { return "YGCheat"; }
   // The tip counter starts again at 0.
   void OnPopulate() override;
@@ -56,3 +59,6 @@ class YGCheat : public LumoPage {
   // Hands the tip of that number to the extension panel.
   static void QueueTip(int32_t tip);
 };
+
+// The running game level's cheat box, null while there is none.
+extern YGCheat* CheatBox;

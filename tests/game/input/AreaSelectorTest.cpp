@@ -65,11 +65,11 @@ TEST_F(AreaSelector, ADragOverThreeUnitsReplacesWithTheFirstAndAddsTheOthers) {
   EXPECT_EQ(selector.node, nullptr) << "the selector leaves the tree again";
 }
 
-TEST_F(AreaSelector, AddAndThirdModeGoToEveryUnit) {
+TEST_F(AreaSelector, AddAndTakeOutGoToEveryUnit) {
   AddThing("Unit", 1, 10, 10);
   AddThing("Unit", 2, 12, 11);
   Select(190, 90, 120, 50, YGBSPSelector::kAdd);
-  Select(190, 90, 120, 50, YGBSPSelector::kThirdMode);
+  Select(190, 90, 120, 50, YGBSPSelector::kTakeOut);
   ASSERT_EQ(sent.size(), 4u);
   for (size_t index = 0; index < sent.size(); ++index) {
     EXPECT_EQ(sent[index].mode, index < 2 ? 1 : 2) << index;
