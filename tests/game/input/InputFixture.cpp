@@ -180,13 +180,13 @@ YGThing* InputTest::ViewOf(int32_t id) const {
   return level != nullptr ? level->GetThing(id) : nullptr;
 }
 
-std::vector<Delivered> InputTest::TakeOrders() {
+std::vector<Delivered> InputTest::TakeOrders(int32_t player) {
   std::vector<Delivered> taken;
   if (recorded == nullptr) {
     return taken;
   }
   for (const Delivered& order : *recorded) {
-    if (order.Player() == 1) {
+    if (order.Player() == player) {
       taken.push_back(order);
     }
   }

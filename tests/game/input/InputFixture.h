@@ -58,8 +58,8 @@ class InputTest : public game_testing::GameTest {
 
   YGGameLevel* Level() const { return Running(); }
   YGThing* ViewOf(int32_t id) const;
-  // The orders of the local player delivered since the last call.
-  std::vector<Delivered> TakeOrders();
+  // The orders of the player delivered since the last call.
+  std::vector<Delivered> TakeOrders(int32_t player = 1);
 
   // The screen point over a logic cell's centre, with the view where it is.
   static void ScreenPointOf(int32_t cellX, int32_t cellY, int32_t& x, int32_t& y);
