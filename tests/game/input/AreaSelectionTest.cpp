@@ -16,13 +16,17 @@ class AreaSelection : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    Play({{"UnitRat", 52, 102}, {"UnitRat", 54, 102}, {"UnitRat", 56, 102}, {"UnitRat", 53, 104, 2},
+    Play({{"UnitRat", 52, 102},
+          {"UnitRat", 54, 102},
+          {"UnitRat", 56, 102},
+          {"UnitRat", 53, 104, 2},
           {"UnitRat", 57, 102}});
   }
   // Drags over the cells' centres from the first to the last cell (plus a
   // margin of 5 pixels, or reach pixels past the last) on the presented
   // screen.
-  void Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint32_t keys = 0, int32_t reach = 5) {
+  void Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint32_t keys = 0,
+            int32_t reach = 5) {
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
@@ -103,12 +107,13 @@ TEST_P(AreaSelectionMode, GoesToEveryUnit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AreaSelection, AreaSelectionMode,
-                         testing::Values(ModeCase{"ShiftAdds", YGSelector::kShiftFlag, true, true},
-                                         ModeCase{"ControlTakesOut", YGSelector::kControlFlag, true, false},
-                                         ModeCase{"ControlWinsOverShift",
-                                                  YGSelector::kShiftFlag | YGSelector::kControlFlag, true, false}),
-                         [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    AreaSelection, AreaSelectionMode,
+    testing::Values(ModeCase{"ShiftAdds", YGSelector::kShiftFlag, true, true},
+                    ModeCase{"ControlTakesOut", YGSelector::kControlFlag, true, false},
+                    ModeCase{"ControlWinsOverShift",
+                             YGSelector::kShiftFlag | YGSelector::kControlFlag, true, false}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST_F(AreaSelection, ShiftHeldDuringADragAdds) {
   Send({platform::MessageKind::KeyDown, YGSelector::kShiftKey});

@@ -12,7 +12,7 @@ namespace {
 // The thing a command is aimed at: none, an enemy rat (id in the payload as
 // kUnit) or a bench (kBench) standing on cell (48, 106).
 enum Target { kNone, kUnit, kBench };
-constexpr int32_t kUnitId = -100;  // replaced by the rat's id
+constexpr int32_t kUnitId = -100;   // replaced by the rat's id
 constexpr int32_t kBenchId = -200;  // replaced by the bench's id
 // The pixel the command is given for: cell (40, 108).
 constexpr int32_t kPixelX = 815;
@@ -51,7 +51,9 @@ class Command : public InputTest, public testing::WithParamInterface<CommandCase
 TEST_P(Command, SendsItsBuildersOrder) {
   const CommandCase& test = GetParam();
   LevelLoader->LocalPlayer = test.player;
-  YGThing* target = test.target == kUnit ? ViewOf(ids[0]) : test.target == kBench ? ViewOf(ids[1]) : nullptr;
+  YGThing* target = test.target == kUnit    ? ViewOf(ids[0])
+                    : test.target == kBench ? ViewOf(ids[1])
+                                            : nullptr;
   Level()->IssueCommand(test.command, target, kPixelX, kPixelY, test.a, test.b, kAmount);
   Frames(1);
   const std::vector<Delivered> sent = TakeOrders(test.player);
@@ -72,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SelectAdding", 1, kUnit, true, false, P, 3, OnThing(P, kUnitId, true, true)},
         CommandCase{"GotoThing", 2, kUnit, true, false, P, 7, OnThing(P, kUnitId, true, false)},
         CommandCase{"AttackUnit", 3, kUnit, false, false, P, 8, OnThing(P, kUnitId, false, true)},
-        CommandCase{"AttackThingFast", 3, kBench, true, true, P, 8, OnThing(P, kBenchId, true, true)},
+        CommandCase{"AttackThingFast", 3, kBench, true, true, P, 8,
+                    OnThing(P, kBenchId, true, true)},
         CommandCase{"AttackThing", 3, kBench, true, false, P, 8, OnThing(P, kBenchId, true, false)},
         CommandCase{"ThrowBrick", 4, kUnit, false, true, P, 10, OnThing(P, kUnitId, false, true)},
         CommandCase{"Loot", 5, kBench, true, true, P, 15, OnThing(P, kBenchId, true, true)},
@@ -81,18 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Chant", 8, kNone, true, true, P, 18, Word(P) + Flag(true) + Flag(false)},
         CommandCase{"GetDope", 9, kBench, true, true, P, 20, OnThing(P, kBenchId, true, false)},
         CommandCase{"Flirt", 10, kUnit, true, true, P, 24, OnThing(P, kUnitId, true, false)},
-        CommandCase{"BombOnAThingsCell", 11, kBench, true, false, P, 22, OnCell(P, 48, 106, true, false)},
-        CommandCase{"BombOnTheCell", 11, kNone, false, true, P, 22, OnCell(P, 40, 108, false, true)},
+        CommandCase{"BombOnAThingsCell", 11, kBench, true, false, P, 22,
+                    OnCell(P, 48, 106, true, false)},
+        CommandCase{"BombOnTheCell", 11, kNone, false, true, P, 22,
+                    OnCell(P, 40, 108, false, true)},
         CommandCase{"Molotov", 12, kUnit, true, true, P, 11, OnThing(P, kUnitId, true, true)},
-        CommandCase{"MolotovOnTheCell", 12, kNone, true, false, P, 59, OnCell(P, 40, 108, true, false)},
-        CommandCase{"TearGasOfPlayer3", 12, kNone, true, false, 3, 54, OnCell(3, 40, 108, true, false)},
+        CommandCase{"MolotovOnTheCell", 12, kNone, true, false, P, 59,
+                    OnCell(P, 40, 108, true, false)},
+        CommandCase{"TearGasOfPlayer3", 12, kNone, true, false, 3, 54,
+                    OnCell(3, 40, 108, true, false)},
         CommandCase{"Enter", 13, kBench, true, false, P, 14, OnThing(P, kBenchId, true, false)},
-        CommandCase{"BarricadeWithAmount", 14, kBench, true, true, P, 19, OnCell(P, kBenchId, kAmount, true, false)},
-        CommandCase{"Barricade", 15, kBench, true, true, P, 19, OnCell(P, kBenchId, 0, true, false)},
+        CommandCase{"BarricadeWithAmount", 14, kBench, true, true, P, 19,
+                    OnCell(P, kBenchId, kAmount, true, false)},
+        CommandCase{"Barricade", 15, kBench, true, true, P, 19,
+                    OnCell(P, kBenchId, 0, true, false)},
         CommandCase{"Burgle", 16, kBench, false, true, P, 21, OnThing(P, kBenchId, false, true)},
         CommandCase{"Rave", 17, kNone, true, true, P, 26, Word(P) + Flag(true) + Flag(false)},
         CommandCase{"NothingFor18", 18, kUnit, true, true, P, 0, ""},
-        CommandCase{"EnterVehicle", 19, kBench, false, false, P, 14, OnThing(P, kBenchId, false, false)},
+        CommandCase{"EnterVehicle", 19, kBench, false, false, P, 14,
+                    OnThing(P, kBenchId, false, false)},
         CommandCase{"Leave", 20, kBench, true, false, P, 17, OnThing(P, kBenchId, true, false)},
         CommandCase{"LeaveAny", 20, kNone, false, true, P, 17, OnThing(P, 0, false, true)},
         CommandCase{"AddToGroup", 21, kUnit, true, true, P, 28, OnThing(P, kUnitId, false, false)},

@@ -13,7 +13,8 @@ namespace {
 using PackageOwner = std::unique_ptr<COrderPackage, decltype(&DeleteOrderPackage)>;
 
 std::string PayloadOf(const COrderPackage& package) {
-  return std::string(reinterpret_cast<const char*>(package.Data.get()), static_cast<size_t>(package.Length));
+  return std::string(reinterpret_cast<const char*>(package.Data.get()),
+                     static_cast<size_t>(package.Length));
 }
 
 constexpr int32_t kPlayer = 2;
@@ -45,8 +46,10 @@ TEST_P(SelectionMode, GivesTheFlagsOfItsMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SelectionMode,
-                         testing::Values(ModeCase{0, true, false, true}, ModeCase{1, true, true, true},
-                                         ModeCase{2, true, true, false}, ModeCase{3, false, false, false},
+                         testing::Values(ModeCase{0, true, false, true},
+                                         ModeCase{1, true, true, true},
+                                         ModeCase{2, true, true, false},
+                                         ModeCase{3, false, false, false},
                                          ModeCase{-1, false, false, false}));
 
 }  // namespace
