@@ -6,7 +6,6 @@
 // and passes the fault on. The logic's dispatch then logs it once more, with
 // the listener's name, and swallows it, so a fault in one event never ends
 // the logic's frame.
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -54,7 +53,6 @@ YGThing* ViewOf(int32_t id) {
 // The action kinds the listener reads.
 constexpr int32_t kActionDying = 15;
 constexpr int32_t kActionHit = 17;
-constexpr int32_t kPubBuilding = 3;
 // Speech kinds of the listener's events.
 constexpr int32_t kSpeechSelected = 1;
 constexpr int32_t kSpeechDying = 5;

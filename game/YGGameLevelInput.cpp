@@ -1,10 +1,6 @@
 // The game level's answers to the player's clicks, keys and dragged areas:
 // each becomes an order of the local player through the logic's order
 // builders, handed to the game object's SendOrder.
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-
 #include "base/DebugFormat.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontList.h"
@@ -20,6 +16,7 @@
 #include "game/YGThingLayer.h"
 #include "game/YGView.h"
 #include "game/menus/YGMenuLevel.h"
+#include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
 #include "runtime/FileNames.h"
@@ -44,7 +41,6 @@ constexpr uint32_t kKeyFirstFlag = 1;
 constexpr uint32_t kKeyShift = 4;
 constexpr uint32_t kKeyControl = 8;
 constexpr uint32_t kKeyControlFlag = 16;
-constexpr uint32_t kKeyAlt = 32;
 
 // Key codes of the game keys.
 constexpr int32_t kKeyEscape = 27;

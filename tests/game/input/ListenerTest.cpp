@@ -155,10 +155,10 @@ TEST_F(Listener, TheLocalPlayersMoneyGoesToTheGameLevel) {
   EXPECT_EQ(Level()->Money, 777) << "through the logic";
 }
 
+// The saying of a local unit for the value of an EventSpeech of kind 3.
 struct SpeechCase {
-  int32_t thing;  // index of the placed thing
-  int32_t kind, value;
-  int32_t saying;
+  int32_t value;
+  int32_t saying;  // 0: none
 };
 
 class UnitSaying : public testing::TestWithParam<SpeechCase> {};
@@ -168,10 +168,9 @@ TEST_P(UnitSaying, FollowsTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Listener, UnitSaying,
-                         testing::Values(SpeechCase{0, 3, 5, 2}, SpeechCase{0, 3, 8, 3},
-                                         SpeechCase{0, 3, 10, 4}, SpeechCase{0, 3, 15, 10},
-                                         SpeechCase{0, 3, 6, 0}, SpeechCase{0, 3, 0, 0},
-                                         SpeechCase{0, 3, -1, 0}));
+                         testing::Values(SpeechCase{5, 2}, SpeechCase{8, 3}, SpeechCase{10, 4},
+                                         SpeechCase{15, 10}, SpeechCase{6, 0}, SpeechCase{0, 0},
+                                         SpeechCase{-1, 0}));
 
 TEST_F(Listener, SpeechEventsReachTheMenusAndTheLog) {
   Events().EventSpeech(0, 4, 21, 1);
@@ -181,11 +180,15 @@ TEST_F(Listener, SpeechEventsReachTheMenusAndTheLog) {
   EXPECT_TRUE(LogHas("*** Trigger not implemented yet (12)\n"));
   // A saying of value 6, an alarm and kinds without a meaning play nothing
   // and change nothing.
+  const size_t things = Level()->Things.size();
+  const uint32_t counted = ThingEventCounter;
   Events().EventSpeech(0, ids[0], 3, 6);
   Events().EventSpeech(0, ids[0], 8, 0);
   Events().EventSpeech(0, kMissing, 8, 0);
   Events().EventSpeech(0, ids[0], 99, 1);
-  EXPECT_EQ(Level()->Things.size(), Level()->Things.size());
+  EXPECT_EQ(Level()->Things.size(), things);
+  EXPECT_EQ(ThingEventCounter, counted);
+  EXPECT_EQ(MenuLevel->ReportValues[0], -1);
 }
 
 TEST_F(Listener, AGameOverOfAnotherPlayerChangesNothing) {
