@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "InputFixture.h"
+#include "framework/LumoSoundList.h"
+#include "framework/LumoSoundNode.h"
 #include "game/YGCheat.h"
 #include "game/YGLevel.h"
 #include "logic/core/LogicQueries.h"
@@ -206,6 +208,17 @@ TEST_F(CheatBoxGame, TheBoxIsMadeEnabledOnTheGameScreen) {
   EXPECT_EQ(CheatBox->Enabled, 1);
   EXPECT_EQ(CheatBox->Left, 10);
   EXPECT_EQ(CheatBox->TipCounter, 0);
+}
+
+TEST_F(CheatBoxGame, ACheatPlaysTheLevelSoundOfItsWordWhenThereIsOne) {
+  ASSERT_NE(LevelLoader->InterfaceSounds, nullptr);
+  auto* sound = dynamic_cast<LumoSoundNode*>(LevelLoader->InterfaceSounds->FindByName("qqz"));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FALSE(sound->IsPlaying());
+  Type("vvk");  // no sound of that name
+  EXPECT_FALSE(sound->IsPlaying());
+  Type("qqz");
+  EXPECT_TRUE(sound->IsPlaying());
 }
 
 TEST_F(CheatBoxGame, LettersWithoutControlAreNotCollected) {

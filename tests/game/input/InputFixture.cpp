@@ -20,6 +20,7 @@
 #include "logic/core/ThingInfo.h"
 #include "platform/MessageQueue.h"
 #include "platform/Testing.h"
+#include "runtime/Compound.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
 #include "runtime/Graphics.h"
@@ -120,6 +121,25 @@ const std::vector<std::string>& InputTest::LookNames() {
 void InputTest::SetUp() {
   GameTest::SetUp();
   ASSERT_TRUE(StartProgram());
+  // The global archive again, with the level sound of the cheat word "qqz"
+  // among the interface's members.
+  if (GetCompound() == global) {
+    SetCompound(nullptr);
+  }
+  CloseCompound(global);
+  char folder[kMaxPathSize] = "";
+  ASSERT_TRUE(GetFolderName(FolderProgram, folder));
+  const std::string globalPath = std::string(folder) + "global.lmp";
+  {
+    ArchiveWriter writer(globalPath.c_str());
+    ASSERT_TRUE(writer.AddPicture("mnldscrn", tPicture::Filled(64, 48, sRGB{80, 0, 0})));
+    ASSERT_TRUE(writer.AddPicture("MNLDGAUGE", tPicture::Filled(100, 10, sRGB{0, 200, 0})));
+    ASSERT_TRUE(writer.AddSound("qqz", 1, 22050, 16, std::string(22050 * 2, '\x10')));
+    ASSERT_TRUE(writer.Close());
+  }
+  global = OpenCompound(globalPath.c_str(), false);
+  ASSERT_NE(global, nullptr);
+  SetCompound(global);
   // Every look in "resource.lmp", drawn in one colour, and the level's
   // resource set naming them.
   std::unique_ptr<LumoGraphicList, tObjectDestroyer> graphics(new LumoGraphicList);
