@@ -1,7 +1,9 @@
 #include "game/YGGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "base/DebugFormat.h"
@@ -43,6 +45,11 @@ void Guarded(const char* text, Step&& step) {
     DebugPrint("%s", text);
     throw;
   }
+}
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
@@ -203,15 +210,17 @@ bool YGGame::StartLogic() {
 
     // The start view is a view's left and top; the start position a cell,
     // whose centre the view is put on.
+    // Both come from files: the sums are kept in range.
     if (StartViewX == -1 && LevelLoader != nullptr) {
       int32_t cellX = -1;
       int32_t cellY = -1;
       LevelLoader->GetStartPosition(LevelLoader->LocalPlayer, cellX, cellY);
-      StartViewX = cellX * 20 + 10 - GameScreenWidth / 2;
-      StartViewY = cellY * 10 + 5 - GameScreenHeight / 2;
+      StartViewX = ClampToInt32(int64_t{cellX} * 20 + 10 - GameScreenWidth / 2);
+      StartViewY = ClampToInt32(int64_t{cellY} * 10 + 5 - GameScreenHeight / 2);
     }
     if (YGGameLevel* level = RunningGameLevel()) {
-      level->ScrollTo(StartViewX + GameScreenWidth / 2, StartViewY + GameScreenHeight / 2);
+      level->ScrollTo(ClampToInt32(int64_t{StartViewX} + GameScreenWidth / 2),
+                      ClampToInt32(int64_t{StartViewY} + GameScreenHeight / 2));
     }
     if (MenuLevel != nullptr) {
       MenuLevel->SetupMultiPlayerLogic();

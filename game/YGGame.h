@@ -83,6 +83,8 @@ class YGGame {
   // controller and bot list. An existing save is replaced only by a
   // complete one.
   bool SaveGame(uint32_t number, const char* description, const char* name);
+  // The same save at a path of its own (a compound archive name).
+  bool SaveGameTo(const char* path, uint32_t number, const char* description);
   // Reads a save game or a level archive and prepares the loader so that
   // the game restarts from it.
   bool LoadGame(const char* path);

@@ -124,10 +124,18 @@ bool ReadGameEntry(const char* member, CompoundHandle archive, std::unique_ptr<u
 
 bool YGGame::SaveGame(uint32_t number, const char* description, const char* name) {
   char path[kPathSize] = "";
-  char temporary[kPathSize] = "";
-  if (!SavePath(name, path) || std::snprintf(temporary, sizeof temporary, "%s.tmp", path) >=
-                                   static_cast<int>(sizeof temporary)) {
+  if (!SavePath(name, path)) {
     DebugPrint("(INT) Couldn't open game %s for writing\n", name != nullptr ? name : "");
+    return false;
+  }
+  return SaveGameTo(path, number, description);
+}
+
+bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* description) {
+  char temporary[kPathSize] = "";
+  if (path == nullptr ||
+      std::snprintf(temporary, sizeof temporary, "%s.tmp", path) >= static_cast<int>(sizeof temporary)) {
+    DebugPrint("(INT) Couldn't open game %s for writing\n", path != nullptr ? path : "");
     return false;
   }
   // The save is written beside the old one and takes its place only when
@@ -193,6 +201,8 @@ bool YGGame::LoadGame(const char* path) {
     if (MenuLevel != nullptr) {
       MenuLevel->UpdatePlayerColours();
     }
+    // Nothing of an earlier load stays behind a load that fails.
+    FreeBlocks();
     archive.reset(OpenCompound(name, false));
     if (!archive) {
       DebugPrint("(INT) Couldn't open savegame %s for reading\n", name);

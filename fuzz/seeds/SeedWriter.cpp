@@ -54,6 +54,7 @@ constexpr SeedTarget kTargets[] = {
     {"ResourceSet", WriteResourceSetSeeds},
     {"LevelArchive", WriteLevelArchiveSeeds},
     {"ChatOrder", WriteChatOrderSeeds},
+    {"SaveGame", WriteSaveGameSeeds},
 };
 
 }  // namespace

@@ -112,11 +112,32 @@ class SaveGameTest : public GameTest {
 constexpr int32_t kStartLeft = 1010 - 400;
 constexpr int32_t kStartTop = 1005 - 300;
 
+// The start cell comes from the level text: any number is kept inside the
+// world (2,400 x 1,600 pixels).
 TEST_F(SaveGameTest, LevelArchivePutsTheViewOnTheStartPosition) {
-  ASSERT_TRUE(PlayLevel());
-  ASSERT_NE(View, nullptr);
-  EXPECT_EQ(View->ViewPort->origin.x, kStartLeft);
-  EXPECT_EQ(View->ViewPort->origin.y, kStartTop);
+  struct Case {
+    int32_t cellX, cellY, left, top;
+  };
+  const Case cases[] = {
+      {kStartX, kStartY, kStartLeft, kStartTop},
+      {2147483647, 2147483647, 2400 - 800, 1600 - 600},
+      {-2147483647, -5, 0, 0},
+  };
+  int32_t number = 0;
+  for (const Case& test : cases) {
+    tLevelArchive level = DefaultLevel();
+    level.Players[1].StartX = test.cellX;
+    level.Players[1].StartY = test.cellY;
+    // A level of its own name each: the loader keeps a level it holds.
+    const std::string name = "start" + std::to_string(number++);
+    WriteLevel(level, name.c_str());
+    ASSERT_TRUE(PlayLevel(name.c_str())) << test.cellX;
+    ASSERT_NE(View, nullptr);
+    EXPECT_EQ(View->ViewPort->origin.x, test.left) << test.cellX;
+    EXPECT_EQ(View->ViewPort->origin.y, test.top) << test.cellX;
+    Game->StartMenu(false, 0, 0, 1);
+    ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  }
 }
 
 TEST_F(SaveGameTest, HeaderAndMembersAreWrittenInOrder) {

@@ -65,6 +65,9 @@ TEST_F(SinglePlayerGameTest, GameRunsFromTheMenusToTheRunningLevel) {
   EXPECT_EQ(LevelLoader->LocalPlayer, 1);
   ASSERT_NE(View, nullptr);
   EXPECT_EQ(View, level->OwnView.get());
+  EXPECT_NE(level->LcdFont, nullptr);
+  ASSERT_NE(level->ExtraList, nullptr);
+  EXPECT_EQ(level->GameOverCountdown, 0);
   // The listeners: the game's and the computer player's two, each in the
   // logic's list.
   ASSERT_NE(Game->EventListener, nullptr);

@@ -1,0 +1,93 @@
+// A save game: the fuzzer fills the members "save", "cogito", "MasterMind"
+// and "BotList" (see SaveGameMembers.h), which are written into a compound
+// archive as a save holds them. The game object loads it as a save game is
+// loaded from the menus, and the level loader makes the computer players
+// from the controller and bot list blocks read, as the game does when the
+// logic starts. A load succeeds exactly when the archive has its "cogito",
+// and no block is larger than the input that held it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDisplay.h"
+#include "fuzz/FuzzFiles.h"
+#include "fuzz/SaveGameMembers.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "runtime/Compound.h"
+#include "runtime/FileNames.h"
+
+namespace {
+
+YGGame& TheGame() {
+  static YGGame* const game = [] {
+    StartFuzzDisplay();
+    auto* made = new YGGame;
+    Game = made;
+    made->StartSinglePlayer();
+    return made;
+  }();
+  return *game;
+}
+
+// The members written through the run-time's own archive writer.
+bool WriteSave(const std::string& name, const std::vector<std::optional<std::string>>& members) {
+  CompoundHandle archive = CreateCompound(name.c_str());
+  if (archive == nullptr) {
+    return false;
+  }
+  FileHandle file = GetCompoundFile(archive);
+  for (size_t index = 0; index < members.size(); ++index) {
+    if (!members[index]) {
+      continue;
+    }
+    uint32_t offset = 0;
+    const std::string& bytes = *members[index];
+    FuzzRequire(AppendCompound(archive, kSaveGameMembers[index], offset) != nullptr, "a member is appended");
+    file = GetCompoundFile(archive);
+    FuzzRequire(bytes.empty() || WriteFileExactly(file, bytes.data(), static_cast<uint32_t>(bytes.size())),
+                "a member is written");
+    // An empty member is abandoned: the archive stores none.
+    UpdateCompound(archive, static_cast<uint32_t>(bytes.size()));
+  }
+  return CloseCompound(archive);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  YGGame& game = TheGame();
+  const std::vector<std::optional<std::string>> members = SplitSaveGameMembers(data, size);
+  const std::string name = FuzzFileName("Save.lmp");
+  RemoveFile(name.c_str());
+  FuzzRequire(WriteSave(name, members), "the save archive is written");
+
+  const bool hasLogic = members[1] && !members[1]->empty();
+  const bool loaded = game.LoadGame(name.c_str());
+  FuzzRequire(loaded == hasLogic, "a save loads exactly when it holds its logic");
+  FuzzRequire(game.LogicBlockSize <= size && game.ComputerPlayerBlockSize <= size && game.BotBlockSize <= size,
+              "no block is larger than the input");
+  if (loaded) {
+    FuzzRequire(game.LogicBlockSize == members[1]->size(), "the logic block is the member whole");
+    FuzzRequire(LevelLoader != nullptr && GameLevel != nullptr, "a loaded save prepares its loader and level");
+    LevelLoader->CreateBots(game.ComputerPlayerBlock.get(), game.ComputerPlayerBlockSize, game.BotBlock.get(),
+                            game.BotBlockSize);
+    FuzzRequire(LevelLoader->BotList != nullptr, "the computer players have a bot list");
+    FuzzRequire((LevelLoader->MasterMind != nullptr) == (game.ComputerPlayerBlockSize > 0 ||
+                                                        LevelLoader->ComputerPlayerBlockSize > 0),
+                "a controller block gives a controller");
+    if (LevelLoader->MasterMind) {
+      FuzzRequire(LevelLoader->MasterMind->GetBots() == LevelLoader->BotList.get(),
+                  "the controller has the bot list");
+    }
+  }
+  return 0;
+}

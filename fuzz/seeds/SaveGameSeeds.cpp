@@ -1,0 +1,96 @@
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/LumoFileStream.h"
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
+#include "fuzz/LogicGame.h"
+#include "fuzz/SaveGameMembers.h"
+#include "fuzz/seeds/Seeds.h"
+#include "game/YGGame.h"
+#include "game/YGLevel.h"
+#include "logic/core/LogicLifecycle.h"
+#include "runtime/Compound.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
+
+namespace {
+
+std::optional<std::string> MemberOf(CompoundHandle archive, const char* member) {
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  if (LookupCompound(archive, member, offset, size) == nullptr) {
+    return std::nullopt;
+  }
+  std::unique_ptr<LumoFileStream, tObjectDestroyer> stream(new LumoFileStream);
+  std::string bytes(size, '\0');
+  if (stream->OpenCompoundEntry(archive) != archive || (size > 0 && !stream->ReadBlock(bytes.data(), size))) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// A save written by the game object itself, of a small running logic and
+// a controller over two bots; its members read back. The file is removed
+// again.
+std::vector<std::optional<std::string>> SavedMembers() {
+  std::vector<std::optional<std::string>> members(4);
+  StartSmallLogic(0);
+  std::unique_ptr<YGGame> game(new YGGame);
+  Game = game.get();
+  std::snprintf(game->LevelName, sizeof game->LevelName, "%s", "lev3");
+  std::unique_ptr<YGLevel, tObjectDestroyer> loader(new YGLevel);
+  LevelLoader = loader.get();
+  loader->BotList.reset(new YBBotList);
+  for (uint32_t player = 1; player <= 2; ++player) {
+    auto* bot = new YBBot;
+    bot->SetID(player);
+    loader->BotList->Append(bot);
+  }
+  loader->MasterMind.reset(new YBMasterMind);
+  loader->MasterMind->SetBots(loader->BotList.get());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "yob-save-seed.lmp";
+  std::string path = "C:" + file.string();
+  for (char& character : path) {
+    if (character == '/') {
+      character = '\\';
+    }
+  }
+  if (game->SaveGameTo(path.c_str(), 3, "A seed of the saves")) {
+    if (CompoundHandle archive = OpenCompound(path.c_str(), false)) {
+      for (size_t index = 0; index < members.size(); ++index) {
+        members[index] = MemberOf(archive, kSaveGameMembers[index]);
+      }
+      CloseCompound(archive);
+    }
+  }
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  loader->MasterMind.reset();
+  loader->BotList.reset();
+  LevelLoader = nullptr;
+  loader.reset();
+  Game = nullptr;
+  game.reset();
+  LogicStop();
+  return members;
+}
+
+}  // namespace
+
+void WriteSaveGameSeeds(const std::filesystem::path& folder) {
+  const std::vector<std::optional<std::string>> full = SavedMembers();
+  WriteSeed(folder, "full", JoinSaveGameMembers(full));
+  WriteSeed(folder, "without-computer-players", JoinSaveGameMembers({full[0], full[1], std::nullopt, std::nullopt}));
+  WriteSeed(folder, "without-logic", JoinSaveGameMembers({full[0], std::nullopt, full[2], full[3]}));
+  WriteSeed(folder, "level-archive", JoinSaveGameMembers({std::nullopt, full[1], full[2], std::nullopt}));
+  WriteSeed(folder, "bot-list-as-controller", JoinSaveGameMembers({full[0], full[1], full[3], full[2]}));
+  WriteSeed(folder, "header-only-name", JoinSaveGameMembers({std::string("lev3\r\n"), full[1], full[2], full[3]}));
+  WriteSeed(folder, "empty", "");
+}
