@@ -80,6 +80,7 @@ void YGGameLevel::OnPopulate() {
     if (LevelLoader != nullptr) {
       SetWorldSize(LevelLoader->GetMapWidth() * kCellsToPixels, LevelLoader->GetMapHeight() * kCellsToPixels);
     }
+    CreateInputParts();
     if (Game != nullptr) {
       Game->StartLogic();
     }
@@ -266,6 +267,7 @@ void YGGameLevel::OnFree() {
       View = nullptr;
     }
     OwnView.reset();
+    FreeInputParts();
     RemoveReference(LcdFont);
     LcdFont = nullptr;
     for (bool& open : PanelsBeforeSpace) {

@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "base/LumoList.h"
+#include "game/YGBSPSelector.h"
 #include "game/YGYobbozerzLevel.h"
 
 class LumoFontNode;
 class YGGameLevel;
+class YGThing;
 class YGView;
 
 // The frames counted by every game level's complete frames, program-wide.
@@ -72,6 +74,40 @@ class YGGameLevel : public YGYobbozerzLevel {
 
   // ---- Input (the player's clicks and keys) ----
 
+  // A right click on a map cell: a free cell gets a goto of the selected
+  // units (queued with Shift, run with Control). The flags are the click's:
+  // 1 and 2 the buttons, 4 a press, 8 Shift, 16 Control, 32 Alt, 64 a
+  // double click.
+  bool ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) override;
+  // A click on a thing: the left button selects (a unit, its group, a
+  // vehicle's driver), the right button gives the command of the pointer.
+  bool ClickedThing(YGViewThing* thing, uint32_t flags) override;
+  // The pointer rests on the thing (flags 1) or left it (0); the pointer
+  // shows the thing's shape unless it is locked.
+  void PointThing(YGViewThing* thing, uint32_t flags) override;
+  // Selects the units of a dragged rectangle (world pixels): replace, add
+  // with Shift (8), or take them out of the selection with Control (16).
+  void SelectArea(int32_t left, int32_t top, int32_t width, int32_t height, uint32_t flags) override;
+  // The game keys (virtual-key codes, the event's modifier bits).
+  bool OnGameKey(int32_t key, uint32_t modifiers, bool down) override;
+  // Nested: the first lock shows the plain pointer, the last unlock the
+  // shape of the thing under the mouse.
+  void LockPointerShape();
+  void UnlockPointerShape();
+  // Builds the order of a command (1-23) for the local player on the thing
+  // (null for none) or the map cell of the pixel (x, y) and sends it.
+  void IssueCommand(int32_t command, YGThing* thing, int32_t x, int32_t y, bool a, bool b, int32_t amount);
+  // Selection orders of the local player: mode 0 replaces the selection, 1
+  // adds to it, 2 takes out of it; any other mode sends nothing.
+  void SendSelectionOrder(YGThing* thing, int32_t mode);
+  void SendGroupSelectionOrder(int32_t group, int32_t mode);
+  // The quick save's file: the start-up folder's "save\save0.lmp".
+  static bool QuickSavePath(char* buffer);
+
+  std::unique_ptr<YGBSPSelector, tObjectDestroyer> AreaSelector;
+  int32_t PointerShape = 0;    // the shape the mouse pointer shows; 0 is the plain pointer
+  int32_t PointedThingId = 0;  // the thing the pointer rests on, 0 for none
+
   // ---- Music ----
 
   // 100 tracks of 5..9 drawn from the program's random generator, no two
@@ -113,6 +149,12 @@ class YGGameLevel : public YGYobbozerzLevel {
   void RunGameOver();
   void CreateView();
   void LoadLcdFont();
+  // The input parts of the game screen: the area selector and the cheat box.
+  void CreateInputParts();
+  void FreeInputParts();
+  bool ClickedThingLeft(YGThing* thing, uint32_t flags);
+  bool ClickedThingRight(YGThing* thing, uint32_t flags);
+  static bool OpensCommandPopup(const YGThing& thing);
 };
 
 // The computer players' step of a single-player frame: the controller, then

@@ -46,6 +46,8 @@ class YGThing : public YGViewThing {
   void CreateAppearance();
   // Selected things carry a selection mark in the thing layer.
   void SetSelection(bool selected);
+  // Whether the thing carries a selection mark.
+  bool IsSelected() const { return Mark != nullptr; }
   // The thing this one is inside (null: none); a contained thing's
   // appearance and mark are invisible.
   void SetContainer(YGThing* container);

@@ -56,6 +56,7 @@ constexpr SeedTarget kTargets[] = {
     {"GoreMap", WriteGoreMapSeeds},
     {"EmoticonIcons", WriteEmoticonIconsSeeds},
     {"Bot", WriteObjectiveKindSeeds},
+    {"ChatOrder", WriteChatOrderSeeds},
     {"SaveGame", WriteSaveGameSeeds},
     {"LobbyText", WriteLobbyTextSeeds},
 };

@@ -44,6 +44,7 @@ void WriteLevelArchiveSeeds(const std::filesystem::path& folder);
 void WriteGoreMapSeeds(const std::filesystem::path& folder);
 void WriteEmoticonIconsSeeds(const std::filesystem::path& folder);
 void WriteObjectiveKindSeeds(const std::filesystem::path& folder);
+void WriteChatOrderSeeds(const std::filesystem::path& folder);
 void WriteSaveGameSeeds(const std::filesystem::path& folder);
 void WriteLobbyTextSeeds(const std::filesystem::path& folder);
 

@@ -1,0 +1,386 @@
+// The event listener's handlers of the world's events: thing views and their
+// actions, containers, speech, selection, panel values and the comms layer's
+// text orders.
+//
+// Every handler runs inside a guard that logs the event with its arguments
+// and passes the fault on. The logic's dispatch then logs it once more, with
+// the listener's name, and swallows it, so a fault in one event never ends
+// the logic's frame.
+#include <cstring>
+#include <string>
+
+#include "base/DebugFormat.h"
+#include "framework/LumoEngine.h"
+#include "game/ChatOrder.h"
+#include "game/YG2DSoundController.h"
+#include "game/YG2DSoundNode.h"
+#include "game/YGEventListener.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/YGResourceSet.h"
+#include "game/YGThing.h"
+#include "game/YGYobbozerzLevel.h"
+#include "game/menus/YGMenuLevel.h"
+#include "logic/core/ThingInfo.h"
+#include "logic/world/MoveInfo.h"
+
+uint32_t ThingEventCounter = 0;
+
+namespace {
+
+// Runs one handler; a fault is logged with the text that report writes and
+// passed on to the logic's dispatch.
+template <typename Report, typename Handler>
+void GuardedHandler(Report&& report, Handler&& handler) {
+  try {
+    handler();
+  } catch (...) {
+    report();
+    throw;
+  }
+}
+
+int32_t LocalPlayer() {
+  return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
+}
+
+YGThing* ViewOf(int32_t id) {
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  return level != nullptr ? level->GetThing(id) : nullptr;
+}
+
+// The action kinds the listener reads.
+constexpr int32_t kActionDying = 15;
+constexpr int32_t kActionHit = 17;
+// Speech kinds of the listener's events.
+constexpr int32_t kSpeechSelected = 1;
+constexpr int32_t kSpeechDying = 5;
+constexpr int32_t kSpeechHit = 6;
+constexpr int32_t kSpeechEntering = 8;
+// A thing of this kind (status bits 24-27) speaks when it enters a
+// building; a unit with status bit 10 keeps quiet.
+constexpr int32_t kSpeakingKind = 9;
+constexpr uint32_t kQuietStatus = 1u << 10;
+// EventSpeech kinds.
+constexpr int32_t kSpeechTip = 20;
+constexpr int32_t kSpeechReport = 21;
+constexpr int32_t kSpeechUnit = 3;
+constexpr int32_t kSpeechAlarm = 8;
+// Player parameters shown by the game.
+constexpr int32_t kParameterMoney = 1;
+// The in-game menu page a pause shows.
+constexpr int32_t kPausePage = 8;
+
+}  // namespace
+
+// ---- Speech ----
+
+void YGEventListener::Speak(YGThing* view, int32_t speech) {
+  // The level's speech controller says it, once the game has one.
+  (void)view;
+  (void)speech;
+}
+
+// ---- Things ----
+
+void YGEventListener::EventThing(ThingInfo* info, const char* typeName) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventThing(%p) TID=%i\n",
+                   static_cast<const void*>(info), info != nullptr ? info->Tid : -1);
+      },
+      [&] {
+        ++ThingEventCounter;
+        if (info == nullptr) {
+          return;
+        }
+        const char* name = typeName != nullptr ? typeName : "0";
+        YGThingResource* resource =
+            LevelResourceSet != nullptr ? LevelResourceSet->GetResource(name) : nullptr;
+        if (resource == nullptr) {
+          DebugPrint("(INT) Couldn't find resource %s\n", name);
+          return;
+        }
+        YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+        if (level == nullptr) {
+          LevelResourceSet->ReleaseResource(resource);
+          return;
+        }
+        auto* view = new YGThing(info, resource);
+        level->AddThing(view);
+        view->SetVisible(false);
+        if (info->Move != nullptr) {
+          view->UpdatePosition(info->X, info->Y, info->GetFacing(), info->Move);
+        } else {
+          view->SetBox(view->origin.x, view->origin.y, view->size.x, view->size.y);
+        }
+      });
+}
+
+void YGEventListener::EventAction(int32_t id, const MoveStep* action) {
+  GuardedHandler(
+      [&] { DebugPrint("(INT) YGGameLevel: Unhandled exception during EventAction(%i)\n", id); },
+      [&] {
+        YGThing* view = ViewOf(id);
+        if (view == nullptr) {
+          DebugPrint("(INT)(EventAction) Thing %i not found\n", id);
+          return;
+        }
+        if (action == nullptr || action->move == nullptr) {
+          return;
+        }
+        view->UpdatePosition(action->x, action->y, action->facing, action->move);
+        const ThingInfo& info = *view->Info;
+        if (info.IsUnit()) {
+          if (action->move->code == kActionDying && !(info.Hp > 0.0f)) {
+            Speak(view, kSpeechDying);
+          } else if (action->move->code == kActionHit) {
+            Speak(view, kSpeechHit);
+          }
+        }
+      });
+}
+
+void YGEventListener::EventEnter(int32_t unitId, int32_t containerId) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventEnter(%i,%i)\n", unitId,
+                   containerId);
+      },
+      [&] {
+        YGThing* view = ViewOf(unitId);
+        if (view == nullptr) {
+          DebugPrint("(INT)(EventEnter)Thing %i not found\n", unitId);
+          return;
+        }
+        YGThing* container = ViewOf(containerId);
+        if (container == nullptr) {
+          DebugPrint("(INT)(EventEnter)Container %i not found\n", containerId);
+          return;
+        }
+        const ThingInfo& info = *view->Info;
+        const bool quietUnit = info.IsUnit() && (info.Status & kQuietStatus) != 0;
+        if (static_cast<int32_t>((info.Status >> 24) & 15u) == kSpeakingKind &&
+            !container->Info->IsVehicle() && !quietUnit) {
+          Speak(view, kSpeechEntering);
+        }
+        container->AddOccupant(view);
+        view->SetContainer(container);
+        view->SetVisible(false);
+      });
+}
+
+void YGEventListener::EventExit(int32_t unitId, int32_t containerId) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventExit(%i,%i)\n", unitId,
+                   containerId);
+      },
+      [&] {
+        YGThing* view = ViewOf(unitId);
+        if (view == nullptr) {
+          DebugPrint("(INT)(EventExit)Thing %i not found\n", unitId);
+          return;
+        }
+        YGThing* container = ViewOf(containerId);
+        if (container == nullptr) {
+          DebugPrint("(INT)(EventExit)Container %i not found\n", containerId);
+          return;
+        }
+        container->RemoveOccupant(view);
+        view->SetContainer(nullptr);
+        view->SetVisible(true);
+      });
+}
+
+// ---- Speech and selection ----
+
+void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, int32_t value) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventSpeech(%i,%i,%i,%i)\n",
+                   first, thingId, kind, value);
+      },
+      [&] {
+        switch (kind) {
+          case kSpeechTip:
+            // The extension panel queues training tips; without one the
+            // tip is lost.
+            DebugPrint("*** Trigger not implemented yet (%d)\n", value);
+            return;
+          case kSpeechReport:
+            if (MenuLevel != nullptr) {
+              MenuLevel->SetReportValue(thingId, value);
+            }
+            return;
+          case kSpeechUnit: {
+            YGThing* view = ViewOf(thingId);
+            if (view == nullptr || !view->Info->IsUnit() || view->Info->Owner != LocalPlayer()) {
+              return;
+            }
+            const int32_t speech = UnitSpeechFor(value);
+            if (speech != 0) {
+              Speak(view, speech);
+            }
+            return;
+          }
+          case kSpeechAlarm:
+            PlayAlarm(thingId);
+            return;
+          default:
+            return;
+        }
+      });
+}
+
+int32_t YGEventListener::UnitSpeechFor(int32_t value) {
+  switch (value) {
+    case 5:
+      return 2;
+    case 8:
+      return 3;
+    case 10:
+      return 4;
+    case 15:
+      return 10;
+    default:
+      return 0;
+  }
+}
+
+void YGEventListener::PlayAlarm(int32_t thingId) {
+  YGThing* view = ViewOf(thingId);
+  if (view == nullptr || SoundController == nullptr) {
+    return;
+  }
+  if (auto* alarm = dynamic_cast<YG2DSoundNode*>(SoundController->FindByName("Alarm"))) {
+    alarm->PlayAt(view->Info->X * 20, view->Info->Y * 10, 1.0f, nullptr);
+  }
+}
+
+void YGEventListener::EventSelection(int32_t player, int32_t id, int32_t selected) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventSelection(%i,%i,%i)\n",
+                   player, id, selected);
+      },
+      [&] {
+        if (player != LocalPlayer()) {
+          return;
+        }
+        YGThing* view = ViewOf(id);
+        if (view == nullptr) {
+          DebugPrint("(INT) Selected unknown unit %i\n", id);
+          return;
+        }
+        const bool wasSelected = view->IsSelected();
+        view->SetSelection(selected != 0);
+        if (selected != 0 && !wasSelected) {
+          Speak(view, kSpeechSelected);
+        }
+      });
+}
+
+// ---- Effects ----
+
+void YGEventListener::EventGore(int32_t x, int32_t y, float amount, int32_t kind) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventGore(%i,%i,%f,%i)\n", x, y,
+                   static_cast<double>(amount), kind);
+      },
+      [&] {});
+}
+
+void YGEventListener::EventSplat(int32_t x, int32_t y, float amount, int32_t kind) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventSplat(%i,%i,%f,%i)\n", x, y,
+                   static_cast<double>(amount), kind);
+      },
+      [&] {});
+}
+
+void YGEventListener::EventProjectile(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                                      int32_t kind) {
+  GuardedHandler(
+      [&] {
+        DebugPrint(
+            "(INT) YGGameLevel: Unhandled exception during EventProjectile(%i,%i,%i,%i,%i)\n",
+            fromX, fromY, toX, toY, kind);
+      },
+      [&] {});
+}
+
+// ---- Panel values ----
+
+void YGEventListener::EventParameter(int32_t player, ParamEnum parameter, int32_t value) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventParameter(%i,%i,%i)\n",
+                   player, parameter, value);
+      },
+      [&] {
+        if (player != LocalPlayer()) {
+          return;
+        }
+        if (parameter == kParameterMoney) {
+          if (auto* level = dynamic_cast<YGGameLevel*>(GameLevel)) {
+            level->SetMoney(value);
+          }
+        }
+      });
+}
+
+void YGEventListener::EventTimer(int32_t player, int32_t framesLeft, const char* label) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventTimer(%i,%i)\n", player,
+                   framesLeft);
+      },
+      [&] { (void)label; });
+}
+
+// ---- Text orders of the comms layer ----
+
+void YGEventListener::EventUnknownOrder(int32_t length, const void* payload) {
+  GuardedHandler(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during EventUnknownOrder(%i)\n", length);
+      },
+      [&] {
+        const auto* bytes = static_cast<const char*>(payload);
+        if (bytes == nullptr || length < 1) {
+          return;
+        }
+        switch (bytes[0]) {
+          case 'C':
+            if (Engine != nullptr && GameLevel != nullptr) {
+              Engine->RequestLevel(GameLevel);
+            }
+            return;
+          case 'P':
+            if (LocalPlayer() == 1 && Game != nullptr) {
+              Game->StartMenu(true, 0, 0, kPausePage);
+            }
+            return;
+          case 'S': {
+            int32_t player = 0;
+            std::string text;
+            if (ReadChatOrder(length, payload, player, text)) {
+              ChatLine(player, text);
+            }
+            return;
+          }
+          default:
+            return;
+        }
+      });
+}
+
+void YGEventListener::ChatLine(int32_t player, const std::string& text) {
+  // The extension panel's chat shows it, once the game screen has one.
+  (void)player;
+  (void)text;
+}

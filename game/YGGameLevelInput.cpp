@@ -1,0 +1,411 @@
+// The game level's answers to the player's clicks, keys and dragged areas:
+// each becomes an order of the local player through the logic's order
+// builders, handed to the game object's SendOrder.
+#include "base/DebugFormat.h"
+#include "framework/LumoEngine.h"
+#include "framework/LumoFontList.h"
+#include "framework/LumoFontNode.h"
+#include "game/CommandOrders.h"
+#include "game/YGBSPSelector.h"
+#include "game/YGCheat.h"
+#include "game/YGDesktop.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/YGThing.h"
+#include "game/YGThingLayer.h"
+#include "game/YGView.h"
+#include "game/menus/YGMenuLevel.h"
+#include "logic/core/COrderPackage.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
+
+namespace {
+
+// Bits of the click flags the level receives: the buttons, a mouse down
+// (rather than a click), the Shift and Control keys moved up by one bit, Alt
+// and a double click. The names are what the bits carry.
+constexpr uint32_t kLeftButton = 1;
+constexpr uint32_t kRightButton = 2;
+constexpr uint32_t kPressed = 4;
+constexpr uint32_t kShiftHeld = 8;
+constexpr uint32_t kControlHeld = 16;
+constexpr uint32_t kAltHeld = 32;
+constexpr uint32_t kDoubleClick = 64;
+constexpr uint32_t kFurtherClick = 128;
+
+// Modifier bits of a key event.
+constexpr uint32_t kKeyFirstFlag = 1;
+constexpr uint32_t kKeyShift = 4;
+constexpr uint32_t kKeyControl = 8;
+constexpr uint32_t kKeyControlFlag = 16;
+
+// Key codes of the game keys.
+constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeySpace = 32;
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyUp = 38;
+constexpr int32_t kKeyRight = 39;
+constexpr int32_t kKeyDown = 40;
+constexpr int32_t kKeyZero = 48;
+constexpr int32_t kKeyOne = 49;
+constexpr int32_t kKeyNine = 57;
+constexpr int32_t kKeyT = 84;
+constexpr int32_t kKeyF2 = 113;
+constexpr int32_t kKeyF3 = 114;
+constexpr int32_t kKeyF8 = 119;
+constexpr int32_t kKeyAllGroups = 192;
+
+// The group number that names every group.
+constexpr int32_t kAllGroups = 255;
+// Units of this kind (status bits 24-27) are not the player's to select.
+constexpr int32_t kUnselectableKind = 3;
+// Building type the info panel never shows.
+constexpr int32_t kHiddenBuildingType = 8;
+constexpr uint32_t kStatusDead = 1u << 21;
+
+// The quick save, under the start-up folder.
+constexpr const char* kQuickSaveName = "save\\save0.lmp";
+
+bool IsSinglePlayer() {
+  return Game != nullptr && Game->SinglePlayer;
+}
+
+int32_t LocalPlayer() {
+  return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
+}
+
+// Runs one input operation; a fault is logged with the text that report
+// writes and passed on.
+template <typename Report, typename Step>
+auto GuardedInput(Report&& report, Step&& step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (...) {
+    report();
+    throw;
+  }
+}
+
+// A unit that lies dead: no life left (or none defined), or marked dead.
+bool IsDeadUnit(const ThingInfo& info) {
+  return info.IsUnit() && (!(info.Hp > 0.0f) || (info.Status & kStatusDead) != 0);
+}
+
+int32_t KindOf(const ThingInfo& info) {
+  return static_cast<int32_t>((info.Status >> 24) & 15u);
+}
+
+// The selection mode of a click: 1 with Shift, 2 with Control (which wins).
+int32_t ClickMode(uint32_t flags) {
+  if ((flags & kControlHeld) != 0) {
+    return 2;
+  }
+  return (flags & kShiftHeld) != 0 ? 1 : 0;
+}
+
+// Sends a built order; none is nothing.
+void Send(COrderPackage* package) {
+  if (package != nullptr) {
+    SendOrder(package);
+  }
+}
+
+}  // namespace
+
+// ---- Making and dropping the input parts ----
+
+void YGGameLevel::CreateInputParts() {
+  AreaSelector.reset(new YGBSPSelector);
+  AreaSelector->Send = [this](YGThing* unit, int32_t mode) { SendSelectionOrder(unit, mode); };
+  PointerLocks = 0;
+  PointerShape = 0;
+  PointedThingId = 0;
+  // The cheat box lies on the game screen's desktop, over the map.
+  auto* cheat = new YGCheat;
+  if (Desktop != nullptr) {
+    Desktop->Append(cheat);
+  } else {
+    Append(cheat);
+  }
+  LumoFontNode* font = nullptr;
+  if (Engine != nullptr && Engine->FontList) {
+    font = Engine->FontList->ConfigureFont("IFF9W", -1, -1, -1, -1);
+  }
+  cheat->Define(10, 0, 200, 50, sRGB{}, font, true);
+  cheat->Enabled = 1;
+  CheatBox = cheat;
+}
+
+void YGGameLevel::FreeInputParts() {
+  AreaSelector.reset();
+  CheatBox = nullptr;
+  PointerLocks = 0;
+  PointerShape = 0;
+  PointedThingId = 0;
+}
+
+// ---- Clicks ----
+
+bool YGGameLevel::ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) {
+  return GuardedInput(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during ClickedPosition(%i,%i)\n", cellX,
+                   cellY);
+      },
+      [&] {
+        if (ClicksBlocked || (flags & kRightButton) == 0) {
+          return false;
+        }
+        // A press opens the command pop-up for the cell; without one there
+        // is nothing to open.
+        if ((flags & kPressed) != 0) {
+          return false;
+        }
+        if (LevelLoader == nullptr || !LevelLoader->IsCellFree(cellX, cellY)) {
+          return false;
+        }
+        COrderPackage* order = GenerateGotoOrder(
+            LocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0, (flags & kControlHeld) != 0);
+        if (order == nullptr) {
+          return false;
+        }
+        SendOrder(order);
+        return true;
+      });
+}
+
+bool YGGameLevel::ClickedThing(YGViewThing* target, uint32_t flags) {
+  return GuardedInput(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during ClickedThing(%p)\n",
+                   static_cast<const void*>(target));
+      },
+      [&] {
+        auto* thing = dynamic_cast<YGThing*>(target);
+        if (ClicksBlocked || thing == nullptr || thing->Info == nullptr ||
+            IsDeadUnit(*thing->Info)) {
+          return false;
+        }
+        if ((flags & kLeftButton) != 0 && (flags & (kRightButton | kPressed)) == 0) {
+          return ClickedThingLeft(thing, flags);
+        }
+        if ((flags & kRightButton) != 0 && (flags & kDoubleClick) == 0) {
+          return ClickedThingRight(thing, flags);
+        }
+        return false;
+      });
+}
+
+bool YGGameLevel::ClickedThingLeft(YGThing* thing, uint32_t flags) {
+  const ThingInfo& info = *thing->Info;
+  const int32_t player = LocalPlayer();
+  const int32_t mode = ClickMode(flags);
+  if (thing->GetBuildingType() != 0) {
+    // The info panel shows every building but type 8.
+    return thing->GetBuildingType() != kHiddenBuildingType;
+  }
+  if (info.IsUnit() && info.Owner == player && KindOf(info) != kUnselectableKind) {
+    if ((flags & (kDoubleClick | kFurtherClick)) != 0) {
+      SendGroupSelectionOrder(thing->GetGroupID(), mode);
+    } else if ((flags & kAltHeld) != 0) {
+      ScrollToThing(thing);
+    } else {
+      SendSelectionOrder(thing, mode);
+    }
+    return true;
+  }
+  if (info.IsUnit()) {
+    return true;  // another player's unit: the info panel shows it
+  }
+  if (info.IsVehicle() && info.Owner == player) {
+    // An empty vehicle has no driver to select: nothing is sent then.
+    if (YGThing* driver = thing->GetDriver()) {
+      SendSelectionOrder(driver, mode);
+    }
+    return true;
+  }
+  return true;
+}
+
+bool YGGameLevel::ClickedThingRight(YGThing* thing, uint32_t flags) {
+  if ((flags & kPressed) != 0) {
+    if (OpensCommandPopup(*thing)) {
+      return true;  // the command pop-up's place, once the game screen has one
+    }
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
+    if (Engine != nullptr) {
+      Engine->QueryCursorPosition(pointerX, pointerY);
+    }
+    const int32_t layerLeft = ThingLayer != nullptr ? ThingLayer->OffsetX : 0;
+    const int32_t layerTop = ThingLayer != nullptr ? ThingLayer->OffsetY : 0;
+    return ClickedPosition((pointerX + layerLeft + 10) / 20, (pointerY + layerTop + 5) / 10, flags);
+  }
+  const int32_t shape = thing->GetPointerShape();
+  if (shape == 0) {
+    return false;
+  }
+  IssueCommand(shape, thing, 0, 0, (flags & kShiftHeld) != 0, (flags & kControlHeld) != 0, 0);
+  return true;
+}
+
+bool YGGameLevel::OpensCommandPopup(const YGThing& thing) {
+  const ThingInfo& info = *thing.Info;
+  return info.IsUnit() || thing.GetBuildingType() != 0 || info.IsBuilding() || info.IsVehicle() ||
+         thing.GetPointerShape() != 0 || thing.CanBeTargetOf(CommandBarricadeAmount) ||
+         thing.CanBeTargetOf(CommandAttack) || thing.CanBeTargetOf(CommandBarricade) ||
+         KindOf(info) == 14;
+}
+
+// ---- The pointer ----
+
+void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
+  GuardedInput(
+      [&] {
+        DebugPrint("(INT) YGGameLevel: Unhandled exception during PointThing(%p,%i)\n",
+                   static_cast<const void*>(target), static_cast<int32_t>(flags));
+      },
+      [&] {
+        auto* thing = dynamic_cast<YGThing*>(target);
+        if (thing == nullptr || thing->Info == nullptr) {
+          return;
+        }
+        // The thing under the mouse is kept by id: a view may go while the
+        // pointer rests on it.
+        const int32_t id = thing->Info->Tid;
+        if (flags != 0) {
+          PointedThingId = id;
+        } else if (PointedThingId == id) {
+          PointedThingId = 0;
+        }
+        if (PointerLocks == 0) {
+          PointerShape = flags != 0 ? thing->GetPointerShape() : 0;
+        }
+      });
+}
+
+void YGGameLevel::LockPointerShape() {
+  if (PointerLocks++ == 0) {
+    PointerShape = 0;
+  }
+}
+
+void YGGameLevel::UnlockPointerShape() {
+  if (PointerLocks == 0) {
+    return;  // an unlock without a lock changes nothing
+  }
+  if (--PointerLocks == 0) {
+    YGThing* pointed = PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
+    PointerShape = pointed != nullptr ? pointed->GetPointerShape() : 0;
+  }
+}
+
+// ---- Dragged areas ----
+
+void YGGameLevel::SelectArea(int32_t left, int32_t top, int32_t width, int32_t height,
+                             uint32_t flags) {
+  if (!AreaSelector) {
+    return;
+  }
+  AreaSelector->SetBox(left, top, width, height);
+  int32_t mode = YGBSPSelector::kReplace;
+  if ((flags & kShiftHeld) != 0) {
+    mode = YGBSPSelector::kAdd;
+  }
+  if ((flags & kControlHeld) != 0) {
+    mode = YGBSPSelector::kTakeOut;
+  }
+  AreaSelector->Mode = mode;
+  AreaSelector->SelectIn(::View);
+}
+
+// ---- Keys ----
+
+bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
+  if (down && (modifiers & kKeyControl) != 0 && IsSinglePlayer() && CheatBox != nullptr) {
+    CheatBox->OnKey(key);
+  }
+  if (key >= kKeyLeft && key <= kKeyDown) {
+    static constexpr int32_t kScrollBits[] = {4, 6, 5, 7};  // left, up, right, down
+    const int32_t bit = kScrollBits[key - kKeyLeft];
+    if (down) {
+      SetLevelFlag(bit);
+    } else {
+      ClearLevelFlag(bit);
+    }
+    return true;
+  }
+  if (!down) {
+    return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
+  }
+  switch (key) {
+    case kKeyEscape:
+      if (MenuLevel != nullptr) {
+        MenuLevel->ExitGame(0);
+      }
+      return true;
+    case kKeySpace:
+      return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
+    case kKeyZero:
+      if ((modifiers & kKeyShift) != 0 && ThingLayer != nullptr) {
+        ThingLayer->ToggleSortOverlay();
+        return true;
+      }
+      return false;
+    case kKeyT:
+      return false;
+    case kKeyF2: {
+      // The quick save is only named: saving needs a number and a
+      // description that no key gives.
+      char path[kMaxPathSize] = "";
+      QuickSavePath(path);
+      return true;
+    }
+    case kKeyF3: {
+      char path[kMaxPathSize] = "";
+      if (QuickSavePath(path) && Game != nullptr) {
+        Game->LoadGame(path);
+      }
+      return true;
+    }
+    case kKeyF8:
+      return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
+    case kKeyAllGroups:
+      SendGroupSelectionOrder(kAllGroups,
+                              (modifiers & (kKeyFirstFlag | kKeyControlFlag)) != 0 ? 2 : 0);
+      return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
+    default:
+      if (key >= kKeyOne && key <= kKeyNine) {
+        return false;  // the shortcut panel's leaders
+      }
+      return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
+  }
+}
+
+bool YGGameLevel::QuickSavePath(char* buffer) {
+  char folder[kMaxPathSize] = "";
+  if (!GetFolderName(FolderProgram, folder)) {
+    return false;
+  }
+  return AppendToPath(folder, kQuickSaveName, buffer);
+}
+
+// ---- Orders ----
+
+void YGGameLevel::IssueCommand(int32_t command, YGThing* thing, int32_t x, int32_t y, bool a,
+                               bool b, int32_t amount) {
+  Send(BuildCommandOrder(command, LocalPlayer(), thing != nullptr ? thing->Info : nullptr, x / 20,
+                         y / 10, a, b, amount));
+}
+
+void YGGameLevel::SendSelectionOrder(YGThing* thing, int32_t mode) {
+  const int32_t id = thing != nullptr && thing->Info != nullptr ? thing->Info->Tid : 0;
+  Send(BuildSelectionOrder(LocalPlayer(), id, mode));
+}
+
+void YGGameLevel::SendGroupSelectionOrder(int32_t group, int32_t mode) {
+  Send(BuildGroupSelectionOrder(LocalPlayer(), group, mode));
+}
