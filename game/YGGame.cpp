@@ -77,9 +77,6 @@ YGGame::~YGGame() {
   EventListener.reset();
   KnowledgeListener.reset();
   TaskListener.reset();
-  if (Game == this) {
-    Game = nullptr;
-  }
 }
 
 int32_t YGGame::StartSinglePlayer() {
@@ -295,10 +292,10 @@ bool YGGame::StartMenu(bool keepLevel, int32_t, int32_t, int32_t page) {
     YGGameLevel* level = RunningGameLevel();
     if (keepLevel && level != nullptr) {
       // The paused game, seen behind the in-game menu.
-      std::unique_ptr<LumoGraphicNode, tObjectDestroyer> snapshot = level->TakeSnapshot();
+      MenuLevel->GameSnapshot = level->TakeSnapshot();
       MenuLevel->ShowBackground(0, true);
-      snapshot.reset();
     } else {
+      MenuLevel->GameSnapshot.reset();
       MenuLevel->ShowBackground(0, false);
     }
     MenuLevel->ShowPage(page);

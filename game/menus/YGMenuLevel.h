@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
 
 class YGMenuLevel;
@@ -104,6 +106,9 @@ class YGMenuLevel : public LumoLevel {
   // The background the game asked for last (ShowBackground).
   int32_t BackgroundNumber = -1;
   bool BackgroundInGame = false;
+  // The paused game as it looked when the game switched to the menus:
+  // the in-game menus' background (none outside a game).
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> GameSnapshot;
 
   // The profile mirror: what a newly made profile holds until the profile
   // list applies one.

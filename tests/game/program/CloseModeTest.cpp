@@ -66,6 +66,16 @@ TEST_F(CloseModeTest, OperationsCloseTheRunningGameByTheirMode) {
     EXPECT_EQ(Game->SinglePlayer, test.singlePlayer);
     EXPECT_EQ(CommsObject() != nullptr, test.commsKept);
     EXPECT_EQ(MenuLevel->CurrentPage, test.page == -1 ? 1 : test.page);
+    if (test.page != -1) {
+      // A kept game is the picture behind the in-game menus.
+      const bool kept = test.closeMode == LumoEngine::ClosePause;
+      EXPECT_EQ(MenuLevel->BackgroundInGame, kept);
+      EXPECT_EQ(MenuLevel->GameSnapshot != nullptr, kept);
+      if (kept) {
+        EXPECT_EQ(MenuLevel->GameSnapshot->Width, kScreenWidth);
+        EXPECT_EQ(MenuLevel->GameSnapshot->Height, kScreenHeight);
+      }
+    }
     if (test.next == Next::Menu) {
       if (Engine->Level != MenuLevel) {
         // Clear and Stop leave the switch to the menus to the menus.
