@@ -17,6 +17,7 @@
 #include "game/CommsFrontEnd.h"
 #include "game/YGEventListener.h"
 #include "game/YGGameLevel.h"
+#include "game/YGGameNetwork.h"
 #include "game/YGLevel.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/COrderPackage.h"
@@ -24,7 +25,7 @@
 #include "logic/core/OrderKinds.h"
 
 YGGame* Game = nullptr;
-ycOrderCallBacks GameOrderCallBacks;
+ycOrderCallBacks GameOrderCallBacks = {StartGameFromComms, Comms::AcceptOrder};
 
 namespace {
 
@@ -80,6 +81,7 @@ YGGame::~YGGame() {
 }
 
 int32_t YGGame::StartSinglePlayer() {
+  StopNetworkGame();
   SinglePlayer = true;
   LocalPlayer = 1;
   return 1;
@@ -92,6 +94,9 @@ bool YGGame::EndSinglePlayer() {
 
 void YGGame::StartGame() {
   Guarded("(INT) Unhandled exception during YGGame::StartGame\n", [&] {
+    if (Server && MenuLevel != nullptr) {
+      SendLevel(MenuLevel->GameType, LevelName);
+    }
     GameOrderCallBacks.start = StartGameFromComms;
     GameOrderCallBacks.accept = Comms::AcceptOrder;
     if (SearchCommand != nullptr) {
@@ -258,6 +263,7 @@ bool YGGame::Clear() {
 
 bool YGGame::Stop() {
   Guarded("(INT) Unhandled exception during YGGame::Stop\n", [&] {
+    StopNetworkGame();
     SinglePlayer = false;
     CommsDestroy();
     Clear();
@@ -270,6 +276,7 @@ bool YGGame::Stop() {
 
 bool YGGame::Exit() {
   Guarded("(INT) Unhandled exception during YGGame::\n", [&] {
+    StopNetworkGame();
     SinglePlayer = false;
     Clear();
     if (MenuLevel != nullptr) {

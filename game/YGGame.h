@@ -10,6 +10,8 @@
 #include "game/YCommsRecords.h"
 
 struct COrderPackage;
+struct ConnectionData;
+struct PictureMessage;
 class YBKnowledgeListener;
 class YBTaskListener;
 class YGEventListener;
@@ -86,6 +88,53 @@ class YGGame {
   // Reads a save game or a level archive and prepares the loader so that
   // the game restarts from it.
   bool LoadGame(const char* path);
+
+  // ---- Network games (YGGameNetwork.cpp, YGGamePictures.cpp) ----
+
+  // Back to no game kind: no search, local player 0, every slot free, the
+  // picture tables empty, and a client awaits its player number again. The
+  // front end knows it as ResetSession. Answers 0.
+  int32_t ResetComms();
+  int32_t ResetSession();
+  // Serves a game under the server name; the server's own player takes
+  // slot 0 and plays number 1. False when no server can be made.
+  bool StartServer(const char* serverName, const char* playerName);
+  bool StopServer();
+  // A client of the player name, ready to search and join.
+  bool StartClient(const char* playerName);
+  bool StopClient();
+  // Stops a running server or client.
+  void StopNetworkGame();
+  // The first free slot takes a copy of the record (none: a computer
+  // player); answers the slot's player number, 0 when all four are taken.
+  int32_t TakeFreeSlot(const ycPlayerRecord* record);
+  // Frees the slot of the record's connection and clears its lobby name;
+  // answers its player number, 0 when none holds it.
+  int32_t FreeSlotOf(const ycPlayerRecord* record);
+  int32_t FreeSlot(int32_t slot);
+  int32_t CountTakenSlots() const;
+  YGPlayerSlot* ClearSlots();
+  // The slot of the client joined on the connection, -1 when none.
+  int32_t SlotOfConnection(const ConnectionData* connection) const;
+  // Tells a joined client it was kicked and drops it; the slot is freed in
+  // every case. Answers the slot's player number.
+  int32_t KickClient(int32_t slot);
+  // Searches the network (or one host) for servers; the menus' command
+  // list reads the answers some frames later.
+  void ScanForServers();
+  void FindServer(const char* host);
+  // Starts the game at once, alone, or first exchanges every player's
+  // picture.
+  void LaunchMultiPlayerGame();
+  // The slots whose player sends a picture: the server's own and the
+  // joined clients' (computer players send none).
+  int32_t CountPictureSlots() const;
+  // An exchange message "6" or "7", for this machine's role.
+  void ReceivePictureMessage(const ycTextBlock& block);
+  void ClientPictureStep(const PictureMessage& message);
+  void ServerPictureStep(const PictureMessage& message);
+  void ClientDeliveryStep(const PictureMessage& message);
+  void ServerDeliveryStep(const PictureMessage& message);
 
   // ---- Fields ----
 

@@ -41,6 +41,7 @@ void WriteCommsClientReaderSeeds(const std::filesystem::path& folder);
 void WriteBotSeeds(const std::filesystem::path& folder);
 void WriteResourceSetSeeds(const std::filesystem::path& folder);
 void WriteLevelArchiveSeeds(const std::filesystem::path& folder);
+void WriteLobbyTextSeeds(const std::filesystem::path& folder);
 
 // Writes bytes as one seed file; false (with a message) on failure.
 bool WriteSeed(const std::filesystem::path& folder, const std::string& name,

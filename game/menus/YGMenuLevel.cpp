@@ -1,8 +1,10 @@
 #include "game/menus/YGMenuLevel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "game/LobbyMessages.h"
 #include "game/YGGame.h"
 
 YGMenuLevel* MenuLevel = nullptr;
@@ -31,6 +33,13 @@ void YGMenuLevel::BeforePageChange() {}
 void YGMenuLevel::RunLevelAction(int32_t) {}
 void YGMenuLevel::ExitGame(int32_t) {}
 
+void YGMenuLevel::OnSelectFrame() {
+  LumoLevel::OnSelectFrame();
+  if (CommandList) {
+    CommandList->Check(FrameCounter);
+  }
+}
+
 // ---- Multiplayer lobby ----
 
 void YGMenuLevel::UpdatePlayerColours() {}
@@ -43,10 +52,9 @@ void YGMenuLevel::ResetPlayerSlots() {
 }
 
 void YGMenuLevel::SetPlayerSlotName(int32_t player, const char* name) {
-  if (player < 0 || player >= kSlotCount) {
-    return;
-  }
-  std::snprintf(SlotNames[player], sizeof SlotNames[player], "%s", name != nullptr ? name : "");
+  // Players 1, 2, 4, 5 name slots 0..3; any other number slot 0.
+  const int32_t slot = std::max(PlayerSlotIndex(player), 0);
+  std::snprintf(SlotNames[slot], sizeof SlotNames[slot], "%s", name != nullptr ? name : "");
 }
 
 void YGMenuLevel::PublishServerInfo() {}

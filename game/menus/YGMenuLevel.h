@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/LumoCommandList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
 
@@ -47,9 +48,12 @@ class YGMenuLevel : public LumoLevel {
   // Runs before every page switch the game asks for.
   void BeforePageChange();
   // The level flow's actions (0..8).
-  void RunLevelAction(int32_t action);
+  virtual void RunLevelAction(int32_t action);
   // Leaves the running game for the in-game menu.
   void ExitGame(int32_t mode);
+  // Runs the commands of the menus' list that are due by the level's frame
+  // counter (the end of a server search among them).
+  void OnSelectFrame() override;
 
   // ---- Multiplayer lobby ----
 
@@ -59,17 +63,17 @@ class YGMenuLevel : public LumoLevel {
   void SetupMultiPlayerLogic();
   void ResetPlayerSlots();
   // A copy of the name is kept (cut to 259 characters); null clears it.
-  void SetPlayerSlotName(int32_t player, const char* name);
-  void PublishServerInfo();
-  void RefreshServerList(bool refresh);
-  void PruneServerList();
-  void UpdateServerRecord(void* record);
+  virtual void SetPlayerSlotName(int32_t player, const char* name);
+  virtual void PublishServerInfo();
+  virtual void RefreshServerList(bool refresh);
+  virtual void PruneServerList();
+  virtual void UpdateServerRecord(void* record);
   const char* GetSelectedFileName() const;
-  void ShowGameTypeSettings(int32_t mode);
+  virtual void ShowGameTypeSettings(int32_t mode);
   // The selected game type's settings block (GetGameTypeSettingsSize bytes).
   const uint8_t* GetGameTypeSettings() const;
   uint32_t GetGameTypeSettingsSize() const;
-  void SetGameTypeSettings(const uint8_t* block);
+  virtual void SetGameTypeSettings(const uint8_t* block);
   // A value the logic reports for the objectives page; indexes outside
   // 0..9 are ignored.
   void SetReportValue(int32_t index, int32_t value);
@@ -99,6 +103,8 @@ class YGMenuLevel : public LumoLevel {
   bool InGame = false;
   char PlayerName[kNameSize] = "";  // the local profile's player name
   LumoGraphicNode* OwnPicture = nullptr;  // the player's own picture, not owned
+  // Commands due at frames of the menus.
+  std::unique_ptr<LumoCommandList, tObjectDestroyer> CommandList{new LumoCommandList};
   char SlotNames[kSlotCount][kNameSize] = {};
   char SelectedFileName[kNameSize] = "";
   uint8_t GameTypeSettings[kGameTypeSettingsSize] = {};

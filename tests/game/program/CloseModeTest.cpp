@@ -133,7 +133,7 @@ TEST_F(ExitTest, ExitEndsTheProgram) {
 // short for a player, or a player without a slot, adds no line.
 TEST_F(CloseModeTest, RunAwayOrderNamesOnlyAPlayerWithASlot) {
   MenuLevel->ShowPage(21);
-  MenuLevel->SetPlayerSlotName(1, "Kevin");
+  MenuLevel->SetPlayerSlotName(2, "Kevin");  // player 2: slot 1
   struct Case {
     std::string payload;
     const char* logged;
