@@ -7,6 +7,10 @@
 const char* YGMovieSprite::GetClassName() const { return "YGMovieSprite"; }
 
 bool YGMovieSprite::DoKeyDown(tInputEvent*) {
+  // Without a movie playing the input is another sprite's.
+  if (!Animating || Movie == nullptr) {
+    return false;
+  }
   if (Kind != KindBriefing) {
     StopMovie();
   }
@@ -14,6 +18,9 @@ bool YGMovieSprite::DoKeyDown(tInputEvent*) {
 }
 
 bool YGMovieSprite::DoMouseDown(tInputEvent*) {
+  if (!Animating || Movie == nullptr) {
+    return false;
+  }
   StopMovie();
   return true;
 }
@@ -31,7 +38,7 @@ void YGMovieSprite::OnStopMovie() {
     SetMovie(nullptr);
     Engine->DisposeObject(movie);
   }
-  StopAnimation();
+  PreventAnimation();
   if (MenuLevel == nullptr) {
     return;
   }

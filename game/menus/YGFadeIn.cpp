@@ -16,8 +16,7 @@ void YGFadeIn::Setup(int32_t nextAction, const char* soundName, int32_t fadeStep
   HoldFrames = holdFrames;
 }
 
-void YGFadeIn::OnStartAnimation() {
-  LumoPage::OnStartAnimation();
+void YGFadeIn::Show() {
   Alpha = 0;
   HoldCounter = 0;
   State = FadingIn;
@@ -29,10 +28,11 @@ void YGFadeIn::OnStartAnimation() {
       Sound->Play(this);
     }
   }
+  ForceAnimation();
 }
 
-void YGFadeIn::OnSelectFrame() {
-  LumoPage::OnSelectFrame();
+void YGFadeIn::OnTimer() {
+  LumoPage::OnTimer();
   switch (State) {
     case FadingIn:
       Alpha += FadeStep;
@@ -64,6 +64,10 @@ void YGFadeIn::OnSelectFrame() {
 }
 
 bool YGFadeIn::DoKeyDown(tInputEvent* event) {
+  // A hidden splash lets the key pass to the one shown.
+  if (!Animating) {
+    return false;
+  }
   if (State == Finished) {
     return true;
   }
@@ -94,7 +98,7 @@ void YGFadeIn::Finish() {
     Sound->Stop();
     Sound = nullptr;
   }
-  StopAnimation();
+  PreventAnimation();
   if (MenuLevel == nullptr) {
     return;
   }

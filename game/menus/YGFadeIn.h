@@ -20,10 +20,11 @@ class YGFadeIn : public LumoPage {
 
   void Setup(int32_t nextAction, const char* soundName, int32_t fadeStep, int32_t holdFrames);
 
-  // Shown: transparent, the sound plays once.
-  void OnStartAnimation() override;
-  // One step of the fade a frame.
-  void OnSelectFrame() override;
+  // Shows the page from transparent; the sound plays once. (A restart of
+  // the page's animation by the framework does not start the fade again.)
+  void Show();
+  // One step of the fade a frame (every timer pass).
+  void OnTimer() override;
   bool DoKeyDown(tInputEvent* event) override;
   void OnAbortReferenceTo(LumoObject* other) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/DebugFormat.h"
 #include "framework/LumoCell.h"
@@ -40,6 +41,8 @@
 #include "runtime/Blend.h"
 #include "runtime/Blit.h"
 #include "runtime/Drawing.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
 #include "runtime/RTS.h"
 
 YGMenuLevel* MenuLevel = nullptr;
@@ -54,6 +57,17 @@ constexpr int32_t kSplashFadeStep = 16;
 constexpr int32_t kSplashHold = 96;  // frames
 constexpr int32_t kMovieWidth = 640;
 constexpr int32_t kMovieHeight = 480;
+
+// The front end names its movies by their bare names; the files are AVI
+// files of the movie folder.
+std::string MovieFile(const char* name) {
+  char path[kMaxPathSize] = "";
+  const std::string file = std::string(name != nullptr ? name : "") + ".avi";
+  if (!AbsoluteFileName(FolderMovie, file.c_str(), -1, path)) {
+    return file;
+  }
+  return path;
+}
 
 // The class of each menu-bar button, in the order of the bar's records.
 YGMenuPButton* MakeBarButton(int32_t index) {
@@ -168,7 +182,7 @@ void YGMenuLevel::Populate() {
       sequence->Append(frame);
       header->ResetSequence(true);
     }
-    header->StopAnimation();
+    header->PreventAnimation();
   }
 
   const char* backName = width == 800 ? "mnback800" : width == 1024 ? "mnback1024" : "mnback640";
@@ -183,7 +197,7 @@ void YGMenuLevel::Populate() {
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
   BlackPage->Define(0, 0, width, height, sRGB{}, nullptr, false);
-  BlackPage->StopAnimation();
+  BlackPage->PreventAnimation();
 
   MovieCell = new LumoCell;
   Append(MovieCell);
@@ -192,10 +206,11 @@ void YGMenuLevel::Populate() {
   for (YGMovieSprite*& sprite : MovieSprites) {
     sprite = new YGMovieSprite;
     MovieCell->Append(sprite);
+    sprite->SetInput(true);
     sprite->SetMouseInput(true);
     sprite->SetKeyboardInput(true);
   }
-  MovieCell->StopAnimation();
+  MovieCell->PreventAnimation();
 
   const char* splashNames[2] = {"mnpubsplash", "mndevsplash"};
   for (int32_t index = 0; index < 2; ++index) {
@@ -204,14 +219,16 @@ void YGMenuLevel::Populate() {
     splash->DefineWithGraphic(Layout.Left, Layout.Top, splashNames[index], nullptr, false);
     splash->SetDefaultFramesPerPulse(kMenuFramesPerPulse);
     splash->Setup(index, splashNames[index], kSplashFadeStep, kSplashHold);
+    splash->SetInput(true);
     splash->SetKeyboardInput(true);
-    splash->StopAnimation();
+    splash->Enable();
+    splash->PreventAnimation();
     Splashes[index] = splash;
   }
   MenuSound = new YGMenuSound;
   RootCell->Append(MenuSound);
   MenuSound->Populate();
-  MenuSound->StopAnimation();
+  MenuSound->PreventAnimation();
 
   if (Engine->MouseList) {
     Engine->SetMouse(dynamic_cast<LumoMouseNode*>(Engine->MouseList->FindByName("Mouse")));
@@ -230,8 +247,10 @@ void YGMenuLevel::BuildMenuBar() {
   RootCell->Append(HomePicture);
   HomePicture->DefineBlank(YGMMenuHomeButton::kLeft + Layout.Left, YGMMenuHomeButton::kTop + Layout.Top,
                            YGMMenuHomeButton::kWidth, YGMMenuHomeButton::kHeight, nullptr);
+  HomePicture->SetInput(true);
   HomePicture->SetMouseInput(true);
-  HomePicture->StopAnimation();
+  HomePicture->Enable();
+  HomePicture->PreventAnimation();
   for (int32_t index = 0; index < kMenuBarCount; ++index) {
     const tMenuBarRecord& record = kMenuBarRecords[index];
     YGMenuPButton* button = MakeBarButton(index);
@@ -242,7 +261,7 @@ void YGMenuLevel::BuildMenuBar() {
     button->LumoButton::Define(record.Left + Layout.Left, record.Top + Layout.Top, true, record.Face, nullptr,
                                nullptr, nullptr, nullptr, nullptr);
     button->Define(record.Face, nullptr, nullptr, false);
-    button->StopAnimation();
+    button->PreventAnimation();
     MenuBar[index] = button;
   }
   SetMenuBar(1);
@@ -334,6 +353,8 @@ void YGMenuLevel::ShowPage(int32_t page) {
     CurrentPage = page;
     return;
   }
+  // A page's steps may switch on to another page, which then is current.
+  const uint32_t switchNumber = ++PageSwitches;
   for (const tPageTableRow& row : kPageTable) {
     if (row.Page != page) {
       continue;
@@ -367,7 +388,7 @@ void YGMenuLevel::ShowPage(int32_t page) {
     MenuBar[BarRiot]->Disable();
   }
   // Page 4 is a passage: it has shown page 5 already.
-  if (page != 4) {
+  if (page != 4 && switchNumber == PageSwitches) {
     CurrentPage = page;
   }
 }
@@ -390,19 +411,19 @@ void YGMenuLevel::BeforePageChange() { HideAllPages(); }
 void YGMenuLevel::HideAllPages() {
   for (LumoSprite* header : Headers) {
     if (header != nullptr) {
-      header->StopAnimation();
+      header->PreventAnimation();
     }
   }
   if (BlackPage != nullptr) {
-    BlackPage->StopAnimation();
+    BlackPage->PreventAnimation();
   }
   for (YGFadeIn* splash : Splashes) {
     if (splash != nullptr) {
-      splash->StopAnimation();
+      splash->PreventAnimation();
     }
   }
   if (HomePicture != nullptr) {
-    HomePicture->StopAnimation();
+    HomePicture->PreventAnimation();
   }
   for (YGMenuPButton* button : MenuBar) {
     if (button != nullptr) {
@@ -423,10 +444,12 @@ void YGMenuLevel::EnterFirstSplash() {
     Engine->HideCursor();
   }
   if (Background != nullptr) {
-    Background->StopAnimation();
+    Background->PreventAnimation();
   }
   ShowForced(BlackPage);
-  ShowForced(Splashes[0]);
+  if (Splashes[0] != nullptr) {
+    Splashes[0]->Show();
+  }
 }
 
 void YGMenuLevel::DisposeSplash(int32_t index) {
@@ -439,7 +462,9 @@ void YGMenuLevel::DisposeSplash(int32_t index) {
 void YGMenuLevel::EnterSecondSplash() {
   DisposeSplash(0);
   ShowForced(BlackPage);
-  ShowForced(Splashes[1]);
+  if (Splashes[1] != nullptr) {
+    Splashes[1]->Show();
+  }
 }
 
 void YGMenuLevel::EnterIntroMovie() {
@@ -451,7 +476,7 @@ void YGMenuLevel::EnterIntroMovie() {
   ShowForced(BlackPage);
   if (YGMovieSprite* sprite = MovieSprites[0]) {
     sprite->Kind = YGMovieSprite::KindIntro;
-    if (sprite->PlayMovie("intro") == nullptr) {
+    if (sprite->PlayMovie(MovieFile("intro").c_str()) == nullptr) {
       // Without the movie the intro ends at once.
       sprite->Kind = YGMovieSprite::KindNone;
       ShowPage(4);
@@ -465,14 +490,14 @@ void YGMenuLevel::EnterPassage() {
     if (sprite->Movie != nullptr) {
       sprite->Movie->Stop();
     }
-    sprite->StopAnimation();
+    sprite->PreventAnimation();
   }
   if (MovieCell != nullptr) {
     MovieCell->SetViewport(Layout.Left, Layout.Top, kMovieWidth, kMovieHeight);
-    MovieCell->StopAnimation();
+    MovieCell->PreventAnimation();
   }
   if (BlackPage != nullptr) {
-    BlackPage->StopAnimation();
+    BlackPage->PreventAnimation();
   }
   ShowForced(Background);
   if (Engine != nullptr) {
@@ -546,7 +571,7 @@ void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
     }
     DestroyAlpha(alpha);
   }
-  header->StopAnimation();
+  header->PreventAnimation();
 }
 
 // ---- Colours ----
@@ -601,7 +626,7 @@ void YGMenuLevel::ShowBarSet(int32_t first, bool show) {
       if (show) {
         button->ForceAnimation();
       } else {
-        button->StopAnimation();
+        button->PreventAnimation();
       }
     }
   }
@@ -612,7 +637,7 @@ void YGMenuLevel::SetMenuBar(int32_t mode) {
     case 0:
       for (YGMenuPButton* button : MenuBar) {
         if (button != nullptr) {
-          button->StopAnimation();
+          button->PreventAnimation();
           button->Release();
         }
       }
@@ -635,7 +660,7 @@ void YGMenuLevel::EnableMenuBar(int32_t mode, bool enable) {
   if (mode == 0) {
     for (YGMenuPButton* button : MenuBar) {
       if (button != nullptr) {
-        button->StopAnimation();
+        button->PreventAnimation();
       }
     }
   } else if (mode == 1 || mode == 2) {
@@ -663,7 +688,7 @@ void YGMenuLevel::ResumeMenuSound(int32_t flags) {
 
 void YGMenuLevel::PauseMenuSound(int32_t flags) {
   if ((flags & 1) != 0 && MenuSound != nullptr) {
-    MenuSound->StopAnimation();
+    MenuSound->PreventAnimation();
   }
   if ((flags & 2) != 0) {
     MenuAmbienceOn = false;
@@ -746,7 +771,7 @@ void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName
     }
     sprite->Kind = YGMovieSprite::KindLevelIntro;
     sprite->SetPosition(0, tops[index]);
-    if (LumoMovieNode* movie = sprite->PlayMovie(names[index])) {
+    if (LumoMovieNode* movie = sprite->PlayMovie(MovieFile(names[index]).c_str())) {
       movie->SetPosition(0);
     }
   }

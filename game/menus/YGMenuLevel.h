@@ -243,5 +243,6 @@ class YGMenuLevel : public LumoLevel {
   void EnterInGameMenu();
 
   LumoGraphicNode* MenuPicture = nullptr;  // the level's graphic list's
+  uint32_t PageSwitches = 0;
   std::unique_ptr<class YGPubMarkers, tObjectDestroyer> Markers;
 };
