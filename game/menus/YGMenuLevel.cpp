@@ -431,6 +431,9 @@ void YGMenuLevel::HideAllPages() {
       button->Enable();
     }
   }
+  if (MenuBar[BarRiot] != nullptr) {
+    MenuBar[BarRiot]->Disable();
+  }
 }
 
 void YGMenuLevel::ShowForced(LumoAnimator* widget) {

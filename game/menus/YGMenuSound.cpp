@@ -54,6 +54,10 @@ uint32_t YGMenuSound::CellFrame() const {
 
 void YGMenuSound::OnPopulate() {
   LumoSprite::OnPopulate();
+  // An empty sequence: the sprite draws nothing but can be shown.
+  if (SequenceList == nullptr && AppendSequence(kFramesPerSecond, -1) != nullptr) {
+    ResetSequence(true);
+  }
   if (MenuLevel != nullptr && MenuLevel->CommandList) {
     // Executed cues are disposed of, so a rewind of the list never runs
     // one again.
@@ -84,34 +88,34 @@ void YGMenuSound::OnStopAnimation() {
   MenuAmbienceOn = false;
 }
 
-void YGMenuSound::ScheduleCue(uint32_t frame) {
+void YGMenuSound::ScheduleCue(uint32_t frame, const LumoNode* running) {
   if (MenuLevel == nullptr || !MenuLevel->CommandList) {
     return;
   }
   LumoCommandList& list = *MenuLevel->CommandList;
   for (LumoNode* node = list.first; node != nullptr; node = node->next) {
-    if (dynamic_cast<YGMenuAmbient*>(node) != nullptr) {
+    if (node != running && dynamic_cast<YGMenuAmbient*>(node) != nullptr) {
       return;
     }
   }
   list.InsertAtFrame(frame, new YGMenuAmbient);
 }
 
-void YGMenuSound::RunCue() {
+void YGMenuSound::RunCue(const LumoNode* running) {
   if (!MenuAmbienceOn) {
     return;
   }
   const int32_t entry = kFirstCrowdEntry + static_cast<int32_t>(Random(kLastCrowdEntry - kFirstCrowdEntry));
   PlayEntry(entry);
   CurrentCrowd = entry;
-  ScheduleCue(CellFrame() + (kNextCueSeconds + Random(kNextCueSpread)) * kFramesPerSecond);
+  ScheduleCue(CellFrame() + (kNextCueSeconds + Random(kNextCueSpread)) * kFramesPerSecond, running);
 }
 
 const char* YGMenuAmbient::GetClassName() const { return "YGMenuAmbient"; }
 
 void YGMenuAmbient::DoUserCommand() {
   if (MenuLevel != nullptr && MenuLevel->MenuSound != nullptr) {
-    MenuLevel->MenuSound->RunCue();
+    MenuLevel->MenuSound->RunCue(this);
   }
 }
 

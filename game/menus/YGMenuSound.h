@@ -50,11 +50,12 @@ class YGMenuSound : public LumoSprite {
   void PlayEntry(int32_t entry);
   // The loaded sound of an entry number, or null.
   SoundHandle Entry(int32_t entry) const;
-  // Cues the next crowd sound at the frame, unless a cue is pending in
-  // the list.
-  void ScheduleCue(uint32_t frame);
-  // Runs a cue: a crowd sound once, then the next cue.
-  void RunCue();
+  // Cues the next crowd sound at the frame, unless a cue other than the
+  // running one is pending in the list.
+  void ScheduleCue(uint32_t frame, const LumoNode* running = nullptr);
+  // Runs a cue: with the ambience on, a crowd sound once, then the next
+  // cue; with it off nothing (showing the sound cues again).
+  void RunCue(const LumoNode* running);
   uint32_t CellFrame() const;
 
   SoundHandle Sounds[kMenuSoundCount] = {};
