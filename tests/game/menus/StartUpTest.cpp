@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "MenuFixture.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
+#include "framework/LumoMovieNode.h"
 #include "game/interface/YGMovieSprite.h"
 #include "game/menus/YGFadeIn.h"
 #include "game/menus/YGMenuBackground.h"
@@ -86,6 +89,28 @@ TEST_F(StartUpTest, ClickOnTheIntroEndsItAndThePassageShowsTheMainMenu) {
   EXPECT_EQ(MenuLevel->CurrentPage, 5);
   EXPECT_EQ(movie->Movie, nullptr);
   EXPECT_FALSE(movie->Animating);
+}
+
+TEST_F(StartUpTest, LevelIntroStartsBothMoviesAtZeroWithTheSubtitlesFollowing) {
+  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(SkipToMainMenu());
+  WriteIntro(30);
+  std::rename("intro.avi", "introlvl1.avi");
+  WriteIntro(30);
+  std::rename("intro.avi", "subtitlvl1.avi");
+  MenuLevel->PlayLevelIntro("introlvl1", "subtitlvl1");
+  YGMovieSprite* movie = MenuLevel->MovieSprites[0];
+  YGMovieSprite* subtitles = MenuLevel->MovieSprites[1];
+  ASSERT_NE(movie->Movie, nullptr);
+  ASSERT_NE(subtitles->Movie, nullptr);
+  EXPECT_EQ(movie->Movie->Position(), 0);
+  EXPECT_EQ(subtitles->Movie->Position(), 0);
+  EXPECT_EQ(subtitles->Movie->Master, movie->Movie);
+  EXPECT_EQ(movie->Top, 40);
+  EXPECT_EQ(subtitles->Top, 440);
+  EXPECT_EQ(movie->Kind, YGMovieSprite::KindLevelIntro);
+  Pulse();
+  EXPECT_EQ(subtitles->Movie->Position(), movie->Movie->Position());
 }
 
 }  // namespace
