@@ -167,6 +167,8 @@ class YGGame {
   bool Leaving = false;
   LumoObject* SearchCommand = nullptr;  // the pending server search, a command of the menus' list
   bool Quitting = false;
+  // Set when the menus restart the running level; the level flow reads it.
+  bool Restarting = false;
   // Set by LoadGame when the loader already held the level read.
   bool KeptLoadedLevel = false;
 

@@ -2,11 +2,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory>
 
 #include "framework/LumoCommandList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
+#include "game/menus/YGMenuTables.h"
 
+class LumoCell;
+class LumoPage;
+class LumoSprite;
+class YGFadeIn;
+class YGMenuBackground;
 class YGMenuLevel;
 
 // The front-end menu level, made when the engine is populated; it lives as
@@ -38,15 +45,63 @@ class YGMenuLevel : public LumoLevel {
 
   const char* GetClassName() const override;
 
+  // ---- Level hooks ----
+
+  // Builds every widget and shows page 1; a fault aborts the program.
+  void OnPopulate() override;
+  void OnFree() override;
+  // The level's timer pass inside the exception guard.
+  void DoTimer() override;
+  void OnPause() override;
+  void OnContinue() override;
+
   // ---- Pages ----
 
-  // Switches to a page: the current page number becomes page.
+  // Switches to a page through the page table: the same page again does
+  // nothing, a page outside 1..25 hides every page. The current page number
+  // becomes page (page 4 passes on to page 5).
   void ShowPage(int32_t page);
   // The menu background of a level number, in the in-game style or the
   // front end's.
   void ShowBackground(int32_t number, bool inGame);
-  // Runs before every page switch the game asks for.
+  // Runs before every page switch the game asks for (HideAllPages).
   void BeforePageChange();
+  // Hides every page widget and shows the menu bar enabled. (No temporary
+  // movie widget exists: no page makes one.)
+  void HideAllPages();
+  // 0 hides and releases all twelve buttons; 1 the main set and the home
+  // picture; 2 the in-game set.
+  void SetMenuBar(int32_t mode);
+  // 0 hides all twelve; 1 (2) enables or disables the main (in-game) set.
+  // The riot button is disabled in every mode.
+  void EnableMenuBar(int32_t mode, bool enable);
+  // Composes a page header from the backdrop and the menu colour through
+  // the alpha file (none: unblended); the header shows when forced.
+  void ShowHeader(LumoSprite* header, const char* alphaName);
+  // Stores both indexes (each 0..8; any other refuses with a log line and
+  // keeps the colours) and recolours the base graphic.
+  void SetColours(int32_t mainIndex, int32_t menuIndex);
+  // which 0 or 1 steps the main index, 2 or more the menu index, by step,
+  // wrapping inside 0..8 and skipping the other index.
+  void StepColour(int32_t which, int32_t step);
+  // flags bit 0 or 1: the menu sound sprite starts.
+  void ResumeMenuSound(int32_t flags);
+  // flags bit 0 stops the menu sound sprite, bit 1 turns the ambience off.
+  void PauseMenuSound(int32_t flags);
+  void QuitGame();
+  void ShowCreditsPage();
+  void CloseCreditsPage();
+  void ResumeGame();
+  void RestartLevel();
+  void LeaveGame();
+  // The restart of the running level: save path emptied, the game's
+  // restart flag set, the level remade and switched to, the report table
+  // reset.
+  void RestartRunningLevel();
+  void ResetReportTable();
+  // The level's intro and subtitle movies on the two movie sprites, the
+  // subtitles following the intro's position.
+  void PlayLevelIntro(const char* movieName, const char* subtitleName);
   // The level flow's actions (0..8).
   virtual void RunLevelAction(int32_t action);
   // Leaves the running game for the in-game menu.
@@ -95,6 +150,31 @@ class YGMenuLevel : public LumoLevel {
   // ---- Fields ----
 
   int32_t CurrentPage = 0;  // 0 before the first switch
+  // Screen offsets added to every fixed menu position.
+  tMenuLayout Layout;
+  bool GameRunning = true;
+  bool PendingReturn = false;
+  int32_t MainColourIndex = 0;
+  // Before any profile applies its own, the menu colour is white.
+  int32_t MenuColourIndex = kMenuColourBeforeProfile;
+  sRGB OldInk{0, 0, 0};
+  sRGB OldPaper{255, 255, 255};
+  int32_t LastTeamIndex = -2;
+  uint32_t PlayerColours[kPlayerColourCount] = {};
+
+  // Widgets: items of the level and its cells, owned through them.
+  LumoCell* RootCell = nullptr;
+  YGMenuBackground* Background = nullptr;
+  LumoGraphicNode* BaseGraphic = nullptr;  // owned
+  LumoSprite* Headers[kHeaderCount] = {};
+  LumoPage* HomePicture = nullptr;
+  class YGMenuPButton* MenuBar[kMenuBarCount] = {};
+  LumoPage* BlackPage = nullptr;
+  LumoCell* MovieCell = nullptr;
+  class YGMovieSprite* MovieSprites[2] = {};
+  YGFadeIn* Splashes[2] = {};
+  class YGMenuSound* MenuSound = nullptr;
+  class YGKrinkleCreditsPage* CreditsPage = nullptr;
   int32_t GameType = 0;
   // 0 the campaign with its tutorial; 3, 5 and 9 show the score board.
   int32_t GameMode = 0;
@@ -124,4 +204,45 @@ class YGMenuLevel : public LumoLevel {
   int32_t ProfileGameSpeed = 50;
   int32_t ProfileScrollSpeed = 31;
   int32_t ProfileConnection = 0;
+
+ private:
+  // Which game modes a page ends on entry.
+  enum tModeRule : int32_t {
+    EndsNothing = 0,
+    EndsAllUnlessInGame,  // unless the menu was entered from a running game
+    EndsAll,
+    EndsClientAndSinglePlayer,
+    EndsServerAndSinglePlayer
+  };
+  static constexpr int32_t kNoButton = -1;
+  // One row of the page switch: its steps, the menu-bar button it holds
+  // pressed and the game modes it ends first.
+  struct tPageTableRow {
+    int32_t Page;
+    void (YGMenuLevel::*Steps)();
+    int32_t HeldButton;
+    tModeRule Modes;
+  };
+  static const tPageTableRow kPageTable[];
+
+  void Populate();
+  void BuildMenuBar();
+  void ShowBarSet(int32_t first, bool show);
+  static LumoGraphicNode* MakeBlank(int32_t width, int32_t height);
+  // Ends a client game, a server game (as asked) and the single-player mode.
+  void EndGameModes(bool client, bool server);
+  static void ShowForced(LumoAnimator* widget);
+  void DisposeSplash(int32_t index);
+  void EnterFirstSplash();
+  void EnterSecondSplash();
+  void EnterIntroMovie();
+  void EnterPassage();
+  void EnterMainMenu();
+  void EnterRunningGame();
+  void EnterInGameFrame();
+  void EnterInGameMenu();
+
+  LumoGraphicNode* MenuPicture = nullptr;  // the level's graphic list's
+  uint32_t PageSwitches = 0;
+  std::unique_ptr<class YGPubMarkers, tObjectDestroyer> Markers;
 };

@@ -47,8 +47,9 @@ TEST_F(CloseModeTest, OperationsCloseTheRunningGameByTheirMode) {
       {"Clear", [] { Game->Clear(); }, LumoEngine::CloseDestroy, true, false, false, true, true, Next::Menu, -1},
       {"StartMenu keep", [] { Game->StartMenu(true, 0, 0, 8); }, LumoEngine::ClosePause, true, true, true, true,
        true, Next::Menu, 8},
+      // The main menu ends the single-player mode.
       {"StartMenu drop", [] { Game->StartMenu(false, 0, 0, 5); }, LumoEngine::CloseDestroy, false, true, true,
-       true, true, Next::Menu, 5},
+       false, true, Next::Menu, 5},
       {"Stop", [] { Game->Stop(); }, LumoEngine::CloseDestroy, true, false, false, false, false, Next::Menu, -1},
   };
   for (const Case& test : cases) {
