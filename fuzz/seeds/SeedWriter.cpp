@@ -54,6 +54,7 @@ constexpr SeedTarget kTargets[] = {
     {"ResourceSet", WriteResourceSetSeeds},
     {"LevelArchive", WriteLevelArchiveSeeds},
     {"GoreMap", WriteGoreMapSeeds},
+    {"ProfileList", WriteProfileListSeeds},
 };
 
 }  // namespace

@@ -212,8 +212,7 @@ bool YGProfileList::Save() {
   }
   const std::string name = GetFileName();
   LumoMemoryStream record;
-  if (!record.OpenNew(4096, 1, 0) || record.SetGrowth(64u * 1024u) == 0 ||
-      !Profiles->SaveObject(&record, 0) || !record.WriteInteger(IndexOfCurrent())) {
+  if (!record.OpenNew(4096, 1, 0) || record.SetGrowth(64u * 1024u) == 0 || !SaveToStream(&record)) {
     DebugPrint("(PRF) YGProfileList::Save() Cannot write the profiles\n");
     return false;
   }
@@ -230,6 +229,10 @@ bool YGProfileList::Save() {
     return false;
   }
   return true;
+}
+
+bool YGProfileList::SaveToStream(LumoStream* stream) {
+  return Profiles && stream != nullptr && Profiles->SaveObject(stream, 0) && stream->WriteInteger(IndexOfCurrent());
 }
 
 void YGProfileList::SetCreatedValues(YGProfileData& profile) {

@@ -45,6 +45,8 @@ class YGProfileList : public LumoCell {
   // Writes the list and the current index through "Profiles.tmp", put over
   // "Profiles" in one step; a failure leaves "Profiles" as it was.
   bool Save();
+  // The file's bytes: the list as one object, then the current index.
+  bool SaveToStream(LumoStream* stream);
   // Appends a profile with the values a new player starts with, and makes
   // it current.
   YGProfileData* CreateProfile();
