@@ -78,7 +78,7 @@ const char* YGProfileList::GetClassName() const { return "YGProfileList"; }
 void YGProfileList::DoFree() {
   Current = nullptr;
   Profiles.reset();
-  LumoCell::DoFree();
+  YGScrollCell::DoFree();
 }
 
 std::string YGProfileList::GetFileName() const {

@@ -7,7 +7,7 @@
 
 #include "base/LumoList.h"
 #include "base/LumoObject.h"
-#include "framework/LumoCell.h"
+#include "game/menus/YGScrollCell.h"
 
 class YGProfileData;
 
@@ -27,7 +27,7 @@ class YGProfileHost {
 
 // The player profiles, kept in the file "Profiles" of the start-up folder
 // together with the index of the profile current at exit.
-class YGProfileList : public LumoCell {
+class YGProfileList : public YGScrollCell {
  public:
   YGProfileList();
   ~YGProfileList() override;

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/LumoObject.h"
+#include "game/menus/YGMenuClickPage.h"
+#include "game/menus/YGScrollBar.h"
+#include "game/menus/YGScrollCell.h"
+#include "runtime/Input.h"
+
+namespace {
+
+// A list cell 100 pixels high beside a bar of 100 pixels at (300, 20): the
+// thumb travels 72 pixels, from 29 down to 101.
+class ScrollCellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cell->SetViewport(0, 0, 200, 100);
+    bar->Cell = cell.get();
+    bar->Place(300, 20, 100);
+    cell->SetScrollBar(bar.get());
+  }
+
+  std::unique_ptr<YGScrollCell, tObjectDestroyer> cell{new YGScrollCell};
+  std::unique_ptr<YGScrollBar, tObjectDestroyer> bar{new YGScrollBar};
+};
+
+TEST_F(ScrollCellTest, BarIsPlacedWithItsTrackAndThumb) {
+  EXPECT_EQ(bar->Left, 300);
+  EXPECT_EQ(bar->Top, 29);
+  EXPECT_EQ(bar->Track->Left, 301);
+  EXPECT_EQ(bar->Track->Top, 29);
+  EXPECT_EQ(bar->Track->ActualHeight, 82);
+  EXPECT_EQ(bar->Thumb->Left, 301);
+  EXPECT_EQ(bar->Thumb->Top, 29);
+  EXPECT_TRUE(bar->Thumb->AnimationPrevented);
+  EXPECT_TRUE(bar->Track->AnimationPrevented);
+}
+
+TEST_F(ScrollCellTest, RowsThatFitExactlyHideAndDisableTheBarAndScrollWithoutFault) {
+  cell->SetRange(200, 10, 11, 10);  // 100 pixels: exactly the view
+  EXPECT_FALSE(bar->Enabled);
+  EXPECT_TRUE(bar->AnimationPrevented);
+  EXPECT_TRUE(bar->Thumb->AnimationPrevented);
+  cell->ScrollBy(5);
+  cell->PageBy(1);
+  EXPECT_EQ(cell->OffsetY, 0);
+  EXPECT_EQ(bar->Thumb->Top, 29);
+}
+
+TEST_F(ScrollCellTest, TallerRowsShowAndEnableTheBar) {
+  cell->SetRange(200, 30, 11, 5);  // 325 pixels
+  EXPECT_TRUE(bar->Enabled);
+  EXPECT_FALSE(bar->AnimationPrevented);
+  EXPECT_FALSE(bar->Thumb->AnimationPrevented);
+  EXPECT_EQ(cell->VirtualHeight, 325);
+  EXPECT_EQ(cell->RowHeight, 11);
+}
+
+TEST_F(ScrollCellTest, ThumbFollowsScrollByAndPageBy) {
+  cell->SetRange(200, 30, 11, 5);  // 225 pixels of room
+  struct Step {
+    bool page;
+    int32_t amount;
+    int32_t offset;
+    int32_t thumbTop;
+  };
+  const Step steps[] = {
+      {false, 1, 3, 29 + 72 * 3 / 225},      {false, 10, 33, 29 + 72 * 33 / 225},
+      {true, 1, 83, 29 + 72 * 83 / 225},     {true, 10, 225, 101},
+      {false, -1, 222, 29 + 72 * 222 / 225}, {true, -20, 0, 29},
+  };
+  for (const Step& step : steps) {
+    if (step.page) {
+      cell->PageBy(step.amount);
+    } else {
+      cell->ScrollBy(step.amount);
+    }
+    EXPECT_EQ(cell->OffsetY, step.offset);
+    EXPECT_EQ(bar->Thumb->Top, step.thumbTop);
+    EXPECT_EQ(bar->Thumb->Left, 301);
+  }
+}
+
+TEST_F(ScrollCellTest, TrackClickPagesTowardsThePointerAndNotOnTheThumb) {
+  cell->SetRange(200, 30, 11, 5);
+  // From offset 100 the thumb's 10 pixels are 61..70; a page is 50 pixels.
+  struct Click {
+    int32_t y;
+    int32_t offset;
+  };
+  const Click clicks[] = {{30, 50}, {60, 50}, {61, 100}, {70, 100}, {71, 150}, {110, 150}};
+  for (const Click& click : clicks) {
+    cell->SetOffsetXY(0, 0);
+    cell->PageBy(2);
+    ASSERT_EQ(bar->Thumb->Top, 61);
+    bar->TrackClick(click.y);
+    EXPECT_EQ(cell->OffsetY, click.offset) << "click at " << click.y;
+  }
+}
+
+TEST_F(ScrollCellTest, ArrowActionScrollsByItsDirection) {
+  cell->SetRange(200, 30, 11, 5);
+  bar->Scroll(1);
+  bar->Scroll(1);
+  EXPECT_EQ(cell->OffsetY, 6);
+  bar->Scroll(-1);
+  EXPECT_EQ(cell->OffsetY, 3);
+}
+
+TEST_F(ScrollCellTest, TrackPagePassesTheMouseDownToTheBar) {
+  cell->SetRange(200, 30, 11, 5);
+  tInputEvent below;
+  below.Y = bar->Thumb->Top + 40;
+  bar->Track->DoMouseDown(&below);
+  EXPECT_EQ(cell->OffsetY, 50);
+}
+
+}  // namespace
