@@ -263,6 +263,7 @@ YGProfileData* YGProfileList::CreateProfile() {
   }
   SetCreatedValues(*profile);
   Profiles->Append(profile);
+  SetRange(VirtualWidth, Profiles->Count, kRowHeight, kRowsLess);
   SelectProfile(profile);
   return profile;
 }

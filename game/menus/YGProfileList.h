@@ -29,6 +29,9 @@ class YGProfileHost {
 // together with the index of the profile current at exit.
 class YGProfileList : public YGScrollCell {
  public:
+  static constexpr int32_t kRowHeight = 11;  // pixels
+  static constexpr int32_t kRowsLess = 5;    // the list's height is rows × 11 less this
+
   YGProfileList();
   ~YGProfileList() override;
   YGProfileList(const YGProfileList&) = delete;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
+#include "game/menus/YGScrollBar.h"
 
 struct RenameCase {
   const char* label;
@@ -66,4 +67,20 @@ TEST_F(ProfileFixture, SelectingSwapsTheTypedInAddressesOfTwoProfiles) {
   EXPECT_EQ(host.typedAddresses, (std::vector<uint8_t>{10, 0, 0, 1}));
   list->SelectProfile(second);
   EXPECT_EQ(host.typedAddresses, (std::vector<uint8_t>{172, 16, 0, 2, 172, 16, 0, 3}));
+}
+
+TEST_F(ProfileFixture, CreatingProfilesGrowsTheScrollRangeByElevenPixelRows) {
+  list->SetViewport(0, 0, 293, 40);
+  YGScrollBar bar;
+  bar.Place(300, 0, 40);
+  list->SetScrollBar(&bar);
+  for (int32_t count = 1; count <= 4; ++count) {
+    list->CreateProfile();
+    EXPECT_EQ(bar.Enabled, count * 11 - 5 > 40) << count << " profiles";
+  }
+  EXPECT_EQ(list->VirtualHeight, 40);  // never less than the view
+  list->CreateProfile();
+  EXPECT_EQ(list->VirtualHeight, 50);
+  EXPECT_TRUE(bar.Enabled);
+  list->SetScrollBar(nullptr);
 }

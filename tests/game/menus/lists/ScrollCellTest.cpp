@@ -6,6 +6,8 @@
 #include "game/menus/YGMenuClickPage.h"
 #include "game/menus/YGScrollBar.h"
 #include "game/menus/YGScrollCell.h"
+#include "game/menus/YGScrolltje.h"
+#include "game/menus/YGScrolltjePage.h"
 #include "runtime/Input.h"
 
 namespace {
@@ -114,6 +116,30 @@ TEST_F(ScrollCellTest, TrackPagePassesTheMouseDownToTheBar) {
   below.Y = bar->Thumb->Top + 40;
   bar->Track->DoMouseDown(&below);
   EXPECT_EQ(cell->OffsetY, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CreditsScrollerTest, TextStartsAgainAfterTwoHundredFrames) {
+  std::unique_ptr<YGScrolltje, tObjectDestroyer> scroller(new YGScrolltje);
+  scroller->Build(nullptr, nullptr);
+  EXPECT_EQ(scroller->VirtualWidth, 355);
+  EXPECT_EQ(scroller->VirtualHeight, 2000);
+  YGScrolltjePage& text = *scroller->TextPage;
+  EXPECT_TRUE(text.AnimationPrevented);
+  EXPECT_EQ(text.Left, 20);
+  EXPECT_EQ(text.Top, 0);
+  for (int frame = 1; frame <= 200; ++frame) {
+    text.Climb();
+    ASSERT_EQ(text.Top, -5 * frame);
+  }
+  text.Climb();
+  EXPECT_EQ(text.Left, 0);
+  EXPECT_EQ(text.Top, 0);
+  text.Climb();
+  EXPECT_EQ(text.Top, -5);
 }
 
 }  // namespace
