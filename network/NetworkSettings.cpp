@@ -31,3 +31,5 @@ NetworkSettings ReadNetworkSettings() {
   }
   return settings;
 }
+
+int32_t GetNetworkPortBase() { return ReadNetworkSettings().portBase; }

@@ -53,6 +53,7 @@ constexpr SeedTarget kTargets[] = {
     {"Bot", WriteBotSeeds},
     {"ResourceSet", WriteResourceSetSeeds},
     {"LevelArchive", WriteLevelArchiveSeeds},
+    {"LobbyText", WriteLobbyTextSeeds},
     {"GoreMap", WriteGoreMapSeeds},
     {"ProfileList", WriteProfileListSeeds},
 };

@@ -41,6 +41,7 @@ void WriteCommsClientReaderSeeds(const std::filesystem::path& folder);
 void WriteBotSeeds(const std::filesystem::path& folder);
 void WriteResourceSetSeeds(const std::filesystem::path& folder);
 void WriteLevelArchiveSeeds(const std::filesystem::path& folder);
+void WriteLobbyTextSeeds(const std::filesystem::path& folder);
 void WriteGoreMapSeeds(const std::filesystem::path& folder);
 void WriteProfileListSeeds(const std::filesystem::path& folder);
 

@@ -39,6 +39,8 @@ TEST_F(NetworkTest, SettingsAreReadEachTimeAndBadValuesGiveTheDefaults) {
     inet_ntop(AF_INET, &settings.broadcast, broadcast, sizeof broadcast);
     EXPECT_STREQ(broadcast, one.expectedBroadcast);
     EXPECT_EQ(settings.portBase, one.expectedPortBase);
+    // The game reaches the same reading through the library's export.
+    EXPECT_EQ(GetNetworkPortBase(), one.expectedPortBase);
     EXPECT_EQ(DebugLog().size() > logBefore, one.logged);
   }
   unsetenv("YOB_NET_BROADCAST");

@@ -1,0 +1,48 @@
+#include "game/YGEventListener.h"
+
+#include "base/DebugFormat.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "navigation/YLKnowledgeMap.h"
+
+namespace {
+
+template <typename Handler>
+void GuardedEvent(const char* text, Handler&& handler) {
+  try {
+    handler();
+  } catch (...) {
+    DebugPrint("%s", text);
+    throw;
+  }
+}
+
+}  // namespace
+
+YGEventListener::YGEventListener() { SetName("Rivudar eventlistener"); }
+
+void YGEventListener::EventMap(const void* grid) {
+  GuardedEvent("(INT) YGGameLevel: Unhandled exception during EventMap()\n", [&] {
+    if (LevelLoader != nullptr) {
+      // The logic hands its knowledge map as the grid of the map event.
+      LevelLoader->SetKnowledgeMap(static_cast<YLKnowledgeMap*>(const_cast<void*>(grid)));
+    }
+  });
+}
+
+void YGEventListener::EventGameOver(int32_t player, int32_t won, void*) {
+  GuardedEvent("(INT) YGGameLevel: Unhandled exception during EventGameOver()\n", [&] {
+    if (LevelLoader == nullptr || player != LevelLoader->LocalPlayer) {
+      return;
+    }
+    if (Game != nullptr && Game->SinglePlayer) {
+      Game->StartMenu(true, 0, 0, won != 0 ? YGGameLevel::kWonPage : YGGameLevel::kLostPage);
+      return;
+    }
+    if (auto* level = dynamic_cast<YGGameLevel*>(GameLevel)) {
+      level->GameOverCountdown = 1;
+      level->Won = won != 0;
+    }
+  });
+}

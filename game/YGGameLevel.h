@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/LumoList.h"
+#include "game/YGYobbozerzLevel.h"
+
+class LumoFontNode;
+class YGGameLevel;
+class YGView;
+
+// The frames counted by every game level's complete frames, program-wide.
+extern uint32_t GameFrameCounter;
+
+// The level of a running game. When the engine makes it current it builds
+// the game screen, starts the logic through the game object and from then on
+// runs one game frame per engine frame: the lock-step gate of the comms
+// layer, the computer players, the base level step, the logic, CD music and
+// the end of the game.
+class YGGameLevel : public YGYobbozerzLevel {
+ public:
+  static constexpr int32_t kTrackCount = 100;
+  static constexpr uint32_t kFirstGameTrack = 5;
+  static constexpr uint32_t kLastGameTrack = 9;
+  // The first track starts on this pending frame after populating.
+  static constexpr int32_t kMusicStartFrame = 16;
+  // The music check waits this long (frames) between two checks, plus two.
+  static constexpr int32_t kMusicCheckCountdown = 20;
+  // The "waiting" pop-up shows from this waiting frame on.
+  static constexpr int32_t kWaitingPopupFrame = 25;
+  // Frames between the game over and the page after the game.
+  static constexpr int32_t kGameOverFrames = 3;
+  // Menu pages after a game: won, lost, and the server lost.
+  static constexpr int32_t kWonPage = 13;
+  static constexpr int32_t kLostPage = 14;
+  static constexpr int32_t kServerLostPage = 22;
+
+  YGGameLevel();
+  ~YGGameLevel() override;
+
+  const char* GetClassName() const override { return "YGGameLevel"; }
+
+  // ---- Level hooks ----
+
+  // Builds the game screen, starts the logic, fills the track table.
+  void OnPopulate() override;
+  // One game frame.
+  void OnSelectFrame() override;
+  // Frees the lists, the view and the font reference; stops the CD.
+  void OnFree() override;
+  void OnDestroy() override;
+  void OnPause() override;
+  void OnContinue() override;
+  // Forgets the LCD font when it is freed.
+  void OnAbortReferenceTo(LumoObject* other) override;
+
+  // ---- Hooks of the level object ----
+
+  void OnViewMoved(int32_t dx, int32_t dy) override;
+  // Scrolls when the tutorial allows it.
+  void ScrollTo(int32_t x, int32_t y) override;
+  void SetMoney(int32_t amount) override;
+  void ShowFrags(int32_t frags) override;
+  // The menu level's profile values.
+  bool GetShadows() override;
+  bool GetGore() override;
+  double GetEffectsScale() override;
+  int32_t GetScrollSpeed() override;
+  int32_t GetGameSpeed() override;
+  void SetServerDown(bool down) override;
+
+  // ---- Input (the player's clicks and keys) ----
+
+  // ---- Music ----
+
+  // 100 tracks of 5..9 drawn from the program's random generator, no two
+  // neighbours equal; the track index goes back to 0.
+  void BuildTrackTable();
+
+  // ---- Fields ----
+
+  bool MusicState = false;
+  bool WaitingAtOnce = false;
+  bool StartMusic = false;
+  bool ScoreBoardShown = false;
+  uint32_t CurrentTrack = 0;
+  int32_t WaitingFrames = 0;
+  int32_t PointerLocks = 0;
+  std::unique_ptr<LumoList, tObjectDestroyer> ExtraList;
+  std::unique_ptr<LumoList, tObjectDestroyer> SecondList;
+  bool ClicksBlocked = false;
+  LumoFontNode* LcdFont = nullptr;  // referenced while held
+  bool PanelsBeforeSpace[3] = {true, true, true};
+  int32_t TrackIndex = 0;
+  uint32_t TrackTable[kTrackCount] = {};
+  int32_t GameOverCountdown = 0;
+  bool Won = false;
+  bool ServerDown = false;
+  // The music start armed by the first frame: pending, its frame count,
+  // and the countdown of the check that follows.
+  bool MusicPending = false;
+  int32_t MusicPendingFrames = 0;
+  int32_t MusicCheckCountdown = 0;
+  bool WaitingShown = false;  // the "waiting" state of the pop-up
+  // The view over the world (program-wide while this level lives).
+  std::unique_ptr<YGView, tObjectDestroyer> OwnView;
+
+ private:
+  void RunCompleteFrame();
+  void RunWaitingFrame();
+  void RunMusic();
+  void RunGameOver();
+  void CreateView();
+  void LoadLcdFont();
+};
+
+// The computer players' step of a single-player frame: the controller, then
+// every bot but the local player's.
+void ComputeBots();

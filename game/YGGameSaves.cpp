@@ -1,0 +1,269 @@
+// The game object's save games: a compound archive of the header "save",
+// the logic's state "cogito", the computer-player controller "MasterMind"
+// and the bot list "BotList".
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+
+#include "base/DebugFormat.h"
+#include "base/LumoFileStream.h"
+#include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
+#include "framework/LumoEngine.h"
+#include "game/YGGame.h"
+#include "game/YGLevel.h"
+#include "game/YGView.h"
+#include "game/YGViewPort.h"
+#include "game/YGYobbozerzLevel.h"
+#include "game/menus/YGMenuLevel.h"
+#include "logic/core/LogicLifecycle.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
+#include "runtime/tClock.h"
+
+namespace {
+
+using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;
+
+constexpr size_t kPathSize = 260;
+
+// The archive of a save or load, closed when the operation leaves.
+struct ArchiveCloser {
+  void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
+};
+using ArchivePointer = std::unique_ptr<tCompoundRecord, ArchiveCloser>;
+
+// "save\<name>.lmp" under the start-up folder; false when it does not fit.
+bool SavePath(const char* name, char* path) {
+  char folder[kPathSize] = "";
+  char saves[kPathSize] = "";
+  if (!GetFolderName(FolderProgram, folder) || !AppendToPath(folder, "save", saves)) {
+    return false;
+  }
+  CreateFolder(saves);
+  char file[kPathSize] = "";
+  const int written = std::snprintf(file, sizeof file, "%s.lmp", name != nullptr ? name : "");
+  return written > 0 && written < static_cast<int>(sizeof file) && AppendToPath(saves, file, path);
+}
+
+// The 10 bytes of the clock, little-endian as the game stores them.
+bool WriteClock(LumoStream& stream, const tClock& clock) {
+  const uint8_t bytes[10] = {static_cast<uint8_t>(clock.Year & 0xFF),
+                             static_cast<uint8_t>(clock.Year >> 8),
+                             clock.Month,
+                             clock.Day,
+                             clock.DayOfWeek,
+                             clock.Hour,
+                             clock.Minute,
+                             clock.Second,
+                             static_cast<uint8_t>(clock.Milliseconds & 0xFF),
+                             static_cast<uint8_t>(clock.Milliseconds >> 8)};
+  return stream.WriteBlock(bytes, sizeof bytes);
+}
+
+// The view's left and top: where a loaded game puts it again.
+void ViewCorner(int32_t& left, int32_t& top) {
+  left = 0;
+  top = 0;
+  if (View != nullptr && View->ViewPort != nullptr) {
+    left = View->ViewPort->origin.x;
+    top = View->ViewPort->origin.y;
+  }
+}
+
+// One member of a save being written: appended, written by write on the
+// stream, and sized by where the file now stands.
+void WriteMember(CompoundHandle archive, LumoFileStream& stream, const char* member, const char* path,
+                 const std::function<bool()>& write) {
+  uint32_t offset = 0;
+  if (AppendCompound(archive, member, offset) == nullptr || stream.OpenCompoundEntry(archive) != archive) {
+    DebugPrint("(INT) Couldn't append %s to %s\n", member, path);
+    throw YGSavegameException();
+  }
+  if (!write() || stream.IsFailed()) {
+    DebugPrint("(INT) Couldn't write %s to game %s\n", member, path);
+    throw YGSavegameException();
+  }
+  const int32_t end = SeekFile(GetCompoundFile(archive), 0, SeekModeCurrent);
+  if (end < 0 || static_cast<uint32_t>(end) < offset ||
+      !UpdateCompound(archive, static_cast<uint32_t>(end) - offset)) {
+    DebugPrint("(INT) Couldn't write %s to game %s\n", member, path);
+    throw YGSavegameException();
+  }
+}
+
+}  // namespace
+
+bool ReadGameEntry(const char* member, CompoundHandle archive, std::unique_ptr<uint8_t[]>& block, uint32_t& size) {
+  char archiveName[kPathSize] = "";
+  GetCompoundName(archive, archiveName);
+  uint32_t offset = 0;
+  uint32_t memberSize = 0;
+  if (archive == nullptr || LookupCompound(archive, member, offset, memberSize) == nullptr) {
+    DebugPrint("(INT) Couldn't find %s in game %s\n", member, archiveName);
+    throw YGSavegameException();
+  }
+  block.reset();
+  size = 0;
+  FileStreamPointer stream(new LumoFileStream);
+  // The archive checked every member against its file when it was opened:
+  // the size is no more than the file holds.
+  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[memberSize > 0 ? memberSize : 1]);
+  if (!bytes || stream->OpenCompoundEntry(archive) != archive ||
+      (memberSize > 0 && !stream->ReadBlock(bytes.get(), memberSize))) {
+    DebugPrint("(INT) Couldn't read %s from game %s\n", member, archiveName);
+    throw YGSavegameException();
+  }
+  block = std::move(bytes);
+  size = memberSize;
+  return true;
+}
+
+bool YGGame::SaveGame(uint32_t number, const char* description, const char* name) {
+  char path[kPathSize] = "";
+  char temporary[kPathSize] = "";
+  if (!SavePath(name, path) || std::snprintf(temporary, sizeof temporary, "%s.tmp", path) >=
+                                   static_cast<int>(sizeof temporary)) {
+    DebugPrint("(INT) Couldn't open game %s for writing\n", name != nullptr ? name : "");
+    return false;
+  }
+  // The save is written beside the old one and takes its place only when
+  // every member is in it: a save that fails leaves the old file whole.
+  ArchivePointer archive;
+  FileStreamPointer stream;
+  const auto discard = [&] {
+    stream.reset();
+    archive.reset();
+    RemoveFile(temporary);
+  };
+  try {
+    archive.reset(CreateCompound(temporary));
+    if (!archive) {
+      DebugPrint("(INT) Couldn't open game %s for writing\n", path);
+      throw YGSavegameException();
+    }
+    stream.reset(new LumoFileStream);
+    WriteMember(archive.get(), *stream, "save", path, [&] {
+      int32_t left = 0;
+      int32_t top = 0;
+      ViewCorner(left, top);
+      char view[64] = "";
+      std::snprintf(view, sizeof view, "%d %d", static_cast<int>(left), static_cast<int>(top));
+      tClock clock{};
+      GetLocalClock(&clock);
+      return stream->WriteText(LevelName, true) && stream->WriteCardinal(number) &&
+             stream->WriteText(description != nullptr ? description : "", true) && stream->WriteText(view, true) &&
+             WriteClock(*stream, clock);
+    });
+    WriteMember(archive.get(), *stream, "cogito", path, [&] { return LogicSave(stream.get()); });
+    // A game without computer players has neither: its save loads without
+    // their state.
+    if (LevelLoader != nullptr && LevelLoader->MasterMind) {
+      WriteMember(archive.get(), *stream, "MasterMind", path,
+                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), 0); });
+    }
+    if (LevelLoader != nullptr && LevelLoader->BotList) {
+      WriteMember(archive.get(), *stream, "BotList", path,
+                  [&] { return LevelLoader->BotList->SaveObject(stream.get(), 0); });
+    }
+    stream.reset();
+    if (!CloseCompound(archive.release()) || !ReplaceFileWith(temporary, path)) {
+      DebugPrint("(INT) Couldn't write game %s\n", path);
+      RemoveFile(temporary);
+      return false;
+    }
+    return true;
+  } catch (const YGSavegameException&) {
+    discard();
+    return false;
+  } catch (...) {
+    DebugPrint("(INT) Unhandled exception during saving of game %s\n", path);
+    discard();
+    throw;
+  }
+}
+
+bool YGGame::LoadGame(const char* path) {
+  const char* name = path != nullptr ? path : "";
+  ArchivePointer archive;
+  try {
+    if (MenuLevel != nullptr) {
+      MenuLevel->UpdatePlayerColours();
+    }
+    archive.reset(OpenCompound(name, false));
+    if (!archive) {
+      DebugPrint("(INT) Couldn't open savegame %s for reading\n", name);
+      throw YGSavegameException();
+    }
+    char levelName[kTextSize] = "";
+    std::snprintf(levelName, sizeof levelName, "%s", LevelName);
+    int viewX = -1;
+    int viewY = -1;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    if (LookupCompound(archive.get(), "save", offset, size) != nullptr) {
+      FileStreamPointer stream(new LumoFileStream);
+      if (stream->OpenCompoundEntry(archive.get()) == archive.get()) {
+        char description[kTextSize] = "";
+        char view[kTextSize] = "";
+        uint32_t number = 0;
+        stream->ReadLine(levelName, sizeof levelName);
+        stream->ReadCardinal(number);
+        stream->ReadLine(description, sizeof description);
+        stream->ReadLine(view, sizeof view);
+        if (std::sscanf(view, "%d%d", &viewX, &viewY) != 2) {
+          viewX = -1;
+          viewY = -1;
+        }
+      }
+    }
+    ReadGameEntry("cogito", archive.get(), LogicBlock, LogicBlockSize);
+    const auto readOptional = [&](const char* member, std::unique_ptr<uint8_t[]>& block, uint32_t& blockSize) {
+      try {
+        ReadGameEntry(member, archive.get(), block, blockSize);
+      } catch (const YGSavegameException&) {
+        block.reset();
+        blockSize = 0;
+      }
+    };
+    readOptional("MasterMind", ComputerPlayerBlock, ComputerPlayerBlockSize);
+    readOptional("BotList", BotBlock, BotBlockSize);
+    archive.reset();
+
+    KeptLoadedLevel = LevelLoader != nullptr && LevelLoader->LevelName != nullptr &&
+                      std::strcmp(LevelLoader->LevelName, levelName) == 0;
+    std::snprintf(LevelName, sizeof LevelName, "%s", levelName);
+    Restart();
+    if (!KeptLoadedLevel) {
+      if (LevelLoader != nullptr) {
+        YGLevel* old = LevelLoader;
+        LevelLoader = nullptr;
+        DestroyObject(old);
+      }
+      auto* loader = new YGLevel;
+      LevelLoader = loader;
+      if (Engine != nullptr) {
+        Engine->Append(loader);
+      }
+      loader->SetLevelName(levelName);
+      loader->SetLevelFilePath(LevelFile);
+      loader->SinglePlayer = SinglePlayer;
+      loader->SetCloseMode(LumoEngine::ClosePause);
+      if (Engine != nullptr) {
+        Engine->RequestLevel(loader);
+      }
+    }
+    StartViewX = viewX;
+    StartViewY = viewY;
+    return true;
+  } catch (const YGSavegameException&) {
+    archive.reset();
+    return false;
+  } catch (...) {
+    DebugPrint("(INT) Unhandled exception during loading of game %s\n", name);
+    throw;
+  }
+}

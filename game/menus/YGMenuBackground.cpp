@@ -1,0 +1,85 @@
+#include "game/menus/YGMenuBackground.h"
+
+#include "framework/LumoEngine.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "game/menus/YGMenuLevel.h"
+#include "runtime/Alpha.h"
+#include "runtime/AlphaFile.h"
+#include "runtime/Blend.h"
+#include "runtime/Blit.h"
+
+const char* YGMenuBackground::GetClassName() const { return "YGMenuBackground"; }
+
+void YGMenuBackground::DoFree() {
+  ClearBackdrop();
+  LumoSprite::DoFree();
+}
+
+void YGMenuBackground::ClearBackdrop() {
+  // The frame showing the nameless backdrop frees it with the sequence.
+  if (SequenceList != nullptr) {
+    SequenceList->Clear();
+  }
+  Backdrop = nullptr;
+}
+
+void YGMenuBackground::Build(LumoGraphicNode* picture, LumoGraphicNode* menuPicture, bool inGame) {
+  if (Engine == nullptr) {
+    return;
+  }
+  const int32_t width = Engine->ScreenWidth;
+  const int32_t height = Engine->ScreenHeight;
+  ClearBackdrop();
+  auto* made = new LumoGraphicNode;
+  made->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, sRGB{})));
+  made->Width = width;
+  made->Height = height;
+  Backdrop = made;
+  GraphicHandle target = made->Graphic();
+  if (target == nullptr) {
+    return;
+  }
+  tBlitData origin;
+  if (picture != nullptr && picture->Graphic() != nullptr) {
+    GraphicToGraphic(picture->Graphic(), target, &origin);
+    if (menuPicture != nullptr && menuPicture->Graphic() != nullptr) {
+      LockedGraphic* destination = LockGraphic(target);
+      LockedGraphic* source = LockGraphic(menuPicture->Graphic());
+      if (destination != nullptr && source != nullptr) {
+        SelectPixelAt(destination, 0, 0);
+        SelectPixelAt(source, 0, 0);
+        BlendPlain(destination, source, kGameBlendAlpha, width, height);
+      }
+      UnlockGraphic(source);
+      UnlockGraphic(destination);
+    }
+  } else if (menuPicture != nullptr && menuPicture->Graphic() != nullptr) {
+    GraphicToGraphic(menuPicture->Graphic(), target, &origin);
+  }
+  // The button column is shaded towards the menu colour through its mask.
+  if (AlphaHandle mask = LoadAlpha(inGame ? "mnpbutti" : "mnpbuttm")) {
+    if (LockedGraphic* locked = LockGraphic(target)) {
+      const tMenuLayout layout = MenuLevel != nullptr ? MenuLevel->Layout : tMenuLayout{};
+      const sRGB paper = MenuLevel != nullptr ? kMenuColours[MenuLevel->MenuColourIndex] : sRGB{};
+      SelectPixelAt(locked, layout.Left, layout.Top);
+      BlendMask(locked, mask, ConvertRGB(paper), kColumnWidth, kColumnHeight);
+      UnlockGraphic(locked);
+    }
+    DestroyAlpha(mask);
+  }
+  LumoSequenceList* sequence = SequenceList;
+  if (sequence == nullptr) {
+    sequence = AppendSequence(24, -1);
+  }
+  if (sequence == nullptr) {
+    return;
+  }
+  auto* frame = static_cast<LumoSequenceNode*>(sequence->CreateItem());
+  frame->SetGraphic(made);
+  frame->SetOffset(0, 0);
+  frame->SetDuration(1);
+  sequence->Append(frame);
+  SetSequence(sequence);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/LumoSprite.h"
+
+class LumoGraphicNode;
+
+// The menus' backdrop: a screen-sized picture made from the paused game's
+// picture (when there is one) over the menu picture, with the button
+// column shaded through its alpha mask.
+class YGMenuBackground : public LumoSprite {
+ public:
+  static constexpr int32_t kColumnWidth = 311;
+  static constexpr int32_t kColumnHeight = 480;
+  static constexpr uint32_t kGameBlendAlpha = 192;
+
+  const char* GetClassName() const override;
+  void DoFree() override;
+
+  // Builds the backdrop from picture (may be none) and the menu picture;
+  // the column mask is "mnpbutti" in game, "mnpbuttm" otherwise.
+  void Build(LumoGraphicNode* picture, LumoGraphicNode* menuPicture, bool inGame);
+  // Frees the built graphic; the sprite shows nothing until rebuilt.
+  void ClearBackdrop();
+
+  // The built backdrop, freed by the frame showing it; null when cleared.
+  LumoGraphicNode* Backdrop = nullptr;
+};

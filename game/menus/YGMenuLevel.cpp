@@ -1,0 +1,867 @@
+#include "game/menus/YGMenuLevel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/DebugFormat.h"
+#include "framework/LumoCell.h"
+#include "framework/LumoEngine.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoMouseNode.h"
+#include "framework/LumoMovieNode.h"
+#include "framework/LumoPage.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "game/LobbyMessages.h"
+#include "game/YGGame.h"
+#include "game/YGGameNetwork.h"
+#include "game/YGLevel.h"
+#include "game/interface/YGMovieSprite.h"
+#include "game/interface/YGPubMarkers.h"
+#include "game/menus/YGFadeIn.h"
+#include "game/menus/YGIGMenuLoadButton.h"
+#include "game/menus/YGIGMenuMainButton.h"
+#include "game/menus/YGIGMenuOptionsButton.h"
+#include "game/menus/YGIGMenuRestartButton.h"
+#include "game/menus/YGIGMenuResumeButton.h"
+#include "game/menus/YGIGMenuSaveButton.h"
+#include "game/menus/YGMMenuExitButton.h"
+#include "game/menus/YGMMenuHomeButton.h"
+#include "game/menus/YGMMenuIdentifyButton.h"
+#include "game/menus/YGMMenuLoadButton.h"
+#include "game/menus/YGMMenuOptionsButton.h"
+#include "game/menus/YGMMenuRiotButton.h"
+#include "game/menus/YGMMenuRumbleButton.h"
+#include "game/menus/YGMenuBackground.h"
+#include "game/menus/YGMenuPButton.h"
+#include "game/menus/YGMenuSound.h"
+#include "runtime/AlphaFile.h"
+#include "runtime/Blend.h"
+#include "runtime/Blit.h"
+#include "runtime/Drawing.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
+#include "runtime/RTS.h"
+
+YGMenuLevel* MenuLevel = nullptr;
+
+namespace {
+
+constexpr int32_t kFirstPage = 1;
+constexpr int32_t kLastPage = 25;
+constexpr int32_t kMenuFramesPerPulse = 24;
+constexpr uint32_t kMenuPulse = 1000;  // milliseconds
+constexpr int32_t kSplashFadeStep = 16;
+constexpr int32_t kSplashHold = 96;  // frames
+constexpr int32_t kMovieWidth = 640;
+constexpr int32_t kMovieHeight = 480;
+
+// The front end names its movies by their bare names; the files are AVI
+// files of the movie folder.
+std::string MovieFile(const char* name) {
+  char path[kMaxPathSize] = "";
+  const std::string file = std::string(name != nullptr ? name : "") + ".avi";
+  if (!AbsoluteFileName(FolderMovie, file.c_str(), -1, path)) {
+    return file;
+  }
+  return path;
+}
+
+// The class of each menu-bar button, in the order of the bar's records.
+YGMenuPButton* MakeBarButton(int32_t index) {
+  switch (index) {
+    case BarResume:
+      return new YGIGMenuResumeButton;
+    case BarRestart:
+      return new YGIGMenuRestartButton;
+    case BarSave:
+      return new YGIGMenuSaveButton;
+    case BarInGameLoad:
+      return new YGIGMenuLoadButton;
+    case BarInGameOptions:
+      return new YGIGMenuOptionsButton;
+    case BarMain:
+      return new YGIGMenuMainButton;
+    case BarIdentify:
+      return new YGMMenuIdentifyButton;
+    case BarRumble:
+      return new YGMMenuRumbleButton;
+    case BarRiot:
+      return new YGMMenuRiotButton;
+    case BarLoad:
+      return new YGMMenuLoadButton;
+    case BarOptions:
+      return new YGMMenuOptionsButton;
+    default:
+      return new YGMMenuExitButton;
+  }
+}
+
+}  // namespace
+
+// The page table. Pages without a row here show nothing of their own.
+const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
+    {1, &YGMenuLevel::EnterFirstSplash, kNoButton, EndsNothing},
+    {2, &YGMenuLevel::EnterSecondSplash, kNoButton, EndsNothing},
+    {3, &YGMenuLevel::EnterIntroMovie, kNoButton, EndsNothing},
+    {4, &YGMenuLevel::EnterPassage, kNoButton, EndsNothing},
+    {5, &YGMenuLevel::EnterMainMenu, kNoButton, EndsNothing},
+    {6, &YGMenuLevel::EnterRunningGame, kNoButton, EndsNothing},
+    {7, &YGMenuLevel::EnterInGameFrame, kNoButton, EndsNothing},
+    {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
+};
+
+// The menus stay while a game runs: a switch to the game pauses them.
+YGMenuLevel::YGMenuLevel() { CloseMode = 3; }
+
+YGMenuLevel::~YGMenuLevel() {
+  if (MenuLevel == this) {
+    MenuLevel = nullptr;
+  }
+  if (PlayerColourTable() == PlayerColours) {
+    SetPlayerColourTable(nullptr);
+  }
+}
+
+const char* YGMenuLevel::GetClassName() const { return "YGMenuLevel"; }
+
+// ---- Level hooks ----
+
+void YGMenuLevel::OnPopulate() {
+  LumoLevel::OnPopulate();
+  try {
+    Populate();
+  } catch (...) {
+    DebugPrint("(INT) Unhandled exception during YGMenuLevel::OnPopulate()\n");
+    AbortRTS();
+  }
+}
+
+void YGMenuLevel::Populate() {
+  if (Engine == nullptr) {
+    return;
+  }
+  const int32_t width = Engine->ScreenWidth;
+  const int32_t height = Engine->ScreenHeight;
+  Engine->SetPulseDuration(kMenuPulse);
+  Layout = MenuLayoutForWidth(width);
+  InGame = false;
+  SetCloseMode(LumoEngine::ClosePause);
+
+  RootCell = new LumoCell;
+  Append(RootCell);
+  RootCell->SetViewport(0, 0, width, height);
+  RootCell->Populate();
+  Background = new YGMenuBackground;
+  RootCell->Append(Background);
+  Background->Populate();
+
+  BaseGraphic = new LumoGraphicNode;
+  BaseGraphic->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, sRGB{})));
+  if (LumoGraphicNode* base = GraphicList->FindGraphic("baseC")) {
+    tBlitData at;
+    at.Left = Layout.Left;
+    at.Top = Layout.Top;
+    if (base->Graphic() != nullptr && BaseGraphic->Graphic() != nullptr) {
+      GraphicToGraphic(base->Graphic(), BaseGraphic->Graphic(), &at);
+    }
+    GraphicList->Remove(base);
+    DestroyObject(base);
+  }
+
+  for (LumoSprite*& header : Headers) {
+    header = new LumoSprite;
+    RootCell->Append(header);
+    header->SetPosition(kHeaderLeft + Layout.Left, kHeaderTop + Layout.Top);
+    if (LumoSequenceList* sequence = header->AppendSequence(kMenuFramesPerPulse, -1)) {
+      auto* frame = static_cast<LumoSequenceNode*>(sequence->CreateItem());
+      frame->SetGraphic(MakeBlank(kHeaderWidth, kHeaderHeight));
+      frame->SetDuration(1);
+      sequence->Append(frame);
+      header->ResetSequence(true);
+    }
+    header->PreventAnimation();
+  }
+
+  const char* backName = width == 800 ? "mnback800" : width == 1024 ? "mnback1024" : "mnback640";
+  MenuPicture = GraphicList->FindGraphic(backName);
+  SetColours(MainColourIndex, MenuColourIndex);
+
+  Markers.reset(new YGPubMarkers);
+  SetPubMarkers(Markers.get());
+
+  BuildMenuBar();
+
+  BlackPage = new LumoPage;
+  RootCell->Append(BlackPage);
+  BlackPage->Define(0, 0, width, height, sRGB{}, nullptr, false);
+  BlackPage->PreventAnimation();
+
+  MovieCell = new LumoCell;
+  Append(MovieCell);
+  MovieCell->SetViewport(Layout.Left, Layout.Top, kMovieWidth, kMovieHeight);
+  MovieCell->Populate();
+  for (YGMovieSprite*& sprite : MovieSprites) {
+    sprite = new YGMovieSprite;
+    MovieCell->Append(sprite);
+    sprite->SetInput(true);
+    sprite->SetMouseInput(true);
+    sprite->SetKeyboardInput(true);
+  }
+  MovieCell->PreventAnimation();
+
+  const char* splashNames[2] = {"mnpubsplash", "mndevsplash"};
+  for (int32_t index = 0; index < 2; ++index) {
+    auto* splash = new YGFadeIn;
+    RootCell->Append(splash);
+    splash->DefineWithGraphic(Layout.Left, Layout.Top, splashNames[index], nullptr, false);
+    splash->SetDefaultFramesPerPulse(kMenuFramesPerPulse);
+    splash->Setup(index, splashNames[index], kSplashFadeStep, kSplashHold);
+    splash->SetInput(true);
+    splash->SetKeyboardInput(true);
+    splash->Enable();
+    splash->PreventAnimation();
+    Splashes[index] = splash;
+  }
+  MenuSound = new YGMenuSound;
+  RootCell->Append(MenuSound);
+  MenuSound->Populate();
+  MenuSound->PreventAnimation();
+
+  if (Engine->MouseList) {
+    Engine->SetMouse(dynamic_cast<LumoMouseNode*>(Engine->MouseList->FindByName("Mouse")));
+  }
+  Engine->ShowCursor(true);
+  ShowPage(1);
+  for (int32_t index = 0; index < kPlayerColourCount; ++index) {
+    PlayerColours[index] =
+        GetColor(kPlayerColourRGB[index][0], kPlayerColourRGB[index][1], kPlayerColourRGB[index][2]);
+  }
+  SetPlayerColourTable(PlayerColours);
+}
+
+void YGMenuLevel::BuildMenuBar() {
+  HomePicture = new YGMMenuHomeButton;
+  RootCell->Append(HomePicture);
+  HomePicture->DefineBlank(YGMMenuHomeButton::kLeft + Layout.Left, YGMMenuHomeButton::kTop + Layout.Top,
+                           YGMMenuHomeButton::kWidth, YGMMenuHomeButton::kHeight, nullptr);
+  HomePicture->SetInput(true);
+  HomePicture->SetMouseInput(true);
+  HomePicture->Enable();
+  HomePicture->PreventAnimation();
+  for (int32_t index = 0; index < kMenuBarCount; ++index) {
+    const tMenuBarRecord& record = kMenuBarRecords[index];
+    YGMenuPButton* button = MakeBarButton(index);
+    RootCell->Append(button);
+    button->ClickSound = kMenuClickSound;
+    button->HoverSound = record.HoverSound;
+    button->SetPosition(record.Left + Layout.Left, record.Top + Layout.Top);
+    button->LumoButton::Define(record.Left + Layout.Left, record.Top + Layout.Top, true, record.Face, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
+    button->Define(record.Face, nullptr, nullptr, false);
+    button->PreventAnimation();
+    MenuBar[index] = button;
+  }
+  SetMenuBar(1);
+  Engine->SetFramesPerPulse(kMenuFramesPerPulse);
+}
+
+LumoGraphicNode* YGMenuLevel::MakeBlank(int32_t width, int32_t height) {
+  auto* node = new LumoGraphicNode;
+  node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, sRGB{})));
+  return node;
+}
+
+void YGMenuLevel::OnFree() {
+  if (PubMarkers() == Markers.get()) {
+    SetPubMarkers(nullptr);
+  }
+  Markers.reset();
+  if (BaseGraphic != nullptr) {
+    DestroyObject(BaseGraphic);
+    BaseGraphic = nullptr;
+  }
+  LumoLevel::OnFree();
+}
+
+void YGMenuLevel::DoTimer() {
+  LevelGuarded("DoTimer", [&] { LumoLevel::DoTimer(); });
+}
+
+void YGMenuLevel::OnPause() {
+  LumoLevel::OnPause();
+  if (Background != nullptr) {
+    Background->ClearBackdrop();
+  }
+  if (Engine != nullptr) {
+    Engine->HideCursor();
+  }
+}
+
+void YGMenuLevel::OnContinue() {
+  LumoLevel::OnContinue();
+  if (Engine == nullptr) {
+    return;
+  }
+  Engine->SetPulseDuration(kMenuPulse);
+  Engine->ShowCursor(true);
+  Engine->SetFramesPerPulse(0);
+  Engine->SetFramesPerPulse(kMenuFramesPerPulse);
+  switch (CurrentPage) {
+    case 5:
+    case 15:
+      if (Game != nullptr) {
+        Game->ResetSession();
+      }
+      ResumeMenuSound(1);
+      break;
+    case 13:
+    case 14:
+      break;
+    default:
+      ResumeMenuSound(1);
+      break;
+  }
+  ShowForced(Background);
+  ShowForced(RootCell);
+  SetMenuBar(InGame ? 2 : 1);
+  for (YGMenuPButton* button : MenuBar) {
+    if (button != nullptr) {
+      button->UpdateLookAtCursor();
+    }
+  }
+  if (PendingReturn) {
+    PendingReturn = false;
+    InGame = false;
+    LeaveGame();
+  }
+}
+
+// ---- Pages ----
+
+void YGMenuLevel::ShowPage(int32_t page) {
+  if (page == CurrentPage && page != 11 && page != 20) {
+    return;
+  }
+  if (page == 5) {
+    EndGameModes(true, true);
+  }
+  HideAllPages();
+  if (page < kFirstPage || page > kLastPage) {
+    CurrentPage = page;
+    return;
+  }
+  // A page's steps may switch on to another page, which then is current.
+  const uint32_t switchNumber = ++PageSwitches;
+  for (const tPageTableRow& row : kPageTable) {
+    if (row.Page != page) {
+      continue;
+    }
+    switch (row.Modes) {
+      case EndsAllUnlessInGame:
+        if (!InGame) {
+          EndGameModes(true, true);
+        }
+        break;
+      case EndsAll:
+        EndGameModes(true, true);
+        break;
+      case EndsClientAndSinglePlayer:
+        EndGameModes(true, false);
+        break;
+      case EndsServerAndSinglePlayer:
+        EndGameModes(false, true);
+        break;
+      default:
+        break;
+    }
+    (this->*row.Steps)();
+    if (row.HeldButton != kNoButton && MenuBar[row.HeldButton] != nullptr) {
+      MenuBar[row.HeldButton]->Hold();
+    }
+    break;
+  }
+  // The riot button is never usable, whatever the page did.
+  if (MenuBar[BarRiot] != nullptr) {
+    MenuBar[BarRiot]->Disable();
+  }
+  // Page 4 is a passage: it has shown page 5 already.
+  if (page != 4 && switchNumber == PageSwitches) {
+    CurrentPage = page;
+  }
+}
+
+void YGMenuLevel::EndGameModes(bool client, bool server) {
+  if (Game == nullptr) {
+    return;
+  }
+  if (client && Game->Client) {
+    Game->StopClient();
+  }
+  if (server && Game->Server) {
+    Game->StopServer();
+  }
+  Game->EndSinglePlayer();
+}
+
+void YGMenuLevel::BeforePageChange() { HideAllPages(); }
+
+void YGMenuLevel::HideAllPages() {
+  for (LumoSprite* header : Headers) {
+    if (header != nullptr) {
+      header->PreventAnimation();
+    }
+  }
+  if (BlackPage != nullptr) {
+    BlackPage->PreventAnimation();
+  }
+  for (YGFadeIn* splash : Splashes) {
+    if (splash != nullptr) {
+      splash->PreventAnimation();
+    }
+  }
+  if (HomePicture != nullptr) {
+    HomePicture->PreventAnimation();
+  }
+  for (YGMenuPButton* button : MenuBar) {
+    if (button != nullptr) {
+      button->Release();
+      button->Enable();
+    }
+  }
+}
+
+void YGMenuLevel::ShowForced(LumoAnimator* widget) {
+  if (widget != nullptr) {
+    widget->ForceAnimation();
+  }
+}
+
+void YGMenuLevel::EnterFirstSplash() {
+  if (Engine != nullptr) {
+    Engine->HideCursor();
+  }
+  if (Background != nullptr) {
+    Background->PreventAnimation();
+  }
+  ShowForced(BlackPage);
+  if (Splashes[0] != nullptr) {
+    Splashes[0]->Show();
+  }
+}
+
+void YGMenuLevel::DisposeSplash(int32_t index) {
+  if (Splashes[index] != nullptr && Engine != nullptr) {
+    Engine->DisposeObject(Splashes[index]);
+  }
+  Splashes[index] = nullptr;
+}
+
+void YGMenuLevel::EnterSecondSplash() {
+  DisposeSplash(0);
+  ShowForced(BlackPage);
+  if (Splashes[1] != nullptr) {
+    Splashes[1]->Show();
+  }
+}
+
+void YGMenuLevel::EnterIntroMovie() {
+  DisposeSplash(1);
+  if (MovieCell != nullptr) {
+    MovieCell->SetViewport(0, 60, kMovieWidth, 360);
+    MovieCell->ForceAnimation();
+  }
+  ShowForced(BlackPage);
+  if (YGMovieSprite* sprite = MovieSprites[0]) {
+    sprite->Kind = YGMovieSprite::KindIntro;
+    if (sprite->PlayMovie(MovieFile("intro").c_str()) == nullptr) {
+      // Without the movie the intro ends at once.
+      sprite->Kind = YGMovieSprite::KindNone;
+      ShowPage(4);
+    }
+  }
+}
+
+void YGMenuLevel::EnterPassage() {
+  if (YGMovieSprite* sprite = MovieSprites[0]) {
+    sprite->Kind = YGMovieSprite::KindNone;
+    if (sprite->Movie != nullptr) {
+      sprite->Movie->Stop();
+    }
+    sprite->PreventAnimation();
+  }
+  if (MovieCell != nullptr) {
+    MovieCell->SetViewport(Layout.Left, Layout.Top, kMovieWidth, kMovieHeight);
+    MovieCell->PreventAnimation();
+  }
+  if (BlackPage != nullptr) {
+    BlackPage->PreventAnimation();
+  }
+  ShowForced(Background);
+  if (Engine != nullptr) {
+    Engine->ShowCursor(true);
+  }
+  ResumeMenuSound(1);
+  ShowPage(5);
+}
+
+void YGMenuLevel::EnterMainMenu() {
+  InGame = false;
+  GameRunning = false;
+  SetMenuBar(1);
+  ShowForced(Headers[HeaderHome]);
+  ShowForced(HomePicture);
+}
+
+void YGMenuLevel::EnterRunningGame() {
+  InGame = true;
+  GameRunning = true;
+}
+
+void YGMenuLevel::EnterInGameFrame() {
+  InGame = true;
+  SetMenuBar(2);
+  ShowForced(Headers[HeaderHome]);
+  ShowForced(HomePicture);
+}
+
+void YGMenuLevel::EnterInGameMenu() {
+  SetMenuBar(2);
+  ShowForced(Headers[HeaderHome]);
+  if (Game != nullptr && Game->Server) {
+    ShowForced(HomePicture);
+  } else {
+    EnableMenuBar(2, true);
+  }
+}
+
+void YGMenuLevel::ShowBackground(int32_t number, bool inGame) {
+  BackgroundNumber = number;
+  BackgroundInGame = inGame;
+  if (Background == nullptr) {
+    return;
+  }
+  // The paused game's picture lies under the menu picture in game.
+  Background->Build(inGame ? GameSnapshot.get() : nullptr, MenuPicture != nullptr ? MenuPicture : BaseGraphic,
+                    inGame);
+  ShowHeader(Headers[HeaderHome], inGame ? "mnihead" : "mnphead");
+}
+
+void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
+  if (header == nullptr || header->SequenceList == nullptr || Background == nullptr ||
+      Background->Backdrop == nullptr) {
+    return;
+  }
+  auto* frame = static_cast<LumoSequenceNode*>(header->SequenceList->first);
+  if (frame == nullptr || frame->Graphic() == nullptr || frame->Graphic()->Graphic() == nullptr) {
+    return;
+  }
+  GraphicHandle target = frame->Graphic()->Graphic();
+  tBlitData at;
+  at.Left = -(kHeaderLeft + Layout.Left);
+  at.Top = -(kHeaderTop + Layout.Top);
+  GraphicToGraphic(Background->Backdrop->Graphic(), target, &at);
+  if (AlphaHandle alpha = LoadAlpha(alphaName)) {
+    if (LockedGraphic* locked = LockGraphic(target)) {
+      SelectPixelAt(locked, 0, 0);
+      BlendMask(locked, alpha, ConvertRGB(kMenuColours[MenuColourIndex]), kHeaderWidth, kHeaderHeight);
+      UnlockGraphic(locked);
+    }
+    DestroyAlpha(alpha);
+  }
+  header->PreventAnimation();
+}
+
+// ---- Colours ----
+
+void YGMenuLevel::SetColours(int32_t mainIndex, int32_t menuIndex) {
+  if (mainIndex < 0 || mainIndex >= kMenuColourCount || menuIndex < 0 || menuIndex >= kMenuColourCount) {
+    DebugPrint("(INT) Menu colours %d, %d refused\n", mainIndex, menuIndex);
+    return;
+  }
+  MainColourIndex = mainIndex;
+  MenuColourIndex = menuIndex;
+  const sRGB ink = kMainColours[mainIndex];
+  const sRGB paper = kMenuColours[menuIndex];
+  if (BaseGraphic != nullptr && BaseGraphic->Graphic() != nullptr) {
+    if (LockedGraphic* locked = LockGraphic(BaseGraphic->Graphic())) {
+      int32_t width = 0;
+      int32_t height = 0;
+      GetGraphicSize(BaseGraphic->Graphic(), width, height);
+      SelectPixelAt(locked, 0, 0);
+      ReplaceInkAndPaper(locked, ConvertRGB(OldInk), ConvertRGB(ink), ConvertRGB(OldPaper), ConvertRGB(paper),
+                         width, height);
+      UnlockGraphic(locked);
+    }
+  }
+  OldInk = ink;
+  OldPaper = paper;
+  ShowBackground(0, InGame);
+}
+
+void YGMenuLevel::StepColour(int32_t which, int32_t step) {
+  int32_t mainIndex = MainColourIndex;
+  int32_t menuIndex = MenuColourIndex;
+  // The indexes wrap inside 0..8: a step of -1 from 0 must not leave the
+  // tables. A step of 0 (or 9) cannot make two equal indexes differ.
+  if (WrapColourIndex(step) != 0) {
+    do {
+      if (which < 2) {
+        mainIndex = WrapColourIndex(mainIndex + step);
+      } else {
+        menuIndex = WrapColourIndex(menuIndex + step);
+      }
+    } while (mainIndex == menuIndex);
+  }
+  SetColours(mainIndex, menuIndex);
+}
+
+// ---- Menu bar and sound ----
+
+void YGMenuLevel::ShowBarSet(int32_t first, bool show) {
+  for (int32_t index = first; index < first + kBarSetSize; ++index) {
+    if (YGMenuPButton* button = MenuBar[index]) {
+      if (show) {
+        button->ForceAnimation();
+      } else {
+        button->PreventAnimation();
+      }
+    }
+  }
+}
+
+void YGMenuLevel::SetMenuBar(int32_t mode) {
+  switch (mode) {
+    case 0:
+      for (YGMenuPButton* button : MenuBar) {
+        if (button != nullptr) {
+          button->PreventAnimation();
+          button->Release();
+        }
+      }
+      break;
+    case 1:
+      ShowBarSet(kInGameBarFirst, false);
+      ShowBarSet(kMainBarFirst, true);
+      ShowForced(HomePicture);
+      break;
+    case 2:
+      ShowBarSet(kMainBarFirst, false);
+      ShowBarSet(kInGameBarFirst, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void YGMenuLevel::EnableMenuBar(int32_t mode, bool enable) {
+  if (mode == 0) {
+    for (YGMenuPButton* button : MenuBar) {
+      if (button != nullptr) {
+        button->PreventAnimation();
+      }
+    }
+  } else if (mode == 1 || mode == 2) {
+    const int32_t first = mode == 1 ? kMainBarFirst : kInGameBarFirst;
+    for (int32_t index = first; index < first + kBarSetSize; ++index) {
+      if (YGMenuPButton* button = MenuBar[index]) {
+        if (enable) {
+          button->Enable();
+        } else {
+          button->Disable();
+        }
+      }
+    }
+  }
+  if (MenuBar[BarRiot] != nullptr) {
+    MenuBar[BarRiot]->Disable();
+  }
+}
+
+void YGMenuLevel::ResumeMenuSound(int32_t flags) {
+  if ((flags & 3) != 0 && MenuSound != nullptr) {
+    MenuSound->ForceAnimation();
+  }
+}
+
+void YGMenuLevel::PauseMenuSound(int32_t flags) {
+  if ((flags & 1) != 0 && MenuSound != nullptr) {
+    MenuSound->PreventAnimation();
+  }
+  if ((flags & 2) != 0) {
+    MenuAmbienceOn = false;
+  }
+}
+
+// ---- Game flow ----
+
+void YGMenuLevel::QuitGame() {
+  if (Game != nullptr) {
+    Game->Exit();
+  }
+}
+
+void YGMenuLevel::ResumeGame() {
+  if (Game == nullptr) {
+    return;
+  }
+  if (!Game->Server) {
+    SetCloseMode(LumoEngine::ClosePause);
+    if (Engine != nullptr && GameLevel != nullptr) {
+      Engine->RequestLevel(GameLevel);
+    }
+    PauseMenuSound(3);
+  }
+  SendPauseState(false);
+}
+
+void YGMenuLevel::RestartLevel() {
+  ShowPage(6);
+  if (Game != nullptr) {
+    Game->StartSinglePlayer();
+  }
+  PauseMenuSound(3);
+  RestartRunningLevel();
+}
+
+void YGMenuLevel::RestartRunningLevel() {
+  if (Game == nullptr) {
+    return;
+  }
+  Game->SavedGame[0] = '\0';
+  Game->Restarting = true;
+  Game->Restart();
+  if (Engine != nullptr && GameLevel != nullptr) {
+    Engine->RequestLevel(GameLevel);
+  }
+  ResetReportTable();
+}
+
+void YGMenuLevel::LeaveGame() {
+  InGame = false;
+  if (Game == nullptr) {
+    return;
+  }
+  Game->Stop();
+  Game->ResetSession();
+}
+
+void YGMenuLevel::RunLevelAction(int32_t) {}
+
+void YGMenuLevel::ExitGame(int32_t) {
+  // The server and client branches ask first and return to page 15.
+  if (Game != nullptr && Game->SinglePlayer) {
+    Game->StartMenu(true, 0, 0, 8);
+  }
+}
+
+void YGMenuLevel::ShowCreditsPage() {}
+void YGMenuLevel::CloseCreditsPage() {}
+void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName) {
+  ShowForced(BlackPage);
+  ShowForced(MovieCell);
+  const int32_t tops[2] = {40, 440};
+  const char* names[2] = {movieName, subtitleName};
+  for (int32_t index = 0; index < 2; ++index) {
+    YGMovieSprite* sprite = MovieSprites[index];
+    if (sprite == nullptr) {
+      return;
+    }
+    sprite->Kind = YGMovieSprite::KindLevelIntro;
+    sprite->SetPosition(0, tops[index]);
+    if (LumoMovieNode* movie = sprite->PlayMovie(MovieFile(names[index]).c_str())) {
+      movie->SetPosition(0);
+    }
+  }
+  if (MovieSprites[0]->Movie != nullptr && MovieSprites[1]->Movie != nullptr) {
+    MovieSprites[1]->Movie->SetMaster(MovieSprites[0]->Movie);
+  }
+}
+
+void YGMenuLevel::OnSelectFrame() {
+  LumoLevel::OnSelectFrame();
+  if (CommandList) {
+    CommandList->Check(FrameCounter);
+  }
+}
+
+// ---- Multiplayer lobby ----
+
+void YGMenuLevel::UpdatePlayerColours() {}
+void YGMenuLevel::SetupMultiPlayerLogic() {}
+
+void YGMenuLevel::ResetPlayerSlots() {
+  for (char* name : SlotNames) {
+    name[0] = '\0';
+  }
+}
+
+void YGMenuLevel::SetPlayerSlotName(int32_t player, const char* name) {
+  // Players 1, 2, 4, 5 name slots 0..3; any other number slot 0.
+  const int32_t slot = std::max(PlayerSlotIndex(player), 0);
+  std::snprintf(SlotNames[slot], sizeof SlotNames[slot], "%s", name != nullptr ? name : "");
+}
+
+void YGMenuLevel::PublishServerInfo() {}
+void YGMenuLevel::RefreshServerList(bool) {}
+void YGMenuLevel::PruneServerList() {}
+void YGMenuLevel::UpdateServerRecord(void*) {}
+
+const char* YGMenuLevel::GetSelectedFileName() const { return SelectedFileName; }
+
+void YGMenuLevel::ShowGameTypeSettings(int32_t) {}
+
+const uint8_t* YGMenuLevel::GetGameTypeSettings() const { return GameTypeSettings; }
+
+uint32_t YGMenuLevel::GetGameTypeSettingsSize() const { return kGameTypeSettingsSize; }
+
+void YGMenuLevel::SetGameTypeSettings(const uint8_t* block) {
+  if (block != nullptr) {
+    std::memcpy(GameTypeSettings, block, kGameTypeSettingsSize);
+  }
+}
+
+void YGMenuLevel::SetReportValue(int32_t index, int32_t value) {
+  // The index comes from level data: one outside the table is refused.
+  if (index < 0 || index >= kReportCount) {
+    DebugPrint("(INT) Report value %d outside the report table ignored\n", index);
+    return;
+  }
+  ReportValues[index] = value;
+}
+
+void YGMenuLevel::ResetReportTable() {
+  for (int32_t& value : ReportValues) {
+    value = -1;
+  }
+}
+
+// ---- Profile settings ----
+
+bool YGMenuLevel::GetShadows() const { return ProfileShadows; }
+bool YGMenuLevel::GetGore() const { return ProfileGore; }
+
+double YGMenuLevel::GetEffectsScale() const {
+  return static_cast<float>(ProfileEffectsVolume) * 0.002f + 0.8f;
+}
+
+int32_t YGMenuLevel::GetScrollSpeed() const { return ProfileScrollSpeed; }
+
+int32_t YGMenuLevel::GetGameSpeed() const {
+  return Game != nullptr && Game->SinglePlayer ? ProfileGameSpeed : kMultiPlayerGameSpeed;
+}
+
+uint32_t YGMenuLevel::GetConnectionLatency() const { return LatencyForConnection(ProfileConnection); }
+
+uint32_t YGMenuLevel::LatencyForConnection(int32_t connection) {
+  switch (connection) {
+    case 0:
+      return 12;
+    case 1:
+      return 6;
+    default:
+      return 2;
+  }
+}

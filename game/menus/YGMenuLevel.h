@@ -1,0 +1,248 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <memory>
+
+#include "framework/LumoCommandList.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoLevel.h"
+#include "game/menus/YGMenuTables.h"
+
+class LumoCell;
+class LumoPage;
+class LumoSprite;
+class YGFadeIn;
+class YGMenuBackground;
+class YGMenuLevel;
+
+// The front-end menu level, made when the engine is populated; it lives as
+// long as the engine. Null before that.
+extern YGMenuLevel* MenuLevel;
+
+// The front end of the game: the numbered menu pages, the current profile's
+// settings and the lobby of a multiplayer game. The game object switches
+// back to it with a page number when a game ends or pauses.
+//
+// What the game reads of it is here: the page state, the game type and
+// mode, the lobby slots and the profile's settings. The pages themselves
+// are built by the menus' own code; until a page exists its operations
+// keep their state and draw nothing.
+class YGMenuLevel : public LumoLevel {
+ public:
+  static constexpr int32_t kSlotCount = 4;
+  static constexpr int32_t kNameSize = 260;
+  static constexpr int32_t kReportCount = 10;
+  static constexpr uint32_t kGameTypeSettingsSize = 92;
+  // The game speed of every game with other players (12 frames a second).
+  static constexpr int32_t kMultiPlayerGameSpeed = 52;
+
+  // The connection state the game leaves for the menus.
+  enum tConnectionState : int32_t { ConnectionNone = 0, ConnectionLeft = 1, ConnectionServerLost = 2 };
+
+  YGMenuLevel();
+  ~YGMenuLevel() override;
+
+  const char* GetClassName() const override;
+
+  // ---- Level hooks ----
+
+  // Builds every widget and shows page 1; a fault aborts the program.
+  void OnPopulate() override;
+  void OnFree() override;
+  // The level's timer pass inside the exception guard.
+  void DoTimer() override;
+  void OnPause() override;
+  void OnContinue() override;
+
+  // ---- Pages ----
+
+  // Switches to a page through the page table: the same page again does
+  // nothing, a page outside 1..25 hides every page. The current page number
+  // becomes page (page 4 passes on to page 5).
+  void ShowPage(int32_t page);
+  // The menu background of a level number, in the in-game style or the
+  // front end's.
+  void ShowBackground(int32_t number, bool inGame);
+  // Runs before every page switch the game asks for (HideAllPages).
+  void BeforePageChange();
+  // Hides every page widget and shows the menu bar enabled. (No temporary
+  // movie widget exists: no page makes one.)
+  void HideAllPages();
+  // 0 hides and releases all twelve buttons; 1 the main set and the home
+  // picture; 2 the in-game set.
+  void SetMenuBar(int32_t mode);
+  // 0 hides all twelve; 1 (2) enables or disables the main (in-game) set.
+  // The riot button is disabled in every mode.
+  void EnableMenuBar(int32_t mode, bool enable);
+  // Composes a page header from the backdrop and the menu colour through
+  // the alpha file (none: unblended); the header shows when forced.
+  void ShowHeader(LumoSprite* header, const char* alphaName);
+  // Stores both indexes (each 0..8; any other refuses with a log line and
+  // keeps the colours) and recolours the base graphic.
+  void SetColours(int32_t mainIndex, int32_t menuIndex);
+  // which 0 or 1 steps the main index, 2 or more the menu index, by step,
+  // wrapping inside 0..8 and skipping the other index.
+  void StepColour(int32_t which, int32_t step);
+  // flags bit 0 or 1: the menu sound sprite starts.
+  void ResumeMenuSound(int32_t flags);
+  // flags bit 0 stops the menu sound sprite, bit 1 turns the ambience off.
+  void PauseMenuSound(int32_t flags);
+  void QuitGame();
+  void ShowCreditsPage();
+  void CloseCreditsPage();
+  void ResumeGame();
+  void RestartLevel();
+  void LeaveGame();
+  // The restart of the running level: save path emptied, the game's
+  // restart flag set, the level remade and switched to, the report table
+  // reset.
+  void RestartRunningLevel();
+  void ResetReportTable();
+  // The level's intro and subtitle movies on the two movie sprites, the
+  // subtitles following the intro's position.
+  void PlayLevelIntro(const char* movieName, const char* subtitleName);
+  // The level flow's actions (0..8).
+  virtual void RunLevelAction(int32_t action);
+  // Leaves the running game for the in-game menu.
+  void ExitGame(int32_t mode);
+  // Runs the commands of the menus' list that are due by the level's frame
+  // counter (the end of a server search among them).
+  void OnSelectFrame() override;
+
+  // ---- Multiplayer lobby ----
+
+  void UpdatePlayerColours();
+  // Outside single-player games, hands the game's players and game type to
+  // the logic.
+  void SetupMultiPlayerLogic();
+  void ResetPlayerSlots();
+  // A copy of the name is kept (cut to 259 characters); null clears it.
+  virtual void SetPlayerSlotName(int32_t player, const char* name);
+  virtual void PublishServerInfo();
+  virtual void RefreshServerList(bool refresh);
+  virtual void PruneServerList();
+  virtual void UpdateServerRecord(void* record);
+  const char* GetSelectedFileName() const;
+  virtual void ShowGameTypeSettings(int32_t mode);
+  // The selected game type's settings block (GetGameTypeSettingsSize bytes).
+  const uint8_t* GetGameTypeSettings() const;
+  uint32_t GetGameTypeSettingsSize() const;
+  virtual void SetGameTypeSettings(const uint8_t* block);
+  // A value the logic reports for the objectives page; indexes outside
+  // 0..9 are ignored.
+  void SetReportValue(int32_t index, int32_t value);
+
+  // ---- The current profile's settings, as the game asks for them ----
+
+  bool GetShadows() const;
+  bool GetGore() const;
+  // EffectsVol x 0.002 + 0.8: from 0.8 at volume 0 to 1.0 at 100.
+  double GetEffectsScale() const;
+  int32_t GetScrollSpeed() const;
+  // The profile's speed in a single-player game, 52 in any other.
+  int32_t GetGameSpeed() const;
+  // Frames of latency for the profile's connection setting: 0 -> 12,
+  // 1 -> 6, any other -> 2.
+  uint32_t GetConnectionLatency() const;
+  static uint32_t LatencyForConnection(int32_t connection);
+
+  // ---- Fields ----
+
+  int32_t CurrentPage = 0;  // 0 before the first switch
+  // Screen offsets added to every fixed menu position.
+  tMenuLayout Layout;
+  bool GameRunning = true;
+  bool PendingReturn = false;
+  int32_t MainColourIndex = 0;
+  // Before any profile applies its own, the menu colour is white.
+  int32_t MenuColourIndex = kMenuColourBeforeProfile;
+  sRGB OldInk{0, 0, 0};
+  sRGB OldPaper{255, 255, 255};
+  int32_t LastTeamIndex = -2;
+  uint32_t PlayerColours[kPlayerColourCount] = {};
+
+  // Widgets: items of the level and its cells, owned through them.
+  LumoCell* RootCell = nullptr;
+  YGMenuBackground* Background = nullptr;
+  LumoGraphicNode* BaseGraphic = nullptr;  // owned
+  LumoSprite* Headers[kHeaderCount] = {};
+  LumoPage* HomePicture = nullptr;
+  class YGMenuPButton* MenuBar[kMenuBarCount] = {};
+  LumoPage* BlackPage = nullptr;
+  LumoCell* MovieCell = nullptr;
+  class YGMovieSprite* MovieSprites[2] = {};
+  YGFadeIn* Splashes[2] = {};
+  class YGMenuSound* MenuSound = nullptr;
+  class YGKrinkleCreditsPage* CreditsPage = nullptr;
+  int32_t GameType = 0;
+  // 0 the campaign with its tutorial; 3, 5 and 9 show the score board.
+  int32_t GameMode = 0;
+  int32_t ConnectionState = ConnectionNone;
+  bool Kicked = false;
+  bool InGame = false;
+  char PlayerName[kNameSize] = "";  // the local profile's player name
+  LumoGraphicNode* OwnPicture = nullptr;  // the player's own picture, not owned
+  // Commands due at frames of the menus.
+  std::unique_ptr<LumoCommandList, tObjectDestroyer> CommandList{new LumoCommandList};
+  char SlotNames[kSlotCount][kNameSize] = {};
+  char SelectedFileName[kNameSize] = "";
+  uint8_t GameTypeSettings[kGameTypeSettingsSize] = {};
+  int32_t ReportValues[kReportCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // The background the game asked for last (ShowBackground).
+  int32_t BackgroundNumber = -1;
+  bool BackgroundInGame = false;
+  // The paused game as it looked when the game switched to the menus:
+  // the in-game menus' background (none outside a game).
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> GameSnapshot;
+
+  // The profile mirror: what a newly made profile holds until the profile
+  // list applies one.
+  bool ProfileShadows = false;
+  bool ProfileGore = true;
+  int32_t ProfileEffectsVolume = 100;
+  int32_t ProfileGameSpeed = 50;
+  int32_t ProfileScrollSpeed = 31;
+  int32_t ProfileConnection = 0;
+
+ private:
+  // Which game modes a page ends on entry.
+  enum tModeRule : int32_t {
+    EndsNothing = 0,
+    EndsAllUnlessInGame,  // unless the menu was entered from a running game
+    EndsAll,
+    EndsClientAndSinglePlayer,
+    EndsServerAndSinglePlayer
+  };
+  static constexpr int32_t kNoButton = -1;
+  // One row of the page switch: its steps, the menu-bar button it holds
+  // pressed and the game modes it ends first.
+  struct tPageTableRow {
+    int32_t Page;
+    void (YGMenuLevel::*Steps)();
+    int32_t HeldButton;
+    tModeRule Modes;
+  };
+  static const tPageTableRow kPageTable[];
+
+  void Populate();
+  void BuildMenuBar();
+  void ShowBarSet(int32_t first, bool show);
+  static LumoGraphicNode* MakeBlank(int32_t width, int32_t height);
+  // Ends a client game, a server game (as asked) and the single-player mode.
+  void EndGameModes(bool client, bool server);
+  static void ShowForced(LumoAnimator* widget);
+  void DisposeSplash(int32_t index);
+  void EnterFirstSplash();
+  void EnterSecondSplash();
+  void EnterIntroMovie();
+  void EnterPassage();
+  void EnterMainMenu();
+  void EnterRunningGame();
+  void EnterInGameFrame();
+  void EnterInGameMenu();
+
+  LumoGraphicNode* MenuPicture = nullptr;  // the level's graphic list's
+  uint32_t PageSwitches = 0;
+  std::unique_ptr<class YGPubMarkers, tObjectDestroyer> Markers;
+};

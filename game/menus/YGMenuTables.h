@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Graphics.h"
+
+// The menus' fixed tables: the screen-size offsets and the colour tables,
+// kept in one place so every page and control reads the same values.
+
+// The offsets added to every fixed menu position (designed for 640 x 480).
+struct tMenuLayout {
+  int32_t Left = 0;
+  int32_t Top = 0;
+};
+
+// (0, 0) at 640, (80, 60) at 800, (192, 144) at 1024 wide; (0, 0) for any
+// other width.
+tMenuLayout MenuLayoutForWidth(int32_t screenWidth);
+
+constexpr int32_t kMenuColourCount = 9;
+// The menu colour of a menus that no profile has coloured yet: white.
+constexpr int32_t kMenuColourBeforeProfile = 8;
+// The main (ink) and menu (paper) colours, by index 0..8.
+extern const sRGB kMainColours[kMenuColourCount];
+extern const sRGB kMenuColours[kMenuColourCount];
+// value wrapped into 0..8 (a negative step from 0 gives 8).
+int32_t WrapColourIndex(int32_t value);
+
+// The player colours as red, green, blue; the menu level converts them to
+// display colours and publishes the table for the game.
+constexpr int32_t kPlayerColourCount = 8;
+extern const uint8_t kPlayerColourRGB[kPlayerColourCount][3];
+// The converted table of the menu level, null before it is populated.
+const uint32_t* PlayerColourTable();
+void SetPlayerColourTable(const uint32_t* table);
+
+// The header sprites, in the order the menu level makes them.
+enum tMenuHeader : int32_t {
+  HeaderHome = 0,
+  HeaderIdentity,
+  HeaderSeason,
+  HeaderMultiplayer,
+  HeaderSave,
+  HeaderLoad,
+  HeaderOptions,
+  kHeaderCount
+};
+constexpr int32_t kHeaderLeft = 253;
+constexpr int32_t kHeaderTop = 41;
+constexpr int32_t kHeaderWidth = 355;
+constexpr int32_t kHeaderHeight = 380;
+
+// The twelve menu-bar buttons: the in-game set, then the main set.
+enum tMenuBarButton : int32_t {
+  BarResume = 0,
+  BarRestart,
+  BarSave,
+  BarInGameLoad,
+  BarInGameOptions,
+  BarMain,
+  BarIdentify,
+  BarRumble,
+  BarRiot,
+  BarLoad,
+  BarOptions,
+  BarExit,
+  kMenuBarCount
+};
+constexpr int32_t kInGameBarFirst = BarResume;
+constexpr int32_t kMainBarFirst = BarIdentify;
+constexpr int32_t kBarSetSize = 6;
+
+// One button of the menu bar: where it lies (before the layout offset),
+// its caption and face graphics and its hover sound (menu sound table).
+struct tMenuBarRecord {
+  int32_t Left;
+  int32_t Top;
+  const char* Caption;
+  const char* Face;
+  int32_t HoverSound;
+};
+extern const tMenuBarRecord kMenuBarRecords[kMenuBarCount];
+constexpr int32_t kMenuClickSound = 12;

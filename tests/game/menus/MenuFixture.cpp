@@ -1,0 +1,131 @@
+#include "MenuFixture.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "framework/LumoEngine.h"
+#include "platform/MessageQueue.h"
+#include "platform/Testing.h"
+#include "runtime/RTSState.h"
+#include "runtime/RTSWindowProc.h"
+#include "support/MediaWriters.h"
+
+namespace menu_testing {
+
+namespace media = testing_support;
+
+sRGB Rgb(uint8_t red, uint8_t green, uint8_t blue) {
+  sRGB colour;
+  colour.Red = red;
+  colour.Green = green;
+  colour.Blue = blue;
+  return colour;
+}
+
+void MenuTest::SetUp() {
+  GameTest::SetUp();
+  Profile()["DirectSound/SamplesPerSec"] = "8000";
+  Profile()["DirectSound/Channels"] = "1";
+  Profile()["DirectSound/BitsPerSample"] = "16";
+  Profile()["DirectDraw/BitsPerPixel"] = "32";
+}
+
+void MenuTest::WritePicture(const char* name, const tPicture& picture) {
+  const std::string bytes = BitmapBytes(picture);
+  media::WriteBytes(std::string(name) + ".bmp", media::Bytes(bytes.begin(), bytes.end()));
+}
+
+void MenuTest::WriteSound(const char* name, uint32_t milliseconds, int16_t value) {
+  std::vector<int16_t> samples(8 * milliseconds, value);
+  media::WriteBytes(std::string(name) + ".wav", media::PcmWave(1, 8000, 16, media::Samples16(samples)));
+}
+
+void MenuTest::WriteIntro(int32_t frames) {
+  media::TestMovie movie;
+  movie.width = 640;
+  movie.height = 2;
+  for (int32_t frame = 0; frame < frames; ++frame) {
+    movie.frames.push_back(media::SolidFrame(640, 2, 200, 0, 0));
+  }
+  media::WriteBytes("intro.avi", media::AviFile(movie));
+}
+
+bool MenuTest::StartMenus(int32_t width) {
+  const int32_t height = width * 3 / 4;
+  Profile()["DirectDraw/ScreenWidth"] = std::to_string(width);
+  Profile()["DirectDraw/ScreenHeight"] = std::to_string(height);
+  WritePicture("mnpubsplash", tPicture::Filled(64, 32, Rgb(250, 250, 250)));
+  WritePicture("mndevsplash", tPicture::Filled(64, 32, Rgb(250, 250, 0)));
+  WritePicture("baseC", tPicture::Filled(640, 480, Rgb(0, 0, 0)));
+  for (const char* back : {"mnback640", "mnback800", "mnback1024"}) {
+    WritePicture(back, tPicture::Filled(width, height, Rgb(0, 0, 120)));
+  }
+  // A face: white with a black bar and a magenta top-left corner.
+  tPicture face = tPicture::Filled(kFaceWidth, kFaceHeight, Rgb(255, 255, 255));
+  for (int32_t y = 0; y < kFaceHeight; ++y) {
+    for (int32_t x = 0; x < kFaceWidth; ++x) {
+      sRGB& pixel = face.Pixels[static_cast<size_t>(y) * kFaceWidth + x];
+      if (x < kMagentaSize && y < kMagentaSize) {
+        pixel = Rgb(255, 0, 255);
+      } else if (y >= kFaceHeight / 2) {
+        pixel = Rgb(0, 0, 0);
+      }
+    }
+  }
+  for (const char* name : {"mnbtid", "mnbtseason", "mnbtriot", "mnbtload", "mnbtoption", "mnbtexit", "mibtresume",
+                           "mibtrestart", "mibtsave", "mibtmain"}) {
+    WritePicture(name, face);
+  }
+  WriteSound("mnpubsplash", 100, 1000);
+  WriteSound("mndevsplash", 100, 1000);
+  WriteSound("AudioLoop", 200, 300);
+  char crowd[32];
+  for (int32_t index = 1; index <= 10; ++index) {
+    std::snprintf(crowd, sizeof crowd, "crowd%02d", index);
+    WriteSound(crowd, 50, static_cast<int16_t>(2000 + index));
+  }
+  for (const char* name : {"mnbtclick", "mnbtid", "mnbtseason", "mnbtriot", "mnbtload", "mnbtoptions", "mnbtexit",
+                           "mnbtresume", "mnbtrestart", "mnbtsave", "mnbtmain"}) {
+    WriteSound(name, 50, 500);
+  }
+  return StartProgram();
+}
+
+bool MenuTest::PulseUntilPage(int32_t page, int32_t pulses) {
+  for (int32_t pulse = 0; pulse < pulses && MenuLevel->CurrentPage != page; ++pulse) {
+    Pulse();
+  }
+  return MenuLevel->CurrentPage == page;
+}
+
+bool MenuTest::SkipToMainMenu() {
+  Key(13);
+  if (!PulseUntilPage(2, 5)) {
+    return false;
+  }
+  Key(27);
+  return PulseUntilPage(5, 5);
+}
+
+void MenuTest::Send(const platform::Message& message) {
+  platform::testing::InjectMessage(message);
+  platform::Message taken;
+  while (platform::GameQueue().Take(taken)) {
+    DispatchRTSMessage(taken);
+  }
+}
+
+void MenuTest::Key(int32_t code) {
+  Send({platform::MessageKind::KeyDown, static_cast<uint32_t>(code), 0, 0, 0});
+  Send({platform::MessageKind::KeyUp, static_cast<uint32_t>(code), 0, 0, 0});
+}
+
+void MenuTest::MouseTo(int32_t x, int32_t y) { Send({platform::MessageKind::MouseMove, 0, x, y, 0}); }
+
+void MenuTest::Click(int32_t x, int32_t y) {
+  MouseTo(x, y);
+  Send({platform::MessageKind::LeftButtonDown, 0, x, y, platform::kButtonLeft});
+  Send({platform::MessageKind::LeftButtonUp, 0, x, y, 0});
+}
+
+}  // namespace menu_testing

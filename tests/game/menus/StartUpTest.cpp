@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "framework/LumoCell.h"
+#include "framework/LumoEngine.h"
+#include "game/interface/YGMovieSprite.h"
+#include "game/menus/YGFadeIn.h"
+#include "game/menus/YGMenuBackground.h"
+#include "platform/Testing.h"
+
+namespace menu_testing {
+namespace {
+
+using StartUpTest = MenuTest;
+
+uint32_t PresentedAt(int32_t x, int32_t y) {
+  return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), x, y);
+}
+
+TEST_F(StartUpTest, FirstSplashFadesInHoldsAndFadesOutIntoTheSecond) {
+  ASSERT_TRUE(StartMenus());
+  ASSERT_EQ(MenuLevel->CurrentPage, 1);
+  YGFadeIn* splash = MenuLevel->Splashes[0];
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->Animating);
+  // The start's own pass may have run a step already.
+  ASSERT_EQ(splash->Alpha % 16, 0);
+  int32_t frames = splash->Alpha / 16;
+  int32_t lastAlpha = splash->Alpha;
+  while (splash->State == YGFadeIn::FadingIn && frames < 40) {
+    Pulse();
+    ++frames;
+    if (splash->State == YGFadeIn::FadingIn) {
+      EXPECT_EQ(splash->Alpha, lastAlpha + 16);
+    }
+    lastAlpha = splash->Alpha;
+  }
+  EXPECT_EQ(splash->Alpha, 255);
+  EXPECT_EQ(frames, 16);  // 16 x 16 reaches 255
+  // The picture shows at full strength while it holds.
+  EXPECT_EQ(PresentedAt(80 + 10, 60 + 10), platform::testing::PresentedPixel(
+                                                platform::testing::LastPresentedFrame(), 80 + 10, 60 + 10));
+  int32_t held = 0;
+  while (splash->State == YGFadeIn::Holding && held < 200) {
+    Pulse();
+    ++held;
+  }
+  EXPECT_EQ(held, 96);
+  ASSERT_TRUE(PulseUntilPage(2, 40));
+  EXPECT_EQ(MenuLevel->Splashes[0], nullptr);
+  ASSERT_NE(MenuLevel->Splashes[1], nullptr);
+  EXPECT_TRUE(MenuLevel->Splashes[1]->Animating);
+}
+
+TEST_F(StartUpTest, KeyEndsTheFirstSplashAndEscapeOnTheSecondJumpsToTheMainMenu) {
+  ASSERT_TRUE(StartMenus());
+  Pulse();
+  Key(65);
+  EXPECT_EQ(MenuLevel->Splashes[0]->State, YGFadeIn::Finished);
+  ASSERT_TRUE(PulseUntilPage(2, 3));
+  Pulse();
+  Key(27);
+  ASSERT_TRUE(PulseUntilPage(5, 3));
+  EXPECT_TRUE(MenuLevel->Background->Animating);
+  EXPECT_FALSE(MenuLevel->BlackPage->Animating);
+  EXPECT_FALSE(MenuLevel->InGame);
+}
+
+TEST_F(StartUpTest, ClickOnTheIntroEndsItAndThePassageShowsTheMainMenu) {
+  WriteIntro(100);
+  ASSERT_TRUE(StartMenus());
+  Pulse();
+  Key(65);
+  ASSERT_TRUE(PulseUntilPage(2, 3));
+  Pulse();
+  Key(65);
+  ASSERT_TRUE(PulseUntilPage(3, 3));
+  YGMovieSprite* movie = MenuLevel->MovieSprites[0];
+  ASSERT_NE(movie->Movie, nullptr);
+  EXPECT_EQ(movie->Kind, YGMovieSprite::KindIntro);
+  Pulse();
+  // The page 4 passage records nothing: page 3 is current until page 5.
+  // The movie cell lies at (0, 60); the test's movie is two rows high.
+  Click(320, 60);
+  Pulse();
+  EXPECT_EQ(MenuLevel->CurrentPage, 5);
+  EXPECT_EQ(movie->Movie, nullptr);
+  EXPECT_FALSE(movie->Animating);
+}
+
+}  // namespace
+}  // namespace menu_testing

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "GameFixture.h"
+#include "base/LumoFileStream.h"
+#include "base/LumoMemoryStream.h"
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBTaskWait.h"
+#include "framework/LumoEngine.h"
+#include "game/YGResourceSet.h"
+#include "game/YGView.h"
+#include "game/YGViewPort.h"
+#include "logic/core/LogicLifecycle.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/Folders.h"
+#include "tools/ArchiveWriter.h"
+
+namespace game_testing {
+namespace {
+
+// The file of a Windows-style name of the game, as this system stores it.
+std::string SystemPath(const std::string& name) {
+  std::string path = name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
+  for (char& character : path) {
+    if (character == '\\') {
+      character = '/';
+    }
+  }
+  return path;
+}
+
+std::string FileBytes(const std::string& name) {
+  std::ifstream file(SystemPath(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool FileExists(const std::string& name) { return std::ifstream(SystemPath(name)).good(); }
+
+// A member of an archive, whole.
+std::string MemberBytes(const std::string& archiveName, const char* member) {
+  CompoundHandle archive = OpenCompound(archiveName.c_str(), false);
+  EXPECT_NE(archive, nullptr) << archiveName;
+  if (archive == nullptr) {
+    return "";
+  }
+  std::string bytes;
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  if (LookupCompound(archive, member, offset, size) != nullptr) {
+    std::unique_ptr<LumoFileStream, tObjectDestroyer> stream(new LumoFileStream);
+    if (stream->OpenCompoundEntry(archive) == archive) {
+      bytes.resize(size);
+      EXPECT_TRUE(size == 0 || stream->ReadBlock(bytes.data(), size));
+    }
+  }
+  CloseCompound(archive);
+  return bytes;
+}
+
+// The object of a record, and how many bytes it took.
+LumoObject* LoadBytes(std::string bytes, uint32_t& used) {
+  LumoMemoryStream stream;
+  EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), 1, 0));
+  LumoObject* object = LoadObject(&stream, nullptr);
+  used = static_cast<uint32_t>(stream.GetPosition());
+  return object;
+}
+
+class SaveGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_TRUE(StartProgram());
+    WriteLevel(DefaultLevel());
+  }
+
+  // Plays the save (or level archive) of that path again.
+  bool Reload(const std::string& path) {
+    std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", path.c_str());
+    Game->RunGame();
+    return PulseUntilRunning();
+  }
+
+  // A save archive of the members given (name, bytes), in the save folder.
+  static std::string WriteSave(const std::string& name,
+                               const std::vector<std::pair<std::string, std::string>>& members) {
+    char folder[kMaxPathSize] = "";
+    EXPECT_TRUE(GetFolderName(FolderProgram, folder));
+    CreateFolder((std::string(folder) + "save").c_str());
+    ArchiveWriter writer(SavePath(name).c_str());
+    for (const auto& [member, bytes] : members) {
+      EXPECT_TRUE(writer.AddBytes(member.c_str(), bytes));
+    }
+    EXPECT_TRUE(writer.Close());
+    return SavePath(name);
+  }
+};
+
+// The local player's start cell (50, 100) is the pixel (1010, 1005): the
+// view of 800 x 600 is centred on it.
+constexpr int32_t kStartLeft = 1010 - 400;
+constexpr int32_t kStartTop = 1005 - 300;
+
+TEST_F(SaveGameTest, LevelArchivePutsTheViewOnTheStartPosition) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_NE(View, nullptr);
+  EXPECT_EQ(View->ViewPort->origin.x, kStartLeft);
+  EXPECT_EQ(View->ViewPort->origin.y, kStartTop);
+}
+
+TEST_F(SaveGameTest, HeaderAndMembersAreWrittenInOrder) {
+  ASSERT_TRUE(PlayLevel());
+  Frames(2);
+  ASSERT_TRUE(Game->SaveGame(7, "before the match", "slot1"));
+  const std::string path = SavePath("slot1");
+
+  const std::string header = MemberBytes(path, "save");
+  const std::string expected = std::string("arena\r\n") + std::string("\0\0\0\7", 4) + "before the match\r\n" +
+                               std::to_string(kStartLeft) + " " + std::to_string(kStartTop) + "\r\n";
+  ASSERT_EQ(header.size(), expected.size() + 10);
+  EXPECT_EQ(header.substr(0, expected.size()), expected);
+
+  CompoundHandle archive = OpenCompound(path.c_str(), false);
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(GetCompoundCount(archive), 4);
+  CloseCompound(archive);
+
+  // Each member holds exactly what its reader takes: its size is what was
+  // written.
+  uint32_t used = 0;
+  std::unique_ptr<LumoObject, tObjectDestroyer> controller(LoadBytes(MemberBytes(path, "MasterMind"), used));
+  EXPECT_NE(dynamic_cast<YBMasterMind*>(controller.get()), nullptr);
+  EXPECT_EQ(used, MemberBytes(path, "MasterMind").size());
+  std::unique_ptr<LumoObject, tObjectDestroyer> bots(LoadBytes(MemberBytes(path, "BotList"), used));
+  EXPECT_EQ(used, MemberBytes(path, "BotList").size());
+  auto* list = dynamic_cast<YBBotList*>(bots.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count, 3);
+  std::string cogito = MemberBytes(path, "cogito");
+  LumoMemoryStream stream;
+  ASSERT_TRUE(stream.OpenBuffer(cogito.data(), static_cast<uint32_t>(cogito.size()), 1, 0));
+  EXPECT_TRUE(LogicLoad(&stream));
+}
+
+TEST_F(SaveGameTest, SaveOfTheLoadedLevelKeepsItsResources) {
+  ASSERT_TRUE(PlayLevel());
+  Frames(2);
+  ASSERT_TRUE(Game->SaveGame(1, "kept", "keep"));
+  YGLevel* loader = LevelLoader;
+  YGResourceSet* resources = LevelResourceSet;
+  YGGameLevel* before = Running();
+  ASSERT_TRUE(Reload(SavePath("keep")));
+  EXPECT_EQ(LevelLoader, loader);
+  EXPECT_EQ(LevelResourceSet, resources);
+  EXPECT_NE(Running(), before);
+  EXPECT_EQ(LogCount("(INT) Loader: Loading..."), 1u);
+  EXPECT_EQ(View->ViewPort->origin.x, kStartLeft);
+  EXPECT_EQ(View->ViewPort->origin.y, kStartTop);
+}
+
+TEST_F(SaveGameTest, SavingOverAFileReplacesItWhole) {
+  const std::string path = WriteSave("over", {{"junk", std::string(50000, 'j')}, {"save", "old"}});
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(Game->SaveGame(2, "new", "over"));
+  CompoundHandle archive = OpenCompound(path.c_str(), false);
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(GetCompoundCount(archive), 4);
+  EXPECT_EQ(GetCompoundIndexOf(archive, "junk"), -1);
+  CloseCompound(archive);
+  EXPECT_NE(MemberBytes(path, "save").find("new\r\n"), std::string::npos);
+  // As large as a save made where there was none.
+  ASSERT_TRUE(Game->SaveGame(2, "new", "fresh"));
+  EXPECT_EQ(FileBytes(path).size(), FileBytes(SavePath("fresh")).size());
+}
+
+TEST_F(SaveGameTest, SaveFailingMidwayLeavesTheOldFile) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(Game->SaveGame(1, "first", "slot"));
+  const std::string path = SavePath("slot");
+  const std::string before = FileBytes(path);
+  ASSERT_FALSE(before.empty());
+  LogicStop();  // the logic's state can no longer be written
+  EXPECT_FALSE(Game->SaveGame(2, "second", "slot"));
+  EXPECT_TRUE(LogHas("(INT) Couldn't write cogito to game "));
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_FALSE(FileExists(path + ".tmp"));
+}
+
+TEST_F(SaveGameTest, LoadedSaveGivesTheSavedBots) {
+  ASSERT_TRUE(PlayLevel());
+  YBBot* bot = LevelLoader->BotList->GetBot(2);
+  ASSERT_NE(bot, nullptr);
+  ASSERT_NE(bot->AddTask(new YBTaskWait), nullptr);
+  ASSERT_EQ(bot->GetTaskCount(), 1);
+  ASSERT_TRUE(Game->SaveGame(1, "bots", "bots"));
+  ASSERT_TRUE(Reload(SavePath("bots")));
+  YBBot* loaded = LevelLoader->BotList->GetBot(2);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->GetTaskCount(), 1);
+  EXPECT_NE(dynamic_cast<YBTaskWait*>(loaded->GetTask(0)), nullptr);
+  EXPECT_EQ(LevelLoader->MasterMind->GetBots(), LevelLoader->BotList.get());
+  EXPECT_FALSE(LogHas("Couldn't load the saved bot list"));
+}
+
+TEST_F(SaveGameTest, SaveWithoutControllerAndBotsLoadsWithoutTheirState) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(Game->SaveGame(1, "full", "full"));
+  const std::string full = SavePath("full");
+  const std::string path =
+      WriteSave("partial", {{"save", MemberBytes(full, "save")}, {"cogito", MemberBytes(full, "cogito")}});
+  ASSERT_TRUE(Reload(path));
+  EXPECT_EQ(Game->ComputerPlayerBlockSize, 0u);
+  EXPECT_EQ(Game->BotBlockSize, 0u);
+  // The level's own computer players play.
+  ASSERT_NE(LevelLoader->BotList, nullptr);
+  EXPECT_EQ(LevelLoader->BotList->Count, 3);
+  EXPECT_EQ(LevelLoader->BotList->GetBot(2)->GetTaskCount(), 0);
+  Frames(2);
+  EXPECT_EQ(Engine->Level, GameLevel);
+}
+
+TEST_F(SaveGameTest, SaveWithoutCogitoFails) {
+  const std::string path = WriteSave("nologic", {{"save", "arena\r\n\0\0\0\1x\r\n0 0\r\n"}});
+  EXPECT_FALSE(Game->LoadGame(path.c_str()));
+  EXPECT_TRUE(LogHas("(INT) Couldn't find cogito in game "));
+  EXPECT_FALSE(Game->LoadGame(SavePath("missing").c_str()));
+  EXPECT_TRUE(LogHas("(INT) Couldn't open savegame "));
+}
+
+TEST_F(SaveGameTest, BotGroupWithoutItsMemberGetsAnEmptyBot) {
+  tLevelArchive level = DefaultLevel();
+  level.Players[2].State.clear();
+  WriteLevel(level, "nobot");
+  ASSERT_TRUE(PlayLevel("nobot"));
+  EXPECT_TRUE(LogHas("(INT)Couldn't load bot 2\n"));
+  YBBot* bot = LevelLoader->BotList->GetBot(2);
+  ASSERT_NE(bot, nullptr);
+  EXPECT_EQ(bot->GetTaskCount(), 0);
+}
+
+TEST_F(SaveGameTest, LevelWithoutOrWithDamagedCogitoReturnsToTheMainMenu) {
+  struct Case {
+    const char* name;
+    std::string cogito;
+  };
+  const Case cases[] = {{"nocogito", ""}, {"damaged", std::string(300, '\x5A')}};
+  for (const Case& test : cases) {
+    tLevelArchive level = DefaultLevel();
+    level.Cogito = test.cogito;
+    WriteLevel(level, test.name);
+    MenuLevel->ShowPage(1);
+    BeginLevel(test.name);
+    for (int32_t pulse = 0; pulse < 30 && (Engine->Level != MenuLevel || MenuLevel->CurrentPage != 5); ++pulse) {
+      Pulse();
+    }
+    EXPECT_EQ(Engine->Level, MenuLevel) << test.name;
+    EXPECT_EQ(MenuLevel->CurrentPage, 5) << test.name;
+    EXPECT_EQ(GameLevel, nullptr) << test.name;
+    Game->Clear();
+  }
+}
+
+}  // namespace
+}  // namespace game_testing
