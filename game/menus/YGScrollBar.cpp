@@ -1,6 +1,7 @@
 #include "game/menus/YGScrollBar.h"
 
 #include "game/menus/YGMenuClickPage.h"
+#include "game/menus/YGMenuScrollButton.h"
 #include "game/menus/YGScrollCell.h"
 
 namespace {

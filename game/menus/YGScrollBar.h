@@ -8,6 +8,7 @@
 
 class LumoGraphicNode;
 class YGMenuClickPage;
+class YGMenuScrollButton;
 class YGScrollCell;
 
 // The thin bar beside a scrolling list: two repeat arrows at its ends, a
@@ -39,8 +40,8 @@ class YGScrollBar : public LumoPage {
   void TrackClick(int32_t y);
 
   LumoGraphicNode* BackdropGraphic = nullptr;  // the arrows' faces are cut from it
-  LumoPage* UpArrow = nullptr;                 // the arrows, made by the page builder
-  LumoPage* DownArrow = nullptr;
+  YGMenuScrollButton* UpArrow = nullptr;  // the arrows, made by the page builder
+  YGMenuScrollButton* DownArrow = nullptr;
   std::unique_ptr<YGMenuClickPage, tObjectDestroyer> Track;
   std::unique_ptr<LumoPage, tObjectDestroyer> Thumb;
   YGScrollCell* Cell = nullptr;

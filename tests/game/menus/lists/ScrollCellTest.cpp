@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "base/LumoObject.h"
 #include "game/menus/YGMenuClickPage.h"
 #include "game/menus/YGScrollBar.h"
 #include "game/menus/YGScrollCell.h"
+#include "game/menus/YGMenuScrollButton.h"
 #include "game/menus/YGScrolltje.h"
 #include "game/menus/YGScrolltjePage.h"
 #include "runtime/Input.h"
@@ -140,6 +142,50 @@ TEST(CreditsScrollerTest, TextStartsAgainAfterTwoHundredFrames) {
   EXPECT_EQ(text.Top, 0);
   text.Climb();
   EXPECT_EQ(text.Top, -5);
+}
+
+}  // namespace
+
+namespace {
+
+// A held arrow: the press primes the counter so the frame after it acts,
+// then every fourth frame, and only while the pointer is on the button,
+// the button is armed and enabled, and the left button is down.
+TEST_F(ScrollCellTest, HeldArrowScrollsOnTheFrameAfterThePressThenEveryFourthFrame) {
+  cell->SetRange(200, 30, 11, 5);
+  std::unique_ptr<YGMenuScrollButton, tObjectDestroyer> arrow(new YGMenuScrollButton);
+  arrow->Bind(bar.get(), 1);
+  arrow->Enabled = true;
+  arrow->MouseOver = true;
+  tInputEvent event;
+  arrow->YGMenuRepeatButton::DoMouseEnter(&event);
+  arrow->RepeatFrames = arrow->RepeatThreshold;  // as the press leaves it
+  arrow->RepeatCount = 0;
+  std::vector<int32_t> offsets;
+  for (int frame = 1; frame <= 9; ++frame) {
+    arrow->RepeatFrame(true);
+    offsets.push_back(cell->OffsetY);
+  }
+  EXPECT_EQ(offsets, (std::vector<int32_t>{3, 3, 3, 3, 6, 6, 6, 6, 9}));
+  EXPECT_EQ(arrow->RepeatCount, 3);
+
+  struct Blocked {
+    const char* label;
+    bool over, armed, enabled, leftDown;
+  };
+  const Blocked cases[] = {{"pointer off", false, true, true, true},
+                           {"disarmed", true, false, true, true},
+                           {"disabled", true, true, false, true},
+                           {"button up", true, true, true, false}};
+  for (const Blocked& blocked : cases) {
+    arrow->MouseOver = blocked.over;
+    arrow->Armed = blocked.armed;
+    arrow->Enabled = blocked.enabled;
+    arrow->RepeatFrames = arrow->RepeatThreshold;
+    const int32_t before = cell->OffsetY;
+    arrow->RepeatFrame(blocked.leftDown);
+    EXPECT_EQ(cell->OffsetY, before) << blocked.label;
+  }
 }
 
 }  // namespace
