@@ -59,6 +59,9 @@ constexpr SeedTarget kTargets[] = {
     {"ChatOrder", WriteChatOrderSeeds},
     {"SaveGame", WriteSaveGameSeeds},
     {"LobbyText", WriteLobbyTextSeeds},
+    {"LobbyText", WriteLobbyTextSeeds},
+    {"GoreMap", WriteGoreMapSeeds},
+    {"ProfileList", WriteProfileListSeeds},
 };
 
 }  // namespace

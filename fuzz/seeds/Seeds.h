@@ -47,6 +47,9 @@ void WriteObjectiveKindSeeds(const std::filesystem::path& folder);
 void WriteChatOrderSeeds(const std::filesystem::path& folder);
 void WriteSaveGameSeeds(const std::filesystem::path& folder);
 void WriteLobbyTextSeeds(const std::filesystem::path& folder);
+void WriteLobbyTextSeeds(const std::filesystem::path& folder);
+void WriteGoreMapSeeds(const std::filesystem::path& folder);
+void WriteProfileListSeeds(const std::filesystem::path& folder);
 
 // Writes bytes as one seed file; false (with a message) on failure.
 bool WriteSeed(const std::filesystem::path& folder, const std::string& name,

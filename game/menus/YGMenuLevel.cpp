@@ -21,6 +21,8 @@
 #include "game/interface/YGMovieSprite.h"
 #include "game/interface/YGPubMarkers.h"
 #include "game/menus/YGFadeIn.h"
+#include "game/menus/YGProfileData.h"
+#include "game/menus/YGProfileList.h"
 #include "game/menus/YGIGMenuLoadButton.h"
 #include "game/menus/YGIGMenuMainButton.h"
 #include "game/menus/YGIGMenuOptionsButton.h"
@@ -843,20 +845,42 @@ void YGMenuLevel::ResetReportTable() {
 
 // ---- Profile settings ----
 
-bool YGMenuLevel::GetShadows() const { return ProfileShadows; }
-bool YGMenuLevel::GetGore() const { return ProfileGore; }
+// The current profile, or null to answer the mirror's values.
+static const YGProfileData* CurrentProfileOf(const YGProfileList* list) {
+  return list != nullptr ? list->GetCurrent() : nullptr;
+}
+
+bool YGMenuLevel::GetShadows() const {
+  const YGProfileData* profile = CurrentProfileOf(ProfileList);
+  return profile != nullptr ? profile->Shadows : ProfileShadows;
+}
+
+bool YGMenuLevel::GetGore() const {
+  const YGProfileData* profile = CurrentProfileOf(ProfileList);
+  return profile != nullptr ? profile->Gore : ProfileGore;
+}
 
 double YGMenuLevel::GetEffectsScale() const {
-  return static_cast<float>(ProfileEffectsVolume) * 0.002f + 0.8f;
+  const YGProfileData* profile = CurrentProfileOf(ProfileList);
+  const int32_t volume = profile != nullptr ? profile->EffectsVol : ProfileEffectsVolume;
+  return static_cast<float>(volume) * 0.002f + 0.8f;
 }
 
-int32_t YGMenuLevel::GetScrollSpeed() const { return ProfileScrollSpeed; }
+int32_t YGMenuLevel::GetScrollSpeed() const {
+  const YGProfileData* profile = CurrentProfileOf(ProfileList);
+  return profile != nullptr ? profile->ScrollSpeed : ProfileScrollSpeed;
+}
 
 int32_t YGMenuLevel::GetGameSpeed() const {
-  return Game != nullptr && Game->SinglePlayer ? ProfileGameSpeed : kMultiPlayerGameSpeed;
+  const YGProfileData* profile = CurrentProfileOf(ProfileList);
+  const int32_t speed = profile != nullptr ? profile->GameSpeed : ProfileGameSpeed;
+  return Game != nullptr && Game->SinglePlayer ? speed : kMultiPlayerGameSpeed;
 }
 
-uint32_t YGMenuLevel::GetConnectionLatency() const { return LatencyForConnection(ProfileConnection); }
+uint32_t YGMenuLevel::GetConnectionLatency() const {
+  const YGProfileData* profile = CurrentProfileOf(ProfileList);
+  return LatencyForConnection(profile != nullptr ? profile->Connection : ProfileConnection);
+}
 
 uint32_t YGMenuLevel::LatencyForConnection(int32_t connection) {
   switch (connection) {

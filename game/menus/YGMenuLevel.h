@@ -204,6 +204,9 @@ class YGMenuLevel : public LumoLevel {
   int32_t ProfileGameSpeed = 50;
   int32_t ProfileScrollSpeed = 31;
   int32_t ProfileConnection = 0;
+  // The player profiles; the getters above read the current one, and the
+  // mirror when there is none. Not owned.
+  class YGProfileList* ProfileList = nullptr;
 
  private:
   // Which game modes a page ends on entry.

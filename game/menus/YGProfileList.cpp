@@ -1,0 +1,360 @@
+#include "game/menus/YGProfileList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/DebugFormat.h"
+#include "base/LumoMemoryStream.h"
+#include "framework/LumoEngine.h"
+#include "game/menus/YGProfileData.h"
+#include "runtime/CdAudio.h"
+#include "runtime/Compound.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/Folders.h"
+
+namespace {
+
+constexpr const char* kProfilesName = "Profiles";
+constexpr const char* kDefaultPlayerName = "ROZAV";
+constexpr const char* kDefaultTeamName = "FC YOBBOZERS";
+constexpr const char* kMissingName = "ERROR";
+constexpr const char* kShortName = "LAMER";
+// A profile file is a few hundred bytes a profile; anything past this is not
+// one, and is not read into memory.
+constexpr int64_t kMaxFileSize = 16 * 1024 * 1024;
+
+// Guards SelectProfile against being called again from what it runs.
+bool selectingProfile = false;
+
+// The slider's 0..100 from a mixer reading of -100..0.
+int32_t SliderFromMixer(int32_t reading) { return std::clamp(reading + 100, 0, 100); }
+
+// The whole file, or nothing; exists tells whether there was a file.
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, bool& exists) {
+  exists = false;
+  if (!CheckFile(name.c_str())) {
+    return true;
+  }
+  FileHandle file = OpenFile(name.c_str(), FileModeRead, OpenModeExisting, ShareModeDenyWrite);
+  if (file == nullptr) {
+    return false;
+  }
+  exists = true;
+  const int32_t size = SeekFile(file, 0, SeekModeEnd);
+  bool read = size >= 0 && size <= kMaxFileSize && SeekFile(file, 0, SeekModeStart) == 0;
+  if (read) {
+    bytes.resize(static_cast<size_t>(size));
+    read = size == 0 || ReadFileExactly(file, bytes.data(), static_cast<uint32_t>(size));
+  }
+  CloseFile(file);
+  return read;
+}
+
+// Counts the non-space characters of a text.
+size_t VisibleCharacters(const char* text) {
+  size_t count = 0;
+  for (const char* at = text; *at != '\0'; ++at) {
+    count += *at != ' ' ? 1 : 0;
+  }
+  return count;
+}
+
+bool SameText(const char* first, const char* second) {
+  if (first == nullptr || second == nullptr) {
+    return first == second;
+  }
+  return std::strcmp(first, second) == 0;
+}
+
+}  // namespace
+
+YGProfileList::YGProfileList() : Profiles(new (std::nothrow) LumoList) {}
+
+YGProfileList::~YGProfileList() = default;
+
+const char* YGProfileList::GetClassName() const { return "YGProfileList"; }
+
+void YGProfileList::DoFree() {
+  Current = nullptr;
+  Profiles.reset();
+  YGScrollCell::DoFree();
+}
+
+std::string YGProfileList::GetFileName() const {
+  if (!FileName.empty()) {
+    return FileName;
+  }
+  char name[kMaxPathSize] = "";
+  if (!AbsoluteFileName(FolderProgram, kProfilesName, -1, name)) {
+    return kProfilesName;
+  }
+  return name;
+}
+
+bool YGProfileList::TakeLoadedList(LumoObject* loaded) {
+  auto* list = dynamic_cast<LumoList*>(loaded);
+  if (list == nullptr || std::strcmp(list->GetClassName(), "LumoList") != 0) {
+    DebugPrint("(PRF) YGProfileList::Load() The file holds a %s, not a list of profiles\n",
+               DebugClassName(loaded));
+    DestroyObject(loaded);
+    return false;
+  }
+  const bool foreignItem = list->VisitItems([](LumoNode* item) {
+    return dynamic_cast<YGProfileData*>(item) == nullptr;
+  });
+  if (foreignItem) {
+    DebugPrint("(PRF) YGProfileList::Load() The list holds items that are not profiles\n");
+    DestroyObject(loaded);
+    return false;
+  }
+  Profiles.reset(list);
+  return true;
+}
+
+bool YGProfileList::LoadFile(const std::string& name, bool& damaged) {
+  damaged = false;
+  std::vector<uint8_t> bytes;
+  bool exists = false;
+  if (!ReadWholeFile(name, bytes, exists)) {
+    DebugPrint("(PRF) YGProfileList::Load() Cannot read %s\n", name.c_str());
+    damaged = exists;
+    return false;
+  }
+  if (!exists || bytes.empty()) {
+    return false;
+  }
+  damaged = true;
+  LumoMemoryStream stream;
+  if (!stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), 1, 0)) {
+    return false;
+  }
+  LumoObject* loaded = LoadObject(&stream, nullptr);
+  if (loaded == nullptr) {
+    DebugPrint("(PRF) YGProfileList::Load() %s does not load\n", name.c_str());
+    stream.Close();
+    return false;
+  }
+  if (!TakeLoadedList(loaded)) {
+    stream.Close();
+    return false;
+  }
+  damaged = false;
+  int32_t index = 0;
+  if (!stream.ReadInteger(index)) {
+    index = 0;
+  }
+  stream.Close();
+  Current = dynamic_cast<YGProfileData*>(Profiles->At(index));
+  return true;
+}
+
+void YGProfileList::KeepBackup(const std::string& name) {
+  char backupName[kMaxPathSize] = "";
+  if (!BackupFileName(name.c_str(), -1, backupName) || !BackupFile(name.c_str(), -1)) {
+    DebugPrint("(PRF) YGProfileList::Load() Damaged %s could not be kept\n", name.c_str());
+    return;
+  }
+  DebugPrint("(PRF) YGProfileList::Load() Damaged %s kept as %s\n", name.c_str(), backupName);
+}
+
+uintptr_t YGProfileList::Load() {
+  Current = nullptr;
+  const std::string name = GetFileName();
+  bool damaged = false;
+  if (!LoadFile(name, damaged)) {
+    if (damaged) {
+      KeepBackup(name);
+    }
+    if (Host != nullptr) {
+      Host->SetPlayerNameText(kDefaultPlayerName);
+    }
+    Profiles.reset(new (std::nothrow) LumoList);
+    Current = nullptr;
+    return 0;
+  }
+  YGProfileData fallback;
+  SetCreatedValues(fallback);
+  Profiles->VisitItems([&fallback](LumoNode* item) {
+    auto* profile = static_cast<YGProfileData*>(item);
+    if (profile->KeepInRange(fallback)) {
+      DebugPrint("(PRF) YGProfileList::Load() Profile %s had values out of range; defaults taken\n",
+                 DebugText(profile->PlayerName));
+    }
+    if (profile->PlayerName == nullptr) {
+      profile->SetPlayerName(kMissingName);
+    }
+    if (profile->TeamName == nullptr) {
+      profile->SetTeamName(kMissingName);
+    }
+    return false;
+  });
+  HandCurrentToHost();
+  return 1;
+}
+
+void YGProfileList::HandCurrentToHost() {
+  if (Current == nullptr || Host == nullptr) {
+    return;
+  }
+  Host->SetMenuColours(Current->MainColor, Current->MenuColor);
+  Host->SetPlayerNameText(Current->PlayerName);
+  Host->SetIconPictures(Current->PlayerIcon, Current->TeamIcon);
+  Host->SetTypedAddresses(Current->Addresses);
+}
+
+bool YGProfileList::Save() {
+  if (!Profiles) {
+    return false;
+  }
+  if (Current != nullptr && Host != nullptr) {
+    Current->SetAddresses(Host->GetTypedAddresses());
+  }
+  const std::string name = GetFileName();
+  LumoMemoryStream record;
+  if (!record.OpenNew(4096, 1, 0) || record.SetGrowth(64u * 1024u) == 0 || !SaveToStream(&record)) {
+    DebugPrint("(PRF) YGProfileList::Save() Cannot write the profiles\n");
+    return false;
+  }
+  const std::string temporaryName = name + ".tmp";
+  FileHandle file = OpenFile(temporaryName.c_str(), FileModeWrite, OpenModeCreate, ShareModeExclusive);
+  if (file == nullptr) {
+    DebugPrint("(PRF) YGProfileList::Save() Cannot open %s\n", temporaryName.c_str());
+    return false;
+  }
+  const bool written = WriteFileExactly(file, record.buffer, record.position);
+  if (!CloseFile(file) || !written || !ReplaceFileWith(temporaryName.c_str(), name.c_str())) {
+    RemoveFile(temporaryName.c_str());
+    DebugPrint("(PRF) YGProfileList::Save() Cannot write %s; the old file stays\n", name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool YGProfileList::SaveToStream(LumoStream* stream) {
+  return Profiles && stream != nullptr && Profiles->SaveObject(stream, 0) && stream->WriteInteger(IndexOfCurrent());
+}
+
+void YGProfileList::SetCreatedValues(YGProfileData& profile) {
+  profile.SetPlayerName(kDefaultPlayerName);
+  profile.SetTeamName(kDefaultTeamName);
+  profile.PlayerIcon = 0;
+  profile.TeamIcon = 0;
+  profile.MainColor = 0;
+  profile.MenuColor = 8;
+  profile.MaximumSeason = 0;
+  profile.MasterVol = SliderFromMixer(GetMasterVolume());
+  profile.MusicVol = SliderFromMixer(GetCDAudioVolume());
+  profile.EffectsVol = 100;
+  profile.GameSpeed = 50;
+  profile.ScrollSpeed = 31;
+  profile.Shadows = false;
+  profile.Gore = true;
+  profile.Connection = 0;
+}
+
+YGProfileData* YGProfileList::CreateProfile() {
+  if (!Profiles) {
+    return nullptr;
+  }
+  auto* profile = new (std::nothrow) YGProfileData;
+  if (profile == nullptr) {
+    return nullptr;
+  }
+  SetCreatedValues(*profile);
+  Profiles->Append(profile);
+  SetRange(VirtualWidth, Profiles->Count, kRowHeight, kRowsLess);
+  SelectProfile(profile);
+  return profile;
+}
+
+void YGProfileList::SelectProfile(YGProfileData* profile) {
+  if (selectingProfile || profile == nullptr) {
+    return;
+  }
+  selectingProfile = true;
+  if (Current != nullptr && Host != nullptr) {
+    Current->SetAddresses(Host->GetTypedAddresses());
+  }
+  Current = profile;
+  if (Host != nullptr) {
+    Host->SetTypedAddresses(Current->Addresses);
+    Host->SetMenuColours(Current->MainColor, Current->MenuColor);
+    Host->SetPlayerNameText(Current->PlayerName);
+    Host->MarkProfileChanged();
+    Host->SetIconPictures(Current->PlayerIcon, Current->TeamIcon);
+  }
+  selectingProfile = false;
+}
+
+void YGProfileList::RenameCurrent(const char* name, const char* team) {
+  if (Current == nullptr) {
+    return;
+  }
+  const char* typedName = name != nullptr ? name : "";
+  const char* typedTeam = team != nullptr ? team : "";
+  if (SameText(typedName, Current->PlayerName) && SameText(typedTeam, Current->TeamName)) {
+    return;
+  }
+  if (*typedName == '\0') {
+    Current->SetPlayerName(kDefaultPlayerName);
+  } else if (VisibleCharacters(typedName) < 3 || typedName[0] == ' ') {
+    Current->SetPlayerName(kShortName);
+  } else {
+    Current->SetPlayerName(typedName);
+    if (StrLength(Current->PlayerName) > static_cast<size_t>(YGProfileData::kMaxNameLength)) {
+      Current->PlayerName[YGProfileData::kMaxNameLength] = '\0';
+    }
+  }
+  Current->SetTeamName(*typedTeam == '\0' ? kDefaultTeamName : typedTeam);
+  if (StrLength(Current->TeamName) > static_cast<size_t>(YGProfileData::kMaxNameLength)) {
+    Current->TeamName[YGProfileData::kMaxNameLength] = '\0';
+  }
+}
+
+// Without a profile left, Current is cleared: it must never point at the
+// removed profile, which the save at exit would otherwise write into.
+void YGProfileList::RemoveAt(int32_t index) {
+  if (!Profiles) {
+    return;
+  }
+  LumoNode* removed = Profiles->RemoveAt(index);
+  if (removed == nullptr) {
+    return;
+  }
+  if (removed == Current) {
+    Current = nullptr;
+  }
+  if (Engine != nullptr) {
+    Engine->DisposeObject(removed);
+  } else {
+    DestroyObject(removed);
+  }
+  auto* first = static_cast<YGProfileData*>(Profiles->first);
+  if (first != nullptr) {
+    SelectProfile(first);
+  } else {
+    Current = nullptr;
+  }
+}
+
+int32_t YGProfileList::IndexOfCurrent() const {
+  if (!Profiles || Current == nullptr) {
+    return -1;
+  }
+  return Profiles->IndexOf(Current);
+}
+
+void YGProfileList::SetColours(int32_t mainColour, int32_t menuColour) {
+  if (Current != nullptr) {
+    Current->MainColor = mainColour;
+    Current->MenuColor = menuColour;
+  }
+}
+
+void YGProfileList::SetIcons(int32_t playerIcon, int32_t teamIcon) {
+  if (Current != nullptr) {
+    Current->PlayerIcon = playerIcon;
+    Current->TeamIcon = teamIcon;
+  }
+}

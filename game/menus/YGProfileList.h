@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/LumoList.h"
+#include "base/LumoObject.h"
+#include "game/menus/YGScrollCell.h"
+
+class YGProfileData;
+
+// What the profile list hands to and asks of the menus around it: the
+// player-name text, the menu colours, the shirt and team pictures, and the
+// list of servers the player typed in (4 bytes a, b, c, d per address).
+class YGProfileHost {
+ public:
+  virtual ~YGProfileHost() = default;
+  virtual std::vector<uint8_t> GetTypedAddresses() = 0;
+  virtual void SetTypedAddresses(const std::vector<uint8_t>& addressBytes) = 0;
+  virtual void SetPlayerNameText(const char* text) = 0;
+  virtual void SetMenuColours(int32_t mainColour, int32_t menuColour) = 0;
+  virtual void SetIconPictures(int32_t playerIcon, int32_t teamIcon) = 0;
+  virtual void MarkProfileChanged() = 0;
+};
+
+// The player profiles, kept in the file "Profiles" of the start-up folder
+// together with the index of the profile current at exit.
+class YGProfileList : public YGScrollCell {
+ public:
+  static constexpr int32_t kRowHeight = 11;  // pixels
+  static constexpr int32_t kRowsLess = 5;    // the list's height is rows × 11 less this
+
+  YGProfileList();
+  ~YGProfileList() override;
+  YGProfileList(const YGProfileList&) = delete;
+  YGProfileList& operator=(const YGProfileList&) = delete;
+
+  const char* GetClassName() const override;
+  void DoFree() override;
+
+  // Reads "Profiles". A file that exists, is not empty and does not load is
+  // first copied to its backup name, so the save at exit cannot lose it.
+  // Takes the place of the node's resource loading; answers 1 when a list
+  // came from the file, 0 when the list starts empty.
+  uintptr_t Load() override;
+  // Writes the list and the current index through "Profiles.tmp", put over
+  // "Profiles" in one step; a failure leaves "Profiles" as it was.
+  bool Save();
+  // The file's bytes: the list as one object, then the current index.
+  bool SaveToStream(LumoStream* stream);
+  // Appends a profile with the values a new player starts with, and makes
+  // it current.
+  YGProfileData* CreateProfile();
+  // Makes a profile current; a call made while one runs does nothing.
+  void SelectProfile(YGProfileData* profile);
+  // Applies two edited texts to the current profile (copies are kept).
+  void RenameCurrent(const char* name, const char* team);
+  // Removes the profile at a zero-based index and makes the first one left
+  // current (none when the list is empty).
+  void RemoveAt(int32_t index);
+  int32_t IndexOfCurrent() const;
+  YGProfileData* GetCurrent() const { return Current; }
+  void SetColours(int32_t mainColour, int32_t menuColour);
+  void SetIcons(int32_t playerIcon, int32_t teamIcon);
+
+  // Gives a profile the values CreateProfile gives (the mixer's volumes
+  // read now, as 0..100).
+  static void SetCreatedValues(YGProfileData& profile);
+
+  // The file's game name; empty: "Profiles" in the start-up folder.
+  void SetFileName(const std::string& name) { FileName = name; }
+  std::string GetFileName() const;
+  void SetHost(YGProfileHost* host) { Host = host; }
+
+  int32_t RowCount = 0;
+  std::unique_ptr<LumoList, tObjectDestroyer> Profiles;
+  YGProfileData* Current = nullptr;
+
+ private:
+  // Takes the loaded object when it is a list of profiles only.
+  bool TakeLoadedList(LumoObject* loaded);
+  bool LoadFile(const std::string& name, bool& damaged);
+  void KeepBackup(const std::string& name);
+  void HandCurrentToHost();
+
+  std::string FileName;
+  YGProfileHost* Host = nullptr;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "base/LumoObject.h"
+#include "framework/LumoCell.h"
+#include "framework/LumoPage.h"
+
+class LumoFontNode;
+class LumoGraphicNode;
+class YGScrolltjePage;
+
+// The credits scroller: a cell whose text page climbs by itself over a
+// picture.
+class YGScrolltje : public LumoCell {
+ public:
+  static constexpr int32_t kVirtualWidth = 355;
+  static constexpr int32_t kVirtualHeight = 2000;
+
+  YGScrolltje();
+  ~YGScrolltje() override;
+  YGScrolltje(const YGScrolltje&) = delete;
+  YGScrolltje& operator=(const YGScrolltje&) = delete;
+
+  const char* GetClassName() const override;
+  // Showing or hiding the scroller shows or hides both pages.
+  void DoForceAnimation() override;
+  void DoPreventAnimation() override;
+
+  // Lays out the text page in the menus' font and the picture page with the
+  // picture "mntmp"; both start hidden.
+  void Build(LumoFontNode* font, LumoGraphicNode* picture);
+
+  std::unique_ptr<YGScrolltjePage, tObjectDestroyer> TextPage;
+  std::unique_ptr<LumoPage, tObjectDestroyer> PicturePage;
+  LumoGraphicNode* Picture = nullptr;  // not owned
+};

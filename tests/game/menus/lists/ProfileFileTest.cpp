@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/LumoClass.h"
+#include "base/LumoMemoryStream.h"
+#include "ProfileFixture.h"
+
+namespace {
+
+std::vector<uint8_t> TenAddresses(uint8_t first) {
+  std::vector<uint8_t> bytes;
+  for (uint8_t address = 0; address < 10; ++address) {
+    bytes.insert(bytes.end(), {first, 168, address, static_cast<uint8_t>(200 + address)});
+  }
+  return bytes;
+}
+
+void FillEveryField(YGProfileData& profile, int32_t seed) {
+  profile.SetPlayerName(("PLAYER" + std::to_string(seed)).c_str());
+  profile.SetTeamName(("TEAM" + std::to_string(seed)).c_str());
+  profile.PlayerIcon = 3 + seed;
+  profile.TeamIcon = 40 + seed;
+  profile.Level = 7 + seed;
+  profile.SetLevelName(("LEVEL" + std::to_string(seed)).c_str());
+  profile.MainColor = 1 + seed;
+  profile.MenuColor = 5 - seed;
+  profile.MaximumSeason = 2 + seed;
+  profile.MasterVol = 11 + seed;
+  profile.MusicVol = 22 + seed;
+  profile.EffectsVol = 33 + seed;
+  profile.GameSpeed = 44 + seed;
+  profile.ScrollSpeed = 55 + seed;
+  profile.Shadows = seed % 2 == 0;
+  profile.Gore = seed % 2 != 0;
+  profile.Connection = seed;
+}
+
+void ExpectSameProfile(const YGProfileData& loaded, const YGProfileData& saved) {
+  EXPECT_STREQ(loaded.PlayerName, saved.PlayerName);
+  EXPECT_STREQ(loaded.TeamName, saved.TeamName);
+  EXPECT_EQ(loaded.PlayerIcon, saved.PlayerIcon);
+  EXPECT_EQ(loaded.TeamIcon, saved.TeamIcon);
+  EXPECT_EQ(loaded.Level, saved.Level);
+  EXPECT_STREQ(loaded.LevelName, saved.LevelName);
+  EXPECT_EQ(loaded.MainColor, saved.MainColor);
+  EXPECT_EQ(loaded.MenuColor, saved.MenuColor);
+  EXPECT_EQ(loaded.MaximumSeason, saved.MaximumSeason);
+  EXPECT_EQ(loaded.MasterVol, saved.MasterVol);
+  EXPECT_EQ(loaded.MusicVol, saved.MusicVol);
+  EXPECT_EQ(loaded.EffectsVol, saved.EffectsVol);
+  EXPECT_EQ(loaded.GameSpeed, saved.GameSpeed);
+  EXPECT_EQ(loaded.ScrollSpeed, saved.ScrollSpeed);
+  EXPECT_EQ(loaded.Shadows, saved.Shadows);
+  EXPECT_EQ(loaded.Gore, saved.Gore);
+  EXPECT_EQ(loaded.Connection, saved.Connection);
+  EXPECT_EQ(loaded.AddressCount, saved.AddressCount);
+  EXPECT_EQ(loaded.Addresses, saved.Addresses);
+}
+
+// Reads big-endian words from a saved file, as the stream writes them.
+class ByteReader {
+ public:
+  ByteReader(const std::string& bytes, size_t at) : bytes_(bytes), at_(at) {}
+  int32_t Integer() {
+    uint32_t value = 0;
+    for (int byte = 0; byte < 4; ++byte) {
+      value = (value << 8) | static_cast<uint8_t>(bytes_.at(at_++));
+    }
+    return static_cast<int32_t>(value);
+  }
+  std::string Text() {
+    const int32_t length = Integer();
+    std::string text = bytes_.substr(at_, static_cast<size_t>(length));
+    at_ += static_cast<size_t>(length);
+    return text;
+  }
+  uint8_t Byte() { return static_cast<uint8_t>(bytes_.at(at_++)); }
+  size_t Position() const { return at_; }
+
+ private:
+  const std::string& bytes_;
+  size_t at_;
+};
+
+std::string BigEndian(int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  return {static_cast<char>(bits >> 24), static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
+          static_cast<char>(bits)};
+}
+
+}  // namespace
+
+TEST_F(ProfileFixture, ThreeProfilesWithEveryFieldAndTenAddressesLoadBackEqual) {
+  std::vector<YGProfileData*> saved;
+  for (int32_t seed = 0; seed < 3; ++seed) {
+    saved.push_back(list->CreateProfile());
+    FillEveryField(*saved.back(), seed);
+    saved.back()->SetAddresses(TenAddresses(static_cast<uint8_t>(10 + seed)));
+  }
+  list->SelectProfile(saved[1]);
+  host.typedAddresses = TenAddresses(99);
+  ASSERT_TRUE(list->Save());
+
+  auto reloaded = MakeList();
+  reloaded->Load();
+  ASSERT_EQ(reloaded->Profiles->Count, 3);
+  for (int32_t index = 0; index < 3; ++index) {
+    SCOPED_TRACE(index);
+    ExpectSameProfile(*static_cast<YGProfileData*>(reloaded->Profiles->At(index)), *saved[index]);
+  }
+  EXPECT_EQ(reloaded->IndexOfCurrent(), 1);
+  EXPECT_EQ(host.typedAddresses, TenAddresses(99));
+  EXPECT_EQ(host.playerName, "PLAYER1");
+  EXPECT_EQ(host.mainColour, 2);
+  EXPECT_EQ(host.menuColour, 4);
+  EXPECT_EQ(host.playerIcon, 4);
+  EXPECT_EQ(host.teamIcon, 41);
+}
+
+TEST_F(ProfileFixture, OneProfileFollowsTheFieldTableThenAddressesThenIndex) {
+  YGProfileData* profile = list->CreateProfile();
+  FillEveryField(*profile, 1);
+  host.typedAddresses = {192, 168, 0, 7, 10, 0, 0, 1};
+  ASSERT_TRUE(list->Save());
+
+  const std::string bytes = ReadBytes(ProfilesPath());
+  const size_t name = bytes.find("YGProfileData");
+  ASSERT_NE(name, std::string::npos);
+  // The profile's own header: signature and its class version, then its name.
+  EXPECT_EQ(bytes.substr(name - 12, 4), "Lumo");
+  EXPECT_EQ(bytes.substr(name - 8, 4), BigEndian(0x01060006));
+  ByteReader reader(bytes, name - 4);
+  EXPECT_EQ(reader.Text(), "YGProfileData");
+  // The node's fields first: flags, name, tag, ID.
+  reader.Integer();
+  reader.Text();
+  reader.Integer();
+  reader.Integer();
+  EXPECT_EQ(reader.Text(), "PLAYER1");
+  EXPECT_EQ(reader.Text(), "TEAM1");
+  EXPECT_EQ(reader.Integer(), 4);    // PlayerIcon
+  EXPECT_EQ(reader.Integer(), 41);   // TeamIcon
+  EXPECT_EQ(reader.Integer(), 8);    // Level
+  EXPECT_EQ(reader.Text(), "LEVEL1");
+  EXPECT_EQ(reader.Integer(), 2);    // MainColor
+  EXPECT_EQ(reader.Integer(), 4);    // MenuColor
+  EXPECT_EQ(reader.Integer(), 3);    // MaximumSeason
+  EXPECT_EQ(reader.Integer(), 12);   // MasterVol
+  EXPECT_EQ(reader.Integer(), 23);   // MusicVol
+  EXPECT_EQ(reader.Integer(), 34);   // EffectsVol
+  EXPECT_EQ(reader.Integer(), 45);   // GameSpeed
+  EXPECT_EQ(reader.Integer(), 56);   // ScrollSpeed
+  EXPECT_EQ(reader.Byte(), 0);       // Shadows
+  EXPECT_EQ(reader.Byte(), 1);       // Gore
+  EXPECT_EQ(reader.Integer(), 1);    // Connection
+  EXPECT_EQ(reader.Integer(), 2);    // AddressCount
+  const uint8_t expected[] = {192, 168, 0, 7, 10, 0, 0, 1};
+  for (uint8_t byte : expected) {
+    EXPECT_EQ(reader.Byte(), byte);
+  }
+  EXPECT_EQ(reader.Integer(), 0);    // the current profile's index
+  EXPECT_EQ(reader.Position(), bytes.size());
+}
+
+// ---- Loading ----
+
+struct LoadCase {
+  const char* label;
+  // Makes the file from the bytes of a good file of two profiles.
+  std::string (*damage)(const std::string& good);
+  bool damaged;  // a backup is kept and one line logged
+};
+
+std::string NoFile(const std::string&) { return "<none>"; }
+std::string EmptyFile(const std::string&) { return ""; }
+std::string CutInsideAProfile(const std::string& good) {
+  return good.substr(0, good.rfind("YGProfileData") + 20);
+}
+// An object of another registered class stands where the list should be.
+std::string ForeignObject(const std::string&) {
+  LumoMemoryStream stream;
+  stream.OpenNew(256, 1, 0);
+  stream.SetGrowth(256);
+  YGProfileData lone;
+  lone.SaveObject(&stream, 0);
+  stream.WriteInteger(0);
+  return std::string(reinterpret_cast<const char*>(stream.buffer), stream.position);
+}
+std::string ListOfOtherClass(const std::string&) {
+  LumoMemoryStream stream;
+  stream.OpenNew(256, 1, 0);
+  stream.SetGrowth(256);
+  LumoList outer;
+  outer.Append(new LumoList);
+  outer.SaveObject(&stream, 0);
+  stream.WriteInteger(0);
+  return std::string(reinterpret_cast<const char*>(stream.buffer), stream.position);
+}
+// The last profile's address count (it has none) set to a bad value.
+std::string WithAddressCount(const std::string& good, int32_t count) {
+  std::string bytes = good;
+  const size_t at = bytes.size() - 8;  // the count, then the index
+  bytes.replace(at, 4, BigEndian(count));
+  return bytes;
+}
+std::string AddressCountMinusOne(const std::string& good) { return WithAddressCount(good, -1); }
+std::string AddressCountHuge(const std::string& good) { return WithAddressCount(good, 1 << 30); }
+
+class ProfileLoadTest : public ProfileFixture, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ProfileLoadTest, UnusableFileGivesAnEmptyListAndKeepsDamagedBytes) {
+  list->CreateProfile();
+  list->CreateProfile();
+  list->Current = nullptr;  // no address block written for the last profile
+  ASSERT_TRUE(list->Save());
+  const std::string fileBytes = GetParam().damage(ReadBytes(ProfilesPath()));
+  if (fileBytes == "<none>") {
+    std::filesystem::remove(ProfilesPath());
+  } else {
+    WriteBytes(ProfilesPath(), fileBytes);
+  }
+
+  auto loaded = MakeList();
+  loaded->Load();
+  EXPECT_EQ(loaded->Profiles->Count, 0);
+  EXPECT_EQ(loaded->GetCurrent(), nullptr);
+  EXPECT_EQ(host.playerName, "ROZAV");
+  const std::vector<std::filesystem::path> backups = Backups();
+  const std::string log = testing_support::ReadDebugLog();
+  if (!GetParam().damaged) {
+    EXPECT_TRUE(backups.empty());
+    EXPECT_EQ(CountLines(log, "kept as"), 0u);
+    return;
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(ReadBytes(backups[0]), fileBytes);
+  EXPECT_EQ(CountLines(log, "kept as"), 1u);
+  EXPECT_NE(log.find(backups[0].filename().string()), std::string::npos);
+  // The save at exit replaces "Profiles" but leaves the backup alone.
+  ASSERT_TRUE(loaded->Save());
+  EXPECT_EQ(ReadBytes(backups[0]), fileBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProfileLoadTest,
+    ::testing::Values(LoadCase{"NoFile", NoFile, false}, LoadCase{"EmptyFile", EmptyFile, false},
+                      LoadCase{"CutInsideAProfile", CutInsideAProfile, true},
+                      LoadCase{"ForeignObject", ForeignObject, true},
+                      LoadCase{"ListOfOtherClass", ListOfOtherClass, true},
+                      LoadCase{"AddressCountMinusOne", AddressCountMinusOne, true},
+                      LoadCase{"AddressCountHuge", AddressCountHuge, true}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.label); });
+
+struct IndexCase {
+  const char* label;
+  const char* indexBytes;  // replaces the stored index; null: no index at all
+  size_t indexSize;
+  int32_t expectedCurrent;
+};
+
+class ProfileIndexTest : public ProfileFixture, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(ProfileIndexTest, StoredIndexPicksTheCurrentProfile) {
+  Add("FIRST");
+  Add("SECOND");
+  ASSERT_TRUE(list->Save());
+  std::string bytes = ReadBytes(ProfilesPath());
+  bytes.resize(bytes.size() - 4);
+  bytes.append(GetParam().indexBytes, GetParam().indexSize);
+  WriteBytes(ProfilesPath(), bytes);
+
+  auto loaded = MakeList();
+  loaded->Load();
+  ASSERT_EQ(loaded->Profiles->Count, 2);
+  EXPECT_EQ(loaded->IndexOfCurrent(), GetParam().expectedCurrent);
+  EXPECT_TRUE(Backups().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, ProfileIndexTest,
+                         ::testing::Values(IndexCase{"Missing", "", 0, 0},
+                                           IndexCase{"MinusOne", "\xff\xff\xff\xff", 4, -1},
+                                           IndexCase{"EqualToCount", "\0\0\0\2", 4, -1},
+                                           IndexCase{"Second", "\0\0\0\1", 4, 1}),
+                         [](const ::testing::TestParamInfo<IndexCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST_F(ProfileFixture, OutOfRangeFieldsTakeTheirDefaultsWithOneLineAProfile) {
+  struct Field {
+    int32_t YGProfileData::*member;
+    int32_t bad;
+    int32_t expected;
+  };
+  const Field fields[] = {
+      {&YGProfileData::MainColor, 9, 0},      {&YGProfileData::MenuColor, -1, 8},
+      {&YGProfileData::PlayerIcon, 24, 0},    {&YGProfileData::TeamIcon, -2, 0},
+      {&YGProfileData::MaximumSeason, 11, 0}, {&YGProfileData::EffectsVol, 101, 100},
+      {&YGProfileData::GameSpeed, -5, 50},    {&YGProfileData::ScrollSpeed, 1000, 31},
+  };
+  YGProfileData* bad = Add("BROKEN");
+  for (const Field& field : fields) {
+    bad->*field.member = field.bad;
+  }
+  bad->MasterVol = 500;
+  bad->MusicVol = -1;
+  bad->SetPlayerName(std::string(40, 'N').c_str());
+  bad->SetTeamName(std::string(40, 'T').c_str());
+  YGProfileData* good = Add("GOOD");
+  good->TeamIcon = -1;
+  good->MaximumSeason = 10;
+  ASSERT_TRUE(list->Save());
+
+  auto loaded = MakeList();
+  loaded->Load();
+  ASSERT_EQ(loaded->Profiles->Count, 2);
+  auto* first = static_cast<YGProfileData*>(loaded->Profiles->At(0));
+  for (const Field& field : fields) {
+    EXPECT_EQ(first->*field.member, field.expected);
+  }
+  EXPECT_GE(first->MasterVol, 0);
+  EXPECT_LE(first->MasterVol, 100);
+  EXPECT_GE(first->MusicVol, 0);
+  EXPECT_LE(first->MusicVol, 100);
+  EXPECT_EQ(std::string(first->PlayerName), std::string(31, 'N'));
+  EXPECT_EQ(std::string(first->TeamName), std::string(31, 'T'));
+  auto* second = static_cast<YGProfileData*>(loaded->Profiles->At(1));
+  EXPECT_EQ(second->TeamIcon, -1);
+  EXPECT_EQ(second->MaximumSeason, 10);
+  EXPECT_EQ(CountLines(testing_support::ReadDebugLog(), "out of range"), 1u);
+}
+
+// A file written before the profile's fields existed: the node's fields and
+// the address block only, under an older header.
+TEST_F(ProfileFixture, OlderStreamGivesANewlyMadeProfilesValues) {
+  LumoMemoryStream stream;
+  ASSERT_TRUE(stream.OpenNew(512, 1, 0));
+  stream.SetGrowth(512);
+  LumoList empty;
+  ASSERT_TRUE(empty.SaveObject(&stream, 0));
+  stream.position -= 4;  // the list's count, written again below
+  ASSERT_TRUE(stream.WriteInteger(1));
+  YGProfileData old;
+  FillEveryField(old, 2);
+  old.SetAddresses({1, 2, 3, 4});
+  ASSERT_TRUE(stream.WriteHeader(0x01050106));
+  ASSERT_TRUE(stream.WriteCharStr("YGProfileData"));
+  ASSERT_TRUE(old.SaveTo(&stream));
+  ASSERT_TRUE(stream.WriteInteger(0));
+  WriteBytes(ProfilesPath(), std::string(reinterpret_cast<const char*>(stream.buffer), stream.position));
+
+  list->Load();
+  ASSERT_EQ(list->Profiles->Count, 1);
+  auto* loaded = static_cast<YGProfileData*>(list->Profiles->At(0));
+  YGProfileData fresh;
+  fresh.SetPlayerName("ERROR");  // a profile without names shows this
+  fresh.SetTeamName("ERROR");
+  fresh.SetAddresses({1, 2, 3, 4});
+  ExpectSameProfile(*loaded, fresh);
+}
+
+TEST_F(ProfileFixture, SaveThatCannotWriteLeavesTheOldFile) {
+  Add("KEPT");
+  ASSERT_TRUE(list->Save());
+  const std::string before = ReadBytes(ProfilesPath());
+  std::filesystem::create_directory(testing_support::TestFolder() / "Profiles.tmp");
+  Add("LOST");
+  EXPECT_FALSE(list->Save());
+  EXPECT_EQ(ReadBytes(ProfilesPath()), before);
+}
