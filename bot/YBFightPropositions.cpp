@@ -62,7 +62,9 @@ YBTask* YBPropositionAttack::GetTask() {
 
 YBSituation* YBPropositionAttack::Apply(YBSituation* situation, YBCrew* crew) {
   YBCrew* enemy = situation != nullptr ? situation->FindCrew(CrewID) : nullptr;
-  if (enemy == nullptr || crew == nullptr || !SharesSector(enemy, crew)) {
+  // A crew never fights itself: its copy in the child would stand for both
+  // sides, and the defender's replacement would free the attacker.
+  if (enemy == nullptr || crew == nullptr || enemy->ID == crew->ID || !SharesSector(enemy, crew)) {
     return nullptr;
   }
   const int16_t place = enemy->Sector;

@@ -66,6 +66,8 @@ void YBKnowledgeListener::EventMap(const void* grid) {
       bot->SetController(Controller);
     }
   }
+  // Tasks loaded with a program objective have no bot yet.
+  Controller->BindProgramTasks();
 }
 
 void YBKnowledgeListener::EventThing(ThingInfo* info, const char*) {

@@ -15,6 +15,7 @@
 #include "bot/YBCriminal.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveProgram.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
@@ -595,6 +596,18 @@ YBCrewAssignment* YBMasterMind::GetAssignment(int32_t index) const {
 int32_t YBMasterMind::IndexOfAssignment(const YBCrewAssignment* assignment) const {
   const auto found = std::find(Assignments.begin(), Assignments.end(), assignment);
   return found != Assignments.end() ? static_cast<int32_t>(found - Assignments.begin()) : -1;
+}
+
+void YBMasterMind::BindProgramTasks() {
+  if (Objectives == nullptr) {
+    return;
+  }
+  Objectives->VisitItems([this](LumoNode* item) {
+    if (auto* program = dynamic_cast<YBObjectiveProgram*>(item); program != nullptr) {
+      program->BindTasks(this);
+    }
+    return false;
+  });
 }
 
 YBBot* YBMasterMind::GetBot(int32_t player) const { return Bots != nullptr ? Bots->GetBot(player) : nullptr; }

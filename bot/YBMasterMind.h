@@ -167,6 +167,13 @@ class YBMasterMind : public LumoObject {
   void SetObjectiveValue(int32_t objectiveId, int32_t code, const char* text);
   void SetGlobalValue(int32_t code, int32_t player, const char* text);
 
+  // The next number of a program task, 1, 2, ... in the order the tasks are
+  // made or loaded; a program proposition's key holds it, so keys are the
+  // same in every run and after every load of a save.
+  uint32_t NumberProgramTask() { return ++ProgramTaskCount; }
+  // Gives the tasks of every program objective the bot of its player.
+  void BindProgramTasks();
+
   // Used by the police task.
   void AddSectorCrime(YBSector* sector, float amount);
   static void MarkNode(LumoNode* node);
@@ -222,6 +229,8 @@ class YBMasterMind : public LumoObject {
   int32_t DebugLevel = 0;
   // The number the debug keys build.
   int32_t KeyNumber = 0;
+  // Program tasks numbered so far. Not saved: a load numbers them again.
+  uint32_t ProgramTaskCount = 0;
 
  private:
   // Stops every task of every bot, so no started state holds a record.
