@@ -53,11 +53,8 @@ constexpr SeedTarget kTargets[] = {
     {"Bot", WriteBotSeeds},
     {"ResourceSet", WriteResourceSetSeeds},
     {"LevelArchive", WriteLevelArchiveSeeds},
-<<<<<<< HEAD
     {"GoreMap", WriteGoreMapSeeds},
-=======
     {"Bot", WriteObjectiveKindSeeds},
->>>>>>> b7
 };
 
 }  // namespace
