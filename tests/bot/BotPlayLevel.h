@@ -195,7 +195,13 @@ class BotPlayLevel {
   // One frame of the single-player game: last frame's orders to the
   // logic, the controller, every bot but the local player's, the logic.
   void Frame() {
-    const int32_t frame = static_cast<int32_t>(GetFrame());
+    DeliverOrders();
+    RunBots();
+    RunLogic();
+  }
+  // The orders the bots broadcast last frame, to the logic in order, then
+  // freed.
+  void DeliverOrders() {
     for (COrderPackage* package : pending_) {
       AcceptOrder(package);
       if (onAccepted) {
@@ -204,15 +210,20 @@ class BotPlayLevel {
       DeleteOrderPackage(package);
     }
     pending_.clear();
-    frame_ = frame;
+  }
+  // The controller's step and the tasks of every bot but player 1's.
+  void RunBots() {
+    frame_ = static_cast<int32_t>(GetFrame());
     controller_->Compute();
     for (int32_t index = 0; index < bots_->Count; ++index) {
       if (index != kHuman) {
         bots_->GetBot(index)->RunTasks();
       }
     }
+  }
+  void RunLogic() {
     if (!LogicCompute()) {
-      throw std::runtime_error("LogicCompute failed at frame " + std::to_string(frame));
+      throw std::runtime_error("LogicCompute failed at frame " + std::to_string(frame_));
     }
   }
 
