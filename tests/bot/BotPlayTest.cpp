@@ -136,6 +136,31 @@ std::string FirstDifference(const PlayRecord& expected, const PlayRecord& actual
   return {};
 }
 
+TEST(BotPlayRecordTest, AMismatchNamesTheFirstDifferingOrderOrFrame) {
+  const PlayRecord base{{{16, 2, 3, {2, 0, 0, 0, 4}}, {16, 2, 5, {2, 0, 0, 0, 30}}}, {11, 12, 13}};
+  PlayRecord otherBytes = base;
+  otherBytes.sent[1].bytes[4] = 31;
+  PlayRecord otherFrame = base;
+  otherFrame.sent[1].frame = 32;
+  PlayRecord moreOrders = base;
+  moreOrders.sent.push_back({48, 2, 8, {1}});
+  PlayRecord otherState = base;
+  otherState.hashes[1] = 99;
+  PlayRecord fewerFrames = base;
+  fewerFrames.hashes.pop_back();
+  const std::pair<const PlayRecord*, std::string> cases[] = {
+      {&base, ""},
+      {&otherBytes, "order 1: frame 16 bot 2 kind 5 [ 2 0 0 0 30 ] against frame 16 bot 2 kind 5 [ 2 0 0 0 31 ]"},
+      {&otherFrame, "order 1: frame 16 bot 2 kind 5 [ 2 0 0 0 30 ] against frame 32 bot 2 kind 5 [ 2 0 0 0 30 ]"},
+      {&moreOrders, "order counts 2 and 3"},
+      {&otherState, "state of frame 1"},
+      {&fewerFrames, "frame counts differ"},
+  };
+  for (const auto& [actual, expected] : cases) {
+    EXPECT_EQ(FirstDifference(base, *actual), expected);
+  }
+}
+
 TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   const Kinds kinds;
   BotPlayLevel level(false);
