@@ -55,6 +55,7 @@ constexpr SeedTarget kTargets[] = {
     {"LevelArchive", WriteLevelArchiveSeeds},
     {"GoreMap", WriteGoreMapSeeds},
     {"Bot", WriteObjectiveKindSeeds},
+    {"Bot", WriteBotPlaySeeds},
 };
 
 }  // namespace

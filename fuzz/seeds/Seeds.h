@@ -43,6 +43,7 @@ void WriteResourceSetSeeds(const std::filesystem::path& folder);
 void WriteLevelArchiveSeeds(const std::filesystem::path& folder);
 void WriteGoreMapSeeds(const std::filesystem::path& folder);
 void WriteObjectiveKindSeeds(const std::filesystem::path& folder);
+void WriteBotPlaySeeds(const std::filesystem::path& folder);
 
 // Writes bytes as one seed file; false (with a message) on failure.
 bool WriteSeed(const std::filesystem::path& folder, const std::string& name,

@@ -130,6 +130,20 @@ class BotPlayLevel {
     return RecordBytes(*editor);
   }
 
+  // The ids BuildThings gives, known before the logic makes them so the
+  // objectives can name them.
+  static LevelIds PlannedIds(bool withPolice) {
+    LevelIds ids;
+    ids.pub = 1;
+    ids.homes[0] = 2;
+    ids.homes[1] = 3;
+    if (withPolice) {
+      ids.policeDepartment = 14;
+      ids.riotBus = 18;
+    }
+    return ids;
+  }
+
   // Starts the logic and builds the level with the controller and bots.
   void Start() {
     if (!LogicStart()) {
@@ -270,20 +284,6 @@ class BotPlayLevel {
       ids_.police.push_back(make("UnitRiot", 42, 31, kPolice));
       ids_.riotBus = make("Vehicle020-mebus", 42, 34, kPolice);
     }
-  }
-
-  // The ids BuildThings gives, known before the logic makes them so the
-  // objectives can name them.
-  static LevelIds PlannedIds(bool withPolice) {
-    LevelIds ids;
-    ids.pub = 1;
-    ids.homes[0] = 2;
-    ids.homes[1] = 3;
-    if (withPolice) {
-      ids.policeDepartment = 14;
-      ids.riotBus = 18;
-    }
-    return ids;
   }
 
   void Keep(int32_t bot, COrderPackage* package) {
