@@ -233,12 +233,17 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
     EXPECT_GT(counts[wanted], 0) << wanted << " in" << shown;
   }
   EXPECT_GT(counts["goto"] + counts["goto thing"], 0) << shown;
-  // Each order for units follows the selection it is for.
+  // Each order for units follows, in its frame, the selection it is for.
   bool selected = false;
+  int32_t frameOfSelection = -1;
   for (const SentPackage& sent : level.sent) {
     EXPECT_EQ(sent.bot, kComputer) << Describe(sent);
+    if (sent.frame != frameOfSelection) {
+      selected = false;
+    }
     if (sent.kind == kinds.select || sent.kind == kinds.groupSelect) {
       selected = true;
+      frameOfSelection = sent.frame;
     } else if (sent.kind != kinds.beer) {
       EXPECT_TRUE(selected) << "no selection before " << Describe(sent);
     }
