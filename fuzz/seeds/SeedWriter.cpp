@@ -62,6 +62,8 @@ constexpr SeedTarget kTargets[] = {
     {"LobbyText", WriteLobbyTextSeeds},
     {"GoreMap", WriteGoreMapSeeds},
     {"ProfileList", WriteProfileListSeeds},
+    {"Bot", WriteObjectiveKindSeeds},
+    {"Bot", WriteBotPlaySeeds},
 };
 
 }  // namespace

@@ -597,13 +597,7 @@ namespace {
 
 // The level, built into the logic LogicStart has just started.
 void BuildLevel() {
-  if (!LogicCreate(kMapSize, kMapSize)) {
-    Fail("LogicCreate failed");
-  }
-  {
-    ReadStream stream(SectorMapBytes());
-    ReplacePathPlanning(stream.get());
-  }
+  CreateScenarioMap();
 
   tCollection<int32_t> settings;
   for (int32_t value : {kCrews, kMoney, kMinutes, kScoreLimit}) {
@@ -636,6 +630,14 @@ void BuildLevel() {
 }
 
 }  // namespace
+
+void CreateScenarioMap() {
+  if (!LogicCreate(kMapSize, kMapSize)) {
+    Fail("LogicCreate failed");
+  }
+  ReadStream stream(SectorMapBytes());
+  ReplacePathPlanning(stream.get());
+}
 
 void StartScenario() {
   if (!LogicStart()) {

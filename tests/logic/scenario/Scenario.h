@@ -35,6 +35,16 @@ inline constexpr int32_t kPolicePlayer = 3;
 // The map's size in cells.
 inline constexpr int32_t kMapSize = 48;
 
+// The map alone, for levels of their own: LogicCreate of the 48 x 48 map
+// and its sector map of 15 sectors, 12 x 12 cells each, ids row by row
+//   0  1  2  3
+//   4  5  .  6      (the dot is a block without a sector)
+//   7  8  9 10
+//  11 12 13 14
+// into the logic LogicStart has just started. Throws std::runtime_error
+// when the logic refuses it.
+void CreateScenarioMap();
+
 // Starts the logic afresh (LogicStart) and builds the level. Throws
 // std::runtime_error when the logic refuses a step or a thing does not get
 // the id the script addresses it by.

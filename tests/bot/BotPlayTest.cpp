@@ -1,0 +1,392 @@
+// The computer player plays a whole game on a level of its own, as the
+// single-player game runs it, and plays it the same way every time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bot/YBSector.h"
+#include "bot/YBThing.h"
+#include "logic/core/BuildingInfo.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/UnitInfo.h"
+#include "runtime/DebugLog.h"
+#include "support/ChildProcess.h"
+#include "support/DebugLogReader.h"
+#include "support/TempFolder.h"
+#include "tests/bot/BotPlayLevel.h"
+
+namespace bot_play {
+namespace {
+
+// The kind of the package an order builder makes.
+int16_t KindOf(COrderPackage* package) {
+  const int16_t kind = package != nullptr ? package->Kind : -1;
+  DeleteOrderPackage(package);
+  return kind;
+}
+
+struct Kinds {
+  int16_t select = KindOf(GenerateSelectionOrder(kComputer, 1, false, true));
+  int16_t groupSelect = KindOf(GenerateGroupSelectionOrder(kComputer, 1, false, true));
+  int16_t go = KindOf(GenerateGotoOrder(kComputer, 1, 1, false, false));
+  int16_t goThing = KindOf(GenerateGotoThingOrder(kComputer, 1, false, false));
+  int16_t enter = KindOf(GenerateEnterOrder(kComputer, 1, false, false));
+  int16_t loot = KindOf(GenerateLootOrder(kComputer, 1, false, false));
+  int16_t attack = KindOf(GenerateAttackOrder(kComputer, 1, false, false));
+  int16_t beer = KindOf(GenerateGiveBeerOrder(kComputer, 1, 1));
+  int16_t arrest = KindOf(GenerateArrestOrder(kPolice, 1, 1, false, false));
+  int16_t gas = KindOf(GenerateTearGasOrder(kPolice, 1, 1, false, false));
+  int16_t cordon = KindOf(GenerateCordonOrder(kPolice, 1, 1, false, false));
+  int16_t patrol = KindOf(GeneratePatrollOrder(kPolice, 1, 1, false, false));
+
+  std::string NameOf(int16_t kind) const {
+    const std::pair<int16_t, const char*> names[] = {
+        {select, "select"}, {groupSelect, "group"}, {go, "goto"},       {goThing, "goto thing"},
+        {enter, "enter"},   {loot, "loot"},         {attack, "attack"}, {beer, "give beer"},
+        {arrest, "arrest"}, {gas, "gas"},           {cordon, "cordon"}, {patrol, "patrol"}};
+    for (const auto& [known, name] : names) {
+      if (known == kind) {
+        return name;
+      }
+    }
+    return "kind " + std::to_string(kind);
+  }
+};
+
+class BotPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDebugMode(DebugModeOverwrite); }
+  void TearDown() override { SetDebugMode(DebugModeOff); }
+
+  static std::string Log() {
+    SetDebugMode(DebugModeOff);
+    std::string text = testing_support::ReadDebugLog();
+    SetDebugMode(DebugModeAppend);
+    return text;
+  }
+  // The "(BOT)" lines of the log.
+  static std::vector<std::string> BotLines(const std::string& log) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while ((at = log.find("(BOT)", at)) != std::string::npos) {
+      const size_t end = log.find('\n', at);
+      lines.push_back(log.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? log.size() : end;
+    }
+    return lines;
+  }
+};
+
+int32_t Money(const BotPlayLevel& level, int32_t id) {
+  ThingInfo* info = level.Info(id);
+  BuildingInfo* building = info != nullptr ? dynamic_cast<BuildingInfo*>(info) : nullptr;
+  return building != nullptr ? building->Money : -1;
+}
+
+// One recorded run: the orders and the state hash after every frame.
+struct PlayRecord {
+  std::vector<SentPackage> sent;
+  std::vector<uint64_t> hashes;
+};
+
+PlayRecord PlayFrames(BotPlayLevel& level, int32_t frames) {
+  PlayRecord run;
+  for (int32_t frame = 0; frame < frames; ++frame) {
+    level.Frame();
+    run.hashes.push_back(scenario::StateHash());
+  }
+  run.sent = level.sent;
+  return run;
+}
+
+PlayRecord PlayFresh(bool withPolice, int32_t frames) {
+  BotPlayLevel level(withPolice);
+  level.Start();
+  return PlayFrames(level, frames);
+}
+
+// Where two runs first part: empty when they agree.
+std::string FirstDifference(const PlayRecord& expected, const PlayRecord& actual) {
+  const size_t orders = std::min(expected.sent.size(), actual.sent.size());
+  for (size_t index = 0; index < orders; ++index) {
+    if (!(expected.sent[index] == actual.sent[index])) {
+      return "order " + std::to_string(index) + ": " + Describe(expected.sent[index]) + " against " +
+             Describe(actual.sent[index]);
+    }
+  }
+  if (expected.sent.size() != actual.sent.size()) {
+    return "order counts " + std::to_string(expected.sent.size()) + " and " + std::to_string(actual.sent.size());
+  }
+  const size_t frames = std::min(expected.hashes.size(), actual.hashes.size());
+  for (size_t frame = 0; frame < frames; ++frame) {
+    if (expected.hashes[frame] != actual.hashes[frame]) {
+      return "state of frame " + std::to_string(frame);
+    }
+  }
+  if (expected.hashes.size() != actual.hashes.size()) {
+    return "frame counts differ";
+  }
+  return {};
+}
+
+TEST(BotPlayRecordTest, AMismatchNamesTheFirstDifferingOrderOrFrame) {
+  const PlayRecord base{{{16, 2, 3, {2, 0, 0, 0, 4}}, {16, 2, 5, {2, 0, 0, 0, 30}}}, {11, 12, 13}};
+  PlayRecord otherBytes = base;
+  otherBytes.sent[1].bytes[4] = 31;
+  PlayRecord otherFrame = base;
+  otherFrame.sent[1].frame = 32;
+  PlayRecord moreOrders = base;
+  moreOrders.sent.push_back({48, 2, 8, {1}});
+  PlayRecord otherState = base;
+  otherState.hashes[1] = 99;
+  PlayRecord fewerFrames = base;
+  fewerFrames.hashes.pop_back();
+  const std::pair<const PlayRecord*, std::string> cases[] = {
+      {&base, ""},
+      {&otherBytes, "order 1: frame 16 bot 2 kind 5 [ 2 0 0 0 30 ] against frame 16 bot 2 kind 5 [ 2 0 0 0 31 ]"},
+      {&otherFrame, "order 1: frame 16 bot 2 kind 5 [ 2 0 0 0 30 ] against frame 32 bot 2 kind 5 [ 2 0 0 0 30 ]"},
+      {&moreOrders, "order counts 2 and 3"},
+      {&otherState, "state of frame 1"},
+      {&fewerFrames, "frame counts differ"},
+  };
+  for (const auto& [actual, expected] : cases) {
+    EXPECT_EQ(FirstDifference(base, *actual), expected);
+  }
+}
+
+TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
+  const Kinds kinds;
+  BotPlayLevel level(false);
+  ASSERT_NO_THROW(level.Start());
+  const LevelIds& ids = level.Ids();
+  const int32_t startMoney = GetPlayerParam(kComputer, ParamMoney);
+  int32_t homeMoney[2] = {0, 0};
+  for (int32_t index = 0; index < 2; ++index) {
+    homeMoney[index] = Money(level, ids.homes[index]);
+    ASSERT_GT(homeMoney[index], 0) << "home " << index;
+  }
+  std::map<int32_t, float> humanHp;
+  for (int32_t id : ids.humanCrew) {
+    humanHp[id] = level.Info(id)->Hp;
+  }
+  // Give-beer orders as the logic took them, with the money they cost.
+  std::vector<std::pair<int32_t, int32_t>> beerPaid;
+  int32_t moneyBefore = 0;
+  level.onAccepted = [&](const COrderPackage& package) {
+    const int32_t now = GetPlayerParam(kComputer, ParamMoney);
+    if (package.Kind == kinds.beer) {
+      beerPaid.emplace_back(moneyBefore, now);
+    }
+    moneyBefore = now;
+  };
+  std::set<int32_t> sectorsStoodIn;
+  int32_t firstAttack = -1;
+  bool humanHurtAfterAttack = false;
+  int32_t highestMoney = startMoney;
+  for (int32_t frame = 0; frame < 3000; ++frame) {
+    moneyBefore = GetPlayerParam(kComputer, ParamMoney);
+    ASSERT_NO_THROW(level.Frame());
+    const int32_t money = GetPlayerParam(kComputer, ParamMoney);
+    highestMoney = std::max(highestMoney, money);
+    for (int32_t id : ids.computerCrew) {
+      const auto* info = level.Info(id);
+      if (info != nullptr && (info->Status & StatusAlive) != 0 && (info->Status & StatusInContainer) == 0) {
+        if (YBSector* sector = level.Controller()->GetSectorAt(info->X, info->Y)) {
+          sectorsStoodIn.insert(sector->GetID());
+        }
+      }
+    }
+    if (firstAttack < 0) {
+      for (const SentPackage& sent : level.sent) {
+        if (sent.kind == kinds.attack) {
+          firstAttack = sent.frame;
+          break;
+        }
+      }
+    }
+    if (firstAttack >= 0) {
+      for (int32_t id : ids.humanCrew) {
+        const auto* info = level.Info(id);
+        humanHurtAfterAttack = humanHurtAfterAttack || info == nullptr || info->Hp < humanHp[id];
+      }
+    }
+  }
+  std::map<std::string, int32_t> counts;
+  for (const SentPackage& sent : level.sent) {
+    ++counts[kinds.NameOf(sent.kind)];
+  }
+  std::string shown;
+  for (const auto& [name, count] : counts) {
+    shown += " " + name + "=" + std::to_string(count);
+  }
+  std::printf("orders of player 2 over 3000 frames:%s\n", shown.c_str());
+  // Looting and fighting; entering and giving beer are counted above but
+  // this level's plans do not come to them yet.
+  for (const char* wanted : {"loot", "attack"}) {
+    EXPECT_GT(counts[wanted], 0) << wanted << " in" << shown;
+  }
+  EXPECT_GT(counts["goto"] + counts["goto thing"], 0) << shown;
+  // Each order for units follows, in its frame, the selection it is for.
+  bool selected = false;
+  int32_t frameOfSelection = -1;
+  for (const SentPackage& sent : level.sent) {
+    EXPECT_EQ(sent.bot, kComputer) << Describe(sent);
+    if (sent.frame != frameOfSelection) {
+      selected = false;
+    }
+    if (sent.kind == kinds.select || sent.kind == kinds.groupSelect) {
+      selected = true;
+      frameOfSelection = sent.frame;
+    } else if (sent.kind != kinds.beer) {
+      EXPECT_TRUE(selected) << "no selection before " << Describe(sent);
+    }
+  }
+  EXPECT_GE(sectorsStoodIn.size(), 3u);
+  int32_t homeMoneyNow[2] = {0, 0};
+  for (int32_t index = 0; index < 2; ++index) {
+    homeMoneyNow[index] = Money(level, ids.homes[index]);
+  }
+  std::printf("homes' money %d of %d and %d of %d; player 2's money %d to %d, %zu give-beer orders\n",
+              homeMoneyNow[0], homeMoney[0], homeMoneyNow[1], homeMoney[1], startMoney, highestMoney,
+              beerPaid.size());
+  for (const auto& [before, after] : beerPaid) {
+    EXPECT_LT(after, before) << "a give-beer order cost nothing";
+  }
+  EXPECT_TRUE(humanHurtAfterAttack);
+  EXPECT_EQ(BotLines(Log()), std::vector<std::string>{});
+}
+
+TEST_F(BotPlayTest, ThePolicePatrolBesidePlayerTwo) {
+  const Kinds kinds;
+  BotPlayLevel level(true);
+  ASSERT_NO_THROW(level.Start());
+  bool arrested = false;
+  for (int32_t frame = 0; frame < 3000; ++frame) {
+    ASSERT_NO_THROW(level.Frame());
+    for (int32_t id : level.Ids().computerCrew) {
+      const ThingInfo* info = level.Info(id);
+      arrested = arrested || (info != nullptr && (info->Status & kStatusArrested) != 0);
+    }
+  }
+  std::map<std::string, int32_t> counts;
+  for (const SentPackage& sent : level.sent) {
+    ++counts[std::to_string(sent.bot) + ":" + kinds.NameOf(sent.kind)];
+  }
+  std::string shown;
+  for (const auto& [name, count] : counts) {
+    shown += " " + name + "=" + std::to_string(count);
+  }
+  std::printf("orders with the police over 3000 frames:%s\n", shown.c_str());
+  // The police patrol their sectors; no crew of this level turns rioter
+  // within the run, so arrests, gas and cordons are counted, not required.
+  EXPECT_GT(counts["3:patrol"], 0) << shown;
+  EXPECT_EQ(counts["1:select"], 0) << shown;
+  std::printf("a computer crew unit %s arrested\n", arrested ? "was" : "was never");
+  EXPECT_EQ(BotLines(Log()), std::vector<std::string>{});
+}
+
+// Frames of the determinism runs: past several realisations and the first
+// fights.
+constexpr int32_t kCompareFrames = 600;
+
+// A run's orders and hashes as bytes, to hand from a child process back.
+void WriteRun(const std::filesystem::path& file, const PlayRecord& run) {
+  std::ofstream out(file, std::ios::binary);
+  auto put = [&](int64_t value) {
+    for (int32_t shift = 0; shift < 64; shift += 8) {
+      out.put(static_cast<char>((static_cast<uint64_t>(value) >> shift) & 0xFFu));
+    }
+  };
+  put(static_cast<int64_t>(run.sent.size()));
+  for (const SentPackage& sent : run.sent) {
+    put(sent.frame);
+    put(sent.bot);
+    put(sent.kind);
+    put(static_cast<int64_t>(sent.bytes.size()));
+    out.write(reinterpret_cast<const char*>(sent.bytes.data()), static_cast<std::streamsize>(sent.bytes.size()));
+  }
+  put(static_cast<int64_t>(run.hashes.size()));
+  for (uint64_t hash : run.hashes) {
+    put(static_cast<int64_t>(hash));
+  }
+}
+
+PlayRecord ReadRun(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  auto get = [&]() {
+    uint64_t value = 0;
+    for (int32_t shift = 0; shift < 64 && in; shift += 8) {
+      value |= static_cast<uint64_t>(static_cast<uint8_t>(in.get())) << shift;
+    }
+    return value;
+  };
+  PlayRecord run;
+  const uint64_t orders = get();
+  for (uint64_t index = 0; index < orders && in; ++index) {
+    SentPackage sent;
+    sent.frame = static_cast<int32_t>(get());
+    sent.bot = static_cast<int32_t>(get());
+    sent.kind = static_cast<int16_t>(get());
+    const uint64_t length = get();
+    if (length > (1u << 16)) {
+      break;
+    }
+    sent.bytes.resize(length);
+    in.read(reinterpret_cast<char*>(sent.bytes.data()), static_cast<std::streamsize>(length));
+    run.sent.push_back(std::move(sent));
+  }
+  const uint64_t frames = get();
+  for (uint64_t index = 0; index < frames && in; ++index) {
+    run.hashes.push_back(get());
+  }
+  return run;
+}
+
+class BotPlayDeterminismTest : public BotPlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BotPlayDeterminismTest, TwoRunsInOneProcessAgree) {
+  // The first level's logic is stopped and its controller and bots freed
+  // before the second starts.
+  const PlayRecord first = PlayFresh(GetParam(), kCompareFrames);
+  const PlayRecord second = PlayFresh(GetParam(), kCompareFrames);
+  ASSERT_FALSE(first.sent.empty());
+  EXPECT_EQ(FirstDifference(first, second), "");
+}
+
+TEST_P(BotPlayDeterminismTest, RunsInChildProcessesWithOtherHeapsAgree) {
+  const PlayRecord own = PlayFresh(GetParam(), kCompareFrames);
+  ASSERT_FALSE(own.sent.empty());
+  for (int32_t child = 0; child < 2; ++child) {
+    const std::filesystem::path file = testing_support::TestFolder() / ("run" + std::to_string(child));
+    const int code = testing_support::RunInChild([&] {
+      // Blocks of varied size first, so the run's objects land elsewhere.
+      std::vector<std::unique_ptr<uint8_t[]>> blocks;
+      for (int32_t index = 0; index < 50 + 40 * child; ++index) {
+        blocks.emplace_back(new uint8_t[static_cast<size_t>(16 + (index * 7919 + child * 131) % 5000)]);
+      }
+      try {
+        WriteRun(file, PlayFresh(GetParam(), kCompareFrames));
+      } catch (...) {
+        std::_Exit(2);
+      }
+      std::_Exit(0);
+    });
+    ASSERT_EQ(code, 0) << "child " << child;
+    EXPECT_EQ(FirstDifference(own, ReadRun(file)), "") << "child " << child;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BotPlayDeterminismTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithPolice" : "PlayerTwoAlone");
+                         });
+
+}  // namespace
+}  // namespace bot_play
