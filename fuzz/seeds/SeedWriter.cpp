@@ -59,10 +59,7 @@ constexpr SeedTarget kTargets[] = {
     {"ChatOrder", WriteChatOrderSeeds},
     {"SaveGame", WriteSaveGameSeeds},
     {"LobbyText", WriteLobbyTextSeeds},
-    {"LobbyText", WriteLobbyTextSeeds},
-    {"GoreMap", WriteGoreMapSeeds},
     {"ProfileList", WriteProfileListSeeds},
-    {"Bot", WriteObjectiveKindSeeds},
     {"Bot", WriteBotPlaySeeds},
 };
 

@@ -47,10 +47,7 @@ void WriteObjectiveKindSeeds(const std::filesystem::path& folder);
 void WriteChatOrderSeeds(const std::filesystem::path& folder);
 void WriteSaveGameSeeds(const std::filesystem::path& folder);
 void WriteLobbyTextSeeds(const std::filesystem::path& folder);
-void WriteLobbyTextSeeds(const std::filesystem::path& folder);
-void WriteGoreMapSeeds(const std::filesystem::path& folder);
 void WriteProfileListSeeds(const std::filesystem::path& folder);
-void WriteObjectiveKindSeeds(const std::filesystem::path& folder);
 void WriteBotPlaySeeds(const std::filesystem::path& folder);
 
 // Writes bytes as one seed file; false (with a message) on failure.
