@@ -193,11 +193,12 @@ TEST_F(Listener, SpeechEventsReachTheMenusAndTheLog) {
 
 TEST_F(Listener, AGameOverOfAnotherPlayerChangesNothing) {
   LumoLevel* before = Engine->Level;
+  const int32_t page = MenuLevel->CurrentPage;
   Events().EventGameOver(2, 1, nullptr);
   Frames(2);
   EXPECT_EQ(Engine->Level, before);
   EXPECT_EQ(Level()->GameOverCountdown, 0);
-  EXPECT_EQ(MenuLevel->CurrentPage, 0);
+  EXPECT_EQ(MenuLevel->CurrentPage, page);
 }
 
 // ---- Text orders ----
