@@ -19,6 +19,7 @@
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "game/YGResourceSet.h"
+#include "game/YGSpeechController.h"
 #include "game/YGThing.h"
 #include "game/YGYobbozerzLevel.h"
 #include "game/menus/YGMenuLevel.h"
@@ -77,9 +78,10 @@ constexpr int32_t kPausePage = 8;
 // ---- Speech ----
 
 void YGEventListener::Speak(YGThing* view, int32_t speech) {
-  // The level's speech controller says it, once the game has one.
-  (void)view;
-  (void)speech;
+  // The level's speech controller says it.
+  if (view != nullptr && SpeechController != nullptr) {
+    SpeechController->Speak(view, speech);
+  }
 }
 
 // ---- Things ----
@@ -290,7 +292,11 @@ void YGEventListener::EventGore(int32_t x, int32_t y, float amount, int32_t kind
         DebugPrint("(INT) YGGameLevel: Unhandled exception during EventGore(%i,%i,%f,%i)\n", x, y,
                    static_cast<double>(amount), kind);
       },
-      [&] {});
+      [&] {
+        if (YGYobbozerzLevel* level = YGYobbozerzLevel::Running()) {
+          level->AddGore(x, y, kind, amount);
+        }
+      });
 }
 
 void YGEventListener::EventSplat(int32_t x, int32_t y, float amount, int32_t kind) {
@@ -299,7 +305,11 @@ void YGEventListener::EventSplat(int32_t x, int32_t y, float amount, int32_t kin
         DebugPrint("(INT) YGGameLevel: Unhandled exception during EventSplat(%i,%i,%f,%i)\n", x, y,
                    static_cast<double>(amount), kind);
       },
-      [&] {});
+      [&] {
+        if (YGYobbozerzLevel* level = YGYobbozerzLevel::Running()) {
+          level->AddEffect(x, y, amount, kind);
+        }
+      });
 }
 
 void YGEventListener::EventProjectile(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
@@ -310,7 +320,11 @@ void YGEventListener::EventProjectile(int32_t fromX, int32_t fromY, int32_t toX,
             "(INT) YGGameLevel: Unhandled exception during EventProjectile(%i,%i,%i,%i,%i)\n",
             fromX, fromY, toX, toY, kind);
       },
-      [&] {});
+      [&] {
+        if (YGYobbozerzLevel* level = YGYobbozerzLevel::Running()) {
+          level->AddProjectile(fromX, fromY, toX, toY, kind);
+        }
+      });
 }
 
 // ---- Panel values ----

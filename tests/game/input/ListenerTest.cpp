@@ -11,6 +11,8 @@
 #include "framework/LumoEngine.h"
 #include "game/YGEventListener.h"
 #include "game/YGGame.h"
+#include "game/YGEffects.h"
+#include "game/YGProjectileLayer.h"
 #include "game/YGResourceSet.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/ContainerInfo.h"
@@ -199,6 +201,18 @@ TEST_F(Listener, AGameOverOfAnotherPlayerChangesNothing) {
   EXPECT_EQ(Engine->Level, before);
   EXPECT_EQ(Level()->GameOverCountdown, 0);
   EXPECT_EQ(MenuLevel->CurrentPage, page);
+}
+
+TEST_F(Listener, SplatsAndProjectilesReachTheLevel) {
+  ASSERT_NE(ProjectileLayer, nullptr);
+  ASSERT_TRUE(Level()->Effects);
+  const auto projectiles = ProjectileLayer->Count;
+  Events().EventProjectile(4, 4, 9, 6, 0);
+  EXPECT_EQ(ProjectileLayer->Count, projectiles + 1);
+
+  const auto effects = Level()->Effects->count;
+  Events().EventSplat(5, 5, 1.0f, 5);
+  EXPECT_EQ(Level()->Effects->count, effects + 1);
 }
 
 // ---- Text orders ----
