@@ -79,8 +79,10 @@ TEST_F(LobbyTest, JoiningClientGetsItsNumberTheSeedTheLevelAndTheSettings) {
   Join("Ann");
   ASSERT_TRUE(ClientLogs("Ann", "player 2 seed 4242"));
   EXPECT_TRUE(ClientLogs("Ann", "show settings 2"));
-  const std::string log = ReadText("Ann.log");
-  EXPECT_NE(log.find("mplevel\\mplevel3.lmp\n"), std::string::npos) << log;
+  // The client's game notes its level file on a pass of its own loop, which
+  // may come after the lines above.
+  const auto logsLevel = [] { return ReadText("Ann.log").find("mplevel\\mplevel3.lmp\n") != std::string::npos; };
+  EXPECT_TRUE(PumpGameUntil(logsLevel)) << ReadText("Ann.log");
   // The block the server holds, arrived whole.
   uint32_t sum = 0;
   for (uint32_t at = 0; at < setup_->Menu().GetGameTypeSettingsSize(); ++at) {
