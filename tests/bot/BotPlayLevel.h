@@ -12,13 +12,19 @@
 // The "MasterMind" record is written through the objectives' editor
 // properties, saved and loaded again as the level loader loads it; the
 // bots are empty ones with their player index, as the loader makes them
-// for a level without bot records.
+// for a level without bot records. Money and Party have units of their
+// own (the rats loot, the leader drinks); the yobbozers and the rozav stay
+// free and make trouble. A crew free for every objective follows whichever
+// scores best at the end of the search, and there the fight's lasting
+// threat always outscores money gained only in the round it is looted and
+// a beer that changes nothing the search predicts.
 //
 // No GoogleTest calls: a child process or a benchmark may run it. Steps
 // the logic refuses throw std::runtime_error.
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -113,15 +119,27 @@ class BotPlayLevel {
   static std::string MasterMindRecord(bool withPolice, const LevelIds& ids) {
     std::unique_ptr<YBMasterMind, tObjectDestroyer> editor(new YBMasterMind);
     int32_t number = 0;
-    auto add = [&](YBObjective* objective, int32_t player, const char* priority, const std::string& list) {
+    auto add = [&](YBObjective* objective, int32_t player, const char* priority, const std::string& list,
+                   const std::string& units = {}) {
       objective->SetProperty(0, std::to_string(++number).c_str());
       objective->SetProperty(1, std::to_string(player).c_str());
       objective->SetProperty(2, priority);
+      if (!units.empty()) {
+        objective->SetProperty(3, units.c_str());
+      }
       objective->SetProperty(4, list.c_str());
       editor->GetObjectives()->Append(objective);
     };
-    add(new YBObjectiveMoney, kComputer, "80", "8,9");
-    add(new YBObjectiveParty, kComputer, "60", "7");
+    auto crew = [&](std::initializer_list<size_t> members) {
+      std::string text;
+      for (size_t member : members) {
+        text += (text.empty() ? "" : ",") + std::to_string(ids.computerCrew.at(member));
+      }
+      return text;
+    };
+    // The crew is made as leader, rat, rat, yobbozer, yobbozer, rozav.
+    add(new YBObjectiveMoney, kComputer, "80", "8,9", crew({1, 2}));
+    add(new YBObjectiveParty, kComputer, "60", "7", crew({0}));
     add(new YBObjectiveTrouble, kComputer, "50", "2");
     if (withPolice) {
       add(new YBObjectivePatrol, kPolice, "40", "10,9");
@@ -137,6 +155,9 @@ class BotPlayLevel {
     ids.pub = 1;
     ids.homes[0] = 2;
     ids.homes[1] = 3;
+    for (int32_t id = 4; id < 10; ++id) {
+      ids.computerCrew.push_back(id);
+    }
     if (withPolice) {
       ids.policeDepartment = 14;
       ids.riotBus = 18;
@@ -181,7 +202,7 @@ class BotPlayLevel {
       throw std::runtime_error("LogicPlayer failed");
     }
     BuildThings();
-    if (ids_.pub != expected.pub || ids_.riotBus != expected.riotBus) {
+    if (ids_.pub != expected.pub || ids_.computerCrew != expected.computerCrew || ids_.riotBus != expected.riotBus) {
       throw std::runtime_error("the level's things got other ids than planned");
     }
     for (int32_t index = 0; index < bots_->Count; ++index) {

@@ -227,9 +227,8 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
     shown += " " + name + "=" + std::to_string(count);
   }
   std::printf("orders of player 2 over 3000 frames:%s\n", shown.c_str());
-  // Looting and fighting; entering and giving beer are counted above but
-  // this level's plans do not come to them yet.
-  for (const char* wanted : {"loot", "attack"}) {
+  // Looting, fighting, entering the pub and giving beer there.
+  for (const char* wanted : {"loot", "attack", "enter", "give beer"}) {
     EXPECT_GT(counts[wanted], 0) << wanted << " in" << shown;
   }
   EXPECT_GT(counts["goto"] + counts["goto thing"], 0) << shown;
