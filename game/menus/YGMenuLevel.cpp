@@ -8,6 +8,8 @@
 #include "base/DebugFormat.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
+#include "framework/LumoFontList.h"
+#include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoMouseNode.h"
 #include "framework/LumoMovieNode.h"
@@ -28,6 +30,7 @@
 #include "game/menus/YGIGMenuOptionsButton.h"
 #include "game/menus/YGIGMenuRestartButton.h"
 #include "game/menus/YGIGMenuResumeButton.h"
+#include "game/menus/YGKrinkleCreditsPage.h"
 #include "game/menus/YGIGMenuSaveButton.h"
 #include "game/menus/YGMMenuExitButton.h"
 #include "game/menus/YGMMenuHomeButton.h"
@@ -70,6 +73,24 @@ std::string MovieFile(const char* name) {
   }
   return path;
 }
+
+// The menus' fonts: name, line height, space width, spacing, fixed width (a
+// negative value keeps the font's own) and the characters loaded.
+struct tMenuFont {
+  const char* Name;
+  int32_t LineHeight;
+  int32_t SpaceWidth;
+  int32_t Spacing;
+  int32_t FixedWidth;
+  uint32_t First;
+  uint32_t Last;
+};
+constexpr tMenuFont kMenuFonts[] = {
+    {"MFF7Z", 7, 3, 1, -1, 37, 96},
+    {"IFF7Z", 9, 4, 2, -1, 33, 90},
+    {"STFW", 12, 5, 1, 14, 33, 96},
+    {"IGFF7WZ", 12, 5, 1, 14, 48, 57},
+};
 
 // The class of each menu-bar button, in the order of the bar's records.
 YGMenuPButton* MakeBarButton(int32_t index) {
@@ -151,6 +172,7 @@ void YGMenuLevel::Populate() {
   Layout = MenuLayoutForWidth(width);
   InGame = false;
   SetCloseMode(LumoEngine::ClosePause);
+  ConfigureFonts();
 
   RootCell = new LumoCell;
   Append(RootCell);
@@ -244,6 +266,18 @@ void YGMenuLevel::Populate() {
   SetPlayerColourTable(PlayerColours);
 }
 
+void YGMenuLevel::ConfigureFonts() {
+  if (!Engine->FontList) {
+    return;
+  }
+  for (const tMenuFont& entry : kMenuFonts) {
+    if (LumoFontNode* font = Engine->FontList->ConfigureFont(entry.Name, entry.LineHeight, entry.SpaceWidth,
+                                                             entry.Spacing, entry.FixedWidth)) {
+      font->LoadFontCharacters(entry.First, entry.Last);
+    }
+  }
+}
+
 void YGMenuLevel::BuildMenuBar() {
   HomePicture = new YGMMenuHomeButton;
   RootCell->Append(HomePicture);
@@ -286,6 +320,13 @@ void YGMenuLevel::OnFree() {
     BaseGraphic = nullptr;
   }
   LumoLevel::OnFree();
+}
+
+void YGMenuLevel::OnAbortReferenceTo(LumoObject* other) {
+  if (other == CreditsPage) {
+    CreditsPage = nullptr;
+  }
+  LumoLevel::OnAbortReferenceTo(other);
 }
 
 void YGMenuLevel::DoTimer() {
@@ -762,8 +803,37 @@ void YGMenuLevel::ExitGame(int32_t) {
   }
 }
 
-void YGMenuLevel::ShowCreditsPage() {}
-void YGMenuLevel::CloseCreditsPage() {}
+void YGMenuLevel::ShowCreditsPage() {
+  if (RootCell == nullptr || CreditsPage != nullptr) {
+    return;
+  }
+  ShowForced(BlackPage);
+  CreditsPage = new YGKrinkleCreditsPage;
+  RootCell->Append(CreditsPage);
+  CreditsPage->DefineWithGraphic(Layout.Left, Layout.Top, "mnCredits", nullptr, false);
+  CreditsPage->SetInput(true);
+  CreditsPage->SetMouseInput(true);
+  CreditsPage->SetKeyboardInput(true);
+  CreditsPage->Enable();
+  AddReference(CreditsPage);
+  CreditsPage->ForceAnimation();
+}
+
+void YGMenuLevel::CloseCreditsPage() {
+  if (BlackPage != nullptr) {
+    BlackPage->PreventAnimation();
+  }
+  YGKrinkleCreditsPage* page = CreditsPage;
+  if (page == nullptr) {
+    return;
+  }
+  CreditsPage = nullptr;
+  RemoveReference(page);
+  page->PreventAnimation();
+  if (Engine != nullptr) {
+    Engine->DisposeObject(page);
+  }
+}
 void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName) {
   ShowForced(BlackPage);
   ShowForced(MovieCell);

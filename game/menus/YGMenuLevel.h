@@ -50,6 +50,7 @@ class YGMenuLevel : public LumoLevel {
   // Builds every widget and shows page 1; a fault aborts the program.
   void OnPopulate() override;
   void OnFree() override;
+  void OnAbortReferenceTo(LumoObject* other) override;
   // The level's timer pass inside the exception guard.
   void DoTimer() override;
   void OnPause() override;
@@ -229,6 +230,8 @@ class YGMenuLevel : public LumoLevel {
   static const tPageTableRow kPageTable[];
 
   void Populate();
+  // The four fonts of the menus, configured and loaded from their glyphs.
+  void ConfigureFonts();
   void BuildMenuBar();
   void ShowBarSet(int32_t first, bool show);
   static LumoGraphicNode* MakeBlank(int32_t width, int32_t height);
