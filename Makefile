@@ -57,14 +57,12 @@ release: deps
 
 # The sample data set, drawn and synthesised by the project's own tool.
 data: release
-	cd $(RELEASE_DIR) && ./tools/yobdata/yobdata data
+	cd $(RELEASE_DIR) && ./tools/yobdata/yobdata data && touch data.stamp
 
+# Writes the sample data when it is missing or older than the data tool, then
+# starts the game in it: a window on a desktop, headless without a display.
 run: release
-	@if [ -x $(RELEASE_DIR)/Yobbozers ]; then \
-	  cd $(RELEASE_DIR) && ./Yobbozers; \
-	else \
-	  echo "The game program is not built yet: only the libraries exist so far."; \
-	fi
+	@tools/RunGame.sh $(RELEASE_DIR)/Yobbozers $(RELEASE_DIR)/tools/yobdata/yobdata $(RELEASE_DIR)/data
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMO_TESTS=OFF -DLUMO_BENCH=ON

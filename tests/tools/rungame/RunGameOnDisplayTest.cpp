@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProgram.h"
+#include "support/TempFolder.h"
+#include "tools/ArchiveWriter.h"
+
+// Xlib's macros (Status, Bool, None, ...) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace rungame_testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kWindowTitle = "Yobbozers - Terrace rampage";
+// The screen is the size of the game's window, so the grab of the root
+// window is the game's picture.
+constexpr const char* kScreen = "800x600x24";
+
+// Bounds of the waits. The script first writes the data (under the
+// sanitizers that takes the better part of a minute), then the game shows
+// two splashes and the intro.
+constexpr auto kDisplayBound = 20s;
+constexpr auto kWindowBound = 300s;
+constexpr auto kStartPageBound = 180s;
+constexpr auto kGrabInterval = 250ms;
+constexpr auto kCloseBound = 5s;
+constexpr auto kDisplayStopBound = 5s;
+
+std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    const size_t end = std::min(folders.find(':', start), folders.size());
+    const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// An X server of the test's own (Xvfb) on a display number it picks itself
+// among the free ones.
+class VirtualDisplay {
+ public:
+  ~VirtualDisplay() {
+    if (server_) {
+      // Asked to end, the server removes its lock and socket files.
+      server_->Signal(SIGTERM);
+      server_->WaitFor(kDisplayStopBound);
+    }
+  }
+
+  // Starts the server; false with the reason when it does not start.
+  bool Start(const std::filesystem::path& folder, std::string& failure) {
+    const std::optional<std::filesystem::path> program = FindOnPath("Xvfb");
+    if (!program) {
+      failure = "Xvfb is not installed (package xvfb); `make deps` installs it";
+      return false;
+    }
+    int numberPipe[2] = {-1, -1};
+    if (::pipe2(numberPipe, O_CLOEXEC) != 0) {
+      failure = "no pipe for Xvfb's display number";
+      return false;
+    }
+    const std::filesystem::path log = folder / "xvfb.log";
+    server_ = std::make_unique<ChildProgram>(
+        std::vector<std::string>{program->string(), "-displayfd", std::to_string(numberPipe[1]), "-screen", "0",
+                                 kScreen, "-br", "-nolisten", "tcp"},
+        ChangedEnvironment({}), log, numberPipe[1]);
+    ::close(numberPipe[1]);
+    const std::string number = ReadNumber(numberPipe[0]);
+    ::close(numberPipe[0]);
+    if (number.empty()) {
+      failure = "Xvfb (" + program->string() + ") started no display within " +
+                std::to_string(kDisplayBound.count()) + " s; its output:\n" + FileText(log);
+      return false;
+    }
+    name_ = ":" + number;
+    return true;
+  }
+
+  const std::string& Name() const { return name_; }
+
+ private:
+  // The digits the server writes once it accepts connections; empty when it
+  // ends or stays silent.
+  static std::string ReadNumber(int descriptor) {
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + kDisplayBound;
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd wait{descriptor, POLLIN, 0};
+      if (::poll(&wait, 1, 100) <= 0) {
+        continue;
+      }
+      char character = 0;
+      if (::read(descriptor, &character, 1) != 1) {
+        return "";
+      }
+      if (character == '\n') {
+        return number;
+      }
+      if (character < '0' || character > '9') {
+        return "";
+      }
+      number += character;
+    }
+    return "";
+  }
+
+  std::unique_ptr<ChildProgram> server_;
+  std::string name_;
+};
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
+
+// The first window below the parent whose name is the title; 0 when none.
+Window FindWindowTitled(Display* display, Window parent, const std::string& title) {
+  Window root = 0;
+  Window parentOfParent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0) {
+    return 0;
+  }
+  const std::unique_ptr<Window, int (*)(void*)> ownedChildren(children, XFree);
+  for (unsigned int index = 0; index < count; ++index) {
+    char* name = nullptr;
+    if (XFetchName(display, children[index], &name) != 0 && name != nullptr) {
+      const bool found = title == name;
+      XFree(name);
+      if (found) {
+        return children[index];
+      }
+    }
+    if (const Window below = FindWindowTitled(display, children[index], title)) {
+      return below;
+    }
+  }
+  return 0;
+}
+
+// The screen as 0xRRGGBB pixels, rows from the top.
+struct ScreenGrab {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// XDestroyImage is a macro.
+struct ImageDestroyer {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+ScreenGrab GrabRoot(Display* display) {
+  ScreenGrab grab;
+  XWindowAttributes attributes{};
+  const Window root = DefaultRootWindow(display);
+  if (XGetWindowAttributes(display, root, &attributes) == 0) {
+    return grab;
+  }
+  XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned int>(attributes.width),
+                            static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return grab;
+  }
+  const std::unique_ptr<XImage, ImageDestroyer> ownedImage(image);
+  // The server runs at depth 24, where a pixel is its red, green and blue
+  // bytes under the image's masks.
+  if (image->red_mask != 0xFF0000 || image->green_mask != 0xFF00 || image->blue_mask != 0xFF) {
+    return grab;
+  }
+  grab.width = image->width;
+  grab.height = image->height;
+  grab.pixels.reserve(static_cast<size_t>(grab.width) * static_cast<size_t>(grab.height));
+  for (int32_t y = 0; y < grab.height; ++y) {
+    for (int32_t x = 0; x < grab.width; ++x) {
+      grab.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    }
+  }
+  return grab;
+}
+
+struct ColourCount {
+  size_t colours = 0;
+  size_t mostCommonPixels = 0;
+};
+
+ColourCount CountColours(const ScreenGrab& grab) {
+  std::map<uint32_t, size_t> pixelsOfColour;
+  for (const uint32_t pixel : grab.pixels) {
+    ++pixelsOfColour[pixel];
+  }
+  ColourCount count;
+  count.colours = pixelsOfColour.size();
+  for (const auto& [colour, pixels] : pixelsOfColour) {
+    count.mostCommonPixels = std::max(count.mostCommonPixels, pixels);
+  }
+  return count;
+}
+
+// A page drawn from pictures and text, not a blank or a fading screen: more
+// than 16 colours, none covering more than 90% of the screen.
+bool ShowsAPage(const ScreenGrab& grab) {
+  const ColourCount count = CountColours(grab);
+  return !grab.pixels.empty() && count.colours > 16 && count.mostCommonPixels * 10 <= grab.pixels.size() * 9;
+}
+
+std::string Describe(const ScreenGrab& grab) {
+  const ColourCount count = CountColours(grab);
+  return std::to_string(grab.width) + " x " + std::to_string(grab.height) + " pixels, " +
+         std::to_string(count.colours) + " colours, the commonest on " + std::to_string(count.mostCommonPixels) +
+         " pixels";
+}
+
+bool SaveGrab(const ScreenGrab& grab, const std::filesystem::path& path) {
+  tPicture picture;
+  picture.Width = grab.width;
+  picture.Height = grab.height;
+  for (const uint32_t pixel : grab.pixels) {
+    picture.Pixels.push_back(sRGB{static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                                  static_cast<uint8_t>(pixel)});
+  }
+  const std::string bytes = BitmapBytes(picture);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return !bytes.empty() && file.good();
+}
+
+// The game's debug log (which the game starts afresh before it opens its
+// window) says when the intro movie, the last step before the start-up
+// page, is closed.
+bool IntroHasEnded() {
+  std::ifstream log(std::filesystem::path(RUNGAME_DATA) / "Debug.txt");
+  std::string line;
+  while (std::getline(log, line)) {
+    if (line.rfind("CloseMovie() Movie closed (Name=", 0) == 0 && line.find("\\intro.avi)") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What a window manager sends when the user closes the window.
+void SendClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+// The leak checker's options for the game (when it is built with it): the
+// test's own, and the suppressions of system libraries' leaks.
+std::string LeakOptions() {
+  const char* options = std::getenv("LSAN_OPTIONS");
+  const std::string suppressions = "suppressions=" RUNGAME_LEAK_SUPPRESSIONS;
+  return options != nullptr && options[0] != '\0' ? std::string(options) + ":" + suppressions : suppressions;
+}
+
+TEST(RunGameOnDisplayTest, TheWindowShowsTheStartPageAndClosingItEndsTheGame) {
+  const std::filesystem::path& folder = testing_support::TestFolder();
+  VirtualDisplay display;
+  std::string failure;
+  ASSERT_TRUE(display.Start(folder, failure)) << failure;
+
+  const std::filesystem::path log = folder / "run.log";
+  ChildProgram game({RUNGAME_SCRIPT, RUNGAME_GAME, RUNGAME_DATA_TOOL, RUNGAME_DATA},
+                    ChangedEnvironment({{"DISPLAY", display.Name()},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"YOB_HEADLESS", std::nullopt},
+                                        {"SDL_VIDEODRIVER", "x11"},
+                                        {"SDL_AUDIODRIVER", "dummy"},
+                                        {"YOB_RUNTIME_DIR", folder.string()},
+                                        {"LSAN_OPTIONS", LeakOptions()}}),
+                    log);
+  ASSERT_TRUE(game.Started());
+
+  const DisplayConnection connection(XOpenDisplay(display.Name().c_str()));
+  ASSERT_NE(connection, nullptr) << "no connection to the test's display " << display.Name();
+
+  Window window = 0;
+  for (const auto end = std::chrono::steady_clock::now() + kWindowBound;
+       window == 0 && game.Running() && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(100ms);
+    window = FindWindowTitled(connection.get(), DefaultRootWindow(connection.get()), kWindowTitle);
+  }
+  ASSERT_NE(window, 0u) << "no window \"" << kWindowTitle << "\" within " << kWindowBound.count()
+                        << " s; the script's output:\n"
+                        << FileText(log);
+  // The script found a display: it says nothing of running headless.
+  EXPECT_EQ(FileText(log).find("headless"), std::string::npos) << FileText(log);
+
+  ScreenGrab grab;
+  for (const auto end = std::chrono::steady_clock::now() + kStartPageBound;
+       game.Running() && std::chrono::steady_clock::now() < end;) {
+    // The splashes are pages of many colours too: only a grab taken once
+    // the intro has ended counts.
+    const bool introEnded = IntroHasEnded();
+    grab = GrabRoot(connection.get());
+    if (introEnded && ShowsAPage(grab)) {
+      break;
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+  const std::filesystem::path picture = std::filesystem::path(RUNGAME_OUTPUT) / "RunGameStartPage.bmp";
+  EXPECT_TRUE(SaveGrab(grab, picture)) << picture;
+  ASSERT_TRUE(IntroHasEnded()) << "the intro did not end within " << kStartPageBound.count() << " s";
+  ASSERT_TRUE(ShowsAPage(grab)) << "no start-up page within " << kStartPageBound.count()
+                                << " s; the last grab (" << picture << "): " << Describe(grab)
+                                << "; the script's output:\n"
+                                << FileText(log);
+
+  SendClose(connection.get(), window);
+  const std::optional<int> status = game.WaitFor(kCloseBound);
+  ASSERT_TRUE(status) << "the game still runs " << kCloseBound.count() << " s after its window's close";
+  EXPECT_EQ(*status, 0) << FileText(log);
+}
+
+}  // namespace
+}  // namespace rungame_testing
