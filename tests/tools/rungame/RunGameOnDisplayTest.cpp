@@ -91,8 +91,9 @@ class VirtualDisplay {
     const std::string number = ReadNumber(numberPipe[0]);
     ::close(numberPipe[0]);
     if (number.empty()) {
-      failure = "Xvfb (" + program->string() + ") started no display within " +
-                std::to_string(kDisplayBound.count()) + " s; its output:\n" + FileText(log);
+      failure = "Xvfb (" + program->string() + ") started no display (it ended, or said nothing for " +
+                std::to_string(kDisplayBound.count()) +
+                " s); `make deps` installs it (package xvfb). Its output:\n" + FileText(log);
       return false;
     }
     name_ = ":" + number;
