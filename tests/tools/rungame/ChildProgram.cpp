@@ -43,7 +43,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ChildProgram::ChildProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+ChildProgram::ChildProgram(const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment,
                            const std::filesystem::path& output, int passedDescriptor) {
   // Everything the child needs is made before the fork: between fork and
   // exec only async-signal-safe calls are allowed.
@@ -51,7 +52,8 @@ ChildProgram::ChildProgram(const std::vector<std::string>& arguments, const std:
   std::vector<std::string> environmentTexts = environment;
   const std::vector<char*> argumentPointers = Pointers(argumentTexts);
   const std::vector<char*> environmentPointers = Pointers(environmentTexts);
-  const int outputDescriptor = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int outputDescriptor =
+      ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (outputDescriptor < 0 || argumentTexts.empty()) {
     if (outputDescriptor >= 0) {
       ::close(outputDescriptor);

@@ -21,10 +21,11 @@ std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes);
 // reaped, so a failed test leaves no process behind.
 class ChildProgram {
  public:
-  // passedDescriptor, when not -1, stays open in the program under its own
-  // number (every other descriptor of the test is closed on exec).
-  ChildProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-               const std::filesystem::path& output, int passedDescriptor = -1);
+  // passedDescriptor, when not -1, is left open in the program under its
+  // own number, though it was opened close-on-exec.
+  ChildProgram(const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, const std::filesystem::path& output,
+               int passedDescriptor = -1);
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;

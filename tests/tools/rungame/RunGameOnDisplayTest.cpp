@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,7 +49,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
   size_t start = 0;
   while (start <= folders.size()) {
     const size_t end = std::min(folders.find(':', start), folders.size());
-    const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+    const std::filesystem::path candidate =
+        std::filesystem::path(folders.substr(start, end - start)) / name;
     if (end > start && ::access(candidate.c_str(), X_OK) == 0) {
       return candidate;
     }
@@ -84,14 +85,15 @@ class VirtualDisplay {
     }
     const std::filesystem::path log = folder / "xvfb.log";
     server_ = std::make_unique<ChildProgram>(
-        std::vector<std::string>{program->string(), "-displayfd", std::to_string(numberPipe[1]), "-screen", "0",
-                                 kScreen, "-br", "-nolisten", "tcp"},
+        std::vector<std::string>{program->string(), "-displayfd", std::to_string(numberPipe[1]),
+                                 "-screen", "0", kScreen, "-br", "-nolisten", "tcp"},
         ChangedEnvironment({}), log, numberPipe[1]);
     ::close(numberPipe[1]);
     const std::string number = ReadNumber(numberPipe[0]);
     ::close(numberPipe[0]);
     if (number.empty()) {
-      failure = "Xvfb (" + program->string() + ") started no display (it ended, or said nothing for " +
+      failure = "Xvfb (" + program->string() +
+                ") started no display (it ended, or said nothing for " +
                 std::to_string(kDisplayBound.count()) +
                 " s); `make deps` installs it (package xvfb). Its output:\n" + FileText(log);
       return false;
@@ -226,14 +228,15 @@ ColourCount CountColours(const ScreenGrab& grab) {
 // than 16 colours, none covering more than 90% of the screen.
 bool ShowsAPage(const ScreenGrab& grab) {
   const ColourCount count = CountColours(grab);
-  return !grab.pixels.empty() && count.colours > 16 && count.mostCommonPixels * 10 <= grab.pixels.size() * 9;
+  return !grab.pixels.empty() && count.colours > 16 &&
+         count.mostCommonPixels * 10 <= grab.pixels.size() * 9;
 }
 
 std::string Describe(const ScreenGrab& grab) {
   const ColourCount count = CountColours(grab);
   return std::to_string(grab.width) + " x " + std::to_string(grab.height) + " pixels, " +
-         std::to_string(count.colours) + " colours, the commonest on " + std::to_string(count.mostCommonPixels) +
-         " pixels";
+         std::to_string(count.colours) + " colours, the commonest on " +
+         std::to_string(count.mostCommonPixels) + " pixels";
 }
 
 bool SaveGrab(const ScreenGrab& grab, const std::filesystem::path& path) {
@@ -241,8 +244,8 @@ bool SaveGrab(const ScreenGrab& grab, const std::filesystem::path& path) {
   picture.Width = grab.width;
   picture.Height = grab.height;
   for (const uint32_t pixel : grab.pixels) {
-    picture.Pixels.push_back(sRGB{static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
-                                  static_cast<uint8_t>(pixel)});
+    picture.Pixels.push_back(sRGB{static_cast<uint8_t>(pixel >> 16),
+                                  static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)});
   }
   const std::string bytes = BitmapBytes(picture);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -257,7 +260,8 @@ bool IntroHasEnded() {
   std::ifstream log(std::filesystem::path(RUNGAME_DATA) / "Debug.txt");
   std::string line;
   while (std::getline(log, line)) {
-    if (line.rfind("CloseMovie() Movie closed (Name=", 0) == 0 && line.find("\\intro.avi)") != std::string::npos) {
+    if (line.rfind("CloseMovie() Movie closed (Name=", 0) == 0 &&
+        line.find("\\intro.avi)") != std::string::npos) {
       return true;
     }
   }
@@ -277,12 +281,20 @@ void SendClose(Display* display, Window window) {
   XFlush(display);
 }
 
+// For failure messages: whether the game ended before its time.
+std::string Ended(ChildProgram& game) {
+  return game.Running() || !game.ExitStatus()
+             ? ""
+             : " (the game ended, status " + std::to_string(*game.ExitStatus()) + ")";
+}
+
 // The leak checker's options for the game (when it is built with it): the
 // test's own, and the suppressions of system libraries' leaks.
 std::string LeakOptions() {
   const char* options = std::getenv("LSAN_OPTIONS");
   const std::string suppressions = "suppressions=" RUNGAME_LEAK_SUPPRESSIONS;
-  return options != nullptr && options[0] != '\0' ? std::string(options) + ":" + suppressions : suppressions;
+  return options != nullptr && options[0] != '\0' ? std::string(options) + ":" + suppressions
+                                                  : suppressions;
 }
 
 TEST(RunGameOnDisplayTest, TheWindowShowsTheStartPageAndClosingItEndsTheGame) {
@@ -313,7 +325,7 @@ TEST(RunGameOnDisplayTest, TheWindowShowsTheStartPageAndClosingItEndsTheGame) {
     window = FindWindowTitled(connection.get(), DefaultRootWindow(connection.get()), kWindowTitle);
   }
   ASSERT_NE(window, 0u) << "no window \"" << kWindowTitle << "\" within " << kWindowBound.count()
-                        << " s; the script's output:\n"
+                        << " s" << Ended(game) << "; the script's output:\n"
                         << FileText(log);
   // The script found a display: it says nothing of running headless.
   EXPECT_EQ(FileText(log).find("headless"), std::string::npos) << FileText(log);
@@ -330,17 +342,20 @@ TEST(RunGameOnDisplayTest, TheWindowShowsTheStartPageAndClosingItEndsTheGame) {
     }
     std::this_thread::sleep_for(kGrabInterval);
   }
-  const std::filesystem::path picture = std::filesystem::path(RUNGAME_OUTPUT) / "RunGameStartPage.bmp";
+  const std::filesystem::path picture =
+      std::filesystem::path(RUNGAME_OUTPUT) / "RunGameStartPage.bmp";
   EXPECT_TRUE(SaveGrab(grab, picture)) << picture;
-  ASSERT_TRUE(IntroHasEnded()) << "the intro did not end within " << kStartPageBound.count() << " s";
-  ASSERT_TRUE(ShowsAPage(grab)) << "no start-up page within " << kStartPageBound.count()
-                                << " s; the last grab (" << picture << "): " << Describe(grab)
-                                << "; the script's output:\n"
+  ASSERT_TRUE(IntroHasEnded()) << "the intro did not end within " << kStartPageBound.count()
+                               << " s";
+  ASSERT_TRUE(ShowsAPage(grab)) << "no start-up page within " << kStartPageBound.count() << " s"
+                                << Ended(game) << "; the last grab (" << picture
+                                << "): " << Describe(grab) << "; the script's output:\n"
                                 << FileText(log);
 
   SendClose(connection.get(), window);
   const std::optional<int> status = game.WaitFor(kCloseBound);
-  ASSERT_TRUE(status) << "the game still runs " << kCloseBound.count() << " s after its window's close";
+  ASSERT_TRUE(status) << "the game still runs " << kCloseBound.count()
+                      << " s after its window's close";
   EXPECT_EQ(*status, 0) << FileText(log);
 }
 

@@ -84,7 +84,8 @@ class RunGameScriptTest : public ::testing::Test {
 
 TEST_F(RunGameScriptTest, TheGameRunsInTheDataFolderAndItsStatusIsTheScripts) {
   EXPECT_EQ(RunScript(), kGameStatus) << output_;
-  EXPECT_NE(output_.find(" in " + std::filesystem::canonical(Data()).string() + "\n"), std::string::npos)
+  EXPECT_NE(output_.find(" in " + std::filesystem::canonical(Data()).string() + "\n"),
+            std::string::npos)
       << output_;
 }
 
@@ -122,7 +123,8 @@ TEST_F(RunGameScriptTest, AFailedWriteStartsNoGameAndIsWrittenAgainNextTime) {
 TEST_F(RunGameScriptTest, AProgramNotBuiltIsNamedWithHowToBuildIt) {
   std::filesystem::remove(Game());
   EXPECT_EQ(RunScript(), 1);
-  EXPECT_NE(output_.find(Game().string() + " is not built: `make release` builds it."), std::string::npos)
+  EXPECT_NE(output_.find(Game().string() + " is not built: `make release` builds it."),
+            std::string::npos)
       << output_;
   EXPECT_EQ(ToolRunCount(), 0);
 }
@@ -138,7 +140,9 @@ TEST_F(RunGameScriptTest, SaysInOneLineWhenTheGameRunsHeadlessAndHowToStopIt) {
   const std::vector<Case> cases = {
       {"an X display", {}, nullptr},
       {"a Wayland display", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-0"}}, nullptr},
-      {"an SDL video driver named", {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}}, nullptr},
+      {"an SDL video driver named",
+       {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}},
+       nullptr},
       {"no display", {{"DISPLAY", std::nullopt}}, "no display"},
       {"an empty display", {{"DISPLAY", ""}}, "no display"},
       {"headless asked for", {{"YOB_HEADLESS", "1"}}, "YOB_HEADLESS=1"},
@@ -162,7 +166,8 @@ TEST_F(RunGameScriptTest, SaysInOneLineWhenTheGameRunsHeadlessAndHowToStopIt) {
     const std::string gameId = gameLine.substr(5, gameLine.find(' ', 5) - 5);
     ASSERT_EQ(said.size(), 1u) << output_;
     EXPECT_EQ(said[0], std::string("Yobbozers runs headless (") + test.reason +
-                           "), with no window and no sound: stop it with Ctrl+C or `kill " + gameId + "`.");
+                           "), with no window and no sound: stop it with Ctrl+C or `kill " +
+                           gameId + "`.");
   }
 }
 
