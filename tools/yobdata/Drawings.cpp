@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kCursorEdge = 0x202020;
 constexpr uint32_t kBrick = 0x8A3A24;
 constexpr uint32_t kNight = 0x101830;
 constexpr uint32_t kPanel = 0x3A4660;
@@ -446,9 +447,12 @@ Picture Drawings::Small(const manifest::Entry& entry) const {
   const std::string& family = entry.family;
   if (family == "cursor") {
     // The pointer: a white arrow with a dark edge, its tip at the top left.
+    // The run-time's cursor keys black, so the pointer stands on black and
+    // its edge is a dark grey that stays visible.
     picture.Triangle(1, 1, 1, 20, 14, 14, kWhite);
     picture.Line(6, 15, 10, 23, kWhite, 3);
-    picture.Outline(kBlack);
+    picture.Outline(kCursorEdge);
+    picture.Replace(Picture::kKey, kBlack);
   } else if (family == "label") {
     const std::string text = TextOf(entry.name);
     DrawText(picture, small, 1, std::max(0, (height - small.LineHeight()) / 2), text);

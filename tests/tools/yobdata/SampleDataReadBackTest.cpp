@@ -20,6 +20,7 @@
 #include "runtime/CdAudio.h"
 #include "runtime/Config.h"
 #include "runtime/GraphicFiles.h"
+#include "runtime/Graphics.h"
 #include "runtime/Movies.h"
 #include "runtime/Sounds.h"
 #include "tools/yobdata/DataWriter.h"
@@ -113,6 +114,30 @@ TEST_F(SampleDataTest, EveryGraphicLoadsAtItsSize) {
       EXPECT_EQ(width, entry.width) << entry.name;
       EXPECT_EQ(height, entry.height) << entry.name;
     }
+    DestroyGraphic(graphic);
+  }
+}
+
+// The run-time's cursor keys black: around the arrow the pointer's picture is
+// black, so the screen shows through, and the arrow keeps a visible edge.
+TEST_F(SampleDataTest, ThePointerStandsOnTheCursorsKeyColour) {
+  for (const char* name : {"Mouse", "_Cursor"}) {
+    GraphicHandle graphic = LoadGraphic(name);
+    ASSERT_NE(graphic, nullptr) << name;
+    int32_t width = 0;
+    int32_t height = 0;
+    GetGraphicSize(graphic, width, height);
+    EXPECT_EQ(GetGraphicPixel(graphic, 0, 0), 0u) << name;
+    EXPECT_EQ(GetGraphicPixel(graphic, width - 1, height - 1), 0u) << name;
+    EXPECT_EQ(GetGraphicPixel(graphic, 2, 4), 0xFFFFFFu) << name;
+    int32_t edge = 0;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const uint32_t pixel = GetGraphicPixel(graphic, x, y);
+        edge += pixel != 0 && pixel != 0xFFFFFFu ? 1 : 0;
+      }
+    }
+    EXPECT_GT(edge, 20) << name;
     DestroyGraphic(graphic);
   }
 }
