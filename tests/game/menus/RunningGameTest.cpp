@@ -111,6 +111,19 @@ TEST_F(RunningGameTest, MainButtonDeletesTheGameAndTheMainMenuStartsAFreshSessio
   EXPECT_TRUE(MenuLevel->MenuBar[BarIdentify]->Animating);
 }
 
+TEST_F(RunningGameTest, LeaveGameDeletesThePausedLevelWithItsLoader) {
+  Key(27);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  ASSERT_NE(LevelLoader, nullptr);
+  MenuLevel->LeaveGame();
+  EXPECT_EQ(GameLevel, nullptr);
+  EXPECT_EQ(LevelLoader, nullptr);
+  EXPECT_FALSE(MenuLevel->InGame);
+  EXPECT_EQ(Engine->Level, MenuLevel);
+  Pulse();
+  EXPECT_EQ(Engine->Level, MenuLevel);
+}
+
 TEST_F(RunningGameTest, ReportValuesFromTheLogicKeepToTheTable) {
   struct Case {
     int32_t index;

@@ -113,5 +113,83 @@ TEST_F(StartUpTest, LevelIntroStartsBothMoviesAtZeroWithTheSubtitlesFollowing) {
   EXPECT_EQ(subtitles->Movie->Position(), movie->Movie->Position());
 }
 
+TEST_F(StartUpTest, LevelIntroShowsOnSpritesAnEarlierMovieHid) {
+  WriteIntro(100);
+  ASSERT_TRUE(StartMenus());
+  Pulse();
+  Key(65);
+  ASSERT_TRUE(PulseUntilPage(2, 3));
+  Pulse();
+  Key(65);
+  ASSERT_TRUE(PulseUntilPage(3, 3));
+  Pulse();
+  Click(320, 60);
+  ASSERT_TRUE(PulseUntilPage(5, 3));
+  ASSERT_FALSE(MenuLevel->MovieSprites[0]->Animating);
+  std::rename("intro.avi", "introlvl1.avi");
+  WriteIntro(100);
+  std::rename("intro.avi", "subtitlvl1.avi");
+  MenuLevel->PlayLevelIntro("introlvl1", "subtitlvl1");
+  Pulse();
+  for (YGMovieSprite* sprite : MenuLevel->MovieSprites) {
+    EXPECT_TRUE(sprite->Animating);
+  }
+  // The movie (red) shows at (0, 40) of the movie cell, at the layout offset.
+  EXPECT_EQ(PresentedAt(80 + 10, 60 + 40), GetColor(200, 0, 0));
+}
+
+// A key stops a movie unless it is a briefing; a click stops any.
+TEST_F(StartUpTest, KeyStopsEveryMovieButABriefingAndAClickStopsAny) {
+  struct Case {
+    int32_t kind;
+    bool click;
+    bool stops;
+  };
+  const Case cases[] = {
+      {YGMovieSprite::KindIntro, false, true},      {YGMovieSprite::KindBriefing, false, false},
+      {YGMovieSprite::KindLevelIntro, false, true}, {YGMovieSprite::KindBriefing, true, true},
+      {YGMovieSprite::KindLevelIntro, true, true},
+  };
+  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(SkipToMainMenu());
+  WriteIntro(300);
+  std::rename("intro.avi", "introlvl1.avi");
+  WriteIntro(300);
+  std::rename("intro.avi", "subtitlvl1.avi");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << test.kind << (test.click ? " click" : " key"));
+    MenuLevel->PlayLevelIntro("introlvl1", "subtitlvl1");
+    YGMovieSprite* movie = MenuLevel->MovieSprites[0];
+    ASSERT_NE(movie->Movie, nullptr);
+    ASSERT_TRUE(movie->Animating);
+    for (YGMovieSprite* sprite : MenuLevel->MovieSprites) {
+      sprite->Kind = test.kind;
+    }
+    Pulse();
+    if (test.click) {
+      // The movie lies at (0, 40) of the movie cell, at the layout offset.
+      Click(80 + 320, 60 + 40 + 1);
+    } else {
+      Key(65);
+    }
+    Pulse();
+    // A key reaches one of the two sprites; the level flow stops the other.
+    YGMovieSprite* subtitles = MenuLevel->MovieSprites[1];
+    const bool stopped = test.click ? movie->Movie == nullptr : movie->Movie == nullptr || subtitles->Movie == nullptr;
+    EXPECT_EQ(stopped, test.stops);
+    if (!test.stops) {
+      EXPECT_TRUE(movie->Animating);
+      EXPECT_NE(subtitles->Movie, nullptr);
+    }
+    for (YGMovieSprite* sprite : MenuLevel->MovieSprites) {
+      sprite->Kind = YGMovieSprite::KindNone;
+      if (sprite->Movie != nullptr) {
+        sprite->Movie->Stop();
+      }
+    }
+    Pulse();
+  }
+}
+
 }  // namespace
 }  // namespace menu_testing
