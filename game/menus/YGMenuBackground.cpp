@@ -12,11 +12,36 @@
 #include "runtime/Blend.h"
 #include "runtime/Blit.h"
 
+namespace {
+
+constexpr int32_t kEscapeKey = 27;
+
+}  // namespace
+
 const char* YGMenuBackground::GetClassName() const { return "YGMenuBackground"; }
 
 void YGMenuBackground::DoFree() {
   ClearBackdrop();
   LumoSprite::DoFree();
+}
+
+void YGMenuBackground::OnPopulate() {
+  LumoSprite::OnPopulate();
+  SetInput(true);
+  SetKeyboardInput(true);
+}
+
+bool YGMenuBackground::DoKeyDown(tInputEvent* event) {
+  const bool handled = LumoSprite::DoKeyDown(event);
+  // The menus allow resuming while they stand in front of a game that runs:
+  // a game that ended (its statistics pages keep the in-game flag) is not
+  // resumed.
+  if (event == nullptr || event->Code != kEscapeKey || MenuLevel == nullptr || !MenuLevel->InGame ||
+      !MenuLevel->GameRunning) {
+    return handled;
+  }
+  MenuLevel->ResumeGame();
+  return true;
 }
 
 void YGMenuBackground::ClearBackdrop() {

@@ -17,6 +17,10 @@ class YGMenuBackground : public LumoSprite {
 
   const char* GetClassName() const override;
   void DoFree() override;
+  // Takes keys, below every other widget of the menus.
+  void OnPopulate() override;
+  // Escape goes back to a game that still runs behind the menus.
+  bool DoKeyDown(tInputEvent* event) override;
 
   // Builds the backdrop from picture (may be none) and the menu picture;
   // the column mask is "mnpbutti" in game, "mnpbuttm" otherwise.

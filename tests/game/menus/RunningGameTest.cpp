@@ -94,6 +94,28 @@ TEST_F(RunningGameTest, EscapeKeyOpensTheInGameMenuAndTheResumeButtonGoesBack) {
   EXPECT_TRUE(Game->SinglePlayer);
 }
 
+// Escape on the menus' backdrop goes back to a game that still runs.
+TEST_F(RunningGameTest, EscapeOnTheInGameMenuResumesOnlyARunningGame) {
+  YGGameLevel* level = Running();
+  struct Case {
+    bool gameRunning;  // cleared by the statistics pages of an ended game
+    bool resumes;
+  };
+  const Case cases[] = {{false, false}, {true, true}};
+  Key(27);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.gameRunning ? "running" : "ended");
+    MenuLevel->GameRunning = test.gameRunning;
+    Pulse();
+    Key(27);
+    Pulse();
+    Pulse();
+    EXPECT_EQ(Engine->Level == level, test.resumes);
+    EXPECT_EQ(Engine->Level == MenuLevel, !test.resumes);
+  }
+}
+
 TEST_F(RunningGameTest, MainButtonDeletesTheGameAndTheMainMenuStartsAFreshSession) {
   Key(27);
   ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
