@@ -55,6 +55,68 @@ TEST_F(StartUpTest, FirstSplashFadesInHoldsAndFadesOutIntoTheSecond) {
   EXPECT_TRUE(MenuLevel->Splashes[1]->Animating);
 }
 
+// The splash (250, 250, 250) over the black page, as presented frame by
+// frame: brighter while it fades in, the picture itself while it holds,
+// darker while it fades out.
+TEST_F(StartUpTest, SplashBrightensHoldsAndDarkensOnScreen) {
+  ASSERT_TRUE(StartMenus());
+  YGFadeIn* splash = MenuLevel->Splashes[0];
+  uint32_t last = 0;
+  int32_t frames = 0;
+  auto brightness = [] {
+    uint32_t red = 0;
+    uint32_t green = 0;
+    uint32_t blue = 0;
+    GetRGB(PresentedAt(80 + 10, 60 + 10), red, green, blue);
+    return green;
+  };
+  while (splash->State == YGFadeIn::FadingIn && frames++ < 40) {
+    Pulse();
+    EXPECT_GE(brightness(), last);
+    last = brightness();
+  }
+  ASSERT_EQ(splash->State, YGFadeIn::Holding);
+  Pulse();
+  // At full alpha the run-time's blend keeps 255/256 of the picture.
+  EXPECT_NEAR(static_cast<int32_t>(brightness()), 250, 1);
+  while (splash->State == YGFadeIn::Holding && frames++ < 200) {
+    Pulse();
+  }
+  last = 255;
+  while (splash->State == YGFadeIn::FadingOut && frames++ < 240) {
+    Pulse();
+    EXPECT_LE(brightness(), last);
+    last = brightness();
+  }
+  EXPECT_LT(last, 250u);
+}
+
+TEST_F(StartUpTest, FullFadeStepShowsTheSplashOnTheFirstFrame) {
+  ASSERT_TRUE(StartMenus());
+  YGFadeIn* splash = MenuLevel->Splashes[0];
+  splash->Setup(YGFadeIn::NextSecondSplash, "mnpubsplash", 255, 96);
+  splash->Show();
+  Pulse();
+  EXPECT_EQ(splash->Alpha, 255);
+  EXPECT_EQ(splash->State, YGFadeIn::Holding);
+  uint32_t red = 0;
+  uint32_t green = 0;
+  uint32_t blue = 0;
+  GetRGB(PresentedAt(80 + 10, 60 + 10), red, green, blue);
+  EXPECT_NEAR(static_cast<int32_t>(green), 250, 1);
+}
+
+TEST_F(StartUpTest, EscapeDuringTheHoldGoesToTheMainMenuAtOnce) {
+  ASSERT_TRUE(StartMenus());
+  YGFadeIn* splash = MenuLevel->Splashes[0];
+  for (int32_t frame = 0; frame < 40 && splash->State != YGFadeIn::Holding; ++frame) {
+    Pulse();
+  }
+  ASSERT_EQ(splash->State, YGFadeIn::Holding);
+  Key(27);
+  ASSERT_TRUE(PulseUntilPage(5, 2));
+}
+
 TEST_F(StartUpTest, KeyEndsTheFirstSplashAndEscapeOnTheSecondJumpsToTheMainMenu) {
   ASSERT_TRUE(StartMenus());
   Pulse();
