@@ -59,6 +59,7 @@ void YGMenuBackground::Build(LumoGraphicNode* picture, LumoGraphicNode* menuPict
   const int32_t width = Engine->ScreenWidth;
   const int32_t height = Engine->ScreenHeight;
   ClearBackdrop();
+  ++Builds;
   // The new graphic is ours until a frame of the sprite takes it: a build
   // that stops short frees it, and the sprite shows nothing.
   std::unique_ptr<LumoGraphicNode, tObjectDestroyer> made(new LumoGraphicNode);

@@ -30,4 +30,7 @@ class YGMenuBackground : public LumoSprite {
 
   // The built backdrop, freed by the frame showing it; null when cleared.
   LumoGraphicNode* Backdrop = nullptr;
+  // Counts the builds: a new backdrop may take the freed one's address, so
+  // what was made from the old one knows it by this count.
+  uint32_t Builds = 0;
 };

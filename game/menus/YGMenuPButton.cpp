@@ -116,7 +116,10 @@ void YGMenuPButton::UpdateFaces() {
   }
   LumoGraphicNode* screenBackdrop = MenuLevel->Background != nullptr ? MenuLevel->Background->Backdrop : nullptr;
   LumoGraphicNode* backdrop = BackdropGraphic != nullptr ? BackdropGraphic : screenBackdrop;
-  if (backdrop != nullptr && backdrop == FacesMadeFrom && Faces[FaceNormal] != nullptr) {
+  // A rebuilt screen backdrop is a new one even at the old one's address.
+  const uint32_t build =
+      BackdropGraphic == nullptr && MenuLevel->Background != nullptr ? MenuLevel->Background->Builds : 0;
+  if (backdrop != nullptr && backdrop == FacesMadeFrom && build == FacesMadeFromBuild && Faces[FaceNormal] != nullptr) {
     return;
   }
   Face = MenuLevel->GraphicList ? MenuLevel->GraphicList->FindGraphic(FaceName) : nullptr;
@@ -125,6 +128,7 @@ void YGMenuPButton::UpdateFaces() {
   }
   DropFaces();
   FacesMadeFrom = backdrop;
+  FacesMadeFromBuild = build;
   int32_t width = 0;
   int32_t height = 0;
   GetGraphicSize(Face->Graphic(), width, height);

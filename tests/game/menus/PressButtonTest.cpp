@@ -142,6 +142,19 @@ TEST_F(PresentedFaceTest, FourFacesShowOnTheBackdropInTheMenuColours) {
   }
 }
 
+// The allocator may give a rebuilt backdrop the address of the one before
+// (freed since): the faces follow the rebuild all the same.
+TEST_F(PresentedFaceTest, FacesFollowARebuiltBackdropAtTheOldOnesAddress) {
+  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(SkipToMainMenu());
+  Pulse();
+  YGMenuPButton& button = *MenuLevel->MenuBar[BarLoad];
+  MenuLevel->SetColours(3, 5);
+  button.FacesMadeFrom = MenuLevel->Background->Backdrop;
+  MenuLevel->SetMenuBar(1);
+  EXPECT_EQ(FacePixel(button, YGMenuPButton::FacePressed, kWhiteX, kWhiteY), GetColor(0, 214, 0));
+}
+
 TEST_F(PresentedFaceTest, MagentaPixelPlaysNoHoverSound) {
   ASSERT_TRUE(StartMenus());
   ASSERT_TRUE(SkipToMainMenu());
