@@ -146,6 +146,24 @@ TEST_F(RunningGameTest, LeaveGameDeletesThePausedLevelWithItsLoader) {
   EXPECT_EQ(Engine->Level, MenuLevel);
 }
 
+TEST_F(RunningGameTest, RestartButtonPlaysTheLevelAgainFromItsStart) {
+  Frames(5);
+  const uint32_t framesPlayed = Running()->FrameCounter;
+  Key(27);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  Game->EventListener->EventSpeech(0, 2, 21, 5);
+  Pulse();
+  ClickBarButton(BarRestart);
+  EXPECT_EQ(MenuLevel->CurrentPage, 6);
+  EXPECT_TRUE(Game->Restarting);
+  EXPECT_EQ(MenuLevel->ReportValues[2], -1);
+  EXPECT_FALSE(MenuAmbienceOn);
+  ASSERT_TRUE(PulseUntilRunning());
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_LT(Running()->FrameCounter, framesPlayed);
+  EXPECT_EQ(Engine->Level, GameLevel);
+}
+
 TEST_F(RunningGameTest, ReportValuesFromTheLogicKeepToTheTable) {
   struct Case {
     int32_t index;
