@@ -1,5 +1,7 @@
 #include "game/menus/YGMenuBackground.h"
 
+#include <memory>
+
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
@@ -10,11 +12,36 @@
 #include "runtime/Blend.h"
 #include "runtime/Blit.h"
 
+namespace {
+
+constexpr int32_t kEscapeKey = 27;
+
+}  // namespace
+
 const char* YGMenuBackground::GetClassName() const { return "YGMenuBackground"; }
 
 void YGMenuBackground::DoFree() {
   ClearBackdrop();
   LumoSprite::DoFree();
+}
+
+void YGMenuBackground::OnPopulate() {
+  LumoSprite::OnPopulate();
+  SetInput(true);
+  SetKeyboardInput(true);
+}
+
+bool YGMenuBackground::DoKeyDown(tInputEvent* event) {
+  const bool handled = LumoSprite::DoKeyDown(event);
+  // The menus allow resuming while they stand in front of a game that runs:
+  // a game that ended (its statistics pages keep the in-game flag) is not
+  // resumed.
+  if (event == nullptr || event->Code != kEscapeKey || MenuLevel == nullptr || !MenuLevel->InGame ||
+      !MenuLevel->GameRunning) {
+    return handled;
+  }
+  MenuLevel->ResumeGame();
+  return true;
 }
 
 void YGMenuBackground::ClearBackdrop() {
@@ -32,11 +59,13 @@ void YGMenuBackground::Build(LumoGraphicNode* picture, LumoGraphicNode* menuPict
   const int32_t width = Engine->ScreenWidth;
   const int32_t height = Engine->ScreenHeight;
   ClearBackdrop();
-  auto* made = new LumoGraphicNode;
+  ++Builds;
+  // The new graphic is ours until a frame of the sprite takes it: a build
+  // that stops short frees it, and the sprite shows nothing.
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> made(new LumoGraphicNode);
   made->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, sRGB{})));
   made->Width = width;
   made->Height = height;
-  Backdrop = made;
   GraphicHandle target = made->Graphic();
   if (target == nullptr) {
     return;
@@ -76,10 +105,18 @@ void YGMenuBackground::Build(LumoGraphicNode* picture, LumoGraphicNode* menuPict
   if (sequence == nullptr) {
     return;
   }
-  auto* frame = static_cast<LumoSequenceNode*>(sequence->CreateItem());
-  frame->SetGraphic(made);
+  auto* frame = dynamic_cast<LumoSequenceNode*>(sequence->CreateItem());
+  if (frame == nullptr) {
+    return;
+  }
   frame->SetOffset(0, 0);
   frame->SetDuration(1);
-  sequence->Append(frame);
+  if (sequence->Append(frame) == nullptr) {
+    DestroyObject(frame);
+    return;
+  }
+  // The frame frees the nameless graphic with the sequence.
+  Backdrop = made.release();
+  frame->SetGraphic(Backdrop);
   SetSequence(sequence);
 }

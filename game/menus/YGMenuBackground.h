@@ -17,6 +17,10 @@ class YGMenuBackground : public LumoSprite {
 
   const char* GetClassName() const override;
   void DoFree() override;
+  // Takes keys, below every other widget of the menus.
+  void OnPopulate() override;
+  // Escape goes back to a game that still runs behind the menus.
+  bool DoKeyDown(tInputEvent* event) override;
 
   // Builds the backdrop from picture (may be none) and the menu picture;
   // the column mask is "mnpbutti" in game, "mnpbuttm" otherwise.
@@ -26,4 +30,7 @@ class YGMenuBackground : public LumoSprite {
 
   // The built backdrop, freed by the frame showing it; null when cleared.
   LumoGraphicNode* Backdrop = nullptr;
+  // Counts the builds: a new backdrop may take the freed one's address, so
+  // what was made from the old one knows it by this count.
+  uint32_t Builds = 0;
 };

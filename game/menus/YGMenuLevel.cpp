@@ -790,6 +790,8 @@ void YGMenuLevel::LeaveGame() {
   if (Game == nullptr) {
     return;
   }
+  // Stopping deletes the paused game level and the loader whose lists hold
+  // its sounds and movies; their nodes stop and free their media as they go.
   Game->Stop();
   Game->ResetSession();
 }
@@ -846,6 +848,9 @@ void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName
     }
     sprite->Kind = YGMovieSprite::KindLevelIntro;
     sprite->SetPosition(0, tops[index]);
+    // A movie that ended hid its sprite (the briefing's, say): shown again,
+    // or the intro would play unseen and deaf to the player.
+    ShowForced(sprite);
     if (LumoMovieNode* movie = sprite->PlayMovie(MovieFile(names[index]).c_str())) {
       movie->SetPosition(0);
     }

@@ -53,6 +53,8 @@ class YGMenuLevel : public LumoLevel {
   void OnAbortReferenceTo(LumoObject* other) override;
   // The level's timer pass inside the exception guard.
   void DoTimer() override;
+  // The backdrop lets its picture go and the cursor hides. (No temporary
+  // object of the level exists to delete: nothing makes one.)
   void OnPause() override;
   void OnContinue() override;
 
@@ -94,6 +96,8 @@ class YGMenuLevel : public LumoLevel {
   void CloseCreditsPage();
   void ResumeGame();
   void RestartLevel();
+  // Stops the game (its level and loader go) and resets the session. (The
+  // game keeps no auxiliary object to delete: nothing makes one.)
   void LeaveGame();
   // The restart of the running level: save path emptied, the game's
   // restart flag set, the level remade and switched to, the report table

@@ -45,6 +45,20 @@ uint32_t BlendChannel(uint32_t pixel, uint32_t colour, uint32_t alpha) {
   return (pixel * (255 - alpha) + colour * alpha) / 255;
 }
 
+// The colour drawn at alpha over the pixel.
+uint32_t BlendPixel(uint32_t pixel, uint32_t colour, uint32_t alpha) {
+  uint32_t red = 0;
+  uint32_t green = 0;
+  uint32_t blue = 0;
+  GetRGB(pixel, red, green, blue);
+  uint32_t colourRed = 0;
+  uint32_t colourGreen = 0;
+  uint32_t colourBlue = 0;
+  GetRGB(colour, colourRed, colourGreen, colourBlue);
+  return GetColor(BlendChannel(red, colourRed, alpha), BlendChannel(green, colourGreen, alpha),
+                  BlendChannel(blue, colourBlue, alpha));
+}
+
 }  // namespace
 
 const char* YGMenuPButton::GetClassName() const { return "YGMenuPButton"; }
@@ -81,6 +95,8 @@ void YGMenuPButton::DropFaces() {
 LumoSequenceList* YGMenuPButton::FaceLook(int32_t width, int32_t height, LumoGraphicNode*& made) {
   made = new LumoGraphicNode;
   made->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, sRGB{})));
+  made->Width = width;
+  made->Height = height;
   LumoSequenceList* look = AppendSequence(kLookFramesPerPulse, -1);
   if (look == nullptr) {
     DestroyObject(made);
@@ -100,7 +116,10 @@ void YGMenuPButton::UpdateFaces() {
   }
   LumoGraphicNode* screenBackdrop = MenuLevel->Background != nullptr ? MenuLevel->Background->Backdrop : nullptr;
   LumoGraphicNode* backdrop = BackdropGraphic != nullptr ? BackdropGraphic : screenBackdrop;
-  if (backdrop != nullptr && backdrop == FacesMadeFrom && Faces[FaceNormal] != nullptr) {
+  // A rebuilt screen backdrop is a new one even at the old one's address.
+  const uint32_t build =
+      BackdropGraphic == nullptr && MenuLevel->Background != nullptr ? MenuLevel->Background->Builds : 0;
+  if (backdrop != nullptr && backdrop == FacesMadeFrom && build == FacesMadeFromBuild && Faces[FaceNormal] != nullptr) {
     return;
   }
   Face = MenuLevel->GraphicList ? MenuLevel->GraphicList->FindGraphic(FaceName) : nullptr;
@@ -109,6 +128,7 @@ void YGMenuPButton::UpdateFaces() {
   }
   DropFaces();
   FacesMadeFrom = backdrop;
+  FacesMadeFromBuild = build;
   int32_t width = 0;
   int32_t height = 0;
   GetGraphicSize(Face->Graphic(), width, height);
@@ -164,15 +184,7 @@ void YGMenuPButton::UpdateFaces() {
         } else if (facePixel == black) {
           pressed = ConvertRGB(first);
         }
-        uint32_t hot = facePixel;
-        if (!magenta) {
-          uint32_t red = 0;
-          uint32_t green = 0;
-          uint32_t blue = 0;
-          GetRGB(facePixel, red, green, blue);
-          hot = GetColor(BlendChannel(red, hotColour.Red, kHotAlpha), BlendChannel(green, hotColour.Green, kHotAlpha),
-                         BlendChannel(blue, hotColour.Blue, kHotAlpha));
-        }
+        uint32_t hot = magenta ? facePixel : BlendPixel(facePixel, ConvertRGB(hotColour), kHotAlpha);
         if (IsMagenta(pressed)) {
           pressed = backPixel;
           hot = backPixel;
@@ -184,8 +196,13 @@ void YGMenuPButton::UpdateFaces() {
           SetPixelColorAt(locks[FaceHot], x, y, hot);
         }
         if (locks[FaceDisabled] != nullptr) {
-          // Black becomes the second accent; the rest stays.
-          SetPixelColorAt(locks[FaceDisabled], x, y, facePixel == black ? ConvertRGB(second) : facePixel);
+          // Black becomes the second accent; the rest stays. The face shows
+          // at the disabled alpha over the backdrop, blended here as the
+          // other faces are made (a nameless graphic of no list cannot be
+          // drawn blended), so magenta leaves the backdrop.
+          const uint32_t disabled = facePixel == black ? ConvertRGB(second) : facePixel;
+          SetPixelColorAt(locks[FaceDisabled], x, y,
+                          magenta ? backPixel : BlendPixel(backPixel, disabled, kDisabledAlphaFactor));
         }
       }
     }
@@ -208,9 +225,6 @@ void YGMenuPButton::UpdateFaces() {
   }
   UnlockGraphic(backLock);
   UnlockGraphic(faceLock);
-  if (graphics[FaceDisabled] != nullptr) {
-    graphics[FaceDisabled]->SetAlphaFactor(kDisabledAlphaFactor);
-  }
   ShowLooks();
   UpdateLookAtCursor();
 }

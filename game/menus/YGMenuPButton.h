@@ -44,6 +44,7 @@ class YGMenuPButton : public LumoButton {
   bool DisabledFace = false;
   LumoGraphicNode* Face = nullptr;         // the level's graphic list's
   LumoGraphicNode* FacesMadeFrom = nullptr;  // the backdrop of the last faces
+  uint32_t FacesMadeFromBuild = 0;           // and the screen backdrop's build count then
   LumoSequenceList* Faces[kFaceCount] = {};  // items of the button
   bool Held = false;
   int32_t ClickSound = 0;  // menu sound entries, 0 none

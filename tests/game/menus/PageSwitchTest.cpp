@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "framework/LumoEngine.h"
 #include "framework/LumoSprite.h"
 #include "game/YGGame.h"
 #include "game/menus/YGMenuPButton.h"
@@ -81,6 +82,16 @@ TEST_F(PageSwitchTest, MainMenuEndsTheSinglePlayerMode) {
   Game->StartSinglePlayer();
   MenuLevel->ShowPage(5);
   EXPECT_FALSE(Game->SinglePlayer);
+}
+
+TEST_F(PageSwitchTest, EscapeOnTheMainMenuStaysThere) {
+  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(SkipToMainMenu());
+  Pulse();
+  Key(27);
+  Pulse();
+  EXPECT_EQ(MenuLevel->CurrentPage, 5);
+  EXPECT_EQ(Engine->Level, MenuLevel);
 }
 
 TEST_F(PageSwitchTest, ClickOnTheRiotButtonDoesNothing) {

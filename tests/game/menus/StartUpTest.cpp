@@ -55,6 +55,68 @@ TEST_F(StartUpTest, FirstSplashFadesInHoldsAndFadesOutIntoTheSecond) {
   EXPECT_TRUE(MenuLevel->Splashes[1]->Animating);
 }
 
+// The splash (250, 250, 250) over the black page, as presented frame by
+// frame: brighter while it fades in, the picture itself while it holds,
+// darker while it fades out.
+TEST_F(StartUpTest, SplashBrightensHoldsAndDarkensOnScreen) {
+  ASSERT_TRUE(StartMenus());
+  YGFadeIn* splash = MenuLevel->Splashes[0];
+  uint32_t last = 0;
+  int32_t frames = 0;
+  auto brightness = [] {
+    uint32_t red = 0;
+    uint32_t green = 0;
+    uint32_t blue = 0;
+    GetRGB(PresentedAt(80 + 10, 60 + 10), red, green, blue);
+    return green;
+  };
+  while (splash->State == YGFadeIn::FadingIn && frames++ < 40) {
+    Pulse();
+    EXPECT_GE(brightness(), last);
+    last = brightness();
+  }
+  ASSERT_EQ(splash->State, YGFadeIn::Holding);
+  Pulse();
+  // At full alpha the run-time's blend keeps 255/256 of the picture.
+  EXPECT_NEAR(static_cast<int32_t>(brightness()), 250, 1);
+  while (splash->State == YGFadeIn::Holding && frames++ < 200) {
+    Pulse();
+  }
+  last = 255;
+  while (splash->State == YGFadeIn::FadingOut && frames++ < 240) {
+    Pulse();
+    EXPECT_LE(brightness(), last);
+    last = brightness();
+  }
+  EXPECT_LT(last, 250u);
+}
+
+TEST_F(StartUpTest, FullFadeStepShowsTheSplashOnTheFirstFrame) {
+  ASSERT_TRUE(StartMenus());
+  YGFadeIn* splash = MenuLevel->Splashes[0];
+  splash->Setup(YGFadeIn::NextSecondSplash, "mnpubsplash", 255, 96);
+  splash->Show();
+  Pulse();
+  EXPECT_EQ(splash->Alpha, 255);
+  EXPECT_EQ(splash->State, YGFadeIn::Holding);
+  uint32_t red = 0;
+  uint32_t green = 0;
+  uint32_t blue = 0;
+  GetRGB(PresentedAt(80 + 10, 60 + 10), red, green, blue);
+  EXPECT_NEAR(static_cast<int32_t>(green), 250, 1);
+}
+
+TEST_F(StartUpTest, EscapeDuringTheHoldGoesToTheMainMenuAtOnce) {
+  ASSERT_TRUE(StartMenus());
+  YGFadeIn* splash = MenuLevel->Splashes[0];
+  for (int32_t frame = 0; frame < 40 && splash->State != YGFadeIn::Holding; ++frame) {
+    Pulse();
+  }
+  ASSERT_EQ(splash->State, YGFadeIn::Holding);
+  Key(27);
+  ASSERT_TRUE(PulseUntilPage(5, 2));
+}
+
 TEST_F(StartUpTest, KeyEndsTheFirstSplashAndEscapeOnTheSecondJumpsToTheMainMenu) {
   ASSERT_TRUE(StartMenus());
   Pulse();
@@ -111,6 +173,84 @@ TEST_F(StartUpTest, LevelIntroStartsBothMoviesAtZeroWithTheSubtitlesFollowing) {
   EXPECT_EQ(movie->Kind, YGMovieSprite::KindLevelIntro);
   Pulse();
   EXPECT_EQ(subtitles->Movie->Position(), movie->Movie->Position());
+}
+
+TEST_F(StartUpTest, LevelIntroShowsOnSpritesAnEarlierMovieHid) {
+  WriteIntro(100);
+  ASSERT_TRUE(StartMenus());
+  Pulse();
+  Key(65);
+  ASSERT_TRUE(PulseUntilPage(2, 3));
+  Pulse();
+  Key(65);
+  ASSERT_TRUE(PulseUntilPage(3, 3));
+  Pulse();
+  Click(320, 60);
+  ASSERT_TRUE(PulseUntilPage(5, 3));
+  ASSERT_FALSE(MenuLevel->MovieSprites[0]->Animating);
+  std::rename("intro.avi", "introlvl1.avi");
+  WriteIntro(100);
+  std::rename("intro.avi", "subtitlvl1.avi");
+  MenuLevel->PlayLevelIntro("introlvl1", "subtitlvl1");
+  Pulse();
+  for (YGMovieSprite* sprite : MenuLevel->MovieSprites) {
+    EXPECT_TRUE(sprite->Animating);
+  }
+  // The movie (red) shows at (0, 40) of the movie cell, at the layout offset.
+  EXPECT_EQ(PresentedAt(80 + 10, 60 + 40), GetColor(200, 0, 0));
+}
+
+// A key stops a movie unless it is a briefing; a click stops any.
+TEST_F(StartUpTest, KeyStopsEveryMovieButABriefingAndAClickStopsAny) {
+  struct Case {
+    int32_t kind;
+    bool click;
+    bool stops;
+  };
+  const Case cases[] = {
+      {YGMovieSprite::KindIntro, false, true},      {YGMovieSprite::KindBriefing, false, false},
+      {YGMovieSprite::KindLevelIntro, false, true}, {YGMovieSprite::KindBriefing, true, true},
+      {YGMovieSprite::KindLevelIntro, true, true},
+  };
+  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(SkipToMainMenu());
+  WriteIntro(300);
+  std::rename("intro.avi", "introlvl1.avi");
+  WriteIntro(300);
+  std::rename("intro.avi", "subtitlvl1.avi");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << test.kind << (test.click ? " click" : " key"));
+    MenuLevel->PlayLevelIntro("introlvl1", "subtitlvl1");
+    YGMovieSprite* movie = MenuLevel->MovieSprites[0];
+    ASSERT_NE(movie->Movie, nullptr);
+    ASSERT_TRUE(movie->Animating);
+    for (YGMovieSprite* sprite : MenuLevel->MovieSprites) {
+      sprite->Kind = test.kind;
+    }
+    Pulse();
+    if (test.click) {
+      // The movie lies at (0, 40) of the movie cell, at the layout offset.
+      Click(80 + 320, 60 + 40 + 1);
+    } else {
+      Key(65);
+    }
+    Pulse();
+    // A key reaches one of the two sprites; the level flow stops the other.
+    YGMovieSprite* subtitles = MenuLevel->MovieSprites[1];
+    const bool stopped = test.click ? movie->Movie == nullptr : movie->Movie == nullptr || subtitles->Movie == nullptr;
+    EXPECT_EQ(stopped, test.stops);
+    if (!test.stops) {
+      EXPECT_TRUE(movie->Animating);
+      EXPECT_NE(subtitles->Movie, nullptr);
+    }
+    for (YGMovieSprite* sprite : MenuLevel->MovieSprites) {
+      sprite->Kind = YGMovieSprite::KindNone;
+      if (sprite->Movie != nullptr) {
+        sprite->Movie->Stop();
+      }
+    }
+    Pulse();
+  }
 }
 
 }  // namespace
