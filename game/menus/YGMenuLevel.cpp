@@ -296,6 +296,7 @@ void YGMenuLevel::BuildProfileList() {
   AddReference(ProfileList);
   ProfileList->SetViewport(kListLeft + Layout.Left, kListTop + Layout.Top, kListWidth, kBarHeight);
   ProfileList->SetHost(ProfileHost.get());
+  ProfileList->SaveWhenFreed = true;
   ProfileScrollBar = new YGScrollBar;
   RootCell->Append(ProfileScrollBar);
   AddReference(ProfileScrollBar);
@@ -375,8 +376,10 @@ LumoGraphicNode* YGMenuLevel::MakeBlank(int32_t width, int32_t height) {
 }
 
 void YGMenuLevel::OnFree() {
-  // The profiles are written before the level's items go.
+  // The profiles are written before the server list goes (the list saves
+  // itself when freed first).
   if (ProfileList != nullptr) {
+    ProfileList->SaveWhenFreed = false;
     ProfileList->Save();
   }
   if (PubMarkers() == Markers.get()) {

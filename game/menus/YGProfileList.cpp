@@ -376,6 +376,14 @@ void YGProfileList::OnPopulate() {
   Load();
 }
 
+void YGProfileList::OnFree() {
+  if (SaveWhenFreed) {
+    SaveWhenFreed = false;
+    Save();
+  }
+  YGScrollCell::OnFree();
+}
+
 // ---- Rows ----
 
 void YGProfileList::OnForceAnimation() {
@@ -406,6 +414,8 @@ void YGProfileList::Show() {
     return false;
   });
   RowsShown = true;
+  // A loaded list may hold more rows than the view: the bar follows them.
+  SetRange(VirtualWidth, Profiles->Count, kRowHeight, kRowsLess);
   if (Profiles->Count == 1) {
     SelectProfile(static_cast<YGProfileData*>(Profiles->first));
   }

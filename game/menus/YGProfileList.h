@@ -44,8 +44,10 @@ class YGProfileList : public YGScrollCell {
   // when there is none); hiding it hands every row to the disposal list.
   void OnForceAnimation() override;
   void OnPreventAnimation() override;
-  // Populating the list reads "Profiles".
+  // Populating the list reads "Profiles"; freeing it writes the file when
+  // SaveWhenFreed is set.
   void OnPopulate() override;
+  void OnFree() override;
 
   // Reads "Profiles". A file that exists, is not empty and does not load is
   // first copied to its backup name, so the save at exit cannot lose it.
@@ -89,6 +91,7 @@ class YGProfileList : public YGScrollCell {
   std::string GetFileName() const;
   void SetHost(YGProfileHost* host) { Host = host; }
 
+  bool SaveWhenFreed = false;  // the menus' list; a list of a tool or test is not
   int32_t RowCount = 0;
   std::unique_ptr<LumoList, tObjectDestroyer> Profiles;
   YGProfileData* Current = nullptr;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr sRGB kTrackColour{255, 0, 250};  // red 255, green 0, blue 250
+constexpr sRGB kTrackColour{250, 0, 255};  // blue 250, green 0, red 255
 constexpr sRGB kThumbColour{0, 0, 0};
 constexpr int32_t kDownArrowRise = 7;  // the down arrow's top above the bar's bottom
 
