@@ -343,7 +343,9 @@ void YGProfileList::RemoveAt(int32_t index) {
     DestroyObject(removed);
   }
   auto* first = static_cast<YGProfileData*>(Profiles->first);
-  if (first != nullptr) {
+  if (YGProfileListPage* row = RowOf(first)) {
+    row->Select();
+  } else if (first != nullptr) {
     SelectProfile(first);
   } else {
     Current = nullptr;

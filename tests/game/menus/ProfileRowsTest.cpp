@@ -153,6 +153,40 @@ TEST_F(ProfileRowsTest, HotAndSelectedRowsAreDrawnInTheAccentColourAndOthersBlac
   EXPECT_EQ(NamePixel(1), Accent());
 }
 
+// The row goes back from the colour it was lit with, even when the menu's
+// colours changed while it was lit.
+TEST_F(ProfileRowsTest, LitRowGoesBackToBlackAfterTheColoursChange) {
+  ASSERT_TRUE(ShowList(2));
+  PointAtRow(0);
+  Pulse();
+  const uint32_t litWith = Accent();
+  EXPECT_EQ(NamePixel(0), litWith);
+  MenuLevel->StepColour(0, 1);
+  ASSERT_NE(Accent(), litWith);
+  PointAway();
+  Pulse();
+  EXPECT_EQ(NamePixel(0), Black());
+  EXPECT_EQ(SeasonPixel(0), Black());
+}
+
+// A removed profile's row leaves with it: nothing is left to select it.
+TEST_F(ProfileRowsTest, RemovingAProfileTakesItsRowAlong) {
+  ASSERT_TRUE(ShowList(3));
+  YGProfileData* second = ProfileAt(1);
+  List().RemoveAt(0);
+  Pulse();
+  ASSERT_NE(Row(0), nullptr);
+  EXPECT_EQ(Row(0)->Profile, second);
+  EXPECT_TRUE(Row(0)->Selected);
+  EXPECT_FALSE(Row(1)->Selected);
+  EXPECT_EQ(Row(2), nullptr);
+  ClickRow(0);  // where the removed profile's row was
+  Pulse();
+  EXPECT_EQ(List().GetCurrent(), second);
+  ClickRow(2);
+  EXPECT_EQ(List().GetCurrent(), ProfileAt(1));
+}
+
 TEST_F(ProfileRowsTest, AClickSelectsTheRowsProfileAndDrawsTheOtherRowsBlack) {
   ASSERT_TRUE(ShowList(3));
   ClickRow(0);
