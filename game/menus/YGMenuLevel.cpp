@@ -41,7 +41,10 @@
 #include "game/menus/YGMMenuRumbleButton.h"
 #include "game/menus/YGMenuBackground.h"
 #include "game/menus/YGMenuPButton.h"
+#include "game/menus/YGMenuProfileHost.h"
 #include "game/menus/YGMenuSound.h"
+#include "game/menus/YGScrollBar.h"
+#include "game/menus/YGScrolltje.h"
 #include "runtime/AlphaFile.h"
 #include "runtime/Blend.h"
 #include "runtime/Blit.h"
@@ -215,8 +218,10 @@ void YGMenuLevel::Populate() {
 
   Markers.reset(new YGPubMarkers);
   SetPubMarkers(Markers.get());
+  BuildCreditsScroller();
 
   BuildMenuBar();
+  BuildProfileList();
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -253,6 +258,7 @@ void YGMenuLevel::Populate() {
   RootCell->Append(MenuSound);
   MenuSound->Populate();
   MenuSound->PreventAnimation();
+  MirrorProfile();
 
   if (Engine->MouseList) {
     Engine->SetMouse(dynamic_cast<LumoMouseNode*>(Engine->MouseList->FindByName("Mouse")));
@@ -264,6 +270,65 @@ void YGMenuLevel::Populate() {
         GetColor(kPlayerColourRGB[index][0], kPlayerColourRGB[index][1], kPlayerColourRGB[index][2]);
   }
   SetPlayerColourTable(PlayerColours);
+}
+
+void YGMenuLevel::BuildCreditsScroller() {
+  CreditsScroller = new YGScrolltje;
+  RootCell->Append(CreditsScroller);
+  AddReference(CreditsScroller);
+  CreditsScroller->SetViewport(kHeaderLeft + Layout.Left, kHeaderTop + Layout.Top, kHeaderWidth, kHeaderHeight);
+  CreditsScroller->Build(dynamic_cast<LumoFontNode*>(Engine->FontList ? Engine->FontList->FindByName("MFF7Z")
+                                                                       : nullptr),
+                         GraphicList->FindGraphic("mntmp"));
+  CreditsScroller->PreventAnimation();
+}
+
+// The list lies on the identity page left of its bar, as high as the bar.
+void YGMenuLevel::BuildProfileList() {
+  constexpr int32_t kListLeft = 276;
+  constexpr int32_t kListTop = 85;
+  constexpr int32_t kListWidth = 297;
+  constexpr int32_t kBarLeft = 573;
+  constexpr int32_t kBarHeight = 86;
+  ProfileHost = std::make_unique<YGMenuProfileHost>(*this);
+  ProfileList = new YGProfileList;
+  Append(ProfileList);
+  AddReference(ProfileList);
+  ProfileList->SetViewport(kListLeft + Layout.Left, kListTop + Layout.Top, kListWidth, kBarHeight);
+  ProfileList->SetHost(ProfileHost.get());
+  ProfileList->SaveWhenFreed = true;
+  ProfileScrollBar = new YGScrollBar;
+  RootCell->Append(ProfileScrollBar);
+  AddReference(ProfileScrollBar);
+  ProfileScrollBar->BackdropGraphic = BaseGraphic;
+  ProfileScrollBar->Cell = ProfileList;
+  ProfileScrollBar->Place(kBarLeft + Layout.Left, kListTop + Layout.Top, kBarHeight);
+  ProfileScrollBar->PreventAnimation();
+  ProfileList->SetScrollBar(ProfileScrollBar);
+  // Populating the list loads "Profiles"; the identity page shows it.
+  ProfileList->Populate();
+  ProfileList->PreventAnimation();
+}
+
+void YGMenuLevel::MirrorProfile() {
+  constexpr bool kInitialSwitches[kSwitchCount] = {false, false, true, true, false, true, false, false, false};
+  std::copy(std::begin(kInitialSwitches), std::end(kInitialSwitches), OptionSwitches);
+  const YGProfileData* profile = ProfileList != nullptr ? ProfileList->GetCurrent() : nullptr;
+  if (profile == nullptr) {
+    SeasonMaximum = 0;
+    OptionSwitches[6] = true;
+    return;
+  }
+  SeasonMaximum = profile->MaximumSeason;
+  SelectedLevel = profile->MaximumSeason;
+  const int32_t sliders[kSliderCount] = {profile->MasterVol, profile->MusicVol, profile->EffectsVol,
+                                         profile->GameSpeed, profile->ScrollSpeed};
+  std::copy(std::begin(sliders), std::end(sliders), SliderValues);
+  OptionSwitches[0] = profile->Shadows;
+  OptionSwitches[2] = profile->Gore;
+  for (int32_t connection = 0; connection < 3; ++connection) {
+    OptionSwitches[6 + connection] = profile->Connection == connection;
+  }
 }
 
 void YGMenuLevel::ConfigureFonts() {
@@ -311,6 +376,12 @@ LumoGraphicNode* YGMenuLevel::MakeBlank(int32_t width, int32_t height) {
 }
 
 void YGMenuLevel::OnFree() {
+  // The profiles are written before the server list goes (the list saves
+  // itself when freed first).
+  if (ProfileList != nullptr) {
+    ProfileList->SaveWhenFreed = false;
+    ProfileList->Save();
+  }
   if (PubMarkers() == Markers.get()) {
     SetPubMarkers(nullptr);
   }
@@ -320,11 +391,21 @@ void YGMenuLevel::OnFree() {
     BaseGraphic = nullptr;
   }
   LumoLevel::OnFree();
+  ServerList.clear();
 }
 
 void YGMenuLevel::OnAbortReferenceTo(LumoObject* other) {
   if (other == CreditsPage) {
     CreditsPage = nullptr;
+  }
+  if (other == ProfileList) {
+    ProfileList = nullptr;
+  }
+  if (other == ProfileScrollBar) {
+    ProfileScrollBar = nullptr;
+  }
+  if (other == CreditsScroller) {
+    CreditsScroller = nullptr;
   }
   LumoLevel::OnAbortReferenceTo(other);
 }
@@ -556,6 +637,11 @@ void YGMenuLevel::EnterPassage() {
 void YGMenuLevel::EnterMainMenu() {
   InGame = false;
   GameRunning = false;
+  // A player without a profile makes one first.
+  if (ProfileList == nullptr || ProfileList->IndexOfCurrent() < 0) {
+    ShowPage(11);
+    return;
+  }
   SetMenuBar(1);
   ShowForced(Headers[HeaderHome]);
   ShowForced(HomePicture);
@@ -660,6 +746,9 @@ void YGMenuLevel::StepColour(int32_t which, int32_t step) {
         menuIndex = WrapColourIndex(menuIndex + step);
       }
     } while (mainIndex == menuIndex);
+  }
+  if (ProfileList != nullptr) {
+    ProfileList->SetColours(mainIndex, menuIndex);
   }
   SetColours(mainIndex, menuIndex);
 }
@@ -965,5 +1054,26 @@ uint32_t YGMenuLevel::LatencyForConnection(int32_t connection) {
       return 6;
     default:
       return 2;
+  }
+}
+
+// ---- Remembered servers ----
+
+std::vector<uint8_t> YGMenuLevel::GetTypedAddresses() const {
+  std::vector<uint8_t> bytes;
+  for (const std::unique_ptr<YGServerRecord>& record : ServerList) {
+    uint8_t numbers[4] = {};
+    if (record->TypedIn && YGServerRecord::ParseAddress(record->Address, numbers)) {
+      bytes.insert(bytes.end(), std::begin(numbers), std::end(numbers));
+    }
+  }
+  return bytes;
+}
+
+void YGMenuLevel::SetTypedAddresses(const std::vector<uint8_t>& addressBytes) {
+  ServerList.clear();
+  for (size_t at = 0; at + 4 <= addressBytes.size(); at += 4) {
+    const uint8_t numbers[4] = {addressBytes[at], addressBytes[at + 1], addressBytes[at + 2], addressBytes[at + 3]};
+    ServerList.push_back(std::make_unique<YGServerRecord>(YGServerRecord::TypedInAddress(numbers)));
   }
 }

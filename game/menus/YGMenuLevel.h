@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <memory>
+#include <vector>
 
 #include "framework/LumoCommandList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
 #include "game/menus/YGMenuTables.h"
+#include "game/menus/YGServerRecord.h"
 
 class LumoCell;
 class LumoPage;
@@ -15,6 +16,9 @@ class LumoSprite;
 class YGFadeIn;
 class YGMenuBackground;
 class YGMenuLevel;
+class YGMenuProfileHost;
+class YGScrollBar;
+class YGScrolltje;
 
 // The front-end menu level, made when the engine is populated; it lives as
 // long as the engine. Null before that.
@@ -152,6 +156,15 @@ class YGMenuLevel : public LumoLevel {
   uint32_t GetConnectionLatency() const;
   static uint32_t LatencyForConnection(int32_t connection);
 
+  // ---- Remembered servers ----
+
+  // The typed-in records' addresses, 4 bytes each (a, b, c, d of a.b.c.d),
+  // in the server list's order.
+  std::vector<uint8_t> GetTypedAddresses() const;
+  // Empties the server list and appends one typed-in, unseen record per
+  // address (4 bytes each; a last partial address is ignored).
+  void SetTypedAddresses(const std::vector<uint8_t>& addressBytes);
+
   // ---- Fields ----
 
   int32_t CurrentPage = 0;  // 0 before the first switch
@@ -210,8 +223,26 @@ class YGMenuLevel : public LumoLevel {
   int32_t ProfileScrollSpeed = 31;
   int32_t ProfileConnection = 0;
   // The player profiles; the getters above read the current one, and the
-  // mirror when there is none. Not owned.
+  // mirror when there is none. An item of the level, made and loaded at
+  // population and saved when the level is freed.
   class YGProfileList* ProfileList = nullptr;
+  YGScrollBar* ProfileScrollBar = nullptr;  // an item of the root cell
+  std::unique_ptr<YGMenuProfileHost> ProfileHost;
+  // The server list: found servers and those the player typed in.
+  std::vector<std::unique_ptr<YGServerRecord>> ServerList;
+  // The shirt (0..23) and team badge (-1 none) the current profile shows.
+  int32_t ShirtIndex = 0;
+  int32_t TeamIndex = -1;
+  bool ProfileChanged = false;
+  // The current profile as the season and options pages start from it.
+  static constexpr int32_t kSliderCount = 5;   // master, music, effects, game speed, scroll speed
+  static constexpr int32_t kSwitchCount = 9;
+  int32_t SeasonMaximum = 0;
+  int32_t SelectedLevel = 0;
+  int32_t SliderValues[kSliderCount] = {};
+  bool OptionSwitches[kSwitchCount] = {};
+  // The credits scroller: built hidden; no page shows it.
+  YGScrolltje* CreditsScroller = nullptr;
 
  private:
   // Which game modes a page ends on entry.
@@ -234,6 +265,11 @@ class YGMenuLevel : public LumoLevel {
   static const tPageTableRow kPageTable[];
 
   void Populate();
+  // Makes the profile list with its scroll bar and loads "Profiles".
+  void BuildProfileList();
+  void BuildCreditsScroller();
+  // Copies the current profile into the options and season state.
+  void MirrorProfile();
   // The four fonts of the menus, configured and loaded from their glyphs.
   void ConfigureFonts();
   void BuildMenuBar();

@@ -6,7 +6,10 @@
 #include "base/DebugFormat.h"
 #include "base/LumoMemoryStream.h"
 #include "framework/LumoEngine.h"
+#include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGProfileData.h"
+#include "game/menus/YGProfileListPage.h"
 #include "runtime/CdAudio.h"
 #include "runtime/Compound.h"
 #include "runtime/FileNames.h"
@@ -76,6 +79,7 @@ YGProfileList::~YGProfileList() = default;
 const char* YGProfileList::GetClassName() const { return "YGProfileList"; }
 
 void YGProfileList::DoFree() {
+  RowsShown = false;
   Current = nullptr;
   Profiles.reset();
   YGScrollCell::DoFree();
@@ -264,6 +268,12 @@ YGProfileData* YGProfileList::CreateProfile() {
   SetCreatedValues(*profile);
   Profiles->Append(profile);
   SetRange(VirtualWidth, Profiles->Count, kRowHeight, kRowsLess);
+  if (RowsShown) {
+    if (YGProfileListPage* row = BuildRow(profile)) {
+      row->Select();
+      return profile;
+    }
+  }
   SelectProfile(profile);
   return profile;
 }
@@ -325,13 +335,17 @@ void YGProfileList::RemoveAt(int32_t index) {
   if (removed == Current) {
     Current = nullptr;
   }
+  // Its row must not outlive it.
+  DisposeRow(RowOf(static_cast<YGProfileData*>(removed)));
   if (Engine != nullptr) {
     Engine->DisposeObject(removed);
   } else {
     DestroyObject(removed);
   }
   auto* first = static_cast<YGProfileData*>(Profiles->first);
-  if (first != nullptr) {
+  if (YGProfileListPage* row = RowOf(first)) {
+    row->Select();
+  } else if (first != nullptr) {
     SelectProfile(first);
   } else {
     Current = nullptr;
@@ -357,4 +371,124 @@ void YGProfileList::SetIcons(int32_t playerIcon, int32_t teamIcon) {
     Current->PlayerIcon = playerIcon;
     Current->TeamIcon = teamIcon;
   }
+}
+
+void YGProfileList::OnPopulate() {
+  YGScrollCell::OnPopulate();
+  Load();
+}
+
+void YGProfileList::OnFree() {
+  if (SaveWhenFreed) {
+    SaveWhenFreed = false;
+    Save();
+  }
+  YGScrollCell::OnFree();
+}
+
+// ---- Rows ----
+
+void YGProfileList::OnForceAnimation() {
+  YGScrollCell::OnForceAnimation();
+  Show();
+}
+
+void YGProfileList::OnPreventAnimation() {
+  Hide();
+  YGScrollCell::OnPreventAnimation();
+}
+
+void YGProfileList::Show() {
+  if (!Profiles) {
+    return;
+  }
+  if (MenuLevel != nullptr && MenuLevel->MenuBar[BarIdentify] != nullptr) {
+    MenuLevel->MenuBar[BarIdentify]->Hold();
+  }
+  // Shown again, the list builds its rows anew.
+  Hide();
+  if (Profiles->Count == 0) {
+    CreateProfile();
+  }
+  RowCount = 0;
+  Profiles->VisitItems([this](LumoNode* item) {
+    BuildRow(static_cast<YGProfileData*>(item));
+    return false;
+  });
+  RowsShown = true;
+  // A loaded list may hold more rows than the view: the bar follows them.
+  SetRange(VirtualWidth, Profiles->Count, kRowHeight, kRowsLess);
+  if (Profiles->Count == 1) {
+    SelectProfile(static_cast<YGProfileData*>(Profiles->first));
+  }
+  if (YGProfileListPage* row = RowOf(Current)) {
+    row->Select();
+  }
+}
+
+void YGProfileList::Hide() {
+  RowsShown = false;
+  std::vector<YGProfileListPage*> rows;
+  VisitItems([&rows](LumoNode* item) {
+    if (auto* row = dynamic_cast<YGProfileListPage*>(item)) {
+      rows.push_back(row);
+    }
+    return false;
+  });
+  for (YGProfileListPage* row : rows) {
+    DisposeRow(row);
+  }
+}
+
+YGProfileListPage* YGProfileList::BuildRow(YGProfileData* profile) {
+  auto* row = new (std::nothrow) YGProfileListPage;
+  if (row == nullptr) {
+    return nullptr;
+  }
+  if (Append(row) == nullptr) {
+    DestroyObject(row);
+    return nullptr;
+  }
+  row->DefineRow(this, profile, RowCount++);
+  row->ForceAnimation();
+  return row;
+}
+
+void YGProfileList::DisposeRow(YGProfileListPage* row) {
+  if (row == nullptr) {
+    return;
+  }
+  // Its pages go with it; the row itself leaves the list now.
+  row->PreventAnimation();
+  row->Profile = nullptr;
+  if (Engine != nullptr) {
+    Engine->DisposeObject(row);
+  } else {
+    DestroyObject(row);
+  }
+}
+
+void YGProfileList::UnselectRows() {
+  VisitItems([](LumoNode* item) {
+    if (auto* row = dynamic_cast<YGProfileListPage*>(item)) {
+      row->Unselect();
+    }
+    return false;
+  });
+}
+
+YGProfileListPage* YGProfileList::RowOf(const YGProfileData* profile) {
+  YGProfileListPage* found = nullptr;
+  if (profile == nullptr) {
+    return nullptr;
+  }
+  VisitItems([&](LumoNode* item) {
+    auto* row = dynamic_cast<YGProfileListPage*>(item);
+    if (row != nullptr && row->Profile == profile) {
+      found = row;
+      return true;
+    }
+    return false;
+  });
+  return found;
 }

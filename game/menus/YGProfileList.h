@@ -10,6 +10,7 @@
 #include "game/menus/YGScrollCell.h"
 
 class YGProfileData;
+class YGProfileListPage;
 
 // What the profile list hands to and asks of the menus around it: the
 // player-name text, the menu colours, the shirt and team pictures, and the
@@ -39,6 +40,14 @@ class YGProfileList : public YGScrollCell {
 
   const char* GetClassName() const override;
   void DoFree() override;
+  // Showing the list builds one row per profile (making a first profile
+  // when there is none); hiding it hands every row to the disposal list.
+  void OnForceAnimation() override;
+  void OnPreventAnimation() override;
+  // Populating the list reads "Profiles"; freeing it writes the file when
+  // SaveWhenFreed is set.
+  void OnPopulate() override;
+  void OnFree() override;
 
   // Reads "Profiles". A file that exists, is not empty and does not load is
   // first copied to its backup name, so the save at exit cannot lose it.
@@ -65,6 +74,14 @@ class YGProfileList : public YGScrollCell {
   void SetColours(int32_t mainColour, int32_t menuColour);
   void SetIcons(int32_t playerIcon, int32_t teamIcon);
 
+  // The rows as the list shows them.
+  void Show();
+  void Hide();
+  // Draws every row unselected.
+  void UnselectRows();
+  // The row of a profile, or null (none while the list is hidden).
+  YGProfileListPage* RowOf(const YGProfileData* profile);
+
   // Gives a profile the values CreateProfile gives (the mixer's volumes
   // read now, as 0..100).
   static void SetCreatedValues(YGProfileData& profile);
@@ -74,6 +91,7 @@ class YGProfileList : public YGScrollCell {
   std::string GetFileName() const;
   void SetHost(YGProfileHost* host) { Host = host; }
 
+  bool SaveWhenFreed = false;  // the menus' list; a list of a tool or test is not
   int32_t RowCount = 0;
   std::unique_ptr<LumoList, tObjectDestroyer> Profiles;
   YGProfileData* Current = nullptr;
@@ -84,7 +102,10 @@ class YGProfileList : public YGScrollCell {
   bool LoadFile(const std::string& name, bool& damaged);
   void KeepBackup(const std::string& name);
   void HandCurrentToHost();
+  YGProfileListPage* BuildRow(YGProfileData* profile);
+  void DisposeRow(YGProfileListPage* row);
 
   std::string FileName;
   YGProfileHost* Host = nullptr;
+  bool RowsShown = false;
 };

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "base/LumoObject.h"
 #include "framework/LumoPage.h"
 
 class LumoGraphicNode;
@@ -28,9 +26,13 @@ class YGScrollBar : public LumoPage {
   const char* GetClassName() const override;
   void DoForceAnimation() override;
   void DoPreventAnimation() override;
+  void OnAbortReferenceTo(LumoObject* other) override;
 
-  // Builds the track and thumb for a bar at left, top, height pixels high,
-  // each hidden; the bar itself moves to left, top + 9.
+  // Builds the parts for a bar at left, top, height pixels high, each
+  // hidden and attached to the bar: in a cell the two arrows (faces cut
+  // from the backdrop graphic), the track and the thumb, drawn in the
+  // bar's cell; outside one the track and thumb only. The bar itself moves
+  // to left, top + 9.
   void Place(int32_t left, int32_t top, int32_t height);
   // Places the thumb for a view scrolled by fraction (0..1) of its range.
   void SetThumb(double fraction);
@@ -40,11 +42,18 @@ class YGScrollBar : public LumoPage {
   void TrackClick(int32_t y);
 
   LumoGraphicNode* BackdropGraphic = nullptr;  // the arrows' faces are cut from it
-  YGMenuScrollButton* UpArrow = nullptr;  // the arrows, made by the page builder
+  // The parts, attached to the bar (which destroys them) and referenced.
+  YGMenuScrollButton* UpArrow = nullptr;
   YGMenuScrollButton* DownArrow = nullptr;
-  std::unique_ptr<YGMenuClickPage, tObjectDestroyer> Track;
-  std::unique_ptr<LumoPage, tObjectDestroyer> Thumb;
+  YGMenuClickPage* Track = nullptr;
+  LumoPage* Thumb = nullptr;
   YGScrollCell* Cell = nullptr;
   int32_t BarHeight = 0;
   int32_t RepeatThreshold = 3;  // frames between the arrows' repeats
+
+ private:
+  // Attaches a new part to the bar, in the bar's cell when it has one.
+  template <typename T>
+  T* AddPart(T* part);
+  YGMenuScrollButton* MakeArrow(const char* face, const char* mask, int32_t direction, int32_t left, int32_t top);
 };

@@ -1,6 +1,7 @@
 #include "game/menus/YGScrolltje.h"
 
 #include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
 #include "game/menus/YGScrolltjePage.h"
 
 namespace {
@@ -56,24 +57,58 @@ const char* YGScrolltje::GetClassName() const { return "YGScrolltje"; }
 
 void YGScrolltje::DoForceAnimation() {
   LumoCell::DoForceAnimation();
-  ShowPage(TextPage.get(), true);
-  ShowPage(PicturePage.get(), true);
+  ShowPage(TextPage, true);
+  ShowPage(PicturePage, true);
 }
 
 void YGScrolltje::DoPreventAnimation() {
-  ShowPage(TextPage.get(), false);
-  ShowPage(PicturePage.get(), false);
+  ShowPage(TextPage, false);
+  ShowPage(PicturePage, false);
   LumoCell::DoPreventAnimation();
+}
+
+void YGScrolltje::OnAbortReferenceTo(LumoObject* other) {
+  if (other == TextPage) {
+    TextPage = nullptr;
+  }
+  if (other == PicturePage) {
+    PicturePage = nullptr;
+  }
+  LumoCell::OnAbortReferenceTo(other);
 }
 
 void YGScrolltje::Build(LumoFontNode* font, LumoGraphicNode* picture) {
   SetVirtualSize(kVirtualWidth, kVirtualHeight);
-  TextPage.reset(new YGScrolltjePage);
-  TextPage->SetPosition(20, 0);
+  for (LumoPage* old : {static_cast<LumoPage*>(TextPage), PicturePage}) {
+    if (old != nullptr) {
+      RemoveReference(old);
+      DestroyObject(old);
+    }
+  }
+  Picture = picture;
+  PicturePage = new LumoPage;
+  Append(PicturePage);
+  AddReference(PicturePage);
+  PicturePage->SetPosition(0, 0);
+  if (picture != nullptr) {
+    if (LumoSequenceList* sequence = PicturePage->AppendSequence(0, -1)) {
+      sequence->AppendFrame(picture, 0, 0, 1);
+    }
+    PicturePage->ActualWidth = picture->Width;
+    PicturePage->ActualHeight = picture->Height;
+  }
+  PicturePage->PreventAnimation();
+
+  TextPage = new YGScrolltjePage;
+  Append(TextPage);
+  AddReference(TextPage);
+  TextPage->Define(20, 0, 335, 1000, kMagentaKey, font, true);
+  if (TextPage->Graphic != nullptr) {
+    TextPage->Graphic->SetTransparent();
+  }
+  // Outside an engine there is no canvas: the page still has its size.
   TextPage->ActualWidth = 335;
   TextPage->ActualHeight = 1000;
-  TextPage->CreateCanvas(335, 1000, kMagentaKey);
-  TextPage->SetFont(font);
   for (int line = 0; line < 20; ++line) {
     TextPage->NewLine();
   }
@@ -82,9 +117,4 @@ void YGScrolltje::Build(LumoFontNode* font, LumoGraphicNode* picture) {
     TextPage->NewLine();
   }
   TextPage->PreventAnimation();
-  Picture = picture;
-  PicturePage.reset(new LumoPage);
-  PicturePage->SetPosition(0, 0);
-  PicturePage->SetGraphic(picture);
-  PicturePage->PreventAnimation();
 }

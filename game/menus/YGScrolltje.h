@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include "base/LumoObject.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoPage.h"
 
@@ -26,12 +23,15 @@ class YGScrolltje : public LumoCell {
   // Showing or hiding the scroller shows or hides both pages.
   void DoForceAnimation() override;
   void DoPreventAnimation() override;
+  void OnAbortReferenceTo(LumoObject* other) override;
 
-  // Lays out the text page in the menus' font and the picture page with the
-  // picture "mntmp"; both start hidden.
+  // Lays out the text page in the font and the picture page with the
+  // picture, both items of the scroller (the text above the picture), both
+  // hidden.
   void Build(LumoFontNode* font, LumoGraphicNode* picture);
 
-  std::unique_ptr<YGScrolltjePage, tObjectDestroyer> TextPage;
-  std::unique_ptr<LumoPage, tObjectDestroyer> PicturePage;
+  // Items of the scroller, referenced.
+  YGScrolltjePage* TextPage = nullptr;
+  LumoPage* PicturePage = nullptr;
   LumoGraphicNode* Picture = nullptr;  // not owned
 };

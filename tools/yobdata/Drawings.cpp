@@ -102,6 +102,9 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   if (family == "caption") {
     return Caption(entry);
   }
+  if (family == "scrollarrow" || family == "seasonbadge") {
+    return ListPart(entry);
+  }
   if (family == "explosion" || family == "gas" || family == "projectile" || family == "shadow" ||
       family == "circle" || family == "gore" || family == "emoticon") {
     return Effect(entry);
@@ -351,6 +354,36 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
       picture.Triangle(6, middle, 16, middle - 6, 16, middle + 6, kWhite);
     } else {
       picture.Ellipse(picture.Width() / 2, middle, 4, 4, inkAndPaper ? kWhite : kGold);
+    }
+  }
+  return picture;
+}
+
+// The scrolling lists' small pictures, in ink (black) on paper or on the
+// key colour, so the menus recolour them in their accent colours.
+Picture Drawings::ListPart(const manifest::Entry& entry) const {
+  Picture picture(Size(entry.width, 10), Size(entry.height, 7));
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  if (entry.family == "scrollarrow") {
+    picture.Rectangle(0, 0, width, height, kWhite);
+    picture.Frame(0, 0, width, height, kBlack);
+    const int32_t middle = (width - 1) / 2;
+    if (entry.variant == 0) {
+      picture.Triangle(middle, 1, 2, height - 2, width - 3, height - 2, kBlack);
+    } else {
+      picture.Triangle(2, 1, width - 3, 1, middle, height - 2, kBlack);
+    }
+    return picture;
+  }
+  const std::string text = "LEVEL " + std::to_string(entry.variant);
+  DrawText(picture, small, 1, std::max(0, (height - small.LineHeight()) / 2), text);
+  // Every drawn pixel is ink: the row's recolouring finds them all.
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      if (picture.At(x, y) != Picture::kKey) {
+        picture.Set(x, y, kBlack);
+      }
     }
   }
   return picture;

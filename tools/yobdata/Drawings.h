@@ -34,6 +34,7 @@ class Drawings {
   Picture Panel(const manifest::Entry& entry, uint32_t colour, bool raised) const;
   Picture Button(const manifest::Entry& entry) const;
   Picture Caption(const manifest::Entry& entry) const;
+  Picture ListPart(const manifest::Entry& entry) const;
   Picture Effect(const manifest::Entry& entry) const;
   Picture Small(const manifest::Entry& entry) const;
   Picture Icon(const manifest::Entry& entry) const;

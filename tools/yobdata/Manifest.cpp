@@ -94,11 +94,18 @@ void AddMenus(Builder& builder) {
                    "button", 96, 28);
   builder.Graphics({"mnbtexitC", "mnbtidC", "mnbtloadC", "mnbtoptionC", "mnbtriotC", "mnbtseasonC", "mnidbtconfC",
                     "mnidcreC", "mnidremC", "mnlbtloadC", "mnmbtScanC", "mnmbtaddC", "mnmbtbotC", "mnmbtcanC",
-                    "mnmbtclieC", "mnmbtconnC", "mnmbtdelC", "mnmbtgoC", "mnmbtkickC", "mnmbtokC", "mnmbtscrdoC",
-                    "mnmbtscrupC", "mnmbtservC", "mnmbtskirC", "mnmbtstartC", "mnsbrumbleC", "mnsbtremC",
+                    "mnmbtclieC", "mnmbtconnC", "mnmbtdelC", "mnmbtgoC", "mnmbtkickC", "mnmbtokC", "mnmbtservC", "mnmbtskirC", "mnmbtstartC", "mnsbrumbleC", "mnsbtremC",
                     "mnsbtsaveC", "mnsinfbrf3C"},
                    "caption", 0, 0);
-  builder.Graphics({"mnmbtarrowl", "mnmbtarrowr", "mnmbtscrdo", "mnmbtscrup", "mnbscrl", "mnbscrr", "mnstnext",
+  // The scroll bars' arrows, 10 pixels wide like the bar: up (variant 0)
+  // and down (1), each face and its shape.
+  for (const char* up : {"mnmbtscrup", "mnmbtscrupC"}) {
+    builder.Graphic(up, "scrollarrow", 10, 7, 0);
+  }
+  for (const char* down : {"mnmbtscrdo", "mnmbtscrdoC"}) {
+    builder.Graphic(down, "scrollarrow", 10, 7, 1);
+  }
+  builder.Graphics({"mnmbtarrowl", "mnmbtarrowr", "mnbscrl", "mnbscrr", "mnstnext",
                     "mnstnextH", "mnstnextS", "mnstprior", "mnstpriorH", "mnstpriorS", "mnstatsContinue",
                     "mnstatsRestart", "mnigcancel", "mnigexit", "mnigok"},
                    "smallbutton", 40, 24);
@@ -120,7 +127,8 @@ void AddMenus(Builder& builder) {
     // The briefing's timed subtitle pictures, shown in the information label.
     builder.Graphic(Format("mnsinfbrf%dA", level), "briefing", 235, 65, level);
     builder.Graphic(Format("mnsinfbrf%dB", level), "briefing", 235, 65, level);
-    builder.Graphic(Format("MNMIDLVL%d", level), "briefing", 160, 120, level);
+    // The season a profile reached, beside its name in the profile list.
+    builder.Graphic(Format("MNMIDLVL%d", level), "seasonbadge", 60, 11, level);
     builder.Graphic(Format("botlogo%d", level), "logo", 98, 98, level);
     for (int32_t objective = 0; objective < 10; ++objective) {
       builder.Graphic(Format("mno%02d%02d", level, objective), "objective", 333, 30, objective);
@@ -428,7 +436,7 @@ void AddButtonMasks(Builder& builder) {
   for (const Entry& entry : graphics) {
     const bool menuName = entry.name.rfind("mn", 0) == 0 || entry.name.rfind("mi", 0) == 0;
     const bool button = entry.family == "menubutton" || entry.family == "button" || entry.family == "caption" ||
-                        entry.family == "smallbutton" || entry.family == "gameicon";
+                        entry.family == "smallbutton" || entry.family == "gameicon" || entry.family == "scrollarrow";
     if (entry.kind == Kind::Graphic && entry.place == Place::Global && menuName && button) {
       builder.Alpha(entry.name, "shapemask", entry.width, entry.height);
     }

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/LumoMemoryStream.h"
 #include "framework/LumoEngine.h"
+#include "game/menus/YGProfileList.h"
 #include "platform/MessageQueue.h"
 #include "platform/Testing.h"
 #include "runtime/RTSState.h"
@@ -50,7 +52,25 @@ void MenuTest::WriteIntro(int32_t frames) {
   media::WriteBytes("intro.avi", media::AviFile(movie));
 }
 
-bool MenuTest::StartMenus(int32_t width) {
+void MenuTest::WriteProfiles(int32_t count) {
+  std::unique_ptr<YGProfileList, tObjectDestroyer> list(new YGProfileList);
+  char name[32];
+  for (int32_t index = 1; index <= count; ++index) {
+    list->CreateProfile();
+    std::snprintf(name, sizeof name, "PLAYER%d", static_cast<int>(index));
+    list->RenameCurrent(name, "");
+  }
+  LumoMemoryStream stream;
+  ASSERT_TRUE(stream.OpenNew(1024, 1, 0));
+  ASSERT_NE(stream.SetGrowth(1024), 0u);
+  ASSERT_TRUE(list->SaveToStream(&stream));
+  media::WriteBytes("Profiles", media::Bytes(stream.buffer, stream.buffer + stream.position));
+}
+
+bool MenuTest::StartMenus(int32_t width, int32_t profiles) {
+  if (profiles > 0) {
+    WriteProfiles(profiles);
+  }
   const int32_t height = width * 3 / 4;
   Profile()["DirectDraw/ScreenWidth"] = std::to_string(width);
   Profile()["DirectDraw/ScreenHeight"] = std::to_string(height);

@@ -27,9 +27,13 @@ class MenuTest : public game_testing::GameTest {
 
   void SetUp() override;
 
-  // Writes the media, then starts the program at the width (height 3/4 of
-  // it); false when it does not start.
-  bool StartMenus(int32_t width = 800);
+  // Writes the media and a "Profiles" file with one profile (none with
+  // profiles 0), then starts the program at the width (height 3/4 of it);
+  // false when it does not start.
+  bool StartMenus(int32_t width = 800, int32_t profiles = 1);
+  // "Profiles" in the start-up folder: that many profiles named "PLAYER1"
+  // and on, the last one current.
+  static void WriteProfiles(int32_t count);
   // An intro movie of the frames (640 x 2 pixels each, 10 a second).
   static void WriteIntro(int32_t frames);
   static void WritePicture(const char* name, const tPicture& picture);

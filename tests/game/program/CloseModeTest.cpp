@@ -7,6 +7,7 @@
 #include "support/ChildProcess.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
+#include "game/menus/YGProfileList.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
@@ -52,6 +53,8 @@ TEST_F(CloseModeTest, OperationsCloseTheRunningGameByTheirMode) {
        false, true, Next::Menu, 5},
       {"Stop", [] { Game->Stop(); }, LumoEngine::CloseDestroy, true, false, false, false, false, Next::Menu, -1},
   };
+  // The player has a profile: the main menu shows rather than the identity page.
+  MenuLevel->ProfileList->CreateProfile();
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     MenuLevel->ShowPage(1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "game/menus/YGProfileList.h"
 #include "base/LumoFileStream.h"
 #include "base/LumoMemoryStream.h"
 #include "bot/YBBot.h"
@@ -276,6 +277,8 @@ TEST_F(SaveGameTest, LevelWithoutOrWithDamagedCogitoReturnsToTheMainMenu) {
     std::string cogito;
   };
   const Case cases[] = {{"nocogito", ""}, {"damaged", std::string(300, '\x5A')}};
+  // The player has a profile: the main menu shows rather than the identity page.
+  MenuLevel->ProfileList->CreateProfile();
   for (const Case& test : cases) {
     tLevelArchive level = DefaultLevel();
     level.Cogito = test.cogito;

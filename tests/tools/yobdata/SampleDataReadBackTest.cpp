@@ -316,3 +316,41 @@ TEST_F(SampleDataTest, TheConfigurationNamesTheArchiveTheCdAndTheDisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colours of a loaded graphic, each pixel once.
+std::set<uint32_t> ColoursOf(const char* name) {
+  std::set<uint32_t> colours;
+  GraphicHandle graphic = LoadGraphic(name);
+  if (graphic == nullptr) {
+    return colours;
+  }
+  int32_t width = 0;
+  int32_t height = 0;
+  GetGraphicSize(graphic, width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      colours.insert(GetGraphicPixel(graphic, x, y));
+    }
+  }
+  DestroyGraphic(graphic);
+  return colours;
+}
+
+// The profile rows light their season badges by recolouring black, and the
+// menus make the scroll arrows' looks from black and white: the pictures
+// hold no other colour (magenta is see-through).
+TEST_F(SampleDataTest, ListPicturesAreDrawnInInkAndPaper) {
+  const uint32_t black = ConvertRGB(sRGB{0, 0, 0});
+  const uint32_t white = ConvertRGB(sRGB{255, 255, 255});
+  const uint32_t key = ConvertRGB(sRGB{255, 0, 255});
+  for (const char* badge : {"MNMIDLVL1", "MNMIDLVL11"}) {
+    EXPECT_EQ(ColoursOf(badge), (std::set<uint32_t>{black, key})) << badge;
+  }
+  for (const char* arrow : {"mnmbtscrupC", "mnmbtscrdoC", "mnmbtscrup", "mnmbtscrdo"}) {
+    EXPECT_EQ(ColoursOf(arrow), (std::set<uint32_t>{black, white})) << arrow;
+  }
+}
+
+}  // namespace

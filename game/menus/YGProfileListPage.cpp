@@ -1,0 +1,205 @@
+#include "game/menus/YGProfileListPage.h"
+
+#include <cstdio>
+
+#include "framework/LumoCell.h"
+#include "framework/LumoEngine.h"
+#include "framework/LumoFontList.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGMenuSound.h"
+#include "game/menus/YGProfileData.h"
+#include "game/menus/YGProfileList.h"
+
+namespace {
+
+constexpr sRGB kBlack{0, 0, 0};
+constexpr sRGB kMagentaKey{255, 0, 255};
+constexpr const char* kRowFont = "MFF7Z";
+
+// The menu's accent colour is its main colour, as the menu shows it now:
+// the rows lie on headers blended in the menu colour, where the main
+// colour stands out.
+sRGB AccentColour() { return MenuLevel != nullptr ? MenuLevel->OldInk : kBlack; }
+
+LumoFontNode* RowFont() {
+  if (Engine == nullptr || !Engine->FontList) {
+    return nullptr;
+  }
+  return dynamic_cast<LumoFontNode*>(Engine->FontList->FindByName(kRowFont));
+}
+
+void Recolour(LumoPage* page, const sRGB& oldInk, const sRGB& newInk) {
+  if (page == nullptr || page->Graphic == nullptr) {
+    return;
+  }
+  LumoGraphicNode* graphic = page->Graphic;
+  graphic->ReplaceInkAndPaper(0, 0, graphic->Width, graphic->Height, oldInk, newInk, kBlack, kBlack);
+}
+
+}  // namespace
+
+const char* YGProfileListPage::GetClassName() const { return "YGProfileListPage"; }
+
+void YGProfileListPage::DefineRow(YGProfileList* list, YGProfileData* profile, int32_t index) {
+  List = list;
+  Profile = profile;
+  Define(kLeft, index * kHeight + kTop, kWidth, kHeight, kMagentaKey, nullptr, false);
+  if (Graphic != nullptr) {
+    Graphic->SetTransparent();
+  }
+  // The row itself draws nothing: the pointer is on it wherever it is.
+  SetTransparencyCheck(false);
+  SetInput(true);
+  SetMouseInput(true);
+  Enable();
+}
+
+void YGProfileListPage::OnForceAnimation() {
+  LumoPage::OnForceAnimation();
+  BuildPages();
+}
+
+void YGProfileListPage::OnPreventAnimation() {
+  LumoPage::OnPreventAnimation();
+  ReleasePages();
+}
+
+void YGProfileListPage::DoFree() {
+  ReleasePages();
+  LumoPage::DoFree();
+}
+
+void YGProfileListPage::OnAbortReferenceTo(LumoObject* other) {
+  if (other == NamePage) {
+    NamePage = nullptr;
+  }
+  if (other == SeasonPage) {
+    SeasonPage = nullptr;
+  }
+  LumoPage::OnAbortReferenceTo(other);
+}
+
+void YGProfileListPage::BuildPages() {
+  LumoCell* cell = Cell();
+  if (cell == nullptr || Profile == nullptr || NamePage != nullptr) {
+    return;
+  }
+  NamePage = new LumoPage;
+  cell->Append(NamePage);
+  NamePage->Define(Left, Top + kNameDrop, kNameWidth, kHeight, kMagentaKey, RowFont(), true);
+  if (NamePage->Graphic != nullptr) {
+    NamePage->Graphic->SetTransparent();
+  }
+  if (Profile->PlayerName != nullptr) {
+    NamePage->PrintText(Profile->PlayerName);
+  }
+  // Clicks go through the pages to the row under them.
+  NamePage->SetInput(false);
+  AddReference(NamePage);
+
+  char seasonName[32];
+  std::snprintf(seasonName, sizeof seasonName, "MNMIDLVL%d", static_cast<int>(Profile->MaximumSeason + 1));
+  SeasonPage = new LumoPage;
+  cell->Append(SeasonPage);
+  SeasonPage->DefineWithGraphic(Left + kSeasonLeft, Top, seasonName, nullptr, false);
+  if (SeasonPage->Graphic != nullptr) {
+    SeasonPage->Graphic->SetTransparent();
+  }
+  SeasonPage->SetInput(false);
+  AddReference(SeasonPage);
+
+  Lit = false;
+  if (Selected || Hot) {
+    DrawLit(true);
+  }
+  NamePage->ForceAnimation();
+  SeasonPage->ForceAnimation();
+}
+
+void YGProfileListPage::ReleasePages() {
+  LumoPage* pages[2] = {NamePage, SeasonPage};
+  NamePage = nullptr;
+  SeasonPage = nullptr;
+  Lit = false;
+  for (LumoPage* page : pages) {
+    if (page == nullptr) {
+      continue;
+    }
+    RemoveReference(page);
+    if (Engine != nullptr) {
+      Engine->DisposeObject(page);
+    } else {
+      DestroyObject(page);
+    }
+  }
+}
+
+void YGProfileListPage::DrawLit(bool lit) {
+  if (lit == Lit) {
+    return;
+  }
+  if (lit) {
+    LitColour = AccentColour();
+    Recolour(NamePage, kBlack, LitColour);
+    Recolour(SeasonPage, kBlack, LitColour);
+  } else {
+    Recolour(NamePage, LitColour, kBlack);
+    Recolour(SeasonPage, LitColour, kBlack);
+  }
+  Lit = lit && (NamePage != nullptr || SeasonPage != nullptr);
+}
+
+bool YGProfileListPage::DoMouseEnter(tInputEvent* event) {
+  if (!Selected && !Hot) {
+    Hot = true;
+    DrawLit(true);
+  }
+  return LumoPage::DoMouseEnter(event);
+}
+
+bool YGProfileListPage::DoMouseLeave(tInputEvent* event) {
+  if (!Selected && Hot) {
+    Hot = false;
+    DrawLit(false);
+  }
+  return LumoPage::DoMouseLeave(event);
+}
+
+bool YGProfileListPage::DoMouseDown(tInputEvent* event) {
+  if (!Selected) {
+    if (MenuLevel != nullptr && MenuLevel->MenuSound != nullptr) {
+      MenuLevel->MenuSound->PlayEntry(kClickSound);
+    }
+    // The lit look shows before the selection runs.
+    if (Engine != nullptr) {
+      Engine->Timer();
+    }
+  }
+  return LumoPage::DoMouseDown(event);
+}
+
+bool YGProfileListPage::DoMouseClick(tInputEvent* event) {
+  if (MouseOver && !Selected) {
+    Select();
+  }
+  return LumoPage::DoMouseClick(event);
+}
+
+void YGProfileListPage::Unselect() {
+  Selected = false;
+  Hot = false;
+  DrawLit(false);
+}
+
+void YGProfileListPage::Select() {
+  if (List != nullptr) {
+    List->UnselectRows();
+  }
+  DrawLit(true);
+  Selected = true;
+  if (List != nullptr && Profile != nullptr) {
+    List->SelectProfile(Profile);
+  }
+}
