@@ -134,6 +134,7 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {6, &YGMenuLevel::EnterRunningGame, kNoButton, EndsNothing},
     {7, &YGMenuLevel::EnterInGameFrame, kNoButton, EndsNothing},
     {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
+    {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
 };
 
 // The menus stay while a game runs: a switch to the game pauses them.
@@ -217,6 +218,7 @@ void YGMenuLevel::Populate() {
   SetPubMarkers(Markers.get());
 
   BuildMenuBar();
+  BuildSeasonPage();
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -477,6 +479,7 @@ void YGMenuLevel::HideAllPages() {
   if (MenuBar[BarRiot] != nullptr) {
     MenuBar[BarRiot]->Disable();
   }
+  HideSeasonPage();
 }
 
 void YGMenuLevel::ShowForced(LumoAnimator* widget) {
@@ -642,6 +645,7 @@ void YGMenuLevel::SetColours(int32_t mainIndex, int32_t menuIndex) {
       UnlockGraphic(locked);
     }
   }
+  RecolourMarker(OldInk, ink);
   OldInk = ink;
   OldPaper = paper;
   ShowBackground(0, InGame);
@@ -793,8 +797,6 @@ void YGMenuLevel::LeaveGame() {
   Game->Stop();
   Game->ResetSession();
 }
-
-void YGMenuLevel::RunLevelAction(int32_t) {}
 
 void YGMenuLevel::ExitGame(int32_t) {
   // The server and client branches ask first and return to page 15.
