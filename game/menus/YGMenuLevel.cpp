@@ -848,6 +848,8 @@ void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName
     }
     sprite->Kind = YGMovieSprite::KindLevelIntro;
     sprite->SetPosition(0, tops[index]);
+    // A sprite hidden at its last movie's end shows again with this one.
+    sprite->AnimationPrevented = false;
     if (LumoMovieNode* movie = sprite->PlayMovie(MovieFile(names[index]).c_str())) {
       movie->SetPosition(0);
     }

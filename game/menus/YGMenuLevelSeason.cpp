@@ -330,6 +330,8 @@ bool YGMenuLevel::PlayOnMovieSprite(int32_t sprite, int32_t kind, const char* na
     return false;
   }
   movieSprite->Kind = kind;
+  // A sprite hidden at its last movie's end shows again with this one.
+  movieSprite->AnimationPrevented = false;
   if (movieSprite->PlayMovie(MovieFileName(name).c_str()) == nullptr) {
     movieSprite->Kind = YGMovieSprite::KindNone;
     return false;
