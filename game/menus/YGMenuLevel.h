@@ -313,6 +313,9 @@ class YGMenuLevel : public LumoLevel {
   // Plays one movie of a pair on a movie sprite of a kind; false when it
   // cannot be played.
   bool PlayOnMovieSprite(int32_t sprite, int32_t kind, const char* name);
+  // A movie and its subtitles on the two sprites, placed as a level's
+  // intro; false when the movie itself cannot be played.
+  bool PlayMoviePair(int32_t kind, const char* picture, const char* subtitles);
   // The black page shown, and two engine passes to draw it before a long
   // step.
   void ShowBlackScreen();

@@ -339,6 +339,18 @@ bool YGMenuLevel::PlayOnMovieSprite(int32_t sprite, int32_t kind, const char* na
   return true;
 }
 
+bool YGMenuLevel::PlayMoviePair(int32_t kind, const char* picture, const char* subtitles) {
+  const char* names[2] = {picture, subtitles};
+  for (int32_t index = 0; index < 2; ++index) {
+    if (MovieSprites[index] != nullptr) {
+      MovieSprites[index]->SetPosition(0, kMovieTops[index]);
+    }
+  }
+  const bool playing = PlayOnMovieSprite(0, kind, names[0]);
+  PlayOnMovieSprite(1, kind, names[1]);
+  return playing;
+}
+
 void YGMenuLevel::StopMovieSprites() {
   for (YGMovieSprite* sprite : MovieSprites) {
     if (sprite == nullptr) {
@@ -372,16 +384,9 @@ void YGMenuLevel::ShowBlackScreen() {
 void YGMenuLevel::PlayClosing() {
   ShowForced(BlackPage);
   ShowForced(MovieCell);
-  const char* names[2] = {"outtro", "outtrotit"};
-  bool played = true;
-  for (int32_t index = 0; index < 2; ++index) {
-    if (MovieSprites[index] != nullptr) {
-      MovieSprites[index]->SetPosition(0, kMovieTops[index]);
-    }
-    const bool playing = PlayOnMovieSprite(index, YGMovieSprite::KindClosing, names[index]);
-    played = played && (index != 0 || playing);
-  }
-  if (!played) {
+  // Without its picture the closing movie could never end: the credits
+  // follow at once.
+  if (!PlayMoviePair(YGMovieSprite::KindClosing, "outtro", "outtrotit")) {
     DebugPrint("(INT) Closing movie cannot be played\n");
     PlayCredits();
   }
@@ -391,16 +396,7 @@ void YGMenuLevel::PlayCredits() {
   StopMovieSprites();
   ShowForced(BlackPage);
   ShowForced(MovieCell);
-  const char* names[2] = {"Credits", "subtitcredits"};
-  bool played = true;
-  for (int32_t index = 0; index < 2; ++index) {
-    if (MovieSprites[index] != nullptr) {
-      MovieSprites[index]->SetPosition(0, kMovieTops[index]);
-    }
-    const bool playing = PlayOnMovieSprite(index, YGMovieSprite::KindCredits, names[index]);
-    played = played && (index != 0 || playing);
-  }
-  if (!played) {
+  if (!PlayMoviePair(YGMovieSprite::KindCredits, "Credits", "subtitcredits")) {
     DebugPrint("(INT) Credits cannot be played\n");
     EndMovie();
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "MenuFixture.h"
@@ -20,6 +21,8 @@
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSRumbleButton.h"
 #include "game/menus/YGMenuSound.h"
+#include "game/menus/YGProfileData.h"
+#include "game/menus/YGProfileList.h"
 #include "game/menus/YGMenuSeasonPage.h"
 #include "game/menus/YGSubtitlingNode.h"
 #include "platform/FileSystem.h"
@@ -204,6 +207,27 @@ TEST_F(SeasonTest, SelectLevelTakesOnlyTheElevenLevels) {
   EXPECT_EQ(MenuLevel->GameMode, 10);
 }
 
+TEST_F(SeasonTest, SeasonLevelIsTheCurrentProfilesMaximum) {
+  std::unique_ptr<YGProfileList, tObjectDestroyer> profiles(new YGProfileList);
+  MenuLevel->ProfileList = profiles.get();
+  // The menus only use the list: they let go of it before it goes.
+  const std::unique_ptr<YGMenuLevel, void (*)(YGMenuLevel*)> letGo(MenuLevel,
+                                                                   [](YGMenuLevel* menus) { menus->ProfileList = nullptr; });
+  MenuLevel->SeasonMaximum = 6;
+  MenuLevel->SelectLevel(6);
+  // Without a current profile: the first level.
+  MenuLevel->SelectSeasonLevel();
+  EXPECT_EQ(MenuLevel->SeasonMaximum, 0);
+  EXPECT_EQ(MenuLevel->GameMode, 0);
+  YGProfileData* profile = profiles->CreateProfile();
+  ASSERT_EQ(profiles->GetCurrent(), profile);
+  profile->MaximumSeason = 4;
+  MenuLevel->SelectSeasonLevel();
+  EXPECT_EQ(MenuLevel->SeasonMaximum, 4);
+  EXPECT_EQ(MenuLevel->GameMode, 4);
+  EXPECT_STREQ(BackgroundName(MenuLevel->LevelInfoLabel), "mnsinf5");
+}
+
 TEST_F(SeasonTest, SubtitleShowsOnlyForTheBriefingPlaying) {
   MenuLevel->ShowPage(12);
   std::snprintf(MenuLevel->BriefingName, sizeof MenuLevel->BriefingName, "%s", "BRFLVL1");
@@ -380,6 +404,16 @@ TEST_F(SeasonTest, ClosingMovieThenTheCreditsThenTheMainMenu) {
   EXPECT_FALSE(MenuLevel->InGame);
   EXPECT_FALSE(MenuLevel->BackgroundInGame);
   EXPECT_TRUE(MenuLevel->Headers[HeaderHome]->Animating);
+}
+
+TEST_F(SeasonTest, ClosingWithoutItsMoviesReturnsToTheMainMenuAtOnce) {
+  MenuLevel->ShowPage(14);
+  MenuLevel->PlayClosing();
+  EXPECT_EQ(MenuLevel->CurrentPage, 5);
+  EXPECT_TRUE(game_testing::LogHas("Closing movie cannot be played"));
+  EXPECT_TRUE(game_testing::LogHas("Credits cannot be played"));
+  EXPECT_FALSE(MenuLevel->MovieCell->Animating);
+  EXPECT_FALSE(MenuLevel->BlackPage->Animating);
 }
 
 TEST_F(SeasonTest, GameReadsTheSelectedLevelAsItsGameMode) {
