@@ -363,6 +363,26 @@ TEST_F(SeasonTest, KeyLeavesTheBriefingPlayingAndItsEndDisablesStartUntilThePage
   EXPECT_TRUE(MenuLevel->SeasonStartButton->Animating);
 }
 
+TEST_F(SeasonTest, IntroThatRunsOutStartsTheGame) {
+  WriteCampaignLevel("Level2");
+  WriteMovie("introlvl2", 2, 640, 20);
+  WriteMovie("subtitlvl2", 2, 640, 20);
+  MenuLevel->SeasonMaximum = 1;
+  OpenSeasonPage();
+  ClickSpot(1);
+  // The level has no briefing movie: its intro follows at once.
+  ClickStart();
+  EXPECT_TRUE(game_testing::LogHas("Briefing BRFLVL2 cannot be played"));
+  YGMovieSprite* movie = MenuLevel->MovieSprites[0];
+  ASSERT_NE(movie->Movie, nullptr);
+  EXPECT_EQ(movie->Kind, YGMovieSprite::KindLevelIntro);
+  ASSERT_TRUE(PulseUntil([&] { return MenuLevel->CurrentPage == 6; }));
+  EXPECT_EQ(movie->Kind, YGMovieSprite::KindNone);
+  EXPECT_FALSE(MenuLevel->MovieCell->Animating);
+  EXPECT_STREQ(Game->LevelName, "Level2");
+  EXPECT_TRUE(PulseUntilRunning());
+}
+
 TEST_F(SeasonTest, ClosingMovieThenTheCreditsThenTheMainMenu) {
   WriteMovie("outtro", 2, 640, 20);
   WriteMovie("outtrotit", 2, 640, 20);
