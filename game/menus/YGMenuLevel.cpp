@@ -137,6 +137,7 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {6, &YGMenuLevel::EnterRunningGame, kNoButton, EndsNothing},
     {7, &YGMenuLevel::EnterInGameFrame, kNoButton, EndsNothing},
     {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
+    {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
 };
 
 // The menus stay while a game runs: a switch to the game pauses them.
@@ -222,6 +223,7 @@ void YGMenuLevel::Populate() {
 
   BuildMenuBar();
   BuildProfileList();
+  BuildSeasonPage();
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -320,7 +322,8 @@ void YGMenuLevel::MirrorProfile() {
     return;
   }
   SeasonMaximum = profile->MaximumSeason;
-  SelectedLevel = profile->MaximumSeason;
+  // The selected level is the game mode; the season page shows it selected.
+  GameMode = profile->MaximumSeason;
   const int32_t sliders[kSliderCount] = {profile->MasterVol, profile->MusicVol, profile->EffectsVol,
                                          profile->GameSpeed, profile->ScrollSpeed};
   std::copy(std::begin(sliders), std::end(sliders), SliderValues);
@@ -558,6 +561,7 @@ void YGMenuLevel::HideAllPages() {
   if (MenuBar[BarRiot] != nullptr) {
     MenuBar[BarRiot]->Disable();
   }
+  HideSeasonPage();
 }
 
 void YGMenuLevel::ShowForced(LumoAnimator* widget) {
@@ -728,6 +732,7 @@ void YGMenuLevel::SetColours(int32_t mainIndex, int32_t menuIndex) {
       UnlockGraphic(locked);
     }
   }
+  RecolourMarker(OldInk, ink);
   OldInk = ink;
   OldPaper = paper;
   ShowBackground(0, InGame);
@@ -884,8 +889,6 @@ void YGMenuLevel::LeaveGame() {
   Game->Stop();
   Game->ResetSession();
 }
-
-void YGMenuLevel::RunLevelAction(int32_t) {}
 
 void YGMenuLevel::ExitGame(int32_t) {
   // The server and client branches ask first and return to page 15.

@@ -270,7 +270,7 @@ TEST_F(ProfileRowsTest, PopulationMirrorsTheCurrentProfile) {
   written.reset();
   ASSERT_TRUE(StartMenus(800, 0));
   EXPECT_EQ(MenuLevel->SeasonMaximum, 4);
-  EXPECT_EQ(MenuLevel->SelectedLevel, 4);
+  EXPECT_EQ(MenuLevel->GameMode, 4);
   EXPECT_EQ(std::vector<int32_t>(std::begin(MenuLevel->SliderValues), std::end(MenuLevel->SliderValues)),
             (std::vector<int32_t>{11, 22, 33, 44, 55}));
   EXPECT_EQ(std::vector<bool>(std::begin(MenuLevel->OptionSwitches), std::end(MenuLevel->OptionSwitches)),

@@ -236,8 +236,10 @@ TEST_F(StartUpTest, KeyStopsEveryMovieButABriefingAndAClickStopsAny) {
     }
     Pulse();
     // A key reaches one of the two sprites; the level flow stops the other.
+    // A briefing's end goes on to the level's intro on the same sprites.
     YGMovieSprite* subtitles = MenuLevel->MovieSprites[1];
-    const bool stopped = test.click ? movie->Movie == nullptr : movie->Movie == nullptr || subtitles->Movie == nullptr;
+    const bool ended = movie->Movie == nullptr || movie->Kind != test.kind;
+    const bool stopped = test.click ? ended : ended || subtitles->Movie == nullptr;
     EXPECT_EQ(stopped, test.stops);
     if (!test.stops) {
       EXPECT_TRUE(movie->Animating);
