@@ -134,6 +134,8 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {6, &YGMenuLevel::EnterRunningGame, kNoButton, EndsNothing},
     {7, &YGMenuLevel::EnterInGameFrame, kNoButton, EndsNothing},
     {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
+    {9, &YGMenuLevel::EnterLoadPage, BarLoad, EndsAllUnlessInGame},
+    {10, &YGMenuLevel::EnterSavePage, BarLoad, EndsNothing},
 };
 
 // The menus stay while a game runs: a switch to the game pauses them.
@@ -217,6 +219,7 @@ void YGMenuLevel::Populate() {
   SetPubMarkers(Markers.get());
 
   BuildMenuBar();
+  BuildSavePages();
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -468,6 +471,7 @@ void YGMenuLevel::HideAllPages() {
   if (HomePicture != nullptr) {
     HomePicture->PreventAnimation();
   }
+  HideSavePages();
   for (YGMenuPButton* button : MenuBar) {
     if (button != nullptr) {
       button->Release();
@@ -883,8 +887,6 @@ void YGMenuLevel::PublishServerInfo() {}
 void YGMenuLevel::RefreshServerList(bool) {}
 void YGMenuLevel::PruneServerList() {}
 void YGMenuLevel::UpdateServerRecord(void*) {}
-
-const char* YGMenuLevel::GetSelectedFileName() const { return SelectedFileName; }
 
 void YGMenuLevel::ShowGameTypeSettings(int32_t) {}
 
