@@ -72,7 +72,8 @@ std::string UpperCopy(const std::string& text) {
 
 int32_t SaveFileProfile(const char* fileName, int32_t* number) {
   if (fileName == nullptr || std::strlen(fileName) != 4 + kSaveNameDigits + 4 ||
-      CompareNoCaseN(fileName, "Save", 4) != 0 || CompareNoCase(fileName + 4 + kSaveNameDigits, ".lmp") != 0) {
+      CompareNoCase(std::string(fileName, 4).c_str(), "Save") != 0 ||
+      CompareNoCase(fileName + 4 + kSaveNameDigits, ".lmp") != 0) {
     return -1;
   }
   int32_t digits[kSaveNameDigits] = {};
