@@ -4,13 +4,20 @@
 
 #include "logic/core/COrderPackage.h"
 
-void YCommsBase::Run(ycOrderCallBacks* callbacks) {
+void YCommsBase::Run(ycOrderCallBacks* callbacks) { Begin(callbacks); }
+
+bool YCommsBase::Begin(ycOrderCallBacks* callbacks) {
   start = callbacks != nullptr ? callbacks->start : nullptr;
   accept = callbacks != nullptr ? callbacks->accept : nullptr;
+  const std::weak_ptr<bool> alive = alive_;
   if (start != nullptr) {
     start();
   }
+  if (alive.expired()) {
+    return false;
+  }
   running = 1;
+  return true;
 }
 
 void YCommsBase::Send(COrderPackage* package) {

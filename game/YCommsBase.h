@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "game/YCommsReader.h"
 #include "game/ycOrderListQueue.h"
@@ -41,6 +42,11 @@ class YCommsBase {
   bool Running() const { return running != 0; }
 
  protected:
+  // Run's steps: stores the callbacks, calls start and marks the exchange
+  // running. False when start ended this comms object (a game whose level
+  // cannot be loaded returns to the menus, which stops a server): the
+  // caller must not touch itself any more.
+  bool Begin(ycOrderCallBacks* callbacks);
   // Hands the package to the game's accept callback, when there is one.
   void Deliver(COrderPackage* package, uint32_t frame);
   // Takes the queue's first list off it and delivers its orders, in order,
@@ -52,4 +58,8 @@ class YCommsBase {
   void (*start)() = nullptr;
   void (*accept)(COrderPackage* package, uint32_t frame) = nullptr;
   uint8_t running = 0;
+
+ private:
+  // Lives as long as the object: a weak copy tells whether it still does.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

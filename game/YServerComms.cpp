@@ -50,7 +50,9 @@ void YServerComms::Run(ycOrderCallBacks* callbacks) {
   sendBuffer_.assign(kInitialSendBuffer, 0);
   lastReceived_ = 0;
   lastFlushed_ = -1;
-  YCommsBase::Run(callbacks);
+  if (!Begin(callbacks)) {
+    return;
+  }
   uint8_t message[5];
   message[0] = kCommsLatency;
   StoreU32(message + 1, latency_);

@@ -52,8 +52,12 @@ void YGMovieSprite::OnStopMovie() {
     case KindLevelIntro:
       MenuLevel->RunLevelAction(3);
       break;
-    // The closing movie and the credits end through the level flow's own
-    // operations, added with them.
+    case KindClosing:
+      MenuLevel->PlayCredits();
+      break;
+    case KindCredits:
+      MenuLevel->EndMovie();
+      break;
     default:
       break;
   }

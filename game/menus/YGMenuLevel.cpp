@@ -136,6 +136,7 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
     {9, &YGMenuLevel::EnterLoadPage, BarLoad, EndsAllUnlessInGame},
     {10, &YGMenuLevel::EnterSavePage, BarLoad, EndsNothing},
+    {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
 };
 
 // The menus stay while a game runs: a switch to the game pauses them.
@@ -220,6 +221,7 @@ void YGMenuLevel::Populate() {
 
   BuildMenuBar();
   BuildSavePages();
+  BuildSeasonPage();
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -481,6 +483,7 @@ void YGMenuLevel::HideAllPages() {
   if (MenuBar[BarRiot] != nullptr) {
     MenuBar[BarRiot]->Disable();
   }
+  HideSeasonPage();
 }
 
 void YGMenuLevel::ShowForced(LumoAnimator* widget) {
@@ -646,6 +649,7 @@ void YGMenuLevel::SetColours(int32_t mainIndex, int32_t menuIndex) {
       UnlockGraphic(locked);
     }
   }
+  RecolourMarker(OldInk, ink);
   OldInk = ink;
   OldPaper = paper;
   ShowBackground(0, InGame);
@@ -797,8 +801,6 @@ void YGMenuLevel::LeaveGame() {
   Game->Stop();
   Game->ResetSession();
 }
-
-void YGMenuLevel::RunLevelAction(int32_t) {}
 
 void YGMenuLevel::ExitGame(int32_t) {
   // The server and client branches ask first and return to page 15.

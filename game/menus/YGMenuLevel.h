@@ -7,6 +7,7 @@
 #include "framework/LumoCommandList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
+#include "game/menus/YGCampaignTables.h"
 #include "game/menus/YGMenuTables.h"
 
 class LumoCell;
@@ -80,7 +81,10 @@ class YGMenuLevel : public LumoLevel {
   // the alpha file (none: unblended); the header shows when forced.
   void ShowHeader(LumoSprite* header, const char* alphaName);
   // Stores both indexes (each 0..8; any other refuses with a log line and
-  // keeps the colours) and recolours the base graphic.
+  // keeps the colours) and recolours the base graphic (old ink and paper to
+  // the new main and menu colours) and the season page's selection marker,
+  // the one graphic of that page in the main colour (old ink to the new
+  // main colour).
   void SetColours(int32_t mainIndex, int32_t menuIndex);
   // which 0 or 1 steps the main index, 2 or more the menu index, by step,
   // wrapping inside 0..8 and skipping the other index.
@@ -103,8 +107,39 @@ class YGMenuLevel : public LumoLevel {
   // The level's intro and subtitle movies on the two movie sprites, the
   // subtitles following the intro's position.
   void PlayLevelIntro(const char* movieName, const char* subtitleName);
-  // The level flow's actions (0..8).
+  // The level flow's actions (0..8); any other value does nothing.
+  //   0 start button: the selected level becomes the game's, its briefing
+  //     plays, the button's next action is 2;
+  //   1 briefing ended: the button back to 0 and disabled, the level's
+  //     intro and subtitle movies play;
+  //   2 start button again: the briefing is stopped (which runs 1);
+  //   3 intro ended: the movies go, the opponent's logo, then 8;
+  //   5, 7: 8;  6: the black page and two passes;
+  //   8: page 6, the black page, two passes, the game started, the report
+  //     table reset.
   virtual void RunLevelAction(int32_t action);
+
+  // ---- Season and level flow ----
+
+  // Selects a campaign level (0..10): the marker moves to its spot, the
+  // labels show its name and information pictures, and the game reads it
+  // as the game mode. Any other index is refused with a log line and the
+  // selection stays.
+  void SelectLevel(int32_t index);
+  // The current profile's MaximumSeason becomes the season maximum and is
+  // selected (0 without a profile).
+  void SelectSeasonLevel();
+  // Plays the briefing movie on movie sprite 1 and cues its subtitles in
+  // the menus' command list, from the level's current frame.
+  void ShowBriefing(const char* name);
+  // A subtitle of the briefing named: shown only while that briefing is
+  // the one remembered; no picture hides the information label.
+  void ShowSubtitle(const char* picture, const char* briefing);
+  // The closing movie with its subtitles; then the credits; then back to
+  // the main menu.
+  void PlayClosing();
+  void PlayCredits();
+  void EndMovie();
   // Leaves the running game for the in-game menu.
   void ExitGame(int32_t mode);
   // Runs the commands of the menus' list that are due by the level's frame
@@ -222,8 +257,24 @@ class YGMenuLevel : public LumoLevel {
   class YGMenuSound* MenuSound = nullptr;
   class YGKrinkleCreditsPage* CreditsPage = nullptr;
   int32_t GameType = 0;
-  // 0 the campaign with its tutorial; 3, 5 and 9 show the score board.
+  // The selected campaign level (0..10), which the game reads as its game
+  // mode: 0 the training level with its tutorial; 3, 5 and 9 show the
+  // score board.
   int32_t GameMode = 0;
+  // The highest campaign level the season page offers (the profile's
+  // MaximumSeason).
+  int32_t SeasonMaximum = 0;
+  // The briefing playing; a subtitle of another briefing shows nothing.
+  char BriefingName[kNameSize] = "";
+  // The season page: a spot and a number label per level, the selection
+  // marker (the page's one graphic in the main colour), the name and
+  // information labels and the start button.
+  class YGMenuSeasonPage* SeasonSpots[kCampaignLevelCount] = {};
+  LumoPage* SeasonNumbers[kCampaignLevelCount] = {};
+  LumoPage* SeasonMarker = nullptr;
+  LumoPage* LevelNameLabel = nullptr;
+  LumoPage* LevelInfoLabel = nullptr;
+  class YGMenuSRumbleButton* SeasonStartButton = nullptr;
   int32_t ConnectionState = ConnectionNone;
   bool Kicked = false;
   bool InGame = false;
@@ -297,6 +348,24 @@ class YGMenuLevel : public LumoLevel {
   void BuildSavePages();
   void HideSavePages();
   void BuildSavePage(tSavePageWidgets& page, bool save);
+  // The season page (YGMenuLevelSeason.cpp).
+  void BuildSeasonPage();
+  void EnterSeason();
+  void HideSeasonPage();
+  // The marker's pixels of the old main colour take the new one.
+  void RecolourMarker(const sRGB& oldInk, const sRGB& newInk);
+  // The game object's level name, path and empty save path for a campaign
+  // level; false (logged) when the path does not fit.
+  bool GiveLevelToGame(int32_t index);
+  // Both movie sprites without a kind, their movies stopped and gone,
+  // hidden.
+  void StopMovieSprites();
+  // Plays one movie of a pair on a movie sprite of a kind; false when it
+  // cannot be played.
+  bool PlayOnMovieSprite(int32_t sprite, int32_t kind, const char* name);
+  // The black page shown, and two engine passes to draw it before a long
+  // step.
+  void ShowBlackScreen();
 
   LumoGraphicNode* MenuPicture = nullptr;  // the level's graphic list's
   uint32_t PageSwitches = 0;

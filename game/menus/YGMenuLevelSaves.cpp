@@ -382,6 +382,7 @@ void YGMenuLevel::LoadSelected() {
   std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", levelPath);
   std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", savePath.c_str());
   ShowBotLogo(levelNumber);
+  SelectLevel(levelNumber);
   Show(LoadPage.List, false);
   ShowForced(BlackPage);
   RunMenuTimerPass();

@@ -41,7 +41,10 @@ void RecordingMenuLevel::Record(const std::string& line) {
 
 void RecordingMenuLevel::RunLevelAction(int32_t action) {
   Record("action " + Number(action));
-  YGMenuLevel::RunLevelAction(action);
+  const bool startsGame = action == 5 || action == 7 || action == 8;
+  if (!startsGame || startsGames) {
+    YGMenuLevel::RunLevelAction(action);
+  }
   if (onAction) {
     onAction(action);
   }

@@ -30,12 +30,16 @@ constexpr int kSearchPortBase = 26413;
 
 // The menu level as the tests see the game's calls into it: each call is
 // handed to the sink as one line ("action 5", "slot 2 Ann", ...) and then
-// runs as the menu level's own.
+// runs as the menu level's own. The level actions that start the game (5,
+// 7 and 8) are only recorded unless startsGames is set: the tests hold no
+// level to load, and a game that cannot load returns to the menus, which
+// stops the server under the test.
 class RecordingMenuLevel : public YGMenuLevel {
  public:
   std::function<void(const std::string&)> sink;
   // Runs with each level action after it was recorded.
   std::function<void(int32_t)> onAction;
+  bool startsGames = false;
 
   void RunLevelAction(int32_t action) override;
   void SetPlayerSlotName(int32_t player, const char* name) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,20 @@ TEST_F(PictureTest, ComputerPlayersSendNoPictureAndAreNotWaitedFor) {
   Game->LaunchMultiPlayerGame();
   ASSERT_TRUE(PumpGameUntil([this] { return started_; }, 20000ms));
   EXPECT_EQ(shownAtStart_, "1 4");
+}
+
+TEST_F(PictureTest, ServerGameWhoseLevelCannotLoadReturnsToTheMenusAndStopsTheServer) {
+  StartServer(98);
+  setup_->Menu().startsGames = true;
+  std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", "C:\\no such folder\\no level");
+  // The launch with one player starts the game at once: its level cannot
+  // be read, so the game goes back to the main menu, and that stops the
+  // server inside the exchange's own start.
+  Game->LaunchMultiPlayerGame();
+  EXPECT_TRUE(started_);
+  EXPECT_FALSE(Game->Server);
+  EXPECT_EQ(CommsServer(), nullptr);
+  EXPECT_EQ(setup_->Menu().CurrentPage, 5);
 }
 
 TEST_F(PictureTest, BotLogoOfLevelTwoIsPictureTwo) {
