@@ -12,6 +12,9 @@
 #include "game/menus/YGSavegameData.h"
 #include "game/menus/YGSavegameList.h"
 #include "game/menus/YGSavegameListPage.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
+#include "tools/LevelArchiveWriter.h"
 
 namespace menu_testing {
 namespace {
@@ -183,6 +186,35 @@ TEST_F(SavePageTest, LoadingInAGameLoadsTheSaveIntoIt) {
   EXPECT_EQ(MenuLevel->ReportValues[0], -1);
   ASSERT_NE(Running(), level);
   EXPECT_TRUE(PulseUntilRunning());
+}
+
+TEST_F(SavePageTest, LoadingFromTheMainMenuStartsTheSavesLevelAndContinuesIt) {
+  ASSERT_TRUE(Game->SaveGame(2, "FROM MENU", "Save001000"));
+  MenuLevel->LeaveGame();
+  Game->StartMenu(false, 0, 0, 5);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  ASSERT_EQ(MenuLevel->CurrentPage, 5);
+  // The level as the season keeps it: "level\<name>" under the start-up
+  // folder.
+  char program[kMaxPathSize] = "";
+  ASSERT_TRUE(GetFolderName(FolderProgram, program));
+  CreateFolder((std::string(program) + "level").c_str());
+  ASSERT_TRUE(WriteLevelArchive((std::string(program) + "level\\arena.lmp").c_str(), DefaultLevel()));
+
+  ClickOn(MenuLevel->MenuBar[BarLoad]);
+  ASSERT_TRUE(PulseUntilPage(9, 20));
+  YGMenuLevel::tSavePageWidgets& load = MenuLevel->LoadPage;
+  ASSERT_EQ(load.List->Count(), 1);
+  ClickOn(dynamic_cast<YGSavegameListPage*>(load.List->first));
+  ASSERT_TRUE(PressUntil(load.Action, [] { return MenuLevel->CurrentPage == 6; }));
+  EXPECT_EQ(MenuLevel->GameMode, 2);
+  EXPECT_TRUE(Game->SinglePlayer);
+  // The game reads the level's name back from the save as it was written.
+  EXPECT_STREQ(Game->LevelName, "arena");
+  EXPECT_EQ(std::string(Game->LevelFile), std::string(program) + "level\\ARENA");
+  EXPECT_NE(std::string(Game->SavedGame).find("SAVE001000.LMP"), std::string::npos);
+  ASSERT_TRUE(PulseUntilRunning(40));
+  EXPECT_NE(Running(), level);
 }
 
 }  // namespace
