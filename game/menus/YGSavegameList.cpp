@@ -1,6 +1,8 @@
 #include "game/menus/YGSavegameList.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "framework/LumoEngine.h"
@@ -15,17 +17,6 @@
 namespace {
 
 constexpr int32_t kCompoundKind = 1;
-
-// Date first, then the time of day.
-bool IsOlder(const YGSavegameData& first, const YGSavegameData& second) {
-  uint32_t firstTime = 0;
-  uint32_t firstDate = 0;
-  uint32_t secondTime = 0;
-  uint32_t secondDate = 0;
-  ClockToStamp(&first.SavedAt, firstTime, firstDate);
-  ClockToStamp(&second.SavedAt, secondTime, secondDate);
-  return firstDate != secondDate ? firstDate < secondDate : firstTime < secondTime;
-}
 
 }  // namespace
 
@@ -83,19 +74,27 @@ void YGSavegameList::Read() {
 }
 
 void YGSavegameList::Sort() {
-  // A bubble sort keeps equal stamps in the folder's order.
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (tNode* node = Entries.first; node != nullptr && node->next != nullptr;) {
-      auto* current = static_cast<YGSavegameData*>(node);
-      auto* following = static_cast<YGSavegameData*>(node->next);
-      if (IsOlder(*current, *following)) {
-        Entries.MoveAfter(following, current);
-        swapped = true;
-      } else {
-        node = node->next;
-      }
-    }
+  // Newest first, equal stamps in the folder's order: the order of a
+  // bubble sort that swaps only an older entry before a newer one, made by
+  // a stable sort so a thousand saves do not cost a million comparisons.
+  struct tKeyed {
+    uint64_t Stamp;
+    YGSavegameData* Data;
+  };
+  std::vector<tKeyed> keyed;
+  keyed.reserve(static_cast<size_t>(Entries.count));
+  for (tNode* node = Entries.first; node != nullptr; node = node->next) {
+    auto* data = static_cast<YGSavegameData*>(node);
+    uint32_t time = 0;
+    uint32_t date = 0;
+    ClockToStamp(&data->SavedAt, time, date);
+    keyed.push_back({uint64_t{date} << 32 | time, data});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const tKeyed& first, const tKeyed& second) { return first.Stamp > second.Stamp; });
+  for (const tKeyed& entry : keyed) {
+    Entries.Remove(entry.Data);
+    Entries.Append(entry.Data);
   }
 }
 
