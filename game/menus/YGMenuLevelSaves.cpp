@@ -90,10 +90,15 @@ void DefinePageButton(YGMenuPButton* button, int32_t left, int32_t top, const ch
   button->PreventAnimation();
 }
 
-// The save folder's name ("save" under the start-up folder).
+// The save folder's name ("save" under the start-up folder); false (logged)
+// when it does not fit.
 bool SaveFolder(char* folder) {
   char program[kMaxPathSize] = "";
-  return GetFolderName(FolderProgram, program) && AppendToPath(program, "save", folder);
+  if (!GetFolderName(FolderProgram, program) || !AppendToPath(program, "save", folder)) {
+    DebugPrint("(INT) The save folder's name is too long\n");
+    return false;
+  }
+  return true;
 }
 
 // Every name of the save folder of the "Save" + six digits form.
@@ -428,10 +433,15 @@ bool YGMenuLevel::DeleteProfileSaves(int32_t profileIndex) {
     return false;
   }
   for (const tListedSave& save : ListSaves()) {
-    char path[kMaxPathSize] = "";
-    if (save.Profile == profileIndex && AppendToPath(folder, save.Name.c_str(), path)) {
-      RemoveFile(path);
+    if (save.Profile != profileIndex) {
+      continue;
     }
+    char path[kMaxPathSize] = "";
+    if (!AppendToPath(folder, save.Name.c_str(), path)) {
+      DebugPrint("(INT) The name of saved game %s is too long, deleting stops\n", save.Name.c_str());
+      return false;
+    }
+    RemoveFile(path);
   }
   return true;
 }
@@ -456,9 +466,11 @@ bool YGMenuLevel::RenumberSaves(int32_t fromIndex) {
     std::snprintf(newName, sizeof newName, "Save%03d%03d.lmp", save.Profile - 1, save.Number);
     char oldPath[kMaxPathSize] = "";
     char newPath[kMaxPathSize] = "";
-    if (AppendToPath(folder, save.Name.c_str(), oldPath) && AppendToPath(folder, newName, newPath)) {
-      RenameFile(oldPath, newPath);
+    if (!AppendToPath(folder, save.Name.c_str(), oldPath) || !AppendToPath(folder, newName, newPath)) {
+      DebugPrint("(INT) The name of saved game %s is too long, renumbering stops\n", save.Name.c_str());
+      return false;
     }
+    RenameFile(oldPath, newPath);
   }
   return true;
 }
@@ -506,7 +518,11 @@ void YGMenuLevel::FillLevelList(const char* folder, const char* prefix) {
     char path[kMaxPathSize] = "";
     char validated[kMaxPathSize] = "";
     std::snprintf(archiveName, sizeof archiveName, "%s%d", prefix != nullptr ? prefix : "", number);
-    if (!AppendToPath(levels, archiveName, path) || !ValidateFileName(kCompoundKind, true, path, validated)) {
+    if (!AppendToPath(levels, archiveName, path)) {
+      DebugPrint("(INT) The name of level archive %s is too long, the level list stops\n", archiveName);
+      break;
+    }
+    if (!ValidateFileName(kCompoundKind, true, path, validated)) {
       continue;
     }
     std::string title;

@@ -9,6 +9,7 @@
 #include "game/menus/YGSavegameData.h"
 #include "game/menus/YGSavegameList.h"
 #include "game/menus/YGSavegameListPage.h"
+#include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGScrollBar.h"
 #include "runtime/FileNames.h"
 #include "runtime/tClock.h"
@@ -181,6 +182,42 @@ TEST_F(SavegameListTest, TheWindowShowsTenRowsFromTheTopIndex) {
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(shown.front(), "SAVE 15");
   EXPECT_EQ(shown.back(), "SAVE 24");
+}
+
+TEST_F(SavegameListTest, OneRowAtATimeIsSelectedAndTheLoadPageFollows) {
+  MakeProfiles(2, 1);
+  WriteSaveFile("Save001000.lmp", SaveHeadBytes("arena", 0, "OLDER", ClockAt(10, 0)));
+  WriteSaveFile("Save001001.lmp", SaveHeadBytes("arena", 0, "NEWER", ClockAt(11, 0)));
+  MenuLevel->ShowPage(9);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  // Nothing selected: the accessors answer none.
+  EXPECT_EQ(list->IndexOfSelected(), -1);
+  EXPECT_EQ(list->GetSelectedRow(), nullptr);
+  EXPECT_EQ(list->GetSelectedFileName(), nullptr);
+  EXPECT_EQ(list->GetSelectedPath(), nullptr);
+  list->SetSelectedDescription("NOTHING");
+  EXPECT_EQ(list->EntryAt(0)->Description, "NEWER");
+
+  std::vector<YGSavegameListPage*> rows;
+  for (LumoNode* item = list->first; item != nullptr; item = item->next) {
+    if (auto* row = dynamic_cast<YGSavegameListPage*>(item)) {
+      rows.push_back(row);
+    }
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  ClickOn(rows[0]);
+  EXPECT_TRUE(rows[0]->Selected);
+  EXPECT_EQ(list->IndexOfSelected(), 0);
+  EXPECT_TRUE(MenuLevel->LoadPage.Action->Animating);
+  ClickOn(rows[1]);
+  EXPECT_FALSE(rows[0]->Selected);
+  EXPECT_TRUE(rows[1]->Selected);
+  EXPECT_EQ(list->IndexOfSelected(), 1);
+  EXPECT_EQ(list->GetSelectedData()->Description, "OLDER");
+  list->SetSelectedDescription("RENAMED");
+  EXPECT_EQ(list->GetSelectedData()->Description, "RENAMED");
+  list->DeselectAll();
+  EXPECT_EQ(list->IndexOfSelected(), -1);
 }
 
 }  // namespace
