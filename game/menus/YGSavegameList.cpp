@@ -100,6 +100,10 @@ void YGSavegameList::Sort() {
 
 void YGSavegameList::DoForceAnimation() {
   YGScrollCell::DoForceAnimation();
+  Refresh();
+}
+
+void YGSavegameList::Refresh() {
   // The selection survives a new reading when its row is still in view.
   const std::string selected = GetSelectedFileName() != nullptr ? GetSelectedFileName() : "";
   RemoveRows();
@@ -164,8 +168,11 @@ void YGSavegameList::MoveWindow(int32_t rows, int32_t pixels) {
   // The bar shows the offset over the room there is; with rows that fit
   // there is none, and the thumb stays at the top.
   ScrollByPixels(pixels);
-  PreventAnimation();
-  ForceAnimation();
+  // Read and built again as hiding and showing the list would, but the bar
+  // stays shown: its arrow may be the one scrolling, held down.
+  if (Animating) {
+    Refresh();
+  }
 }
 
 void YGSavegameList::ScrollBy(int32_t rows) { MoveWindow(rows, rows * kRowPitch); }

@@ -63,6 +63,8 @@ class YGSavegameList : public YGScrollCell {
  private:
   // The current profile's index, -1 when there is none.
   static int32_t CurrentProfileIndex();
+  // The folder read again and the rows of the window built.
+  void Refresh();
   void BuildRows();
   void RemoveRows();
   void ClearEntries();

@@ -128,6 +128,10 @@ void SaveTest::SetUp() {
   for (const char* face : {"mnsbtrem", "mnsbtsave", "mnlbtload"}) {
     WritePicture(face, ButtonFace());
   }
+  // The scroll bars' arrows.
+  for (const char* face : {"mnmbtscrupC", "mnmbtscrdoC"}) {
+    WritePicture(face, tPicture::Filled(9, 7, Rgb(255, 255, 255)));
+  }
   ASSERT_TRUE(StartMenus());
   ASSERT_TRUE(SkipToMainMenu());
 }

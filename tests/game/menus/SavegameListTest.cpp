@@ -10,6 +10,7 @@
 #include "game/menus/YGSavegameList.h"
 #include "game/menus/YGSavegameListPage.h"
 #include "game/menus/YGMenuPButton.h"
+#include "game/menus/YGMenuScrollButton.h"
 #include "game/menus/YGScrollBar.h"
 #include "runtime/FileNames.h"
 #include "runtime/tClock.h"
@@ -182,6 +183,29 @@ TEST_F(SavegameListTest, TheWindowShowsTenRowsFromTheTopIndex) {
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(shown.front(), "SAVE 15");
   EXPECT_EQ(shown.back(), "SAVE 24");
+}
+
+TEST_F(SavegameListTest, HoldingTheDownArrowKeepsScrolling) {
+  MakeProfiles(2, 1);
+  for (int32_t index = 0; index < 25; ++index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Save001%03d.lmp", index);
+    WriteSaveFile(name, SaveHeadBytes("arena", 0, "SAVE", ClockAt(10, index)));
+  }
+  MenuLevel->ShowPage(9);
+  YGScrollBar* bar = MenuLevel->LoadPage.Bar;
+  ASSERT_NE(bar->DownArrow, nullptr);
+  Pulse();
+  const int32_t x = bar->DownArrow->Left + 4;
+  const int32_t y = bar->DownArrow->Top + 4;
+  MouseTo(x, y);
+  Send({platform::MessageKind::LeftButtonDown, 0, x, y, platform::kButtonLeft});
+  for (int32_t pulse = 0; pulse < 40; ++pulse) {
+    Pulse();
+  }
+  Send({platform::MessageKind::LeftButtonUp, 0, x, y, 0});
+  EXPECT_GT(MenuLevel->LoadPage.List->TopIndex, 1);
+  EXPECT_TRUE(bar->DownArrow->Animating);
 }
 
 TEST_F(SavegameListTest, OneRowAtATimeIsSelectedAndTheLoadPageFollows) {
