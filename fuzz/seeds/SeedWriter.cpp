@@ -61,6 +61,8 @@ constexpr SeedTarget kTargets[] = {
     {"LobbyText", WriteLobbyTextSeeds},
     {"ProfileList", WriteProfileListSeeds},
     {"Bot", WriteBotPlaySeeds},
+    {"SavegameHead", WriteSavegameHeadSeeds},
+    {"LevelListTitle", WriteLevelListTitleSeeds},
 };
 
 }  // namespace

@@ -53,3 +53,5 @@ void WriteBotPlaySeeds(const std::filesystem::path& folder);
 // Writes bytes as one seed file; false (with a message) on failure.
 bool WriteSeed(const std::filesystem::path& folder, const std::string& name,
                const std::string& bytes);
+void WriteSavegameHeadSeeds(const std::filesystem::path& folder);
+void WriteLevelListTitleSeeds(const std::filesystem::path& folder);

@@ -36,8 +36,9 @@ bool YGMenuBackground::DoKeyDown(tInputEvent* event) {
   // The menus allow resuming while they stand in front of a game that runs:
   // a game that ended (its statistics pages keep the in-game flag) is not
   // resumed.
+  // A focused edit box takes its own Escape (clearing, then leaving).
   if (event == nullptr || event->Code != kEscapeKey || MenuLevel == nullptr || !MenuLevel->InGame ||
-      !MenuLevel->GameRunning) {
+      !MenuLevel->GameRunning || MenuLevel->TypingFocused()) {
     return handled;
   }
   MenuLevel->ResumeGame();

@@ -137,6 +137,8 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {6, &YGMenuLevel::EnterRunningGame, kNoButton, EndsNothing},
     {7, &YGMenuLevel::EnterInGameFrame, kNoButton, EndsNothing},
     {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
+    {9, &YGMenuLevel::EnterLoadPage, BarLoad, EndsAllUnlessInGame},
+    {10, &YGMenuLevel::EnterSavePage, BarLoad, EndsNothing},
     {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
 };
 
@@ -223,6 +225,7 @@ void YGMenuLevel::Populate() {
 
   BuildMenuBar();
   BuildProfileList();
+  BuildSavePages();
   BuildSeasonPage();
 
   BlackPage = new LumoPage;
@@ -552,6 +555,7 @@ void YGMenuLevel::HideAllPages() {
   if (HomePicture != nullptr) {
     HomePicture->PreventAnimation();
   }
+  HideSavePages();
   for (YGMenuPButton* button : MenuBar) {
     if (button != nullptr) {
       button->Release();
@@ -980,8 +984,6 @@ void YGMenuLevel::PublishServerInfo() {}
 void YGMenuLevel::RefreshServerList(bool) {}
 void YGMenuLevel::PruneServerList() {}
 void YGMenuLevel::UpdateServerRecord(void*) {}
-
-const char* YGMenuLevel::GetSelectedFileName() const { return SelectedFileName; }
 
 void YGMenuLevel::ShowGameTypeSettings(int32_t) {}
 

@@ -177,6 +177,54 @@ class YGMenuLevel : public LumoLevel {
   // 0..9 are ignored.
   void SetReportValue(int32_t index, int32_t value);
 
+  // ---- Saved games and level lists (YGMenuLevelSaves.cpp) ----
+
+  // The contents of pages 10 and 9.
+  void ShowSavePage();
+  void ShowLoadPage();
+  // Saves the running game into the selected slot, or the first free one
+  // of the current profile; refused without a current profile.
+  void SaveSelected();
+  // Loads the selected save: into the running game, or as a new game.
+  void LoadSelected();
+  // Deletes the selected save of the page shown and redraws its list.
+  void RemoveSelected();
+  // The list's selection changed, the description field's text changed.
+  void OnSaveSelection(bool hasSelection);
+  void OnDescriptionTyped(const char* text);
+  // Escape and Enter in the save page's description field.
+  void CancelSaveName();
+  // Whether an edit box shown over a running game (the save page's
+  // description) has the focus: its Escape is its own, not the backdrop's.
+  bool TypingFocused() const;
+  void ConfirmSaveName(const char* text);
+  // Deletes every save of a profile; moves the saves of profiles from
+  // fromIndex on down by one index. Both refuse an index that cannot be a
+  // profile's (logged): the profiles count before a removal, so the last
+  // one's index is still taken.
+  bool DeleteProfileSaves(int32_t profileIndex);
+  bool RenumberSaves(int32_t fromIndex);
+  // The selected entry's path: of the level list on pages 17 and 18, else
+  // of the save page's list; "" when none.
+  const char* GetSelectedPath() const;
+  // Fills the file list cell with the level archives prefix0 .. prefix14
+  // of the folder under the start-up folder, at most seven.
+  void FillLevelList(const char* folder, const char* prefix);
+
+  // The widgets of the save (load) page, items of the level and its root
+  // cell.
+  struct tSavePageWidgets {
+    class YGSavegameList* List = nullptr;
+    class YGScrollBar* Bar = nullptr;
+    class YGMenuPButton* Remove = nullptr;
+    class YGMenuSaveEdit* Field = nullptr;
+    class YGMenuPButton* Action = nullptr;  // save or load
+  };
+  tSavePageWidgets SavePage;
+  tSavePageWidgets LoadPage;
+  tSavePageWidgets* ActiveSavePage = nullptr;  // the one shown, or null
+  class YGFileListCell* FileListCell = nullptr;
+
   // ---- The current profile's settings, as the game asks for them ----
 
   bool GetShadows() const;
@@ -336,6 +384,11 @@ class YGMenuLevel : public LumoLevel {
   void EnterRunningGame();
   void EnterInGameFrame();
   void EnterInGameMenu();
+  void EnterLoadPage();
+  void EnterSavePage();
+  void BuildSavePages();
+  void HideSavePages();
+  void BuildSavePage(tSavePageWidgets& page, bool save);
   // The season page (YGMenuLevelSeason.cpp).
   void BuildSeasonPage();
   void EnterSeason();

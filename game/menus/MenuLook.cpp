@@ -1,0 +1,53 @@
+#include "game/menus/MenuLook.h"
+
+#include "framework/LumoEngine.h"
+#include "framework/LumoFontList.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoPage.h"
+#include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGMenuSound.h"
+#include "game/menus/YGMenuTables.h"
+
+sRGB MenuAccentColour() {
+  const int32_t index = MenuLevel != nullptr ? MenuLevel->MenuColourIndex : kMenuColourBeforeProfile;
+  return kMenuColours[index >= 0 && index < kMenuColourCount ? index : kMenuColourBeforeProfile];
+}
+
+LumoFontNode* MenuListFont() {
+  if (Engine == nullptr || !Engine->FontList) {
+    return nullptr;
+  }
+  return dynamic_cast<LumoFontNode*>(Engine->FontList->FindByName("MFF7Z"));
+}
+
+void RecolourPage(LumoPage* page, const sRGB& oldInk, const sRGB& newInk, const sRGB& oldPaper,
+                  const sRGB& newPaper) {
+  if (page == nullptr || page->Graphic == nullptr) {
+    return;
+  }
+  page->Graphic->ReplaceInkAndPaper(0, 0, page->Graphic->Width, page->Graphic->Height, oldInk, newInk, oldPaper,
+                                    newPaper);
+  page->LumoSprite::Changed = true;
+}
+
+void ShowRowInAccent(LumoPage* row, bool accent) {
+  const sRGB colour = MenuAccentColour();
+  if (accent) {
+    RecolourPage(row, kMenuBlack, colour, kMenuBlack, kMenuBlack);
+  } else {
+    RecolourPage(row, colour, kMenuBlack, kMenuBlack, kMenuBlack);
+  }
+}
+
+void PlayMenuSoundEntry(int32_t entry) {
+  if (MenuLevel != nullptr && MenuLevel->MenuSound != nullptr) {
+    MenuLevel->MenuSound->PlayEntry(entry);
+  }
+}
+
+void RunMenuTimerPass() {
+  if (Engine != nullptr) {
+    Engine->Timer();
+  }
+}

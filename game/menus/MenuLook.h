@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Graphics.h"
+
+class LumoFontNode;
+class LumoPage;
+
+// What the menus' lists and edit boxes share: the accent colour they switch
+// to, the font they write in, and their sounds.
+
+constexpr sRGB kMenuBlack{0, 0, 0};
+constexpr sRGB kMenuMagenta{255, 0, 255};
+
+// The menu colour of the menu level (white before there is one).
+sRGB MenuAccentColour();
+// The menus' list font ("MFF7Z"), null when the engine has none.
+LumoFontNode* MenuListFont();
+// Recolours the whole of the page's graphic: old ink to new ink, else old
+// paper to new paper.
+void RecolourPage(LumoPage* page, const sRGB& oldInk, const sRGB& newInk, const sRGB& oldPaper,
+                  const sRGB& newPaper);
+// A row drawn black turns to the accent colour, or back.
+void ShowRowInAccent(LumoPage* row, bool accent);
+// Plays a menu sound entry (0: none).
+void PlayMenuSoundEntry(int32_t entry);
+// One engine timer pass at once, so a pressed look shows before the action.
+void RunMenuTimerPass();

@@ -1,0 +1,7 @@
+#include "game/menus/YGMenuIPEdit.h"
+
+const char* YGMenuIPEdit::GetClassName() const { return "YGMenuIPEdit"; }
+
+bool YGMenuIPEdit::AcceptsCharacter(uint8_t code) const { return (code >= '0' && code <= '9') || code == '.'; }
+
+int32_t YGMenuIPEdit::TextOrigin(int32_t textWidth) const { return MaxTextWidth / 2 - textWidth / 2 - 1; }

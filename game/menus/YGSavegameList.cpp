@@ -1,0 +1,256 @@
+#include "game/menus/YGSavegameList.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/DebugFormat.h"
+#include "framework/LumoEngine.h"
+#include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGProfileList.h"
+#include "game/menus/YGSavegameData.h"
+#include "game/menus/YGSavegameListPage.h"
+#include "game/menus/YGScrollBar.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
+
+namespace {
+
+constexpr int32_t kCompoundKind = 1;
+
+}  // namespace
+
+YGSavegameList::YGSavegameList() = default;
+
+YGSavegameList::~YGSavegameList() { ClearEntries(); }
+
+const char* YGSavegameList::GetClassName() const { return "YGSavegameList"; }
+
+void YGSavegameList::ClearEntries() { Entries.DeleteAll(); }
+
+int32_t YGSavegameList::CurrentProfileIndex() {
+  if (MenuLevel == nullptr || MenuLevel->ProfileList == nullptr) {
+    return -1;
+  }
+  return MenuLevel->ProfileList->IndexOfCurrent();
+}
+
+YGSavegameData* YGSavegameList::EntryAt(int32_t index) const {
+  return dynamic_cast<YGSavegameData*>(Entries.At(index));
+}
+
+void YGSavegameList::Read() {
+  ClearEntries();
+  const int32_t profile = CurrentProfileIndex();
+  if (profile < 0) {
+    return;
+  }
+  char programFolder[kMaxPathSize] = "";
+  char saveFolder[kMaxPathSize] = "";
+  if (!GetFolderName(FolderProgram, programFolder) || !AppendToPath(programFolder, "save", saveFolder)) {
+    DebugPrint("(INT) The save folder's name is too long, no saved games listed\n");
+    return;
+  }
+  char name[kMaxPathSize] = "";
+  SetFileMask(kCompoundKind);
+  FolderHandle folder = OpenFolder(FolderProgram, "save", name);
+  if (folder == nullptr) {
+    return;
+  }
+  do {
+    if (SaveFileProfile(name) != profile) {
+      continue;
+    }
+    char path[kMaxPathSize] = "";
+    if (!AppendToPath(saveFolder, name, path)) {
+      DebugPrint("(INT) The name of saved game %s is too long, the listing stops\n", name);
+      break;
+    }
+    if (YGSavegameData* data = YGSavegameData::ReadFile(name, path)) {
+      Entries.Append(data);
+    }
+  } while (ReadFolder(folder, name));
+  CloseFolder(folder);
+}
+
+void YGSavegameList::Sort() {
+  // Newest first, equal stamps in the folder's order: the order of a
+  // bubble sort that swaps only an older entry before a newer one, made by
+  // a stable sort so a thousand saves do not cost a million comparisons.
+  struct tKeyed {
+    uint64_t Stamp;
+    YGSavegameData* Data;
+  };
+  std::vector<tKeyed> keyed;
+  keyed.reserve(static_cast<size_t>(Entries.count));
+  for (tNode* node = Entries.first; node != nullptr; node = node->next) {
+    auto* data = static_cast<YGSavegameData*>(node);
+    uint32_t time = 0;
+    uint32_t date = 0;
+    ClockToStamp(&data->SavedAt, time, date);
+    keyed.push_back({uint64_t{date} << 32 | time, data});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const tKeyed& first, const tKeyed& second) { return first.Stamp > second.Stamp; });
+  for (const tKeyed& entry : keyed) {
+    Entries.Remove(entry.Data);
+    Entries.Append(entry.Data);
+  }
+}
+
+void YGSavegameList::DoForceAnimation() {
+  YGScrollCell::DoForceAnimation();
+  Refresh();
+}
+
+void YGSavegameList::Refresh() {
+  // The selection survives a new reading when its row is still in view.
+  const std::string selected = GetSelectedFileName() != nullptr ? GetSelectedFileName() : "";
+  RemoveRows();
+  Read();
+  Sort();
+  SetRange(Width, Count(), kRowPitch, kRangeLess);
+  BuildRows();
+  if (!selected.empty()) {
+    for (LumoNode* item = first; item != nullptr; item = item->next) {
+      auto* row = dynamic_cast<YGSavegameListPage*>(item);
+      if (row != nullptr && row->Data != nullptr && row->Data->FileName == selected) {
+        row->Select();
+        return;
+      }
+    }
+    if (MenuLevel != nullptr) {
+      MenuLevel->OnSaveSelection(false);
+    }
+  }
+}
+
+void YGSavegameList::DoPreventAnimation() {
+  RemoveRows();
+  YGScrollCell::DoPreventAnimation();
+}
+
+void YGSavegameList::BuildRows() {
+  for (int32_t index = TopIndex; index < TopIndex + kVisibleRows && index < Count(); ++index) {
+    auto* row = new YGSavegameListPage;
+    Append(row);
+    row->Build(EntryAt(index), index * kRowPitch + kRowTop);
+    if (Animating) {
+      row->ForceAnimation();
+    }
+  }
+}
+
+void YGSavegameList::RemoveRows() {
+  for (LumoNode* item = first; item != nullptr;) {
+    LumoNode* following = item->next;
+    if (auto* row = dynamic_cast<YGSavegameListPage*>(item)) {
+      row->PreventAnimation();
+      if (Engine != nullptr) {
+        Engine->DisposeObject(row);
+      } else {
+        Remove(row);
+        DestroyObject(row);
+      }
+    }
+    item = following;
+  }
+}
+
+void YGSavegameList::MoveWindow(int32_t rows, int32_t pixels) {
+  TopIndex += rows;
+  if (TopIndex > Count() - kVisibleRows) {
+    TopIndex = Count() - kVisibleRows;
+  }
+  if (TopIndex < 0) {
+    TopIndex = 0;
+  }
+  // The bar shows the offset over the room there is; with rows that fit
+  // there is none, and the thumb stays at the top.
+  ScrollByPixels(pixels);
+  // Read and built again as hiding and showing the list would, but the bar
+  // stays shown: its arrow may be the one scrolling, held down.
+  if (Animating) {
+    Refresh();
+  }
+}
+
+void YGSavegameList::ScrollBy(int32_t rows) { MoveWindow(rows, rows * kRowPitch); }
+
+void YGSavegameList::PageBy(int32_t pages) { MoveWindow(pages * kVisibleRows, pages * kVisibleRows * kRowPitch); }
+
+YGSavegameListPage* YGSavegameList::GetSelectedRow() const {
+  for (LumoNode* item = first; item != nullptr; item = item->next) {
+    auto* row = dynamic_cast<YGSavegameListPage*>(item);
+    if (row != nullptr && row->Selected) {
+      return row;
+    }
+  }
+  return nullptr;
+}
+
+YGSavegameData* YGSavegameList::GetSelectedData() const {
+  YGSavegameListPage* row = GetSelectedRow();
+  return row != nullptr ? row->Data : nullptr;
+}
+
+int32_t YGSavegameList::IndexOfSelected() const {
+  int32_t index = 0;
+  for (LumoNode* item = first; item != nullptr; item = item->next) {
+    auto* row = dynamic_cast<YGSavegameListPage*>(item);
+    if (row == nullptr) {
+      continue;
+    }
+    if (row->Selected) {
+      return index;
+    }
+    ++index;
+  }
+  return -1;
+}
+
+const char* YGSavegameList::GetSelectedFileName() const {
+  YGSavegameData* data = GetSelectedData();
+  return data != nullptr ? data->FileName.c_str() : nullptr;
+}
+
+const char* YGSavegameList::GetSelectedPath() const {
+  YGSavegameData* data = GetSelectedData();
+  return data != nullptr ? data->Path.c_str() : nullptr;
+}
+
+void YGSavegameList::SetSelectedDescription(const char* text) {
+  YGSavegameListPage* row = GetSelectedRow();
+  if (row == nullptr) {
+    return;
+  }
+  if (text != nullptr && row->Data != nullptr) {
+    row->Data->Description = text;
+  }
+  row->ShowText(nullptr);
+}
+
+void YGSavegameList::ShowSelectedText(const char* text) {
+  if (YGSavegameListPage* row = GetSelectedRow()) {
+    row->ShowText(text != nullptr ? text : "");
+  }
+}
+
+void YGSavegameList::DeselectAll() {
+  for (LumoNode* item = first; item != nullptr; item = item->next) {
+    if (auto* row = dynamic_cast<YGSavegameListPage*>(item)) {
+      row->Unselect();
+    }
+  }
+}
+
+void YGSavegameList::SelectRow(YGSavegameListPage* row) {
+  if (row == nullptr || row->Cell() != this) {
+    return;
+  }
+  DeselectAll();
+  row->Select();
+  if (MenuLevel != nullptr) {
+    MenuLevel->OnSaveSelection(true);
+  }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/tList.h"
+#include "game/menus/YGScrollCell.h"
+
+class YGSavegameData;
+class YGSavegameListPage;
+
+// The saved games of the current profile, newest first, ten rows at a time.
+// Showing the list reads the save folder again; hiding it drops its rows.
+class YGSavegameList : public YGScrollCell {
+ public:
+  static constexpr int32_t kVisibleRows = 10;
+  static constexpr int32_t kRowPitch = 17;  // pixels
+  static constexpr int32_t kRowTop = 2;
+  static constexpr int32_t kRangeLess = 4;
+
+  YGSavegameList();
+  ~YGSavegameList() override;
+  YGSavegameList(const YGSavegameList&) = delete;
+  YGSavegameList& operator=(const YGSavegameList&) = delete;
+
+  const char* GetClassName() const override;
+  // Show: Read, Sort, the scroll range for the entries and the rows of the
+  // window from TopIndex.
+  void DoForceAnimation() override;
+  // Hide: every row leaves the cell.
+  void DoPreventAnimation() override;
+
+  // Moves the window by rows (pages of ten rows), reading the folder again.
+  void ScrollBy(int32_t rows) override;
+  void PageBy(int32_t pages) override;
+
+  // Lists the current profile's saves of the save folder.
+  void Read();
+  // Newest first; equal stamps keep their order.
+  void Sort();
+
+  YGSavegameData* GetSelectedData() const;
+  YGSavegameListPage* GetSelectedRow() const;
+  // Among the rows, -1 when none is selected.
+  int32_t IndexOfSelected() const;
+  // Null when no row is selected.
+  const char* GetSelectedFileName() const;
+  const char* GetSelectedPath() const;
+  // With a text the selected entry's description becomes it; without, the
+  // row shows the stored description again. Nothing without a selection.
+  void SetSelectedDescription(const char* text);
+  // The selected row (if any) shows the text without storing it.
+  void ShowSelectedText(const char* text);
+  void DeselectAll();
+  // Selects a row as a click does, and tells the menus.
+  void SelectRow(YGSavegameListPage* row);
+
+  int32_t Count() const { return Entries.count; }
+  YGSavegameData* EntryAt(int32_t index) const;
+
+  tList Entries;  // owns its YGSavegameData nodes
+  int32_t TopIndex = 0;
+
+ private:
+  // The current profile's index, -1 when there is none.
+  static int32_t CurrentProfileIndex();
+  // The folder read again and the rows of the window built.
+  void Refresh();
+  void BuildRows();
+  void RemoveRows();
+  void ClearEntries();
+  void MoveWindow(int32_t rows, int32_t pixels);
+};

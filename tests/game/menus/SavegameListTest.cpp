@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SaveFixture.h"
+#include "game/menus/YGSavegameData.h"
+#include "game/menus/YGSavegameList.h"
+#include "game/menus/YGSavegameListPage.h"
+#include "game/menus/YGMenuPButton.h"
+#include "game/menus/YGMenuScrollButton.h"
+#include "game/menus/YGScrollBar.h"
+#include "runtime/FileNames.h"
+#include "runtime/tClock.h"
+
+namespace menu_testing {
+namespace {
+
+using SavegameListTest = SaveTest;
+
+std::string Upper(std::string text) {
+  for (char& character : text) {
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  }
+  return text;
+}
+
+// The file names of the entries as listed.
+std::vector<std::string> Listed(const YGSavegameList& list) {
+  std::vector<std::string> names;
+  for (int32_t index = 0; index < list.Count(); ++index) {
+    names.push_back(list.EntryAt(index)->FileName);
+  }
+  return names;
+}
+
+// One save file, the profile current while the folder is read, and what
+// the list then holds.
+TEST_F(SavegameListTest, ReadsTheCurrentProfilesSavesWithSoundHeadsOnly) {
+  struct tCase {
+    const char* What;
+    const char* FileName;
+    std::string Head;  // empty: no "save" member
+    int32_t Profile;
+    bool Listed;
+    const char* LogLine;  // a line naming the file, or null
+  };
+  const tClock ten = ClockAt(10, 0);
+  const std::string sound = SaveHeadBytes("arena", 3, "A DAY OUT", ten);
+  std::string cutAfterName = "arena\r\n";
+  const tCase cases[] = {
+      {"profile 1 while 1 is current", "Save001000.lmp", sound, 1, true, nullptr},
+      {"profile 1 while 0 is current", "Save001000.lmp", sound, 0, false, nullptr},
+      {"profile 1 while 10 is current", "Save001000.lmp", sound, 10, false, nullptr},
+      {"a short name", "Save1.lmp", sound, 1, false, nullptr},
+      {"a letter among the digits", "Save001x00.lmp", sound, 1, false, nullptr},
+      {"another case", "save001000.LMP", sound, 1, true, nullptr},
+      {"no head", "Save001000.lmp", "", 1, false, "Saved game Save001000.lmp has no head"},
+      {"a head cut after the name", "Save001000.lmp", cutAfterName, 1, false,
+       "Saved game Save001000.lmp has a head cut short"},
+      {"level 11", "Save001000.lmp", SaveHeadBytes("arena", 11, "X", ten), 1, false,
+       "Saved game Save001000.lmp has level number 11"},
+      {"a level name leaving the folder", "Save001000.lmp", SaveHeadBytes("..\\x", 2, "X", ten), 1, false,
+       "Saved game Save001000.lmp has a level name that is no folder name"},
+  };
+  MakeProfiles(11, 1);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  ASSERT_NE(list, nullptr);
+  for (const tCase& c : cases) {
+    WriteSaveFile(c.FileName, c.Head);
+    SelectProfile(c.Profile);
+    list->Read();
+    ASSERT_EQ(list->Count(), c.Listed ? 1 : 0) << c.What;
+    if (c.Listed) {
+      const YGSavegameData* data = list->EntryAt(0);
+      EXPECT_EQ(data->SaveName, "ARENA") << c.What;
+      EXPECT_EQ(data->LevelNumber, 3) << c.What;
+      EXPECT_EQ(data->Description, "A DAY OUT") << c.What;
+      EXPECT_EQ(data->SavedAt.Hour, 10) << c.What;
+      EXPECT_EQ(data->Path, Upper(SaveFilePath(c.FileName))) << c.What;
+    }
+    if (c.LogLine != nullptr) {
+      EXPECT_TRUE(game_testing::LogHas(c.LogLine)) << c.What;
+    }
+    ASSERT_TRUE(RemoveFile(SaveFilePath(c.FileName).c_str())) << c.What;
+  }
+}
+
+TEST_F(SavegameListTest, ACutClockListsAtTheCurrentTimeAndTextsAreUpperCased) {
+  MakeProfiles(2, 1);
+  WriteSaveFile("Save001004.lmp", SaveHeadBytes("arena", 0, "lower case", ClockAt(3, 4), 6));
+  tClock before{};
+  GetLocalClock(&before);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  list->Read();
+  ASSERT_EQ(list->Count(), 1);
+  const YGSavegameData* data = list->EntryAt(0);
+  EXPECT_EQ(data->Description, "LOWER CASE");
+  EXPECT_EQ(data->FileName, "SAVE001004.LMP");
+  // Not the stored 03:04 of 2026-12-12, but now.
+  uint32_t beforeTime = 0, beforeDate = 0, savedTime = 0, savedDate = 0;
+  ClockToStamp(&before, beforeTime, beforeDate);
+  ClockToStamp(&data->SavedAt, savedTime, savedDate);
+  EXPECT_GE(static_cast<uint64_t>(savedDate) << 32 | savedTime, static_cast<uint64_t>(beforeDate) << 32 | beforeTime);
+}
+
+TEST_F(SavegameListTest, NewestFirstAndEqualStampsKeepTheFolderOrder) {
+  MakeProfiles(2, 1);
+  WriteSaveFile("Save001000.lmp", SaveHeadBytes("arena", 0, "TEN", ClockAt(10, 0)));
+  WriteSaveFile("Save001001.lmp", SaveHeadBytes("arena", 0, "TWELVE", ClockAt(12, 0)));
+  WriteSaveFile("Save001002.lmp", SaveHeadBytes("arena", 0, "ELEVEN", ClockAt(11, 0)));
+  WriteSaveFile("Save001003.lmp", SaveHeadBytes("arena", 0, "NINE A", ClockAt(9, 0)));
+  WriteSaveFile("Save001004.lmp", SaveHeadBytes("arena", 0, "NINE B", ClockAt(9, 0)));
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  list->Read();
+  list->Sort();
+  const std::vector<std::string> expected = {"SAVE001001.LMP", "SAVE001002.LMP", "SAVE001000.LMP", "SAVE001003.LMP",
+                                             "SAVE001004.LMP"};
+  EXPECT_EQ(Listed(*list), expected);
+}
+
+// The load page's list with 25, 10 and 5 saves; its bar is 168 pixels high
+// and the view 166.
+TEST_F(SavegameListTest, ScrollingMovesTheWindowWithinTheSaves) {
+  MakeProfiles(2, 1);
+  struct tCase {
+    int32_t Saves;
+    int32_t Rows;
+    int32_t TopAfterDown;
+  };
+  const tCase cases[] = {{25, 20, 15}, {10, 3, 0}, {5, 3, 0}};
+  for (const tCase& c : cases) {
+    for (const std::string& name : SaveFolderNames()) {
+      RemoveFile(SaveFilePath(name).c_str());
+    }
+    for (int32_t index = 0; index < c.Saves; ++index) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Save001%03d.lmp", index);
+      WriteSaveFile(name, SaveHeadBytes("arena", 0, "SAVE", ClockAt(10, index)));
+    }
+    MenuLevel->ShowPage(5);
+    MenuLevel->ShowPage(9);
+    YGSavegameList* list = MenuLevel->LoadPage.List;
+    YGScrollBar* bar = MenuLevel->LoadPage.Bar;
+    ASSERT_EQ(list->Count(), c.Saves);
+    list->ScrollBy(c.Rows);
+    EXPECT_EQ(list->TopIndex, c.TopAfterDown) << c.Saves;
+    const int32_t room = list->VirtualHeight - list->Height;
+    if (room > 0) {
+      EXPECT_EQ(bar->Thumb->Top, bar->Top + (bar->BarHeight - 28) * list->OffsetY / room) << c.Saves;
+    } else {
+      EXPECT_EQ(bar->Thumb->Top, bar->Top) << c.Saves;
+    }
+    list->ScrollBy(-30);
+    EXPECT_EQ(list->TopIndex, 0) << c.Saves;
+    list->PageBy(1);
+    list->PageBy(-1);
+    EXPECT_EQ(list->TopIndex, 0) << c.Saves;
+    EXPECT_EQ(list->OffsetY, 0) << c.Saves;
+  }
+}
+
+TEST_F(SavegameListTest, TheWindowShowsTenRowsFromTheTopIndex) {
+  MakeProfiles(2, 1);
+  for (int32_t index = 0; index < 25; ++index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Save001%03d.lmp", index);
+    WriteSaveFile(name, SaveHeadBytes("arena", 0, "SAVE " + std::to_string(index), ClockAt(10, 59 - index)));
+  }
+  MenuLevel->ShowPage(9);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  list->ScrollBy(20);
+  ASSERT_EQ(list->TopIndex, 15);
+  std::vector<std::string> shown;
+  for (LumoNode* item = list->first; item != nullptr; item = item->next) {
+    if (auto* row = dynamic_cast<YGSavegameListPage*>(item)) {
+      shown.push_back(row->Data->Description);
+      EXPECT_EQ(row->Top, (15 + static_cast<int32_t>(shown.size()) - 1) * 17 + 2);
+    }
+  }
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(shown.front(), "SAVE 15");
+  EXPECT_EQ(shown.back(), "SAVE 24");
+}
+
+TEST_F(SavegameListTest, HoldingTheDownArrowKeepsScrolling) {
+  MakeProfiles(2, 1);
+  for (int32_t index = 0; index < 25; ++index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Save001%03d.lmp", index);
+    WriteSaveFile(name, SaveHeadBytes("arena", 0, "SAVE", ClockAt(10, index)));
+  }
+  MenuLevel->ShowPage(9);
+  YGScrollBar* bar = MenuLevel->LoadPage.Bar;
+  ASSERT_NE(bar->DownArrow, nullptr);
+  Pulse();
+  const int32_t x = bar->DownArrow->Left + 4;
+  const int32_t y = bar->DownArrow->Top + 4;
+  MouseTo(x, y);
+  Send({platform::MessageKind::LeftButtonDown, 0, x, y, platform::kButtonLeft});
+  for (int32_t pulse = 0; pulse < 40; ++pulse) {
+    Pulse();
+  }
+  Send({platform::MessageKind::LeftButtonUp, 0, x, y, 0});
+  EXPECT_GT(MenuLevel->LoadPage.List->TopIndex, 1);
+  EXPECT_TRUE(bar->DownArrow->Animating);
+}
+
+TEST_F(SavegameListTest, OneRowAtATimeIsSelectedAndTheLoadPageFollows) {
+  MakeProfiles(2, 1);
+  WriteSaveFile("Save001000.lmp", SaveHeadBytes("arena", 0, "OLDER", ClockAt(10, 0)));
+  WriteSaveFile("Save001001.lmp", SaveHeadBytes("arena", 0, "NEWER", ClockAt(11, 0)));
+  MenuLevel->ShowPage(9);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  // Nothing selected: the accessors answer none.
+  EXPECT_EQ(list->IndexOfSelected(), -1);
+  EXPECT_EQ(list->GetSelectedRow(), nullptr);
+  EXPECT_EQ(list->GetSelectedFileName(), nullptr);
+  EXPECT_EQ(list->GetSelectedPath(), nullptr);
+  list->SetSelectedDescription("NOTHING");
+  EXPECT_EQ(list->EntryAt(0)->Description, "NEWER");
+
+  std::vector<YGSavegameListPage*> rows;
+  for (LumoNode* item = list->first; item != nullptr; item = item->next) {
+    if (auto* row = dynamic_cast<YGSavegameListPage*>(item)) {
+      rows.push_back(row);
+    }
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  ClickOn(rows[0]);
+  EXPECT_TRUE(rows[0]->Selected);
+  EXPECT_EQ(list->IndexOfSelected(), 0);
+  EXPECT_TRUE(MenuLevel->LoadPage.Action->Animating);
+  ClickOn(rows[1]);
+  EXPECT_FALSE(rows[0]->Selected);
+  EXPECT_TRUE(rows[1]->Selected);
+  EXPECT_EQ(list->IndexOfSelected(), 1);
+  EXPECT_EQ(list->GetSelectedData()->Description, "OLDER");
+  list->SetSelectedDescription("RENAMED");
+  EXPECT_EQ(list->GetSelectedData()->Description, "RENAMED");
+  list->DeselectAll();
+  EXPECT_EQ(list->IndexOfSelected(), -1);
+}
+
+}  // namespace
+}  // namespace menu_testing
