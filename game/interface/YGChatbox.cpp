@@ -7,6 +7,7 @@
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontList.h"
 #include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
 #include "framework/LumoPage.h"
 #include "framework/LumoSoundList.h"
@@ -153,6 +154,9 @@ void YGChatbox::AddLine(const char* text, bool own, bool clearAll) {
     Append(page);
     const int32_t bottom = clearAll ? kLinesBottomCleared : kLinesBottom;
     page->Define(0, bottom - kLineHeight * count, kPageWidth, kLineHeight * count, kPageKey, font, true);
+    if (page->Graphic != nullptr) {
+      page->Graphic->SetSourceKey(kPageKey);
+    }
     page->SetWordWrap(false);
     for (const std::string& line : lines) {
       page->WriteFormatted("%s", line.c_str());
@@ -162,6 +166,8 @@ void YGChatbox::AddLine(const char* text, bool own, bool clearAll) {
       LinePages.push_back(page);
     }
   }
+  LastLines = lines;
+  LastLineOwn = own;
   ForceAnimation();
 }
 

@@ -48,4 +48,8 @@ class YGChatbox : public LumoCell {
   YGMTPage* TipPage = nullptr;     // referenced
   // The chat pages shown, oldest first (items of the box).
   std::vector<LumoPage*> LinePages;
+  // The lines of the newest chat page, and whether they were the local
+  // player's own.
+  std::vector<std::string> LastLines;
+  bool LastLineOwn = false;
 };

@@ -109,6 +109,9 @@ void YGExtensionPanel::OnPopulate() {
   Timer = new YGTimer;
   Append(Timer);
   Timer->Define(140, 90, 50, 18, sRGB{255, 0, 255}, LcdFont, true);
+  if (Timer->Graphic != nullptr) {
+    Timer->Graphic->SetSourceKey(sRGB{255, 0, 255});
+  }
   TipRead = 0;
   TipWrite = 0;
   TipRing.fill(kEmptySlot);
@@ -155,19 +158,22 @@ std::string YGExtensionPanel::FormatCounter(int32_t value) {
   return text;
 }
 
-void YGExtensionPanel::WriteCounter(LumoPage* display, int32_t value) {
+void YGExtensionPanel::WriteCounter(LumoPage* display, std::string& shown, int32_t value) {
   if (display == nullptr) {
     return;
   }
+  shown = FormatCounter(value);
   display->ClearPage();
   display->SetCaretX(display->LeftMargin + 2);
   display->SetCaretY(4);
-  display->WriteFormatted("%s", FormatCounter(value).c_str());
+  display->WriteFormatted("%s", shown.c_str());
 }
 
-void YGExtensionPanel::ShowFrags(int32_t value) { WriteCounter(FirstDisplay, value); }
+void YGExtensionPanel::ShowFrags(int32_t value) { WriteCounter(FirstDisplay, FirstDisplayText, value); }
 
-void YGExtensionPanel::ShowSecondCounter(int32_t value) { WriteCounter(SecondDisplay, value); }
+void YGExtensionPanel::ShowSecondCounter(int32_t value) {
+  WriteCounter(SecondDisplay, SecondDisplayText, value);
+}
 
 void YGExtensionPanel::SetTimerFrames(int32_t frames) {
   if (Timer != nullptr) {

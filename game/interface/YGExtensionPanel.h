@@ -58,6 +58,9 @@ class YGExtensionPanel : public YGPanel {
   LumoPage* FirstDisplay = nullptr;
   LumoPage* SecondDisplay = nullptr;
   YGTimer* Timer = nullptr;
+  // What the two displays show.
+  std::string FirstDisplayText;
+  std::string SecondDisplayText;
   int32_t TipCountdown = 0;  // frames; -1 idle
   std::array<int32_t, kTipRingSize> TipRing{};
   int32_t TipRead = 0;
@@ -70,7 +73,7 @@ class YGExtensionPanel : public YGPanel {
   LumoFontNode* LcdFont = nullptr;
 
  private:
-  void WriteCounter(LumoPage* display, int32_t value);
+  void WriteCounter(LumoPage* display, std::string& shown, int32_t value);
   void ShowTip(int32_t tip);
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "framework/LumoSequenceList.h"
 #include "game/interface/YGMiniMap.h"
@@ -94,6 +95,9 @@ void YGMiniMapPanel::OnPopulate() {
   MoneyPage = new LumoPage;
   Append(MoneyPage);
   MoneyPage->Define(10, 4, 90, 7, YGMiniMap::kKeyColour, PanelFont, true);
+  if (MoneyPage->Graphic != nullptr) {
+    MoneyPage->Graphic->SetSourceKey(YGMiniMap::kKeyColour);
+  }
   AddReference(MoneyPage);
   SetMoney(0);
   Markers[0] = MakeMarker();
@@ -132,7 +136,10 @@ void YGMiniMapPanel::SetMoney(int32_t amount) {
     return;
   }
   MoneyPage->ClearPage();
-  MoneyPage->WriteFormatted("$%d", amount);
+  char text[16] = "";
+  std::snprintf(text, sizeof text, "$%d", amount);
+  MoneyPage->WriteFormatted("%s", text);
+  MoneyText = text;
 }
 
 void YGMiniMapPanel::ShowMarkers(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/interface/YGPanel.h"
 
@@ -34,6 +35,7 @@ class YGMiniMapPanel : public YGPanel {
 
   YGMinimapPointer* ViewFrame = nullptr;
   LumoPage* MoneyPage = nullptr;
+  std::string MoneyText;  // what the money page shows
   LumoSprite* Markers[2] = {nullptr, nullptr};
 
  private:

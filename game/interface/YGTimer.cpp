@@ -1,5 +1,6 @@
 #include "game/interface/YGTimer.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "framework/LumoCell.h"
@@ -20,15 +21,26 @@ void YGTimer::OnPopulate() {
   auto* clock = new LumoPage;
   cell->Append(clock);
   clock->DefineWithGraphic(Left + 1, Top + 1, "IBXKlep", nullptr, true);
+  clock->PreventAnimation();
   if (AddReference(clock) != nullptr) {
     Clock = clock;
   }
 }
 
-void YGTimer::WriteTime() {
+void YGTimer::Show(const char* text) {
   ClearPage();
+  ShownText = text;
+  if (text[0] == '\0') {
+    return;
+  }
   SetCaretY(2);
-  WriteFormatted("%02d:%02d", SecondsShown / 60, SecondsShown % 60);
+  WriteFormatted("%s", text);
+}
+
+void YGTimer::WriteTime() {
+  char text[32] = "";
+  std::snprintf(text, sizeof text, "%02d:%02d", SecondsShown / 60, SecondsShown % 60);
+  Show(text);
 }
 
 void YGTimer::HideClock() {
@@ -69,11 +81,9 @@ void YGTimer::Tick() {
   }
   ShowClock();
   if (!ZeroShown) {
-    ClearPage();
-    SetCaretY(2);
-    WriteFormatted("00:00");
+    Show("00:00");
     ZeroShown = true;
   } else {
-    ClearPage();
+    Show("");
   }
 }

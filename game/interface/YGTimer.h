@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/LumoPage.h"
 
@@ -27,8 +28,10 @@ class YGTimer : public LumoPage {
   int32_t SecondsShown = 0;
   bool ZeroShown = false;
   LumoPage* Clock = nullptr;  // referenced
+  std::string ShownText;  // what the page shows; empty when cleared
 
  private:
   void WriteTime();
+  void Show(const char* text);
   void HideClock();
 };
