@@ -328,6 +328,12 @@ void YGGameLevel::SelectArea(int32_t left, int32_t top, int32_t width, int32_t h
 // ---- Keys ----
 
 bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
+  // The map sees every key first; while the player types a chat line the
+  // keys are the line's (Escape drops the line rather than leaving the
+  // game, Space types a space).
+  if (ExtensionPanel != nullptr && ExtensionPanel->ChatInputOpen()) {
+    return false;
+  }
   if (down && (modifiers & kKeyControl) != 0 && IsSinglePlayer() && CheatBox != nullptr) {
     CheatBox->OnKey(key);
   }

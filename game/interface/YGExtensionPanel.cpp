@@ -12,6 +12,7 @@
 #include "game/YGLevel.h"
 #include "game/interface/TipLocations.h"
 #include "game/interface/YGChatbox.h"
+#include "game/interface/YGChatboxEdit.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMiniMapPanel.h"
 #include "game/interface/YGPanelBack.h"
@@ -140,7 +141,15 @@ void YGExtensionPanel::AddChatLine(const char* text, int32_t sender) {
   }
 }
 
+bool YGExtensionPanel::ChatInputOpen() const {
+  return Chatbox != nullptr && Chatbox->Edit != nullptr && Chatbox->Edit->Focused && Chatbox->Edit->Input;
+}
+
 void YGExtensionPanel::OpenChatInput() {
+  // A closed panel hides its chat box, and a hidden line takes no typing.
+  if (!Opened) {
+    Open();
+  }
   if (Chatbox != nullptr) {
     Chatbox->OpenInput();
   }

@@ -37,6 +37,8 @@ class YGExtensionPanel : public YGPanel {
 
   void AddChatLine(const char* text, int32_t sender);
   void OpenChatInput();
+  // Whether the chat line has the focus.
+  bool ChatInputOpen() const;
   void ShowFrags(int32_t value);
   void ShowSecondCounter(int32_t value);
   void SetTimerFrames(int32_t frames);
