@@ -122,12 +122,14 @@ void YGMiniMapPanel::UpdateViewFrame(const LumoCell* view) {
   if (view == nullptr || ViewFrame == nullptr || MiniMap == nullptr) {
     return;
   }
-  // The view's offsets are not positive while it is scrolled into the level.
-  const double offsetX = -static_cast<double>(view->OffsetX);
-  const double offsetY = -static_cast<double>(view->OffsetY);
+  // The frame goes right and down as the view scrolls into the level: the
+  // view's scroll position in pixels, turned into logic cells (20 x 10) and
+  // then into minimap pixels.
+  const double scrollX = static_cast<double>(view->OffsetX);
+  const double scrollY = static_cast<double>(view->OffsetY);
   const double scale = MiniMap->Scale;
-  ViewFrame->SetFrame(MiniMap->Left - Truncated(offsetX * scale * -0.05),
-                      MiniMap->Top - Truncated(offsetY * scale * -0.1), Truncated(view->Width * scale * 0.05),
+  ViewFrame->SetFrame(MiniMap->Left + Truncated(scrollX * scale * 0.05),
+                      MiniMap->Top + Truncated(scrollY * scale * 0.1), Truncated(view->Width * scale * 0.05),
                       Truncated(view->Height * scale * 0.1));
 }
 
