@@ -61,6 +61,7 @@ constexpr SeedTarget kTargets[] = {
     {"LobbyText", WriteLobbyTextSeeds},
     {"ProfileList", WriteProfileListSeeds},
     {"Bot", WriteBotPlaySeeds},
+    {"ChatLine", WriteChatLineSeeds},
 };
 
 }  // namespace
