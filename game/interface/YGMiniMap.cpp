@@ -207,11 +207,9 @@ void YGMiniMap::DrawThing(int32_t x, int32_t y, int32_t orientation, const Groun
     if (colour <= 0 || colour >= kPlayerColourCount) {
       return;
     }
-    sRGB rgb;
-    if (!GetPlayerMaskColour(colour, rgb)) {
-      return;
-    }
-    Plot(x, y, orientation, ground, ConvertRGB(rgb));
+    const uint32_t* published = PublishedPlayerColours();
+    const uint32_t pixel = published != nullptr ? published[colour] : ConvertRGB(kBasePlayerColours[colour]);
+    Plot(x, y, orientation, ground, pixel);
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGMiniMap::DrawThing(%i,%i,%i,%p,%ld)\n", x, y, orientation,
                static_cast<const void*>(ground), static_cast<long>(colour));

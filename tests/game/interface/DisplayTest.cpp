@@ -49,7 +49,7 @@ TEST_F(DisplayTest, TheLocalPlayersFragsAndSecondCounterReachTheDisplays) {
 }
 
 TEST_F(DisplayTest, CountsTooLargeOrNegativeShowZeroAtOnce) {
-  for (const int32_t frames : {71281, 100000, -5}) {
+  for (const int32_t frames : {71281, 100000, -5, -100}) {
     SCOPED_TRACE(frames);
     Game->EventListener->EventTimer(1, 36, nullptr);
     ASSERT_EQ(timer->ShownText, "00:03");

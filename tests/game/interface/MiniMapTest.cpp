@@ -8,9 +8,11 @@
 #include "game/YGEventListener.h"
 #include "game/YGGame.h"
 #include "game/YGTileLayer.h"
+#include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMiniMapPanel.h"
 #include "game/interface/YGMinimapPointer.h"
+#include "game/menus/YGMenuLevel.h"
 #include "logic/core/GroundMap.h"
 
 // The player colour table's reader (its header and the menus' tables both
@@ -163,15 +165,26 @@ TEST_F(MiniMapTest, AnOrderClickGivesTheCellAndAPlainClickScrolls) {
   EXPECT_EQ(TileLayer->OffsetY, 500);
 }
 
-TEST_F(MiniMapTest, ClicksDoNothingWithAScaleOfZero) {
+TEST_F(MiniMapTest, ClicksAndTipsDoNothingWithAScaleOfZero) {
+  // Tip 3 of the training level has two points.
+  const int32_t mode = MenuLevel->GameMode;
+  MenuLevel->GameMode = 0;
+  ExtensionPanel->QueueTip(3);
+  ExtensionPanel->UpdateTips();
+  MenuLevel->GameMode = mode;
   MiniMap->Scale = 0.0;
   const int32_t x = TileLayer->OffsetX;
   const int32_t y = TileLayer->OffsetY;
   LeftClick(ScreenX(30), ScreenY(40));
   RightClick(ScreenX(30), ScreenY(40));
+  MenuLevel->GameMode = 0;
+  ExtensionPanel->ScrollToTip(false);
+  ExtensionPanel->ScrollToTip(true);
+  MenuLevel->GameMode = mode;
+  MiniMap->Scale = 0.5;
   EXPECT_EQ(TileLayer->OffsetX, x);
   EXPECT_EQ(TileLayer->OffsetY, y);
-  MiniMap->Scale = 0.5;
+  EXPECT_TRUE(TakeOrders().empty());
 }
 
 TEST_F(MiniMapTest, TheViewFrameFollowsTheView) {
