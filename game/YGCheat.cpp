@@ -14,6 +14,7 @@
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
 #include "game/YGYobbozerzLevel.h"
+#include "game/interface/YGExtensionPanel.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/UnitInfo.h"
@@ -314,7 +315,7 @@ void YGCheat::GatherSelection(int32_t x, int32_t y) {
 }
 
 void YGCheat::QueueTip(int32_t tip) {
-  // The extension panel queues the training tips; until the game screen has
-  // one, the counter alone moves.
-  (void)tip;
+  if (ExtensionPanel != nullptr) {
+    ExtensionPanel->QueueTip(tip);
+  }
 }

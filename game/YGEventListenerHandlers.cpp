@@ -22,6 +22,8 @@
 #include "game/YGSpeechController.h"
 #include "game/YGThing.h"
 #include "game/YGYobbozerzLevel.h"
+#include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGMiniMap.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/world/MoveInfo.h"
@@ -70,8 +72,32 @@ constexpr int32_t kSpeechUnit = 3;
 constexpr int32_t kSpeechAlarm = 8;
 // Player parameters shown by the game.
 constexpr int32_t kParameterMoney = 1;
+constexpr int32_t kParameterFrags = 2;
+constexpr int32_t kParameterSecondCounter = 18;
 // The in-game menu page a pause shows.
 constexpr int32_t kPausePage = 8;
+
+// Moves the thing's mark on the minimap to its cell: the old mark is
+// erased, and a thing with a colour is plotted again.
+void MarkOnMiniMap(YGThing& view, int32_t x, int32_t y, int32_t orientation) {
+  if (MiniMap == nullptr || view.Info == nullptr) {
+    return;
+  }
+  const GroundMap* ground = view.Info->Ground.get();
+  if (view.MiniMapMarked) {
+    MiniMap->EraseThing(view.MiniMapX, view.MiniMapY, view.MiniMapOrientation, ground);
+    view.MiniMapMarked = false;
+  }
+  const int32_t colour = view.GetColorIndex();
+  if (colour == 0) {
+    return;
+  }
+  MiniMap->DrawThing(x, y, orientation, ground, colour);
+  view.MiniMapMarked = true;
+  view.MiniMapX = x;
+  view.MiniMapY = y;
+  view.MiniMapOrientation = orientation;
+}
 
 }  // namespace
 
@@ -117,6 +143,7 @@ void YGEventListener::EventThing(ThingInfo* info, const char* typeName) {
         } else {
           view->SetBox(view->origin.x, view->origin.y, view->size.x, view->size.y);
         }
+        MarkOnMiniMap(*view, info->X, info->Y, info->GetFacing());
       });
 }
 
@@ -132,6 +159,7 @@ void YGEventListener::EventAction(int32_t id, const MoveStep* action) {
         if (action == nullptr || action->move == nullptr) {
           return;
         }
+        MarkOnMiniMap(*view, action->x, action->y, action->facing);
         view->UpdatePosition(action->x, action->y, action->facing, action->move);
         const ThingInfo& info = *view->Info;
         if (info.IsUnit()) {
@@ -207,9 +235,11 @@ void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, 
       [&] {
         switch (kind) {
           case kSpeechTip:
-            // The extension panel queues training tips; without one the
-            // tip is lost.
-            DebugPrint("*** Trigger not implemented yet (%d)\n", value);
+            if (ExtensionPanel == nullptr) {
+              DebugPrint("*** Trigger not implemented yet (%d)\n", value);
+              return;
+            }
+            ExtensionPanel->QueueTip(value);
             return;
           case kSpeechReport:
             if (MenuLevel != nullptr) {
@@ -343,6 +373,10 @@ void YGEventListener::EventParameter(int32_t player, ParamEnum parameter, int32_
           if (auto* level = dynamic_cast<YGGameLevel*>(GameLevel)) {
             level->SetMoney(value);
           }
+        } else if (parameter == kParameterFrags && ExtensionPanel != nullptr) {
+          ExtensionPanel->ShowFrags(value);
+        } else if (parameter == kParameterSecondCounter && ExtensionPanel != nullptr) {
+          ExtensionPanel->ShowSecondCounter(value);
         }
       });
 }
@@ -353,7 +387,12 @@ void YGEventListener::EventTimer(int32_t player, int32_t framesLeft, const char*
         DebugPrint("(INT) YGGameLevel: Unhandled exception during EventTimer(%i,%i)\n", player,
                    framesLeft);
       },
-      [&] { (void)label; });
+      [&] {
+        (void)label;
+        if (ExtensionPanel != nullptr) {
+          ExtensionPanel->SetTimerFrames(framesLeft);
+        }
+      });
 }
 
 // ---- Text orders of the comms layer ----
@@ -394,7 +433,7 @@ void YGEventListener::EventUnknownOrder(int32_t length, const void* payload) {
 }
 
 void YGEventListener::ChatLine(int32_t player, const std::string& text) {
-  // The extension panel's chat shows it, once the game screen has one.
-  (void)player;
-  (void)text;
+  if (ExtensionPanel != nullptr) {
+    ExtensionPanel->AddChatLine(text.c_str(), player);
+  }
 }

@@ -21,6 +21,7 @@
 #include "game/YGGameLevel.h"
 #include "game/YGGameNetwork.h"
 #include "game/YGLevel.h"
+#include "game/interface/YGExtensionPanel.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
@@ -164,6 +165,9 @@ void YGGame::RegisterListeners() {
 bool YGGame::StartLogic() {
   bool started = true;
   Guarded("(INT) Unhandled     exception during YGGame::StartGame\n", [&] {
+    if (ExtensionPanel != nullptr) {
+      ExtensionPanel->ShowTimer();
+    }
     RegisterListeners();
     if (LevelLoader != nullptr) {
       LevelLoader->LocalPlayer = LocalPlayer;
@@ -395,7 +399,9 @@ void Comms::AcceptOrder(COrderPackage* package, uint32_t) {
     }
     char line[YGMenuLevel::kNameSize + 32] = "";
     std::snprintf(line, sizeof line, "*** %s DISCONNECTED", MenuLevel->SlotNames[slot]);
-    // The chat line of the extension panel shows it once the panel exists.
     DebugPrint("(INT) %s\n", line);
+    if (ExtensionPanel != nullptr) {
+      ExtensionPanel->AddChatLine(line, LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0);
+    }
   });
 }

@@ -19,7 +19,10 @@
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
 #include "game/YGThingLayer.h"
+#include "game/YGTileLayer.h"
 #include "game/YGView.h"
+#include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGMiniMapPanel.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/TriggerExports.h"
@@ -80,6 +83,8 @@ void YGGameLevel::OnPopulate() {
     if (LevelLoader != nullptr) {
       SetWorldSize(LevelLoader->GetMapWidth() * kCellsToPixels, LevelLoader->GetMapHeight() * kCellsToPixels);
     }
+    CreateMiniMap();
+    CreatePanels();
     CreateInputParts();
     if (Game != nullptr) {
       Game->StartLogic();
@@ -193,6 +198,11 @@ void YGGameLevel::RunCompleteFrame() {
     ++GameFrameCounter;
     LogicCompute();
   });
+  Guarded("(INT) Unhandled exception in YGExtensionPanel::Update\n", [] {
+    if (ExtensionPanel != nullptr) {
+      ExtensionPanel->UpdateTips();
+    }
+  });
   Guarded("(INT) Unhandled exception in YGMPScores::Update\n", [&] {
     if (!IsSinglePlayer() || (MenuLevel != nullptr && ShowsScoreBoard(MenuLevel->GameMode))) {
       ScoreBoardShown = true;
@@ -268,6 +278,7 @@ void YGGameLevel::OnFree() {
     }
     OwnView.reset();
     FreeInputParts();
+    ForgetPanels();
     RemoveReference(LcdFont);
     LcdFont = nullptr;
     for (bool& open : PanelsBeforeSpace) {
@@ -321,13 +332,30 @@ void YGGameLevel::OnContinue() {
 
 // ---- Hooks of the level object ----
 
-void YGGameLevel::OnViewMoved(int32_t, int32_t) {}
+void YGGameLevel::OnViewMoved(int32_t, int32_t) {
+  if (MiniMapPanel != nullptr) {
+    MiniMapPanel->UpdateViewFrame(TileLayer);
+  }
+}
 
-void YGGameLevel::ScrollTo(int32_t x, int32_t y) { YGYobbozerzLevel::ScrollTo(x, y); }
+void YGGameLevel::ScrollTo(int32_t x, int32_t y) {
+  YGYobbozerzLevel::ScrollTo(x, y);
+  // A jump moves the minimap's view frame as a scroll does.
+  OnViewMoved(0, 0);
+}
 
-void YGGameLevel::SetMoney(int32_t amount) { YGYobbozerzLevel::SetMoney(amount); }
+void YGGameLevel::SetMoney(int32_t amount) {
+  YGYobbozerzLevel::SetMoney(amount);
+  if (MiniMapPanel != nullptr) {
+    MiniMapPanel->SetMoney(amount);
+  }
+}
 
-void YGGameLevel::ShowFrags(int32_t) {}
+void YGGameLevel::ShowFrags(int32_t frags) {
+  if (ExtensionPanel != nullptr) {
+    ExtensionPanel->ShowFrags(frags);
+  }
+}
 
 bool YGGameLevel::GetShadows() {
   return MenuLevel != nullptr ? MenuLevel->GetShadows() : YGYobbozerzLevel::GetShadows();

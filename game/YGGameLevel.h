@@ -101,6 +101,9 @@ class YGGameLevel : public YGYobbozerzLevel {
   // adds to it, 2 takes out of it; any other mode sends nothing.
   void SendSelectionOrder(YGThing* thing, int32_t mode);
   void SendGroupSelectionOrder(int32_t group, int32_t mode);
+  // Space: closes the open panels, remembering which; when none is open,
+  // opens those remembered.
+  void TogglePanels();
   // The quick save's file: the start-up folder's "save\save0.lmp".
   static bool QuickSavePath(char* buffer);
 
@@ -149,6 +152,11 @@ class YGGameLevel : public YGYobbozerzLevel {
   void RunGameOver();
   void CreateView();
   void LoadLcdFont();
+  // The minimap of the level's ground picture, and the panels of the game
+  // screen; the level owns them as items and forgets them when freed.
+  void CreateMiniMap();
+  void CreatePanels();
+  static void ForgetPanels();
   // The input parts of the game screen: the area selector and the cheat box.
   void CreateInputParts();
   void FreeInputParts();

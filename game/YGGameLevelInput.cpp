@@ -15,7 +15,10 @@
 #include "game/YGThing.h"
 #include "game/YGThingLayer.h"
 #include "game/YGView.h"
+#include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGMiniMapPanel.h"
 #include "game/menus/YGMenuLevel.h"
+#include "runtime/Keyboard.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
@@ -325,6 +328,12 @@ void YGGameLevel::SelectArea(int32_t left, int32_t top, int32_t width, int32_t h
 // ---- Keys ----
 
 bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
+  // The map sees every key first; while the player types a chat line the
+  // keys are the line's (Escape drops the line rather than leaving the
+  // game, Space types a space).
+  if (ExtensionPanel != nullptr && ExtensionPanel->ChatInputOpen()) {
+    return false;
+  }
   if (down && (modifiers & kKeyControl) != 0 && IsSinglePlayer() && CheatBox != nullptr) {
     CheatBox->OnKey(key);
   }
@@ -348,6 +357,7 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
       }
       return true;
     case kKeySpace:
+      TogglePanels();
       return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
     case kKeyZero:
       if ((modifiers & kKeyShift) != 0 && ThingLayer != nullptr) {
@@ -356,7 +366,12 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
       }
       return false;
     case kKeyT:
-      return false;
+      if ((modifiers & (InputShift | InputControl | InputAlt)) != 0 || IsSinglePlayer() ||
+          ExtensionPanel == nullptr) {
+        return false;
+      }
+      ExtensionPanel->OpenChatInput();
+      return true;
     case kKeyF2: {
       // The quick save is only named: saving needs a number and a
       // description that no key gives.
@@ -382,6 +397,26 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
         return false;  // the shortcut panel's leaders
       }
       return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
+  }
+}
+
+void YGGameLevel::TogglePanels() {
+  // The info panel comes with the first slot; there is none yet.
+  YGPanel* panels[3] = {nullptr, MiniMapPanel, ExtensionPanel};
+  bool anyOpen = false;
+  for (YGPanel* panel : panels) {
+    anyOpen = anyOpen || (panel != nullptr && panel->Opened);
+  }
+  for (int32_t index = 0; index < 3; ++index) {
+    YGPanel* panel = panels[index];
+    if (anyOpen) {
+      PanelsBeforeSpace[index] = panel != nullptr && panel->Opened;
+      if (panel != nullptr) {
+        panel->Close();
+      }
+    } else if (panel != nullptr && PanelsBeforeSpace[index]) {
+      panel->Open();
+    }
   }
 }
 

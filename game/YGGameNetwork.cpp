@@ -22,6 +22,7 @@
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "game/YGPictureExchange.h"
+#include "game/interface/YGExtensionPanel.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/OrderBuilders.h"
 #include "network/ConnectionData.h"
@@ -66,11 +67,14 @@ void PlayRunawaySound() {
   }
 }
 
-// The chat line of the extension panel shows it once the panel exists.
+// The leaving player's line in the chat, as one of the local player's.
 void AnnounceDisconnect(const char* name) {
   char line[YGGame::kTextSize + 32] = "";
   std::snprintf(line, sizeof line, "*** %s DISCONNECTED", name);
   DebugPrint("(INT) %s\n", line);
+  if (ExtensionPanel != nullptr) {
+    ExtensionPanel->AddChatLine(line, LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0);
+  }
 }
 
 // Keeps the search's command in the menus' list, due that many frames from

@@ -100,6 +100,11 @@ class YGThing : public YGViewThing {
   int32_t ShopCounter = 0;  // 50 for a shop
   int32_t CreationZ = 0;
   int32_t LeaderNumber = 0;  // 0 for all but the local player's leaders
+  // Where the thing's mark lies on the minimap (logic cell, orientation).
+  bool MiniMapMarked = false;
+  int32_t MiniMapX = 0;
+  int32_t MiniMapY = 0;
+  int32_t MiniMapOrientation = 0;
 
  private:
   YGSelectionMark* Mark = nullptr;  // owned while the thing is selected

@@ -63,6 +63,7 @@ constexpr SeedTarget kTargets[] = {
     {"Bot", WriteBotPlaySeeds},
     {"SavegameHead", WriteSavegameHeadSeeds},
     {"LevelListTitle", WriteLevelListTitleSeeds},
+    {"ChatLine", WriteChatLineSeeds},
 };
 
 }  // namespace

@@ -135,6 +135,9 @@ void InputTest::SetUp() {
     ASSERT_TRUE(writer.AddPicture("mnldscrn", tPicture::Filled(64, 48, sRGB{80, 0, 0})));
     ASSERT_TRUE(writer.AddPicture("MNLDGAUGE", tPicture::Filled(100, 10, sRGB{0, 200, 0})));
     ASSERT_TRUE(writer.AddSound("qqz", 1, 22050, 16, std::string(22050 * 2, '\x10')));
+    for (const auto& [name, bytes] : globalMembers) {
+      ASSERT_TRUE(writer.AddBytes(name.c_str(), bytes));
+    }
     ASSERT_TRUE(writer.Close());
   }
   global = OpenCompound(globalPath.c_str(), false);
@@ -184,6 +187,10 @@ void InputTest::Play(const std::vector<Placed>& things) {
     ASSERT_NE(set->Things->FindOrCreate(name.c_str()), nullptr);
   }
   level.ResourceSet = set.get();
+  level.Members.insert(level.Members.end(), levelMembers.begin(), levelMembers.end());
+  if (editLevel) {
+    editLevel(level);
+  }
   WriteLevel(level);
   ASSERT_TRUE(PlayLevel());
   Frames(1);
@@ -211,6 +218,14 @@ std::vector<Delivered> InputTest::TakeOrders(int32_t player) {
     }
   }
   recorded->clear();
+  return taken;
+}
+
+std::vector<Delivered> InputTest::TakeAllOrders() {
+  std::vector<Delivered> taken;
+  if (recorded != nullptr) {
+    taken.swap(*recorded);
+  }
   return taken;
 }
 

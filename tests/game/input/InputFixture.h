@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFixture.h"
@@ -60,6 +62,8 @@ class InputTest : public game_testing::GameTest {
   YGThing* ViewOf(int32_t id) const;
   // The orders of the player delivered since the last call.
   std::vector<Delivered> TakeOrders(int32_t player = 1);
+  // Every order delivered since the last call, of any player.
+  std::vector<Delivered> TakeAllOrders();
 
   // The screen point over a logic cell's centre, with the view where it is.
   static void ScreenPointOf(int32_t cellX, int32_t cellY, int32_t& x, int32_t& y);
@@ -70,6 +74,12 @@ class InputTest : public game_testing::GameTest {
   static void RightClick(int32_t x, int32_t y, uint32_t modifiers = 0);
 
   std::vector<int32_t> ids;
+  // Further members of the level archive Play writes (pictures, sounds),
+  // and of the global archive SetUp writes (set before SetUp runs).
+  std::vector<std::pair<std::string, std::string>> levelMembers;
+  std::vector<std::pair<std::string, std::string>> globalMembers;
+  // Changes the level Play writes, after its world is made.
+  std::function<void(tLevelArchive&)> editLevel;
 };
 
 }  // namespace input_testing

@@ -14,6 +14,7 @@
 #include "game/YGEffects.h"
 #include "game/YGProjectileLayer.h"
 #include "game/YGResourceSet.h"
+#include "game/interface/YGExtensionPanel.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/LogicLifecycle.h"
@@ -178,8 +179,16 @@ TEST_F(Listener, SpeechEventsReachTheMenusAndTheLog) {
   Events().EventSpeech(0, 4, 21, 1);
   EXPECT_EQ(MenuLevel->ReportValues[4], 1);
   Events().EventSpeech(0, 40, 21, 1);  // no such report: ignored
+  // A training tip waits in the extension panel's ring; without a panel it
+  // is logged.
+  ASSERT_NE(ExtensionPanel, nullptr);
   Events().EventSpeech(0, 0, 20, 12);
-  EXPECT_TRUE(LogHas("*** Trigger not implemented yet (12)\n"));
+  EXPECT_EQ(ExtensionPanel->TipRing[static_cast<size_t>((ExtensionPanel->TipWrite + 9) % 10)], 12);
+  YGExtensionPanel* panel = ExtensionPanel;
+  ExtensionPanel = nullptr;
+  Events().EventSpeech(0, 0, 20, 13);
+  ExtensionPanel = panel;
+  EXPECT_TRUE(LogHas("*** Trigger not implemented yet (13)\n"));
   // A saying of value 6, an alarm and kinds without a meaning play nothing
   // and change nothing.
   const size_t things = Level()->Things.size();

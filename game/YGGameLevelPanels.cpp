@@ -1,0 +1,53 @@
+// The game level's minimap and sliding panels: made while the level
+// populates, items of the level from then on, forgotten when it is freed.
+#include "framework/LumoEngine.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/YGTileLayer.h"
+#include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGMiniMap.h"
+#include "game/interface/YGMiniMapPanel.h"
+
+namespace {
+
+// The minimap's side in pixels before it takes the ground picture's size.
+constexpr int32_t kMiniMapSide = 96;
+// A map cell is two logic cells wide and four high.
+constexpr int32_t kLogicCellsAcross = 2;
+constexpr int32_t kLogicCellsDown = 4;
+
+}  // namespace
+
+void YGGameLevel::CreateMiniMap() {
+  auto* miniMap = new YGMiniMap(kMiniMapSide, kMiniMapSide);
+  MiniMap = miniMap;
+  if (LevelLoader != nullptr) {
+    miniMap->SetBackground(LevelLoader->Minimap, LevelLoader->GetMapWidth() * kLogicCellsAcross,
+                           LevelLoader->GetMapHeight() * kLogicCellsDown);
+  }
+  // Populated free; the minimap panel takes it in.
+  miniMap->Populate();
+}
+
+void YGGameLevel::CreatePanels() {
+  auto* miniMapPanel = new YGMiniMapPanel(nullptr);
+  MiniMapPanel = miniMapPanel;
+  Append(miniMapPanel);
+  miniMapPanel->Populate();
+  if (MiniMap != nullptr && MiniMap->parent == nullptr) {
+    // No panel took the minimap: it goes with the level.
+    DestroyObject(MiniMap);
+    MiniMap = nullptr;
+  }
+  auto* extensionPanel = new YGExtensionPanel(this, LcdFont);
+  ExtensionPanel = extensionPanel;
+  extensionPanel->Populate();
+  extensionPanel->Open();
+  miniMapPanel->UpdateViewFrame(TileLayer);
+}
+
+void YGGameLevel::ForgetPanels() {
+  MiniMap = nullptr;
+  MiniMapPanel = nullptr;
+  ExtensionPanel = nullptr;
+}

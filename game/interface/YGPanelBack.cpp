@@ -1,0 +1,70 @@
+#include "game/interface/YGPanelBack.h"
+
+#include "framework/LumoSequenceList.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/interface/YGPanel.h"
+
+namespace {
+
+YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
+
+}  // namespace
+
+YGPanelBack::YGPanelBack(YGPanel* panel, const char* graphicName)
+    : GraphicName(graphicName != nullptr ? graphicName : "") {
+  if (panel != nullptr && AddReference(panel) != nullptr) {
+    Panel = panel;
+  }
+}
+
+void YGPanelBack::OnAbortReferenceTo(LumoObject* other) {
+  if (other == Panel) {
+    Panel = nullptr;
+  }
+  LumoSprite::OnAbortReferenceTo(other);
+}
+
+void YGPanelBack::OnPopulate() {
+  LumoSprite::OnPopulate();
+  if (LumoSequenceList* sequence = AppendSequence(24, -1)) {
+    sequence->AppendNamedFrame(GraphicName.c_str(), 1);
+  }
+  SetInput(true);
+}
+
+bool YGPanelBack::PressAt(int32_t cellX, int32_t cellY) {
+  if (Panel == nullptr || PixelAt(cellX, cellY) == 0) {
+    return false;
+  }
+  if (Panel->Opened) {
+    Panel->Close();
+  } else {
+    Panel->Open();
+  }
+  return true;
+}
+
+bool YGPanelBack::OnMouseDown(tInputEvent* event) {
+  if (event == nullptr) {
+    return false;
+  }
+  PressAt(ScreenToCellX(event->X), ScreenToCellY(event->Y));
+  return true;
+}
+
+bool YGPanelBack::OnMouseEnter(tInputEvent*) {
+  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && !PointerLocked) {
+    level->LockPointerShape();
+    PointerLocked = true;
+  }
+  return true;
+}
+
+bool YGPanelBack::OnMouseLeave(tInputEvent*) {
+  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && PointerLocked) {
+    level->UnlockPointerShape();
+    PointerLocked = false;
+  }
+  return true;
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "InterfaceFixture.h"
+#include "framework/LumoSoundList.h"
+#include "framework/LumoSoundNode.h"
+#include "game/YGEventListener.h"
+#include "game/YGGame.h"
+#include "game/YGTileLayer.h"
+#include "game/interface/TipLocations.h"
+#include "game/interface/YGChatbox.h"
+#include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGMTPage.h"
+#include "game/interface/YGMiniMapPanel.h"
+#include "game/menus/YGMenuLevel.h"
+
+namespace interface_testing {
+namespace {
+
+constexpr int32_t kTipSpeech = 20;
+
+// The training level (level 0) played alone; the extension panel closed
+// itself on the first frame, as nothing was chosen yet.
+class TipTest : public InterfaceTest {
+ protected:
+  void SetUp() override {
+    InterfaceTest::SetUp();
+    PlayScreen();
+    ASSERT_NE(ExtensionPanel, nullptr);
+    ASSERT_NE(ExtensionPanel->Chatbox, nullptr);
+    ASSERT_FALSE(ExtensionPanel->Opened);
+    savedMode = MenuLevel->GameMode;
+    MenuLevel->GameMode = 0;
+  }
+  void TearDown() override {
+    if (MenuLevel != nullptr) {
+      MenuLevel->GameMode = savedMode;
+    }
+    InterfaceTest::TearDown();
+  }
+  static void Speak(int32_t tip) { Game->EventListener->EventSpeech(0, 0, kTipSpeech, tip); }
+  static bool MarkerShown(int32_t index) {
+    return MiniMapPanel->Markers[index] != nullptr && MiniMapPanel->Markers[index]->Animating;
+  }
+  // Shows the tip with the panel's own frame step.
+  static void ShowNow(int32_t tip) {
+    ExtensionPanel->QueueTip(tip);
+    ExtensionPanel->UpdateTips();
+  }
+  int32_t savedMode = 0;
+};
+
+TEST_F(TipTest, AQueuedTipOpensThePanelShowsAndSaysItAndMarksItsPointThenCloses) {
+  Speak(1);
+  Frames(1);
+  EXPECT_TRUE(ExtensionPanel->Opened);
+  EXPECT_TRUE(ExtensionPanel->WasClosedForTip);
+  YGMTPage* page = ExtensionPanel->Chatbox->TipPage;
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->HasSecondPoint);
+  auto* sound = dynamic_cast<LumoSoundNode*>(Level()->SoundList->FindByName("trlvl1-1"));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->Started);
+  EXPECT_EQ(sound->Volume(), static_cast<int32_t>(Level()->GetEffectsScale() * 100.0) - 100);
+  ASSERT_TRUE(MarkerShown(0));
+  EXPECT_FALSE(MarkerShown(1));
+  EXPECT_EQ(MiniMapPanel->Markers[0]->Left, 72 - 2);
+  EXPECT_EQ(MiniMapPanel->Markers[0]->Top, 72 + 4);
+  Frames(1);
+  // The tip's picture shows in the chat box over the open panel.
+  EXPECT_EQ(Presented(ExtensionPanel->Chatbox->Left + 20, ExtensionPanel->Chatbox->Top + 20), ConvertRGB(kTipColour));
+  // 120 frames of the tip, then the panel goes back to closed.
+  for (int32_t frame = 0; frame < 119; ++frame) {
+    ExtensionPanel->UpdateTips();
+  }
+  EXPECT_TRUE(ExtensionPanel->Opened);
+  ExtensionPanel->UpdateTips();
+  EXPECT_FALSE(ExtensionPanel->Opened);
+  EXPECT_FALSE(MarkerShown(0));
+}
+
+TEST_F(TipTest, ThePlayersOwnChoiceIsWhatATipReturnsTo) {
+  ExtensionPanel->Open();
+  ExtensionPanel->UpdateTips();
+  ExtensionPanel->UpdateTips();
+  EXPECT_TRUE(ExtensionPanel->RestoreOpen);
+  ShowNow(1);
+  for (int32_t frame = 0; frame < 121; ++frame) {
+    ExtensionPanel->UpdateTips();
+  }
+  EXPECT_TRUE(ExtensionPanel->Opened);
+}
+
+TEST_F(TipTest, TheRingHoldsTenTipsAndAnEleventhTakesTheNextSlot) {
+  for (int32_t tip = 0; tip < 11; ++tip) {
+    ExtensionPanel->QueueTip(tip);
+  }
+  EXPECT_EQ(ExtensionPanel->TipRing[0], 10);
+  for (int32_t slot = 1; slot < 10; ++slot) {
+    EXPECT_EQ(ExtensionPanel->TipRing[static_cast<size_t>(slot)], slot);
+  }
+  EXPECT_EQ(ExtensionPanel->TipWrite, 1);
+  // The read index starts at the overwritten slot: 10 shows first.
+  ExtensionPanel->UpdateTips();
+  EXPECT_EQ(ExtensionPanel->CurrentTip, 10);
+}
+
+TEST_F(TipTest, ClickingATipScrollsToTheHalfOfItsPointsClicked) {
+  ShowNow(3);
+  YGMTPage* page = ExtensionPanel->Chatbox->TipPage;
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->HasSecondPoint);
+  EXPECT_TRUE(MarkerShown(0));
+  EXPECT_TRUE(MarkerShown(1));
+  EXPECT_EQ(MiniMapPanel->Markers[1]->Left, 10 - 2);
+  EXPECT_EQ(MiniMapPanel->Markers[1]->Top, 48 + 4);
+  Frames(1);
+  const int32_t left = ExtensionPanel->Chatbox->Left + page->Left;
+  const int32_t top = ExtensionPanel->Chatbox->Top + page->Top + 10;
+  // Right of the middle: the second point (10, 48) at a scale of 0.5 is
+  // the view point (400, 960), the view's corner (0, 660).
+  LeftClick(left + 100, top);
+  EXPECT_EQ(TileLayer->OffsetX, 0);
+  EXPECT_EQ(TileLayer->OffsetY, 960 - 300);
+  // Left of it: the first point (30, 6), the view point (1200, 120).
+  LeftClick(left + 10, top);
+  EXPECT_EQ(TileLayer->OffsetX, 1200 - 400);
+  EXPECT_EQ(TileLayer->OffsetY, 0);
+}
+
+TEST_F(TipTest, TipsOutsideTheTableShowWithoutMarkersOrScrolling) {
+  for (const int32_t tip : {21, -1}) {
+    SCOPED_TRACE(tip);
+    ShowNow(tip);
+    ASSERT_NE(ExtensionPanel->Chatbox->TipPage, nullptr);
+    EXPECT_TRUE(ExtensionPanel->Opened);
+    EXPECT_EQ(ExtensionPanel->CurrentTip, tip);
+    EXPECT_FALSE(MarkerShown(0));
+    EXPECT_FALSE(MarkerShown(1));
+    const int32_t x = TileLayer->OffsetX;
+    const int32_t y = TileLayer->OffsetY;
+    ExtensionPanel->ScrollToTip(false);
+    ExtensionPanel->ScrollToTip(true);
+    EXPECT_EQ(TileLayer->OffsetX, x);
+    EXPECT_EQ(TileLayer->OffsetY, y);
+    ExtensionPanel->TipCountdown = 0;
+  }
+}
+
+TEST_F(TipTest, TipPointsOutsideTheTablesRangeAreMissing) {
+  struct Case {
+    int32_t level, tip;
+    bool first, second;
+  };
+  const Case cases[] = {{0, 1, true, false}, {0, 3, true, true}, {0, 2, false, false}, {-1, 1, false, false},
+                        {11, 1, false, false}, {0, 21, false, false}, {0, -1, false, false}};
+  for (const Case& test : cases) {
+    const tTipPoints points = GetTipPoints(test.level, test.tip);
+    EXPECT_EQ(points.HasFirst(), test.first) << test.level << " " << test.tip;
+    EXPECT_EQ(points.HasSecond(), test.second) << test.level << " " << test.tip;
+  }
+}
+
+TEST_F(TipTest, SharedTipsUseTheirCommonKey) {
+  EXPECT_EQ(YGExtensionPanel::TipKey(0, 1), "trlvl1-1");
+  EXPECT_EQ(YGExtensionPanel::TipKey(3, 1), "trlvl2-12");
+  EXPECT_EQ(YGExtensionPanel::TipKey(4, 12), "trlvl4-15");
+  EXPECT_EQ(YGExtensionPanel::TipKey(6, 15), "trlvl3-14");
+  EXPECT_EQ(YGExtensionPanel::TipKey(6, 16), "trlvl7-16");
+}
+
+TEST_F(TipTest, NoTipsOutsideASinglePlayerGame) {
+  Game->SinglePlayer = false;
+  Speak(1);
+  ExtensionPanel->UpdateTips();
+  Game->SinglePlayer = true;
+  EXPECT_FALSE(ExtensionPanel->Opened);
+  EXPECT_EQ(ExtensionPanel->Chatbox->TipPage, nullptr);
+}
+
+}  // namespace
+}  // namespace interface_testing
