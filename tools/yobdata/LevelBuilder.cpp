@@ -363,7 +363,10 @@ const std::vector<std::string>& AnnouncedKinds() {
   static const std::vector<std::string> kinds = {
       "UnitRat",   "UnitRaver",  "UnitSupporter", "UnitSuit",     "UnitPolice", "UnitRiotsquad",
       "UnitBiker", "UnitSkin",   "UnitRozav",     "UnitLeader",   "UnitChick",  "UnitYobbozer",
-      "Innocent1", "Innocent2",  "Innocent3",     "TrainConducter", "BusDriver"};
+      "Innocent1", "Innocent2",  "Innocent3",     "TrainConducter", "BusDriver",
+      // The highway's traffic and its drivers.
+      "Vehicle030-Biker1", "Vehicle031-Biker2", "Vehicle032-BMWblue", "Vehicle033-BabyBenz", "Vehicle034-Jeep",
+      "Vehicle035-Boxer", "Vehicle036-2CV", "Vehicle037-Trabant", "InnocentDriver"};
   return kinds;
 }
 

@@ -113,16 +113,16 @@ constexpr Condition kLeaderLost{ParamLivingLeaders, "<", 1};
 const LevelSketch kSketches[] = {
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
     {"level/Level2.lmp", "Level2", "Away day", 1, {80, 80, 90}, {ParamMoney, ">", 3000}, false},
-    {"level/Level3.lmp", "Level3", "The station", 2, {90, 80, 70}, {ParamBuildingsBroken, ">", 2}, false},
-    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamScore, ">", 200}, false},
-    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4000}, false},
-    {"level/Level6.lmp", "Level6", "Tram lines", 2, {70, 90, 90}, {ParamBeerDrunk, ">", 10}, false},
-    {"level/Level7.lmp", "Level7", "Ticket touts", 0, {90, 70, 90}, {ParamMoney, ">", 5000}, false},
-    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamBuildingsBroken, ">", 4}, false},
-    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamPubs, ">", 1}, false},
-    {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamScore, ">", 500}, false},
-    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 8000}, false},
-    {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamScore, ">", 300}, false},
+    {"level/Level3.lmp", "Level3", "The station", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false},
+    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false},
+    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
+    {"level/Level6.lmp", "Level6", "Tram lines", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false},
+    {"level/Level7.lmp", "Level7", "Ticket touts", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false},
+    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false},
+    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false},
+    {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false},
+    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false},
+    {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
 
 SampleLevel MakeLevel(const LevelSketch& sketch) {
