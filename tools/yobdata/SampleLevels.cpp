@@ -1,6 +1,7 @@
 #include "tools/yobdata/SampleLevels.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -97,6 +98,44 @@ TriggerPlan VictoryTrigger(int32_t time, int32_t triggerId, const Condition& con
            {"victory", won ? "1" : "0"}}};
 }
 
+// The logic's scripted triggers some levels carry, by their kind.
+constexpr int32_t kStrategicScore = 8;
+constexpr int32_t kTargetScore = 15;
+constexpr int32_t kStadiumScore = 16;
+constexpr int32_t kNoRepairs = 17;
+constexpr int32_t kShoppersStopped = 18;
+
+enum class Script : int32_t { None, NoRepairs, TargetScore, ShoppersStopped, StrategicScore, StadiumScore };
+
+TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
+                          const std::vector<int32_t>& ids) {
+  TriggerPlan plan{kind, {{"time", "40"}, {"freq", "12"}, {countLabel, std::to_string(ids.size())}}};
+  for (size_t index = 0; index < ids.size(); ++index) {
+    char label[32] = "";
+    std::snprintf(label, sizeof label, entryFormat, static_cast<int>(index));
+    plan.lines.push_back({label, std::to_string(ids[index])});
+  }
+  return plan;
+}
+
+std::vector<TriggerPlan> ScriptTriggers(Script script) {
+  switch (script) {
+    case Script::NoRepairs:
+      return {IdListTrigger(kNoRepairs, "build#", "bid[%d]", {kBankId, kShopId})};
+    case Script::TargetScore:
+      return {IdListTrigger(kTargetScore, "targets#", "tgt[%d]", {kBankId, kWeaponShopId})};
+    case Script::ShoppersStopped:
+      return {{kShoppersStopped, {{"time", "40"}, {"freq", "10"}}}};
+    case Script::StrategicScore:
+      return {{kStrategicScore, {{"time", "40"}, {"freq", "24"}}}};
+    case Script::StadiumScore:
+      // The pub and the hotel stand for the stadiums the fans are brought to.
+      return {IdListTrigger(kStadiumScore, "stadions", "std[%d]", {kPubId, kHotelId})};
+    default:
+      return {};
+  }
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -105,6 +144,7 @@ struct LevelSketch {
   sRGB background;
   Condition win;
   bool training;
+  Script script = Script::None;
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -113,15 +153,15 @@ constexpr Condition kLeaderLost{ParamLivingLeaders, "<", 1};
 const LevelSketch kSketches[] = {
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
     {"level/Level2.lmp", "Level2", "Away day", 1, {80, 80, 90}, {ParamMoney, ">", 3000}, false},
-    {"level/Level3.lmp", "Level3", "The station", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false},
-    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false},
+    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs},
+    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
-    {"level/Level6.lmp", "Level6", "Tram lines", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false},
-    {"level/Level7.lmp", "Level7", "Ticket touts", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false},
+    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
+    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false},
     {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false},
-    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false},
-    {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false},
-    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false},
+    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
+    {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
+    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
 
@@ -176,6 +216,19 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   const int32_t firstTime = sketch.training ? static_cast<int32_t>(kParkedFrame) : 30;
   level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
   level.triggers.push_back(VictoryTrigger(firstTime + 1, 2, made.lose, false));
+  // The police hold the street their officers start on.
+  level.triggers.push_back({kCustomTrigger,
+                            {{"time", "40"},
+                             {"trigerid", "3"},
+                             {"#actions", "1"},
+                             {"0: type:", "bot task"},
+                             {"player", std::to_string(kPolicePlayer)},
+                             {"value", "Guard " + std::to_string(kFirstPoliceId) + "-" +
+                                           std::to_string(kFirstPoliceId + kPoliceSize - 1) + " " +
+                                           std::to_string(beat.first) + " " + std::to_string(beat.second)}}});
+  for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
+    level.triggers.push_back(std::move(plan));
+  }
   return made;
 }
 

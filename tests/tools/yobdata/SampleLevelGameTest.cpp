@@ -18,7 +18,9 @@
 
 #include "FrameworkFixture.h"
 #include "SampleData.h"
+#include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBTaskGuard.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGCheat.h"
@@ -54,9 +56,10 @@ constexpr int32_t kScreenHeight = 600;
 // Control held with a letter: the cheat box collects it.
 constexpr uint32_t kControl = 8;
 // Frames of the drawn game, and of the logic with the computer players.
-// Kept so that all levels run in well under a minute in the sanitizer build.
+// The logic runs 1,000 frames rather than more: with the loading, each level
+// then takes some 15 seconds in the sanitizer build.
 constexpr int32_t kDrawnFrames = 100;
-constexpr int32_t kLogicFrames = 2000;
+constexpr int32_t kLogicFrames = 1000;
 // The conditions are tested every 25 frames; the end then takes a few
 // frames to reach the menus.
 constexpr int32_t kGameOverBound = 120;
@@ -236,6 +239,18 @@ TEST_P(SampleLevelGame, LoadsDrawsAndRunsWithoutAMissingPiece) {
     ComputeBots();
     ASSERT_TRUE(LogicCompute()) << frame;
   }
+  // The level's trigger gave the police their guard task.
+  bool guarding = false;
+  for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
+    auto* bot = dynamic_cast<YBBot*>(item);
+    if (bot != nullptr && bot->ID == static_cast<uint32_t>(levels::kPolicePlayer) && bot->Tasks != nullptr) {
+      bot->Tasks->VisitItems([&](LumoNode* task) {
+        guarding = guarding || dynamic_cast<YBTaskGuard*>(task) != nullptr;
+        return false;
+      });
+    }
+  }
+  EXPECT_TRUE(guarding);
   // The menus before have sounds of their own, which the program's folder
   // lacks here: the log is read from the level's loading on.
   const std::string log = testing_support::ReadDebugLog();
