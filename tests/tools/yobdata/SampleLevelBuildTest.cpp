@@ -79,10 +79,15 @@ TEST_P(SampleLevelBuildTest, EveryThingHasTheIdAndNameItIsDescribedBy) {
   // Built first: the builder runs a logic of its own.
   ReadStream stream(Build().archive.Cogito);
   ThingNames heard;
-  ASSERT_TRUE(LogicStart());
-  ASSERT_TRUE(LogicListener(&heard));
-  ASSERT_TRUE(LogicLoad(stream.get()));
-  LogicStop();
+  {
+    // The logic goes before the listener it holds, however the test ends.
+    struct StopLogic {
+      ~StopLogic() { LogicStop(); }
+    } stopLogic;
+    ASSERT_TRUE(LogicStart());
+    ASSERT_TRUE(LogicListener(&heard));
+    ASSERT_TRUE(LogicLoad(stream.get()));
+  }
   for (const levels::Placement& thing : Description().things) {
     ASSERT_EQ(heard.names.count(thing.id), 1u) << thing.keyword << " " << thing.id;
     EXPECT_EQ(heard.names[thing.id], thing.keyword) << thing.id;
