@@ -28,6 +28,7 @@
 #include "runtime/RTS.h"
 #include "runtime/RTSState.h"
 #include "tools/RiffWriters.h"
+#include "tools/yobdata/SampleLevels.h"
 #include "tools/yobdata/SoundSynth.h"
 #include "tools/yobdata/ThingResources.h"
 
@@ -81,7 +82,8 @@ bool DataWriter::Write(std::string& failure) {
   std::filesystem::create_directories(thingsFolder, error);
   const bool written = StartRunTime(failure) && WriteConfiguration(failure) && WriteGlobalArchive(failure) &&
                        WriteResourceArchive(failure) &&
-                       WriteMovies(failure) && WriteCdTracks(failure) && WriteLogos(failure);
+                       WriteMovies(failure) && WriteCdTracks(failure) && WriteLogos(failure) &&
+                       levels::WriteSampleLevels(".", failure);
   StopRunTime();
   std::filesystem::remove_all(stagingFolder, error);
   if (!previousFolder.empty()) {
@@ -456,6 +458,33 @@ bool DataWriter::WriteResourceArchive(std::string& failure) {
     node->SetResource(resource);
     if (!set->SaveResource(resource)) {
       failure = "cannot save the thing resource " + thing.name;
+      return false;
+    }
+  }
+  // The names the levels' things are announced by, each drawn as the
+  // sample thing it looks like.
+  for (const std::string& name : levels::SampleResourceNames()) {
+    const thing_resources::Thing* lookAlike = thing_resources::LookAlikeOf(name);
+    if (lookAlike == nullptr) {
+      failure = "no sample thing looks like " + name;
+      return false;
+    }
+    if (lookAlike->name == name) {
+      continue;
+    }
+    thing_resources::Thing thing = *lookAlike;
+    thing.name = name;
+    YGThingResource* resource = thing_resources::MakeResource(thing, *level->GraphicList, *level->SoundList);
+    auto* node = resource != nullptr ? dynamic_cast<YGResourceNode*>(set->Things->FindOrCreate(name.c_str()))
+                                     : nullptr;
+    if (node == nullptr) {
+      DestroyObject(resource);
+      failure = "cannot draw the thing resource " + name;
+      return false;
+    }
+    node->SetResource(resource);
+    if (!set->SaveResource(resource)) {
+      failure = "cannot save the thing resource " + name;
       return false;
     }
   }

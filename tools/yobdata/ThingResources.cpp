@@ -1,7 +1,9 @@
 #include "tools/yobdata/ThingResources.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
@@ -399,6 +401,61 @@ const std::vector<Thing>& Things() {
     return list;
   }();
   return things;
+}
+
+namespace {
+
+const Thing* ThingNamed(const std::string& name) {
+  for (const Thing& thing : Things()) {
+    if (thing.name == name) {
+      return &thing;
+    }
+  }
+  return nullptr;
+}
+
+bool Starts(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+const Thing* LookAlikeOf(const std::string& logicName) {
+  if (const Thing* own = ThingNamed(logicName)) {
+    return own;
+  }
+  // The unit types' names in the logic's order from type 1.
+  static const char* const kUnitNames[] = {"UnitRat",   "UnitRaver", "UnitSupporter", "UnitSuit",
+                                           "UnitPolice", "UnitRiotsquad", "UnitBiker", "UnitSkin",
+                                           "UnitRozav", "UnitLeader", "UnitChick", "UnitYobbozer",
+                                           "Innocent1", "Innocent2", "Innocent3"};
+  for (int32_t type = 1; type <= static_cast<int32_t>(std::size(kUnitNames)); ++type) {
+    if (logicName == kUnitNames[type - 1]) {
+      char name[40] = "";
+      std::snprintf(name, sizeof name, "Unit%03d-%s", type, kUnitWords[type]);
+      return ThingNamed(name);
+    }
+  }
+  // Prefixes in the order the logic's factory tests them.
+  static const std::pair<const char*, const char*> kFamilies[] = {
+      {"Innocent", "Unit013-innocent1"},  {"Owner", "Unit014-innocent2"},
+      {"TrainConducter", "Unit015-innocent3"}, {"BusDriver", "Unit015-innocent3"},
+      {"Public", "Building009-shack"},    {"Shack", "Building009-shack"},
+      {"Pub", "Building001-pub"},         {"Shop", "Building002-shop"},
+      {"Girls", "Building002-shop"},      {"Bank", "Building003-bank"},
+      {"PDept", "Building004-police"},    {"Home", "Building005-house"},
+      {"Hotel", "Building006-hotel"},     {"Weapon", "Building007-weaponshop"},
+      {"Dope", "Building008-dopehouse"},  {"Vehicle021", "Vehicle020-mebus"},
+      {"Vehicle038", "Vehicle020-mebus"}, {"Vehicle026", "Vehicle020-mebus"},
+      {"Vehicle023", "Vehicle030-train"}, {"Trans", "Vehicle030-train"},
+      {"Vehicle", "Vehicle010-car"},      {"Obst", "Scenery002-shelter"},
+      {"Scene", "Scenery001-stall"},      {"Move", "Scenery001-stall"},
+      {"Brick", "Scenery001-stall"},      {"Push", "Scenery002-shelter"},
+  };
+  for (const auto& [prefix, lookAlike] : kFamilies) {
+    if (Starts(logicName, prefix)) {
+      return ThingNamed(lookAlike);
+    }
+  }
+  return nullptr;
 }
 
 YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics, LumoSoundList& sounds) {

@@ -72,6 +72,12 @@ const char* MoveSoundOf(const Thing& thing, int32_t moveId);
 // Every thing resource, sorted by name.
 const std::vector<Thing>& Things();
 
+// The sample resource a name the logic announces is drawn as: the logic
+// names things by their level keywords ("Pub01-Bulldog", "UnitSupporter"),
+// each of which looks like one of Things(), and is stored under its own
+// name. Null for a name of no known family.
+const Thing* LookAlikeOf(const std::string& logicName);
+
 // The resource with its moves, frames and move sounds; the frames' graphic
 // nodes and the sound nodes are appended to the lists, which own them. Null
 // when a move refuses its frames.

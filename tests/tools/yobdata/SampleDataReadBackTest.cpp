@@ -25,6 +25,7 @@
 #include "runtime/Sounds.h"
 #include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/SampleLevels.h"
 #include "tools/yobdata/ThingResources.h"
 
 namespace {
@@ -62,7 +63,8 @@ TEST(SampleManifestTest, NamesTheFormattedFamiliesOfTheGame) {
 TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
   int32_t inArchive = 0;
   std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder,
-                                 thing_resources::kResourceArchive};
+                                 thing_resources::kResourceArchive, levels::kLevelFolder,
+                                 levels::kNetworkLevelFolder};
   CompoundHandle resources = OpenCompound(GameName(thing_resources::kResourceArchive).c_str(), false);
   ASSERT_NE(resources, nullptr);
   for (const Entry& entry : Entries()) {

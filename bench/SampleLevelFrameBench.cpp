@@ -1,0 +1,160 @@
+// Whole game frames of the busiest sample level, as the game plays it on the
+// data the data tool writes: one engine pass of the running game level (the
+// comms gate, the computer players, the logic and the drawing at 800 x 600 x
+// 16 on the headless back end), reported against the 41.7 ms budget of a
+// frame at 24 frames a second with the 99th percentile and the slowest
+// frame. The data is written once into a temporary folder by the data tool
+// (or taken from YOB_SAMPLE_DATA when set); the loading is not timed. The
+// view sweeps right and down and back, so the layers are drawn anew.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/LumoEngine.h"
+#include "game/CommsFrontEnd.h"
+#include "game/YGEngine.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "logic/core/LogicLifecycle.h"
+#include "platform/FileSystem.h"
+#include "platform/Version.h"
+#include "runtime/Compound.h"
+#include "runtime/RTS.h"
+#include "runtime/RTSState.h"
+#include "tools/yobdata/SampleLevels.h"
+
+LUMO_PROGRAM_VERSION_RECORD(1, 7, 8, 0);
+
+namespace {
+
+constexpr int32_t kSweepFrames = 24;
+constexpr int32_t kWarmFrames = 48;
+
+const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Sample level frame", "Bench.ini",
+                                   DebugModeOff};
+
+// The sample data folder: YOB_SAMPLE_DATA, else one written once here.
+std::filesystem::path SampleData(std::string& failure) {
+  if (const char* given = std::getenv("YOB_SAMPLE_DATA")) {
+    return given;
+  }
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-sample-level-bench" / "data";
+  const std::filesystem::path done = folder.string() + ".complete";
+  if (!std::filesystem::exists(done)) {
+    const std::string command = std::string("\"") + YOBDATA_PROGRAM + "\" \"" + folder.string() + "\" > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+      failure = "the data tool failed";
+      return {};
+    }
+    std::ofstream(done.string()) << "written\n";
+  }
+  return folder;
+}
+
+// The level with the most things, and of those the one with the most
+// triggers.
+const levels::SampleLevel& BusiestLevel() {
+  const auto& all = levels::SampleLevels();
+  const auto load = [](const levels::SampleLevel& level) {
+    return std::make_pair(level.description.things.size(), level.description.triggers.size());
+  };
+  return *std::max_element(all.begin(), all.end(),
+                           [&](const levels::SampleLevel& a, const levels::SampleLevel& b) { return load(a) < load(b); });
+}
+
+void SampleLevelFrames(benchmark::State& state) {
+  std::string failure;
+  const std::filesystem::path data = SampleData(failure);
+  if (data.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-sample-level-bench";
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
+  std::ofstream(kStartRecord.configurationName)
+      << "[DirectDraw]\nScreenWidth=800\nScreenHeight=600\nBitsPerPixel=16\nVideoDrawing=False\n"
+      << "[Source]\nShared=" << platform::GameFileName(data.string()) << "\nCompound=Shared\n";
+  InformRTS(&EngineInformation);
+  if (InitializeRTS(&kStartRecord, ConstructGame, DestructGame) != RTSSuccess || Game == nullptr) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  EnginePulse();  // the menus
+  CompoundHandle global = OpenCompound(platform::GameFileName((data / "Yobbozers.lmp").string()).c_str(), false);
+  SetCompound(global);
+  const levels::LevelDescription& level = BusiestLevel().description;
+  const std::string file = (data / level.file.substr(0, level.file.size() - 4)).string();
+  Game->StartSinglePlayer();
+  std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", level.name.c_str());
+  std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", platform::GameFileName(file).c_str());
+  Game->StartGame();
+  for (int32_t pass = 0; pass < 50 && !(GameLevel != nullptr && Engine->Level == GameLevel); ++pass) {
+    EnginePulse();
+  }
+  auto* running = dynamic_cast<YGGameLevel*>(GameLevel);
+  if (running == nullptr || Engine->Level != running) {
+    state.SkipWithError("the game level did not start");
+    ShutdownRTS("", RTSSuccess);
+    return;
+  }
+  for (int32_t warm = 0; warm < kWarmFrames; ++warm) {
+    EnginePulse();
+  }
+  const uint32_t firstFrame = running->FrameNumber;
+  std::vector<double> frameMilliseconds;
+  int32_t sweep = 0;
+  for (auto _ : state) {
+    if (sweep % kSweepFrames == 0) {
+      const bool forth = (sweep / kSweepFrames) % 2 == 0;
+      running->LevelFlags = forth ? (YGYobbozerzLevel::kScrollRightKey | YGYobbozerzLevel::kScrollDownKey)
+                                  : (YGYobbozerzLevel::kScrollLeftKey | YGYobbozerzLevel::kScrollUpKey);
+    }
+    ++sweep;
+    const auto start = std::chrono::steady_clock::now();
+    EnginePulse();
+    frameMilliseconds.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["share_of_41.7ms_budget"] =
+      benchmark::Counter(frames * 0.0417, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  std::sort(frameMilliseconds.begin(), frameMilliseconds.end());
+  if (!frameMilliseconds.empty()) {
+    state.counters["p99_frame_ms"] = frameMilliseconds[frameMilliseconds.size() * 99 / 100];
+    state.counters["slowest_frame_ms"] = frameMilliseconds.back();
+  }
+  state.counters["game_frames_run"] = static_cast<double>(running->FrameNumber - firstFrame);
+  state.SetLabel(level.name);
+  Game->Clear();
+  LogicStop();
+  CommsDestroy();
+  SetCompound(nullptr);
+  CloseCompound(global);
+  ShutdownRTS("", RTSSuccess);
+}
+
+}  // namespace
+
+BENCHMARK(SampleLevelFrames)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  // The benchmark never needs a display or a sound card.
+  setenv("YOB_HEADLESS", "1", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/LumoMemoryStream.h"
+#include "logic/core/LogicLifecycle.h"
+#include "logic/core/ThingInfo.h"
+#include "logic/core/YLEventListener.h"
+#include "navigation/YLKnowledgeMap.h"
+#include "navigation/YLPathFinder.h"
+#include "navigation/YLSectors.h"
+#include "tools/yobdata/LevelBuilder.h"
+#include "tools/yobdata/SampleLevels.h"
+
+namespace {
+
+using levels::BuiltLevel;
+using levels::LevelDescription;
+using levels::SampleLevel;
+using levels::SampleLevels;
+
+// A stream reading a copy of bytes.
+class ReadStream {
+ public:
+  explicit ReadStream(const std::string& bytes) : copy(bytes.begin(), bytes.end()) {
+    copy.push_back(0);
+    EXPECT_TRUE(stream.OpenBuffer(copy.data(), static_cast<uint32_t>(bytes.size()), 1, 0));
+  }
+  LumoStream* get() { return &stream; }
+
+ private:
+  std::vector<uint8_t> copy;
+  LumoMemoryStream stream;
+};
+
+// The names the logic announces things by, by id.
+class ThingNames : public YLEventListener {
+ public:
+  void EventThing(ThingInfo* info, const char* typeName) override {
+    if (info != nullptr) {
+      names[info->Tid] = typeName != nullptr ? typeName : "";
+    }
+  }
+  std::map<int32_t, std::string> names;
+};
+
+std::unique_ptr<YLKnowledgeMap, tObjectDestroyer> LoadKnowledgeMap(const std::string& record) {
+  YLSectors* const previous = GetCurrentSectorMap();
+  ReadStream stream(record);
+  std::unique_ptr<YLKnowledgeMap, tObjectDestroyer> map(
+      dynamic_cast<YLKnowledgeMap*>(LoadObject(stream.get(), nullptr)));
+  SetCurrentSectorMap(previous);
+  return map;
+}
+
+// Each sample level is built once for all of its tests.
+const BuiltLevel& Built(size_t index) {
+  static std::map<size_t, BuiltLevel> built;
+  auto found = built.find(index);
+  if (found == built.end()) {
+    found = built.emplace(index, levels::BuildLevel(SampleLevels()[index].description)).first;
+  }
+  return found->second;
+}
+
+class SampleLevelBuildTest : public ::testing::TestWithParam<size_t> {
+ protected:
+  const SampleLevel& Level() const { return SampleLevels()[GetParam()]; }
+  const LevelDescription& Description() const { return Level().description; }
+  const BuiltLevel& Build() const { return Built(GetParam()); }
+};
+
+TEST_P(SampleLevelBuildTest, EveryThingHasTheIdAndNameItIsDescribedBy) {
+  // Built first: the builder runs a logic of its own.
+  ReadStream stream(Build().archive.Cogito);
+  ThingNames heard;
+  {
+    // The logic goes before the listener it holds, however the test ends.
+    struct StopLogic {
+      ~StopLogic() { LogicStop(); }
+    } stopLogic;
+    ASSERT_TRUE(LogicStart());
+    ASSERT_TRUE(LogicListener(&heard));
+    ASSERT_TRUE(LogicLoad(stream.get()));
+  }
+  for (const levels::Placement& thing : Description().things) {
+    ASSERT_EQ(heard.names.count(thing.id), 1u) << thing.keyword << " " << thing.id;
+    EXPECT_EQ(heard.names[thing.id], thing.keyword) << thing.id;
+  }
+  // Whatever the logic holds, the level's resource set names it.
+  const std::set<std::string> resources(Build().resourceNames.begin(), Build().resourceNames.end());
+  for (const auto& [id, name] : heard.names) {
+    EXPECT_EQ(resources.count(name), 1u) << name << " (thing " << id << ")";
+  }
+}
+
+TEST_P(SampleLevelBuildTest, TheMapMembersAgreeInSize) {
+  const tLevelArchive& archive = Build().archive;
+  EXPECT_EQ(archive.Width, 48);
+  EXPECT_EQ(archive.Height, 24);
+  ASSERT_EQ(archive.Cells.size(), static_cast<size_t>(archive.Width) * static_cast<size_t>(archive.Height));
+  for (const uint16_t cell : archive.Cells) {
+    // Tile 0 draws nothing: every cell of a sample level has its tile.
+    ASSERT_GE(cell, 1);
+    ASSERT_LT(cell, archive.Tiles.size());
+  }
+  for (const tPicture& tile : archive.Tiles) {
+    EXPECT_EQ(tile.Width, 40);
+    EXPECT_EQ(tile.Height, 40);
+  }
+  const int32_t cellsWide = archive.Width * levels::kCellsPerTileX;
+  const int32_t cellsHigh = archive.Height * levels::kCellsPerTileY;
+  ASSERT_TRUE(archive.Minimap.has_value());
+  EXPECT_EQ(archive.Minimap->Width, cellsWide);
+  EXPECT_EQ(archive.Minimap->Height, cellsHigh);
+  const auto map = LoadKnowledgeMap(Build().knowledgeMap);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetWidth(), cellsWide);
+  EXPECT_EQ(map->GetHeight(), cellsHigh);
+  EXPECT_EQ(map->GetSectors()->GetSectorCount(), static_cast<int32_t>(Build().sectors.size()));
+  // The level text lists a group per logic player, the neutral one first.
+  ASSERT_EQ(archive.Players.size(), Description().players.size());
+  EXPECT_EQ(archive.Players[0].TypeWord, "Nobody");
+  EXPECT_EQ(archive.Players[1].TypeWord, "Player");
+  EXPECT_EQ(archive.Players[2].TypeWord, "Bot");
+  EXPECT_EQ(archive.Players[3].TypeWord, "Police");
+  EXPECT_EQ(archive.Description, Description().title);
+}
+
+TEST_P(SampleLevelBuildTest, EveryWalkableCellLiesInItsSectorAndWaterInNone) {
+  const auto map = LoadKnowledgeMap(Build().knowledgeMap);
+  ASSERT_NE(map, nullptr);
+  const int32_t width = map->GetWidth();
+  int32_t waterCells = 0;
+  for (int32_t y = 0; y < map->GetHeight(); ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const size_t cell = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+      if (Build().water[cell] != 0) {
+        ++waterCells;
+        ASSERT_TRUE(map->IsWater(x, y)) << x << "," << y;
+        ASSERT_TRUE(map->IsOccupied(x, y)) << x << "," << y;
+        ASSERT_EQ(map->GetSector(x, y), kNoSector) << x << "," << y;
+        continue;
+      }
+      ASSERT_TRUE(map->IsFree(x, y)) << x << "," << y;
+      const uint8_t sector = map->GetSector(x, y);
+      ASSERT_NE(sector, kNoSector) << x << "," << y;
+      const levels::CellRect& shape = Build().sectors[sector].cells;
+      ASSERT_TRUE(x >= shape.left && x < shape.right && y >= shape.top && y < shape.bottom) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(waterCells > 0, !Description().ponds.empty());
+}
+
+TEST_P(SampleLevelBuildTest, EveryTwoStreetSectorsAreJoinedOnFootAndByRoad) {
+  auto map = LoadKnowledgeMap(Build().knowledgeMap);
+  ASSERT_NE(map, nullptr);
+  YLSectors* const previous = GetCurrentSectorMap();
+  SetCurrentSectorMap(map->GetSectors());
+  YLPathFinder finder;
+  finder.Attach(map.get());
+  std::vector<std::pair<int32_t, int32_t>> middles;
+  for (const levels::SectorPlan& sector : Build().sectors) {
+    if (sector.kind != levels::SectorKind::Yard) {
+      middles.push_back({(sector.cells.left + sector.cells.right) / 2, (sector.cells.top + sector.cells.bottom) / 2});
+    }
+  }
+  ASSERT_GE(middles.size(), 4u);
+  for (const auto& from : middles) {
+    for (const auto& to : middles) {
+      if (from == to) {
+        continue;
+      }
+      EXPECT_NE(finder.FindPath(from.first, from.second, to.first, to.second), nullptr)
+          << from.first << "," << from.second << " to " << to.first << "," << to.second;
+      EXPECT_NE(finder.FindVehiclePath(from.first, from.second, to.first, to.second), nullptr)
+          << from.first << "," << from.second << " to " << to.first << "," << to.second;
+    }
+  }
+  finder.Reset();
+  SetCurrentSectorMap(previous);
+}
+
+TEST_P(SampleLevelBuildTest, TwoBuildsGiveEqualBytes) {
+  const BuiltLevel again = levels::BuildLevel(Description());
+  const tLevelArchive& first = Build().archive;
+  EXPECT_EQ(MapMemberBytes(again.archive), MapMemberBytes(first));
+  EXPECT_EQ(LevelTextBytes(again.archive), LevelTextBytes(first));
+  EXPECT_TRUE(again.archive.Cogito == first.Cogito);
+  EXPECT_TRUE(again.knowledgeMap == Build().knowledgeMap);
+  EXPECT_EQ(again.archive.MasterMind, first.MasterMind);
+  EXPECT_EQ(again.resourceNames, Build().resourceNames);
+}
+
+std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
+  return SampleLevels()[info.param].description.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySampleLevel, SampleLevelBuildTest,
+                         ::testing::Range<size_t>(0, levels::SampleLevels().size()), LevelName);
+
+// A description whose thing would get another id than it gives fails the
+// build, naming the thing.
+TEST(LevelBuilderTest, AThingGivenAnotherIdFailsTheBuild) {
+  LevelDescription description = SampleLevels().front().description;
+  description.things.resize(3);
+  description.things[2].id = 7;
+  try {
+    levels::BuildLevel(description);
+    FAIL() << "the build went through";
+  } catch (const std::runtime_error& failure) {
+    const std::string message = failure.what();
+    EXPECT_NE(message.find(description.things[2].keyword + " got the id 3, described as 7"), std::string::npos)
+        << message;
+  }
+}
+
+// Streets that leave the map fail the build rather than wrap round.
+TEST(LevelBuilderTest, StreetsPastTheMapFailTheBuild) {
+  LevelDescription description = SampleLevels().front().description;
+  description.avenues.push_back({46, 4});
+  EXPECT_THROW(levels::BuildLevel(description), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The sample levels played by the game program on the data folder the data
+// tool wrote: loaded through the game's own loader over its resource
+// archive, drawn, run by the logic with the computer players, and ended by
+// their win and lose conditions.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FrameworkFixture.h"
+#include "SampleData.h"
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
+#include "bot/YBTaskGuard.h"
+#include "framework/LumoEngine.h"
+#include "game/CommsFrontEnd.h"
+#include "game/YGCheat.h"
+#include "game/YGEngine.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/menus/YGMenuLevel.h"
+#include "logic/core/COrderPackage.h"
+#include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/TriggerExports.h"
+#include "logic/core/YLEventListener.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageQueue.h"
+#include "platform/Testing.h"
+#include "runtime/Compound.h"
+#include "runtime/RTS.h"
+#include "runtime/RTSState.h"
+#include "runtime/RTSWindowProc.h"
+#include "support/DebugLogReader.h"
+#include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/SampleLevels.h"
+
+namespace {
+
+using levels::SampleLevel;
+using levels::SampleLevels;
+
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
+// Control held with a letter: the cheat box collects it.
+constexpr uint32_t kControl = 8;
+// Frames of the drawn game, and of the logic with the computer players.
+// The logic runs 1,000 frames rather than more: with the loading, each level
+// then takes some 15 seconds in the sanitizer build.
+constexpr int32_t kDrawnFrames = 100;
+constexpr int32_t kLogicFrames = 1000;
+// The conditions are tested every 25 frames; the end then takes a few
+// frames to reach the menus.
+constexpr int32_t kGameOverBound = 120;
+
+// Log lines that tell of something the level lacks or the game refused.
+const char* const kTroubleWords[] = {"Couldn't find", "Couldn't load", "Couldn't open", "Couldn't read",
+                                     "couldn't", "corrupt",        "Unknown player", "not found",
+                                     "Cannot",        "exception",     "Illegal",       "issing"};
+// What the level text's groups without a state are expected to log: the
+// neutral group has no type word the loader knows, the human player no
+// computer-player state.
+const std::set<std::string> kExpectedLines = {"(INT)Unknown player type Nobody", "(INT)Couldn't load bot 0",
+                                              "(INT)Couldn't load bot 1"};
+
+std::vector<std::string> TroubleLines(const std::string& log) {
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (kExpectedLines.count(line) != 0) {
+      continue;
+    }
+    for (const char* word : kTroubleWords) {
+      if (line.find(word) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+void WriteConfiguration(const char* fileName, const std::map<std::string, std::string>& settings) {
+  std::map<std::string, std::string> sections;
+  for (const auto& [key, value] : settings) {
+    const size_t slash = key.find('/');
+    sections[key.substr(0, slash)] += key.substr(slash + 1) + "=" + value + "\n";
+  }
+  std::ofstream file(fileName, std::ios::binary);
+  for (const auto& [section, entries] : sections) {
+    file << "[" << section << "]\n" << entries;
+  }
+}
+
+// Hears the end of the game.
+class GameOverListener : public YLEventListener {
+ public:
+  void EventGameOver(int32_t player, int32_t won, void*) override { ends.push_back({player, won}); }
+  struct End {
+    int32_t player;
+    int32_t won;
+  };
+  std::vector<End> ends;
+};
+
+// The game program started on the sample data: the data folder is the
+// shared folder the level archives and "resource.lmp" are read from, its
+// global archive is current and its "cd" folder is the disc.
+class SampleLevelGame : public framework_testing::FrameworkTest, public ::testing::WithParamInterface<size_t> {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    data = yobdata_testing::FirstRun();
+    ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
+    Profile()["Source/Shared"] = platform::GameFileName(data.string());
+    Profile()["Source/Compound"] = "Shared";
+    Profile()["Source/CDFolder"] = (data / manifest::kCdFolder).string();
+    Profile()["Source/Audio"] = "CD";
+    WriteConfiguration(kStartRecord.configurationName, Profile());
+    ASSERT_EQ(InitializeRTS(&kStartRecord, ConstructGame, DestructGame), RTSSuccess);
+    ASSERT_NE(Game, nullptr);
+    ASSERT_TRUE(Pulse());
+    platform::testing::InjectMessage({platform::MessageKind::Activate, 1});
+    // The pointer rests mid-screen, away from the scroll strips.
+    platform::testing::InjectMessage({platform::MessageKind::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2, 0});
+    platform::Message taken;
+    while (platform::GameQueue().Take(taken)) {
+      DispatchRTSMessage(taken);
+    }
+    RTS().surfacesValid = true;
+    global = OpenCompound(platform::GameFileName((data / manifest::kGlobalArchive).string()).c_str(), false);
+    ASSERT_NE(global, nullptr);
+    SetCompound(global);
+  }
+
+  void TearDown() override {
+      LogicStop();
+    CommsDestroy();
+    if (GetCompound() == global) {
+      SetCompound(nullptr);
+    }
+    if (global != nullptr) {
+      CloseCompound(global);
+      global = nullptr;
+    }
+    FrameworkTest::TearDown();
+  }
+
+  const SampleLevel& Level() const { return SampleLevels()[GetParam()]; }
+
+  // Starts a single-player game of the level as the menus start one and
+  // pulses until its game level runs.
+  bool PlayLevel() {
+    // The menus name a level by its path without ".lmp".
+    const std::filesystem::path file = data / Level().description.file.substr(0, Level().description.file.size() - 4);
+    Game->StartSinglePlayer();
+    std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", Level().description.name.c_str());
+    std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", platform::GameFileName(file.string()).c_str());
+    Game->SavedGame[0] = '\0';
+    Game->StartGame();
+    for (int32_t pulse = 0; pulse < 30; ++pulse) {
+      if (GameLevel != nullptr && Engine->Level == GameLevel && GameLevel->Count > 0) {
+        return true;
+      }
+      Pulse();
+    }
+    return false;
+  }
+
+  static YGGameLevel* Running() { return dynamic_cast<YGGameLevel*>(GameLevel); }
+
+  void Frames(int32_t count) {
+    for (int32_t frame = 0; frame < count; ++frame) {
+      Pulse();
+    }
+  }
+
+  void Type(const std::string& word) {
+    for (const char letter : word) {
+      Running()->OnGameKey(std::toupper(static_cast<unsigned char>(letter)), kControl, true);
+    }
+  }
+
+  // Plays until the listener hears the end and the menus show a page other
+  // than the game's; false when the bound passes first.
+  bool PlayUntilTheEnd(const GameOverListener& listener, int32_t wonPage, int32_t lostPage) {
+    for (int32_t frame = 0; frame < kGameOverBound; ++frame) {
+      if (!listener.ends.empty() && MenuLevel != nullptr &&
+          (MenuLevel->CurrentPage == wonPage || MenuLevel->CurrentPage == lostPage)) {
+        return true;
+      }
+      Pulse();
+    }
+    return false;
+  }
+
+  // The outcomes the logic told player 1, in order; the other players hear
+  // theirs too, before or after it.
+  std::vector<int32_t> EndsOfPlayerOne() const {
+    std::vector<int32_t> outcomes;
+    for (const GameOverListener::End& end : heard.ends) {
+      if (end.player == levels::kHumanPlayer) {
+        outcomes.push_back(end.won);
+      }
+    }
+    return outcomes;
+  }
+
+  std::filesystem::path data;
+  CompoundHandle global = nullptr;
+  // Outlives the logic, which the tear-down stops.
+  GameOverListener heard;
+};
+
+TEST_P(SampleLevelGame, LoadsDrawsAndRunsWithoutAMissingPiece) {
+  ASSERT_TRUE(PlayLevel()) << testing_support::ReadDebugLog();
+  ASSERT_NE(LevelLoader, nullptr);
+  EXPECT_EQ(LevelLoader->GetMapWidth(), Level().description.columns);
+  EXPECT_EQ(LevelLoader->GetMapHeight(), Level().description.rows);
+  ASSERT_NE(LevelLoader->BotList, nullptr);
+  EXPECT_EQ(LevelLoader->BotList->Count, static_cast<int32_t>(Level().description.players.size()));
+  // The whole game at 800 x 600: every frame drawn.
+  Frames(kDrawnFrames);
+  ASSERT_EQ(Engine->Level, GameLevel);
+  // Then the logic alone with the computer players and the game's listener.
+  for (int32_t frame = 0; frame < kLogicFrames; ++frame) {
+    ComputeBots();
+    ASSERT_TRUE(LogicCompute()) << frame;
+  }
+  // The level's trigger gave the police their guard task.
+  bool guarding = false;
+  for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
+    auto* bot = dynamic_cast<YBBot*>(item);
+    if (bot != nullptr && bot->ID == static_cast<uint32_t>(levels::kPolicePlayer) && bot->Tasks != nullptr) {
+      bot->Tasks->VisitItems([&](LumoNode* task) {
+        guarding = guarding || dynamic_cast<YBTaskGuard*>(task) != nullptr;
+        return false;
+      });
+    }
+  }
+  EXPECT_TRUE(guarding);
+  // The menus before have sounds of their own, which the program's folder
+  // lacks here: the log is read from the level's loading on.
+  const std::string log = testing_support::ReadDebugLog();
+  const size_t loading = log.find("(INT) Loader: Loading...");
+  ASSERT_NE(loading, std::string::npos);
+  const std::vector<std::string> trouble = TroubleLines(log.substr(loading));
+  EXPECT_TRUE(trouble.empty()) << ::testing::PrintToString(trouble);
+}
+
+// Money typed in through the cheat box wins every level; the leader killed
+// the same way loses it.
+TEST_P(SampleLevelGame, TheWinConditionEndsTheGameWon) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  if (Level().description.name == "Level1") {
+    PlanLvl1TrainTriggersNow();
+  }
+  Frames(1);
+  Type(YGCheat::kWords[0]);
+  ASSERT_GT(GetPlayerParam(levels::kHumanPlayer, Level().win.parameter), Level().win.value);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+TEST_P(SampleLevelGame, TheLoseConditionEndsTheGameLost) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  if (Level().description.name == "Level1") {
+    PlanLvl1TrainTriggersNow();
+  }
+  Frames(1);
+  ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, levels::kLeaderId, false, true)));
+  Frames(2);
+  Type(YGCheat::kWords[6]);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
+}
+
+std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
+  return SampleLevels()[info.param].description.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySampleLevel, SampleLevelGame,
+                         ::testing::Range<size_t>(0, levels::SampleLevels().size()), LevelName);
+
+}  // namespace

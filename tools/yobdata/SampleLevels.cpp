@@ -1,0 +1,270 @@
+#include "tools/yobdata/SampleLevels.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include "logic/core/CPlayer.h"
+#include "logic/core/TriggerExports.h"
+
+namespace levels {
+namespace {
+
+// The custom trigger kind of CreateTrigger.
+constexpr int32_t kCustomTrigger = 14;
+// A condition is tested this often, in frames.
+constexpr int32_t kConditionFrequency = 25;
+
+struct Grid {
+  std::vector<Street> avenues;
+  std::vector<Street> roads;
+  std::vector<Pond> ponds;
+};
+
+const Grid kGrids[] = {
+    {{{14, 4}, {30, 4}}, {{10, 4}}, {}},
+    {{{10, 4}, {24, 4}, {38, 4}}, {{9, 4}}, {{1, 1, 2}}},
+    {{{16, 4}, {32, 4}}, {{6, 4}, {16, 4}}, {{2, 1, 2}}},
+};
+
+// The middle cell of a sector.
+std::pair<int32_t, int32_t> Middle(const SectorPlan& sector) {
+  return {(sector.cells.left + sector.cells.right) / 2, (sector.cells.top + sector.cells.bottom) / 2};
+}
+
+class Town {
+ public:
+  explicit Town(LevelDescription& description) : level(description), sectors(SectorsOf(description)) {
+    for (const SectorPlan& sector : sectors) {
+      (sector.kind == SectorKind::Yard ? yards : sector.kind == SectorKind::Square ? squares : streets)
+          .push_back(sector);
+    }
+    // Building plots along the top of every yard, eight cells apart.
+    for (const SectorPlan& yard : yards) {
+      for (int32_t x = yard.cells.left + 4; x + 4 <= yard.cells.right; x += 8) {
+        plots.push_back({x, yard.cells.top + 6});
+      }
+    }
+  }
+
+  void Add(const std::string& keyword, int32_t x, int32_t y, int32_t owner, uint8_t orientation = 0) {
+    level.things.push_back({keyword, x, y, orientation, owner, nextId});
+    // A bus or a train takes the next id for its driver.
+    const bool driven = keyword == "TransTrain" || keyword.rfind("Vehicle021", 0) == 0 ||
+                        keyword.rfind("Vehicle038", 0) == 0 || keyword.rfind("Vehicle026", 0) == 0;
+    nextId += driven ? 2 : 1;
+  }
+  void AddOnPlot(const std::string& keyword) {
+    if (nextPlot >= plots.size()) {
+      throw std::logic_error(level.name + ": no plot left for " + keyword);
+    }
+    Add(keyword, plots[nextPlot].first, plots[nextPlot].second, 0);
+    ++nextPlot;
+  }
+  // A row of units from a cell on, one cell apart.
+  void AddCrew(const std::vector<const char*>& keywords, std::pair<int32_t, int32_t> from, int32_t owner) {
+    for (size_t index = 0; index < keywords.size(); ++index) {
+      Add(keywords[index], from.first + static_cast<int32_t>(index) - 2, from.second, owner);
+    }
+  }
+
+  LevelDescription& level;
+  std::vector<SectorPlan> sectors;
+  std::vector<SectorPlan> yards;
+  std::vector<SectorPlan> squares;
+  std::vector<SectorPlan> streets;
+  std::vector<std::pair<int32_t, int32_t>> plots;
+  size_t nextPlot = 0;
+  int32_t nextId = 1;
+};
+
+TriggerPlan VictoryTrigger(int32_t time, int32_t triggerId, const Condition& condition, bool won) {
+  return {kCustomTrigger,
+          {{"time", std::to_string(time)},
+           {"freq", std::to_string(kConditionFrequency)},
+           {"trigerid", std::to_string(triggerId)},
+           {"enable#", "1"},
+           {"#conditions", "1"},
+           {"0: type:", "param"},
+           {"PID", std::to_string(kHumanPlayer)},
+           {"param", std::to_string(condition.parameter)},
+           {"operator", condition.comparison},
+           {"value", std::to_string(condition.value)},
+           {"#actions", "1"},
+           {"0: type:", "victory"},
+           {"team", std::to_string(kHumanPlayer)},
+           {"victory", won ? "1" : "0"}}};
+}
+
+// The logic's scripted triggers some levels carry, by their kind.
+constexpr int32_t kStrategicScore = 8;
+constexpr int32_t kTargetScore = 15;
+constexpr int32_t kStadiumScore = 16;
+constexpr int32_t kNoRepairs = 17;
+constexpr int32_t kShoppersStopped = 18;
+
+enum class Script : int32_t { None, NoRepairs, TargetScore, ShoppersStopped, StrategicScore, StadiumScore };
+
+TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
+                          const std::vector<int32_t>& ids) {
+  TriggerPlan plan{kind, {{"time", "40"}, {"freq", "12"}, {countLabel, std::to_string(ids.size())}}};
+  for (size_t index = 0; index < ids.size(); ++index) {
+    char label[32] = "";
+    std::snprintf(label, sizeof label, entryFormat, static_cast<int>(index));
+    plan.lines.push_back({label, std::to_string(ids[index])});
+  }
+  return plan;
+}
+
+std::vector<TriggerPlan> ScriptTriggers(Script script) {
+  switch (script) {
+    case Script::NoRepairs:
+      return {IdListTrigger(kNoRepairs, "build#", "bid[%d]", {kBankId, kShopId})};
+    case Script::TargetScore:
+      return {IdListTrigger(kTargetScore, "targets#", "tgt[%d]", {kBankId, kWeaponShopId})};
+    case Script::ShoppersStopped:
+      return {{kShoppersStopped, {{"time", "40"}, {"freq", "10"}}}};
+    case Script::StrategicScore:
+      return {{kStrategicScore, {{"time", "40"}, {"freq", "24"}}}};
+    case Script::StadiumScore:
+      // The pub and the hotel stand for the stadiums the fans are brought to.
+      return {IdListTrigger(kStadiumScore, "stadions", "std[%d]", {kPubId, kHotelId})};
+    default:
+      return {};
+  }
+}
+
+struct LevelSketch {
+  const char* file;
+  const char* name;
+  const char* title;
+  int32_t grid;
+  sRGB background;
+  Condition win;
+  bool training;
+  Script script = Script::None;
+};
+
+// The lose condition of every level: player 1 has no living leader.
+constexpr Condition kLeaderLost{ParamLivingLeaders, "<", 1};
+
+const LevelSketch kSketches[] = {
+    {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
+    {"level/Level2.lmp", "Level2", "Away day", 1, {80, 80, 90}, {ParamMoney, ">", 3000}, false},
+    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs},
+    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
+    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
+    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
+    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false},
+    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false},
+    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
+    {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
+    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs},
+    {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
+};
+
+SampleLevel MakeLevel(const LevelSketch& sketch) {
+  SampleLevel made;
+  made.win = sketch.win;
+  made.lose = kLeaderLost;
+  LevelDescription& level = made.description;
+  level.file = sketch.file;
+  level.name = sketch.name;
+  level.title = sketch.title;
+  level.background = sketch.background;
+  const Grid& grid = kGrids[sketch.grid];
+  level.avenues = grid.avenues;
+  level.roads = grid.roads;
+  level.ponds = grid.ponds;
+
+  Town town(level);
+  for (const char* building : {"Pub01-Bulldog", "Shop01-Bakery", "Shop02-Grocer", "Home01-House", "Weapon01-Guns",
+                               "Dope01-Coffeeshop", "Girls01-Club", "Hotel01-Ritz", "Bank01-Central", "PDept",
+                               "Shack01-Kiosk", "Public01-Toilet"}) {
+    town.AddOnPlot(building);
+  }
+  const SectorPlan& firstYard = town.yards.front();
+  town.Add("Obst01-Tree", firstYard.cells.left + 3, firstYard.cells.bottom - 4, 0);
+  town.Add("Scene01-Lamp", firstYard.cells.left + 9, firstYard.cells.bottom - 4, 0);
+  town.Add("Move01-Crate", firstYard.cells.left + 15, firstYard.cells.bottom - 4, 0);
+  const auto [carX, carY] = Middle(town.streets.front());
+  town.Add("Vehicle022-Manta", carX, carY, 0, 2);
+  const auto [golfX, golfY] = Middle(town.streets.back());
+  town.Add("Vehicle025-golf", golfX, golfY, 0, 2);
+
+  const std::pair<int32_t, int32_t> home = Middle(town.squares.front());
+  const std::pair<int32_t, int32_t> away = Middle(town.squares.back());
+  town.AddCrew({"UnitLeader", "UnitSupporter", "UnitSupporter", "UnitSkin", "UnitRaver", "UnitYobbozer"}, home,
+               kHumanPlayer);
+  town.AddCrew({"UnitLeader", "UnitRat", "UnitBiker", "UnitSuit"}, away, kRivalPlayer);
+  const std::pair<int32_t, int32_t> beat = Middle(town.streets[town.streets.size() / 2]);
+  town.AddCrew({"UnitPolice", "UnitPolice"}, beat, kPolicePlayer);
+  town.Add("Innocent01-Granny", beat.first, beat.second + 3, 0);
+  town.Add("Owner01-Baker", beat.first + 2, beat.second + 3, 0);
+  if (town.nextId != kFirstLevelThingId) {
+    throw std::logic_error(level.name + ": the opening things do not match their ids");
+  }
+
+  level.players = {{Seat::Nobody, 0, 0},
+                   {Seat::Human, home.first, home.second},
+                   {Seat::Rival, away.first, away.second},
+                   {Seat::Police, beat.first, beat.second}};
+  // The training level's own triggers wait, parked, until the tutorial
+  // releases them.
+  const int32_t firstTime = sketch.training ? static_cast<int32_t>(kParkedFrame) : 30;
+  level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
+  level.triggers.push_back(VictoryTrigger(firstTime + 1, 2, made.lose, false));
+  // The police hold the street their officers start on.
+  level.triggers.push_back({kCustomTrigger,
+                            {{"time", "40"},
+                             {"trigerid", "3"},
+                             {"#actions", "1"},
+                             {"0: type:", "bot task"},
+                             {"player", std::to_string(kPolicePlayer)},
+                             {"value", "Guard " + std::to_string(kFirstPoliceId) + "-" +
+                                           std::to_string(kFirstPoliceId + kPoliceSize - 1) + " " +
+                                           std::to_string(beat.first) + " " + std::to_string(beat.second)}}});
+  for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
+    level.triggers.push_back(std::move(plan));
+  }
+  return made;
+}
+
+}  // namespace
+
+const std::vector<SampleLevel>& SampleLevels() {
+  static const std::vector<SampleLevel> sampleLevels = [] {
+    std::vector<SampleLevel> list;
+    for (const LevelSketch& sketch : kSketches) {
+      list.push_back(MakeLevel(sketch));
+    }
+    return list;
+  }();
+  return sampleLevels;
+}
+
+std::vector<std::string> SampleResourceNames() {
+  std::vector<std::string> names = AnnouncedKinds();
+  for (const SampleLevel& level : SampleLevels()) {
+    for (const Placement& thing : level.description.things) {
+      names.push_back(thing.keyword);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+bool WriteSampleLevels(const std::string& folder, std::string& failure) {
+  for (const SampleLevel& level : SampleLevels()) {
+    const std::string path = (std::filesystem::path(folder) / level.description.file).string();
+    if (!WriteLevel(level.description, path, failure)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace levels

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/yobdata/LevelBuilder.h"
+
+// The sample levels the data tool writes: the season's eleven levels,
+// "level/Level1.lmp" (the training level) to "level/Level11.lmp", and
+// "mplevel/mplevel0.lmp" for network games. Each is a town of 48 x 24 tiles
+// with streets, blocks of buildings, the player's gang and leader, a rival
+// gang, the police, civilians, vehicles, obstacles, and a win and a lose
+// condition as level triggers.
+namespace levels {
+
+// The folders of the data folder the levels live in.
+constexpr const char* kLevelFolder = "level";
+constexpr const char* kNetworkLevelFolder = "mplevel";
+
+// The thing ids of every sample level's opening things, made first and in
+// this order.
+enum SampleId : int32_t {
+  kPubId = 1,
+  kShopId,
+  kSecondShopId,
+  kHomeId,
+  kWeaponShopId,
+  kDopeHouseId,
+  kGirlsClubId,
+  kHotelId,
+  kBankId,
+  kPoliceStationId,
+  kShackId,
+  kToiletId,
+  kTreeId,
+  kLampId,
+  kCrateId,  // the object the training level has trashed
+  kCarId,
+  kGolfId,
+  kLeaderId,  // player 1's leader; the gang follows
+  kFirstGangId,
+  kGangSize = 5,
+  kRivalLeaderId = kFirstGangId + kGangSize,
+  kFirstRivalId,
+  kRivalSize = 3,
+  kFirstPoliceId = kFirstRivalId + kRivalSize,
+  kPoliceSize = 2,
+  kGrannyId = kFirstPoliceId + kPoliceSize,
+  kBakerId,
+  kFirstLevelThingId,  // the things of each level's own come from here
+};
+
+// The logic players of every sample level.
+constexpr int32_t kHumanPlayer = 1;
+constexpr int32_t kRivalPlayer = 2;
+constexpr int32_t kPolicePlayer = 3;
+
+// What a sample level's win and lose conditions test: player 1's
+// parameter against a bound, checked every few frames from the first
+// frame (the training level's from the parked frame on).
+struct Condition {
+  int32_t parameter = 0;
+  const char* comparison = ">";
+  int32_t value = 0;
+};
+
+struct SampleLevel {
+  LevelDescription description;
+  Condition win;
+  Condition lose;
+};
+
+// The twelve levels in the order above.
+const std::vector<SampleLevel>& SampleLevels();
+
+// Every thing name the sample levels' resource sets list, sorted.
+std::vector<std::string> SampleResourceNames();
+
+// Writes every sample level under folder; false with the reason.
+bool WriteSampleLevels(const std::string& folder, std::string& failure);
+
+}  // namespace levels
