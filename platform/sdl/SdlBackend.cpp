@@ -8,6 +8,7 @@
 #include "platform/Joystick.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageQueue.h"
+#include "platform/sdl/DisplayLossWatch.h"
 #include "platform/sdl/SdlKeys.h"
 
 namespace platform::sdl {
@@ -97,13 +98,20 @@ class SdlBackend final : public Backend {
         joystick = nullptr;
       }
     }
-    SDL_Quit();
+    // Once the display is lost the process is ending: SDL's video would shut
+    // down through the dead connection and wait there for ever.
+    if (!DisplayLost()) {
+      SDL_Quit();
+    }
   }
 
   const char* Name() const override { return "sdl"; }
 
   bool OpenWindow(const WindowSettings& settings) override {
     CloseWindow();
+    if (DisplayLost()) {
+      return false;
+    }
     Uint32 flags = SDL_WINDOW_HIDDEN;
     int width = settings.width;
     int height = settings.height;
@@ -123,16 +131,17 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // A window whose display was lost is only forgotten.
   void CloseWindow() override {
-    if (window_ != nullptr) {
+    if (LiveWindow() != nullptr) {
       SDL_StopTextInput();
       SDL_DestroyWindow(window_);
-      window_ = nullptr;
     }
+    window_ = nullptr;
   }
 
   void ShowWindow(bool visible) override {
-    if (window_ == nullptr) {
+    if (LiveWindow() == nullptr) {
       return;
     }
     if (visible) {
@@ -143,19 +152,19 @@ class SdlBackend final : public Backend {
   }
 
   void SetWindowTitle(const std::string& title) override {
-    if (window_ != nullptr) {
+    if (LiveWindow() != nullptr) {
       SDL_SetWindowTitle(window_, title.c_str());
     }
   }
 
   void SetWindowPosition(int32_t left, int32_t top) override {
-    if (window_ != nullptr) {
+    if (LiveWindow() != nullptr) {
       SDL_SetWindowPosition(window_, left, top);
     }
   }
 
   void PresentFrame(const FrameView& frame) override {
-    if (window_ == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
+    if (LiveWindow() == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
       return;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
@@ -176,6 +185,9 @@ class SdlBackend final : public Backend {
   }
 
   void PumpEvents(MessageQueue& queue) override {
+    if (DisplayLost()) {
+      return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       Translate(event, queue);
@@ -228,12 +240,15 @@ class SdlBackend final : public Backend {
   }
 
   void WarpMouse(int32_t x, int32_t y) override {
-    if (window_ != nullptr) {
+    if (LiveWindow() != nullptr) {
       SDL_WarpMouseInWindow(window_, x, y);
     }
   }
 
   void WaitForEvents(int32_t timeoutMilliseconds) override {
+    if (DisplayLost()) {
+      return;
+    }
     if (timeoutMilliseconds < 0) {
       SDL_WaitEvent(nullptr);
     } else {
@@ -315,6 +330,9 @@ class SdlBackend final : public Backend {
   void UpdateAudio() override {}
 
  private:
+  // The window while its display can be reached; null once it was lost.
+  SDL_Window* LiveWindow() const { return DisplayLost() ? nullptr : window_; }
+
   // What SDL's audio thread reads; set before the device starts pulling.
   struct AudioPull {
     AudioSource* source = nullptr;
@@ -383,7 +401,7 @@ class SdlBackend final : public Backend {
         // SDL reports the client area's corner; the game keeps the outer one.
         int top = 0;
         int left = 0;
-        if (window_ != nullptr) {
+        if (LiveWindow() != nullptr) {
           SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
         }
         queue.Deliver({MessageKind::Move, 0, event.data1 - left, event.data2 - top});
@@ -438,6 +456,8 @@ class SdlBackend final : public Backend {
     return joystick;
   }
 
+  // Made first and gone last, so the watch covers SDL's own shut-down.
+  DisplayLossWatch displayLossWatch_;
   SDL_Window* window_ = nullptr;
   uint32_t wakeEvent_;
   SDL_AudioDeviceID audioDevice_ = 0;

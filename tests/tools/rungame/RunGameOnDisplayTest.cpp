@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "ChildProgram.h"
+#include "platform/sdl/DisplayLossWatch.h"
 #include "support/TempFolder.h"
 #include "tools/ArchiveWriter.h"
 
@@ -42,6 +45,8 @@ constexpr auto kStartPageBound = 180s;
 constexpr auto kGrabInterval = 250ms;
 constexpr auto kCloseBound = 5s;
 constexpr auto kDisplayStopBound = 5s;
+// A game that has lost its display ends at once; one that hangs never does.
+constexpr auto kDisplayLossBound = 15s;
 
 std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -63,12 +68,19 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
 // among the free ones.
 class VirtualDisplay {
  public:
-  ~VirtualDisplay() {
-    if (server_) {
-      // Asked to end, the server removes its lock and socket files.
-      server_->Signal(SIGTERM);
-      server_->WaitFor(kDisplayStopBound);
+  ~VirtualDisplay() { Stop(); }
+
+  // Ends the server, and with it every connection to it; false when it still
+  // runs after its bound.
+  bool Stop() {
+    if (!server_) {
+      return true;
     }
+    // Asked to end, the server removes its lock and socket files.
+    server_->Signal(SIGTERM);
+    const bool ended = server_->WaitFor(kDisplayStopBound).has_value();
+    server_.reset();
+    return ended;
   }
 
   // Starts the server; false with the reason when it does not start.
@@ -132,6 +144,28 @@ class VirtualDisplay {
 
   std::unique_ptr<ChildProgram> server_;
   std::string name_;
+};
+
+// The games of these tests run in the one sample data folder, which the
+// script writes when it is missing, and each starts its log "Debug.txt"
+// there afresh: a test holds the folder (a lock on a file beside it) for
+// as long as its game runs, so games of tests run in parallel take turns.
+class SampleDataLock {
+ public:
+  SampleDataLock() : descriptor_(::open(RUNGAME_DATA ".lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    while (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~SampleDataLock() {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
+    }
+  }
+  SampleDataLock(const SampleDataLock&) = delete;
+  SampleDataLock& operator=(const SampleDataLock&) = delete;
+
+ private:
+  int descriptor_;
 };
 
 struct DisplayCloser {
@@ -281,6 +315,23 @@ void SendClose(Display* display, Window window) {
   XFlush(display);
 }
 
+// The game's window once it is shown on the display; 0 when none is within
+// the bound, or the game ended first.
+Window WaitForWindow(Display* display, ChildProgram& game) {
+  for (const auto end = std::chrono::steady_clock::now() + kWindowBound;
+       game.Running() && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(100ms);
+    if (const Window window = FindWindowTitled(display, DefaultRootWindow(display), kWindowTitle)) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        return window;
+      }
+    }
+  }
+  return 0;
+}
+
 // For failure messages: whether the game ended before its time.
 std::string Ended(ChildProgram& game) {
   return game.Running() || !game.ExitStatus()
@@ -297,33 +348,39 @@ std::string LeakOptions() {
                                                   : suppressions;
 }
 
+// The test build's game on the sample data, started by the script on the
+// display, its output going to the log.
+std::unique_ptr<ChildProgram> StartGame(const VirtualDisplay& display,
+                                        const std::filesystem::path& folder,
+                                        const std::filesystem::path& log) {
+  return std::make_unique<ChildProgram>(
+      std::vector<std::string>{RUNGAME_SCRIPT, RUNGAME_GAME, RUNGAME_DATA_TOOL, RUNGAME_DATA},
+      ChangedEnvironment({{"DISPLAY", display.Name()},
+                          {"WAYLAND_DISPLAY", std::nullopt},
+                          {"YOB_HEADLESS", std::nullopt},
+                          {"SDL_VIDEODRIVER", "x11"},
+                          {"SDL_AUDIODRIVER", "dummy"},
+                          {"YOB_RUNTIME_DIR", folder.string()},
+                          {"LSAN_OPTIONS", LeakOptions()}}),
+      log);
+}
+
 TEST(RunGameOnDisplayTest, TheWindowShowsTheStartPageAndClosingItEndsTheGame) {
   const std::filesystem::path& folder = testing_support::TestFolder();
+  const SampleDataLock dataLock;
   VirtualDisplay display;
   std::string failure;
   ASSERT_TRUE(display.Start(folder, failure)) << failure;
 
   const std::filesystem::path log = folder / "run.log";
-  ChildProgram game({RUNGAME_SCRIPT, RUNGAME_GAME, RUNGAME_DATA_TOOL, RUNGAME_DATA},
-                    ChangedEnvironment({{"DISPLAY", display.Name()},
-                                        {"WAYLAND_DISPLAY", std::nullopt},
-                                        {"YOB_HEADLESS", std::nullopt},
-                                        {"SDL_VIDEODRIVER", "x11"},
-                                        {"SDL_AUDIODRIVER", "dummy"},
-                                        {"YOB_RUNTIME_DIR", folder.string()},
-                                        {"LSAN_OPTIONS", LeakOptions()}}),
-                    log);
+  const std::unique_ptr<ChildProgram> runningGame = StartGame(display, folder, log);
+  ChildProgram& game = *runningGame;
   ASSERT_TRUE(game.Started());
 
   const DisplayConnection connection(XOpenDisplay(display.Name().c_str()));
   ASSERT_NE(connection, nullptr) << "no connection to the test's display " << display.Name();
 
-  Window window = 0;
-  for (const auto end = std::chrono::steady_clock::now() + kWindowBound;
-       window == 0 && game.Running() && std::chrono::steady_clock::now() < end;) {
-    std::this_thread::sleep_for(100ms);
-    window = FindWindowTitled(connection.get(), DefaultRootWindow(connection.get()), kWindowTitle);
-  }
+  const Window window = WaitForWindow(connection.get(), game);
   ASSERT_NE(window, 0u) << "no window \"" << kWindowTitle << "\" within " << kWindowBound.count()
                         << " s" << Ended(game) << "; the script's output:\n"
                         << FileText(log);
@@ -357,6 +414,44 @@ TEST(RunGameOnDisplayTest, TheWindowShowsTheStartPageAndClosingItEndsTheGame) {
   ASSERT_TRUE(status) << "the game still runs " << kCloseBound.count()
                       << " s after its window's close";
   EXPECT_EQ(*status, 0) << FileText(log);
+}
+
+// The X server going away (the session ends, the server is killed) ends
+// the game at once, with a line that says why and a failed status, rather
+// than leaving it hung on the dead connection.
+TEST(RunGameOnDisplayTest, LosingTheDisplayEndsTheGameWithALoggedLine) {
+  const std::filesystem::path& folder = testing_support::TestFolder();
+  const SampleDataLock dataLock;
+  VirtualDisplay display;
+  std::string failure;
+  ASSERT_TRUE(display.Start(folder, failure)) << failure;
+
+  const std::filesystem::path log = folder / "run.log";
+  const std::unique_ptr<ChildProgram> game = StartGame(display, folder, log);
+  ASSERT_TRUE(game->Started());
+  {
+    // The test's own connection goes before the server: Xlib would end the
+    // test itself when the server went under it.
+    const DisplayConnection connection(XOpenDisplay(display.Name().c_str()));
+    ASSERT_NE(connection, nullptr) << "no connection to the test's display " << display.Name();
+    ASSERT_NE(WaitForWindow(connection.get(), *game), 0u)
+        << "no window \"" << kWindowTitle << "\" within " << kWindowBound.count() << " s"
+        << Ended(*game) << "; the script's output:\n"
+        << FileText(log);
+  }
+
+  ASSERT_TRUE(display.Stop()) << "Xvfb still runs " << kDisplayStopBound.count()
+                              << " s after it was asked to end";
+  const std::optional<int> status = game->WaitFor(kDisplayLossBound);
+  ASSERT_TRUE(status) << "the game still runs " << kDisplayLossBound.count()
+                      << " s after its display was lost; its output:\n"
+                      << FileText(log);
+  EXPECT_EQ(*status, platform::sdl::kDisplayLostStatus) << FileText(log);
+  const std::string expectedLine =
+      "The connection to the X display \"" + display.Name() + "\" was lost; the program ends\n";
+  EXPECT_NE(FileText(log).find(expectedLine), std::string::npos)
+      << "no line \"" << expectedLine << "\" in the output:\n"
+      << FileText(log);
 }
 
 }  // namespace
