@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "runtime/Config.h"
 #include "runtime/FileNames.h"
 #include "runtime/FileTypes.h"
+#include "runtime/FolderTemporaries.h"
 #include "runtime/Folders.h"
 #include "runtime/RTSState.h"
 
@@ -232,11 +234,32 @@ void RemoveQuietly(const std::string& name) {
 
 // A pack killed by an earlier version of this code left "<name>.tmp"; a
 // killed creation left "<name>.new". Neither is ever read: both go at the
-// next open, unless this process is creating that archive now.
+// next open, unless this process is creating that archive now. Each is found
+// as the file-name mapping finds any file (in any case), but without listing
+// the folder once per archive opened.
 void RemoveStaleTemporaries(const std::string& name) {
-  RemoveQuietly(name + ".tmp");
-  if (!IsBeingCreated(name)) {
-    RemoveQuietly(name + ".new");
+  if (name.size() + 4 > platform::kMaxFileNameLength) {
+    return;  // no temporary of that name reaches a file
+  }
+  const size_t separator = name.find_last_of("\\/");
+  size_t leafStart = separator == std::string::npos ? 0 : separator + 1;
+  if (separator == std::string::npos && name.size() >= 2 && name[1] == ':') {
+    leafStart = 2;  // "C:name"
+  }
+  const std::optional<std::string> folder =
+      platform::MapFileName(name.substr(0, leafStart).c_str());
+  if (!folder) {
+    return;
+  }
+  const std::string leaf = name.substr(leafStart);
+  for (const char* suffix : {".tmp", ".new"}) {
+    if (std::strcmp(suffix, ".new") == 0 && IsBeingCreated(name)) {
+      continue;
+    }
+    if (const auto path = FindTemporaryNoCase(*folder, leaf + suffix)) {
+      std::remove(path->c_str());
+      ForgetFolderTemporaries();
+    }
   }
 }
 

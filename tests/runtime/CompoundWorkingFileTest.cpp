@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -431,6 +433,84 @@ TEST_F(CompoundWorkingFileTest, StaleTemporariesGoAtTheNextOpen) {
   ASSERT_NE(compound, nullptr);
   EXPECT_EQ(ReadEntry(compound, "b"), "2");
   CloseCompound(compound);
+}
+
+// A folder whose last change lies an hour back, as a save folder between
+// two sessions: its listing of temporaries is kept from one open to the next.
+void SettleFolder(const std::filesystem::path& folder) {
+  std::filesystem::last_write_time(
+      folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// Opening "kept.lmp" finds its temporaries as any name is found: the exact
+// spelling first, otherwise the first spelling in byte order that differs only
+// in case; other archives' temporaries and other names stay. Each case runs in
+// a folder just written and in a settled one.
+TEST_F(CompoundWorkingFileTest, StaleTemporariesAreFoundInAnyCase) {
+  struct StaleCase {
+    const char* label;
+    std::vector<std::string> present;
+    std::vector<std::string> removed;
+  };
+  const std::vector<StaleCase> cases = {
+      {"exact spellings",
+       {"kept.lmp.tmp", "kept.lmp.new", "other.lmp.tmp"},
+       {"kept.lmp.tmp", "kept.lmp.new"}},
+      {"other case",
+       {"KEPT.LMP.TMP", "Kept.Lmp.New", "other.lmp.TMP", "kept.lmp.tmp.old", "kept.lmp.tm"},
+       {"KEPT.LMP.TMP", "Kept.Lmp.New"}},
+      {"exact spelling first",
+       {"kept.lmp.tmp", "KEPT.LMP.TMP", "Kept.lmp.NEW"},
+       {"kept.lmp.tmp", "Kept.lmp.NEW"}},
+      {"first in byte order", {"Kept.lmp.tmp", "KEPT.lmp.tmp", "kEPT.lmp.tmp"}, {"KEPT.lmp.tmp"}},
+  };
+  int number = 0;
+  for (const bool settled : {false, true}) {
+    for (const StaleCase& test : cases) {
+      SCOPED_TRACE(std::string(test.label) +
+                   (settled ? ", settled folder" : ", folder just written"));
+      const std::string sub = "case" + std::to_string(number++);
+      std::filesystem::create_directory(sub);
+      StoreBytes(sub + "/kept.lmp", BuildArchive({{"a", "1"}}));
+      for (const std::string& name : test.present) {
+        std::ofstream(sub + "/" + name, std::ios::binary) << "stale";
+      }
+      if (settled) {
+        SettleFolder(sub);
+      }
+      CompoundHandle compound = OpenCompound((folder + sub + "\\kept.lmp").c_str(), false);
+      ASSERT_NE(compound, nullptr);
+      EXPECT_EQ(ReadEntry(compound, "a"), "1");
+      CloseCompound(compound);
+      for (const std::string& name : test.present) {
+        const bool removed =
+            std::find(test.removed.begin(), test.removed.end(), name) != test.removed.end();
+        EXPECT_EQ(std::filesystem::exists(sub + "/" + name), !removed) << name;
+      }
+    }
+  }
+}
+
+// Opening many archives of a settled folder lists it once; a temporary that
+// appears afterwards still goes at the next open.
+TEST_F(CompoundWorkingFileTest, StaleTemporaryWrittenLaterInASettledFolderGoes) {
+  StoreBytes("kept.lmp", BuildArchive({{"a", "1"}}));
+  StoreBytes("other.lmp", BuildArchive({{"b", "2"}}));
+  const auto openBoth = [&] {
+    for (const char* name : {"kept.lmp", "other.lmp"}) {
+      CompoundHandle compound = OpenCompound(GameName(name).c_str(), false);
+      ASSERT_NE(compound, nullptr) << name;
+      CloseCompound(compound);
+    }
+  };
+  for (const char* stale : {"KEPT.LMP.NEW", "Other.Lmp.Tmp"}) {
+    SCOPED_TRACE(stale);
+    SettleFolder(".");
+    openBoth();
+    std::ofstream(stale, std::ios::binary) << "stale";
+    openBoth();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "runtime/FolderTemporaries.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace {
+
+// A file system stamps a change with its own coarse clock: a change made
+// after a listing may carry the same time as the last change before it
+// when both fall into one tick. A listing is therefore kept only when the
+// folder's last modification is older than this when the listing starts.
+// Local Linux file systems tick at 10 ms or finer; one whose times carry no
+// nanoseconds may count in steps of whole seconds (two on the oldest ones).
+constexpr int64_t kFineSettleNanoseconds = 100'000'000;
+constexpr int64_t kCoarseSettleNanoseconds = 3'000'000'000;
+
+struct tFolderState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified = {};
+  timespec changed = {};
+};
+
+struct tTemporaryListing {
+  bool kept = false;
+  std::string folder;
+  tFolderState state;
+  std::vector<std::string> names;  // in byte order
+};
+
+tTemporaryListing listing;
+
+int64_t Nanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<int64_t>(time.tv_nsec);
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameState(const tFolderState& a, const tFolderState& b) {
+  return a.device == b.device && a.inode == b.inode && SameTime(a.modified, b.modified) &&
+         SameTime(a.changed, b.changed);
+}
+
+std::optional<tFolderState> StateOf(const std::string& folder) {
+  struct stat status;
+  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    return std::nullopt;
+  }
+  tFolderState state;
+  state.device = status.st_dev;
+  state.inode = status.st_ino;
+  state.modified = status.st_mtim;
+  state.changed = status.st_ctim;
+  return state;
+}
+
+bool EndsWithNoCase(const std::string& name, const char* suffix) {
+  const std::string tail = suffix;
+  return name.size() >= tail.size() &&
+         platform::SameNameNoCase(name.substr(name.size() - tail.size()), tail);
+}
+
+bool IsTemporaryName(const std::string& name) {
+  return EndsWithNoCase(name, ".tmp") || EndsWithNoCase(name, ".new");
+}
+
+// Whether adding, removing or renaming an entry from now on is sure to move
+// the folder's modification time.
+bool HasSettled(const tFolderState& state, const timespec& now) {
+  const int64_t settle =
+      state.modified.tv_nsec == 0 ? kCoarseSettleNanoseconds : kFineSettleNanoseconds;
+  return Nanoseconds(now) - Nanoseconds(state.modified) > settle;
+}
+
+// Lists the folder's temporary names into listing; it is kept for later
+// lookups only when the folder had settled before the listing began.
+bool ListFolder(const std::string& folder) {
+  listing.kept = false;
+  listing.names.clear();
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::optional<tFolderState> state = StateOf(folder);
+  if (!state) {
+    return false;
+  }
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) {
+    return false;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (IsTemporaryName(name)) {
+      listing.names.push_back(name);
+    }
+  }
+  closedir(entries);
+  std::sort(listing.names.begin(), listing.names.end());
+  listing.folder = folder;
+  listing.state = *state;
+  listing.kept = HasSettled(*state, now);
+  return true;
+}
+
+bool ListingHolds(const std::string& folder) {
+  if (!listing.kept || listing.folder != folder) {
+    return false;
+  }
+  const std::optional<tFolderState> state = StateOf(folder);
+  return state && SameState(*state, listing.state);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& leaf) {
+  return (folder.empty() || folder.back() == '/') ? folder + leaf : folder + "/" + leaf;
+}
+
+}  // namespace
+
+std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
+                                               const std::string& leaf) {
+  if (!IsTemporaryName(leaf)) {
+    return std::nullopt;
+  }
+  if (!ListingHolds(linuxFolder)) {
+    const std::string exact = JoinPath(linuxFolder, leaf);
+    struct stat status;
+    if (lstat(exact.c_str(), &status) == 0) {
+      return exact;
+    }
+    if (!ListFolder(linuxFolder)) {
+      return std::nullopt;
+    }
+  }
+  // The listing is in byte order: the first name that matches in any case is
+  // the one the mapping would take, unless the exact spelling is there too.
+  const auto& names = listing.names;
+  if (std::binary_search(names.begin(), names.end(), leaf)) {
+    return JoinPath(linuxFolder, leaf);
+  }
+  const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+    return platform::SameNameNoCase(name, leaf);
+  });
+  if (found == names.end()) {
+    return std::nullopt;
+  }
+  return JoinPath(linuxFolder, *found);
+}
+
+void ForgetFolderTemporaries() {
+  listing.kept = false;
+  listing.names.clear();
+}

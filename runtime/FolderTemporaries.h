@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Finding the temporary files an archive leaves beside itself
+// ("<archive>.tmp", "<archive>.new") when a process is killed.
+//
+// A temporary is looked up as the file-name mapping looks up any file: the
+// exact spelling first, otherwise the first entry in byte order whose name
+// differs from it only in case. Listing the folder for every archive opened
+// would make reading N archives of one folder cost N x N, so the folder's
+// names ending in ".tmp" or ".new" (whatever their case) are listed once and
+// kept while the folder stays unchanged: the same folder, the same
+// modification and change times, and a modification time old enough that a
+// later change cannot share it.
+
+// The Linux path of the entry of linuxFolder named leaf, ignoring case, or
+// empty when there is none. Only names ending in ".tmp" or ".new" (in any
+// case) are looked up; others are never found.
+std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
+                                               const std::string& leaf);
+
+// Drops the kept listing, for a caller that has just changed the folder.
+void ForgetFolderTemporaries();
