@@ -336,6 +336,12 @@ bool YGGame::StartMenu(bool keepLevel, int32_t, int32_t, int32_t page) {
       }
     }
     if (Engine != nullptr) {
+      // Menus that are current already are not resumed by a switch, so
+      // nothing else shows the cursor that a start hid (a level that
+      // could not load comes back here).
+      if (Engine->Level == MenuLevel && Engine->CursorCount == 0) {
+        Engine->ShowCursor(true);
+      }
       Engine->RequestLevel(MenuLevel);
     }
   });

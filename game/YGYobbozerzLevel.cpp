@@ -569,11 +569,27 @@ void YGYobbozerzLevel::AddGore(int32_t cellX, int32_t cellY, int32_t kind, float
   if (!merged) {
     tree->Insert(decal.release());
   }
-  const auto column = static_cast<int32_t>(FloorDivide(left, kCellsToPixels));
-  const auto row = static_cast<int32_t>(FloorDivide(top, kCellsToPixels));
-  const auto columns = static_cast<int32_t>(FloorDivide(right, kCellsToPixels) - column + 1);
-  const auto rows = static_cast<int32_t>(FloorDivide(bottom, kCellsToPixels) - row + 1);
   YGTileGraphic* ground = TileLayer != nullptr ? TileLayer->TileGraphic : nullptr;
+  // The tiles under the decal, cut to the map: a splash by the edge (a
+  // logic larger than its tile map) redraws only the tiles there are, and
+  // one wholly off the map has no ground to redraw.
+  int64_t firstColumn = FloorDivide(left, kCellsToPixels);
+  int64_t firstRow = FloorDivide(top, kCellsToPixels);
+  int64_t lastColumn = FloorDivide(right, kCellsToPixels);
+  int64_t lastRow = FloorDivide(bottom, kCellsToPixels);
+  if (ground != nullptr) {
+    firstColumn = std::max<int64_t>(firstColumn, 0);
+    firstRow = std::max<int64_t>(firstRow, 0);
+    lastColumn = std::min<int64_t>(lastColumn, int64_t{ground->MapWidth} - 1);
+    lastRow = std::min<int64_t>(lastRow, int64_t{ground->MapHeight} - 1);
+    if (lastColumn < firstColumn || lastRow < firstRow) {
+      return;
+    }
+  }
+  const auto column = static_cast<int32_t>(firstColumn);
+  const auto row = static_cast<int32_t>(firstRow);
+  const auto columns = static_cast<int32_t>(lastColumn - firstColumn + 1);
+  const auto rows = static_cast<int32_t>(lastRow - firstRow + 1);
   YGCleanPatch* patch = nullptr;
   try {
     patch = ground != nullptr ? ground->GetCleanPatch(column, row, columns, rows, 0, 0) : nullptr;

@@ -149,8 +149,8 @@ YGMenuLevel::~YGMenuLevel() {
   if (MenuLevel == this) {
     MenuLevel = nullptr;
   }
-  if (PlayerColourTable() == PlayerColours) {
-    SetPlayerColourTable(nullptr);
+  if (PublishedPlayerColours() == PlayerColours) {
+    PublishPlayerColours(nullptr);
   }
 }
 
@@ -271,10 +271,10 @@ void YGMenuLevel::Populate() {
   Engine->ShowCursor(true);
   ShowPage(1);
   for (int32_t index = 0; index < kPlayerColourCount; ++index) {
-    PlayerColours[index] =
-        GetColor(kPlayerColourRGB[index][0], kPlayerColourRGB[index][1], kPlayerColourRGB[index][2]);
+    const sRGB& colour = kBasePlayerColours[index];
+    PlayerColours[index] = GetColor(colour.Red, colour.Green, colour.Blue);
   }
-  SetPlayerColourTable(PlayerColours);
+  PublishPlayerColours(PlayerColours);
 }
 
 void YGMenuLevel::BuildCreditsScroller() {

@@ -2,8 +2,6 @@
 
 namespace {
 
-const uint32_t* publishedPlayerColours = nullptr;
-
 constexpr sRGB Bgr(uint8_t blue, uint8_t green, uint8_t red) {
   sRGB colour{};
   colour.Blue = blue;
@@ -36,13 +34,6 @@ int32_t WrapColourIndex(int32_t value) {
   const int32_t wrapped = value % kMenuColourCount;
   return wrapped < 0 ? wrapped + kMenuColourCount : wrapped;
 }
-
-const uint8_t kPlayerColourRGB[kPlayerColourCount][3] = {{160, 160, 160}, {156, 45, 45}, {50, 44, 155},
-                                                         {16, 16, 64},    {70, 149, 83}, {224, 141, 83},
-                                                         {239, 213, 0},   {148, 63, 163}};
-
-const uint32_t* PlayerColourTable() { return publishedPlayerColours; }
-void SetPlayerColourTable(const uint32_t* table) { publishedPlayerColours = table; }
 
 const tMenuBarRecord kMenuBarRecords[kMenuBarCount] = {
     {45, 64, "mnbtidC", "mibtresume", 21},     {45, 127, "mnbtseasonC", "mibtrestart", 22},

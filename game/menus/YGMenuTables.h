@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/PlayerColourTable.h"
 #include "runtime/Graphics.h"
 
 // The menus' fixed tables: the screen-size offsets and the colour tables,
@@ -26,13 +27,9 @@ extern const sRGB kMenuColours[kMenuColourCount];
 // value wrapped into 0..8 (a negative step from 0 gives 8).
 int32_t WrapColourIndex(int32_t value);
 
-// The player colours as red, green, blue; the menu level converts them to
-// display colours and publishes the table for the game.
-constexpr int32_t kPlayerColourCount = 8;
-extern const uint8_t kPlayerColourRGB[kPlayerColourCount][3];
-// The converted table of the menu level, null before it is populated.
-const uint32_t* PlayerColourTable();
-void SetPlayerColourTable(const uint32_t* table);
+// The player colours are the game's table (kPlayerColourCount,
+// kBasePlayerColours): the menu level converts them to display colours and
+// publishes them there with PublishPlayerColours.
 
 // The header sprites, in the order the menu level makes them.
 enum tMenuHeader : int32_t {

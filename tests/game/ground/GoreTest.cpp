@@ -10,6 +10,7 @@
 #include "base/LumoMemoryStream.h"
 #include "game/YGCleanPatch.h"
 #include "game/YGGore.h"
+#include "game/YGLevel.h"
 #include "runtime/Blend.h"
 
 namespace ground_testing {
@@ -211,6 +212,62 @@ TEST_F(GroundTest, GoreOfNoAmountMakesNothing) {
   }
   EXPECT_TRUE(DecalsOf(GoreMap).empty());
   EXPECT_TRUE(SurfacePixels() == before);
+}
+
+// A logic larger than its tile map splashes past the map's edges.
+TEST_F(GroundTest, GoreOffTheMapRedrawsNoGroundAndLogsNothing) {
+  StartGround(30, 20);  // 60 x 80 logic cells
+  const std::vector<uint32_t> before = SurfacePixels();
+  struct Case {
+    const char* what;
+    int32_t cellX, cellY;
+  };
+  const Case cases[] = {{"right of the map", 65, 10},
+                        {"below the map", 10, 90},
+                        {"left of the map", -5, 10},
+                        {"above the map", 10, -5},
+                        {"past a corner", 100, 100}};
+  for (const Case& test : cases) {
+    game->AddGore(test.cellX, test.cellY, 1, 0.6f);
+    EXPECT_FALSE(framework_testing::LogHas("cleanpatch")) << test.what;
+  }
+  EXPECT_TRUE(SurfacePixels() == before);
+}
+
+TEST_F(GroundTest, GoreAcrossTheMapsCornerRedrawsTheTileOnTheMap) {
+  StartGround(30, 20);
+  const std::vector<uint32_t> before = SurfacePixels();
+  const int32_t surfaceWidth = ground->Columns * 40;
+  // A seed whose offsets put the 21 x 11 decal of cell (0, 0) across the
+  // top-left corner, its opaque part over pixel (0, 0).
+  int32_t offsetX = 0;
+  int32_t offsetY = 0;
+  uint32_t seed = 1;
+  for (;; ++seed) {
+    SetRandomSeed(seed);
+    offsetX = RandomRange(-10, 10);
+    offsetY = RandomRange(-5, 5);
+    if (offsetX < 0 && offsetX > -10 && offsetY < 0) {
+      break;
+    }
+  }
+  SetRandomSeed(seed);
+  game->AddGore(0, 0, 1, 0.6f);
+  EXPECT_FALSE(framework_testing::LogHas("cleanpatch"));
+  EXPECT_EQ(SurfacePixel(0, 0), Blended(before[0], kBlendedGore, 255));
+  // Past the decal the corner tile shows its ground again.
+  const int32_t clear = 10 + offsetX;
+  EXPECT_EQ(SurfacePixel(clear, 0), before[static_cast<size_t>(clear)]);
+  EXPECT_EQ(SurfacePixel(0, 11 + offsetY), before[static_cast<size_t>(11 + offsetY) * surfaceWidth]);
+}
+
+TEST_F(GroundTest, GoreOnTheMapWithoutTilesStillReportsThePatch) {
+  StartGround(30, 20);
+  YGLevel* loader = LevelLoader;
+  LevelLoader = nullptr;  // no tile set: the patch cannot be made
+  game->AddGore(10, 10, 1, 0.6f);
+  LevelLoader = loader;
+  EXPECT_TRUE(framework_testing::LogHas("(INT) Couldn't create cleanpatch"));
 }
 
 TEST_F(GroundTest, ASecondSplashOnTheFirstMakesItBigger) {

@@ -12,12 +12,10 @@
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMiniMapPanel.h"
 #include "game/interface/YGMinimapPointer.h"
+#include "game/PlayerColourTable.h"
 #include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGMenuTables.h"
 #include "logic/core/GroundMap.h"
-
-// The player colour table's reader (its header and the menus' tables both
-// name the table's size).
-bool GetPlayerMaskColour(int32_t variant, sRGB& colour);
 
 namespace interface_testing {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "MenuFixture.h"
 #include "framework/LumoGraphicNode.h"
+#include "game/PlayerColourTable.h"
 #include "game/menus/YGMenuTables.h"
 
 namespace menu_testing {
@@ -32,6 +33,18 @@ TEST_F(ColourTest, StepColourWrapsAndSkipsTheOtherIndex) {
     MenuLevel->StepColour(test.which, test.step);
     EXPECT_EQ(MenuLevel->MainColourIndex, test.wantMain);
     EXPECT_EQ(MenuLevel->MenuColourIndex, test.wantMenu);
+  }
+}
+
+TEST_F(ColourTest, MenusPublishThePlayerColoursTheGameReads) {
+  ASSERT_TRUE(StartMenus());
+  ASSERT_EQ(PublishedPlayerColours(), MenuLevel->PlayerColours);
+  for (int32_t variant = 0; variant < kPlayerColourCount; ++variant) {
+    const sRGB& base = kBasePlayerColours[variant];
+    EXPECT_EQ(MenuLevel->PlayerColours[variant], GetColor(base.Red, base.Green, base.Blue)) << variant;
+    sRGB mask;
+    ASSERT_TRUE(GetPlayerMaskColour(variant, mask));
+    EXPECT_EQ(ConvertRGB(mask), MenuLevel->PlayerColours[variant]) << variant;
   }
 }
 

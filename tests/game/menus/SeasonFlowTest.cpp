@@ -383,6 +383,19 @@ TEST_F(SeasonTest, IntroThatRunsOutStartsTheGame) {
   EXPECT_TRUE(PulseUntilRunning());
 }
 
+TEST_F(SeasonTest, LevelThatCannotLoadReturnsToTheMenusWithTheCursor) {
+  // No level file is written: the level's path leads nowhere.
+  OpenSeasonPage();
+  ASSERT_GT(Engine->CursorCount, 0u);
+  ClickStart();
+  ASSERT_TRUE(PulseUntil([&] { return game_testing::LogHas("Couldn't start game"); }));
+  ASSERT_TRUE(PulseUntil([&] { return MenuLevel->CurrentPage == 5; }));
+  Pulse();
+  EXPECT_EQ(Engine->Level, MenuLevel);
+  // Shown once: the next game's start hides it again.
+  EXPECT_EQ(Engine->CursorCount, 1u);
+}
+
 TEST_F(SeasonTest, ClosingMovieThenTheCreditsThenTheMainMenu) {
   WriteMovie("outtro", 2, 640, 20);
   WriteMovie("outtrotit", 2, 640, 20);
