@@ -30,11 +30,16 @@
 #include "game/YGLevel.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/COrderPackage.h"
+#include "logic/core/CPlayer.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/core/YLEventListener.h"
+#include "logic/triggers/GameOverTrigger.h"
+#include "logic/triggers/TriggerPlayerBus.h"
+#include "logic/world/YLTCar.h"
+#include "logic/world/YLThing.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageQueue.h"
 #include "platform/Testing.h"
@@ -60,9 +65,10 @@ constexpr uint32_t kControl = 8;
 // then takes some 15 seconds in the sanitizer build.
 constexpr int32_t kDrawnFrames = 100;
 constexpr int32_t kLogicFrames = 1000;
-// The conditions are tested every 25 frames; the end then takes a few
-// frames to reach the menus.
-constexpr int32_t kGameOverBound = 120;
+// The conditions are tested every 25 frames, the bus level's game over
+// from its bus's arrival on, every 24; the end then takes a few frames to
+// reach the menus. Pulses, each running the logic when its frame is due.
+constexpr int32_t kGameOverBound = 240;
 
 // Log lines that tell of something the level lacks or the game refused.
 const char* const kTroubleWords[] = {"Couldn't find", "Couldn't load", "Couldn't open", "Couldn't read",
@@ -118,8 +124,11 @@ class GameOverListener : public YLEventListener {
 // The game program started on the sample data: the data folder is the
 // shared folder the level archives and "resource.lmp" are read from, its
 // global archive is current and its "cd" folder is the disc.
-class SampleLevelGame : public framework_testing::FrameworkTest, public ::testing::WithParamInterface<size_t> {
+class SampleGame : public framework_testing::FrameworkTest {
  protected:
+  // The index of the level played among the sample levels.
+  virtual size_t LevelIndex() const = 0;
+
   void SetUp() override {
     FrameworkTest::SetUp();
     data = yobdata_testing::FirstRun();
@@ -158,7 +167,7 @@ class SampleLevelGame : public framework_testing::FrameworkTest, public ::testin
     FrameworkTest::TearDown();
   }
 
-  const SampleLevel& Level() const { return SampleLevels()[GetParam()]; }
+  const SampleLevel& Level() const { return SampleLevels()[LevelIndex()]; }
 
   // Starts a single-player game of the level as the menus start one and
   // pulses until its game level runs.
@@ -218,10 +227,43 @@ class SampleLevelGame : public framework_testing::FrameworkTest, public ::testin
     return outcomes;
   }
 
+  // Selects the things first to last - 1 of player as that player sees the
+  // game and kills them with the cheat box.
+  void SelectAndKill(int32_t player, int32_t first, int32_t last) {
+    for (int32_t id = first; id < last; ++id) {
+      ASSERT_TRUE(SendOrder(GenerateSelectionOrder(player, id, id != first, true))) << id;
+    }
+    Frames(2);
+    Type(YGCheat::kWords[6]);
+  }
+
   std::filesystem::path data;
   CompoundHandle global = nullptr;
   // Outlives the logic, which the tear-down stops.
   GameOverListener heard;
+};
+
+class SampleLevelGame : public SampleGame, public ::testing::WithParamInterface<size_t> {
+ protected:
+  size_t LevelIndex() const override { return GetParam(); }
+};
+
+// The game on the sample level of that name.
+class NamedLevelGame : public SampleGame {
+ protected:
+  virtual const char* Named() const = 0;
+  size_t LevelIndex() const override {
+    size_t index = 0;
+    while (index + 1 < SampleLevels().size() && SampleLevels()[index].description.name != Named()) {
+      ++index;
+    }
+    return index;
+  }
+};
+
+class BusLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level2"; }
 };
 
 TEST_P(SampleLevelGame, LoadsDrawsAndRunsWithoutAMissingPiece) {
@@ -276,6 +318,8 @@ TEST_P(SampleLevelGame, TheWinConditionEndsTheGameWon) {
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
 }
 
+// The leader and the gang killed through the cheat box lose every level:
+// most levels on the leader's death, the bus level on its gang's.
 TEST_P(SampleLevelGame, TheLoseConditionEndsTheGameLost) {
   ASSERT_TRUE(PlayLevel());
   ASSERT_TRUE(LogicListener(&heard));
@@ -283,9 +327,33 @@ TEST_P(SampleLevelGame, TheLoseConditionEndsTheGameLost) {
     PlanLvl1TrainTriggersNow();
   }
   Frames(1);
-  ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, levels::kLeaderId, false, true)));
-  Frames(2);
-  Type(YGCheat::kWords[6]);
+  SelectAndKill(levels::kHumanPlayer, levels::kLeaderId, levels::kFirstGangId + levels::kGangSize);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
+}
+
+// The players' bus comes in above the top of the bus level as thing 437,
+// full of passengers, and its game over then watches player 1: the leader's
+// death alone ends nothing there, the whole gang gone loses the level.
+TEST_F(BusLevelGame, IsLostOnceTheGangIsGone) {
+  ASSERT_EQ(Level().description.name, "Level2");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  auto* bus = static_cast<YLThing*>(DebugGetThing(TriggerPlayerBus::kBusId));
+  ASSERT_NE(bus, nullptr);
+  for (int32_t frame = 0; frame < kGameOverBound && bus->Info->Y >= 0; ++frame) {
+    Pulse();
+  }
+  ASSERT_NE(bus->AsCar(), nullptr);
+  EXPECT_LT(bus->Info->Y, 0);
+  EXPECT_NEAR(bus->Info->X, TriggerPlayerBus::kArrivalX, 1);
+  EXPECT_EQ(bus->AsCar()->GetContainedCount(), TriggerPlayerBus::kPassengers);
+
+  SelectAndKill(levels::kHumanPlayer, levels::kLeaderId, levels::kLeaderId + 1);
+  Frames(2 * static_cast<int32_t>(GameOverTrigger::kGameOverFrequency));
+  EXPECT_TRUE(heard.ends.empty());
+  SelectAndKill(levels::kHumanPlayer, levels::kFirstGangId, levels::kFirstGangId + levels::kGangSize);
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
