@@ -114,6 +114,7 @@ TriggerPlan VictoryTrigger(int32_t time, int32_t triggerId, const Condition& con
 // The logic's scripted triggers some levels carry, by their kind.
 constexpr int32_t kPlayersBus = 5;
 constexpr int32_t kStrategicScore = 8;
+constexpr int32_t kLeadersGameOver = 10;
 constexpr int32_t kTargetScore = 15;
 constexpr int32_t kStadiumScore = 16;
 constexpr int32_t kNoRepairs = 17;
@@ -126,7 +127,8 @@ enum class Script : int32_t {
   ShoppersStopped,
   StrategicScore,
   StadiumScore,
-  PlayersBus
+  PlayersBus,
+  RivalLeaders
 };
 
 TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
@@ -156,6 +158,12 @@ std::vector<TriggerPlan> ScriptTriggers(Script script) {
     case Script::PlayersBus:
       // The bus comes in, and with it the level's own game over.
       return {{kPlayersBus, {{"time", "40"}}}};
+    case Script::RivalLeaders:
+      // Player 1 wins once the rival gang's four leaders are down.
+      return {{kLeadersGameOver,
+               {{"time", "40"},
+                {"freq", "24"},
+                {"pid", std::to_string(kHumanPlayer)}}}};
     default:
       return {};
   }
@@ -185,7 +193,7 @@ const LevelSketch kSketches[] = {
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
     {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false},
-    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false},
+    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
     {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
     {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs},
@@ -225,7 +233,12 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   const std::pair<int32_t, int32_t> away = Middle(town.squares.back());
   town.AddCrew({"UnitLeader", "UnitSupporter", "UnitSupporter", "UnitSkin", "UnitRaver", "UnitYobbozer"}, home,
                kHumanPlayer);
-  town.AddCrew({"UnitLeader", "UnitRat", "UnitBiker", "UnitSuit"}, away, kRivalPlayer);
+  if (sketch.script == Script::RivalLeaders) {
+    // A gang of four leaders, each with a group slot of its own.
+    town.AddCrew({"UnitLeader", "UnitLeader", "UnitLeader", "UnitLeader"}, away, kRivalPlayer);
+  } else {
+    town.AddCrew({"UnitLeader", "UnitRat", "UnitBiker", "UnitSuit"}, away, kRivalPlayer);
+  }
   const std::pair<int32_t, int32_t> beat = Middle(town.streets[town.streets.size() / 2]);
   town.AddCrew({"UnitPolice", "UnitPolice"}, beat, kPolicePlayer);
   town.Add("Innocent01-Granny", beat.first, beat.second + 3, 0);

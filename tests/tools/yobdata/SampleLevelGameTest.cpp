@@ -36,6 +36,7 @@
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/core/YLEventListener.h"
+#include "logic/triggers/GameOverLevel8Trigger.h"
 #include "logic/triggers/GameOverTrigger.h"
 #include "logic/triggers/TriggerPlayerBus.h"
 #include "logic/world/YLTCar.h"
@@ -69,6 +70,9 @@ constexpr int32_t kLogicFrames = 1000;
 // from its bus's arrival on, every 24; the end then takes a few frames to
 // reach the menus. Pulses, each running the logic when its frame is due.
 constexpr int32_t kGameOverBound = 240;
+// Cheat words that make player 1 or player 2 the one at the keyboard.
+constexpr int32_t kPlayAsOne = 10;
+constexpr int32_t kPlayAsTwo = 11;
 
 // Log lines that tell of something the level lacks or the game refused.
 const char* const kTroubleWords[] = {"Couldn't find", "Couldn't load", "Couldn't open", "Couldn't read",
@@ -266,6 +270,11 @@ class BusLevelGame : public NamedLevelGame {
   const char* Named() const override { return "Level2"; }
 };
 
+class LeadersLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level8"; }
+};
+
 TEST_P(SampleLevelGame, LoadsDrawsAndRunsWithoutAMissingPiece) {
   ASSERT_TRUE(PlayLevel()) << testing_support::ReadDebugLog();
   ASSERT_NE(LevelLoader, nullptr);
@@ -357,6 +366,31 @@ TEST_F(BusLevelGame, IsLostOnceTheGangIsGone) {
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
+}
+
+// Player 1 wins the leaders' level once the rival gang's four leaders are
+// down: played as player 2 through the cheat box, selected and killed; three
+// of them are not enough.
+TEST_F(LeadersLevelGame, IsWonOnceTheFourRivalLeadersAreDown) {
+  ASSERT_EQ(Level().description.name, "Level8");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  Frames(1);
+  ASSERT_EQ(GetPlayerParam(levels::kRivalPlayer, ParamLeaders), GameOverLevel8Trigger::kOpponentLeaders);
+  const int32_t last = levels::kFirstRivalId + levels::kRivalSize;
+  Type(YGCheat::kWords[kPlayAsTwo]);
+  SelectAndKill(levels::kRivalPlayer, levels::kRivalLeaderId, last - 1);
+  Type(YGCheat::kWords[kPlayAsOne]);
+  Frames(2 * static_cast<int32_t>(GameOverTrigger::kGameOverFrequency));
+  EXPECT_TRUE(heard.ends.empty());
+  EXPECT_EQ(GetPlayerParam(levels::kRivalPlayer, ParamLivingLeaders), 1);
+
+  Type(YGCheat::kWords[kPlayAsTwo]);
+  SelectAndKill(levels::kRivalPlayer, last - 1, last);
+  Type(YGCheat::kWords[kPlayAsOne]);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
 }
 
 std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
