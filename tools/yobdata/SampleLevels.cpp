@@ -128,7 +128,8 @@ enum class Script : int32_t {
   StrategicScore,
   StadiumScore,
   PlayersBus,
-  RivalLeaders
+  RivalLeaders,
+  TicketMan
 };
 
 TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
@@ -192,7 +193,7 @@ const LevelSketch kSketches[] = {
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
-    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false},
+    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false, Script::TicketMan},
     {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
     {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
@@ -279,6 +280,19 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
                              {"value", "Guard " + std::to_string(kFirstPoliceId) + "-" +
                                            std::to_string(kFirstPoliceId + kPoliceSize - 1) + " " +
                                            std::to_string(beat.first) + " " + std::to_string(beat.second)}}});
+  if (sketch.script == Script::TicketMan) {
+    // The ticket man turns up on a street early on and hurries to the
+    // girls' club.
+    const auto [ticketX, ticketY] = Middle(town.streets[1]);
+    level.triggers.push_back({kCustomTrigger,
+                              {{"time", "50"},
+                               {"trigerid", "4"},
+                               {"#actions", "1"},
+                               {"0: type:", "lvl7 ticketman spawn"},
+                               {"x", std::to_string(ticketX)},
+                               {"y", std::to_string(ticketY)},
+                               {"brothel", std::to_string(kGirlsClubId)}}});
+  }
   for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
     level.triggers.push_back(std::move(plan));
   }

@@ -28,7 +28,10 @@
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
+#include "game/YGThing.h"
+#include "game/YGYobbozerzLevel.h"
 #include "game/menus/YGMenuLevel.h"
+#include "logic/core/CLogic.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/LogicLifecycle.h"
@@ -39,6 +42,7 @@
 #include "logic/triggers/GameOverLevel8Trigger.h"
 #include "logic/triggers/GameOverTrigger.h"
 #include "logic/triggers/TriggerPlayerBus.h"
+#include "logic/triggers/YLTriggerActionLvl7TicketMan.h"
 #include "logic/world/YLTCar.h"
 #include "logic/world/YLThing.h"
 #include "platform/FileSystem.h"
@@ -270,6 +274,11 @@ class BusLevelGame : public NamedLevelGame {
   const char* Named() const override { return "Level2"; }
 };
 
+class TicketManLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level7"; }
+};
+
 class LeadersLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level8"; }
@@ -391,6 +400,35 @@ TEST_F(LeadersLevelGame, IsWonOnceTheFourRivalLeadersAreDown) {
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// The ticket man of the market level turns up for player 4, the one marked
+// unit of the level, drawn from a resource of its own kind.
+TEST_F(TicketManLevelGame, TheTicketManTurnsUpWithHisResource) {
+  ASSERT_EQ(Level().description.name, "Level7");
+  ASSERT_TRUE(PlayLevel());
+  const YLThing* ticketMan = nullptr;
+  for (int32_t frame = 0; frame < kGameOverBound && ticketMan == nullptr; ++frame) {
+    Pulse();
+    for (int32_t id = 1; id < CLogic::kMaxThings; ++id) {
+      const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+      if (thing != nullptr && thing->Info != nullptr && thing->Info->Owner == YLTriggerActionLvl7TicketMan::kPlayer) {
+        ticketMan = thing;
+      }
+    }
+  }
+  ASSERT_NE(ticketMan, nullptr);
+  EXPECT_NE(ticketMan->Info->Status & StatusBurgled, 0u);
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  ASSERT_NE(level, nullptr);
+  const YGThing* view = nullptr;
+  for (const YGThing* each : level->Things) {
+    if (each != nullptr && each->Info == ticketMan->Info.get()) {
+      view = each;
+    }
+  }
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(view->Resource, nullptr);
 }
 
 std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
