@@ -279,6 +279,19 @@ void EditItem(const LevelDescription& description, LogicPlanItem& item, const st
   }
 }
 
+// What fills the ids up to a thing described with a later one: scenery
+// put in the map's top left cell, removed again once every thing is made.
+constexpr const char* kStandInKeyword = "Scene01-Lamp";
+
+// The id CreateThing gives next: the lowest one no thing holds.
+int32_t NextFreeId() {
+  int32_t id = 1;
+  while (DebugGetThing(id) != nullptr) {
+    ++id;
+  }
+  return id;
+}
+
 class RunningLogic {
  public:
   RunningLogic() { LogicStart(); }
@@ -304,7 +317,15 @@ std::string MakeCogito(const LevelDescription& description, const std::string& k
       Fail(description, "LogicPlayer refused player " + std::to_string(player));
     }
   }
+  std::vector<ThingInfo*> standIns;
   for (const Placement& thing : description.things) {
+    while (thing.afterGap && NextFreeId() < thing.id) {
+      ThingInfo* standIn = CreateThing(kStandInKeyword, 0, 0, 0, 0, 0);
+      if (standIn == nullptr) {
+        Fail(description, "no stand-in for the ids before " + thing.keyword);
+      }
+      standIns.push_back(standIn);
+    }
     ThingInfo* info = CreateThing(thing.keyword.c_str(), thing.x, thing.y, 0, thing.orientation, thing.owner);
     if (info == nullptr) {
       Fail(description, "CreateThing made no " + thing.keyword);
@@ -313,6 +334,9 @@ std::string MakeCogito(const LevelDescription& description, const std::string& k
       Fail(description, thing.keyword + " got the id " + std::to_string(info->Tid) + ", described as " +
                             std::to_string(thing.id));
     }
+  }
+  for (ThingInfo* standIn : standIns) {
+    DestroyThing(standIn);
   }
   for (const BarricadeBorder& barricade : description.barricades) {
     YLSectors* sectors = GetCurrentSectorMap();
@@ -496,6 +520,7 @@ BuiltLevel BuildLevel(const LevelDescription& description) {
   for (const Placement& thing : description.things) {
     names.push_back(thing.keyword);
   }
+  names.insert(names.end(), description.madeKinds.begin(), description.madeKinds.end());
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   built.resourceNames = names;

@@ -49,6 +49,11 @@ struct Placement {
   uint8_t orientation = 0;
   int32_t owner = 0;
   int32_t id = 0;
+  // An id past the next free one, which the logic's scripts look the
+  // thing up by: stand-in things fill the ids between and are removed once
+  // every thing is made, and the logic gives those ids to the things it
+  // makes during play. Otherwise another id fails the build.
+  bool afterGap = false;
 };
 
 // One line of a trigger's editor list: the label as the editor shows it
@@ -98,6 +103,9 @@ struct LevelDescription {
   std::vector<Placement> things;
   std::vector<BarricadeBorder> barricades;
   std::vector<TriggerPlan> triggers;
+  // The kinds the level's own scripts make during play (a bus's passengers,
+  // spawned vehicles and units): the resource set lists them too.
+  std::vector<std::string> madeKinds;
 };
 
 // A rectangle of logic cells, [left, right) x [top, bottom).

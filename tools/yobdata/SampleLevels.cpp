@@ -8,6 +8,7 @@
 
 #include "logic/core/CPlayer.h"
 #include "logic/core/TriggerExports.h"
+#include "logic/triggers/TriggerPlayerBus.h"
 
 namespace levels {
 namespace {
@@ -27,6 +28,9 @@ const Grid kGrids[] = {
     {{{14, 4}, {30, 4}}, {{10, 4}}, {}},
     {{{10, 4}, {24, 4}, {38, 4}}, {{9, 4}}, {{1, 1, 2}}},
     {{{16, 4}, {32, 4}}, {{6, 4}, {16, 4}}, {{2, 1, 2}}},
+    // The bus level's: the third avenue's lanes run under the column the
+    // players' bus comes in at.
+    {{{8, 4}, {20, 4}, {32, 4}}, {{9, 4}}, {{1, 1, 2}}},
 };
 
 // The middle cell of a sector.
@@ -55,6 +59,15 @@ class Town {
     const bool driven = keyword == "TransTrain" || keyword.rfind("Vehicle021", 0) == 0 ||
                         keyword.rfind("Vehicle038", 0) == 0 || keyword.rfind("Vehicle026", 0) == 0;
     nextId += driven ? 2 : 1;
+  }
+  // A thing with an id of its own, past the opening things.
+  void AddWithId(const std::string& keyword, int32_t id, int32_t x, int32_t y, int32_t owner, uint8_t orientation) {
+    if (id < nextId) {
+      throw std::logic_error(level.name + ": the id " + std::to_string(id) + " of " + keyword + " is taken");
+    }
+    nextId = id;
+    Add(keyword, x, y, owner, orientation);
+    level.things.back().afterGap = true;
   }
   void AddOnPlot(const std::string& keyword) {
     if (nextPlot >= plots.size()) {
@@ -99,13 +112,25 @@ TriggerPlan VictoryTrigger(int32_t time, int32_t triggerId, const Condition& con
 }
 
 // The logic's scripted triggers some levels carry, by their kind.
+constexpr int32_t kPlayersBus = 5;
 constexpr int32_t kStrategicScore = 8;
+constexpr int32_t kLeadersGameOver = 10;
 constexpr int32_t kTargetScore = 15;
 constexpr int32_t kStadiumScore = 16;
 constexpr int32_t kNoRepairs = 17;
 constexpr int32_t kShoppersStopped = 18;
 
-enum class Script : int32_t { None, NoRepairs, TargetScore, ShoppersStopped, StrategicScore, StadiumScore };
+enum class Script : int32_t {
+  None,
+  NoRepairs,
+  TargetScore,
+  ShoppersStopped,
+  StrategicScore,
+  StadiumScore,
+  PlayersBus,
+  RivalLeaders,
+  TicketMan
+};
 
 TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
                           const std::vector<int32_t>& ids) {
@@ -131,6 +156,15 @@ std::vector<TriggerPlan> ScriptTriggers(Script script) {
     case Script::StadiumScore:
       // The pub and the hotel stand for the stadiums the fans are brought to.
       return {IdListTrigger(kStadiumScore, "stadions", "std[%d]", {kPubId, kHotelId})};
+    case Script::PlayersBus:
+      // The bus comes in, and with it the level's own game over.
+      return {{kPlayersBus, {{"time", "40"}}}};
+    case Script::RivalLeaders:
+      // Player 1 wins once the rival gang's four leaders are down.
+      return {{kLeadersGameOver,
+               {{"time", "40"},
+                {"freq", "24"},
+                {"pid", std::to_string(kHumanPlayer)}}}};
     default:
       return {};
   }
@@ -149,16 +183,18 @@ struct LevelSketch {
 
 // The lose condition of every level: player 1 has no living leader.
 constexpr Condition kLeaderLost{ParamLivingLeaders, "<", 1};
+// The bus level's: player 1 has no fan left.
+constexpr Condition kGangLost{ParamSelectable, "<", 1};
 
 const LevelSketch kSketches[] = {
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
-    {"level/Level2.lmp", "Level2", "Away day", 1, {80, 80, 90}, {ParamMoney, ">", 3000}, false},
+    {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 3000}, false, Script::PlayersBus},
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
-    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false},
-    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false},
+    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false, Script::TicketMan},
+    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
     {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
     {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs},
@@ -198,13 +234,25 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   const std::pair<int32_t, int32_t> away = Middle(town.squares.back());
   town.AddCrew({"UnitLeader", "UnitSupporter", "UnitSupporter", "UnitSkin", "UnitRaver", "UnitYobbozer"}, home,
                kHumanPlayer);
-  town.AddCrew({"UnitLeader", "UnitRat", "UnitBiker", "UnitSuit"}, away, kRivalPlayer);
+  if (sketch.script == Script::RivalLeaders) {
+    // A gang of four leaders, each with a group slot of its own.
+    town.AddCrew({"UnitLeader", "UnitLeader", "UnitLeader", "UnitLeader"}, away, kRivalPlayer);
+  } else {
+    town.AddCrew({"UnitLeader", "UnitRat", "UnitBiker", "UnitSuit"}, away, kRivalPlayer);
+  }
   const std::pair<int32_t, int32_t> beat = Middle(town.streets[town.streets.size() / 2]);
   town.AddCrew({"UnitPolice", "UnitPolice"}, beat, kPolicePlayer);
   town.Add("Innocent01-Granny", beat.first, beat.second + 3, 0);
   town.Add("Owner01-Baker", beat.first + 2, beat.second + 3, 0);
   if (town.nextId != kFirstLevelThingId) {
     throw std::logic_error(level.name + ": the opening things do not match their ids");
+  }
+  if (sketch.script == Script::PlayersBus) {
+    // The players' bus waits on its avenue until it comes in from the top
+    // of the map, full of passengers.
+    town.AddWithId("Vehicle021-spelersbus", TriggerPlayerBus::kBusId, TriggerPlayerBus::kArrivalX, 8, kHumanPlayer,
+                   TriggerPlayerBus::kArrivalFacing);
+    level.madeKinds = {TriggerPlayerBus::kSuitKind, TriggerPlayerBus::kChickKind};
   }
 
   level.players = {{Seat::Nobody, 0, 0},
@@ -215,7 +263,13 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   // releases them.
   const int32_t firstTime = sketch.training ? static_cast<int32_t>(kParkedFrame) : 30;
   level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
-  level.triggers.push_back(VictoryTrigger(firstTime + 1, 2, made.lose, false));
+  if (sketch.script == Script::PlayersBus) {
+    // The bus level's own game over, which the bus's arrival plans, decides
+    // the loss: the bus lost, or no fan left.
+    made.lose = kGangLost;
+  } else {
+    level.triggers.push_back(VictoryTrigger(firstTime + 1, 2, made.lose, false));
+  }
   // The police hold the street their officers start on.
   level.triggers.push_back({kCustomTrigger,
                             {{"time", "40"},
@@ -226,6 +280,19 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
                              {"value", "Guard " + std::to_string(kFirstPoliceId) + "-" +
                                            std::to_string(kFirstPoliceId + kPoliceSize - 1) + " " +
                                            std::to_string(beat.first) + " " + std::to_string(beat.second)}}});
+  if (sketch.script == Script::TicketMan) {
+    // The ticket man turns up on a street early on and hurries to the
+    // girls' club.
+    const auto [ticketX, ticketY] = Middle(town.streets[1]);
+    level.triggers.push_back({kCustomTrigger,
+                              {{"time", "50"},
+                               {"trigerid", "4"},
+                               {"#actions", "1"},
+                               {"0: type:", "lvl7 ticketman spawn"},
+                               {"x", std::to_string(ticketX)},
+                               {"y", std::to_string(ticketY)},
+                               {"brothel", std::to_string(kGirlsClubId)}}});
+  }
   for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
     level.triggers.push_back(std::move(plan));
   }
@@ -251,6 +318,7 @@ std::vector<std::string> SampleResourceNames() {
     for (const Placement& thing : level.description.things) {
       names.push_back(thing.keyword);
     }
+    names.insert(names.end(), level.description.madeKinds.begin(), level.description.madeKinds.end());
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());

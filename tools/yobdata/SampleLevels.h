@@ -10,7 +10,10 @@
 // "mplevel/mplevel0.lmp" for network games. Each is a town of 48 x 24 tiles
 // with streets, blocks of buildings, the player's gang and leader, a rival
 // gang, the police, civilians, vehicles, obstacles, and a win and a lose
-// condition as level triggers.
+// condition as level triggers. Some carry the logic's level scripts too:
+// Level2 the players' bus (thing 437), whose game over decides the loss
+// there; Level7 the ticket man, who turns up for player 4; Level8 a rival
+// gang of four leaders and the game over that watches them.
 namespace levels {
 
 // The folders of the data folder the levels live in.

@@ -220,6 +220,29 @@ TEST(LevelBuilderTest, AThingGivenAnotherIdFailsTheBuild) {
   }
 }
 
+// A thing described after a gap gets its id; the ids between, filled while
+// building, are free again in the saved logic.
+TEST(LevelBuilderTest, AThingAfterAGapGetsItsIdAndLeavesTheGapFree) {
+  LevelDescription description = SampleLevels().front().description;
+  description.things.resize(3);
+  description.things[2].id = 7;
+  description.things[2].afterGap = true;
+  ReadStream stream(levels::BuildLevel(description).archive.Cogito);
+  ThingNames heard;
+  {
+    struct StopLogic {
+      ~StopLogic() { LogicStop(); }
+    } stopLogic;
+    ASSERT_TRUE(LogicStart());
+    ASSERT_TRUE(LogicListener(&heard));
+    ASSERT_TRUE(LogicLoad(stream.get()));
+  }
+  const std::map<int32_t, std::string> expected = {{1, description.things[0].keyword},
+                                                   {2, description.things[1].keyword},
+                                                   {7, description.things[2].keyword}};
+  EXPECT_EQ(heard.names, expected);
+}
+
 // Streets that leave the map fail the build rather than wrap round.
 TEST(LevelBuilderTest, StreetsPastTheMapFailTheBuild) {
   LevelDescription description = SampleLevels().front().description;

@@ -28,13 +28,23 @@
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
+#include "game/YGThing.h"
+#include "game/YGYobbozerzLevel.h"
 #include "game/menus/YGMenuLevel.h"
+#include "logic/core/CLogic.h"
 #include "logic/core/COrderPackage.h"
+#include "logic/core/CPlayer.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/core/YLEventListener.h"
+#include "logic/triggers/GameOverLevel8Trigger.h"
+#include "logic/triggers/GameOverTrigger.h"
+#include "logic/triggers/TriggerPlayerBus.h"
+#include "logic/triggers/YLTriggerActionLvl7TicketMan.h"
+#include "logic/world/YLTCar.h"
+#include "logic/world/YLThing.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageQueue.h"
 #include "platform/Testing.h"
@@ -60,9 +70,13 @@ constexpr uint32_t kControl = 8;
 // then takes some 15 seconds in the sanitizer build.
 constexpr int32_t kDrawnFrames = 100;
 constexpr int32_t kLogicFrames = 1000;
-// The conditions are tested every 25 frames; the end then takes a few
-// frames to reach the menus.
-constexpr int32_t kGameOverBound = 120;
+// The conditions are tested every 25 frames, the bus level's game over
+// from its bus's arrival on, every 24; the end then takes a few frames to
+// reach the menus. Pulses, each running the logic when its frame is due.
+constexpr int32_t kGameOverBound = 240;
+// Cheat words that make player 1 or player 2 the one at the keyboard.
+constexpr int32_t kPlayAsOne = 10;
+constexpr int32_t kPlayAsTwo = 11;
 
 // Log lines that tell of something the level lacks or the game refused.
 const char* const kTroubleWords[] = {"Couldn't find", "Couldn't load", "Couldn't open", "Couldn't read",
@@ -118,8 +132,11 @@ class GameOverListener : public YLEventListener {
 // The game program started on the sample data: the data folder is the
 // shared folder the level archives and "resource.lmp" are read from, its
 // global archive is current and its "cd" folder is the disc.
-class SampleLevelGame : public framework_testing::FrameworkTest, public ::testing::WithParamInterface<size_t> {
+class SampleGame : public framework_testing::FrameworkTest {
  protected:
+  // The index of the level played among the sample levels.
+  virtual size_t LevelIndex() const = 0;
+
   void SetUp() override {
     FrameworkTest::SetUp();
     data = yobdata_testing::FirstRun();
@@ -158,7 +175,7 @@ class SampleLevelGame : public framework_testing::FrameworkTest, public ::testin
     FrameworkTest::TearDown();
   }
 
-  const SampleLevel& Level() const { return SampleLevels()[GetParam()]; }
+  const SampleLevel& Level() const { return SampleLevels()[LevelIndex()]; }
 
   // Starts a single-player game of the level as the menus start one and
   // pulses until its game level runs.
@@ -218,10 +235,53 @@ class SampleLevelGame : public framework_testing::FrameworkTest, public ::testin
     return outcomes;
   }
 
+  // Selects the things first to last - 1 of player as that player sees the
+  // game and kills them with the cheat box.
+  void SelectAndKill(int32_t player, int32_t first, int32_t last) {
+    for (int32_t id = first; id < last; ++id) {
+      ASSERT_TRUE(SendOrder(GenerateSelectionOrder(player, id, id != first, true))) << id;
+    }
+    Frames(2);
+    Type(YGCheat::kWords[6]);
+  }
+
   std::filesystem::path data;
   CompoundHandle global = nullptr;
   // Outlives the logic, which the tear-down stops.
   GameOverListener heard;
+};
+
+class SampleLevelGame : public SampleGame, public ::testing::WithParamInterface<size_t> {
+ protected:
+  size_t LevelIndex() const override { return GetParam(); }
+};
+
+// The game on the sample level of that name.
+class NamedLevelGame : public SampleGame {
+ protected:
+  virtual const char* Named() const = 0;
+  size_t LevelIndex() const override {
+    size_t index = 0;
+    while (index + 1 < SampleLevels().size() && SampleLevels()[index].description.name != Named()) {
+      ++index;
+    }
+    return index;
+  }
+};
+
+class BusLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level2"; }
+};
+
+class TicketManLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level7"; }
+};
+
+class LeadersLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level8"; }
 };
 
 TEST_P(SampleLevelGame, LoadsDrawsAndRunsWithoutAMissingPiece) {
@@ -276,6 +336,8 @@ TEST_P(SampleLevelGame, TheWinConditionEndsTheGameWon) {
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
 }
 
+// The leader and the gang killed through the cheat box lose every level:
+// most levels on the leader's death, the bus level on its gang's.
 TEST_P(SampleLevelGame, TheLoseConditionEndsTheGameLost) {
   ASSERT_TRUE(PlayLevel());
   ASSERT_TRUE(LogicListener(&heard));
@@ -283,12 +345,90 @@ TEST_P(SampleLevelGame, TheLoseConditionEndsTheGameLost) {
     PlanLvl1TrainTriggersNow();
   }
   Frames(1);
-  ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, levels::kLeaderId, false, true)));
-  Frames(2);
-  Type(YGCheat::kWords[6]);
+  SelectAndKill(levels::kHumanPlayer, levels::kLeaderId, levels::kFirstGangId + levels::kGangSize);
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
+}
+
+// The players' bus comes in above the top of the bus level as thing 437,
+// full of passengers, and its game over then watches player 1: the leader's
+// death alone ends nothing there, the whole gang gone loses the level.
+TEST_F(BusLevelGame, IsLostOnceTheGangIsGone) {
+  ASSERT_EQ(Level().description.name, "Level2");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  auto* bus = static_cast<YLThing*>(DebugGetThing(TriggerPlayerBus::kBusId));
+  ASSERT_NE(bus, nullptr);
+  for (int32_t frame = 0; frame < kGameOverBound && bus->Info->Y >= 0; ++frame) {
+    Pulse();
+  }
+  ASSERT_NE(bus->AsCar(), nullptr);
+  EXPECT_LT(bus->Info->Y, 0);
+  EXPECT_NEAR(bus->Info->X, TriggerPlayerBus::kArrivalX, 1);
+  EXPECT_EQ(bus->AsCar()->GetContainedCount(), TriggerPlayerBus::kPassengers);
+
+  SelectAndKill(levels::kHumanPlayer, levels::kLeaderId, levels::kLeaderId + 1);
+  Frames(2 * static_cast<int32_t>(GameOverTrigger::kGameOverFrequency));
+  EXPECT_TRUE(heard.ends.empty());
+  SelectAndKill(levels::kHumanPlayer, levels::kFirstGangId, levels::kFirstGangId + levels::kGangSize);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
+}
+
+// Player 1 wins the leaders' level once the rival gang's four leaders are
+// down: played as player 2 through the cheat box, selected and killed; three
+// of them are not enough.
+TEST_F(LeadersLevelGame, IsWonOnceTheFourRivalLeadersAreDown) {
+  ASSERT_EQ(Level().description.name, "Level8");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  Frames(1);
+  ASSERT_EQ(GetPlayerParam(levels::kRivalPlayer, ParamLeaders), GameOverLevel8Trigger::kOpponentLeaders);
+  const int32_t last = levels::kFirstRivalId + levels::kRivalSize;
+  Type(YGCheat::kWords[kPlayAsTwo]);
+  SelectAndKill(levels::kRivalPlayer, levels::kRivalLeaderId, last - 1);
+  Type(YGCheat::kWords[kPlayAsOne]);
+  Frames(2 * static_cast<int32_t>(GameOverTrigger::kGameOverFrequency));
+  EXPECT_TRUE(heard.ends.empty());
+  EXPECT_EQ(GetPlayerParam(levels::kRivalPlayer, ParamLivingLeaders), 1);
+
+  Type(YGCheat::kWords[kPlayAsTwo]);
+  SelectAndKill(levels::kRivalPlayer, last - 1, last);
+  Type(YGCheat::kWords[kPlayAsOne]);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// The ticket man of the market level turns up for player 4, the one marked
+// unit of the level, drawn from a resource of its own kind.
+TEST_F(TicketManLevelGame, TheTicketManTurnsUpWithHisResource) {
+  ASSERT_EQ(Level().description.name, "Level7");
+  ASSERT_TRUE(PlayLevel());
+  const YLThing* ticketMan = nullptr;
+  for (int32_t frame = 0; frame < kGameOverBound && ticketMan == nullptr; ++frame) {
+    Pulse();
+    for (int32_t id = 1; id < CLogic::kMaxThings; ++id) {
+      const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+      if (thing != nullptr && thing->Info != nullptr && thing->Info->Owner == YLTriggerActionLvl7TicketMan::kPlayer) {
+        ticketMan = thing;
+      }
+    }
+  }
+  ASSERT_NE(ticketMan, nullptr);
+  EXPECT_NE(ticketMan->Info->Status & StatusBurgled, 0u);
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  ASSERT_NE(level, nullptr);
+  const YGThing* view = nullptr;
+  for (const YGThing* each : level->Things) {
+    if (each != nullptr && each->Info == ticketMan->Info.get()) {
+      view = each;
+    }
+  }
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(view->Resource, nullptr);
 }
 
 std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
