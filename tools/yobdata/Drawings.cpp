@@ -17,6 +17,7 @@ constexpr uint32_t kBrick = 0x8A3A24;
 constexpr uint32_t kNight = 0x101830;
 constexpr uint32_t kPanel = 0x3A4660;
 constexpr uint32_t kGold = 0xF0C040;
+constexpr uint32_t kMortar = 0x6A625A;
 
 // The eight player colours of the shirts, flags and circles.
 constexpr uint32_t kPlayerColours[8] = {0xE02020, 0x2050E0, 0x20B030, 0xF0D020,
@@ -24,8 +25,10 @@ constexpr uint32_t kPlayerColours[8] = {0xE02020, 0x2050E0, 0x20B030, 0xF0D020,
 
 int32_t Size(int32_t given, int32_t fallback) { return given > 0 ? given : fallback; }
 
-// A wall of bricks: the sample's one recurring ground for menu pages.
+// A wall of bricks: the sample's one recurring ground for menu pages. The
+// mortar between them is drawn too: the backdrops are shown unkeyed.
 void Bricks(Picture& picture, int32_t top, int32_t height, uint32_t colour, DataRandom& random) {
+  picture.Rectangle(0, top, picture.Width(), height, kMortar);
   for (int32_t row = 0; row * 12 < height; ++row) {
     const int32_t offset = row % 2 == 0 ? 0 : 12;
     for (int32_t x = -offset; x < picture.Width(); x += 24) {
@@ -93,6 +96,12 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   if (family == "page" || family == "briefing" || family == "levelname" || family == "objective") {
     return Panel(entry, family == "objective" ? 0x202838 : kPanel, family != "objective");
   }
+  if (family == "panelframe") {
+    return PanelFrame(entry);
+  }
+  if (family == "clock") {
+    return Clock(entry);
+  }
   if (family == "popup") {
     return Panel(entry, 0x602020, true);
   }
@@ -135,7 +144,13 @@ Picture Drawings::DrawMask(const manifest::Entry& entry) const {
       }
     }
   }
-  // A header or the button column: opaque inside, fading to clear over the
+  if (entry.family == "headermask") {
+    return HeaderMask(entry);
+  }
+  if (entry.family == "columnmask") {
+    return ColumnMask(entry);
+  }
+  // Any other mask: opaque inside, fading to clear over the
   // last sixteen pixels of each edge, so the menu's colour blends in softly.
   Picture mask(Size(entry.width, 64), Size(entry.height, 64), kBlack);
   constexpr int32_t kFade = 16;

@@ -38,6 +38,19 @@ class Drawings {
   Picture Effect(const manifest::Entry& entry) const;
   Picture Small(const manifest::Entry& entry) const;
   Picture Icon(const manifest::Entry& entry) const;
+  // The sliding panels' pieces: a light bar that shows when the panel is
+  // closed, a steel frame and a black inside (a press on black does not
+  // slide the panel); and the timer's clock picture.
+  Picture PanelFrame(const manifest::Entry& entry) const;
+  Picture Clock(const manifest::Entry& entry) const;
+  // The menus' masks: a page header's plate with its title (the season's
+  // with its town map), and the menu bar's column with a plate and the word
+  // of each button.
+  Picture HeaderMask(const manifest::Entry& entry) const;
+  Picture ColumnMask(const manifest::Entry& entry) const;
+  // Text drawn into a mask: the ink at one opacity, the outline at another.
+  void MaskText(Picture& mask, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text,
+                int32_t inkOpacity, int32_t outlineOpacity) const;
 
   FontRasteriser large;  // captions and titles
   FontRasteriser small;  // labels

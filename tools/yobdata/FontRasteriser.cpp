@@ -55,6 +55,15 @@ bool FontRasteriser::Open(const Style& wanted, std::string& failure) {
   const int32_t border = style.outline != Picture::kKey ? 1 : 0;
   library->ascender = static_cast<int32_t>(metrics.ascender >> 6) + border;
   library->lineHeight = static_cast<int32_t>((metrics.ascender - metrics.descender) >> 6) + 2 * border;
+  if (style.lineHeight > 0) {
+    const FT_UInt capital = FT_Get_Char_Index(library->face, 'H');
+    if (capital == 0 || FT_Load_Glyph(library->face, capital, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+      failure = "the font " + path + " has no capital H to align its capitals by";
+      return false;
+    }
+    library->ascender = static_cast<int32_t>(library->face->glyph->bitmap_top) + border;
+    library->lineHeight = style.lineHeight;
+  }
   return true;
 }
 

@@ -17,6 +17,12 @@ class FontRasteriser {
     int32_t pixelHeight;     // the size the face is rasterised at
     uint32_t ink;
     uint32_t outline;        // Picture::kKey: none
+    // 0: glyphs as high as the face's line. Otherwise every glyph is this
+    // many pixels high with the capitals' tops on its first row (inside the
+    // outline): the game lays such a font's lines this far apart and prints
+    // into pages barely higher than its capitals. Accents above capitals and
+    // the feet of descenders below the line are cut off.
+    int32_t lineHeight = 0;
   };
 
   // The folder of the distribution's DejaVu fonts.

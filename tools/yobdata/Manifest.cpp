@@ -167,7 +167,18 @@ void AddMenus(Builder& builder) {
 
 // The game's panels, pointers, marks and meters.
 void AddInterface(Builder& builder) {
-  builder.Graphics({"IFBL", "IFBM", "IFBR", "IBXKlep", "IBXM", "IBXR"}, "panel", 120, 120);
+  // The sliding panels' pieces, as the panels lay them side by side at the
+  // panels' open height: the info panel "IFBL" "IFBM" "IFBM" "IFBR" at 0,
+  // 55, 165 and 275 of its 330; the minimap panel "IFBL" "IFBR" round its
+  // 96-pixel map at 7; the extension panel "IFBL" "IBXM" "IBXR" at 0, 55
+  // and 136, round its chat box at 7 and displays at 140, 50 wide.
+  builder.Graphic("IFBL", "panelframe", 55, 116);
+  builder.Graphic("IFBM", "panelframe", 110, 116);
+  builder.Graphic("IFBR", "panelframe", 55, 116);
+  builder.Graphic("IBXM", "panelframe", 81, 116);
+  builder.Graphic("IBXR", "panelframe", 62, 116);
+  // The timer's clock picture, one pixel inside its 50 x 18 display.
+  builder.Graphic("IBXKlep", "clock", 48, 16);
   builder.Graphics({"IFBI", "IFBIBUILDINGBANK", "IFBIBUILDINGCOMMERCIAL", "IFBIBUILDINGDOPEHOUSE",
                     "IFBIBUILDINGHOTEL", "IFBIBUILDINGPOLICE", "IFBIBUILDINGPUB", "IFBIBUILDINGPUBLIC",
                     "IFBIBUILDINGRESIDENTIAL", "IFBIBUILDINGSHACK", "IFBIBUILDINGSTRUCTURE", "IFBIBUILDINGVEHICLE",
@@ -510,24 +521,28 @@ std::string Entry::FileName() const {
 const std::vector<Font>& Fonts() {
   // The digits of a name give the height, the letters the ink: W white, Z
   // black, O orange, B blue; a second letter is the outline. "IFFLCD" is the
-  // green of a display, "Font" the engine's own.
+  // green of a display, "Font" the engine's own. The line heights are those
+  // the game lays the fonts' lines at (the chat box's 8, the message
+  // window's 10, the score board's and the shack's pages), with the
+  // capitals at the top: the money display prints the panel font "IFF9B"
+  // into a page 7 pixels high.
   static const std::vector<Font> fonts = {
-      {"Font", "DejaVuSans-Bold.ttf", 13, 0xFFFFFF, 0x000000},
-      {"IFF7O", "DejaVuSansCondensed.ttf", 8, 0xFF9020, kNone},
-      {"IFF7W", "DejaVuSansCondensed.ttf", 8, 0xFFFFFF, kNone},
-      {"IFF7Z", "DejaVuSansCondensed.ttf", 8, 0x000000, kNone},
-      {"IFF9B", "DejaVuSansCondensed-Bold.ttf", 10, 0x3060FF, kNone},
-      {"IFF9O", "DejaVuSansCondensed-Bold.ttf", 10, 0xFF9020, kNone},
-      {"IFF9W", "DejaVuSansCondensed-Bold.ttf", 10, 0xFFFFFF, kNone},
-      {"IFFLCD", "DejaVuSansMono-Bold.ttf", 10, 0x40FF40, kNone},
-      {"IGFF10ZW", "DejaVuSans-Bold.ttf", 11, 0x000000, 0xFFFFFF},
-      {"IGFF7WZ", "DejaVuSansCondensed.ttf", 8, 0xFFFFFF, 0x000000},
-      {"IGFF7ZO", "DejaVuSansCondensed.ttf", 8, 0x000000, 0xFF9020},
-      {"IGFF7ZW", "DejaVuSansCondensed.ttf", 8, 0x000000, 0xFFFFFF},
-      {"IGFF8ZW", "DejaVuSansCondensed.ttf", 9, 0x000000, 0xFFFFFF},
-      {"MFF7Z", "DejaVuSansCondensed.ttf", 8, 0x000000, kNone},
-      {"MLFnt", "DejaVuSans-Bold.ttf", 14, 0xFFE070, 0x000000},
-      {"STFW", "DejaVuSans.ttf", 11, 0xFFFFFF, kNone},
+      {"Font", "DejaVuSans-Bold.ttf", 13, 0xFFFFFF, 0x000000, 0},
+      {"IFF7O", "DejaVuSansCondensed.ttf", 8, 0xFF9020, kNone, 8},
+      {"IFF7W", "DejaVuSansCondensed.ttf", 8, 0xFFFFFF, kNone, 8},
+      {"IFF7Z", "DejaVuSansCondensed.ttf", 8, 0x000000, kNone, 9},
+      {"IFF9B", "DejaVuSansCondensed-Bold.ttf", 10, 0x3060FF, kNone, 10},
+      {"IFF9O", "DejaVuSansCondensed-Bold.ttf", 10, 0xFF9020, kNone, 9},
+      {"IFF9W", "DejaVuSansCondensed-Bold.ttf", 10, 0xFFFFFF, kNone, 9},
+      {"IFFLCD", "DejaVuSansMono-Bold.ttf", 10, 0x40FF40, kNone, 12},
+      {"IGFF10ZW", "DejaVuSans-Bold.ttf", 11, 0x000000, 0xFFFFFF, 12},
+      {"IGFF7WZ", "DejaVuSansCondensed.ttf", 8, 0xFFFFFF, 0x000000, 10},
+      {"IGFF7ZO", "DejaVuSansCondensed.ttf", 8, 0x000000, 0xFF9020, 10},
+      {"IGFF7ZW", "DejaVuSansCondensed.ttf", 8, 0x000000, 0xFFFFFF, 10},
+      {"IGFF8ZW", "DejaVuSansCondensed.ttf", 9, 0x000000, 0xFFFFFF, 10},
+      {"MFF7Z", "DejaVuSansCondensed.ttf", 8, 0x000000, kNone, 8},
+      {"MLFnt", "DejaVuSans-Bold.ttf", 11, 0xFFE070, 0x000000, 10},
+      {"STFW", "DejaVuSans.ttf", 11, 0xFFFFFF, kNone, 12},
   };
   return fonts;
 }

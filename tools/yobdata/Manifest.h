@@ -42,6 +42,7 @@ struct Font {
   int32_t pixelHeight;
   uint32_t ink;         // 0xRRGGBB
   uint32_t outline;     // 0xFF00FF: none
+  int32_t lineHeight;   // 0: the face's own; else capitals at the top (FontRasteriser)
 };
 
 constexpr int32_t kFirstGlyph = 33;

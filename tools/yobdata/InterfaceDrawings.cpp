@@ -1,0 +1,259 @@
+// The drawings of the game's sliding panels and of the menus' masks: the
+// pieces the panels are put together from, and the alpha masks the menus
+// blend their colour through onto the backdrop.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numbers>
+#include <cmath>
+
+#include "game/menus/YGMenuTables.h"
+#include "tools/yobdata/Drawings.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+// The panels' steel: the frame round the black inside, and the lighter bar
+// that stays in sight when a panel is closed.
+constexpr uint32_t kSteel = 0x56607A;
+constexpr uint32_t kBarTop = 0xD0D6E0;
+constexpr uint32_t kBarBottom = 0x9AA2B4;
+constexpr uint32_t kRivet = 0x343A4A;
+constexpr uint32_t kDisplayGreen = 0x40FF40;
+
+// Every piece of a panel: the bar's height, the frame's width at the sides
+// and the bottom, as the panels place their contents (a chat box, a minimap
+// or a page at 7, 15, each inside ending 7 pixels short of the panel's edge).
+constexpr int32_t kBarHeight = 15;
+constexpr int32_t kFrame = 7;
+constexpr int32_t kBottomFrame = 5;
+
+// A mask's grey level: the opacity of the menu colour over the backdrop.
+uint32_t Level(int32_t opacity) { return static_cast<uint32_t>(std::clamp(opacity, 0, 255)) * 0x010101u; }
+
+// A rectangle of the mask at one opacity, its edges fading over `fade`
+// pixels.
+void SoftRectangle(Picture& mask, int32_t left, int32_t top, int32_t width, int32_t height, int32_t opacity,
+                   int32_t fade) {
+  for (int32_t y = std::max(top, 0); y < std::min(top + height, mask.Height()); ++y) {
+    for (int32_t x = std::max(left, 0); x < std::min(left + width, mask.Width()); ++x) {
+      const int32_t edge = std::min({x - left, y - top, left + width - 1 - x, top + height - 1 - y});
+      const int32_t level = fade > 0 ? std::min(edge + 1, fade) * opacity / fade : opacity;
+      mask.Set(x, y, Level(std::max(level, static_cast<int32_t>(mask.At(x, y) & 0xFF))));
+    }
+  }
+}
+
+// A frame line of the mask, `thickness` pixels inside the rectangle.
+void MaskFrame(Picture& mask, int32_t left, int32_t top, int32_t width, int32_t height, int32_t thickness,
+               int32_t opacity) {
+  for (int32_t ring = 0; ring < thickness; ++ring) {
+    mask.Frame(left + ring, top + ring, width - 2 * ring, height - 2 * ring, Level(opacity));
+  }
+}
+
+// The four corners of a rectangle cut round by `radius` pixels (to the
+// opacity of the ground beyond them).
+void RoundCorners(Picture& mask, int32_t left, int32_t top, int32_t width, int32_t height, int32_t radius,
+                  uint32_t outside) {
+  for (int32_t y = 0; y < radius; ++y) {
+    for (int32_t x = 0; x < radius; ++x) {
+      const int32_t dx = radius - x;
+      const int32_t dy = radius - y;
+      if (dx * dx + dy * dy > radius * radius) {
+        mask.Set(left + x, top + y, outside);
+        mask.Set(left + width - 1 - x, top + y, outside);
+        mask.Set(left + x, top + height - 1 - y, outside);
+        mask.Set(left + width - 1 - x, top + height - 1 - y, outside);
+      }
+    }
+  }
+}
+
+// The face names of the menu bar's set whose column the mask lies under.
+std::array<const tMenuBarRecord*, kBarSetSize> BarSet(bool inGame) {
+  std::array<const tMenuBarRecord*, kBarSetSize> set{};
+  const int32_t first = inGame ? kInGameBarFirst : kMainBarFirst;
+  for (int32_t index = 0; index < kBarSetSize; ++index) {
+    set[static_cast<size_t>(index)] = &kMenuBarRecords[first + index];
+  }
+  return set;
+}
+
+struct HeaderTitle {
+  const char* mask;
+  const char* title;
+  const char* subtitle;
+};
+
+// What each page's header says. The home headers carry the game's name; the
+// others their page's.
+constexpr HeaderTitle kHeaderTitles[] = {
+    {"mnphead", "YOBBOZERS", "TERRACE RAMPAGE"}, {"mnihead", "GAME MENU", "THE MATCH IS ON HOLD"},
+    {"mnid", "IDENTITY", nullptr},               {"mnseason", "SEASON", nullptr},
+    {"mnservers", "MULTIPLAYER", nullptr},        {"mnsave", "SAVE GAME", nullptr},
+    {"mnload", "LOAD GAME", nullptr},             {"mnoptions", "OPTIONS", nullptr},
+};
+
+const HeaderTitle* TitleOf(const std::string& mask) {
+  for (const HeaderTitle& title : kHeaderTitles) {
+    if (mask == title.mask) {
+      return &title;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Drawings::MaskText(Picture& mask, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text,
+                        int32_t inkOpacity, int32_t outlineOpacity) const {
+  Picture scratch(mask.Width(), mask.Height());
+  DrawText(scratch, font, x, y, text);
+  for (int32_t row = 0; row < mask.Height(); ++row) {
+    for (int32_t column = 0; column < mask.Width(); ++column) {
+      const uint32_t pixel = scratch.At(column, row);
+      if (pixel != Picture::kKey) {
+        mask.Set(column, row, Level(pixel == kBlack ? outlineOpacity : inkOpacity));
+      }
+    }
+  }
+}
+
+Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
+  // The pieces by name: the left end, a middle, the right end, and the
+  // extension panel's middle and its right end with the number displays.
+  const std::string& name = entry.name;
+  const bool leftEnd = name == "IFBL";
+  const bool rightEnd = name == "IFBR" || name == "IBXR";
+  Picture picture(entry.width, entry.height, kBlack);
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  // Sides and bottom.
+  picture.Rectangle(0, height - kBottomFrame, width, kBottomFrame, kSteel);
+  picture.Rectangle(0, height - kBottomFrame, width, 1, Shade(kSteel, 55));
+  if (leftEnd) {
+    picture.Raised(0, kBarHeight - 1, kFrame, height - kBarHeight + 1, kSteel);
+  }
+  if (rightEnd) {
+    picture.Raised(width - kFrame, kBarHeight - 1, kFrame, height - kBarHeight + 1, kSteel);
+  }
+  // The bar: lit at the top, a dark seam at its foot, rivets at the ends.
+  picture.Gradient(0, 0, width, kBarHeight, kBarTop, kBarBottom);
+  picture.Rectangle(0, 0, width, 1, 0xF0F4F8);
+  picture.Rectangle(0, kBarHeight - 1, width, 1, Shade(kSteel, 60));
+  if (leftEnd) {
+    picture.Rectangle(0, 0, 1, height, 0xF0F4F8);
+    picture.Ellipse(3, 7, 1, 1, kRivet);
+  }
+  if (rightEnd) {
+    picture.Rectangle(width - 1, 0, 1, height, Shade(kSteel, 45));
+    picture.Ellipse(width - 4, 7, 1, 1, kRivet);
+  }
+  if (name == "IBXR") {
+    // Sunk wells under the two number displays and the timer (50 by 18 at
+    // 4 pixels in, 16, 51 and 90 down).
+    for (const int32_t top : {16, 51, 90}) {
+      picture.Frame(3, top - 1, 52, 20, Shade(kSteel, 55));
+      picture.Rectangle(4, top + 18, 51, 1, Shade(kSteel, 140));
+      picture.Rectangle(54, top, 1, 19, Shade(kSteel, 140));
+    }
+  }
+  return picture;
+}
+
+Picture Drawings::Clock(const manifest::Entry& entry) const {
+  // The timer's clock picture: a clock face and a blank time on the display.
+  Picture picture(entry.width, entry.height, 0x041004);
+  const int32_t middle = picture.Height() / 2;
+  picture.Ellipse(middle + 1, middle, middle - 2, middle - 2, kDisplayGreen);
+  picture.Ellipse(middle + 1, middle, middle - 3, middle - 3, 0x041004);
+  picture.Line(middle + 1, middle, middle + 1, 3, kDisplayGreen);
+  picture.Line(middle + 1, middle, middle + 4, middle, kDisplayGreen);
+  DrawText(picture, small, middle * 2 + 4, std::max(0, (picture.Height() - small.LineHeight()) / 2), "--:--");
+  picture.Replace(0xFFFFFF, kDisplayGreen);
+  picture.Replace(Picture::kKey, 0x041004);
+  return picture;
+}
+
+Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
+  Picture mask(entry.width, entry.height, kBlack);
+  const int32_t width = mask.Width();
+  const int32_t height = mask.Height();
+  // A plate of the menu colour over the backdrop, the lists and labels of the
+  // page on it: strong enough that black text reads, weak enough that the
+  // backdrop shows; a solid rim and a title bar.
+  SoftRectangle(mask, 0, 0, width, height, 170, 10);
+  MaskFrame(mask, 6, 6, width - 12, height - 12, 3, 255);
+  RoundCorners(mask, 0, 0, width, height, 10, Level(0));
+  const HeaderTitle* title = TitleOf(entry.name);
+  if (entry.name == "mnseason") {
+    // The season's town: streets round the blocks where the level spots
+    // lie, the map framed above the level's name and briefing.
+    constexpr int32_t kMapLeft = 18;
+    constexpr int32_t kMapTop = 18;
+    const int32_t mapWidth = width - 2 * kMapLeft;
+    constexpr int32_t kMapHeight = 200;
+    SoftRectangle(mask, kMapLeft, kMapTop, mapWidth, kMapHeight, 90, 0);
+    for (int32_t street = kMapLeft + 22; street < kMapLeft + mapWidth; street += 48) {
+      mask.Rectangle(street, kMapTop, 6, kMapHeight, Level(235));
+    }
+    for (int32_t street = kMapTop + 26; street < kMapTop + kMapHeight; street += 44) {
+      mask.Rectangle(kMapLeft, street, mapWidth, 6, Level(235));
+    }
+    // The river along the bottom of the map.
+    for (int32_t x = 0; x < mapWidth; ++x) {
+      const int32_t y = kMapTop + kMapHeight - 24 + static_cast<int32_t>(std::lround(6.0 * std::sin(x / 18.0)));
+      mask.Rectangle(kMapLeft + x, y, 1, 10, Level(40));
+    }
+    MaskFrame(mask, kMapLeft, kMapTop, mapWidth, kMapHeight, 2, 255);
+    MaskText(mask, large, width - 24 - TextWidth(large, title->title), height - 40, title->title, 255, 60);
+    return mask;
+  }
+  // The title bar.
+  mask.Rectangle(9, 9, width - 18, 30, Level(90));
+  mask.Rectangle(9, 39, width - 18, 2, Level(255));
+  if (title != nullptr) {
+    MaskText(mask, large, 18, 16, title->title, 255, 30);
+  }
+  if (title != nullptr && title->subtitle != nullptr) {
+    // The home headers have the page to themselves: the game's ball under
+    // the name, and the subtitle.
+    MaskText(mask, small, 18, 48, title->subtitle, 255, 60);
+    const int32_t centreX = width / 2;
+    const int32_t centreY = height / 2 + 20;
+    const int32_t radius = 70;
+    mask.Ellipse(centreX, centreY, radius, radius, Level(255));
+    mask.Ellipse(centreX, centreY, radius - 4, radius - 4, Level(235));
+    // The dark patches of the ball: one in the middle and five round it.
+    for (int32_t patch = 0; patch < 6; ++patch) {
+      const double angle = patch * 2.0 * std::numbers::pi / 5.0 - std::numbers::pi / 2.0;
+      const int32_t distance = patch == 5 ? 0 : radius - 14;
+      const int32_t x = centreX + static_cast<int32_t>(std::lround(std::cos(angle) * distance));
+      const int32_t y = centreY + static_cast<int32_t>(std::lround(std::sin(angle) * distance));
+      mask.Ellipse(x, y, 14, 14, Level(patch == 5 ? 20 : 40));
+    }
+  }
+  return mask;
+}
+
+Picture Drawings::ColumnMask(const manifest::Entry& entry) const {
+  Picture mask(entry.width, entry.height, kBlack);
+  // A faint column with a plate under each button of the menu bar, the
+  // button's word on it: the menu bar's faces are the backdrop under them,
+  // so these plates are what the player sees of a button until it lights.
+  SoftRectangle(mask, 20, 40, mask.Width() - 40, mask.Height() - 60, 60, 24);
+  const bool inGame = entry.name == "mnpbutti";
+  for (const tMenuBarRecord* record : BarSet(inGame)) {
+    constexpr int32_t kFaceWidth = 180;
+    constexpr int32_t kFaceHeight = 52;
+    SoftRectangle(mask, record->Left, record->Top, kFaceWidth, kFaceHeight, 110, 4);
+    MaskFrame(mask, record->Left + 2, record->Top + 2, kFaceWidth - 4, kFaceHeight - 4, 2, 255);
+    RoundCorners(mask, record->Left, record->Top, kFaceWidth, kFaceHeight, 6, Level(60));
+    const std::string word = TextOf(record->Face);
+    MaskText(mask, large, record->Left + (kFaceWidth - TextWidth(large, word)) / 2,
+             record->Top + (kFaceHeight - large.LineHeight()) / 2, word, 255, 20);
+  }
+  return mask;
+}
