@@ -41,7 +41,8 @@ void Bricks(Picture& picture, int32_t top, int32_t height, uint32_t colour, Data
 
 bool Drawings::Open(std::string& failure) {
   return large.Open({"DejaVuSans-Bold.ttf", 15, kWhite, kBlack}, failure) &&
-         small.Open({"DejaVuSansCondensed-Bold.ttf", 9, kWhite, Picture::kKey}, failure);
+         small.Open({"DejaVuSansCondensed-Bold.ttf", 9, kWhite, Picture::kKey}, failure) &&
+         tiny.Open({"DejaVuSansCondensed-Bold.ttf", 8, kBlack, Picture::kKey, 7}, failure);
 }
 
 std::string Drawings::TextOf(const std::string& name) {
@@ -93,7 +94,10 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   if (family == "background" || family == "loadscreen" || family == "splash" || family == "seasonmap") {
     return Background(entry);
   }
-  if (family == "page" || family == "briefing" || family == "levelname" || family == "objective") {
+  if (family == "briefing" || family == "levelname") {
+    return LevelLabel(entry);
+  }
+  if (family == "page" || family == "objective") {
     return Panel(entry, family == "objective" ? 0x202838 : kPanel, family != "objective");
   }
   if (family == "panelframe") {
@@ -357,7 +361,9 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
     const uint32_t face = disabled ? 0x606060 : hot ? 0x5A7AC0 : entry.family == "gameicon" ? 0x406030 : 0x38508A;
     picture.Raised(0, 0, picture.Width(), picture.Height(), face, pressed);
   }
-  if (entry.family == "menubutton" || entry.family == "gameicon") {
+  // The in-game pop-up's answers say what they do.
+  const bool worded = name.rfind("mnig", 0) == 0;
+  if (entry.family == "menubutton" || entry.family == "gameicon" || worded) {
     const std::string text = TextOf(name);
     const FontRasteriser& font = entry.family == "menubutton" ? large : small;
     DrawText(picture, font, std::max(4, (picture.Width() - TextWidth(font, text)) / 2),

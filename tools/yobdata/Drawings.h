@@ -43,6 +43,9 @@ class Drawings {
   // slide the panel); and the timer's clock picture.
   Picture PanelFrame(const manifest::Entry& entry) const;
   Picture Clock(const manifest::Entry& entry) const;
+  // The season page's labels of a level: its name in ink on the key, and
+  // its information (or a part of its briefing) on a dark card.
+  Picture LevelLabel(const manifest::Entry& entry) const;
   // The menus' masks: a page header's plate with its title (the season's
   // with its town map), and the menu bar's column with a plate and the word
   // of each button.
@@ -54,4 +57,5 @@ class Drawings {
 
   FontRasteriser large;  // captions and titles
   FontRasteriser small;  // labels
+  FontRasteriser tiny;   // black capitals for labels 7 pixels high
 };

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <numbers>
 #include <cmath>
 
 #include "game/menus/YGMenuTables.h"
+#include "logic/core/CPlayer.h"
 #include "tools/yobdata/Drawings.h"
+#include "tools/yobdata/SampleLevels.h"
 
 namespace {
 
@@ -174,6 +179,41 @@ Picture Drawings::Clock(const manifest::Entry& entry) const {
   DrawText(picture, small, middle * 2 + 4, std::max(0, (picture.Height() - small.LineHeight()) / 2), "--:--");
   picture.Replace(0xFFFFFF, kDisplayGreen);
   picture.Replace(Picture::kKey, 0x041004);
+  return picture;
+}
+
+Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
+  // The season's level of the number, from the sample levels (the last of
+  // which is the network level).
+  const std::vector<levels::SampleLevel>& sampleLevels = levels::SampleLevels();
+  const levels::SampleLevel* level =
+      entry.variant >= 1 && static_cast<size_t>(entry.variant) < sampleLevels.size()
+          ? &sampleLevels[static_cast<size_t>(entry.variant - 1)]
+          : nullptr;
+  std::string title = level != nullptr ? level->description.title : "BRIEFING";
+  std::transform(title.begin(), title.end(), title.begin(),
+                 [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
+  if (entry.family == "levelname") {
+    Picture picture(entry.width, entry.height);
+    DrawText(picture, tiny, 1, 0, title);
+    return picture;
+  }
+  Picture picture(entry.width, entry.height, 0x2A3450);
+  picture.Raised(0, 0, picture.Width(), picture.Height(), 0x2A3450);
+  const int32_t line = small.LineHeight() + 2;
+  const std::string number = "LEVEL " + std::to_string(entry.variant);
+  // A briefing's part ("mnsinfbrf3A") or the level's information.
+  const char last = entry.name.back();
+  const bool part = entry.name.rfind("mnsinfbrf", 0) == 0;
+  DrawText(picture, small, 6, 4, part ? number + " BRIEFING " + std::string(1, last) : number);
+  DrawText(picture, small, 6, 4 + line, title);
+  if (level != nullptr && !part) {
+    const std::string goal =
+        level->win.parameter == ParamMoney ? "WIN: MORE THAN $" + std::to_string(level->win.value) : "WIN: SEE BRIEFING";
+    DrawText(picture, small, 6, 4 + 2 * line, goal);
+  } else if (part) {
+    DrawText(picture, small, 6, 4 + 2 * line, last == 'A' ? "THE LADS GATHER..." : "...AND THE TOWN PAYS");
+  }
   return picture;
 }
 

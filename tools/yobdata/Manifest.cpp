@@ -78,8 +78,12 @@ void AddMenus(Builder& builder) {
                     "mnStatsPolice", "mnstatsdefbase", "mnstatspolbase", "mnstatsvicbase", "mntmp", "mnihead",
                     "mnphead", "mnslide", "mnmlevel", "mnmname", "mnmping", "mnmplayers", "mnmtype"},
                    "page", 360, 240);
-  builder.Graphics({"mnigwaiting", "mnigpaused", "mnmconnected", "mnmserdis", "mnmserkick", "mnmip", "mnmtxt"},
-                   "popup", 240, 60);
+  builder.Graphics({"mnmconnected", "mnmserdis", "mnmserkick", "mnmip", "mnmtxt"}, "popup", 240, 60);
+  // The in-game message pop-up's pictures, centred 150 left of and 20 above
+  // the screen's middle, and its buttons 24 and 213 pixels into them, 25
+  // down.
+  builder.Graphics({"mnigwaiting", "mnigpaused", "mnigexit"}, "popup", 300, 56);
+  builder.Graphics({"mnigok", "mnigcancel"}, "smallbutton", 64, 20);
   builder.Graphic("mnmwait", "popup", 210, 22);
   builder.Graphic("mnmlevels", "popup", 80, 10);
   // The menu bar's faces and every page's buttons; "...C" are the captions.
@@ -107,7 +111,7 @@ void AddMenus(Builder& builder) {
   }
   builder.Graphics({"mnmbtarrowl", "mnmbtarrowr", "mnbscrl", "mnbscrr", "mnstnext",
                     "mnstnextH", "mnstnextS", "mnstprior", "mnstpriorH", "mnstpriorS", "mnstatsContinue",
-                    "mnstatsRestart", "mnigcancel", "mnigexit", "mnigok"},
+                    "mnstatsRestart"},
                    "smallbutton", 40, 24);
   builder.Graphics({"mnmDrinkIt", "mnmLastMan", "mnmStrategic", "mnmTheCup", "mnmicass", "mnmiccup", "mnmiclm",
                     "mnmicstrat", "mnmminicup", "mnmminilms", "mnmministrat", "mnmtminiass", "mnmgsmoney",
@@ -119,11 +123,13 @@ void AddMenus(Builder& builder) {
   builder.Graphic("mnsspot", "spot", 16, 16);
   builder.Graphic("mnsspotselec", "spot", 24, 24, 1);
   builder.Graphic("mnsinfbrf", "page", 300, 200);
-  builder.Graphic("mnslvlnbrf", "page", 300, 40);
+  builder.Graphic("mnslvlnbrf", "levelname", 207, 7);
   builder.Graphic("dteam", "logo", 98, 98);
   for (int32_t level = 1; level <= kLevels; ++level) {
-    builder.Graphic(Format("mnsinf%d", level), "briefing", 300, 200, level);
-    builder.Graphic(Format("mnslvln%d", level), "levelname", 300, 40, level);
+    // The season page's level name and information labels show these at
+    // their sizes: 207 x 7 and 235 x 65.
+    builder.Graphic(Format("mnsinf%d", level), "briefing", 235, 65, level);
+    builder.Graphic(Format("mnslvln%d", level), "levelname", 207, 7, level);
     // The briefing's timed subtitle pictures, shown in the information label.
     builder.Graphic(Format("mnsinfbrf%dA", level), "briefing", 235, 65, level);
     builder.Graphic(Format("mnsinfbrf%dB", level), "briefing", 235, 65, level);
@@ -165,175 +171,237 @@ void AddMenus(Builder& builder) {
   }
 }
 
-// The game's panels, pointers, marks and meters.
-void AddInterface(Builder& builder) {
-  // The sliding panels' pieces, as the panels lay them side by side at the
-  // panels' open height: the info panel "IFBL" "IFBM" "IFBM" "IFBR" at 0,
-  // 55, 165 and 275 of its 330; the minimap panel "IFBL" "IFBR" round its
-  // 96-pixel map at 7; the extension panel "IFBL" "IBXM" "IBXR" at 0, 55
-  // and 136, round its chat box at 7 and displays at 140, 50 wide.
-  builder.Graphic("IFBL", "panelframe", 55, 116);
-  builder.Graphic("IFBM", "panelframe", 110, 116);
-  builder.Graphic("IFBR", "panelframe", 55, 116);
-  builder.Graphic("IBXM", "panelframe", 81, 116);
-  builder.Graphic("IBXR", "panelframe", 62, 116);
-  // The timer's clock picture, one pixel inside its 50 x 18 display.
-  builder.Graphic("IBXKlep", "clock", 48, 16);
-  builder.Graphics({"IFBI", "IFBIBUILDINGBANK", "IFBIBUILDINGCOMMERCIAL", "IFBIBUILDINGDOPEHOUSE",
-                    "IFBIBUILDINGHOTEL", "IFBIBUILDINGPOLICE", "IFBIBUILDINGPUB", "IFBIBUILDINGPUBLIC",
-                    "IFBIBUILDINGRESIDENTIAL", "IFBIBUILDINGSHACK", "IFBIBUILDINGSTRUCTURE", "IFBIBUILDINGVEHICLE",
-                    "IFBIBUILDINGWEAPONSHOP", "IFBIBUILDINGWHOREHOUSE", "IFBIDCURPOSSESSION", "IFBIDDOPEMAX",
-                    "IFBIDSELAMOUNT", "IFBIDTITLEFT", "IFBIDTITMID", "IFBIGOODS", "IFBIHENDURANCE", "IFBIHFLIRTS",
-                    "IFBIHQUALITY", "IFBIHSTATANGER", "IFBIHSTATCONSC", "IFBIHSTATFEAR", "IFBIHSTATHEALTH",
-                    "IFBIHSTATLOYALTY", "IFBIHSTATSTAMINA", "IFBIHTITLEFT", "IFBIHTITMID", "IFBIPATTACK",
-                    "IFBIPDEFENSE", "IFBIPHANDOUTBEER", "IFBIPNONESELECTED", "IFBIPROUND", "IFBIPSPECARREST",
-                    "IFBIPSPECBERSERK", "IFBIPSPECBOMB", "IFBIPSPECBREAKIN", "IFBIPSPECCLEAR", "IFBIPSPECDOPE",
-                    "IFBIPSPECDRIVE", "IFBIPSPECFLIRT", "IFBIPSPECIAL", "IFBIPSPECMOLOTOV", "IFBIPSPECRAVE",
-                    "IFBIPSPECTEARGASS", "IFBIPTITLEFT", "IFBIPTITLEFTBIKER", "IFBIPTITLEFTBULCH",
-                    "IFBIPTITLEFTCHICK", "IFBIPTITLEFTLEADER", "IFBIPTITLEFTPOLICE", "IFBIPTITLEFTRAT",
-                    "IFBIPTITLEFTRAVER", "IFBIPTITLEFTRIOTSQUAD", "IFBIPTITLEFTSKINHEAD", "IFBIPTITLEFTSUIT",
-                    "IFBIPTITLEFTSUPPORTER", "IFBIPTITLEFTYOBBOZER", "IFBIPTITMID", "IFBISCURAVAILABLE", "IFBISTATE",
-                    "IFBISTATEINTACT", "IFBISTATEOPENED", "IFBISTATEREPAIRING", "IFBISTATETRASHED", "IFBISTITLEFT",
-                    "IFBIWAMMOLABEL", "IFBIWATTACKDAMAGE", "IFBIWCONSC", "IFBIWCURRENTLVL", "IFBIWEAPONSTORAGE",
-                    "IFBIWHEALTH", "IFBIWTITMID", "IFSMULTI"},
-                   "label", 96, 12);
-  builder.Graphics({"IFUIATTACK", "IFUICLASSELEADER", "IFUICLASSENEMY", "IFUICLASSHARDCORE", "IFUICLASSLEADER",
-                    "IFUICLASSPOLICE", "IFUICLASSSPECIAL", "IFUICLASSSUPPORTER", "IFUIDAMAGE", "IFUIDEFENSE",
-                    "IFUIHEALTH", "IFUINAMEBIKER", "IFUINAMEBULCH", "IFUINAMECHICK", "IFUINAMELEADER",
-                    "IFUINAMEPOLICE", "IFUINAMERAT", "IFUINAMERAVER", "IFUINAMERIOTSQUAD", "IFUINAMESKINHEAD",
-                    "IFUINAMESUIT", "IFUINAMESUPPORTER", "IFUINAMEYOBBOZER", "IFUISTAT00", "IFUIWEAPONLVL"},
-                   "label", 96, 12);
-  // The building icon's looks and click sounds by building type, plain and
-  // hot.
-  for (int32_t type = 0; type <= 16; ++type) {
-    builder.Graphic(Format("IFBI%02d", type), "buildingicon", 40, 40, type);
-    builder.Graphic(Format("IFBI%02dS", type), "buildingicon", 40, 40, type + 100);
-    builder.Sound(Format("IFBI%02d", type), "click", type);
+// ---- The in-game interface's media ----
+//
+// One table of every picture and sound the in-game interface asks for by
+// name: the widget that asks, the kind, the drawing family, the size at
+// which the widget places it, and the names (a list, or a pattern over one
+// or two numbers) each with the number its drawing uses.
+
+struct Named {
+  std::string name;
+  int32_t variant = 0;
+};
+
+struct InterfaceRow {
+  const char* asker;
+  Kind kind;
+  const char* family;
+  int32_t width;
+  int32_t height;
+  std::vector<Named> names;
+};
+
+// Names given one by one, all drawn alike (variant 0), or numbered from 0
+// in order (a sound's variant picks its pitch).
+std::vector<Named> Listed(std::initializer_list<const char*> names, bool numbered = false) {
+  std::vector<Named> listed;
+  int32_t variant = 0;
+  for (const char* name : names) {
+    listed.push_back({name, numbered ? variant++ : 0});
   }
-  for (int32_t bar = 1; bar < 8; ++bar) {
-    builder.Graphic(Format("IFUISTAT%02d", bar), "label", 96, 12, bar);
+  return listed;
+}
+
+// A pattern over first..last, the variant of each number given by `variant`.
+template <typename Variant>
+std::vector<Named> Numbered(const char* pattern, int32_t first, int32_t last, Variant variant) {
+  std::vector<Named> listed;
+  for (int32_t number = first; number <= last; ++number) {
+    listed.push_back({Format(pattern, number), variant(number)});
   }
-  // The weapon icons by unit type and weapon level; level 0 is the fist.
-  // The shack's gun and ammunition columns show grades 1-3 as "ifw101"...
-  // and "ifw121"...: the leader's and the yobbozer's icons of those levels
-  // (entry names ignore case).
-  builder.Graphic("Fist", "weapon", 26, 26, 0);
-  for (int32_t type = 0; type <= 12; ++type) {
-    for (int32_t level = 1; level <= 3; ++level) {
-      builder.Graphic(Format("IFW%02d%1d", type, level), "weapon", 26, 26, level);
+  return listed;
+}
+
+std::vector<Named> Numbered(const char* pattern, int32_t first, int32_t last) {
+  return Numbered(pattern, first, last, [](int32_t number) { return number; });
+}
+
+// A pattern over two numbers.
+template <typename Variant>
+std::vector<Named> Grid(const char* pattern, int32_t firstA, int32_t lastA, int32_t firstB, int32_t lastB,
+                        Variant variant) {
+  std::vector<Named> listed;
+  for (int32_t a = firstA; a <= lastA; ++a) {
+    for (int32_t b = firstB; b <= lastB; ++b) {
+      listed.push_back({Format(pattern, a, b), variant(a, b)});
     }
   }
-  for (int32_t type = 0; type <= 12; ++type) {
-    for (int32_t grade = 0; grade <= 3; ++grade) {
-      builder.Graphic(Format("IFBIUGRADE%02d%1d", type, grade), "label", 96, 12, grade);
-      builder.Graphic(Format("IFBIWTITLEFT%02d%1d", type, grade), "label", 96, 12, grade);
-    }
-    builder.Graphic(Format("HI%02d", type), "portrait", 26, 26, type);
-    builder.Graphic(Format("HI%02dS", type), "portrait", 26, 26, type + 13);
-  }
-  for (const char* letter : {"a", "b", "c"}) {
-    builder.Graphic(std::string("hi11") + letter, "portrait", 26, 26, 11);
-    builder.Graphic(std::string("hi11") + letter + "s", "portrait", 26, 26, 24);
-  }
-  builder.Graphic("ifup", "portrait", 26, 26);
-  // The unit page's poses: a figure a unit type, the leaders' eight and the
-  // chicks' three qualities by letter.
+  return listed;
+}
+
+// The unit page's poses: a figure a unit type, the leaders' eight and the
+// chicks' three qualities by letter.
+std::vector<Named> Poses() {
+  std::vector<Named> poses;
   for (int32_t code = 0; code <= 12; ++code) {
-    if (code == 10 || code == 11) {
-      const int32_t letters = code == 10 ? 8 : 3;
-      for (int32_t letter = 0; letter < letters; ++letter) {
-        builder.Graphic(Format("ifup%02d", code) + static_cast<char>('a' + letter), "pose", 36, 52, code);
-      }
-    } else {
-      builder.Graphic(Format("ifup%02d", code), "pose", 36, 52, code);
+    const int32_t letters = code == 10 ? 8 : code == 11 ? 3 : 0;
+    if (letters == 0) {
+      poses.push_back({Format("ifup%02d", code), code});
+    }
+    for (int32_t letter = 0; letter < letters; ++letter) {
+      poses.push_back({Format("ifup%02d", code) + static_cast<char>('a' + letter), code});
     }
   }
-  builder.Graphics({"ifw0", "ifw0d", "ifw0s", "ifw1", "ifw1d", "ifw1s", "ifw2", "ifw2d", "ifw2s", "ifw100", "ifw120", "ifw3", "ifw3d", "ifw3s", "IFW000",
-                    "ifwbttamm",
-                    "ifwbttamma", "ifwbttammb", "ifwbttammc", "ifwbttbuya", "ifwbttbuyb", "ifwbttbuyc", "ifwdope",
-                    "ifwlvl0", "ifwlvl1", "ifwlvl2", "ifwlvl3", "ifwscrlla", "ifwscrllb", "ifwscrllc", "ifwscrlra", "ifwscrlrb", "ifwscrlrc",
-                    "ifwsgraba", "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls",
-                    "ifbttcluba", "ifbttclubb", "ifbtthotela", "ifbtthotelb", "ifbttshopa", "ifbttshopb",
-                    "ifbttshopc", "ifddope1a", "ifddope1b", "ifddope2a", "ifddope2b", "ifddope3a", "ifddope3b",
-                    "ifddopeall", "ifddopealld", "ifddopealls", "ifsSexall", "ifsSexalld", "ifsSexalls",
-                    "ifsbttfcka", "ifsbttfckb", "ifsbttfckc", "ifsbttfuck", "BTTReca", "BTTRecb", "BTTRecc",
-                    "BTTSela", "BTTSelb", "BTTSelc", "bttlarge", "bttsmall", "beersl", "barstart", "barend",
-                    "bella", "bellb", "bellc"},
-                   "smallbutton", 32, 24);
-  // The click sounds of the info panel's buttons.
-  builder.Sounds({"bttlarge", "bttsmall", "ifwbttamm", "ifsbttfuck"}, "click");
-  // The command icons, plain and lit.
+  return poses;
+}
+
+// The command pop-up's icons, plain (variant 0) and lit (1).
+std::vector<Named> Commands() {
+  std::vector<Named> commands;
   for (const char* command : {"att", "bomb", "brck", "brgl", "bsrk", "chnt", "cln", "dope", "entr", "exit", "flrt",
                               "gbbr", "grp", "hjck", "loot", "mltv", "move", "rnvr", "sht", "turr"}) {
-    builder.Graphic(command, "command", 32, 32);
-    builder.Graphic(std::string(command) + "lght", "command", 32, 32, 1);
+    commands.push_back({command, 0});
+    commands.push_back({std::string(command) + "lght", 1});
   }
-  // The command pop-up's arrows by direction, plain and lit.
-  for (int32_t direction = 0; direction < 8; ++direction) {
-    builder.Graphic(Format("ifpusharrow%d", direction), "arrow", 28, 28, direction);
-    builder.Graphic(Format("ifpusharrow%dh", direction), "arrow", 28, 28, direction + 100);
-  }
-  builder.Graphic("ldskull", "portrait", 26, 26);
-  // The leaders' portraits of the info panel and the shortcut bar's buttons
-  // by leader number.
-  for (int32_t leader = 0; leader <= 9; ++leader) {
-    builder.Graphic(Format("leader%d", leader), "portrait", 26, 26, leader);
-    builder.Graphic(Format("leader%ds", leader), "portrait", 26, 26, leader);
-    if (leader > 0) {
-      builder.Graphic(Format("leadsc%d", leader), "portrait", 26, 26, leader);
-      builder.Graphic(Format("leadsc%ds", leader), "portrait", 26, 26, leader);
-    }
-  }
-  builder.Graphics({"marker1", "marker2", "marker3", "bombcase", "siarrest", "sicup", "siflirt"}, "mark",
-                   12, 12);
-  builder.Graphics({"linehor", "linevert"}, "line", 8, 8);
-  // The minimap's blinking markers.
-  for (int32_t frame = 0; frame < 4; ++frame) {
-    builder.Graphic(Format("mmtr%d", frame), "mark", 9, 9, frame);
-  }
-  for (int32_t step = 0; step <= 10; ++step) {
-    builder.Graphic(Format("MTRHOR%02d", step), "meter", 30, 4, step);
-    builder.Graphic(Format("MTRVER%02d", step), "meter", 4, 30, step + 100);
-  }
-  for (int32_t slot = 0; slot <= 6; ++slot) {
-    builder.Graphic(Format("mpatt%02d", slot), "mark", 12, 12, slot);
-    builder.Graphic(Format("mpsel%02d", slot), "mark", 12, 12, slot);
-  }
-  builder.Graphic("mpdef00", "mark", 12, 12);
-  builder.Graphic("mplevel", "label", 96, 12);
-  for (int32_t player = 1; player <= 4; ++player) {
-    builder.Graphic(Format("mps%d0000", player), "flag", 16, 16, player);
-  }
-  // The leading row's waving flag: "mps10000" (player 1's) and ten more.
-  for (int32_t frame = 1; frame <= 11; ++frame) {
-    builder.Graphic(Format("mps100%02d", frame), "flag", 16, 16, frame);
-  }
-  // The training tips of the season's levels: a picture for the chat box and
-  // its spoken text, by level number and tip number.
-  for (int32_t level = 1; level <= kLevels; ++level) {
-    for (int32_t tip = 0; tip <= 20; ++tip) {
-      builder.Graphic(Format("trlvl%d-%d", level, tip), "tip", 128, 40, level * 100 + tip);
-      builder.Sound(Format("trlvl%d-%d", level, tip), "voice", 1500 + level * 21 + tip);
-    }
-  }
-  // The framework's looks of control buttons, icons, drives and folders.
-  static const char* const kLookKinds[] = {"Left", "Right", "Up",  "Down", "Top", "Bottom", "Thumb",   "No",
-                                           "Yes",  "Off",   "On",  "Drop", "Pull", "All",  "Back", "Refresh"};
-  for (const char* kind : kLookKinds) {
+  return commands;
+}
+
+// The framework's looks of control buttons and icons by state, and of
+// drives and folders.
+std::vector<Named> Looks() {
+  std::vector<Named> looks;
+  static const char* const kButtonKinds[] = {"Left", "Right", "Up",  "Down", "Top", "Bottom", "Thumb",   "No",
+                                             "Yes",  "Off",   "On",  "Drop", "Pull", "All",  "Back", "Refresh"};
+  for (const char* kind : kButtonKinds) {
     for (const char state : {'A', 'H', 'D', 'P'}) {
-      builder.Graphic(std::string("_B") + state + kind, "look", 16, 16, state);
+      looks.push_back({std::string("_B") + state + kind, state});
     }
   }
   for (const char* kind : {"Accept", "Reject"}) {
     for (const char state : {'A', 'H', 'D', 'P'}) {
-      builder.Graphic(std::string("_I") + state + kind, "look", 16, 16, state);
+      looks.push_back({std::string("_I") + state + kind, state});
     }
   }
-  builder.Graphics({"_SubMenu", "_UnknownDisk", "_NoRoot", "_RemovableDisk", "_FixedDisk", "_RemoteDisk",
-                    "_CDROMDisk", "_RAMDisk", "_ClosedFolder", "_OpenFolder", "_SystemFolder", "_HiddenFolder",
-                    "_HiddenFile", "_SystemFile"},
-                   "look", 16, 16);
-  builder.Graphic("_Cursor", "cursor", 32, 32);
+  for (const Named& named : Listed({"_SubMenu", "_UnknownDisk", "_NoRoot", "_RemovableDisk", "_FixedDisk",
+                                    "_RemoteDisk", "_CDROMDisk", "_RAMDisk", "_ClosedFolder", "_OpenFolder",
+                                    "_SystemFolder", "_HiddenFolder", "_HiddenFile", "_SystemFile"})) {
+    looks.push_back(named);
+  }
+  return looks;
+}
+
+std::vector<Named> Joined(std::initializer_list<std::vector<Named>> parts) {
+  std::vector<Named> joined;
+  for (const std::vector<Named>& part : parts) {
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  return joined;
+}
+
+const std::vector<InterfaceRow>& InterfaceTable() {
+  const auto same = [](int32_t) { return 0; };
+  static const std::vector<InterfaceRow> table = {
+      // The sliding panels' pieces, as the panels lay them side by side at
+      // their open height: the info panel "IFBL" "IFBM" "IFBM" "IFBR" at 0,
+      // 55, 165 and 275 of its 330; the minimap panel "IFBL" "IFBR" round its
+      // 96-pixel map at 7; the extension panel "IFBL" "IBXM" "IBXR" at 0, 55
+      // and 136, round its chat box at 7 and its displays at 140, 50 wide.
+      {"panels' left and right ends", Kind::Graphic, "panelframe", 55, 116, Listed({"IFBL", "IFBR"})},
+      {"info panel's middle", Kind::Graphic, "panelframe", 110, 116, Listed({"IFBM"})},
+      {"extension panel's middle", Kind::Graphic, "panelframe", 81, 116, Listed({"IBXM"})},
+      {"extension panel's displays", Kind::Graphic, "panelframe", 62, 116, Listed({"IBXR"})},
+      // One pixel inside the timer's 50 x 18 display.
+      {"level timer's clock", Kind::Graphic, "clock", 48, 16, Listed({"IBXKlep"})},
+      {"info panel's titles and captions", Kind::Graphic, "label", 96, 12,
+       Listed({"IFBI", "IFBIBUILDINGBANK", "IFBIBUILDINGCOMMERCIAL", "IFBIBUILDINGDOPEHOUSE", "IFBIBUILDINGHOTEL",
+               "IFBIBUILDINGPOLICE", "IFBIBUILDINGPUB", "IFBIBUILDINGPUBLIC", "IFBIBUILDINGRESIDENTIAL",
+               "IFBIBUILDINGSHACK", "IFBIBUILDINGSTRUCTURE", "IFBIBUILDINGVEHICLE", "IFBIBUILDINGWEAPONSHOP",
+               "IFBIBUILDINGWHOREHOUSE", "IFBIDCURPOSSESSION", "IFBIDDOPEMAX", "IFBIDSELAMOUNT", "IFBIDTITLEFT",
+               "IFBIDTITMID", "IFBIGOODS", "IFBIHENDURANCE", "IFBIHFLIRTS", "IFBIHQUALITY", "IFBIHSTATANGER",
+               "IFBIHSTATCONSC", "IFBIHSTATFEAR", "IFBIHSTATHEALTH", "IFBIHSTATLOYALTY", "IFBIHSTATSTAMINA",
+               "IFBIHTITLEFT", "IFBIHTITMID", "IFBIPATTACK", "IFBIPDEFENSE", "IFBIPHANDOUTBEER",
+               "IFBIPNONESELECTED", "IFBIPROUND", "IFBIPSPECARREST", "IFBIPSPECBERSERK", "IFBIPSPECBOMB",
+               "IFBIPSPECBREAKIN", "IFBIPSPECCLEAR", "IFBIPSPECDOPE", "IFBIPSPECDRIVE", "IFBIPSPECFLIRT",
+               "IFBIPSPECIAL", "IFBIPSPECMOLOTOV", "IFBIPSPECRAVE", "IFBIPSPECTEARGASS", "IFBIPTITLEFT",
+               "IFBIPTITLEFTBIKER", "IFBIPTITLEFTBULCH", "IFBIPTITLEFTCHICK", "IFBIPTITLEFTLEADER",
+               "IFBIPTITLEFTPOLICE", "IFBIPTITLEFTRAT", "IFBIPTITLEFTRAVER", "IFBIPTITLEFTRIOTSQUAD",
+               "IFBIPTITLEFTSKINHEAD", "IFBIPTITLEFTSUIT", "IFBIPTITLEFTSUPPORTER", "IFBIPTITLEFTYOBBOZER",
+               "IFBIPTITMID", "IFBISCURAVAILABLE", "IFBISTATE", "IFBISTATEINTACT", "IFBISTATEOPENED",
+               "IFBISTATEREPAIRING", "IFBISTATETRASHED", "IFBISTITLEFT", "IFBIWAMMOLABEL", "IFBIWATTACKDAMAGE",
+               "IFBIWCONSC", "IFBIWCURRENTLVL", "IFBIWEAPONSTORAGE", "IFBIWHEALTH", "IFBIWTITMID", "IFSMULTI"})},
+      {"multiplayer level label", Kind::Graphic, "label", 96, 12, Listed({"mplevel"})},
+      {"unit page's captions", Kind::Graphic, "label", 96, 12,
+       Joined({Listed({"IFUIATTACK", "IFUICLASSELEADER", "IFUICLASSENEMY", "IFUICLASSHARDCORE", "IFUICLASSLEADER",
+                       "IFUICLASSPOLICE", "IFUICLASSSPECIAL", "IFUICLASSSUPPORTER", "IFUIDAMAGE", "IFUIDEFENSE",
+                       "IFUIHEALTH", "IFUINAMEBIKER", "IFUINAMEBULCH", "IFUINAMECHICK", "IFUINAMELEADER",
+                       "IFUINAMEPOLICE", "IFUINAMERAT", "IFUINAMERAVER", "IFUINAMERIOTSQUAD", "IFUINAMESKINHEAD",
+                       "IFUINAMESUIT", "IFUINAMESUPPORTER", "IFUINAMEYOBBOZER", "IFUISTAT00", "IFUIWEAPONLVL"}),
+               Numbered("IFUISTAT%02d", 1, 7)})},
+      {"weapon grades and weapon titles", Kind::Graphic, "label", 96, 12,
+       Joined({Grid("IFBIUGRADE%02d%1d", 0, 12, 0, 3, [](int32_t, int32_t grade) { return grade; }),
+               Grid("IFBIWTITLEFT%02d%1d", 0, 12, 0, 3, [](int32_t, int32_t grade) { return grade; })})},
+      // Plain by building type, and lit ("S") 100 on.
+      {"building icon's looks", Kind::Graphic, "buildingicon", 40, 40,
+       Joined({Numbered("IFBI%02d", 0, 16), Numbered("IFBI%02dS", 0, 16, [](int32_t type) { return type + 100; })})},
+      {"building icon's click sounds", Kind::Sound, "click", 0, 0, Numbered("IFBI%02d", 0, 16)},
+      // By unit type and weapon level; level 0 is the fist. The shack's gun
+      // and ammunition columns show grades 1-3 as "ifw101"... and
+      // "ifw121"...: the leader's and the yobbozer's icons of those levels
+      // (entry names ignore case).
+      {"weapon icons", Kind::Graphic, "weapon", 26, 26,
+       Joined({Listed({"Fist"}), Grid("IFW%02d%1d", 0, 12, 1, 3, [](int32_t, int32_t level) { return level; })})},
+      {"unit portraits", Kind::Graphic, "portrait", 26, 26,
+       Joined({Numbered("HI%02d", 0, 12), Numbered("HI%02dS", 0, 12, [](int32_t type) { return type + 13; }),
+               {{"hi11a", 11}, {"hi11b", 11}, {"hi11c", 11}, {"hi11as", 24}, {"hi11bs", 24}, {"hi11cs", 24}},
+               Listed({"ifup"}), Numbered("leader%d", 0, 9), Numbered("leader%ds", 0, 9)})},
+      {"unit page's poses", Kind::Graphic, "pose", 36, 52, Poses()},
+      {"info panel's buttons and sliders", Kind::Graphic, "smallbutton", 32, 24,
+       Listed({"ifw0", "ifw0d", "ifw0s", "ifw1", "ifw1d", "ifw1s", "ifw2", "ifw2d", "ifw2s", "ifw100", "ifw120",
+               "ifw3", "ifw3d", "ifw3s", "IFW000", "ifwbttamm", "ifwbttamma", "ifwbttammb", "ifwbttammc",
+               "ifwbttbuya", "ifwbttbuyb", "ifwbttbuyc", "ifwdope", "ifwlvl0", "ifwlvl1", "ifwlvl2", "ifwlvl3",
+               "ifwscrlla", "ifwscrllb", "ifwscrllc", "ifwscrlra", "ifwscrlrb", "ifwscrlrc", "ifwsgraba",
+               "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls", "ifbttcluba", "ifbttclubb",
+               "ifbtthotela", "ifbtthotelb", "ifbttshopa", "ifbttshopb", "ifbttshopc", "ifddope1a", "ifddope1b",
+               "ifddope2a", "ifddope2b", "ifddope3a", "ifddope3b", "ifddopeall", "ifddopealld", "ifddopealls",
+               "ifsSexall", "ifsSexalld", "ifsSexalls", "ifsbttfcka", "ifsbttfckb", "ifsbttfckc", "ifsbttfuck",
+               "BTTReca", "BTTRecb", "BTTRecc", "BTTSela", "BTTSelb", "BTTSelc", "bttlarge", "bttsmall", "beersl",
+               "bella", "bellb", "bellc"})},
+      {"info panel's button sounds", Kind::Sound, "click", 0, 0,
+       Listed({"bttlarge", "bttsmall", "ifwbttamm", "ifsbttfuck"}, true)},
+      // 32 apart round the pop-up's point.
+      {"command pop-up's icons", Kind::Graphic, "command", 32, 32, Commands()},
+      // Drawn at (-14, -14), plain and lit (100 on).
+      {"command pop-up's arrows", Kind::Graphic, "arrow", 28, 28,
+       Joined({Numbered("ifpusharrow%d", 0, 7), Numbered("ifpusharrow%dh", 0, 7, [](int32_t way) { return way + 100; })})},
+      // The leader bar: 3 of start piece, a button every 31 pixels, an end
+      // piece that makes the open width 14 + 31 a button and the closed 11.
+      {"leader bar's ends", Kind::Graphic, "barend", 3, 32, Listed({"barstart"})},
+      {"leader bar's ends", Kind::Graphic, "barend", 11, 32, {{"barend", 1}}},
+      {"leader bar's buttons", Kind::Graphic, "portrait", 31, 32,
+       Joined({Listed({"ldskull"}), Numbered("leadsc%d", 1, 9), Numbered("leadsc%ds", 1, 9)})},
+      // Played at (-20, -10) on the tile a move order aims at.
+      {"target marker", Kind::Graphic, "mark", 40, 20, Numbered("marker%d", 1, 3, same)},
+      {"pub and selection marks", Kind::Graphic, "mark", 12, 12, Listed({"bombcase", "siarrest", "sicup", "siflirt"})},
+      {"building pages' rules", Kind::Graphic, "line", 8, 8, Listed({"linehor", "linevert"})},
+      // Blinking over their four frames.
+      {"minimap panel's markers", Kind::Graphic, "mark", 9, 9, Numbered("mmtr%d", 0, 3)},
+      {"meters", Kind::Graphic, "meter", 30, 4, Numbered("MTRHOR%02d", 0, 10)},
+      {"meters", Kind::Graphic, "meter", 4, 30, Numbered("MTRVER%02d", 0, 10, [](int32_t step) { return step + 100; })},
+      {"mouse pointer", Kind::Graphic, "mark", 12, 12,
+       Joined({Listed({"mpdef00"}), Numbered("mpatt%02d", 0, 6), Numbered("mpsel%02d", 0, 6)})},
+      // A row every 29 pixels, its text 13 pixels right of its flag; the
+      // leading row's flag waves through "mps10000" and eleven more.
+      {"score board's flags", Kind::Graphic, "flag", 12, 20,
+       Joined({Numbered("mps%d0000", 1, 4), Numbered("mps100%02d", 1, 11)})},
+      // A picture for the chat box and its spoken text, by level number and
+      // tip number.
+      {"training tips", Kind::Graphic, "tip", 128, 40,
+       Grid("trlvl%d-%d", 1, kLevels, 0, 20, [](int32_t level, int32_t tip) { return level * 100 + tip; })},
+      {"training tips' voices", Kind::Sound, "voice", 0, 0,
+       Grid("trlvl%d-%d", 1, kLevels, 0, 20, [](int32_t level, int32_t tip) { return 1500 + level * 21 + tip; })},
+      {"framework's looks", Kind::Graphic, "look", 16, 16, Looks()},
+      {"framework's cursor", Kind::Graphic, "cursor", 32, 32, Listed({"_Cursor"})},
+  };
+  return table;
+}
+
+void AddInterface(Builder& builder) {
+  for (const InterfaceRow& row : InterfaceTable()) {
+    for (const Named& named : row.names) {
+      builder.Add(named.name, row.kind, Place::Global, row.family, row.width, row.height, named.variant);
+    }
+  }
 }
 
 // Effects, projectiles, shadows, circles and gore on the game's ground.
