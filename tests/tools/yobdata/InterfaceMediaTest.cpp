@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -276,6 +277,8 @@ struct StartUpCase {
   bool withProfile;
   int32_t page;
 };
+
+void PrintTo(const StartUpCase& startUp, std::ostream* out) { *out << startUp.label; }
 
 class StartUpPlates : public SampleProgram, public ::testing::WithParamInterface<StartUpCase> {};
 
