@@ -103,6 +103,9 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   if (family == "panelframe") {
     return PanelFrame(entry);
   }
+  if (family == "pointer") {
+    return Pointer(entry);
+  }
   if (family == "clock") {
     return Clock(entry);
   }

@@ -46,6 +46,9 @@ class Drawings {
   // The season page's labels of a level: its name in ink on the key, and
   // its information (or a part of its briefing) on a dark card.
   Picture LevelLabel(const manifest::Entry& entry) const;
+  // The in-game mouse pointer's frames, each drawn with its point where the
+  // frame's offset puts the pointer's position.
+  Picture Pointer(const manifest::Entry& entry) const;
   // The menus' masks: a page header's plate with its title (the season's
   // with its town map), and the menu bar's column with a plate and the word
   // of each button.

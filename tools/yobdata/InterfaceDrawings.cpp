@@ -217,6 +217,47 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
   return picture;
 }
 
+Picture Drawings::Pointer(const manifest::Entry& entry) const {
+  // Where the mouse draws each frame from the pointer's position.
+  struct Offset {
+    int32_t x;
+    int32_t y;
+  };
+  static constexpr Offset kSelect[7] = {{0, 0}, {0, -5}, {-1, -10}, {-18, -8}, {-20, 0}, {-10, 0}, {0, 0}};
+  static constexpr Offset kAttack[7] = {{-11, -5}, {-16, -8}, {-20, -9}, {-21, -10}, {-22, -10}, {-21, -10}, {-18, -8}};
+  const int32_t sequence = entry.variant / 100;
+  const int32_t frame = std::clamp(entry.variant % 100, 0, 6);
+  const Offset offset = sequence == 1 ? kSelect[frame] : sequence == 2 ? kAttack[frame] : Offset{0, 0};
+  Picture picture(entry.width, entry.height);
+  const int32_t pointX = -offset.x;
+  const int32_t pointY = -offset.y;
+  if (sequence == 2) {
+    // Cross hairs closing in on the point, red.
+    const int32_t reach = 8 - frame;
+    constexpr uint32_t kRed = 0xE02020;
+    picture.Rectangle(pointX - reach - 4, pointY, 5, 1, kRed);
+    picture.Rectangle(pointX + reach, pointY, 5, 1, kRed);
+    picture.Rectangle(pointX, pointY - reach - 4, 1, 5, kRed);
+    picture.Rectangle(pointX, pointY + reach, 1, 5, kRed);
+    picture.Set(pointX, pointY, kRed);
+    picture.Outline(kBlack);
+    return picture;
+  }
+  // The arrow, its point at the pointer's position; selecting, a green ring
+  // swings round the point.
+  picture.Triangle(pointX, pointY, pointX, pointY + 16, pointX + 11, pointY + 11, 0xFFFFFF);
+  picture.Line(pointX + 4, pointY + 12, pointX + 7, pointY + 18, 0xFFFFFF, 2);
+  if (sequence == 1) {
+    const double angle = frame * std::numbers::pi / 3.0;
+    const int32_t ringX = pointX + static_cast<int32_t>(std::lround(std::cos(angle) * 8.0));
+    const int32_t ringY = pointY + static_cast<int32_t>(std::lround(std::sin(angle) * 8.0));
+    picture.Ellipse(ringX, ringY, 3, 3, 0x30D040);
+    picture.Ellipse(ringX, ringY, 1, 1, Picture::kKey);
+  }
+  picture.Outline(kBlack);
+  return picture;
+}
+
 Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
   Picture mask(entry.width, entry.height, kBlack);
   const int32_t width = mask.Width();

@@ -347,16 +347,25 @@ const std::vector<InterfaceRow>& InterfaceTable() {
                Listed({"ifup"}), Numbered("leader%d", 0, 9), Numbered("leader%ds", 0, 9)})},
       {"unit page's poses", Kind::Graphic, "pose", 36, 52, Poses()},
       {"info panel's buttons and sliders", Kind::Graphic, "smallbutton", 32, 24,
-       Listed({"ifw0", "ifw0d", "ifw0s", "ifw1", "ifw1d", "ifw1s", "ifw2", "ifw2d", "ifw2s", "ifw100", "ifw120",
-               "ifw3", "ifw3d", "ifw3s", "IFW000", "ifwbttamm", "ifwbttamma", "ifwbttammb", "ifwbttammc",
+       Listed({"ifw100", "ifw120", "IFW000", "ifwbttamm", "ifwbttamma", "ifwbttammb", "ifwbttammc",
                "ifwbttbuya", "ifwbttbuyb", "ifwbttbuyc", "ifwdope", "ifwlvl0", "ifwlvl1", "ifwlvl2", "ifwlvl3",
-               "ifwscrlla", "ifwscrllb", "ifwscrllc", "ifwscrlra", "ifwscrlrb", "ifwscrlrc", "ifwsgraba",
-               "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls", "ifbttcluba", "ifbttclubb",
-               "ifbtthotela", "ifbtthotelb", "ifbttshopa", "ifbttshopb", "ifbttshopc", "ifddope1a", "ifddope1b",
-               "ifddope2a", "ifddope2b", "ifddope3a", "ifddope3b", "ifddopeall", "ifddopealld", "ifddopealls",
+               "ifwsgraba", "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls", "ifddopeall",
+               "ifddopealld", "ifddopealls",
                "ifsSexall", "ifsSexalld", "ifsSexalls", "ifsbttfcka", "ifsbttfckb", "ifsbttfckc", "ifsbttfuck",
                "BTTReca", "BTTRecb", "BTTRecc", "BTTSela", "BTTSelb", "BTTSelc", "bttlarge", "bttsmall", "beersl",
                "bella", "bellb", "bellc"})},
+      // The four weapon-level buttons lie 11 pixels apart (211 to 245).
+      {"weapon-level buttons", Kind::Graphic, "smallbutton", 11, 12,
+       Listed({"ifw0", "ifw0d", "ifw0s", "ifw1", "ifw1d", "ifw1s", "ifw2", "ifw2d", "ifw2s", "ifw3", "ifw3d", "ifw3s"})},
+      // The inside pages' bottom row, 94 down to the frame at 111: the unit
+      // list's arrows at 137 and 166, the back button from 244 to the frame.
+      {"unit list's arrows", Kind::Graphic, "smallbutton", 29, 16,
+       Listed({"ifwscrlla", "ifwscrllb", "ifwscrllc", "ifwscrlra", "ifwscrlrb", "ifwscrlrc"})},
+      {"inside pages' back button", Kind::Graphic, "smallbutton", 79, 16,
+       Listed({"ifbttcluba", "ifbttclubb", "ifbtthotela", "ifbtthotelb", "ifbttshopa", "ifbttshopb", "ifbttshopc"})},
+      // The three doses at 10, 43 and 77.
+      {"dope doses", Kind::Graphic, "smallbutton", 33, 16,
+       Listed({"ifddope1a", "ifddope1b", "ifddope2a", "ifddope2b", "ifddope3a", "ifddope3b"})},
       {"info panel's button sounds", Kind::Sound, "click", 0, 0,
        Listed({"bttlarge", "bttsmall", "ifwbttamm", "ifsbttfuck"}, true)},
       // 32 apart round the pop-up's point.
@@ -378,8 +387,13 @@ const std::vector<InterfaceRow>& InterfaceTable() {
       {"minimap panel's markers", Kind::Graphic, "mark", 9, 9, Numbered("mmtr%d", 0, 3)},
       {"meters", Kind::Graphic, "meter", 30, 4, Numbered("MTRHOR%02d", 0, 10)},
       {"meters", Kind::Graphic, "meter", 4, 30, Numbered("MTRVER%02d", 0, 10, [](int32_t step) { return step + 100; })},
-      {"mouse pointer", Kind::Graphic, "mark", 12, 12,
-       Joined({Listed({"mpdef00"}), Numbered("mpatt%02d", 0, 6), Numbered("mpsel%02d", 0, 6)})},
+      // The pointer's three sequences: the default arrow, the select and the
+      // attack animations, whose frames the mouse shifts so that the point
+      // stays put (variant: 0 the arrow, 100 on the select frames, 200 on the
+      // attack frames).
+      {"mouse pointer", Kind::Graphic, "pointer", 40, 32,
+       Joined({Listed({"mpdef00"}), Numbered("mpsel%02d", 0, 6, [](int32_t frame) { return 100 + frame; }),
+               Numbered("mpatt%02d", 0, 6, [](int32_t frame) { return 200 + frame; })})},
       // A row every 29 pixels, its text 13 pixels right of its flag; the
       // leading row's flag waves through "mps10000" and eleven more.
       {"score board's flags", Kind::Graphic, "flag", 12, 20,
