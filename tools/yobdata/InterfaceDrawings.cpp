@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstring>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
-#include <numbers>
-#include <cmath>
 
 #include "game/menus/YGMenuTables.h"
 #include "logic/core/CPlayer.h"
