@@ -309,9 +309,10 @@ INSTANTIATE_TEST_SUITE_P(SampleData, StartUpPlates,
                          ::testing::Values(StartUpCase{"MainMenu", true, 5}, StartUpCase{"Identity", false, 11}),
                          [](const ::testing::TestParamInfo<StartUpCase>& info) { return info.param.label; });
 
-// From the start through every menu page the menus show now, a season
-// level played with its panels open, its in-game menu, and its end on the
-// statistics page: nothing the program asks for is missing.
+// From the start through every menu page the menus show now (all but the
+// server and client lobbies, which start network games), a season level
+// played with its panels open, its in-game menu and save page, and its end
+// on the statistics page: nothing the program asks for is missing.
 TEST_F(SampleProgram, MenusAndALevelFindEverythingTheyAskFor) {
   ASSERT_TRUE(StartProgram(true));
   ASSERT_TRUE(SkipToStartUpPage());
@@ -332,12 +333,17 @@ TEST_F(SampleProgram, MenusAndALevelFindEverythingTheyAskFor) {
   }
   EXPECT_TRUE(ExtensionPanel->Opened);
   Frames(30);
-  // The in-game menu, and back through its resume button.
+  // The in-game menu, its save page, and back through its resume button.
   Key(kEscape);
   ASSERT_TRUE(PulseUntilPage(8, 40));
   const tMenuLayout layout = MenuLayoutForWidth(kScreenWidth);
-  const tMenuBarRecord& resume = kMenuBarRecords[BarResume];
-  Click(resume.Left + layout.Left + 90, resume.Top + layout.Top + 26);
+  const auto clickBar = [&](int32_t button) {
+    const tMenuBarRecord& record = kMenuBarRecords[button];
+    Click(record.Left + layout.Left + 90, record.Top + layout.Top + 26);
+  };
+  clickBar(BarSave);
+  ASSERT_TRUE(PulseUntilPage(10, 40));
+  clickBar(BarResume);
   for (int32_t pulse = 0; pulse < 40 && Engine->Level != GameLevel; ++pulse) {
     Pulse();
   }
