@@ -9,6 +9,7 @@
 #include "logic/core/CPlayer.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/triggers/TriggerPlayerBus.h"
+#include "logic/triggers/YLTriggerActionVehicleSpawn.h"
 
 namespace levels {
 namespace {
@@ -129,7 +130,8 @@ enum class Script : int32_t {
   StadiumScore,
   PlayersBus,
   RivalLeaders,
-  TicketMan
+  TicketMan,
+  GetawayCar
 };
 
 TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
@@ -170,6 +172,39 @@ std::vector<TriggerPlan> ScriptTriggers(Script script) {
   }
 }
 
+// Where the ring road level's getaway car waits, in logic cells: on the
+// road west of the gang's square, the road its run out of town follows.
+constexpr int32_t kGetawayX = 14;
+constexpr int32_t kGetawayY = 44;
+
+// Once player 1's leader sits alive in the getaway car, the car runs out of
+// town along the road and off the map's left edge, and the run's own check
+// a few frames later wins the level, the car being full. The car gets no
+// new driver: the action's default one would board it at once, so that an
+// empty car would win too.
+TriggerPlan GetawayTrigger() {
+  const std::string car = std::to_string(YLTriggerActionVehicleSpawnLvl5::kCarId);
+  const std::string leader = std::to_string(kLeaderId);
+  return {kCustomTrigger,
+          {{"time", "30"},
+           {"freq", "10"},
+           {"trigerid", "5"},
+           {"enable#", "1"},
+           {"#conditions", "2"},
+           {"0: type:", "alive"},
+           {"treshold", "0"},
+           {"#things", "1"},
+           {"id[0]", leader},
+           {"1: type:", "in building"},
+           {"building", car},
+           {"unit ids", "1"},
+           {"0", leader},
+           {"#actions", "1"},
+           {"0: type:", "lvl5 vehicle spawn"},
+           {"dr type", "0"},
+           {"leader1", leader}}};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -191,7 +226,7 @@ const LevelSketch kSketches[] = {
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 3000}, false, Script::PlayersBus},
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
-    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
+    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false, Script::GetawayCar},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
     {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false, Script::TicketMan},
     {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
@@ -255,6 +290,12 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.madeKinds = {TriggerPlayerBus::kSuitKind, TriggerPlayerBus::kChickKind};
   }
 
+  if (sketch.script == Script::GetawayCar) {
+    // The getaway car stands on the ring road west of the gang's square;
+    // the road leaves the map at its left edge.
+    town.AddWithId("Vehicle022-Manta", YLTriggerActionVehicleSpawnLvl5::kCarId, kGetawayX, kGetawayY, 0, 2);
+  }
+
   level.players = {{Seat::Nobody, 0, 0},
                    {Seat::Human, home.first, home.second},
                    {Seat::Rival, away.first, away.second},
@@ -292,6 +333,9 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
                                {"x", std::to_string(ticketX)},
                                {"y", std::to_string(ticketY)},
                                {"brothel", std::to_string(kGirlsClubId)}}});
+  }
+  if (sketch.script == Script::GetawayCar) {
+    level.triggers.push_back(GetawayTrigger());
   }
   for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
     level.triggers.push_back(std::move(plan));

@@ -43,6 +43,7 @@
 #include "logic/triggers/GameOverTrigger.h"
 #include "logic/triggers/TriggerPlayerBus.h"
 #include "logic/triggers/YLTriggerActionLvl7TicketMan.h"
+#include "logic/triggers/YLTriggerActionVehicleSpawn.h"
 #include "logic/world/YLTCar.h"
 #include "logic/world/YLThing.h"
 #include "platform/FileSystem.h"
@@ -274,6 +275,11 @@ class BusLevelGame : public NamedLevelGame {
   const char* Named() const override { return "Level2"; }
 };
 
+class GetawayLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level5"; }
+};
+
 class TicketManLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level7"; }
@@ -397,6 +403,42 @@ TEST_F(LeadersLevelGame, IsWonOnceTheFourRivalLeadersAreDown) {
   Type(YGCheat::kWords[kPlayAsTwo]);
   SelectAndKill(levels::kRivalPlayer, last - 1, last);
   Type(YGCheat::kWords[kPlayAsOne]);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// The lane the getaway car leaves the map on, in logic cells.
+constexpr int32_t kGetawayLaneY = 40;
+
+// The ring road level is won by getting away: the leader, ordered into the
+// parked car, is driven out of town along the road and off the map's left
+// edge, and the car's run wins the level for player 1 alone.
+TEST_F(GetawayLevelGame, IsWonOnceTheLeaderGetsAwayInTheCar) {
+  ASSERT_EQ(Level().description.name, "Level5");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  constexpr int32_t kCarId = YLTriggerActionVehicleSpawnLvl5::kCarId;
+  auto* car = static_cast<YLThing*>(DebugGetThing(kCarId));
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(car->AsCar(), nullptr);
+  const int32_t parkedX = car->Info->X;
+  // Nobody aboard: the car stays where it is parked.
+  Frames(kGameOverBound / 8);
+  EXPECT_EQ(car->Info->X, parkedX);
+  EXPECT_TRUE(heard.ends.empty());
+
+  ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, levels::kLeaderId, false, true)));
+  ASSERT_TRUE(SendOrder(GenerateEnterOrder(levels::kHumanPlayer, kCarId, false, false)));
+  // The game's end stops the logic: the car is looked at while it runs.
+  // The leader walks over, waits for a way round the car's body, and gets in.
+  for (int32_t frame = 0; frame < 2 * kGameOverBound && car->Info->X >= 0; ++frame) {
+    Pulse();
+  }
+  ASSERT_LT(car->Info->X, 0);
+  EXPECT_EQ(car->Info->Y, kGetawayLaneY);
+  EXPECT_EQ(car->GetOwner(), levels::kHumanPlayer);
+  EXPECT_EQ(car->AsCar()->GetContainedCount(), 1);
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
