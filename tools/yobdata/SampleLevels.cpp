@@ -205,6 +205,25 @@ TriggerPlan GetawayTrigger() {
            {"leader1", leader}}};
 }
 
+// A second way some levels end, besides their win and lose conditions.
+enum class Ending : int32_t { None, GangInCar };
+
+// The gang-in-car level's: player 1 wins once its leader and another fan
+// sit in the car parked west of the gang's square.
+constexpr int32_t kUnitsInContainer = 11;
+constexpr int32_t kCarLeaders = 1;
+constexpr int32_t kCarFans = 2;
+
+TriggerPlan GangInCarTrigger() {
+  return {kUnitsInContainer,
+          {{"time", "40"},
+           {"freq", "10"},
+           {"pid", std::to_string(kHumanPlayer)},
+           {"container", std::to_string(kParkedCarId)},
+           {"#leaders", std::to_string(kCarLeaders)},
+           {"#units", std::to_string(kCarFans)}}};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -214,6 +233,7 @@ struct LevelSketch {
   Condition win;
   bool training;
   Script script = Script::None;
+  Ending ending = Ending::None;
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -224,7 +244,8 @@ constexpr Condition kGangLost{ParamSelectable, "<", 1};
 const LevelSketch kSketches[] = {
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 3000}, false, Script::PlayersBus},
-    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs},
+    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs,
+     Ending::GangInCar},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false, Script::GetawayCar},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
@@ -290,6 +311,10 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.madeKinds = {TriggerPlayerBus::kSuitKind, TriggerPlayerBus::kChickKind};
   }
 
+  if (sketch.ending == Ending::GangInCar) {
+    // The car stands on the street west of the gang's square.
+    town.AddWithId("Vehicle022-Manta", kParkedCarId, home.first - 10, home.second, 0, 2);
+  }
   if (sketch.script == Script::GetawayCar) {
     // The getaway car stands on the ring road west of the gang's square;
     // the road leaves the map at its left edge.
@@ -336,6 +361,9 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   }
   if (sketch.script == Script::GetawayCar) {
     level.triggers.push_back(GetawayTrigger());
+  }
+  if (sketch.ending == Ending::GangInCar) {
+    level.triggers.push_back(GangInCarTrigger());
   }
   for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
     level.triggers.push_back(std::move(plan));

@@ -12,7 +12,8 @@
 // gang, the police, civilians, vehicles, obstacles, and a win and a lose
 // condition as level triggers. Some carry the logic's level scripts too:
 // Level2 the players' bus (thing 437), whose game over decides the loss
-// there; Level5 a getaway car (thing 354) that wins the level once the
+// there; Level3 a car that wins the level once the leader and a fan sit
+// in it; Level5 a getaway car (thing 354) that wins the level once the
 // leader sits in it; Level7 the ticket man, who turns up for player 4; Level8 a rival
 // gang of four leaders and the game over that watches them.
 namespace levels {
@@ -52,6 +53,8 @@ enum SampleId : int32_t {
   kGrannyId = kFirstPoliceId + kPoliceSize,
   kBakerId,
   kFirstLevelThingId,  // the things of each level's own come from here
+  // The car a level parks for its gang to get into, when it has one.
+  kParkedCarId = kFirstLevelThingId,
 };
 
 // The logic players of every sample level.

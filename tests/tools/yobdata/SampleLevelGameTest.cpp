@@ -275,6 +275,40 @@ class BusLevelGame : public NamedLevelGame {
   const char* Named() const override { return "Level2"; }
 };
 
+class GangInCarLevelGame : public NamedLevelGame {
+ protected:
+  // The gang's raver: leader, two supporters, a skin, then the raver.
+  static constexpr int32_t kRaverId = levels::kFirstGangId + 3;
+
+  const char* Named() const override { return "Level3"; }
+
+  // Orders the units of player 1 into the parked car together and plays
+  // until they sit there; false when the bound passes first.
+  bool GetIn(const std::vector<int32_t>& units) {
+    for (const int32_t unit : units) {
+      if (!SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, unit, unit != units.front(), true))) {
+        return false;
+      }
+    }
+    if (!SendOrder(GenerateEnterOrder(levels::kHumanPlayer, levels::kParkedCarId, false, false))) {
+      return false;
+    }
+    const auto* car = static_cast<const YLThing*>(DebugGetThing(levels::kParkedCarId));
+    for (int32_t frame = 0; frame < 2 * kGameOverBound && car != nullptr; ++frame) {
+      int32_t inside = 0;
+      for (const int32_t unit : units) {
+        const auto* walker = static_cast<const YLThing*>(DebugGetThing(unit));
+        inside += walker != nullptr && walker->GetContainer() == car ? 1 : 0;
+      }
+      if (inside == static_cast<int32_t>(units.size())) {
+        return true;
+      }
+      Pulse();
+    }
+    return false;
+  }
+};
+
 class GetawayLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level5"; }
@@ -403,6 +437,22 @@ TEST_F(LeadersLevelGame, IsWonOnceTheFourRivalLeadersAreDown) {
   Type(YGCheat::kWords[kPlayAsTwo]);
   SelectAndKill(levels::kRivalPlayer, last - 1, last);
   Type(YGCheat::kWords[kPlayAsOne]);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// Player 1 wins the condemned row by getting its leader and a fan into the
+// parked car: the leader alone is not enough. The fan is the gang's raver,
+// one of the hard core; the plain supporters only follow their leader.
+TEST_F(GangInCarLevelGame, IsWonOnceTheLeaderAndAFanSitInTheCar) {
+  ASSERT_EQ(Level().description.name, "Level3");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  ASSERT_TRUE(GetIn({levels::kLeaderId}));
+  Frames(kGameOverBound / 8);
+  EXPECT_TRUE(heard.ends.empty());
+  ASSERT_TRUE(GetIn({kRaverId}));
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
