@@ -205,8 +205,8 @@ TriggerPlan GetawayTrigger() {
            {"leader1", leader}}};
 }
 
-// A second way some levels end, besides their win and lose conditions.
-enum class Ending : int32_t { None, GangInCar };
+// A second script some levels carry.
+enum class Extra : int32_t { None, GangInCar, Tram };
 
 // The gang-in-car level's: player 1 wins once its leader and another fan
 // sit in the car parked west of the gang's square.
@@ -224,6 +224,30 @@ TriggerPlan GangInCarTrigger() {
            {"#units", std::to_string(kCarFans)}}};
 }
 
+// The tram level's: the tram waits at the west end of the lower road and
+// pulls in at the stop west of the gang's square with two fans for
+// player 1, a raver and a skin, let out last first.
+constexpr int32_t kTramTrigger = 7;
+constexpr int32_t kTramDepotX = 6;
+constexpr int32_t kTramStopX = 12;
+constexpr int32_t kRaverType = 2;
+constexpr int32_t kSkinType = 8;
+
+TriggerPlan TramTrigger(std::pair<int32_t, int32_t> stop) {
+  return {kTramTrigger,
+          {{"time", std::to_string(kTramArrival)},
+           {"train", std::to_string(kTramId)},
+           {"team", std::to_string(kHumanPlayer)},
+           {"#units", "2"},
+           {"->0", std::to_string(kSkinType)},
+           {"->1", std::to_string(kRaverType)},
+           {"beginx", std::to_string(stop.first)},
+           {"beginy", std::to_string(stop.second)},
+           {"stopx", std::to_string(stop.first)},
+           {"stopy", std::to_string(stop.second)},
+           {"pid", std::to_string(kHumanPlayer)}}};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -233,7 +257,7 @@ struct LevelSketch {
   Condition win;
   bool training;
   Script script = Script::None;
-  Ending ending = Ending::None;
+  Extra extra = Extra::None;
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -245,10 +269,11 @@ const LevelSketch kSketches[] = {
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 3000}, false, Script::PlayersBus},
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs,
-     Ending::GangInCar},
+     Extra::GangInCar},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false, Script::GetawayCar},
-    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
+    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false,
+     Script::ShoppersStopped, Extra::Tram},
     {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false, Script::TicketMan},
     {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
     {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
@@ -311,9 +336,23 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.madeKinds = {TriggerPlayerBus::kSuitKind, TriggerPlayerBus::kChickKind};
   }
 
-  if (sketch.ending == Ending::GangInCar) {
+  if (sketch.extra == Extra::GangInCar) {
     // The car stands on the street west of the gang's square.
     town.AddWithId("Vehicle022-Manta", kParkedCarId, home.first - 10, home.second, 0, 2);
+  }
+  const std::pair<int32_t, int32_t> tramStop{kTramStopX, home.second};
+  if (sketch.extra == Extra::Tram) {
+    // The depot: the west end of the first road below the gang's square.
+    const SectorPlan* depot = nullptr;
+    for (const SectorPlan& street : town.streets) {
+      if (depot == nullptr && street.cells.left == 0 && street.cells.top > home.second) {
+        depot = &street;
+      }
+    }
+    if (depot == nullptr) {
+      throw std::logic_error(level.name + ": no road below the square for the tram's depot");
+    }
+    town.AddWithId("Vehicle023-Tram", kTramId, kTramDepotX, Middle(*depot).second, 0, 2);
   }
   if (sketch.script == Script::GetawayCar) {
     // The getaway car stands on the ring road west of the gang's square;
@@ -362,8 +401,11 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   if (sketch.script == Script::GetawayCar) {
     level.triggers.push_back(GetawayTrigger());
   }
-  if (sketch.ending == Ending::GangInCar) {
+  if (sketch.extra == Extra::GangInCar) {
     level.triggers.push_back(GangInCarTrigger());
+  }
+  if (sketch.extra == Extra::Tram) {
+    level.triggers.push_back(TramTrigger(tramStop));
   }
   for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
     level.triggers.push_back(std::move(plan));

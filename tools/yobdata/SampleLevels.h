@@ -14,8 +14,9 @@
 // Level2 the players' bus (thing 437), whose game over decides the loss
 // there; Level3 a car that wins the level once the leader and a fan sit
 // in it; Level5 a getaway car (thing 354) that wins the level once the
-// leader sits in it; Level7 the ticket man, who turns up for player 4; Level8 a rival
-// gang of four leaders and the game over that watches them.
+// leader sits in it; Level6 a tram that brings player 1 two fans; Level7
+// the ticket man, who turns up for player 4; Level8 a rival gang of four
+// leaders and the game over that watches them.
 namespace levels {
 
 // The folders of the data folder the levels live in.
@@ -55,7 +56,12 @@ enum SampleId : int32_t {
   kFirstLevelThingId,  // the things of each level's own come from here
   // The car a level parks for its gang to get into, when it has one.
   kParkedCarId = kFirstLevelThingId,
+  // The tram of the level that has one.
+  kTramId = kFirstLevelThingId,
 };
+
+// The frame at which the tram pulls in.
+constexpr int32_t kTramArrival = 60;
 
 // The logic players of every sample level.
 constexpr int32_t kHumanPlayer = 1;

@@ -309,6 +309,11 @@ class GangInCarLevelGame : public NamedLevelGame {
   }
 };
 
+class TramLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level6"; }
+};
+
 class GetawayLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level5"; }
@@ -456,6 +461,52 @@ TEST_F(GangInCarLevelGame, IsWonOnceTheLeaderAndAFanSitInTheCar) {
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// The shopping street's tram pulls in at its stop for player 1 with two
+// fans aboard, a raver and a skin, who get out when told to and are then
+// player 1's on the street.
+TEST_F(TramLevelGame, BringsTwoFansThatGetOutWhenTold) {
+  ASSERT_EQ(Level().description.name, "Level6");
+  ASSERT_TRUE(PlayLevel());
+  auto* tram = static_cast<YLThing*>(DebugGetThing(levels::kTramId));
+  ASSERT_NE(tram, nullptr);
+  ASSERT_NE(tram->AsCar(), nullptr);
+  const int32_t depotY = tram->Info->Y;
+  EXPECT_EQ(tram->GetOwner(), 0);
+  for (int32_t frame = 0; frame < kGameOverBound && tram->GetOwner() != levels::kHumanPlayer; ++frame) {
+    Pulse();
+  }
+  ASSERT_EQ(tram->GetOwner(), levels::kHumanPlayer);
+  EXPECT_NE(tram->Info->Y, depotY);
+  ASSERT_EQ(tram->AsCar()->GetContainedCount(), 2);
+  std::vector<int32_t> fans;
+  std::multiset<std::string> kinds;
+  for (int32_t index = 0; index < 2; ++index) {
+    const int32_t id = tram->AsCar()->GetContainedID(index);
+    const auto* fan = static_cast<const YLThing*>(DebugGetThing(id));
+    ASSERT_NE(fan, nullptr);
+    EXPECT_EQ(fan->GetOwner(), levels::kHumanPlayer);
+    fans.push_back(id);
+    kinds.insert(YLThing::GetLogic()->GetString(fan->Info->Gfx));
+  }
+  EXPECT_EQ(kinds, (std::multiset<std::string>{"UnitRaver", "UnitSkin"}));
+
+  for (const int32_t fan : fans) {
+    ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, fan, fan != fans.front(), true)));
+  }
+  ASSERT_TRUE(SendOrder(GenerateLeaveOrder(levels::kHumanPlayer, levels::kTramId, false, false)));
+  for (int32_t frame = 0; frame < kGameOverBound && tram->AsCar()->GetContainedCount() > 0; ++frame) {
+    Pulse();
+  }
+  EXPECT_EQ(tram->AsCar()->GetContainedCount(), 0);
+  for (const int32_t fan : fans) {
+    const auto* out = static_cast<const YLThing*>(DebugGetThing(fan));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetContainer(), nullptr);
+    EXPECT_GE(out->Info->X, 0);
+    EXPECT_EQ(out->GetOwner(), levels::kHumanPlayer);
+  }
 }
 
 // The lane the getaway car leaves the map on, in logic cells.
