@@ -206,7 +206,7 @@ TriggerPlan GetawayTrigger() {
 }
 
 // A second script some levels carry.
-enum class Extra : int32_t { None, GangInCar, Tram };
+enum class Extra : int32_t { None, GangInCar, Tram, ClosingTime };
 
 // The gang-in-car level's: player 1 wins once its leader and another fan
 // sit in the car parked west of the gang's square.
@@ -248,6 +248,25 @@ TriggerPlan TramTrigger(std::pair<int32_t, int32_t> stop) {
            {"pid", std::to_string(kHumanPlayer)}}};
 }
 
+// The closing-time level's: the rival gang, the regulars, start with a tab
+// of money, and when time is up the best score wins; player 1 has to make
+// its money before then, or outscore them.
+constexpr int32_t kTimeLimit = 12;
+constexpr int32_t kRegularsMoney = 6000;
+
+std::vector<TriggerPlan> ClosingTimeTriggers() {
+  return {{kCustomTrigger,
+           {{"time", "30"},
+            {"trigerid", "6"},
+            {"#actions", "1"},
+            {"0: type:", "set player param"},
+            {"PID", std::to_string(kRivalPlayer)},
+            {"Param", std::to_string(ParamMoney)},
+            {"value", std::to_string(kRegularsMoney)},
+            {"mode", "1"}}},
+          {kTimeLimit, {{"time", std::to_string(kClosingTime)}}}};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -276,7 +295,8 @@ const LevelSketch kSketches[] = {
      Script::ShoppersStopped, Extra::Tram},
     {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false, Script::TicketMan},
     {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
-    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
+    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false,
+     Script::StrategicScore, Extra::ClosingTime},
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
     {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
@@ -406,6 +426,11 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   }
   if (sketch.extra == Extra::Tram) {
     level.triggers.push_back(TramTrigger(tramStop));
+  }
+  if (sketch.extra == Extra::ClosingTime) {
+    for (TriggerPlan& plan : ClosingTimeTriggers()) {
+      level.triggers.push_back(std::move(plan));
+    }
   }
   for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
     level.triggers.push_back(std::move(plan));

@@ -16,7 +16,8 @@
 // in it; Level5 a getaway car (thing 354) that wins the level once the
 // leader sits in it; Level6 a tram that brings player 1 two fans; Level7
 // the ticket man, who turns up for player 4; Level8 a rival gang of four
-// leaders and the game over that watches them.
+// leaders and the game over that watches them; Level9 a time limit, when
+// the best score wins.
 namespace levels {
 
 // The folders of the data folder the levels live in.
@@ -62,6 +63,8 @@ enum SampleId : int32_t {
 
 // The frame at which the tram pulls in.
 constexpr int32_t kTramArrival = 60;
+// The frame at which time is up on the closing-time level.
+constexpr int32_t kClosingTime = 1500;
 
 // The logic players of every sample level.
 constexpr int32_t kHumanPlayer = 1;

@@ -314,6 +314,11 @@ class TramLevelGame : public NamedLevelGame {
   const char* Named() const override { return "Level6"; }
 };
 
+class ClosingTimeLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level9"; }
+};
+
 class GetawayLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level5"; }
@@ -507,6 +512,27 @@ TEST_F(TramLevelGame, BringsTwoFansThatGetOutWhenTold) {
     EXPECT_GE(out->Info->X, 0);
     EXPECT_EQ(out->GetOwner(), levels::kHumanPlayer);
   }
+}
+
+// At closing time the best score wins: the rival gang, who start with a tab
+// of money, outscore a player 1 who made none, and player 1 loses; nothing
+// ends before then.
+TEST_F(ClosingTimeLevelGame, IsLostWhenTimeIsUpWithTheRivalsAhead) {
+  ASSERT_EQ(Level().description.name, "Level9");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  // The logic alone with the computer players up to shortly before the
+  // time, then the whole game.
+  constexpr uint32_t kShortlyBefore = levels::kClosingTime - 30;
+  while (YLThing::GetLogic()->Time < kShortlyBefore) {
+    ComputeBots();
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_TRUE(heard.ends.empty());
+  EXPECT_GT(GetPlayerParam(levels::kRivalPlayer, ParamScore), GetPlayerParam(levels::kHumanPlayer, ParamScore));
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
 }
 
 // The lane the getaway car leaves the map on, in logic cells.
