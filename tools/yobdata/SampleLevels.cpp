@@ -206,7 +206,7 @@ TriggerPlan GetawayTrigger() {
 }
 
 // A second script some levels carry.
-enum class Extra : int32_t { None, GangInCar, Tram, ClosingTime };
+enum class Extra : int32_t { None, GangInCar, Tram, ClosingTime, RivalsLoot };
 
 // The gang-in-car level's: player 1 wins once its leader and another fan
 // sit in the car parked west of the gang's square.
@@ -267,6 +267,37 @@ std::vector<TriggerPlan> ClosingTimeTriggers() {
           {kTimeLimit, {{"time", std::to_string(kClosingTime)}}}};
 }
 
+// The looting levels': the rival gang holds a money objective, off and
+// without targets; early on the level names the blocks' yards as its
+// targets and switches it on.
+constexpr const char* kLootPriority = "70";
+constexpr int32_t kObjectivePriority = 2;
+constexpr int32_t kObjectiveTargets = 4;
+
+std::string SectorList(const std::vector<int32_t>& sectors) {
+  std::string text;
+  for (const int32_t sector : sectors) {
+    text += (text.empty() ? "" : ",") + std::to_string(sector);
+  }
+  return text;
+}
+
+TriggerPlan RivalsLootTrigger(const std::vector<int32_t>& yards) {
+  const std::string objective = std::to_string(kRivalLootObjective);
+  return {kCustomTrigger,
+          {{"time", std::to_string(kRivalsLootFrame)},
+           {"trigerid", "7"},
+           {"#actions", "2"},
+           {"0: type:", "objective"},
+           {"obj", objective},
+           {"param#", std::to_string(kObjectiveTargets)},
+           {"value", SectorList(yards)},
+           {"1: type:", "objective"},
+           {"obj", objective},
+           {"param#", std::to_string(kObjectivePriority)},
+           {"value", kLootPriority}}};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -289,7 +320,8 @@ const LevelSketch kSketches[] = {
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 3000}, false, Script::PlayersBus},
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs,
      Extra::GangInCar},
-    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
+    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore,
+     Extra::RivalsLoot},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false, Script::GetawayCar},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false,
      Script::ShoppersStopped, Extra::Tram},
@@ -298,7 +330,8 @@ const LevelSketch kSketches[] = {
     {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false,
      Script::StrategicScore, Extra::ClosingTime},
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
-    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs},
+    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs,
+     Extra::RivalsLoot},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
 
@@ -426,6 +459,19 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   }
   if (sketch.extra == Extra::Tram) {
     level.triggers.push_back(TramTrigger(tramStop));
+  }
+  if (sketch.extra == Extra::RivalsLoot) {
+    std::vector<int32_t> yards;
+    for (size_t index = 0; index < town.sectors.size(); ++index) {
+      if (town.sectors[index].kind == SectorKind::Yard) {
+        yards.push_back(static_cast<int32_t>(index));
+      }
+    }
+    level.objectives.push_back({"YBObjectiveMoney",
+                                {{"ID", std::to_string(kRivalLootObjective)},
+                                 {"Player", std::to_string(kRivalPlayer)},
+                                 {"Priority", "Off"}}});
+    level.triggers.push_back(RivalsLootTrigger(yards));
   }
   if (sketch.extra == Extra::ClosingTime) {
     for (TriggerPlan& plan : ClosingTimeTriggers()) {

@@ -17,7 +17,8 @@
 // leader sits in it; Level6 a tram that brings player 1 two fans; Level7
 // the ticket man, who turns up for player 4; Level8 a rival gang of four
 // leaders and the game over that watches them; Level9 a time limit, when
-// the best score wins.
+// the best score wins; Level4 and Level11 a money objective the rival gang
+// is set on early in the game.
 namespace levels {
 
 // The folders of the data folder the levels live in.
@@ -65,6 +66,10 @@ enum SampleId : int32_t {
 constexpr int32_t kTramArrival = 60;
 // The frame at which time is up on the closing-time level.
 constexpr int32_t kClosingTime = 1500;
+// The rival gang's money objective on the looting levels, and the frame at
+// which the level gives it its targets and switches it on.
+constexpr int32_t kRivalLootObjective = 1;
+constexpr int32_t kRivalsLootFrame = 60;
 
 // The logic players of every sample level.
 constexpr int32_t kHumanPlayer = 1;

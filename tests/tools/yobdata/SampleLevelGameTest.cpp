@@ -20,6 +20,8 @@
 #include "SampleData.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBTaskGuard.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
@@ -319,6 +321,27 @@ class ClosingTimeLevelGame : public NamedLevelGame {
   const char* Named() const override { return "Level9"; }
 };
 
+class RivalsLootLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level4"; }
+
+  // The rival gang's money objective in the running controller.
+  static const YBObjectiveMoney* LootObjective() {
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    const YBObjectiveMoney* found = nullptr;
+    if (controller != nullptr && controller->GetObjectives() != nullptr) {
+      controller->GetObjectives()->VisitItems([&](LumoNode* node) {
+        const auto* objective = dynamic_cast<const YBObjectiveMoney*>(node);
+        if (objective != nullptr && objective->GetObjectiveID() == levels::kRivalLootObjective) {
+          found = objective;
+        }
+        return false;
+      });
+    }
+    return found;
+  }
+};
+
 class GetawayLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level5"; }
@@ -533,6 +556,33 @@ TEST_F(ClosingTimeLevelGame, IsLostWhenTimeIsUpWithTheRivalsAhead) {
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
+}
+
+// The high street's rival gang holds a money objective from the start,
+// switched off and without targets; early on the level's objective actions
+// name the blocks' yards as its targets and switch it on.
+TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
+  ASSERT_EQ(Level().description.name, "Level4");
+  ASSERT_TRUE(PlayLevel());
+  const YBObjectiveMoney* loot = LootObjective();
+  ASSERT_NE(loot, nullptr);
+  EXPECT_EQ(loot->GetPlayer(), levels::kRivalPlayer);
+  EXPECT_EQ(loot->Priority, YBObjective::kOff);
+  EXPECT_EQ(loot->GetListLength(), 0);
+  for (int32_t frame = 0; frame < kGameOverBound && loot->Priority == YBObjective::kOff; ++frame) {
+    Pulse();
+  }
+  EXPECT_GE(YLThing::GetLogic()->Time, static_cast<uint32_t>(levels::kRivalsLootFrame));
+  EXPECT_FLOAT_EQ(loot->Priority, 0.7f);
+  std::vector<int32_t> yards;
+  const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(Level().description);
+  for (size_t index = 0; index < sectors.size(); ++index) {
+    if (sectors[index].kind == levels::SectorKind::Yard) {
+      yards.push_back(static_cast<int32_t>(index));
+    }
+  }
+  ASSERT_FALSE(yards.empty());
+  EXPECT_EQ(loot->GetListValues(), yards);
 }
 
 // The lane the getaway car leaves the map on, in logic cells.
