@@ -298,6 +298,24 @@ TriggerPlan RivalsLootTrigger(const std::vector<int32_t>& yards) {
            {"value", kLootPriority}}};
 }
 
+// The training level's second leader: once the tutorial releases the
+// level's triggers, a leader of player 1's own turns up in the pub, after
+// the first checks of the win and lose conditions.
+constexpr int32_t kLeaderType = 10;
+
+TriggerPlan SecondLeaderTrigger() {
+  return {kCustomTrigger,
+          {{"time", std::to_string(kParkedFrame + kSecondLeaderDelay)},
+           {"trigerid", "8"},
+           {"#actions", "1"},
+           {"0: type:", "spawn"},
+           {"#buildings", "1"},
+           {"ID0", std::to_string(kPubId)},
+           {"team", std::to_string(kHumanPlayer)},
+           {"unit types", "1"},
+           {"0", std::to_string(kLeaderType)}}};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -472,6 +490,9 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
                                  {"Player", std::to_string(kRivalPlayer)},
                                  {"Priority", "Off"}}});
     level.triggers.push_back(RivalsLootTrigger(yards));
+  }
+  if (sketch.training) {
+    level.triggers.push_back(SecondLeaderTrigger());
   }
   if (sketch.extra == Extra::ClosingTime) {
     for (TriggerPlan& plan : ClosingTimeTriggers()) {

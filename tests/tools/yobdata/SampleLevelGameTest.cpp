@@ -342,6 +342,11 @@ class RivalsLootLevelGame : public NamedLevelGame {
   }
 };
 
+class TrainingLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level1"; }
+};
+
 class GetawayLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level5"; }
@@ -583,6 +588,35 @@ TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
   }
   ASSERT_FALSE(yards.empty());
   EXPECT_EQ(loot->GetListValues(), yards);
+}
+
+// The training level's second leader waits with the level's other triggers
+// until the tutorial releases them, then turns up in the pub for player 1.
+TEST_F(TrainingLevelGame, TheSecondLeaderArrivesInThePubOnceReleased) {
+  ASSERT_EQ(Level().description.name, "Level1");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 1);
+  Frames(levels::kSecondLeaderDelay / 4);
+  EXPECT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 1);
+
+  PlanLvl1TrainTriggersNow();
+  for (int32_t frame = 0; frame < 2 * levels::kSecondLeaderDelay &&
+                          GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders) < 2;
+       ++frame) {
+    Pulse();
+  }
+  ASSERT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 2);
+  const YLThing* arrived = nullptr;
+  for (int32_t id = levels::kFirstLevelThingId; id < CLogic::kMaxThings; ++id) {
+    const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+    if (thing != nullptr && thing->Info != nullptr && thing->Info->IsLeader() &&
+        thing->GetOwner() == levels::kHumanPlayer) {
+      arrived = thing;
+    }
+  }
+  ASSERT_NE(arrived, nullptr);
+  ASSERT_NE(arrived->GetContainer(), nullptr);
+  EXPECT_EQ(arrived->GetContainer()->GetTid(), levels::kPubId);
 }
 
 // The lane the getaway car leaves the map on, in logic cells.
