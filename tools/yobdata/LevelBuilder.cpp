@@ -13,6 +13,7 @@
 #include "base/LumoMemoryStream.h"
 #include "bot/YBBot.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBObjective.h"
 #include "game/YGResourceList.h"
 #include "game/YGResourceNode.h"
 #include "game/YGResourceSet.h"
@@ -368,6 +369,30 @@ std::string MakeCogito(const LevelDescription& description, const std::string& k
   return StreamBytes(stream);
 }
 
+// Adds the described objectives to the controller, each property written
+// where the objective lists its name.
+void AddObjectives(const LevelDescription& description, YBMasterMind& controller) {
+  for (const ObjectivePlan& plan : description.objectives) {
+    std::unique_ptr<LumoObject, tObjectDestroyer> made(CreateObject(plan.kind.c_str(), nullptr));
+    auto* objective = dynamic_cast<YBObjective*>(made.get());
+    if (objective == nullptr) {
+      Fail(description, "no objective of the class " + plan.kind);
+    }
+    for (const TriggerLine& line : plan.properties) {
+      YBTextList names;
+      YBTextList values;
+      objective->GetProperties(names, values);
+      const auto found = std::find(names.begin(), names.end(), line.label);
+      if (found == names.end() ||
+          objective->SetProperty(static_cast<int32_t>(found - names.begin()), line.value.c_str()) >= 0) {
+        Fail(description, plan.kind + " took no " + line.label + " " + line.value);
+      }
+    }
+    made.release();
+    controller.GetObjectives()->Append(objective);
+  }
+}
+
 const char* TypeWord(Seat seat) {
   switch (seat) {
     case Seat::Human:
@@ -510,6 +535,7 @@ BuiltLevel BuildLevel(const LevelDescription& description) {
     archive.Players.push_back(group);
   }
   std::unique_ptr<YBMasterMind, tObjectDestroyer> controller(new YBMasterMind);
+  AddObjectives(description, *controller);
   archive.MasterMind = ObjectRecord(*controller);
   if (botRecord.empty() || archive.MasterMind.empty()) {
     Fail(description, "the computer players' records could not be written");

@@ -71,6 +71,16 @@ struct TriggerPlan {
   std::vector<TriggerLine> lines;
 };
 
+// A standing goal of a computer player, written into the controller's
+// record: the objective's class ("YBObjectiveMoney") and its properties by
+// the names the controller lists them under ("ID", "Player", "Priority",
+// then the kind's own, such as "Sectors"). The level's "objective" actions
+// change it during play by its ID.
+struct ObjectivePlan {
+  std::string kind;
+  std::vector<TriggerLine> properties;
+};
+
 // A barricade standing in the border between two sectors.
 struct BarricadeBorder {
   int32_t barricadeId = 0;
@@ -103,6 +113,7 @@ struct LevelDescription {
   std::vector<Placement> things;
   std::vector<BarricadeBorder> barricades;
   std::vector<TriggerPlan> triggers;
+  std::vector<ObjectivePlan> objectives;
   // The kinds the level's own scripts make during play (a bus's passengers,
   // spawned vehicles and units): the resource set lists them too.
   std::vector<std::string> madeKinds;

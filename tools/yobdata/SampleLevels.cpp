@@ -9,6 +9,7 @@
 #include "logic/core/CPlayer.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/triggers/TriggerPlayerBus.h"
+#include "logic/triggers/YLTriggerActionVehicleSpawn.h"
 
 namespace levels {
 namespace {
@@ -129,7 +130,8 @@ enum class Script : int32_t {
   StadiumScore,
   PlayersBus,
   RivalLeaders,
-  TicketMan
+  TicketMan,
+  GetawayCar
 };
 
 TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
@@ -170,6 +172,150 @@ std::vector<TriggerPlan> ScriptTriggers(Script script) {
   }
 }
 
+// Where the ring road level's getaway car waits, in logic cells: on the
+// road west of the gang's square, the road its run out of town follows.
+constexpr int32_t kGetawayX = 14;
+constexpr int32_t kGetawayY = 44;
+
+// Once player 1's leader sits alive in the getaway car, the car runs out of
+// town along the road and off the map's left edge, and the run's own check
+// a few frames later wins the level, the car being full. The car gets no
+// new driver: the action's default one would board it at once, so that an
+// empty car would win too.
+TriggerPlan GetawayTrigger() {
+  const std::string car = std::to_string(YLTriggerActionVehicleSpawnLvl5::kCarId);
+  const std::string leader = std::to_string(kLeaderId);
+  return {kCustomTrigger,
+          {{"time", "30"},
+           {"freq", "10"},
+           {"trigerid", "5"},
+           {"enable#", "1"},
+           {"#conditions", "2"},
+           {"0: type:", "alive"},
+           {"treshold", "0"},
+           {"#things", "1"},
+           {"id[0]", leader},
+           {"1: type:", "in building"},
+           {"building", car},
+           {"unit ids", "1"},
+           {"0", leader},
+           {"#actions", "1"},
+           {"0: type:", "lvl5 vehicle spawn"},
+           {"dr type", "0"},
+           {"leader1", leader}}};
+}
+
+// A second script some levels carry.
+enum class Extra : int32_t { None, GangInCar, Tram, ClosingTime, RivalsLoot };
+
+// The gang-in-car level's: player 1 wins once its leader and another fan
+// sit in the car parked west of the gang's square.
+constexpr int32_t kUnitsInContainer = 11;
+constexpr int32_t kCarLeaders = 1;
+constexpr int32_t kCarFans = 2;
+
+TriggerPlan GangInCarTrigger() {
+  return {kUnitsInContainer,
+          {{"time", "40"},
+           {"freq", "10"},
+           {"pid", std::to_string(kHumanPlayer)},
+           {"container", std::to_string(kParkedCarId)},
+           {"#leaders", std::to_string(kCarLeaders)},
+           {"#units", std::to_string(kCarFans)}}};
+}
+
+// The tram level's: the tram waits at the west end of the lower road and
+// pulls in at the stop west of the gang's square with two fans for
+// player 1, a raver and a skin, let out last first.
+constexpr int32_t kTramTrigger = 7;
+constexpr int32_t kTramDepotX = 6;
+constexpr int32_t kTramStopX = 12;
+constexpr int32_t kRaverType = 2;
+constexpr int32_t kSkinType = 8;
+
+TriggerPlan TramTrigger(std::pair<int32_t, int32_t> stop) {
+  return {kTramTrigger,
+          {{"time", std::to_string(kTramArrival)},
+           {"train", std::to_string(kTramId)},
+           {"team", std::to_string(kHumanPlayer)},
+           {"#units", "2"},
+           {"->0", std::to_string(kSkinType)},
+           {"->1", std::to_string(kRaverType)},
+           {"beginx", std::to_string(stop.first)},
+           {"beginy", std::to_string(stop.second)},
+           {"stopx", std::to_string(stop.first)},
+           {"stopy", std::to_string(stop.second)},
+           {"pid", std::to_string(kHumanPlayer)}}};
+}
+
+// The closing-time level's: the rival gang, the regulars, start with a tab
+// of money, and when time is up the best score wins; player 1 has to make
+// its money before then, or outscore them.
+constexpr int32_t kTimeLimit = 12;
+constexpr int32_t kRegularsMoney = 6000;
+
+std::vector<TriggerPlan> ClosingTimeTriggers() {
+  return {{kCustomTrigger,
+           {{"time", "30"},
+            {"trigerid", "6"},
+            {"#actions", "1"},
+            {"0: type:", "set player param"},
+            {"PID", std::to_string(kRivalPlayer)},
+            {"Param", std::to_string(ParamMoney)},
+            {"value", std::to_string(kRegularsMoney)},
+            {"mode", "1"}}},
+          {kTimeLimit, {{"time", std::to_string(kClosingTime)}}}};
+}
+
+// The looting levels': the rival gang holds a money objective, off and
+// without targets; early on the level names the blocks' yards as its
+// targets and switches it on.
+constexpr const char* kLootPriority = "70";
+constexpr int32_t kObjectivePriority = 2;
+constexpr int32_t kObjectiveTargets = 4;
+
+std::string SectorList(const std::vector<int32_t>& sectors) {
+  std::string text;
+  for (const int32_t sector : sectors) {
+    text += (text.empty() ? "" : ",") + std::to_string(sector);
+  }
+  return text;
+}
+
+TriggerPlan RivalsLootTrigger(const std::vector<int32_t>& yards) {
+  const std::string objective = std::to_string(kRivalLootObjective);
+  return {kCustomTrigger,
+          {{"time", std::to_string(kRivalsLootFrame)},
+           {"trigerid", "7"},
+           {"#actions", "2"},
+           {"0: type:", "objective"},
+           {"obj", objective},
+           {"param#", std::to_string(kObjectiveTargets)},
+           {"value", SectorList(yards)},
+           {"1: type:", "objective"},
+           {"obj", objective},
+           {"param#", std::to_string(kObjectivePriority)},
+           {"value", kLootPriority}}};
+}
+
+// The training level's second leader: once the tutorial releases the
+// level's triggers, a leader of player 1's own turns up in the pub, after
+// the first checks of the win and lose conditions.
+constexpr int32_t kLeaderType = 10;
+
+TriggerPlan SecondLeaderTrigger() {
+  return {kCustomTrigger,
+          {{"time", std::to_string(kParkedFrame + kSecondLeaderDelay)},
+           {"trigerid", "8"},
+           {"#actions", "1"},
+           {"0: type:", "spawn"},
+           {"#buildings", "1"},
+           {"ID0", std::to_string(kPubId)},
+           {"team", std::to_string(kHumanPlayer)},
+           {"unit types", "1"},
+           {"0", std::to_string(kLeaderType)}}};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -179,6 +325,7 @@ struct LevelSketch {
   Condition win;
   bool training;
   Script script = Script::None;
+  Extra extra = Extra::None;
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -189,15 +336,20 @@ constexpr Condition kGangLost{ParamSelectable, "<", 1};
 const LevelSketch kSketches[] = {
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 3000}, false, Script::PlayersBus},
-    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs},
-    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore},
-    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false},
-    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false, Script::ShoppersStopped},
+    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs,
+     Extra::GangInCar},
+    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore,
+     Extra::RivalsLoot},
+    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false, Script::GetawayCar},
+    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false,
+     Script::ShoppersStopped, Extra::Tram},
     {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false, Script::TicketMan},
     {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
-    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false, Script::StrategicScore},
+    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false,
+     Script::StrategicScore, Extra::ClosingTime},
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
-    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs},
+    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs,
+     Extra::RivalsLoot},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
 
@@ -255,6 +407,30 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.madeKinds = {TriggerPlayerBus::kSuitKind, TriggerPlayerBus::kChickKind};
   }
 
+  if (sketch.extra == Extra::GangInCar) {
+    // The car stands on the street west of the gang's square.
+    town.AddWithId("Vehicle022-Manta", kParkedCarId, home.first - 10, home.second, 0, 2);
+  }
+  const std::pair<int32_t, int32_t> tramStop{kTramStopX, home.second};
+  if (sketch.extra == Extra::Tram) {
+    // The depot: the west end of the first road below the gang's square.
+    const SectorPlan* depot = nullptr;
+    for (const SectorPlan& street : town.streets) {
+      if (depot == nullptr && street.cells.left == 0 && street.cells.top > home.second) {
+        depot = &street;
+      }
+    }
+    if (depot == nullptr) {
+      throw std::logic_error(level.name + ": no road below the square for the tram's depot");
+    }
+    town.AddWithId("Vehicle023-Tram", kTramId, kTramDepotX, Middle(*depot).second, 0, 2);
+  }
+  if (sketch.script == Script::GetawayCar) {
+    // The getaway car stands on the ring road west of the gang's square;
+    // the road leaves the map at its left edge.
+    town.AddWithId("Vehicle022-Manta", YLTriggerActionVehicleSpawnLvl5::kCarId, kGetawayX, kGetawayY, 0, 2);
+  }
+
   level.players = {{Seat::Nobody, 0, 0},
                    {Seat::Human, home.first, home.second},
                    {Seat::Rival, away.first, away.second},
@@ -292,6 +468,36 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
                                {"x", std::to_string(ticketX)},
                                {"y", std::to_string(ticketY)},
                                {"brothel", std::to_string(kGirlsClubId)}}});
+  }
+  if (sketch.script == Script::GetawayCar) {
+    level.triggers.push_back(GetawayTrigger());
+  }
+  if (sketch.extra == Extra::GangInCar) {
+    level.triggers.push_back(GangInCarTrigger());
+  }
+  if (sketch.extra == Extra::Tram) {
+    level.triggers.push_back(TramTrigger(tramStop));
+  }
+  if (sketch.extra == Extra::RivalsLoot) {
+    std::vector<int32_t> yards;
+    for (size_t index = 0; index < town.sectors.size(); ++index) {
+      if (town.sectors[index].kind == SectorKind::Yard) {
+        yards.push_back(static_cast<int32_t>(index));
+      }
+    }
+    level.objectives.push_back({"YBObjectiveMoney",
+                                {{"ID", std::to_string(kRivalLootObjective)},
+                                 {"Player", std::to_string(kRivalPlayer)},
+                                 {"Priority", "Off"}}});
+    level.triggers.push_back(RivalsLootTrigger(yards));
+  }
+  if (sketch.training) {
+    level.triggers.push_back(SecondLeaderTrigger());
+  }
+  if (sketch.extra == Extra::ClosingTime) {
+    for (TriggerPlan& plan : ClosingTimeTriggers()) {
+      level.triggers.push_back(std::move(plan));
+    }
   }
   for (TriggerPlan& plan : ScriptTriggers(sketch.script)) {
     level.triggers.push_back(std::move(plan));

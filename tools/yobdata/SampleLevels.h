@@ -11,9 +11,14 @@
 // with streets, blocks of buildings, the player's gang and leader, a rival
 // gang, the police, civilians, vehicles, obstacles, and a win and a lose
 // condition as level triggers. Some carry the logic's level scripts too:
-// Level2 the players' bus (thing 437), whose game over decides the loss
-// there; Level7 the ticket man, who turns up for player 4; Level8 a rival
-// gang of four leaders and the game over that watches them.
+// Level1 a second leader who arrives in the pub; Level2 the players' bus
+// (thing 437), whose game over decides the loss there; Level3 a car that
+// wins the level once the leader and a fan sit in it; Level4 and Level11 a
+// money objective the rival gang is set on early in the game; Level5 a
+// getaway car (thing 354) that wins the level once the leader sits in it;
+// Level6 a tram that brings player 1 two fans; Level7 the ticket man, who
+// turns up for player 4; Level8 a rival gang of four leaders and the game
+// over that watches them; Level9 a time limit, when the best score wins.
 namespace levels {
 
 // The folders of the data folder the levels live in.
@@ -51,7 +56,23 @@ enum SampleId : int32_t {
   kGrannyId = kFirstPoliceId + kPoliceSize,
   kBakerId,
   kFirstLevelThingId,  // the things of each level's own come from here
+  // The car a level parks for its gang to get into, when it has one.
+  kParkedCarId = kFirstLevelThingId,
+  // The tram of the level that has one.
+  kTramId = kFirstLevelThingId,
 };
+
+// The frame at which the tram pulls in.
+constexpr int32_t kTramArrival = 60;
+// The frame at which time is up on the closing-time level.
+constexpr int32_t kClosingTime = 1500;
+// The rival gang's money objective on the looting levels, and the frame at
+// which the level gives it its targets and switches it on.
+constexpr int32_t kRivalLootObjective = 1;
+constexpr int32_t kRivalsLootFrame = 60;
+// Frames from the release of the training level's triggers to the arrival
+// of its second leader.
+constexpr int32_t kSecondLeaderDelay = 200;
 
 // The logic players of every sample level.
 constexpr int32_t kHumanPlayer = 1;

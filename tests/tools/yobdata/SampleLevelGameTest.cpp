@@ -20,6 +20,8 @@
 #include "SampleData.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBTaskGuard.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
@@ -43,6 +45,7 @@
 #include "logic/triggers/GameOverTrigger.h"
 #include "logic/triggers/TriggerPlayerBus.h"
 #include "logic/triggers/YLTriggerActionLvl7TicketMan.h"
+#include "logic/triggers/YLTriggerActionVehicleSpawn.h"
 #include "logic/world/YLTCar.h"
 #include "logic/world/YLThing.h"
 #include "platform/FileSystem.h"
@@ -274,6 +277,81 @@ class BusLevelGame : public NamedLevelGame {
   const char* Named() const override { return "Level2"; }
 };
 
+class GangInCarLevelGame : public NamedLevelGame {
+ protected:
+  // The gang's raver: leader, two supporters, a skin, then the raver.
+  static constexpr int32_t kRaverId = levels::kFirstGangId + 3;
+
+  const char* Named() const override { return "Level3"; }
+
+  // Orders the units of player 1 into the parked car together and plays
+  // until they sit there; false when the bound passes first.
+  bool GetIn(const std::vector<int32_t>& units) {
+    for (const int32_t unit : units) {
+      if (!SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, unit, unit != units.front(), true))) {
+        return false;
+      }
+    }
+    if (!SendOrder(GenerateEnterOrder(levels::kHumanPlayer, levels::kParkedCarId, false, false))) {
+      return false;
+    }
+    const auto* car = static_cast<const YLThing*>(DebugGetThing(levels::kParkedCarId));
+    for (int32_t frame = 0; frame < 2 * kGameOverBound && car != nullptr; ++frame) {
+      int32_t inside = 0;
+      for (const int32_t unit : units) {
+        const auto* walker = static_cast<const YLThing*>(DebugGetThing(unit));
+        inside += walker != nullptr && walker->GetContainer() == car ? 1 : 0;
+      }
+      if (inside == static_cast<int32_t>(units.size())) {
+        return true;
+      }
+      Pulse();
+    }
+    return false;
+  }
+};
+
+class TramLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level6"; }
+};
+
+class ClosingTimeLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level9"; }
+};
+
+class RivalsLootLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level4"; }
+
+  // The rival gang's money objective in the running controller.
+  static const YBObjectiveMoney* LootObjective() {
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    const YBObjectiveMoney* found = nullptr;
+    if (controller != nullptr && controller->GetObjectives() != nullptr) {
+      controller->GetObjectives()->VisitItems([&](LumoNode* node) {
+        const auto* objective = dynamic_cast<const YBObjectiveMoney*>(node);
+        if (objective != nullptr && objective->GetObjectiveID() == levels::kRivalLootObjective) {
+          found = objective;
+        }
+        return false;
+      });
+    }
+    return found;
+  }
+};
+
+class TrainingLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level1"; }
+};
+
+class GetawayLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level5"; }
+};
+
 class TicketManLevelGame : public NamedLevelGame {
  protected:
   const char* Named() const override { return "Level7"; }
@@ -397,6 +475,181 @@ TEST_F(LeadersLevelGame, IsWonOnceTheFourRivalLeadersAreDown) {
   Type(YGCheat::kWords[kPlayAsTwo]);
   SelectAndKill(levels::kRivalPlayer, last - 1, last);
   Type(YGCheat::kWords[kPlayAsOne]);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// Player 1 wins the condemned row by getting its leader and a fan into the
+// parked car: the leader alone is not enough. The fan is the gang's raver,
+// one of the hard core; the plain supporters only follow their leader.
+TEST_F(GangInCarLevelGame, IsWonOnceTheLeaderAndAFanSitInTheCar) {
+  ASSERT_EQ(Level().description.name, "Level3");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  ASSERT_TRUE(GetIn({levels::kLeaderId}));
+  Frames(kGameOverBound / 8);
+  EXPECT_TRUE(heard.ends.empty());
+  ASSERT_TRUE(GetIn({kRaverId}));
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// The shopping street's tram pulls in at its stop for player 1 with two
+// fans aboard, a raver and a skin, who get out when told to and are then
+// player 1's on the street.
+TEST_F(TramLevelGame, BringsTwoFansThatGetOutWhenTold) {
+  ASSERT_EQ(Level().description.name, "Level6");
+  ASSERT_TRUE(PlayLevel());
+  auto* tram = static_cast<YLThing*>(DebugGetThing(levels::kTramId));
+  ASSERT_NE(tram, nullptr);
+  ASSERT_NE(tram->AsCar(), nullptr);
+  const int32_t depotY = tram->Info->Y;
+  EXPECT_EQ(tram->GetOwner(), 0);
+  for (int32_t frame = 0; frame < kGameOverBound && tram->GetOwner() != levels::kHumanPlayer; ++frame) {
+    Pulse();
+  }
+  ASSERT_EQ(tram->GetOwner(), levels::kHumanPlayer);
+  EXPECT_NE(tram->Info->Y, depotY);
+  ASSERT_EQ(tram->AsCar()->GetContainedCount(), 2);
+  std::vector<int32_t> fans;
+  std::multiset<std::string> kinds;
+  for (int32_t index = 0; index < 2; ++index) {
+    const int32_t id = tram->AsCar()->GetContainedID(index);
+    const auto* fan = static_cast<const YLThing*>(DebugGetThing(id));
+    ASSERT_NE(fan, nullptr);
+    EXPECT_EQ(fan->GetOwner(), levels::kHumanPlayer);
+    fans.push_back(id);
+    kinds.insert(YLThing::GetLogic()->GetString(fan->Info->Gfx));
+  }
+  EXPECT_EQ(kinds, (std::multiset<std::string>{"UnitRaver", "UnitSkin"}));
+
+  for (const int32_t fan : fans) {
+    ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, fan, fan != fans.front(), true)));
+  }
+  ASSERT_TRUE(SendOrder(GenerateLeaveOrder(levels::kHumanPlayer, levels::kTramId, false, false)));
+  for (int32_t frame = 0; frame < kGameOverBound && tram->AsCar()->GetContainedCount() > 0; ++frame) {
+    Pulse();
+  }
+  EXPECT_EQ(tram->AsCar()->GetContainedCount(), 0);
+  for (const int32_t fan : fans) {
+    const auto* out = static_cast<const YLThing*>(DebugGetThing(fan));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetContainer(), nullptr);
+    EXPECT_GE(out->Info->X, 0);
+    EXPECT_EQ(out->GetOwner(), levels::kHumanPlayer);
+  }
+}
+
+// At closing time the best score wins: the rival gang, who start with a tab
+// of money, outscore a player 1 who made none, and player 1 loses; nothing
+// ends before then.
+TEST_F(ClosingTimeLevelGame, IsLostWhenTimeIsUpWithTheRivalsAhead) {
+  ASSERT_EQ(Level().description.name, "Level9");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  // The logic alone with the computer players up to shortly before the
+  // time, then the whole game.
+  constexpr uint32_t kShortlyBefore = levels::kClosingTime - 30;
+  while (YLThing::GetLogic()->Time < kShortlyBefore) {
+    ComputeBots();
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_TRUE(heard.ends.empty());
+  EXPECT_GT(GetPlayerParam(levels::kRivalPlayer, ParamScore), GetPlayerParam(levels::kHumanPlayer, ParamScore));
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{0});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kLostPage);
+}
+
+// The high street's rival gang holds a money objective from the start,
+// switched off and without targets; early on the level's objective actions
+// name the blocks' yards as its targets and switch it on.
+TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
+  ASSERT_EQ(Level().description.name, "Level4");
+  ASSERT_TRUE(PlayLevel());
+  const YBObjectiveMoney* loot = LootObjective();
+  ASSERT_NE(loot, nullptr);
+  EXPECT_EQ(loot->GetPlayer(), levels::kRivalPlayer);
+  EXPECT_EQ(loot->Priority, YBObjective::kOff);
+  EXPECT_EQ(loot->GetListLength(), 0);
+  for (int32_t frame = 0; frame < kGameOverBound && loot->Priority == YBObjective::kOff; ++frame) {
+    Pulse();
+  }
+  EXPECT_GE(YLThing::GetLogic()->Time, static_cast<uint32_t>(levels::kRivalsLootFrame));
+  EXPECT_FLOAT_EQ(loot->Priority, 0.7f);
+  std::vector<int32_t> yards;
+  const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(Level().description);
+  for (size_t index = 0; index < sectors.size(); ++index) {
+    if (sectors[index].kind == levels::SectorKind::Yard) {
+      yards.push_back(static_cast<int32_t>(index));
+    }
+  }
+  ASSERT_FALSE(yards.empty());
+  EXPECT_EQ(loot->GetListValues(), yards);
+}
+
+// The training level's second leader waits with the level's other triggers
+// until the tutorial releases them, then turns up in the pub for player 1.
+TEST_F(TrainingLevelGame, TheSecondLeaderArrivesInThePubOnceReleased) {
+  ASSERT_EQ(Level().description.name, "Level1");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 1);
+  Frames(levels::kSecondLeaderDelay / 4);
+  EXPECT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 1);
+
+  PlanLvl1TrainTriggersNow();
+  for (int32_t frame = 0; frame < 2 * levels::kSecondLeaderDelay &&
+                          GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders) < 2;
+       ++frame) {
+    Pulse();
+  }
+  ASSERT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 2);
+  const YLThing* arrived = nullptr;
+  for (int32_t id = levels::kFirstLevelThingId; id < CLogic::kMaxThings; ++id) {
+    const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+    if (thing != nullptr && thing->Info != nullptr && thing->Info->IsLeader() &&
+        thing->GetOwner() == levels::kHumanPlayer) {
+      arrived = thing;
+    }
+  }
+  ASSERT_NE(arrived, nullptr);
+  ASSERT_NE(arrived->GetContainer(), nullptr);
+  EXPECT_EQ(arrived->GetContainer()->GetTid(), levels::kPubId);
+}
+
+// The lane the getaway car leaves the map on, in logic cells.
+constexpr int32_t kGetawayLaneY = 40;
+
+// The ring road level is won by getting away: the leader, ordered into the
+// parked car, is driven out of town along the road and off the map's left
+// edge, and the car's run wins the level for player 1 alone.
+TEST_F(GetawayLevelGame, IsWonOnceTheLeaderGetsAwayInTheCar) {
+  ASSERT_EQ(Level().description.name, "Level5");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  constexpr int32_t kCarId = YLTriggerActionVehicleSpawnLvl5::kCarId;
+  auto* car = static_cast<YLThing*>(DebugGetThing(kCarId));
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(car->AsCar(), nullptr);
+  const int32_t parkedX = car->Info->X;
+  // Nobody aboard: the car stays where it is parked.
+  Frames(kGameOverBound / 8);
+  EXPECT_EQ(car->Info->X, parkedX);
+  EXPECT_TRUE(heard.ends.empty());
+
+  ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, levels::kLeaderId, false, true)));
+  ASSERT_TRUE(SendOrder(GenerateEnterOrder(levels::kHumanPlayer, kCarId, false, false)));
+  // The game's end stops the logic: the car is looked at while it runs.
+  // The leader walks over, waits for a way round the car's body, and gets in.
+  for (int32_t frame = 0; frame < 2 * kGameOverBound && car->Info->X >= 0; ++frame) {
+    Pulse();
+  }
+  ASSERT_LT(car->Info->X, 0);
+  EXPECT_EQ(car->Info->Y, kGetawayLaneY);
+  EXPECT_EQ(car->GetOwner(), levels::kHumanPlayer);
+  EXPECT_EQ(car->AsCar()->GetContainedCount(), 1);
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
