@@ -84,6 +84,8 @@ void YGGameLevel::OnPopulate() {
       SetWorldSize(LevelLoader->GetMapWidth() * kCellsToPixels, LevelLoader->GetMapHeight() * kCellsToPixels);
     }
     CreateMiniMap();
+    // Before the minimap panel, which moves it as it opens.
+    CreateMessageWindow();
     CreatePanels();
     CreateInputParts();
     if (Game != nullptr) {
@@ -279,6 +281,7 @@ void YGGameLevel::OnFree() {
     OwnView.reset();
     FreeInputParts();
     ForgetPanels();
+    ForgetScreenParts();
     RemoveReference(LcdFont);
     LcdFont = nullptr;
     for (bool& open : PanelsBeforeSpace) {
