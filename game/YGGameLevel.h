@@ -164,6 +164,11 @@ class YGGameLevel : public YGYobbozerzLevel {
   // of the game screen; forgotten when the level is freed.
   void CreateMessageWindow();
   static void ForgetScreenParts();
+  // The training script: made on every level, populated on the training
+  // level alone; told when the level starts; forgotten when it is freed.
+  void CreateTutorial();
+  static void StartTutorial();
+  static void ForgetTutorial();
   bool ClickedThingLeft(YGThing* thing, uint32_t flags);
   bool ClickedThingRight(YGThing* thing, uint32_t flags);
   static bool OpensCommandPopup(const YGThing& thing);
