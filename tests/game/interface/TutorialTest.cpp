@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "game/interface/YGT1Steps.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/TriggerExports.h"
+#include "logic/triggers/LogicPlanItem.h"
 
 namespace interface_testing {
 namespace {
@@ -216,6 +219,29 @@ TEST_F(TutorialTest, F8EndsTheScriptOpensEveryGateAndStartsTheLevelsTriggers) {
   LeftClickOn(Thing(kFirstUnit));
   Frames(2);
   EXPECT_TRUE(Thing(kFirstUnit)->IsSelected());
+}
+
+TEST_F(TutorialTest, ASavedTrainingGameGoesOnWithoutTheScriptAndWithTheLevelsTriggers) {
+  LogicPlanItem* parked = ParkTrigger();
+  const uint32_t due = parked->Time;
+  ASSERT_TRUE(Game->SaveGame(0, "training", "training"));
+  std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", SavePath("training").c_str());
+  Game->RunGame();
+  ASSERT_TRUE(PulseUntilRunning());
+  ASSERT_EQ(MenuLevel->GameMode, 0);
+  ASSERT_NE(Tutorial, nullptr);
+  EXPECT_FALSE(Tutorial->IsRunning());
+  EXPECT_EQ(OpenGates(), AllGates());
+  EXPECT_TRUE(AllTrue(EveryGate(nullptr)));
+  // The saved game's parked trigger was released as the level began.
+  bool stillParked = false;
+  bool released = false;
+  for (LogicPlanItem* item = GetLongPlan(); item != nullptr; item = item->Next) {
+    stillParked = stillParked || item->Time >= due - 1000;
+    released = released || (item->Time > due - kParkedFrame && item->Time < kParkedFrame);
+  }
+  EXPECT_FALSE(stillParked);
+  EXPECT_TRUE(released);
 }
 
 // ---- The order gate ----
