@@ -24,6 +24,7 @@
 #include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMap.h"
+#include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/world/MoveInfo.h"
@@ -144,6 +145,9 @@ void YGEventListener::EventThing(ThingInfo* info, const char* typeName) {
           view->SetBox(view->origin.x, view->origin.y, view->size.x, view->size.y);
         }
         MarkOnMiniMap(*view, info->X, info->Y, info->GetFacing());
+        if (Tutorial != nullptr) {
+          Tutorial->OnUnitsArrived(view);
+        }
       });
 }
 
@@ -168,6 +172,9 @@ void YGEventListener::EventAction(int32_t id, const MoveStep* action) {
           } else if (action->move->code == kActionHit) {
             Speak(view, kSpeechHit);
           }
+        }
+        if (Tutorial != nullptr) {
+          Tutorial->OnBuildingChanged(view, action);
         }
       });
 }
@@ -198,6 +205,9 @@ void YGEventListener::EventEnter(int32_t unitId, int32_t containerId) {
         container->AddOccupant(view);
         view->SetContainer(container);
         view->SetVisible(false);
+        if (Tutorial != nullptr) {
+          Tutorial->OnContainerChange(view, container, true);
+        }
       });
 }
 
@@ -221,6 +231,9 @@ void YGEventListener::EventExit(int32_t unitId, int32_t containerId) {
         container->RemoveOccupant(view);
         view->SetContainer(nullptr);
         view->SetVisible(true);
+        if (Tutorial != nullptr) {
+          Tutorial->OnContainerChange(view, container, false);
+        }
       });
 }
 

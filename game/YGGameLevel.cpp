@@ -18,11 +18,13 @@
 #include "game/YGAppearance.h"
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
+#include "game/YGThing.h"
 #include "game/YGThingLayer.h"
 #include "game/YGTileLayer.h"
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/TriggerExports.h"
@@ -84,8 +86,14 @@ void YGGameLevel::OnPopulate() {
       SetWorldSize(LevelLoader->GetMapWidth() * kCellsToPixels, LevelLoader->GetMapHeight() * kCellsToPixels);
     }
     CreateMiniMap();
+    // Before the minimap panel, which moves it as it opens.
+    CreateMessageWindow();
     CreatePanels();
+    CreateTutorial();
     CreateInputParts();
+    // The logic's things come again as the logic starts: the local
+    // player's leaders are numbered from 1 in every game.
+    YGThing::ResetLeaderNumbers();
     if (Game != nullptr) {
       Game->StartLogic();
     }
@@ -96,6 +104,7 @@ void YGGameLevel::OnPopulate() {
         crowd->Play(nullptr);
       }
     }
+    StartTutorial();
     // The training level's trains run at once when a saved game of it goes
     // on.
     if (IsSinglePlayer() && MenuLevel != nullptr && MenuLevel->GameMode == 0 && Game->SavedGame[0] != '\0') {
@@ -189,6 +198,10 @@ void YGGameLevel::RunCompleteFrame() {
     // yet.
     ClicksBlocked = false;
   });
+  // The training script may hold the game back.
+  if (Tutorial != nullptr && !Tutorial->OnFrame(FrameNumber)) {
+    return;
+  }
   if (IsSinglePlayer()) {
     Guarded("(INT) Unhandled exception in B0T\n", [] { ComputeBots(); });
   }
@@ -279,6 +292,8 @@ void YGGameLevel::OnFree() {
     OwnView.reset();
     FreeInputParts();
     ForgetPanels();
+    ForgetScreenParts();
+    ForgetTutorial();
     RemoveReference(LcdFont);
     LcdFont = nullptr;
     for (bool& open : PanelsBeforeSpace) {
@@ -339,6 +354,9 @@ void YGGameLevel::OnViewMoved(int32_t, int32_t) {
 }
 
 void YGGameLevel::ScrollTo(int32_t x, int32_t y) {
+  if (Tutorial != nullptr && !Tutorial->AllowScroll(x, y)) {
+    return;
+  }
   YGYobbozerzLevel::ScrollTo(x, y);
   // A jump moves the minimap's view frame as a scroll does.
   OnViewMoved(0, 0);
@@ -346,6 +364,9 @@ void YGGameLevel::ScrollTo(int32_t x, int32_t y) {
 
 void YGGameLevel::SetMoney(int32_t amount) {
   YGYobbozerzLevel::SetMoney(amount);
+  if (Tutorial != nullptr) {
+    Tutorial->OnMoneyChanged(amount);
+  }
   if (MiniMapPanel != nullptr) {
     MiniMapPanel->SetMoney(amount);
   }

@@ -160,6 +160,15 @@ class YGGameLevel : public YGYobbozerzLevel {
   // The input parts of the game screen: the area selector and the cheat box.
   void CreateInputParts();
   void FreeInputParts();
+  // The pointer, the message window, the pop-up window and the score board
+  // of the game screen; forgotten when the level is freed.
+  void CreateMessageWindow();
+  static void ForgetScreenParts();
+  // The training script: made on every level, populated on the training
+  // level alone; told when the level starts; forgotten when it is freed.
+  void CreateTutorial();
+  static void StartTutorial();
+  static void ForgetTutorial();
   bool ClickedThingLeft(YGThing* thing, uint32_t flags);
   bool ClickedThingRight(YGThing* thing, uint32_t flags);
   static bool OpensCommandPopup(const YGThing& thing);

@@ -17,6 +17,7 @@
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
 #include "runtime/Keyboard.h"
 #include "logic/core/COrderPackage.h"
@@ -170,6 +171,9 @@ bool YGGameLevel::ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) 
         if (LevelLoader == nullptr || !LevelLoader->IsCellFree(cellX, cellY)) {
           return false;
         }
+        if (Tutorial != nullptr && !Tutorial->AllowCommandClick(cellX, cellY, flags)) {
+          return false;
+        }
         COrderPackage* order = GenerateGotoOrder(
             LocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0, (flags & kControlHeld) != 0);
         if (order == nullptr) {
@@ -206,6 +210,10 @@ bool YGGameLevel::ClickedThingLeft(YGThing* thing, uint32_t flags) {
   const ThingInfo& info = *thing->Info;
   const int32_t player = LocalPlayer();
   const int32_t mode = ClickMode(flags);
+  // The training script may refuse the selection: the click is spent.
+  if (Tutorial != nullptr && !Tutorial->AllowSelect(thing, flags)) {
+    return true;
+  }
   if (thing->GetBuildingType() != 0) {
     // The info panel shows every building but type 8.
     return thing->GetBuildingType() != kHiddenBuildingType;
@@ -247,6 +255,9 @@ bool YGGameLevel::ClickedThingRight(YGThing* thing, uint32_t flags) {
     const int32_t layerTop = ThingLayer != nullptr ? ThingLayer->OffsetY : 0;
     return ClickedPosition((pointerX + layerLeft + 10) / 20, (pointerY + layerTop + 5) / 10, flags);
   }
+  if (Tutorial != nullptr && !Tutorial->AllowSelect(thing, flags)) {
+    return true;
+  }
   const int32_t shape = thing->GetPointerShape();
   if (shape == 0) {
     return false;
@@ -284,7 +295,7 @@ void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
         } else if (PointedThingId == id) {
           PointedThingId = 0;
         }
-        if (PointerLocks == 0) {
+        if (PointerLocks == 0 && (Tutorial == nullptr || Tutorial->AllowPointerMove(thing))) {
           PointerShape = flags != 0 ? thing->GetPointerShape() : 0;
         }
       });
@@ -313,6 +324,9 @@ void YGGameLevel::SelectArea(int32_t left, int32_t top, int32_t width, int32_t h
   if (!AreaSelector) {
     return;
   }
+  if (Tutorial != nullptr && !Tutorial->AllowRectangleSelect(left, top, width, height)) {
+    return;
+  }
   AreaSelector->SetBox(left, top, width, height);
   int32_t mode = YGBSPSelector::kReplace;
   if ((flags & kShiftHeld) != 0) {
@@ -336,6 +350,10 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
   }
   if (down && (modifiers & kKeyControl) != 0 && IsSinglePlayer() && CheatBox != nullptr) {
     CheatBox->OnKey(key);
+  }
+  // Keys the training script has not opened yet are spent.
+  if (down && Tutorial != nullptr && !Tutorial->AllowKey(key, modifiers)) {
+    return true;
   }
   if (key >= kKeyLeft && key <= kKeyDown) {
     static constexpr int32_t kScrollBits[] = {4, 6, 5, 7};  // left, up, right, down
@@ -387,6 +405,9 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
       return true;
     }
     case kKeyF8:
+      if (Tutorial != nullptr) {
+        Tutorial->Abort();
+      }
       return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
     case kKeyAllGroups:
       SendGroupSelectionOrder(kAllGroups,
@@ -432,6 +453,9 @@ bool YGGameLevel::QuickSavePath(char* buffer) {
 
 void YGGameLevel::IssueCommand(int32_t command, YGThing* thing, int32_t x, int32_t y, bool a,
                                bool b, int32_t amount) {
+  if (Tutorial != nullptr && !Tutorial->AllowOrder(command, thing, amount, b)) {
+    return;
+  }
   Send(BuildCommandOrder(command, LocalPlayer(), thing != nullptr ? thing->Info : nullptr, x / 20,
                          y / 10, a, b, amount));
 }

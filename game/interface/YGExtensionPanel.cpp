@@ -1,4 +1,5 @@
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGTutorial.h"
 
 #include <cmath>
 #include <cstdio>
@@ -197,6 +198,10 @@ void YGExtensionPanel::ShowTimer() {
 }
 
 void YGExtensionPanel::QueueTip(int32_t tip) {
+  // The training script speaks alone while it runs.
+  if (Tutorial != nullptr && Tutorial->IsRunning()) {
+    return;
+  }
   TipRing[static_cast<size_t>(TipWrite)] = tip;
   TipWrite = (TipWrite + 1) % kTipRingSize;
   if (TipCountdown < 0) {

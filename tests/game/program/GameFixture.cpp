@@ -167,6 +167,9 @@ void GameTest::BeginLevel(const char* name) {
   std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", name);
   std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", name);
   Game->SavedGame[0] = '\0';
+  if (MenuLevel != nullptr) {
+    MenuLevel->GameMode = gameMode;
+  }
   Game->StartGame();
 }
 

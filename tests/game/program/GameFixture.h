@@ -69,8 +69,8 @@ class GameTest : public framework_testing::FrameworkTest {
   // not within the pulses given.
   bool PlayLevel(const char* name = "arena", int32_t pulses = 20);
   // The first half: the game started (the logic too, for a single-player
-  // game), nothing loaded yet.
-  static void BeginLevel(const char* name = "arena");
+  // game), nothing loaded yet. The menus' game mode is gameMode.
+  void BeginLevel(const char* name = "arena");
   // The second half: pulses until the game level runs.
   bool PulseUntilRunning(int32_t pulses = 20);
   // Pulses until the engine's current level is the level; false when it
@@ -84,6 +84,10 @@ class GameTest : public framework_testing::FrameworkTest {
   static std::string SavePath(const std::string& name);
 
   CompoundHandle global = nullptr;
+  // The season's level the games of BeginLevel count as: the level after
+  // the training level, so the training script stays out of the way of
+  // tests that do not ask for it (game mode 0).
+  int32_t gameMode = 1;
 };
 
 }  // namespace game_testing

@@ -1,0 +1,131 @@
+#include "game/interface/YGT1Steps.h"
+
+#include "base/LumoList.h"
+#include "base/Random.h"
+#include "game/interface/YGT1Conditions.h"
+#include "game/interface/YGTutorial.h"
+#include "logic/core/TriggerExports.h"
+
+namespace {
+
+constexpr uint32_t kFinishedWait = 12;  // frames
+
+// The instruction step of that place in the chain: its text slot is the
+// place, its sound "tut01" onwards.
+constexpr const char* kInstructionSounds[] = {"tut01", "tut02", "tut03", "tut04", "tut05", "tut06", "tut07", "tut08",
+                                              "tut09", "tut10", "tut11", "tut12", "tut13", "tut14", "tut15", "tut16",
+                                              "tut17", "tut18", "tut19", "tut20", "tut21", "tut22"};
+constexpr const char* kWarningSounds[] = {"tutwarn1", "tutwarn2", "tutwarn3", "tutwarn4"};
+constexpr const char* kRebukeSounds[] = {"tutfuck1", "tutfuck2"};
+constexpr const char* kReminderSounds[] = {"tutlazy1", "tutlazy2", "tutlazy3", "tutlazy4"};
+// Text slots of the first warning and the first rebuke.
+constexpr int32_t kFirstWarningText = 26;
+constexpr int32_t kFirstRebukeText = 30;
+
+// The rebuke's draw: 0 or 1.
+int32_t DrawRebuke() { return RandomSigned(1); }
+
+}  // namespace
+
+#define YGT1_INSTRUCTION(Name, place, Next, ...)                                   \
+  Name::Name() : YGTStep(place, kInstructionSounds[place]) {                       \
+    __VA_ARGS__;                                                                   \
+  }                                                                                \
+  YGTStep* Name::CreateNext() { return new Next; }
+
+YGT1_INSTRUCTION(YGT1SWelcome, 0, YGT1SSelectUnit, YGTutorial::OpenGates({5}))
+YGT1_INSTRUCTION(YGT1SSelectUnit, 1, YGT1SMoveUnit, YGTutorial::OpenGates({5, 12}); AddCondition(new YGT1CUnitsSelected);
+                 if (Tutorial != nullptr && Tutorial->Steps != nullptr) {
+                   Tutorial->Steps->Append(new YGT1SCheckObey(0));
+                 })
+YGT1_INSTRUCTION(YGT1SMoveUnit, 2, YGT1STrashObject, YGTutorial::OpenGates({8, 9, 12, 10});
+                 AddCondition(new YGT1CUnitsMoved))
+YGT1_INSTRUCTION(YGT1STrashObject, 3, YGT1SLootShop, YGTutorial::OpenGates({22, 13, 12});
+                 AddCondition(new YGT1CObjectTrashed))
+YGT1_INSTRUCTION(YGT1SLootShop, 4, YGT1SLoot2ndShop, YGTutorial::OpenGates({11, 24}); AddCondition(new YGT1CShopLooted))
+YGT1_INSTRUCTION(YGT1SLoot2ndShop, 5, YGT1SEnterPub, AddCondition(new YGT1CQueueLooted))
+YGT1_INSTRUCTION(YGT1SEnterPub, 6, YGT1SClickHouseIcon, YGTutorial::OpenGates({26, 2}); AddCondition(new YGT1CPubEntered))
+YGT1_INSTRUCTION(YGT1SClickHouseIcon, 7, YGT1SBuyBeer, YGTutorial::OpenGates({18});
+                 AddCondition(new YGT1CHouseIconClicked))
+YGT1_INSTRUCTION(YGT1SBuyBeer, 8, YGT1SSupporters, YGTutorial::OpenGates({14, 15}); AddCondition(new YGT1CBeerBought))
+YGT1_INSTRUCTION(YGT1SSupporters, 9, YGT1SRecruitHardcore, )
+YGT1_INSTRUCTION(YGT1SRecruitHardcore, 10, YGT1SExitPub, YGTutorial::OpenGates({20, 16, 17});
+                 AddCondition(new YGT1CHardcoreRecruited))
+YGT1_INSTRUCTION(YGT1SExitPub, 11, YGT1SAssign2Leader, YGTutorial::OpenGates({19}); AddCondition(new YGT1CPubExited))
+YGT1_INSTRUCTION(YGT1SAssign2Leader, 12, YGT1SNormalSupporters, YGTutorial::OpenGates({27});
+                 AddCondition(new YGT1CUnitsAssigned))
+YGT1_INSTRUCTION(YGT1SNormalSupporters, 13, YGT1SChant, )
+YGT1_INSTRUCTION(YGT1SChant, 14, YGT1SCheckStatistics, YGTutorial::OpenGates({25}); AddCondition(new YGT1CChanting))
+YGT1_INSTRUCTION(YGT1SCheckStatistics, 15, YGT1SReinforcements, AddCondition(new YGT1CReinforcementsArrived);
+                 PlanLvl1TrainTriggersNow())
+YGT1_INSTRUCTION(YGT1SReinforcements, 16, YGT1SAssignNewUnits, AddCondition(new YGT1C2ndLeaderSelected))
+YGT1_INSTRUCTION(YGT1SAssignNewUnits, 17, YGT1SRun, AddCondition(new YGT1CNewUnitsAssigned))
+YGT1_INSTRUCTION(YGT1SRun, 18, YGT1SThrowBricks, AddCondition(new YGT1CRunning))
+YGT1_INSTRUCTION(YGT1SThrowBricks, 19, YGT1STurret, YGTutorial::OpenGates({23}); AddCondition(new YGT1CBricksThrowed))
+YGT1_INSTRUCTION(YGT1STurret, 20, YGT1SGoodLuck, YGTutorial::OpenGates({28}); AddCondition(new YGT1CTurretGiven))
+YGT1_INSTRUCTION(YGT1SGoodLuck, 21, YGT1SFinished, )
+
+#undef YGT1_INSTRUCTION
+
+YGT1SFinished::YGT1SFinished() : YGTStep(kNoText, nullptr) {
+  YGTutorial::OpenAllGates();
+  AddCondition(new YGT1CWait(kFinishedWait));
+}
+
+YGTStep* YGT1SFinished::CreateNext() { return nullptr; }
+
+// ---- Obedience ----
+
+YGT1SCheckObey::YGT1SCheckObey(int32_t warningLevel) : YGTStep(kNoText, nullptr), WarningLevel(warningLevel) {
+  AddCondition(new YGT1CWrongInput);
+}
+
+bool YGT1SCheckObey::GateFrame(uint32_t frame) {
+  if (FirstFrame) {
+    FirstFrame = false;
+    StartFrame = frame;
+  }
+  LastFrame = frame;
+  return YGTutorial::Gates[YGTutorial::kGateObeyFrame];
+}
+
+YGTStep* YGT1SCheckObey::CreateNext() {
+  if (LastFrame - StartFrame >= YGTutorial::kWarningSpell) {
+    WarningLevel = 0;
+  }
+  switch (WarningLevel) {
+    case 0:
+      return new YGT1SWarning1;
+    case 1:
+      return new YGT1SWarning2;
+    case 2:
+      return new YGT1SWarning3;
+    case 3:
+      return new YGT1SWarning4;
+    default:
+      return new YGT1SFuckYou;
+  }
+}
+
+YGT1SWarning::YGT1SWarning(int32_t number)
+    : YGTStep(kFirstWarningText + number - 1, kWarningSounds[number - 1]), Number(number) {}
+
+YGTStep* YGT1SWarning::CreateNext() { return new YGT1SCheckObey(Number); }
+
+YGT1SFuckYou::YGT1SFuckYou() : YGTStep(kNoText, nullptr) {
+  const int32_t choice = DrawRebuke();
+  Text = kFirstRebukeText + choice;
+  SoundName = kRebukeSounds[choice];
+}
+
+YGTStep* YGT1SFuckYou::CreateNext() { return new YGT1SFinished; }
+
+// ---- Idleness ----
+
+YGT1STimeOut::YGT1STimeOut() : YGTStep(kNoText, nullptr) { AddCondition(new YGT1CIdle(YGTutorial::kIdleFrames)); }
+
+YGTStep* YGT1STimeOut::CreateNext() { return new YGT1STimeOutMessage; }
+
+YGT1STimeOutMessage::YGT1STimeOutMessage() : YGTStep(kNoText, kReminderSounds[RandomSigned(3)]) {}
+
+YGTStep* YGT1STimeOutMessage::CreateNext() { return new YGT1STimeOut; }
