@@ -23,6 +23,7 @@
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGPopupMenu.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/TriggerExports.h"
@@ -84,7 +85,10 @@ void YGGameLevel::OnPopulate() {
       SetWorldSize(LevelLoader->GetMapWidth() * kCellsToPixels, LevelLoader->GetMapHeight() * kCellsToPixels);
     }
     CreateMiniMap();
+    CreateShortcutPanel();
     CreatePanels();
+    CreateTargetDesignator();
+    CreateCommandPopup();
     CreateInputParts();
     if (Game != nullptr) {
       Game->StartLogic();
@@ -151,6 +155,9 @@ void YGGameLevel::OnSelectFrame() {
     if (GameLevel != this) {
       return;
     }
+    if (CommandList) {
+      CommandList->Check(FrameCounter);
+    }
     if (!IsSinglePlayer() && ServerDown) {
       try {
         if (Game != nullptr) {
@@ -185,9 +192,7 @@ void YGGameLevel::RunCompleteFrame() {
   Guarded("(INT) Unhandled exception during PopupWindow::GO()/hidden()\n", [&] {
     WaitingShown = false;
     WaitingFrames = 0;
-    // The command pop-up blocks clicks while it is unfolded; there is none
-    // yet.
-    ClicksBlocked = false;
+    ClicksBlocked = CommandPopup != nullptr && CommandPopup->Unfolded();
   });
   if (IsSinglePlayer()) {
     Guarded("(INT) Unhandled exception in B0T\n", [] { ComputeBots(); });
@@ -279,6 +284,11 @@ void YGGameLevel::OnFree() {
     OwnView.reset();
     FreeInputParts();
     ForgetPanels();
+    if (CommandList) {
+      CommandList->Clear();
+    }
+    ForgetCommandParts();
+    PopupCell = nullptr;
     RemoveReference(LcdFont);
     LcdFont = nullptr;
     for (bool& open : PanelsBeforeSpace) {
@@ -335,6 +345,9 @@ void YGGameLevel::OnContinue() {
 void YGGameLevel::OnViewMoved(int32_t, int32_t) {
   if (MiniMapPanel != nullptr) {
     MiniMapPanel->UpdateViewFrame(TileLayer);
+  }
+  if (CommandPopup != nullptr) {
+    CommandPopup->Close();
   }
 }
 

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "base/LumoList.h"
+#include "framework/LumoCommandList.h"
 #include "game/YGBSPSelector.h"
 #include "game/YGYobbozerzLevel.h"
 
+class LumoCell;
 class LumoFontNode;
 class YGGameLevel;
 class YGThing;
@@ -163,6 +165,29 @@ class YGGameLevel : public YGYobbozerzLevel {
   bool ClickedThingLeft(YGThing* thing, uint32_t flags);
   bool ClickedThingRight(YGThing* thing, uint32_t flags);
   static bool OpensCommandPopup(const YGThing& thing);
+
+ public:
+  // ---- The leader bar, the target marker and the command pop-up ----
+
+  // The level's command script, run at the level's frame counter every
+  // frame; it unfolds the command pop-up. Executed commands stay in it
+  // until their owner takes them out.
+  std::unique_ptr<LumoCommandList, tObjectDestroyer> CommandList{new LumoCommandList};
+  // The screen-sized cell over the map and the panels that holds the
+  // command pop-up; an item of the level.
+  LumoCell* PopupCell = nullptr;
+  // Keys "1" to "9": the leader of shortcut index (0-8) with the key's
+  // modifiers; false when no button names a leader there.
+  bool OnShortcutKey(int32_t index, uint32_t modifiers);
+
+ private:
+  void CreateShortcutPanel();
+  void CreateTargetDesignator();
+  void CreateCommandPopup();
+  static void ForgetCommandParts();
+  // The command pop-up at the pointer, opened for a thing or a map point.
+  void OpenCommandPopup(YGThing* target, int32_t x, int32_t y);
+  static void ReleaseCommandPopup();
 };
 
 // The computer players' step of a single-player frame: the controller, then
