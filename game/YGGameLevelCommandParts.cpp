@@ -23,6 +23,10 @@ constexpr int32_t kAddToGroupCommand = 21;
 }  // namespace
 
 void YGGameLevel::CreateShortcutPanel() {
+  // A new game numbers its leaders from 1 again: the buttons' pictures
+  // follow the numbers, and the numbers of an earlier game would name
+  // pictures past the leaders the level has.
+  YGThing::ResetLeaderNumbers();
   auto* panel = new YGShortcutPanel;
   ShortcutPanel = panel;
   Append(panel);
