@@ -88,6 +88,7 @@ void YGGameLevel::OnPopulate() {
     CreateMessageWindow();
     CreatePanels();
     CreateInputParts();
+    CreateMouse(CreateScreenCell());
     if (Game != nullptr) {
       Game->StartLogic();
     }

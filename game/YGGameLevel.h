@@ -7,6 +7,7 @@
 #include "game/YGBSPSelector.h"
 #include "game/YGYobbozerzLevel.h"
 
+class LumoCell;
 class LumoFontNode;
 class YGGameLevel;
 class YGThing;
@@ -163,7 +164,14 @@ class YGGameLevel : public YGYobbozerzLevel {
   // The pointer, the message window, the pop-up window and the score board
   // of the game screen; forgotten when the level is freed.
   void CreateMessageWindow();
+  // A plain cell over the whole screen, above everything made before it,
+  // that holds the mouse pointer.
+  LumoCell* CreateScreenCell();
+  void CreateMouse(LumoCell* screen);
   static void ForgetScreenParts();
+  // The mouse pointer shows the shape and the name of the thing, or the
+  // plain pointer without a tooltip for none.
+  static void ShowPointerOf(YGThing* thing);
   bool ClickedThingLeft(YGThing* thing, uint32_t flags);
   bool ClickedThingRight(YGThing* thing, uint32_t flags);
   static bool OpensCommandPopup(const YGThing& thing);
