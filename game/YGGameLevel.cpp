@@ -86,10 +86,15 @@ void YGGameLevel::OnPopulate() {
     }
     CreateMiniMap();
     CreateShortcutPanel();
+    // Before the minimap panel, which moves it as it opens.
+    CreateMessageWindow();
     CreatePanels();
     CreateTargetDesignator();
-    CreateCommandPopup();
     CreateInputParts();
+    // The command pop-up lies on the screen under the pointer.
+    LumoCell* screen = CreateScreenCell();
+    CreateCommandPopup(screen);
+    CreateMouse(screen);
     if (Game != nullptr) {
       Game->StartLogic();
     }
@@ -288,7 +293,7 @@ void YGGameLevel::OnFree() {
       CommandList->Clear();
     }
     ForgetCommandParts();
-    PopupCell = nullptr;
+    ForgetScreenParts();
     RemoveReference(LcdFont);
     LcdFont = nullptr;
     for (bool& open : PanelsBeforeSpace) {

@@ -162,6 +162,17 @@ class YGGameLevel : public YGYobbozerzLevel {
   // The input parts of the game screen: the area selector and the cheat box.
   void CreateInputParts();
   void FreeInputParts();
+  // The pointer, the message window, the pop-up window and the score board
+  // of the game screen; forgotten when the level is freed.
+  void CreateMessageWindow();
+  // A plain cell over the whole screen, above everything made before it,
+  // that holds the mouse pointer.
+  LumoCell* CreateScreenCell();
+  void CreateMouse(LumoCell* screen);
+  static void ForgetScreenParts();
+  // The mouse pointer shows the shape and the name of the thing, or the
+  // plain pointer without a tooltip for none.
+  static void ShowPointerOf(YGThing* thing);
   bool ClickedThingLeft(YGThing* thing, uint32_t flags);
   bool ClickedThingRight(YGThing* thing, uint32_t flags);
   static bool OpensCommandPopup(const YGThing& thing);
@@ -173,9 +184,6 @@ class YGGameLevel : public YGYobbozerzLevel {
   // frame; it unfolds the command pop-up. Executed commands stay in it
   // until their owner takes them out.
   std::unique_ptr<LumoCommandList, tObjectDestroyer> CommandList{new LumoCommandList};
-  // The screen-sized cell over the map and the panels that holds the
-  // command pop-up; an item of the level.
-  LumoCell* PopupCell = nullptr;
   // Keys "1" to "9": the leader of shortcut index (0-8) with the key's
   // modifiers; false when no button names a leader there.
   bool OnShortcutKey(int32_t index, uint32_t modifiers);
@@ -183,7 +191,8 @@ class YGGameLevel : public YGYobbozerzLevel {
  private:
   void CreateShortcutPanel();
   void CreateTargetDesignator();
-  void CreateCommandPopup();
+  // The command pop-up on the screen cell, folded.
+  void CreateCommandPopup(LumoCell* screen);
   static void ForgetCommandParts();
   // The command pop-up at the pointer, opened for a thing or a map point.
   void OpenCommandPopup(YGThing* target, int32_t x, int32_t y);

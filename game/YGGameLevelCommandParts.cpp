@@ -43,15 +43,10 @@ void YGGameLevel::CreateTargetDesignator() {
   marker->Populate();
 }
 
-void YGGameLevel::CreateCommandPopup() {
-  auto* cell = new LumoCell;
-  PopupCell = cell;
-  Append(cell);
-  cell->Populate();
-  cell->SetViewport(0, 0, GameScreenWidth, GameScreenHeight);
+void YGGameLevel::CreateCommandPopup(LumoCell* screen) {
   auto* popup = new YGPopupMenu;
   CommandPopup = popup;
-  cell->Append(popup);
+  screen->Append(popup);
   popup->Populate();
 }
 

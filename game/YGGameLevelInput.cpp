@@ -299,6 +299,7 @@ void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
         }
         if (PointerLocks == 0) {
           PointerShape = flags != 0 ? thing->GetPointerShape() : 0;
+          ShowPointerOf(flags != 0 ? thing : nullptr);
         }
       });
 }
@@ -306,6 +307,7 @@ void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
 void YGGameLevel::LockPointerShape() {
   if (PointerLocks++ == 0) {
     PointerShape = 0;
+    ShowPointerOf(nullptr);
   }
 }
 
@@ -316,6 +318,7 @@ void YGGameLevel::UnlockPointerShape() {
   if (--PointerLocks == 0) {
     YGThing* pointed = PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
     PointerShape = pointed != nullptr ? pointed->GetPointerShape() : 0;
+    ShowPointerOf(pointed);
   }
 }
 

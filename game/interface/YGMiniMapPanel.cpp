@@ -6,6 +6,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "framework/LumoSequenceList.h"
+#include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMinimapPointer.h"
 #include "game/interface/YGPanelBack.h"
@@ -109,12 +110,20 @@ void YGMiniMapPanel::Open() {
   if (ViewFrame != nullptr) {
     ViewFrame->ForceAnimation();
   }
+  SitMessageWindowOnTop();
 }
 
 void YGMiniMapPanel::Close() {
   YGPanel::Close();
   if (ViewFrame != nullptr) {
     ViewFrame->PreventAnimation();
+  }
+  SitMessageWindowOnTop();
+}
+
+void YGMiniMapPanel::SitMessageWindowOnTop() {
+  if (MessageWindow != nullptr) {
+    MessageWindow->MoveTo(0, Top - MessageWindow->Height);
   }
 }
 

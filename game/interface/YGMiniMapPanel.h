@@ -40,6 +40,8 @@ class YGMiniMapPanel : public YGPanel {
 
  private:
   LumoSprite* MakeMarker();
+  // The message window's bottom edge follows the panel's top.
+  void SitMessageWindowOnTop();
 };
 
 // The running level's minimap panel, while one lives.

@@ -9,6 +9,7 @@
 #include "framework/LumoSequenceNode.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
+#include "game/interface/YGMouse.h"
 #include "game/interface/YGShortcut.h"
 #include "game/interface/YGShortcutPanel.h"
 #include "logic/core/LogicLifecycle.h"
@@ -201,9 +202,12 @@ TEST_F(ShortcutBar, PointingAtAButtonOrTheEndPieceLocksThePointerShape) {
   for (int32_t x : {kFirstX, 70}) {
     MouseTo(300, 300);
     const int32_t locks = Level()->PointerLocks;
+    ASSERT_NE(MousePointer, nullptr);
+    MousePointer->SetPointer(YGMouse::kAttackPointer);
     MouseTo(x, kRowY);
     EXPECT_EQ(Level()->PointerLocks, locks + 1) << x;
     EXPECT_EQ(Level()->PointerShape, 0) << x;
+    EXPECT_EQ(MousePointer->Pointer, YGMouse::kDefaultPointer) << x;
     MouseTo(300, 300);
     EXPECT_EQ(Level()->PointerLocks, locks) << x;
   }
