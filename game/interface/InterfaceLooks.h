@@ -23,6 +23,19 @@ LumoSequenceNode* AppendInterfaceFrame(LumoSequenceList* sequence, const char* n
 LumoSequenceList* AppendInterfaceLook(LumoSprite& sprite, const char* name, int32_t left, int32_t top,
                                       int32_t repeats);
 
+// Runs an operation of the game screen; a failure is logged by report (a
+// line "(INT) Unhandled exception during " with the class, the operation
+// and its arguments) and passed on to the caller.
+template <typename Report, typename Step>
+decltype(auto) InterfaceGuarded(Report&& report, Step&& step) {
+  try {
+    return step();
+  } catch (...) {
+    report();
+    throw;
+  }
+}
+
 // Holds one lock of the running game level's pointer shape while the mouse
 // rests on a sprite: entering takes it, leaving gives it back, and neither
 // is done twice, so a leave without an enter never unlocks another's lock.

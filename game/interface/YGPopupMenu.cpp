@@ -230,6 +230,14 @@ void YGPopupMenu::SetTarget(YGThing* target) {
 }
 
 void YGPopupMenu::Open(YGThing* target, int32_t x, int32_t y) {
+  InterfaceGuarded(
+      [&] {
+        DebugPrint("(INT) Unhandled exception during YGPopupMenu::Open(%p,%i,%i)\n", static_cast<const void*>(target), x, y);
+      },
+      [&] { OpenFor(target, x, y); });
+}
+
+void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
   if (ShowCommand != nullptr) {
     return;
   }
@@ -368,12 +376,21 @@ bool YGPopupMenu::OnMouseUp(tInputEvent* event) {
   if (event == nullptr || event->Code != InputRightButton) {
     return false;
   }
+  return InterfaceGuarded(
+      [&] {
+        DebugPrint("(INT) Unhandled exception during YGPopupMenu::OnMouseUp(%i,%i,%u)\n", event->X, event->Y,
+                   event->Flags);
+      },
+      [&] { return ReleasedAt(*event); });
+}
+
+bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
   const bool wasOpen = IsOpen() || Unfolded();
-  const int32_t x = ScreenToCellX(event->X);
-  const int32_t y = ScreenToCellY(event->Y);
+  const int32_t x = ScreenToCellX(event.X);
+  const int32_t y = ScreenToCellY(event.Y);
   // The order flags: queued with Shift, run with Control.
-  const bool queued = (event->Flags & InputShift) != 0;
-  const bool fast = (event->Flags & InputControl) != 0;
+  const bool queued = (event.Flags & InputShift) != 0;
+  const bool fast = (event.Flags & InputControl) != 0;
   YGGameLevel* level = RunningGameLevel();
   bool issued = false;
   for (YGPopupIcon* icon : Icons) {

@@ -82,6 +82,10 @@ class YGPopupMenu : public LumoSprite {
   int32_t TargetY = 0;
 
  private:
+  void OpenFor(YGThing* target, int32_t x, int32_t y);
+  // The release of button 2 at the event's point; true when the pop-up was
+  // open.
+  bool ReleasedAt(const tInputEvent& event);
   // Takes the show command out of the level's list and destroys it.
   void DropShowCommand();
   void SetTarget(YGThing* target);

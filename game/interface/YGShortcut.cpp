@@ -86,8 +86,17 @@ bool YGShortcut::OnMouseDown(tInputEvent* event) {
   if (event == nullptr) {
     return false;
   }
+  return InterfaceGuarded(
+      [&] {
+        DebugPrint("(INT) Unhandled exception during YGShortcut::OnMouseDown(%u) (Leader=%p)\n", event->Flags,
+                   static_cast<const void*>(Leader));
+      },
+      [&] { return Pressed(event->Flags); });
+}
+
+bool YGShortcut::Pressed(uint32_t eventFlags) {
   YGGameLevel* level = RunningGameLevel();
-  if ((event->Flags & InputRightFlag) != 0) {
+  if ((eventFlags & InputRightFlag) != 0) {
     if (level != nullptr && Leader != nullptr) {
       level->ScrollToThing(Leader);
     }
@@ -97,7 +106,7 @@ bool YGShortcut::OnMouseDown(tInputEvent* event) {
     return true;
   }
   if (level != nullptr && Leader != nullptr) {
-    level->ClickedThing(Leader, ClickFlags(event->Flags));
+    level->ClickedThing(Leader, ClickFlags(eventFlags));
   }
   return true;
 }

@@ -50,6 +50,8 @@ class YGShortcut : public LumoSprite {
   LumoSequenceList* Sequences[3] = {nullptr, nullptr, nullptr};  // by state; items
 
  private:
+  // A press with the event's button and modifier flags.
+  bool Pressed(uint32_t eventFlags);
   tPointerLockHold pointerLock;
 };
 

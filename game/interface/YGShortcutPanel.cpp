@@ -1,5 +1,6 @@
 #include "game/interface/YGShortcutPanel.h"
 
+#include "base/DebugFormat.h"
 #include "framework/LumoSprite.h"
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
@@ -75,6 +76,12 @@ YGShortcut* YGShortcutPanel::ButtonAt(int32_t index) const {
 }
 
 YGShortcut* YGShortcutPanel::AddLeader(YGThing* thing) {
+  return InterfaceGuarded(
+      [&] { DebugPrint("(INT) Unhandled exception during YGShortcutPanel::AddLeader(%p)\n", static_cast<const void*>(thing)); },
+      [&] { return AppendButton(thing); });
+}
+
+YGShortcut* YGShortcutPanel::AppendButton(YGThing* thing) {
   if (thing == nullptr || !Buttons) {
     return nullptr;
   }

@@ -52,6 +52,7 @@ class YGShortcutPanel : public YGPanel {
   YGShortCutEnd* EndPiece = nullptr;  // referenced
 
  private:
+  YGShortcut* AppendButton(YGThing* thing);
   // Keeps the end piece drawn over the buttons, so the closed bar shows
   // only its two pieces.
   void PlaceEndPiece(int32_t left);
