@@ -24,6 +24,7 @@
 #include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMap.h"
+#include "game/interface/YGShortcutPanel.h"
 #include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/ThingInfo.h"
@@ -145,6 +146,9 @@ void YGEventListener::EventThing(ThingInfo* info, const char* typeName) {
           view->SetBox(view->origin.x, view->origin.y, view->size.x, view->size.y);
         }
         MarkOnMiniMap(*view, info->X, info->Y, info->GetFacing());
+        if (ShortcutPanel != nullptr && YGShortcutPanel::IsLocalLeader(view)) {
+          ShortcutPanel->AddLeader(view);
+        }
         if (Tutorial != nullptr) {
           Tutorial->OnUnitsArrived(view);
         }

@@ -24,6 +24,7 @@
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGPopupMenu.h"
 #include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
@@ -86,14 +87,17 @@ void YGGameLevel::OnPopulate() {
       SetWorldSize(LevelLoader->GetMapWidth() * kCellsToPixels, LevelLoader->GetMapHeight() * kCellsToPixels);
     }
     CreateMiniMap();
+    CreateShortcutPanel();
     // Before the minimap panel, which moves it as it opens.
     CreateMessageWindow();
     CreatePanels();
     CreateTutorial();
+    CreateTargetDesignator();
     CreateInputParts();
-    // The logic's things come again as the logic starts: the local
-    // player's leaders are numbered from 1 in every game.
-    YGThing::ResetLeaderNumbers();
+    // The command pop-up lies on the screen under the pointer.
+    LumoCell* screen = CreateScreenCell();
+    CreateCommandPopup(screen);
+    CreateMouse(screen);
     if (Game != nullptr) {
       Game->StartLogic();
     }
@@ -160,6 +164,9 @@ void YGGameLevel::OnSelectFrame() {
     if (GameLevel != this) {
       return;
     }
+    if (CommandList) {
+      CommandList->Check(FrameCounter);
+    }
     if (!IsSinglePlayer() && ServerDown) {
       try {
         if (Game != nullptr) {
@@ -194,9 +201,7 @@ void YGGameLevel::RunCompleteFrame() {
   Guarded("(INT) Unhandled exception during PopupWindow::GO()/hidden()\n", [&] {
     WaitingShown = false;
     WaitingFrames = 0;
-    // The command pop-up blocks clicks while it is unfolded; there is none
-    // yet.
-    ClicksBlocked = false;
+    ClicksBlocked = CommandPopup != nullptr && CommandPopup->Unfolded();
   });
   // The training script may hold the game back.
   if (Tutorial != nullptr && !Tutorial->OnFrame(FrameNumber)) {
@@ -292,6 +297,10 @@ void YGGameLevel::OnFree() {
     OwnView.reset();
     FreeInputParts();
     ForgetPanels();
+    if (CommandList) {
+      CommandList->Clear();
+    }
+    ForgetCommandParts();
     ForgetScreenParts();
     ForgetTutorial();
     RemoveReference(LcdFont);
@@ -350,6 +359,9 @@ void YGGameLevel::OnContinue() {
 void YGGameLevel::OnViewMoved(int32_t, int32_t) {
   if (MiniMapPanel != nullptr) {
     MiniMapPanel->UpdateViewFrame(TileLayer);
+  }
+  if (CommandPopup != nullptr) {
+    CommandPopup->Close();
   }
 }
 

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "base/LumoList.h"
+#include "framework/LumoCommandList.h"
 #include "game/YGBSPSelector.h"
 #include "game/YGYobbozerzLevel.h"
 
+class LumoCell;
 class LumoFontNode;
 class YGGameLevel;
 class YGThing;
@@ -163,15 +165,43 @@ class YGGameLevel : public YGYobbozerzLevel {
   // The pointer, the message window, the pop-up window and the score board
   // of the game screen; forgotten when the level is freed.
   void CreateMessageWindow();
+  // A plain cell over the whole screen, above everything made before it,
+  // that holds the mouse pointer.
+  LumoCell* CreateScreenCell();
+  void CreateMouse(LumoCell* screen);
   static void ForgetScreenParts();
   // The training script: made on every level, populated on the training
   // level alone; told when the level starts; forgotten when it is freed.
   void CreateTutorial();
   static void StartTutorial();
   static void ForgetTutorial();
+  // The mouse pointer shows the shape and the name of the thing, or the
+  // plain pointer without a tooltip for none.
+  static void ShowPointerOf(YGThing* thing);
   bool ClickedThingLeft(YGThing* thing, uint32_t flags);
   bool ClickedThingRight(YGThing* thing, uint32_t flags);
   static bool OpensCommandPopup(const YGThing& thing);
+
+ public:
+  // ---- The leader bar, the target marker and the command pop-up ----
+
+  // The level's command script, run at the level's frame counter every
+  // frame; it unfolds the command pop-up. Executed commands stay in it
+  // until their owner takes them out.
+  std::unique_ptr<LumoCommandList, tObjectDestroyer> CommandList{new LumoCommandList};
+  // Keys "1" to "9": the leader of shortcut index (0-8) with the key's
+  // modifiers; false when no button names a leader there.
+  bool OnShortcutKey(int32_t index, uint32_t modifiers);
+
+ private:
+  void CreateShortcutPanel();
+  void CreateTargetDesignator();
+  // The command pop-up on the screen cell, folded.
+  void CreateCommandPopup(LumoCell* screen);
+  static void ForgetCommandParts();
+  // The command pop-up at the pointer, opened for a thing or a map point.
+  void OpenCommandPopup(YGThing* target, int32_t x, int32_t y);
+  static void ReleaseCommandPopup();
 };
 
 // The computer players' step of a single-player frame: the controller, then

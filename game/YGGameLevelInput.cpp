@@ -17,6 +17,8 @@
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGPopupMenu.h"
+#include "game/interface/YGTargetDesignator.h"
 #include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
 #include "runtime/Keyboard.h"
@@ -163,21 +165,31 @@ bool YGGameLevel::ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) 
         if (ClicksBlocked || (flags & kRightButton) == 0) {
           return false;
         }
-        // A press opens the command pop-up for the cell; without one there
-        // is nothing to open.
-        if ((flags & kPressed) != 0) {
+        // A click while the pop-up stands unfolded only folds it.
+        if (CommandPopup != nullptr && CommandPopup->Unfolded()) {
+          CommandPopup->Close();
           return false;
         }
-        if (LevelLoader == nullptr || !LevelLoader->IsCellFree(cellX, cellY)) {
+        // A press opens the command pop-up for the cell's pixel centre.
+        if ((flags & kPressed) != 0) {
+          OpenCommandPopup(nullptr, cellX * 20 + 10, cellY * 10 + 5);
           return false;
         }
         if (Tutorial != nullptr && !Tutorial->AllowCommandClick(cellX, cellY, flags)) {
+          ReleaseCommandPopup();
           return false;
         }
-        COrderPackage* order = GenerateGotoOrder(
-            LocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0, (flags & kControlHeld) != 0);
+        COrderPackage* order = nullptr;
+        if (LevelLoader != nullptr && LevelLoader->IsCellFree(cellX, cellY)) {
+          order = GenerateGotoOrder(LocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0,
+                                    (flags & kControlHeld) != 0);
+        }
         if (order == nullptr) {
+          ReleaseCommandPopup();
           return false;
+        }
+        if (TargetDesignator != nullptr) {
+          TargetDesignator->ShowAt(cellX, cellY);
         }
         SendOrder(order);
         return true;
@@ -244,7 +256,8 @@ bool YGGameLevel::ClickedThingLeft(YGThing* thing, uint32_t flags) {
 bool YGGameLevel::ClickedThingRight(YGThing* thing, uint32_t flags) {
   if ((flags & kPressed) != 0) {
     if (OpensCommandPopup(*thing)) {
-      return true;  // the command pop-up's place, once the game screen has one
+      OpenCommandPopup(thing, 0, 0);
+      return true;
     }
     int32_t pointerX = 0;
     int32_t pointerY = 0;
@@ -263,6 +276,7 @@ bool YGGameLevel::ClickedThingRight(YGThing* thing, uint32_t flags) {
     return false;
   }
   IssueCommand(shape, thing, 0, 0, (flags & kShiftHeld) != 0, (flags & kControlHeld) != 0, 0);
+  ReleaseCommandPopup();
   return true;
 }
 
@@ -297,6 +311,7 @@ void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
         }
         if (PointerLocks == 0 && (Tutorial == nullptr || Tutorial->AllowPointerMove(thing))) {
           PointerShape = flags != 0 ? thing->GetPointerShape() : 0;
+          ShowPointerOf(flags != 0 ? thing : nullptr);
         }
       });
 }
@@ -304,6 +319,7 @@ void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
 void YGGameLevel::LockPointerShape() {
   if (PointerLocks++ == 0) {
     PointerShape = 0;
+    ShowPointerOf(nullptr);
   }
 }
 
@@ -314,6 +330,7 @@ void YGGameLevel::UnlockPointerShape() {
   if (--PointerLocks == 0) {
     YGThing* pointed = PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
     PointerShape = pointed != nullptr ? pointed->GetPointerShape() : 0;
+    ShowPointerOf(pointed);
   }
 }
 
@@ -415,7 +432,7 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
       return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
     default:
       if (key >= kKeyOne && key <= kKeyNine) {
-        return false;  // the shortcut panel's leaders
+        return OnShortcutKey(key - kKeyOne, modifiers);
       }
       return YGYobbozerzLevel::OnGameKey(key, modifiers, down);
   }

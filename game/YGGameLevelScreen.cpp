@@ -1,8 +1,27 @@
 // The game level's pointer, message window, pop-up window and score board:
 // made while the level populates, items of the level from then on,
 // forgotten when it is freed.
+#include "framework/LumoCell.h"
 #include "game/YGGameLevel.h"
+#include "game/YGThing.h"
 #include "game/interface/YGMessageWindow.h"
+#include "game/interface/YGMouse.h"
+#include "logic/core/ThingInfo.h"
+
+namespace {
+
+// The pointer a thing's shape (the command a right click on it gives)
+// shows: none the plain pointer, an attack the attack pointer, any other
+// command the select pointer.
+int32_t PointerOfShape(int32_t shape) {
+  constexpr int32_t kAttackCommand = 3;
+  if (shape == 0) {
+    return YGMouse::kDefaultPointer;
+  }
+  return shape == kAttackCommand ? YGMouse::kAttackPointer : YGMouse::kSelectPointer;
+}
+
+}  // namespace
 
 void YGGameLevel::CreateMessageWindow() {
   auto* window = new YGMessageWindow;
@@ -11,4 +30,35 @@ void YGGameLevel::CreateMessageWindow() {
   window->Populate();
 }
 
-void YGGameLevel::ForgetScreenParts() { MessageWindow = nullptr; }
+LumoCell* YGGameLevel::CreateScreenCell() {
+  auto* cell = new LumoCell;
+  Append(cell);
+  cell->Populate();
+  cell->SetViewport(0, 0, GameScreenWidth, GameScreenHeight);
+  return cell;
+}
+
+void YGGameLevel::CreateMouse(LumoCell* screen) {
+  auto* mouse = new YGMouse;
+  MousePointer = mouse;
+  screen->Append(mouse);
+  mouse->Populate();
+}
+
+void YGGameLevel::ShowPointerOf(YGThing* thing) {
+  if (MousePointer == nullptr) {
+    return;
+  }
+  if (thing == nullptr || thing->Info == nullptr) {
+    MousePointer->SetPointer(YGMouse::kDefaultPointer);
+    MousePointer->SetTooltip(nullptr);
+    return;
+  }
+  MousePointer->SetPointer(PointerOfShape(thing->GetPointerShape()));
+  MousePointer->SetTooltip(thing->GetName());
+}
+
+void YGGameLevel::ForgetScreenParts() {
+  MessageWindow = nullptr;
+  MousePointer = nullptr;
+}

@@ -1,15 +1,7 @@
 #include "game/interface/YGPanelBack.h"
 
 #include "framework/LumoSequenceList.h"
-#include "game/YGGameLevel.h"
-#include "game/YGLevel.h"
 #include "game/interface/YGPanel.h"
-
-namespace {
-
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
-}  // namespace
 
 YGPanelBack::YGPanelBack(YGPanel* panel, const char* graphicName)
     : GraphicName(graphicName != nullptr ? graphicName : "") {
@@ -54,17 +46,11 @@ bool YGPanelBack::OnMouseDown(tInputEvent* event) {
 }
 
 bool YGPanelBack::OnMouseEnter(tInputEvent*) {
-  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && !PointerLocked) {
-    level->LockPointerShape();
-    PointerLocked = true;
-  }
+  pointerLock.Take();
   return true;
 }
 
 bool YGPanelBack::OnMouseLeave(tInputEvent*) {
-  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && PointerLocked) {
-    level->UnlockPointerShape();
-    PointerLocked = false;
-  }
+  pointerLock.Release();
   return true;
 }

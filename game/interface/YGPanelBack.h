@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/LumoSprite.h"
+#include "game/interface/InterfaceLooks.h"
 
 class YGPanel;
 
@@ -29,5 +30,5 @@ class YGPanelBack : public LumoSprite {
   YGPanel* Panel = nullptr;  // referenced
 
  private:
-  bool PointerLocked = false;
+  tPointerLockHold pointerLock;
 };

@@ -114,7 +114,8 @@ const std::vector<std::string>& InputTest::LookNames() {
   static const std::vector<std::string> names = {
       "UnitRat",    "UnitRaver",  "UnitSupporter", "UnitSuit",  "UnitPolice",
       "UnitBiker",  "UnitRozav",  "UnitLeader",    "UnitChick", "UnitYobbozer",
-      "VehicleCar", "PubRedLion", "ShopCorner",    "SceneBench"};
+      "VehicleCar", "PubRedLion", "ShopCorner",    "SceneBench", "ObstBin",
+      "MoveCrate"};
   return names;
 }
 

@@ -1,0 +1,174 @@
+#include "game/interface/YGMouse.h"
+
+#include <algorithm>
+
+#include "framework/LumoCell.h"
+#include "framework/LumoEngine.h"
+#include "framework/LumoFontList.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoPage.h"
+#include "framework/LumoSequenceList.h"
+#include "runtime/Cursor.h"
+
+YGMouse* MousePointer = nullptr;
+
+namespace {
+
+struct tPointerFrame {
+  const char* Name;
+  int32_t X;
+  int32_t Y;
+};
+
+// The frames of the default, select and attack pointers with their offsets
+// from the hot spot (pixels).
+constexpr tPointerFrame kDefaultFrames[] = {{"mpdef00", 0, 0}};
+constexpr tPointerFrame kSelectFrames[] = {{"mpsel00", 0, 0},   {"mpsel01", 0, -5}, {"mpsel02", -1, -10},
+                                           {"mpsel03", -18, -8}, {"mpsel04", -20, 0}, {"mpsel05", -10, 0},
+                                           {"mpsel06", 0, 0}};
+constexpr tPointerFrame kAttackFrames[] = {{"mpatt00", -11, -5},  {"mpatt01", -16, -8},  {"mpatt02", -20, -9},
+                                           {"mpatt03", -21, -10}, {"mpatt04", -22, -10}, {"mpatt05", -21, -10},
+                                           {"mpatt06", -18, -8}};
+
+constexpr uint32_t kFramesPerPulse = 24;
+constexpr sRGB kBlack{0, 0, 0};
+constexpr sRGB kWhite{255, 255, 255};
+
+template <size_t Count>
+LumoSequenceList* AppendPointer(LumoSprite& sprite, const tPointerFrame (&frames)[Count]) {
+  LumoSequenceList* sequence = sprite.AppendSequence(kFramesPerPulse, -1);
+  if (sequence == nullptr) {
+    return nullptr;
+  }
+  for (const tPointerFrame& frame : frames) {
+    sequence->AppendNamedFrameAt(frame.Name, frame.X, frame.Y, 1, false);
+  }
+  return sequence;
+}
+
+// The font's glyphs keep their own colour: the text is printed on black and
+// the page turned over, so any glyph shows black on white.
+void TurnOver(LumoGraphicNode* graphic) {
+  if (graphic == nullptr || graphic->CreateLock() == nullptr) {
+    return;
+  }
+  const uint32_t black = ConvertRGB(kBlack);
+  const uint32_t white = ConvertRGB(kWhite);
+  for (int32_t y = 0; y < graphic->Height; ++y) {
+    for (int32_t x = 0; x < graphic->Width; ++x) {
+      graphic->SetPixel(x, y, graphic->GetPixel(x, y) == black ? white : black);
+    }
+  }
+  graphic->ReleaseLock();
+}
+
+}  // namespace
+
+YGMouse::YGMouse() = default;
+
+YGMouse::~YGMouse() {
+  if (MousePointer == this) {
+    MousePointer = nullptr;
+  }
+}
+
+void YGMouse::OnAbortReferenceTo(LumoObject* other) {
+  if (other == Tooltip) {
+    Tooltip = nullptr;
+  }
+  for (LumoSequenceList*& pointer : Pointers) {
+    if (other == pointer) {
+      pointer = nullptr;
+    }
+  }
+  LumoSprite::OnAbortReferenceTo(other);
+}
+
+void YGMouse::OnPopulate() {
+  LumoSprite::OnPopulate();
+  Pointers[kDefaultPointer] = AppendPointer(*this, kDefaultFrames);
+  Pointers[kSelectPointer] = AppendPointer(*this, kSelectFrames);
+  Pointers[kAttackPointer] = AppendPointer(*this, kAttackFrames);
+  Pointer = -1;
+  SetPointer(kDefaultPointer);
+  if (Engine != nullptr && Engine->FontList) {
+    TooltipFont = Engine->FontList->ConfigureFont("IFF7W", 8, 3, 1, -1);
+    if (TooltipFont != nullptr) {
+      TooltipFont->LoadFontCharacters(33, 96);
+      // Capitals only: lower-case letters show as capitals.
+      for (int32_t code = 'a'; code <= 'z'; ++code) {
+        TooltipFont->SetGlyph(static_cast<uint8_t>(code), TooltipFont->Glyph(static_cast<uint8_t>(code - 'a' + 'A')));
+      }
+    }
+  }
+  LumoCell* cell = Cell();
+  if (cell == nullptr) {
+    return;
+  }
+  auto* tooltip = new LumoPage;
+  cell->Append(tooltip);
+  if (AddReference(tooltip) == nullptr) {
+    DestroyObject(tooltip);
+    return;
+  }
+  Tooltip = tooltip;
+  Tooltip->Define(0, 0, 1, 1, kWhite, TooltipFont, true);
+  Tooltip->PreventAnimation();
+}
+
+void YGMouse::SetPointer(int32_t index) {
+  if (index < 0 || index >= kPointerCount || index == Pointer) {
+    return;
+  }
+  Pointer = index;
+  SetSequence(Pointers[index]);
+}
+
+void YGMouse::SetTooltip(const char* text) {
+  if (Tooltip == nullptr) {
+    return;
+  }
+  if (text == nullptr || text[0] == '\0') {
+    TooltipText.clear();
+    Tooltip->PreventAnimation();
+    return;
+  }
+  TooltipText = text;
+  const int32_t textWidth = TooltipFont != nullptr ? TooltipFont->TextWidth(text, true) : 0;
+  const int32_t lineHeight = TooltipFont != nullptr ? TooltipFont->LineHeight : 0;
+  Tooltip->Define(Tooltip->Left, Tooltip->Top, textWidth + 2 * kTooltipMargin, lineHeight + 2 * kTooltipMargin,
+                  kBlack, TooltipFont, true);
+  Tooltip->SetWordWrap(false);
+  Tooltip->SetCaretX(kTooltipMargin);
+  Tooltip->SetCaretY(kTooltipMargin);
+  Tooltip->WriteFormatted("%s", text);
+  TurnOver(Tooltip->Graphic);
+  PlaceTooltip();
+  Tooltip->ForceAnimation();
+}
+
+void YGMouse::PlaceTooltip() {
+  if (Tooltip == nullptr || Tooltip->Graphic == nullptr) {
+    return;
+  }
+  const LumoCell* cell = Cell();
+  const int32_t screenWidth = cell != nullptr ? cell->Width : 0;
+  const int32_t screenHeight = cell != nullptr ? cell->Height : 0;
+  const int32_t width = Tooltip->Graphic->Width;
+  const int32_t height = Tooltip->Graphic->Height;
+  const int32_t x = std::max(0, std::min(Left + kTooltipOffset, screenWidth - width));
+  const int32_t y = std::max(0, std::min(Top + kTooltipOffset, screenHeight - height));
+  Tooltip->SetPosition(x, y);
+}
+
+void YGMouse::OnSelectFrame() {
+  LumoSprite::OnSelectFrame();
+  int32_t x = 0;
+  int32_t y = 0;
+  GetCursorPosition(x, y);
+  SetPosition(x, y);
+  if (!TooltipText.empty()) {
+    PlaceTooltip();
+  }
+}

@@ -1,0 +1,417 @@
+#include "game/interface/YGPopupMenu.h"
+
+#include <iterator>
+
+#include "base/DebugFormat.h"
+#include "framework/LumoCell.h"
+#include "framework/LumoCommandList.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/YGThing.h"
+#include "game/interface/InterfaceLooks.h"
+#include "game/interface/YGPopupIcon.h"
+#include "logic/core/ThingInfo.h"
+#include "runtime/Input.h"
+#include "runtime/Keyboard.h"
+
+YGPopupMenu* CommandPopup = nullptr;
+
+namespace {
+
+YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
+
+struct tIconNames {
+  int32_t code;
+  const char* plain;
+  const char* lit;
+};
+
+constexpr tIconNames kIconNames[] = {
+    {2, "move", "movelght"}, {3, "att", "attlght"},   {4, "brck", "brcklght"},  {5, "loot", "lootlght"},
+    {6, "loot", "lootlght"}, {7, "sht", "shtlght"},   {8, "chnt", "chntlght"},  {9, "dope", "dopelght"},
+    {10, "flrt", "flrtlght"}, {11, "bomb", "bomblght"}, {12, "mltv", "mltvlght"}, {13, "hjck", "hjcklght"},
+    {14, "cln", "clnlght"},  {15, "cln", "clnlght"},  {16, "brgl", "brgllght"}, {17, "gbbr", "gbbrlght"},
+    {18, "bsrk", "bsrklght"}, {19, "entr", "entrlght"}, {20, "exit", "exitlght"}, {21, "grp", "grplght"},
+    {22, "rnvr", "rnvrlght"}, {23, "turr", "turrlght"}};
+
+struct tOffset {
+  int32_t x;
+  int32_t y;
+};
+
+// Slot 0 is the pop-up's own place; the others ring it.
+constexpr tOffset kSlotOffsets[YGPopupMenu::kSlotCount] = {{0, 0},   {0, -32}, {32, -16}, {32, 16},
+                                                           {-32, 16}, {-32, -16}, {0, 32}};
+
+// Directions 0 to 7, clockwise from up.
+constexpr tOffset kArrowOffsets[YGPopupMenu::kArrowCount] = {{0, -32}, {22, -22}, {32, 0},  {22, 22},
+                                                             {0, 32},  {-22, 22}, {-32, 0}, {-22, -22}};
+
+struct tSlot {
+  int32_t code;
+  int32_t slot;
+};
+
+constexpr tSlot kMapSlots[] = {{11, 4}, {12, 2}};
+constexpr tSlot kOwnUnitSlots[] = {{8, 2}, {9, 1}, {17, 5}, {18, 4}, {21, 0}};
+constexpr tSlot kOtherUnitSlots[] = {{3, 4}, {4, 5}, {7, 1}, {9, 1}, {10, 3}, {12, 2}, {21, 0}, {22, 6}};
+constexpr tSlot kVehicleSlots[] = {{3, 4}, {4, 5}, {7, 1}, {12, 2}, {13, 3}, {19, 6}, {20, 0}};
+constexpr tSlot kObjectSlots[] = {{3, 4}, {4, 5}, {7, 1}, {12, 2}, {15, 0}, {23, 5}};
+constexpr tSlot kBuildingSlots[] = {{3, 4}, {4, 5}, {5, 3}, {6, 3}, {12, 1}, {16, 2}, {19, 6}, {22, 4}};
+
+template <size_t Size>
+int32_t Lookup(const tSlot (&table)[Size], int32_t code) {
+  for (const tSlot& entry : table) {
+    if (entry.code == code) {
+      return entry.slot;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+// ---- The show command ----
+
+YGCommandShowPopup::YGCommandShowPopup(YGPopupMenu* popup) {
+  if (popup != nullptr && AddReference(popup) != nullptr) {
+    Popup = popup;
+  }
+}
+
+void YGCommandShowPopup::OnAbortReferenceTo(LumoObject* other) {
+  if (other == Popup) {
+    Popup = nullptr;
+  }
+  LumoCommandNode::OnAbortReferenceTo(other);
+}
+
+void YGCommandShowPopup::DoUserCommand() {
+  if (Popup != nullptr) {
+    Popup->EndFold();
+  }
+}
+
+// ---- The pop-up ----
+
+YGPopupMenu::YGPopupMenu() = default;
+
+YGPopupMenu::~YGPopupMenu() {
+  if (CommandPopup == this) {
+    CommandPopup = nullptr;
+  }
+}
+
+void YGPopupMenu::OnAbortReferenceTo(LumoObject* other) {
+  if (other != nullptr) {
+    for (YGPopupIcon*& icon : Icons) {
+      if (other == icon) {
+        icon = nullptr;
+      }
+    }
+    for (YGPushPopupArrow*& arrow : Arrows) {
+      if (other == arrow) {
+        arrow = nullptr;
+      }
+    }
+    if (other == ShowCommand) {
+      ShowCommand = nullptr;
+    }
+    if (other == Target) {
+      Target = nullptr;
+    }
+  }
+  LumoSprite::OnAbortReferenceTo(other);
+}
+
+void YGPopupMenu::OnPopulate() {
+  LumoSprite::OnPopulate();
+  // A see-through point of its own keeps the pop-up animating, so it takes
+  // the button's release wherever the pointer is.
+  if (LumoSequenceList* sequence = AppendSequence(kInterfaceFramesPerPulse, -1)) {
+    if (LumoSequenceNode* frame = sequence->AppendFilledFrame(1, 1, sRGB{255, 0, 255}, 1)) {
+      if (frame->Graphic() != nullptr) {
+        frame->Graphic()->SetSourceKey(sRGB{255, 0, 255});
+      }
+    }
+    SetSequence(sequence);
+  }
+  SetInput(true);
+  LumoCell* cell = Cell();
+  const auto attach = [&](YGPopupPart* part) {
+    if (cell != nullptr) {
+      cell->Append(part);
+    }
+    if (Body->AttachSprite(part) == nullptr || AddReference(part) == nullptr) {
+      DestroyObject(part);
+      return false;
+    }
+    part->Populate();
+    part->SetPosition(Left, Top);
+    return true;
+  };
+  for (const tIconNames& names : kIconNames) {
+    auto* icon = new YGPopupIcon(names.code, names.plain, names.lit);
+    if (attach(icon)) {
+      Icons[names.code] = icon;
+    }
+  }
+  for (int32_t direction = 0; direction < kArrowCount; ++direction) {
+    auto* arrow = new YGPushPopupArrow(direction);
+    if (attach(arrow)) {
+      Arrows[direction] = arrow;
+    }
+  }
+  Folding = true;
+  FoldAgain = false;
+}
+
+int32_t YGPopupMenu::SlotOf(int32_t kind, int32_t code) {
+  switch (kind) {
+    case kMapPosition:
+      return Lookup(kMapSlots, code);
+    case kOwnSelectedUnit:
+      return Lookup(kOwnUnitSlots, code);
+    case kOtherUnit:
+      return Lookup(kOtherUnitSlots, code);
+    case kVehicle:
+      return Lookup(kVehicleSlots, code);
+    case kObject:
+      return Lookup(kObjectSlots, code);
+    case kBuilding:
+      return Lookup(kBuildingSlots, code);
+    default:
+      return -1;
+  }
+}
+
+int32_t YGPopupMenu::KindOf(const YGThing* target) {
+  if (target == nullptr || target->Info == nullptr) {
+    return kMapPosition;
+  }
+  const ThingInfo& info = *target->Info;
+  if (info.IsUnit()) {
+    const int32_t local = LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
+    return info.Owner == local && target->IsSelected() ? kOwnSelectedUnit : kOtherUnit;
+  }
+  if (info.IsVehicle()) {
+    return kVehicle;
+  }
+  return target->GetBuildingType() == 0 ? kObject : kBuilding;
+}
+
+bool YGPopupMenu::SelectionCanPerform(int32_t code) {
+  const YGGameLevel* level = RunningGameLevel();
+  if (level == nullptr) {
+    return false;
+  }
+  for (const YGThing* thing : level->Things) {
+    if (thing != nullptr && thing->Info != nullptr && thing->IsSelected() && thing->CanPerformCommand(code)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void YGPopupMenu::SetTarget(YGThing* target) {
+  if (target == Target) {
+    return;
+  }
+  if (Target != nullptr) {
+    RemoveReference(Target);
+    Target = nullptr;
+  }
+  if (target != nullptr && AddReference(target) != nullptr) {
+    Target = target;
+  }
+}
+
+void YGPopupMenu::Open(YGThing* target, int32_t x, int32_t y) {
+  InterfaceGuarded(
+      [&] {
+        DebugPrint("(INT) Unhandled exception during YGPopupMenu::Open(%p,%i,%i)\n", static_cast<const void*>(target), x, y);
+      },
+      [&] { OpenFor(target, x, y); });
+}
+
+void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
+  if (ShowCommand != nullptr) {
+    return;
+  }
+  SetTarget(target);
+  TargetX = x;
+  TargetY = y;
+  // A thing that can be pushed shows the arrows, when some selected thing
+  // can push; otherwise its commands show as icons.
+  const bool push = Target != nullptr && Target->CanBeTargetOf(kBarricadeCode) && SelectionCanPerform(kBarricadeCode);
+  Close();
+  if (push) {
+    LayOutArrows();
+  } else if (!LayOutIcons()) {
+    FoldAgain = true;
+    return;
+  }
+  FoldAgain = false;
+  YGGameLevel* level = RunningGameLevel();
+  if (level == nullptr || !level->CommandList) {
+    return;
+  }
+  auto* command = new YGCommandShowPopup(this);
+  if (level->CommandList->InsertAtFrame(level->FrameCounter + kUnfoldFrames, command) == nullptr) {
+    DestroyObject(command);
+    return;
+  }
+  if (AddReference(command) != nullptr) {
+    ShowCommand = command;
+  }
+}
+
+void YGPopupMenu::LayOutArrows() {
+  for (YGPopupIcon* icon : Icons) {
+    if (icon != nullptr) {
+      icon->Hidden = true;
+    }
+  }
+  for (int32_t direction = 0; direction < kArrowCount; ++direction) {
+    if (YGPushPopupArrow* arrow = Arrows[direction]) {
+      arrow->Hidden = false;
+      arrow->SetPosition(Left + kArrowOffsets[direction].x, Top + kArrowOffsets[direction].y);
+    }
+  }
+}
+
+bool YGPopupMenu::LayOutIcons() {
+  for (YGPushPopupArrow* arrow : Arrows) {
+    if (arrow != nullptr) {
+      arrow->Hidden = true;
+    }
+  }
+  const int32_t kind = KindOf(Target);
+  const int32_t defaultCode = Target != nullptr ? Target->GetPointerShape() : 0;
+  YGPopupIcon* inSlot[kSlotCount] = {};
+  for (YGPopupIcon* icon : Icons) {
+    if (icon == nullptr) {
+      continue;
+    }
+    const int32_t code = icon->CommandCode;
+    const int32_t slot = SlotOf(kind, code);
+    icon->Hidden = slot < 0 || (Target != nullptr && !Target->CanBeTargetOf(code)) || !SelectionCanPerform(code);
+    if (icon->Hidden) {
+      continue;
+    }
+    const tOffset offset = code == defaultCode ? tOffset{0, 0} : kSlotOffsets[slot];
+    icon->SetPosition(Left + offset.x, Top + offset.y);
+    // Of two commands in one slot the later, higher code shows.
+    if (inSlot[slot] != nullptr) {
+      inSlot[slot]->Hidden = true;
+    }
+    inSlot[slot] = icon;
+  }
+  for (const YGPopupIcon* icon : inSlot) {
+    if (icon != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void YGPopupMenu::Close() {
+  if (Folding) {
+    FoldAgain = true;
+    return;
+  }
+  Folding = true;
+  for (YGPopupIcon* icon : Icons) {
+    if (icon != nullptr) {
+      icon->SetInvisible(true);
+    }
+  }
+  for (YGPushPopupArrow* arrow : Arrows) {
+    if (arrow != nullptr) {
+      arrow->SetInvisible(true);
+    }
+  }
+}
+
+void YGPopupMenu::EndFold() {
+  if (FoldAgain) {
+    return;
+  }
+  Folding = false;
+  for (YGPopupIcon* icon : Icons) {
+    if (icon != nullptr && !icon->Hidden) {
+      icon->SetInvisible(false);
+    }
+  }
+  for (YGPushPopupArrow* arrow : Arrows) {
+    if (arrow != nullptr && !arrow->Hidden) {
+      arrow->SetInvisible(false);
+    }
+  }
+}
+
+void YGPopupMenu::DropShowCommand() {
+  YGCommandShowPopup* command = ShowCommand;
+  if (command == nullptr) {
+    return;
+  }
+  ShowCommand = nullptr;
+  RemoveReference(command);
+  if (command->parent != nullptr) {
+    command->parent->Remove(command);
+  }
+  DestroyObject(command);
+}
+
+void YGPopupMenu::ReleaseTargetAndClose() {
+  DropShowCommand();
+  SetTarget(nullptr);
+  Close();
+}
+
+bool YGPopupMenu::OnMouseUp(tInputEvent* event) {
+  if (event == nullptr || event->Code != InputRightButton) {
+    return false;
+  }
+  return InterfaceGuarded(
+      [&] {
+        DebugPrint("(INT) Unhandled exception during YGPopupMenu::OnMouseUp(%i,%i,%u)\n", event->X, event->Y,
+                   event->Flags);
+      },
+      [&] { return ReleasedAt(*event); });
+}
+
+bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
+  const bool wasOpen = IsOpen() || Unfolded();
+  const int32_t x = ScreenToCellX(event.X);
+  const int32_t y = ScreenToCellY(event.Y);
+  // The order flags: queued with Shift, run with Control.
+  const bool queued = (event.Flags & InputShift) != 0;
+  const bool fast = (event.Flags & InputControl) != 0;
+  YGGameLevel* level = RunningGameLevel();
+  bool issued = false;
+  for (YGPopupIcon* icon : Icons) {
+    if (icon != nullptr && icon->Hits(x, y)) {
+      if (level != nullptr) {
+        level->IssueCommand(icon->CommandCode, Target, TargetX, TargetY, queued, fast, 0);
+      }
+      issued = true;
+      break;
+    }
+  }
+  for (int32_t direction = 0; !issued && direction < kArrowCount; ++direction) {
+    YGPushPopupArrow* arrow = Arrows[direction];
+    if (arrow != nullptr && arrow->Hits(x, y)) {
+      if (level != nullptr) {
+        level->IssueCommand(kBarricadeCode, Target, TargetX, TargetY, queued, fast, direction);
+      }
+      issued = true;
+    }
+  }
+  DropShowCommand();
+  Close();
+  return wasOpen;
+}

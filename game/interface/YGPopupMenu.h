@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/LumoCommandNode.h"
+#include "framework/LumoSprite.h"
+
+class YGCommandShowPopup;
+class YGPopupIcon;
+class YGPushPopupArrow;
+class YGThing;
+
+// The command pop-up: while the player holds the command (right) button on
+// a thing or a map position, the commands the selection can carry out there
+// unfold around the point, or, on a thing that can be pushed, eight arrows;
+// releasing the button on an icon gives its command, on an arrow a push that
+// way, anywhere else nothing. The parts unfold three frames after opening,
+// through a show command in the game level's command list; while that
+// command is held the pop-up counts as open and cannot open again.
+//
+// The target is the level's view of a thing. Views live as long as the
+// level (none is removed while it runs); the pop-up still lets go of one
+// that is freed first.
+class YGPopupMenu : public LumoSprite {
+ public:
+  static constexpr int32_t kIconCount = 24;  // by command code; 0 and 1 have none
+  static constexpr int32_t kArrowCount = 8;  // by direction
+  static constexpr int32_t kSlotCount = 7;
+  static constexpr int32_t kUnfoldFrames = 3;
+  static constexpr int32_t kBarricadeCode = 14;
+
+  // The slot tables, by what the pop-up opens on.
+  enum tTargetKind : int32_t {
+    kMapPosition = 0,
+    kOwnSelectedUnit,
+    kOtherUnit,
+    kVehicle,
+    kObject,
+    kBuilding,
+    kTargetKinds
+  };
+
+  YGPopupMenu();
+  ~YGPopupMenu() override;
+
+  const char* GetClassName() const override { return "YGPopupMenu"; }
+  void OnAbortReferenceTo(LumoObject* other) override;
+  // The 22 icons and the 8 arrows as attached sprites of the pop-up's cell.
+  void OnPopulate() override;
+  // Button 2 only: the command of the icon or arrow under the pointer, then
+  // the fold.
+  bool OnMouseUp(tInputEvent* event) override;
+
+  // Lays the parts out for a thing (or none for a map position, with the
+  // position's pixel x and y) around the pop-up's place and queues their
+  // unfolding; nothing while a show command is held.
+  void Open(YGThing* target, int32_t x, int32_t y);
+  // Hides every part; during a fold the close is only remembered, so the
+  // fold's end leaves the parts hidden.
+  void Close();
+  // Drops the held show command, lets go of the target, then closes.
+  void ReleaseTargetAndClose();
+  // The show command's end of the fold.
+  void EndFold();
+
+  bool IsOpen() const { return ShowCommand != nullptr; }
+  bool Unfolded() const { return !Folding; }
+  // The slot (0-6) of a command code for a kind of target, -1 for none.
+  static int32_t SlotOf(int32_t kind, int32_t code);
+  // The kind of target a thing (or none) is.
+  static int32_t KindOf(const YGThing* target);
+  // Whether any selected thing of the level can perform the command.
+  static bool SelectionCanPerform(int32_t code);
+
+  YGPopupIcon* Icons[kIconCount] = {};         // referenced; none for codes 0 and 1
+  YGPushPopupArrow* Arrows[kArrowCount] = {};  // referenced
+  bool Folding = true;
+  bool FoldAgain = false;
+  YGCommandShowPopup* ShowCommand = nullptr;  // referenced while held
+  YGThing* Target = nullptr;                  // referenced
+  int32_t TargetX = 0;
+  int32_t TargetY = 0;
+
+ private:
+  void OpenFor(YGThing* target, int32_t x, int32_t y);
+  // The release of button 2 at the event's point; true when the pop-up was
+  // open.
+  bool ReleasedAt(const tInputEvent& event);
+  // Takes the show command out of the level's list and destroys it.
+  void DropShowCommand();
+  void SetTarget(YGThing* target);
+  void LayOutArrows();
+  // False when no icon is shown.
+  bool LayOutIcons();
+};
+
+// The unfolding of a command pop-up, queued a few frames after it opened.
+class YGCommandShowPopup : public LumoCommandNode {
+ public:
+  explicit YGCommandShowPopup(YGPopupMenu* popup);
+
+  const char* GetClassName() const override { return "YGCommandShowPopup"; }
+  void OnAbortReferenceTo(LumoObject* other) override;
+  void DoUserCommand() override;
+
+  YGPopupMenu* Popup = nullptr;  // referenced
+};
+
+// The running level's command pop-up, while one lives.
+extern YGPopupMenu* CommandPopup;

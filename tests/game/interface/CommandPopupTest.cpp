@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InterfaceFixture.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
+#include "game/YGGame.h"
+#include "game/YGLevel.h"
+#include "game/interface/YGPopupIcon.h"
+#include "game/interface/YGPopupMenu.h"
+#include "game/interface/YGTargetDesignator.h"
+#include "game/menus/YGMenuLevel.h"
+#include "logic/core/LogicLifecycle.h"
+#include "logic/core/ThingInfo.h"
+#include "logic/core/UnitInfo.h"
+#include "navigation/YLKnowledgeMap.h"
+#include "platform/Message.h"
+#include "runtime/Graphics.h"
+
+namespace interface_testing {
+namespace {
+
+using input_testing::Delivered;
+using input_testing::OnCell;
+using input_testing::OnThing;
+
+constexpr sRGB kIconColour{10, 120, 60};
+constexpr sRGB kArrowColour{120, 10, 60};
+constexpr const char* kIconNames[] = {"move", "att",  "brck", "loot", "sht",  "chnt", "dope",
+                                      "flrt", "bomb", "mltv", "hjck", "cln",  "brgl", "gbbr",
+                                      "bsrk", "entr", "exit", "grp",  "rnvr", "turr"};
+
+// What the pop-up shows: an icon by command code, or an arrow as 100 +
+// its direction, and its place from the pop-up's.
+struct Shown {
+  int32_t part;
+  int32_t x, y;
+  bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) { *out << "{" << shown.part << ", " << shown.x << ", " << shown.y << "}"; }
+
+enum Placed : size_t { kRat, kYobbozer, kEnemy, kCar, kBin, kPub, kCrate, kLeader };
+
+// Player 1's rat (52, 102), yobbozer (56, 104) and leader (50, 110), an
+// enemy rat (60, 102), a car of player 1 (64, 104), a bin (48, 106), a pub
+// of player 2 (40, 96) and a pushable crate (44, 110). The rat and the
+// yobbozer (armed and with ammunition) are selected; the icons and arrows
+// are 32 and 28 pixel squares of their own colours.
+class CommandPopup : public InterfaceTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : kIconNames) {
+      AddPicture(name, 32, 32, kIconColour);
+      AddPicture(std::string(name) + "lght", 32, 32, kIconColour);
+    }
+    for (int32_t direction = 0; direction < 8; ++direction) {
+      AddPicture("ifpusharrow" + std::to_string(direction), 28, 28, kArrowColour);
+      AddPicture("ifpusharrow" + std::to_string(direction) + "h", 28, 28, kArrowColour);
+    }
+    for (const char* marker : {"marker1", "marker2", "marker3"}) {
+      AddPicture(marker, 40, 20, sRGB{0, 255, 255});
+    }
+    InterfaceTest::SetUp();
+    PlayScreen({{"UnitRat", 52, 102},
+                {"UnitYobbozer", 56, 104},
+                {"UnitRat", 60, 102, 2},
+                {"VehicleCar", 64, 104},
+                {"ObstBin", 48, 106},
+                {"PubRedLion", 40, 96, 2},
+                {"MoveCrate", 44, 110},
+                {"UnitLeader", 50, 110}});
+    ASSERT_NE(::CommandPopup, nullptr);
+    auto* yobbozer = static_cast<UnitInfo*>(ViewOf(ids[kYobbozer])->Info);
+    yobbozer->Ammo = 3;
+    yobbozer->Weapon = 1;
+    ViewOf(ids[kRat])->SetSelection(true);
+    ViewOf(ids[kYobbozer])->SetSelection(true);
+    Frames(1);
+    TakeOrders();
+  }
+  YGPopupMenu* Popup() const { return ::CommandPopup; }
+  int32_t Commands() const { return static_cast<int32_t>(Level()->CommandList->Count); }
+  // The screen point of a placed thing.
+  void PointOf(Placed thing, int32_t& x, int32_t& y) const {
+    const ThingInfo* info = ViewOf(ids[thing])->Info;
+    ScreenPointOf(info->X, info->Y, x, y);
+  }
+  static void Press(int32_t x, int32_t y) {
+    MouseTo(x, y);
+    Send({platform::MessageKind::RightButtonDown, 0, x, y, platform::kButtonRight});
+  }
+  static void Release(int32_t x, int32_t y, uint32_t modifiers = 0) {
+    MouseTo(x, y);
+    Send({platform::MessageKind::RightButtonUp, 0, x, y, modifiers});
+  }
+  // The visible parts with their places from the pop-up's.
+  std::vector<Shown> Visible() const {
+    std::vector<Shown> shown;
+    for (const YGPopupIcon* icon : Popup()->Icons) {
+      if (icon != nullptr && !icon->Invisible) {
+        shown.push_back({icon->CommandCode, icon->Left - Popup()->Left, icon->Top - Popup()->Top});
+      }
+    }
+    for (const YGPushPopupArrow* arrow : Popup()->Arrows) {
+      if (arrow != nullptr && !arrow->Invisible) {
+        shown.push_back({100 + arrow->Direction, arrow->Left - Popup()->Left, arrow->Top - Popup()->Top});
+      }
+    }
+    return shown;
+  }
+  // Holds the button on a thing (or the free cell (58, 108) for none) for
+  // the three frames of the unfolding.
+  std::vector<Shown> HoldOn(int32_t thing) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (thing < 0) {
+      ScreenPointOf(58, 108, x, y);
+    } else {
+      PointOf(static_cast<Placed>(thing), x, y);
+    }
+    Press(x, y);
+    Frames(3);
+    return Visible();
+  }
+};
+
+TEST_F(CommandPopup, HasAnIconForEachCodeFrom2AndEightArrows) {
+  EXPECT_EQ(Popup()->Icons[0], nullptr);
+  EXPECT_EQ(Popup()->Icons[1], nullptr);
+  const auto name = [](const LumoSequenceList* sequence) {
+    const auto* frame = static_cast<const LumoSequenceNode*>(sequence->first);
+    return frame != nullptr && frame->Graphic() != nullptr ? std::string(frame->Graphic()->Name) : std::string();
+  };
+  for (int32_t code = 2; code < YGPopupMenu::kIconCount; ++code) {
+    ASSERT_NE(Popup()->Icons[code], nullptr) << code;
+    EXPECT_EQ(Popup()->Icons[code]->CommandCode, code);
+  }
+  EXPECT_EQ(name(Popup()->Icons[5]->PlainSequence), "loot");
+  EXPECT_EQ(name(Popup()->Icons[6]->LitSequence), "lootlght");
+  EXPECT_EQ(name(Popup()->Icons[15]->PlainSequence), "cln");
+  for (int32_t direction = 0; direction < 8; ++direction) {
+    ASSERT_NE(Popup()->Arrows[direction], nullptr);
+    EXPECT_EQ(name(Popup()->Arrows[direction]->PlainSequence), "ifpusharrow" + std::to_string(direction));
+    EXPECT_EQ(name(Popup()->Arrows[direction]->LitSequence), "ifpusharrow" + std::to_string(direction) + "h");
+    EXPECT_EQ(static_cast<const LumoSequenceNode*>(Popup()->Arrows[direction]->PlainSequence->first)->Left, -14);
+  }
+  EXPECT_TRUE(Visible().empty());
+}
+
+struct LayoutCase {
+  const char* name;
+  int32_t thing;  // a Placed, or -1 for the free map cell (58, 108)
+  std::vector<Shown> shown;
+};
+
+class CommandPopupLayout : public CommandPopup, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(CommandPopupLayout, ShowsTheCommandsOfTheTargetInTheirSlots) {
+  const LayoutCase& test = GetParam();
+  EXPECT_EQ(HoldOn(test.thing), test.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CommandPopupLayout,
+    testing::Values(
+        // Bomb and molotov of the armed yobbozer.
+        LayoutCase{"MapPosition", -1, {{11, -32, 16}, {12, 32, -16}}},
+        // Its pointer selects (code 1, no icon): chant and rave in their slots.
+        LayoutCase{"OwnSelectedUnit", kRat, {{8, 32, -16}, {17, -32, -16}}},
+        // Attack, the default, at the pop-up's own place.
+        LayoutCase{"OtherUnit", kEnemy, {{3, 0, 0}, {10, 32, 16}, {12, 32, -16}}},
+        // Nobody can hijack or enter the car.
+        LayoutCase{"Vehicle", kCar, {{3, -32, 16}, {12, 32, -16}}},
+        LayoutCase{"Object", kBin, {{3, -32, 16}, {12, 32, -16}}},
+        // Entering, the pub's default, is not for another player's pub.
+        LayoutCase{"Building", kPub, {{3, -32, 16}, {5, 32, 16}, {12, 0, -32}}},
+        LayoutCase{"PushableObstacle",
+                   kCrate,
+                   {{100, 0, -32}, {101, 22, -22}, {102, 32, 0}, {103, 22, 22}, {104, 0, 32}, {105, -22, 22},
+                    {106, -32, 0}, {107, -22, -22}}}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
+  // A suit can rob (6), which shares the slot of looting (5) on a pub.
+  ThingInfo* made = CreateThing("UnitSuit", 54, 112, 0, 0, 1);
+  ASSERT_NE(made, nullptr);
+  YGThing* suit = ViewOf(made->Tid);
+  ASSERT_NE(suit, nullptr);
+  suit->SetSelection(true);
+  Frames(1);
+  EXPECT_EQ(HoldOn(kPub), (std::vector<Shown>{{3, -32, 16}, {6, 32, 16}, {12, 0, -32}}));
+}
+
+TEST_F(CommandPopup, ThePartsUnfoldOnTheThirdFrameAndASecondOpeningDoesNothing) {
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kEnemy, x, y);
+  const int32_t before = Commands();
+  Press(x, y);
+  EXPECT_TRUE(Popup()->IsOpen());
+  EXPECT_EQ(Commands(), before + 1);
+  const YGCommandShowPopup* pending = Popup()->ShowCommand;
+  Frames(2);
+  EXPECT_TRUE(Visible().empty());
+  EXPECT_FALSE(Level()->ClicksBlocked);
+  // A second press elsewhere while open: the same command, the same place.
+  Press(x + 40, y + 20);
+  EXPECT_EQ(Popup()->ShowCommand, pending);
+  EXPECT_EQ(Commands(), before + 1);
+  Frames(1);
+  EXPECT_EQ(Visible().size(), 3u);
+  EXPECT_EQ(Popup()->Left, x);
+  Frames(1);
+  EXPECT_TRUE(Level()->ClicksBlocked);
+}
+
+TEST_F(CommandPopup, ACloseDuringTheFoldIsRememberedAndThePartsStayHidden) {
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kEnemy, x, y);
+  Press(x, y);
+  Frames(1);
+  // The view moves: the pop-up folds.
+  Level()->OnViewMoved(0, 0);
+  EXPECT_TRUE(Popup()->FoldAgain);
+  Frames(3);
+  EXPECT_TRUE(Visible().empty());
+  EXPECT_FALSE(Popup()->Unfolded());
+  Release(x, y);
+  EXPECT_FALSE(Popup()->IsOpen());
+}
+
+TEST_F(CommandPopup, AReleaseOutsideEveryPartOnlyCloses) {
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kEnemy, x, y);
+  const int32_t before = Commands();
+  HoldOn(kEnemy);
+  Release(x + 150, y + 100);
+  Frames(1);
+  EXPECT_TRUE(TakeOrders().empty());
+  EXPECT_TRUE(Visible().empty());
+  EXPECT_FALSE(Popup()->IsOpen());
+  EXPECT_EQ(Commands(), before);
+  Frames(1);
+  EXPECT_FALSE(Level()->ClicksBlocked);
+}
+
+TEST_F(CommandPopup, AReleaseOnAnIconGivesItsCommandWithTheKeysFlags) {
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kEnemy, x, y);
+  HoldOn(kEnemy);
+  // The flirt icon, right and below the pop-up's place.
+  Release(x + 32 + 10, y + 16 + 10, platform::kButtonShift);
+  Frames(1);
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{24, OnThing(1, ids[kEnemy], true, false)}}));
+  EXPECT_TRUE(Visible().empty());
+}
+
+TEST_F(CommandPopup, AReleaseOnArrow5PushesTheObstacleThatWay) {
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kCrate, x, y);
+  HoldOn(kCrate);
+  Release(x - 22, y + 22);
+  Frames(1);
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{19, OnCell(1, ids[kCrate], 5, false, false)}}));
+}
+
+TEST_F(CommandPopup, AQuickClickGivesTheDefaultCommandAndLeavesThePopupClosed) {
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kEnemy, x, y);
+  const int32_t before = Commands();
+  Press(x, y);
+  Release(x, y);
+  Frames(4);
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{8, OnThing(1, ids[kEnemy], false, true)}}));
+  EXPECT_TRUE(Visible().empty());
+  EXPECT_EQ(Commands(), before);
+}
+
+TEST_F(CommandPopup, FiftyOpeningsLeaveTheCommandListAsItWas) {
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kEnemy, x, y);
+  const int32_t before = Commands();
+  for (int32_t round = 0; round < 50; ++round) {
+    ASSERT_FALSE(HoldOn(kEnemy).empty()) << round;
+    Release(x + 150, y + 100);
+    ASSERT_EQ(Commands(), before) << round;
+    ASSERT_EQ(Popup()->ShowCommand, nullptr) << round;
+    Frames(1);
+  }
+}
+
+TEST_F(CommandPopup, LeavingTheLevelWithThePopupOpenFreesItsCommand) {
+  HoldOn(kEnemy);
+  ASSERT_TRUE(Popup()->IsOpen());
+  Game->StartMenu(false, 0, 0, 5);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  EXPECT_EQ(GameLevel, nullptr);
+  EXPECT_EQ(::CommandPopup, nullptr);
+}
+
+TEST_F(CommandPopup, AMoveOrderPlaysTheMarkerOnceAtItsTile) {
+  ASSERT_NE(TargetDesignator, nullptr);
+  const auto frameName = [] {
+    const LumoSequenceNode* frame = TargetDesignator->SequenceNode;
+    return frame != nullptr && frame->Graphic() != nullptr ? std::string(frame->Graphic()->Name) : std::string();
+  };
+  for (int32_t order = 0; order < 2; ++order) {
+    ASSERT_TRUE(Level()->ClickedPosition(3, 4, 2)) << order;
+    EXPECT_EQ(TargetDesignator->Left, 70);
+    EXPECT_EQ(TargetDesignator->Top, 45);
+    EXPECT_TRUE(TargetDesignator->Animating);
+    std::vector<std::string> played;
+    for (int32_t frame = 0; frame < 5 && TargetDesignator->Animating; ++frame) {
+      played.push_back(frameName());
+      Frames(1);
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"marker1", "marker2", "marker3"})) << order;
+    EXPECT_FALSE(TargetDesignator->Animating);
+    EXPECT_EQ(static_cast<const LumoSequenceNode*>(TargetDesignator->Marker->first)->Left, -20);
+  }
+  EXPECT_EQ(TakeOrders().size(), 2u);
+}
+
+}  // namespace
+}  // namespace interface_testing
