@@ -64,6 +64,8 @@ constexpr SeedTarget kTargets[] = {
     {"SavegameHead", WriteSavegameHeadSeeds},
     {"LevelListTitle", WriteLevelListTitleSeeds},
     {"ChatLine", WriteChatLineSeeds},
+    {"GameTypeSettings", WriteGameTypeSettingsSeeds},
+    {"ServerInfo", WriteServerInfoSeeds},
 };
 
 }  // namespace

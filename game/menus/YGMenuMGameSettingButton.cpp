@@ -1,6 +1,7 @@
 #include "game/menus/YGMenuMGameSettingButton.h"
 
 #include "game/menus/MenuLook.h"
+#include "game/menus/YGMenuLevel.h"
 
 const char* YGMenuMGameSettingButton::GetClassName() const { return "YGMenuMGameSettingButton"; }
 
@@ -15,4 +16,14 @@ bool YGMenuMGameSettingButton::DoMouseDown(tInputEvent* event) {
   RepeatFrames = RepeatThreshold;
   RepeatCount = 0;
   return LumoButton::DoMouseDown(event);
+}
+
+int32_t YGMenuMGameSettingButton::RepeatAmount(int32_t repeatCount, int32_t step) {
+  return (20 * (repeatCount / 10) + 1) * step;
+}
+
+void YGMenuMGameSettingButton::RepeatAction() {
+  if (Step != 0 && MenuLevel != nullptr) {
+    MenuLevel->ChangeSetting(Setting, RepeatAmount(RepeatCount, Step));
+  }
 }

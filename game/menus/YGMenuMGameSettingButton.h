@@ -15,6 +15,12 @@ class YGMenuMGameSettingButton : public YGMenuRepeatButton {
   // The click sound on every mouse down and one timer pass, then the
   // repeat button's press; nothing of it on a disabled button.
   bool DoMouseDown(tInputEvent* event) override;
+  // With a step, asks the menu level to change the setting by
+  // (20 x (repeats / 10) + 1) steps: the change grows after every ten
+  // repeats of one hold.
+  void RepeatAction() override;
+  // The amount of a repeat after that many repeats.
+  static int32_t RepeatAmount(int32_t repeatCount, int32_t step);
 
   int32_t Setting = 0;  // the menu level's setting number
   int32_t Step = 0;     // the change of one repeat
