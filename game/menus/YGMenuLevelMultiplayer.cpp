@@ -405,7 +405,9 @@ void YGMenuLevel::EnterServerLobby() {
   Show(pages.Cancel, true);
   if (Game != nullptr) {
     const std::string description = ServerDescription(SelectedLevelCharacter(), "1");
-    Game->StartServer(description.c_str(), PlayerName);
+    if (Game->StartServer(description.c_str(), PlayerName)) {
+      SetGameServerName(description.c_str());
+    }
   }
   SetPlayerSlotName(GetSlotPlayer(0), PlayerName);
   ShowSlots(true);

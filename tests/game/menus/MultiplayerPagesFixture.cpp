@@ -34,6 +34,12 @@ tPicture Face(int32_t width, int32_t height) {
 
 void MultiplayerPagesTest::SetUp() {
   MenuTest::SetUp();
+  if (StartsInSetUp()) {
+    StartPages();
+  }
+}
+
+void MultiplayerPagesTest::StartPages() {
   char name[32];
   for (const char* font : {"MFF7Z", "IFF7Z"}) {
     for (uint32_t code = 33; code <= 96; ++code) {

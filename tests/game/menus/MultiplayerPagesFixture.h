@@ -19,6 +19,11 @@ class MultiplayerPagesTest : public MenuTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Whether SetUp starts the menus; a test that forks first starts them
+  // itself with StartPages.
+  virtual bool StartsInSetUp() const { return true; }
+  // The media written, the menus started and on the main menu.
+  void StartPages();
 
   // Characters as the keyboard types them.
   static void Type(const std::string& text);
