@@ -263,5 +263,107 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
   children_.clear();
 }
 
+// Shown: the label's animation is not prevented (the test's labels have no
+// picture to animate).
+bool Shown(LumoAnimator* widget) { return widget != nullptr && !widget->AnimationPrevented; }
+
+TEST_F(MultiplayerFlowTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirOwnMessage) {
+  SpawnClient([this] {
+    if (!PumpUntil([&] { return FlagSet("server-ready"); }, 30s)) {
+      return false;
+    }
+    MenuLevel->ShowPage(15);
+    ClickOn(MenuLevel->Multiplayer.Client);
+    // The host by its address: until it answers, only the address shows.
+    ClickOn(MenuLevel->Multiplayer.Add);
+    EXPECT_EQ(MenuLevel->CurrentPage, 23);
+    Type("127.0.0.1");
+    Key(13);
+    EXPECT_EQ(MenuLevel->CurrentPage, 20);
+    if (Rows().size() != 1) {
+      Log("typed rows " + std::to_string(Rows().size()));
+      return false;
+    }
+    Log(std::string("typed ") + Rows()[0]->StatusIcon + " " + Rows()[0]->Shown[YGServerListPage::PartName] + " " +
+        std::to_string(Rows()[0]->ShowsDetails()));
+    if (!PumpUntil([&] { return !Rows().empty() && std::string(Rows()[0]->StatusIcon) == "mnmbtavail"; })) {
+      Log("no answer");
+      return false;
+    }
+    Log("answered " + Rows()[0]->Shown[YGServerListPage::PartName] + " " + std::to_string(Rows().size()));
+    ClickOn(Rows()[0]);
+    ClickOn(MenuLevel->Multiplayer.Connect);
+    if (!PumpUntil([&] { return std::string(MenuLevel->SlotNames[0]) == "HOST"; })) {
+      Log("no lobby");
+      return false;
+    }
+    Log("lobby " + std::to_string(MenuLevel->CurrentPage));
+    if (!PumpUntil([&] { return MenuLevel->CurrentPage == 22; }, 30s)) {
+      Log("not kicked");
+      return false;
+    }
+    Log("ended kick " + std::to_string(Shown(MenuLevel->Multiplayer.Kicked)) + " gone " +
+        std::to_string(Shown(MenuLevel->Multiplayer.ServerGone)));
+
+    // Back to the list; the scan finds the server again.
+    ClickOn(MenuLevel->Multiplayer.OK);
+    EXPECT_EQ(MenuLevel->CurrentPage, 19);
+    if (!ScanUntilListed()) {
+      Log("not listed again");
+      return false;
+    }
+    ClickOn(Rows()[0]);
+    ClickOn(MenuLevel->Multiplayer.Connect);
+    if (!PumpUntil([&] { return std::string(MenuLevel->SlotNames[0]) == "HOST"; })) {
+      Log("no lobby again");
+      return false;
+    }
+    Log("lobby again " + std::to_string(MenuLevel->CurrentPage));
+    if (!PumpUntil([&] { return MenuLevel->CurrentPage == 22; }, 30s)) {
+      Log("server not gone");
+      return false;
+    }
+    Log("ended kick " + std::to_string(Shown(MenuLevel->Multiplayer.Kicked)) + " gone " +
+        std::to_string(Shown(MenuLevel->Multiplayer.ServerGone)));
+    // The server's rows went with their records: the list page shows again
+    // over the kept typed-in address alone.
+    ClickOn(MenuLevel->Multiplayer.OK);
+    for (int32_t frame = 0; frame < 60; ++frame) {
+      PumpUntil([] { return true; });
+      Pulse();
+    }
+    Log("back " + std::to_string(MenuLevel->CurrentPage) + " " + std::to_string(MenuLevel->ServerList.size()));
+    return PumpUntil([&] { return FlagSet("stop"); }, 30s);
+  });
+
+  StartPlayer("HOST");
+  ServeFirstLevel();
+  SetFlag("server-ready");
+  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s)) << ClientLog();
+  EXPECT_TRUE(ClientLogs("typed mnmbtnotavial 127.0.0.1 0")) << ClientLog();
+  EXPECT_TRUE(ClientLogs("answered HOST 1")) << ClientLog();
+  EXPECT_TRUE(ClientLogs("lobby 21")) << ClientLog();
+
+  ClickOn(MenuLevel->Multiplayer.Slots[1]);
+  ASSERT_TRUE(MenuLevel->Multiplayer.Kick->Enabled);
+  ClickOn(MenuLevel->Multiplayer.Kick);
+  EXPECT_EQ(MenuLevel->SlotNames[1][0], '\0');
+  ASSERT_TRUE(ClientLogs("ended kick 1 gone 0")) << ClientLog();
+
+  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s)) << ClientLog();
+  ASSERT_TRUE(ClientLogs("lobby again 21")) << ClientLog();
+  ClickOn(MenuLevel->Multiplayer.Cancel);
+  EXPECT_EQ(MenuLevel->CurrentPage, 16);
+  EXPECT_FALSE(Game->Server);
+  ASSERT_TRUE(ClientLogs("ended kick 0 gone 1")) << ClientLog();
+  EXPECT_TRUE(ClientLogs("back 19 1")) << ClientLog();
+
+  SetFlag("stop");
+  for (pid_t child : children_) {
+    EXPECT_EQ(Reap(child, 20s), 0) << ClientLog();
+  }
+  children_.clear();
+}
+
 }  // namespace
 }  // namespace menu_testing
