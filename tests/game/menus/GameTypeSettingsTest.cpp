@@ -6,7 +6,11 @@
 #include <string>
 
 #include "MultiplayerPagesFixture.h"
+#include "game/YGGame.h"
 #include "game/menus/YGGameTypeTable.h"
+#include "logic/core/LogicLifecycle.h"
+#include "framework/LumoCell.h"
+#include "game/menus/YGMenuCBPage.h"
 #include "game/menus/YGMenuCheckbox.h"
 #include "game/menus/YGMenuEdit.h"
 #include "game/menus/YGMenuLevel.h"
@@ -127,6 +131,62 @@ TEST_F(GameTypeSettingsTest, GameTypeZeroKeepsBothSwitchesOffAndTheLogicGetsNoLi
   ClickOn(time);
   EXPECT_EQ(MenuLevel->GameTypes.LogicSettings(1)[2], 20);
   EXPECT_TRUE(time->Held);
+}
+
+TEST_F(GameTypeSettingsTest, ASettingPageTogglesItsSwitchOnlyWhileEnabled) {
+  ShowServerPage();
+  ClickOn(MenuLevel->Multiplayer.TypeRight);
+  ASSERT_EQ(MenuLevel->GameType, 1);
+  auto* page = new YGMenuCBPage;
+  MenuLevel->RootCell->Append(page);
+  page->Define(20, 500, 30, 10, Rgb(0, 0, 0), nullptr, false);
+  page->SetTransparencyCheck(false);
+  page->SetInput(true);
+  page->SetMouseInput(true);
+  page->Setting = YGGameTypeTable::SettingTime;
+  page->Enable();
+  page->ForceAnimation();
+  ASSERT_TRUE(Setting(YGGameTypeTable::SettingTime).SwitchOn);
+  ClickOn(page);
+  EXPECT_FALSE(Setting(YGGameTypeTable::SettingTime).SwitchOn);
+  page->Disable();
+  ClickOn(page);
+  EXPECT_FALSE(Setting(YGGameTypeTable::SettingTime).SwitchOn);
+}
+
+TEST_F(GameTypeSettingsTest, TheLogicGetsTheSettingsAndTheStartsOfTheOccupiedSlots) {
+  struct tCase {
+    int32_t Type;
+    const char* Logged;
+  };
+  const tCase cases[] = {
+      {0, "type 0, 2 players, 4 settings, 4 position values"},
+      {0, "3 crews, money 1000, -1 minutes, score limit -1"},
+      // The cup's game adds the cup's start, player 3's.
+      {2, "type 1, 2 players, 4 settings, 6 position values"},
+      {2, "3 crews, money 1000, 10 minutes, score limit -1"},
+  };
+  MenuLevel->RestoreGameTypes();
+  MenuLevel->SetPlayerSlotName(1, "HOST");
+  MenuLevel->SetPlayerSlotName(2, "ANN");
+  Game->SinglePlayer = false;
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.Logged);
+    MenuLevel->GameType = test.Type;
+    ASSERT_TRUE(LogicStart());
+    const size_t logBefore = testing_support::ReadDebugLog().size();
+    MenuLevel->SetupMultiPlayerLogic();
+    const std::string logged = testing_support::ReadDebugLog().substr(logBefore);
+    EXPECT_NE(logged.find(test.Logged), std::string::npos) << logged;
+    LogicStop();
+  }
+  // A single-player game sets nothing up.
+  Game->SinglePlayer = true;
+  const size_t logBefore = testing_support::ReadDebugLog().size();
+  MenuLevel->SetupMultiPlayerLogic();
+  EXPECT_EQ(testing_support::ReadDebugLog().substr(logBefore).find("SetupMultiPlayerGame"), std::string::npos);
+  Game->SinglePlayer = false;
+  MenuLevel->ResetPlayerSlots();
 }
 
 // ---- The block a server sends ----
