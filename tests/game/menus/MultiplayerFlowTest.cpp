@@ -53,9 +53,12 @@ std::string ProgramFile(const std::string& name) {
 class MultiplayerFlowTest : public MultiplayerPagesTest {
  protected:
   bool StartsInSetUp() const override { return false; }
+  // Each test's own discovery ports (19 from the base): tests that run at
+  // once must not find each other's servers.
+  virtual const char* PortBase() const { return "26913"; }
 
   void SetUp() override {
-    setenv("YOB_NET_PORT_BASE", "26913", 1);
+    setenv("YOB_NET_PORT_BASE", PortBase(), 1);
     setenv("YOB_NET_BROADCAST", "127.255.255.255", 1);
     shared_ = std::filesystem::current_path();
     MultiplayerPagesTest::SetUp();
@@ -267,7 +270,12 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
 // picture to animate).
 bool Shown(LumoAnimator* widget) { return widget != nullptr && !widget->AnimationPrevented; }
 
-TEST_F(MultiplayerFlowTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirOwnMessage) {
+class MultiplayerEndingsTest : public MultiplayerFlowTest {
+ protected:
+  const char* PortBase() const override { return "26953"; }
+};
+
+TEST_F(MultiplayerEndingsTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirOwnMessage) {
   SpawnClient([this] {
     if (!PumpUntil([&] { return FlagSet("server-ready"); }, 30s)) {
       return false;
