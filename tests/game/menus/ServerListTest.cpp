@@ -167,17 +167,24 @@ TEST_F(ServerListTest, ATypedAddressIsListedAloneUntilItAnswersAndAFaultyOneIsRe
   EXPECT_TRUE(Rows()[0]->ShowsDetails());
 }
 
+// Also over a running game: the box, not the backdrop (which resumes the
+// game on Escape), takes the key.
 TEST_F(ServerListTest, EscapeOnTheAddressPageGoesBackToTheList) {
-  MenuLevel->ShowPage(20);
-  ClickOn(MenuLevel->Multiplayer.Add);
-  ASSERT_EQ(MenuLevel->CurrentPage, 23);
-  MenuLevel->TypedAddressMode = true;
-  Type("10.0");
-  Key(27);
-  EXPECT_EQ(MenuLevel->CurrentPage, 19);
-  EXPECT_FALSE(MenuLevel->Multiplayer.AddressField->Focused);
-  // Out of the typed-address mode, the list page searches again.
-  EXPECT_NE(Game->SearchCommand, nullptr);
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running);
+    MenuLevel->ShowPage(20);
+    MenuLevel->GameRunning = running;
+    ClickOn(MenuLevel->Multiplayer.Add);
+    ASSERT_EQ(MenuLevel->CurrentPage, 23);
+    MenuLevel->TypedAddressMode = true;
+    Type("10.0");
+    Key(27);
+    EXPECT_EQ(MenuLevel->CurrentPage, 19);
+    EXPECT_FALSE(MenuLevel->Multiplayer.AddressField->Focused);
+    // Out of the typed-address mode, the list page searches again.
+    EXPECT_NE(Game->SearchCommand, nullptr);
+  }
+  MenuLevel->GameRunning = false;
 }
 
 TEST_F(ServerListTest, DeleteRemovesEveryRecordOfTheSelectedAddress) {
