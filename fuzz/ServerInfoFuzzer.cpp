@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRequire(row->Record == records[0].get(), "the row shows its record");
     FuzzRequire((row->ContestPicture[0] != '\0') == (row->ShowsDetails() && info.Contest >= 0),
                 "a picture only for a contest of the table");
-    FuzzRequire(row->Shown[YGServerListPage::PartTime].size() <= 3, "an answer time of three characters");
+    FuzzRequire(row->Shown[YGServerListPage::PartTime].size() <= 3,
+                "an answer time of three characters");
   }
   list->RemoveRows();
   return 0;

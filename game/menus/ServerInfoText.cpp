@@ -48,7 +48,8 @@ tServerInfo ParseServerInfo(const char* text, size_t capacity) {
   return info;
 }
 
-std::string FormatServerInfo(char levelCharacter, const char* title, int32_t gameType, const char* last) {
+std::string FormatServerInfo(char levelCharacter, const char* title, int32_t gameType,
+                             const char* last) {
   std::string tail = "~" + std::to_string(gameType) + "~" + (last != nullptr ? last : "");
   std::string name = title != nullptr ? title : "";
   for (char& character : name) {

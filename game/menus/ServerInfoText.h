@@ -26,4 +26,5 @@ tServerInfo ParseServerInfo(const char* text, size_t capacity);
 // blank for every "~" (the field separator), the game type and the last
 // field; kept within the network library's 255 characters by cutting the
 // title.
-std::string FormatServerInfo(char levelCharacter, const char* title, int32_t gameType, const char* last);
+std::string FormatServerInfo(char levelCharacter, const char* title, int32_t gameType,
+                             const char* last);

@@ -61,8 +61,10 @@ YGGameTypeTable::YGGameTypeTable() {
     entry.SmallIcon = row.SmallIcon;
     entry.Settings[SettingUnits] = {"mnmgsunits", 0, 3, 1, 8, false, false, false};
     entry.Settings[SettingMoney] = {"mnmgsmoney", 0, 1000, 0, 50000, false, false, false};
-    entry.Settings[SettingTime] = {"mnmgstime", 0, row.TimeDefault, 1, 360, true, false, row.TimeOn};
-    entry.Settings[SettingScore] = {"mnmgsscore", 0, row.ScoreDefault, 10, 9999, true, false, row.ScoreOn};
+    entry.Settings[SettingTime] = {"mnmgstime", 0,    row.TimeDefault, 1,
+                                   360,         true, false,           row.TimeOn};
+    entry.Settings[SettingScore] = {"mnmgsscore", 0,     row.ScoreDefault, 10, 9999,
+                                    true,         false, row.ScoreOn};
   }
 }
 
@@ -119,7 +121,8 @@ void YGGameTypeTable::Encode(int32_t type, uint8_t* block) const {
     return;
   }
   for (int32_t index = 0; index < kSettingCount; ++index) {
-    const tGameSetting& setting = Types[static_cast<size_t>(type)].Settings[static_cast<size_t>(index)];
+    const tGameSetting& setting =
+        Types[static_cast<size_t>(type)].Settings[static_cast<size_t>(index)];
     uint8_t* record = block + index * kRecordSize;
     // The label stays zero: it is a picture name only this program knows.
     PutInt32(record + kValueAt, setting.Value);
@@ -137,8 +140,8 @@ void YGGameTypeTable::Encode(int32_t type, uint8_t* block) const {
 // server's two thousand million crews) never reaches the logic.
 bool YGGameTypeTable::Decode(int32_t type, const uint8_t* block, uint32_t size) {
   if (block == nullptr || size != kBlockSize) {
-    DebugPrint("(INT) A game type settings block of %u bytes is ignored (%u expected)\n", block != nullptr ? size : 0u,
-               kBlockSize);
+    DebugPrint("(INT) A game type settings block of %u bytes is ignored (%u expected)\n",
+               block != nullptr ? size : 0u, kBlockSize);
     return false;
   }
   if (!IsType(type)) {
@@ -155,15 +158,18 @@ bool YGGameTypeTable::Decode(int32_t type, const uint8_t* block, uint32_t size) 
   return true;
 }
 
-std::array<int32_t, YGGameTypeTable::kSettingCount> YGGameTypeTable::LogicSettings(int32_t type) const {
+std::array<int32_t, YGGameTypeTable::kSettingCount> YGGameTypeTable::LogicSettings(
+    int32_t type) const {
   std::array<int32_t, kSettingCount> values{};
   values.fill(-1);
   if (!IsType(type)) {
     return values;
   }
   for (int32_t index = 0; index < kSettingCount; ++index) {
-    const tGameSetting& setting = Types[static_cast<size_t>(type)].Settings[static_cast<size_t>(index)];
-    values[static_cast<size_t>(index)] = !setting.HasSwitch || setting.SwitchOn ? setting.Value : -1;
+    const tGameSetting& setting =
+        Types[static_cast<size_t>(type)].Settings[static_cast<size_t>(index)];
+    values[static_cast<size_t>(index)] =
+        !setting.HasSwitch || setting.SwitchOn ? setting.Value : -1;
   }
   return values;
 }

@@ -2,7 +2,9 @@
 
 #include "game/menus/YGMenuLevel.h"
 
-const char* YGMenuCBPage::GetClassName() const { return "YGMenuCBPage"; }
+const char* YGMenuCBPage::GetClassName() const {
+  return "YGMenuCBPage";
+}
 
 bool YGMenuCBPage::DoMouseDown(tInputEvent* event) {
   if (!Enabled) {

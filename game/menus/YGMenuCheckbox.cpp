@@ -2,7 +2,9 @@
 
 #include "game/menus/YGMenuLevel.h"
 
-const char* YGMenuCheckbox::GetClassName() const { return "YGMenuCheckbox"; }
+const char* YGMenuCheckbox::GetClassName() const {
+  return "YGMenuCheckbox";
+}
 
 void YGMenuCheckbox::OnExecute() {
   YGMenuMGameSettingButton::OnExecute();

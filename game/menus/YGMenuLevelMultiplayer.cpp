@@ -152,13 +152,16 @@ LumoFontNode* SecondFont() {
 
 void YGMenuLevel::BuildMultiplayerPages() {
   tMultiplayerWidgets& pages = Multiplayer;
-  const auto place = [this](const tPlace& at) { return tPlace{at.Left + Layout.Left, at.Top + Layout.Top}; };
+  const auto place = [this](const tPlace& at) {
+    return tPlace{at.Left + Layout.Left, at.Top + Layout.Top};
+  };
   const auto button = [&](YGMenuPButton* made, const tPlace& at, const char* face) {
     const tPlace where = place(at);
     RootCell->Append(made);
     made->ClickSound = kMenuClickSound;
     made->SetPosition(where.Left, where.Top);
-    made->LumoButton::Define(where.Left, where.Top, true, face, nullptr, nullptr, nullptr, nullptr, nullptr);
+    made->LumoButton::Define(where.Left, where.Top, true, face, nullptr, nullptr, nullptr, nullptr,
+                             nullptr);
     made->Define(face, nullptr, nullptr, true);
     made->PreventAnimation();
     return made;
@@ -193,8 +196,8 @@ void YGMenuLevel::BuildMultiplayerPages() {
   pages.TypePicture = new LumoPage;
   RootCell->Append(pages.TypePicture);
   const tPlace picture = place(kTypePicture);
-  pages.TypePicture->Define(picture.Left, picture.Top, kTypePictureWidth, kTypePictureHeight, kMenuMagenta, nullptr,
-                            false);
+  pages.TypePicture->Define(picture.Left, picture.Top, kTypePictureWidth, kTypePictureHeight,
+                            kMenuMagenta, nullptr, false);
   pages.TypePicture->PreventAnimation();
 
   for (int32_t setting = 0; setting < YGGameTypeTable::kSettingCount; ++setting) {
@@ -202,14 +205,15 @@ void YGMenuLevel::BuildMultiplayerPages() {
     pages.SettingLabels[setting] = new LumoPage;
     RootCell->Append(pages.SettingLabels[setting]);
     const tPlace at = place({kSettingLabelLeft, top});
-    pages.SettingLabels[setting]->Define(at.Left, at.Top, kSettingLabelWidth, kSettingPitch, kMenuMagenta, nullptr,
-                                         false);
+    pages.SettingLabels[setting]->Define(at.Left, at.Top, kSettingLabelWidth, kSettingPitch,
+                                         kMenuMagenta, nullptr, false);
     pages.SettingLabels[setting]->PreventAnimation();
 
     auto* field = new YGMenuEdit;
     RootCell->Append(field);
     const tPlace fieldAt = place({kSettingFieldLeft, top});
-    field->Build(fieldAt.Left, fieldAt.Top, kSettingFieldWidth, kSettingPitch, setting, kSettingDigits);
+    field->Build(fieldAt.Left, fieldAt.Top, kSettingFieldWidth, kSettingPitch, setting,
+                 kSettingDigits);
     pages.SettingFields[setting] = field;
 
     auto* down = new YGMenuMGameSettingButton;
@@ -278,9 +282,9 @@ void YGMenuLevel::BuildMultiplayerPages() {
 
 void YGMenuLevel::HideMultiplayerPages() {
   tMultiplayerWidgets& pages = Multiplayer;
-  for (YGMenuPButton* button : {pages.Client, pages.Server, pages.Skirmish, pages.Cancel, pages.Scan, pages.Add,
-                                pages.Delete, pages.Connect, pages.OK, pages.AddressOK, pages.Bot, pages.Kick,
-                                pages.Start, pages.Go}) {
+  for (YGMenuPButton* button : {pages.Client, pages.Server, pages.Skirmish, pages.Cancel,
+                                pages.Scan, pages.Add, pages.Delete, pages.Connect, pages.OK,
+                                pages.AddressOK, pages.Bot, pages.Kick, pages.Start, pages.Go}) {
     Show(button, false);
     SetHeld(button, false);
   }
@@ -288,8 +292,8 @@ void YGMenuLevel::HideMultiplayerPages() {
   for (YGMenuPlayerName* slot : pages.Slots) {
     Show(slot, false);
   }
-  for (LumoPage* label : {pages.Connected, pages.ServersHead, pages.ServerGone, pages.Kicked, pages.AddressLabel,
-                          pages.AddressText, pages.Wait, pages.Levels}) {
+  for (LumoPage* label : {pages.Connected, pages.ServersHead, pages.ServerGone, pages.Kicked,
+                          pages.AddressLabel, pages.AddressText, pages.Wait, pages.Levels}) {
     Show(label, false);
   }
   Show(pages.AddressField, false);
@@ -306,7 +310,8 @@ void YGMenuLevel::ShowGameTypeWidgets(bool show) {
     Show(pages.SettingFields[setting], show);
     Show(pages.SettingDown[setting], show);
     Show(pages.SettingUp[setting], show);
-    Show(pages.SettingSwitches[setting], show && GameTypes[GameType].Settings[static_cast<size_t>(setting)].HasSwitch);
+    Show(pages.SettingSwitches[setting],
+         show && GameTypes[GameType].Settings[static_cast<size_t>(setting)].HasSwitch);
   }
 }
 
@@ -453,7 +458,8 @@ void YGMenuLevel::EnterServerChosen() {
   Show(pages.Add, true);
   SetEnabled(pages.Add, true);
   ShowServerList(true);
-  const YGServerRecord* selected = pages.ServerList != nullptr ? pages.ServerList->GetSelectedServer() : nullptr;
+  const YGServerRecord* selected =
+      pages.ServerList != nullptr ? pages.ServerList->GetSelectedServer() : nullptr;
   Show(pages.Connect, true);
   SetEnabled(pages.Connect, selected != nullptr && !(selected->TypedIn && !selected->Seen));
   Show(pages.Delete, true);
@@ -521,7 +527,9 @@ void YGMenuLevel::EnterServerGone() {
 
 // ---- The game types ----
 
-void YGMenuLevel::RestoreGameTypes() { GameTypes.Restore(); }
+void YGMenuLevel::RestoreGameTypes() {
+  GameTypes.Restore();
+}
 
 void YGMenuLevel::ShowGameTypeSettings(int32_t mode) {
   if (!YGGameTypeTable::IsType(GameType)) {
@@ -529,7 +537,8 @@ void YGMenuLevel::ShowGameTypeSettings(int32_t mode) {
   }
   GameTypes.ForceTypeRules(GameType);
   if (LumoPage* picture = Multiplayer.TypePicture) {
-    if (LumoGraphicNode* graphic = GraphicList ? GraphicList->FindGraphic(GameTypes[GameType].Title) : nullptr) {
+    if (LumoGraphicNode* graphic =
+            GraphicList ? GraphicList->FindGraphic(GameTypes[GameType].Title) : nullptr) {
       picture->SetBackground(graphic);
     }
     picture->ClearPage();
@@ -546,7 +555,8 @@ void YGMenuLevel::ShowSettingControls(bool editable) {
   for (int32_t setting = 0; setting < YGGameTypeTable::kSettingCount; ++setting) {
     const tGameSetting& entry = GameTypes[GameType].Settings[static_cast<size_t>(setting)];
     if (LumoPage* label = pages.SettingLabels[setting]) {
-      if (LumoGraphicNode* graphic = GraphicList ? GraphicList->FindGraphic(entry.Label) : nullptr) {
+      if (LumoGraphicNode* graphic =
+              GraphicList ? GraphicList->FindGraphic(entry.Label) : nullptr) {
         label->SetBackground(graphic);
       }
       label->ClearPage();
@@ -568,7 +578,9 @@ const uint8_t* YGMenuLevel::GetGameTypeSettings() const {
   return GameTypeSettings;
 }
 
-uint32_t YGMenuLevel::GetGameTypeSettingsSize() const { return kGameTypeSettingsSize; }
+uint32_t YGMenuLevel::GetGameTypeSettingsSize() const {
+  return kGameTypeSettingsSize;
+}
 
 void YGMenuLevel::SetGameTypeSettings(const uint8_t* block, uint32_t size) {
   if (GameTypes.Decode(GameType, block, size)) {
@@ -592,7 +604,8 @@ void YGMenuLevel::ChangeSetting(int32_t setting, int32_t delta) {
     return;
   }
   int64_t current = GameTypes[GameType].Settings[static_cast<size_t>(setting)].Value;
-  if (YGMenuEdit* field = Multiplayer.SettingFields[setting]; field != nullptr && field->TextLength() > 0) {
+  if (YGMenuEdit* field = Multiplayer.SettingFields[setting];
+      field != nullptr && field->TextLength() > 0) {
     current = field->GetInteger();
   }
   const int32_t value = GameTypes.SetValue(GameType, setting, current + delta);
@@ -606,8 +619,9 @@ void YGMenuLevel::SetSettingValue(int32_t setting, int32_t value) {
     return;
   }
   // Escape leaves the stored value as it was: the field shows it again.
-  const int32_t shown = value == -1 ? GameTypes[GameType].Settings[static_cast<size_t>(setting)].Value
-                                    : GameTypes.SetValue(GameType, setting, value);
+  const int32_t shown = value == -1
+                            ? GameTypes[GameType].Settings[static_cast<size_t>(setting)].Value
+                            : GameTypes.SetValue(GameType, setting, value);
   if (YGMenuEdit* field = Multiplayer.SettingFields[setting]) {
     field->SetInteger(shown);
   }
@@ -663,7 +677,9 @@ bool YGMenuLevel::SlotsContiguous() const {
 // The logic seats the players of slots 0 .. n-1: with a gap (a client of
 // slot 1 gone, one of slot 2 still there) a player would play nobody, so
 // the game cannot start until the slots close up again.
-void YGMenuLevel::UpdateGoButton() { SetEnabled(Multiplayer.Go, SlotsContiguous()); }
+void YGMenuLevel::UpdateGoButton() {
+  SetEnabled(Multiplayer.Go, SlotsContiguous());
+}
 
 char YGMenuLevel::SelectedLevelCharacter() const {
   // A level character of '0' would hide the server from every list: the
@@ -838,7 +854,8 @@ void YGMenuLevel::PruneServerList() {
   if (Multiplayer.ServerList != nullptr) {
     Multiplayer.ServerList->RemoveRows();
   }
-  std::erase_if(ServerList, [](const std::unique_ptr<YGServerRecord>& record) { return !record->TypedIn; });
+  std::erase_if(ServerList,
+                [](const std::unique_ptr<YGServerRecord>& record) { return !record->TypedIn; });
 }
 
 void YGMenuLevel::UpdateServerRecord(void* record) {
@@ -876,7 +893,8 @@ void YGMenuLevel::RefreshServerList(bool refresh) {
 
 void YGMenuLevel::DeleteSelectedServer() {
   tMultiplayerWidgets& pages = Multiplayer;
-  const YGServerRecord* selected = pages.ServerList != nullptr ? pages.ServerList->GetSelectedServer() : nullptr;
+  const YGServerRecord* selected =
+      pages.ServerList != nullptr ? pages.ServerList->GetSelectedServer() : nullptr;
   if (selected == nullptr || !selected->TypedIn) {
     return;
   }
@@ -886,7 +904,9 @@ void YGMenuLevel::DeleteSelectedServer() {
   }
   const std::string address = selected->Address;
   pages.ServerList->RemoveRows();
-  std::erase_if(ServerList, [&](const std::unique_ptr<YGServerRecord>& record) { return address == record->Address; });
+  std::erase_if(ServerList, [&](const std::unique_ptr<YGServerRecord>& record) {
+    return address == record->Address;
+  });
   ShowServerList(true);
   pages.ServerList->Fill(ServerList);
   Show(pages.Scan, true);
@@ -905,7 +925,8 @@ void YGMenuLevel::ConnectSelectedServer() {
 }
 
 void YGMenuLevel::JoinSelectedServer() {
-  YGServerRecord* selected = Multiplayer.ServerList != nullptr ? Multiplayer.ServerList->GetSelectedServer() : nullptr;
+  YGServerRecord* selected =
+      Multiplayer.ServerList != nullptr ? Multiplayer.ServerList->GetSelectedServer() : nullptr;
   if (selected == nullptr || Game == nullptr) {
     return;
   }
@@ -921,7 +942,8 @@ void YGMenuLevel::JoinSelectedServer() {
 }
 
 void YGMenuLevel::AcceptTypedAddress() {
-  const char* text = Multiplayer.AddressField != nullptr ? Multiplayer.AddressField->Text.data() : "";
+  const char* text =
+      Multiplayer.AddressField != nullptr ? Multiplayer.AddressField->Text.data() : "";
   TakeTypedAddress(text);
   ShowPage(20);
 }
@@ -929,7 +951,8 @@ void YGMenuLevel::AcceptTypedAddress() {
 bool YGMenuLevel::TakeTypedAddress(const char* text) {
   uint8_t numbers[4] = {};
   if (!YGServerRecord::ParseAddress(text, numbers)) {
-    DebugPrint("(INT) \"%s\" is no network address, no server is added\n", text != nullptr ? text : "");
+    DebugPrint("(INT) \"%s\" is no network address, no server is added\n",
+               text != nullptr ? text : "");
     return false;
   }
   const YGServerRecord typed = YGServerRecord::TypedInAddress(numbers);
@@ -937,9 +960,10 @@ bool YGMenuLevel::TakeTypedAddress(const char* text) {
   PendingTypedServer = true;
   Show(Multiplayer.Scan, true);
   SetHeld(Multiplayer.Scan, true);
-  const bool known = std::any_of(ServerList.begin(), ServerList.end(), [&](const std::unique_ptr<YGServerRecord>& record) {
-    return std::strcmp(record->Address, typed.Address) == 0;
-  });
+  const bool known = std::any_of(ServerList.begin(), ServerList.end(),
+                                 [&](const std::unique_ptr<YGServerRecord>& record) {
+                                   return std::strcmp(record->Address, typed.Address) == 0;
+                                 });
   if (!known) {
     ServerList.insert(ServerList.begin(), std::make_unique<YGServerRecord>(typed));
   }
@@ -974,7 +998,8 @@ void YGMenuLevel::LaunchServedGame() {
   // The go button is disabled while the slots have a gap; a request that
   // comes all the same is refused.
   if (!SlotsContiguous()) {
-    DebugPrint("(INT) The lobby's slots are not slots 0 to %d, the game is not started\n", CountOccupiedSlots() - 1);
+    DebugPrint("(INT) The lobby's slots are not slots 0 to %d, the game is not started\n",
+               CountOccupiedSlots() - 1);
     return;
   }
   SetGameServerName(ServerDescription(' ', "0").c_str());

@@ -2,7 +2,9 @@
 
 #include "game/menus/YGMenuLevel.h"
 
-const char* YGMenuMClientButton::GetClassName() const { return "YGMenuMClientButton"; }
+const char* YGMenuMClientButton::GetClassName() const {
+  return "YGMenuMClientButton";
+}
 
 void YGMenuMClientButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -15,7 +17,9 @@ void YGMenuMClientButton::OnExecute() {
   }
 }
 
-const char* YGMenuMServerButton::GetClassName() const { return "YGMenuMServerButton"; }
+const char* YGMenuMServerButton::GetClassName() const {
+  return "YGMenuMServerButton";
+}
 
 void YGMenuMServerButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -27,13 +31,17 @@ void YGMenuMServerButton::OnExecute() {
   }
 }
 
-const char* YGMenuMSkirmishButton::GetClassName() const { return "YGMenuMSkirmishButton"; }
+const char* YGMenuMSkirmishButton::GetClassName() const {
+  return "YGMenuMSkirmishButton";
+}
 
 void YGMenuMSkirmishButton::OnExecute() {
   YGMenuPButton::OnExecute();
 }
 
-const char* YGMenuMCancelButton::GetClassName() const { return "YGMenuMCancelButton"; }
+const char* YGMenuMCancelButton::GetClassName() const {
+  return "YGMenuMCancelButton";
+}
 
 void YGMenuMCancelButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -43,7 +51,9 @@ void YGMenuMCancelButton::OnExecute() {
   MenuLevel->CancelMultiplayerPage();
 }
 
-const char* YGMenuMGTLeftButton::GetClassName() const { return "YGMenuMGTLeftButton"; }
+const char* YGMenuMGTLeftButton::GetClassName() const {
+  return "YGMenuMGTLeftButton";
+}
 
 void YGMenuMGTLeftButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -53,7 +63,9 @@ void YGMenuMGTLeftButton::OnExecute() {
   MenuLevel->StepGameType(-1);
 }
 
-const char* YGMenuMGTRightButton::GetClassName() const { return "YGMenuMGTRightButton"; }
+const char* YGMenuMGTRightButton::GetClassName() const {
+  return "YGMenuMGTRightButton";
+}
 
 void YGMenuMGTRightButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -63,7 +75,9 @@ void YGMenuMGTRightButton::OnExecute() {
   MenuLevel->StepGameType(1);
 }
 
-const char* YGMenuMScanButton::GetClassName() const { return "YGMenuMScanButton"; }
+const char* YGMenuMScanButton::GetClassName() const {
+  return "YGMenuMScanButton";
+}
 
 void YGMenuMScanButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -75,7 +89,9 @@ void YGMenuMScanButton::OnExecute() {
   }
 }
 
-const char* YGMenuMAddButton::GetClassName() const { return "YGMenuMAddButton"; }
+const char* YGMenuMAddButton::GetClassName() const {
+  return "YGMenuMAddButton";
+}
 
 void YGMenuMAddButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -85,7 +101,9 @@ void YGMenuMAddButton::OnExecute() {
   MenuLevel->ShowPage(23);
 }
 
-const char* YGMenuMDelButton::GetClassName() const { return "YGMenuMDelButton"; }
+const char* YGMenuMDelButton::GetClassName() const {
+  return "YGMenuMDelButton";
+}
 
 void YGMenuMDelButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -95,7 +113,9 @@ void YGMenuMDelButton::OnExecute() {
   MenuLevel->DeleteSelectedServer();
 }
 
-const char* YGMenuMConnectButton::GetClassName() const { return "YGMenuMConnectButton"; }
+const char* YGMenuMConnectButton::GetClassName() const {
+  return "YGMenuMConnectButton";
+}
 
 void YGMenuMConnectButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -105,7 +125,9 @@ void YGMenuMConnectButton::OnExecute() {
   MenuLevel->ConnectSelectedServer();
 }
 
-const char* YGMenuMOKButton::GetClassName() const { return "YGMenuMOKButton"; }
+const char* YGMenuMOKButton::GetClassName() const {
+  return "YGMenuMOKButton";
+}
 
 void YGMenuMOKButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -116,7 +138,9 @@ void YGMenuMOKButton::OnExecute() {
   MenuLevel->ShowPage(19);
 }
 
-const char* YGMenuMSOKButton::GetClassName() const { return "YGMenuMSOKButton"; }
+const char* YGMenuMSOKButton::GetClassName() const {
+  return "YGMenuMSOKButton";
+}
 
 void YGMenuMSOKButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -126,7 +150,9 @@ void YGMenuMSOKButton::OnExecute() {
   MenuLevel->AcceptTypedAddress();
 }
 
-const char* YGMenuMBotButton::GetClassName() const { return "YGMenuMBotButton"; }
+const char* YGMenuMBotButton::GetClassName() const {
+  return "YGMenuMBotButton";
+}
 
 void YGMenuMBotButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -136,7 +162,9 @@ void YGMenuMBotButton::OnExecute() {
   MenuLevel->AddComputerPlayer();
 }
 
-const char* YGMenuMKickButton::GetClassName() const { return "YGMenuMKickButton"; }
+const char* YGMenuMKickButton::GetClassName() const {
+  return "YGMenuMKickButton";
+}
 
 void YGMenuMKickButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -146,7 +174,9 @@ void YGMenuMKickButton::OnExecute() {
   MenuLevel->KickMarkedPlayers();
 }
 
-const char* YGMenuMStartButton::GetClassName() const { return "YGMenuMStartButton"; }
+const char* YGMenuMStartButton::GetClassName() const {
+  return "YGMenuMStartButton";
+}
 
 void YGMenuMStartButton::OnExecute() {
   YGMenuPButton::OnExecute();
@@ -156,7 +186,9 @@ void YGMenuMStartButton::OnExecute() {
   MenuLevel->StartServing();
 }
 
-const char* YGMenuMGOButton::GetClassName() const { return "YGMenuMGOButton"; }
+const char* YGMenuMGOButton::GetClassName() const {
+  return "YGMenuMGOButton";
+}
 
 void YGMenuMGOButton::OnExecute() {
   YGMenuPButton::OnExecute();

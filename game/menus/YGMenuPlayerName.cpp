@@ -3,7 +3,9 @@
 #include "game/menus/MenuLook.h"
 #include "game/menus/YGMenuLevel.h"
 
-const char* YGMenuPlayerName::GetClassName() const { return "YGMenuPlayerName"; }
+const char* YGMenuPlayerName::GetClassName() const {
+  return "YGMenuPlayerName";
+}
 
 bool YGMenuPlayerName::DoMouseDown(tInputEvent* event) {
   if (!Enabled) {

@@ -4,7 +4,9 @@
 #include "game/menus/YGServerListPage.h"
 #include "game/menus/YGServerRecord.h"
 
-const char* YGServerListCell::GetClassName() const { return "YGServerListCell"; }
+const char* YGServerListCell::GetClassName() const {
+  return "YGServerListCell";
+}
 
 void YGServerListCell::DoForceAnimation() {
   YGScrollCell::DoForceAnimation();

@@ -24,7 +24,7 @@ constexpr int32_t kTimeLeft = 229;
 constexpr int32_t kTimeWidth = 27;
 constexpr int32_t kPlayersLeft = 260;
 constexpr int32_t kPlayersWidth = 25;
-constexpr int32_t kIconRise = 2;  // the pictures lie this much higher than the texts
+constexpr int32_t kIconRise = 2;           // the pictures lie this much higher than the texts
 constexpr uint32_t kMostAnswerTime = 999;  // milliseconds: three characters
 
 // The rows write in the menus' second font.
@@ -56,11 +56,17 @@ void DisposeOrDestroy(LumoNode* object) {
 
 }  // namespace
 
-const char* YGServerListPage::GetClassName() const { return "YGServerListPage"; }
+const char* YGServerListPage::GetClassName() const {
+  return "YGServerListPage";
+}
 
-YGServerListCell* YGServerListPage::List() const { return dynamic_cast<YGServerListCell*>(Cell()); }
+YGServerListCell* YGServerListPage::List() const {
+  return dynamic_cast<YGServerListCell*>(Cell());
+}
 
-bool YGServerListPage::ShowsDetails() const { return Record != nullptr && !(Record->TypedIn && !Record->Seen); }
+bool YGServerListPage::ShowsDetails() const {
+  return Record != nullptr && !(Record->TypedIn && !Record->Seen);
+}
 
 LumoPage* YGServerListPage::AddPart(int32_t part, LumoPage* page) {
   if (LumoCell* cell = Cell()) {
@@ -73,7 +79,8 @@ LumoPage* YGServerListPage::AddPart(int32_t part, LumoPage* page) {
   return page;
 }
 
-void YGServerListPage::AddText(int32_t part, int32_t left, int32_t top, int32_t width, const std::string& text) {
+void YGServerListPage::AddText(int32_t part, int32_t left, int32_t top, int32_t width,
+                               const std::string& text) {
   auto* page = new LumoPage;
   page->Define(left, top, width, kHeight, kMenuMagenta, RowFont(), true);
   if (page->Graphic != nullptr) {
@@ -118,7 +125,8 @@ void YGServerListPage::Build(YGServerRecord* record, int32_t row) {
     AddPart(PartContest, PicturePart(left + kContestLeft + nudge, top - kIconRise, ContestPicture));
   }
   char text[32] = "";
-  std::snprintf(text, sizeof text, "%3d", static_cast<int>(std::min(record->Search.ping, kMostAnswerTime)));
+  std::snprintf(text, sizeof text, "%3d",
+                static_cast<int>(std::min(record->Search.ping, kMostAnswerTime)));
   AddText(PartTime, left + kTimeLeft, top - kIconRise, kTimeWidth, text);
   AddText(PartPlayers, left + kPlayersLeft, top, kPlayersWidth, info.Players + "/4");
 }
@@ -226,7 +234,9 @@ bool YGServerListPage::DoMouseClick(tInputEvent* event) {
   return handled;
 }
 
-bool YGServerListPage::DoMouseDoubleClick(tInputEvent* event) { return DoMouseClick(event); }
+bool YGServerListPage::DoMouseDoubleClick(tInputEvent* event) {
+  return DoMouseClick(event);
+}
 
 void YGServerListPage::Unselect() {
   Selected = false;

@@ -19,7 +19,15 @@ class YGServerListPage : public LumoPage {
   static constexpr int32_t kTopMargin = 5;
   static constexpr int32_t kWidth = 284;
   static constexpr int32_t kHeight = 11;
-  enum tPart : int32_t { PartName = 0, PartStatus, PartLevel, PartContest, PartTime, PartPlayers, kPartCount };
+  enum tPart : int32_t {
+    PartName = 0,
+    PartStatus,
+    PartLevel,
+    PartContest,
+    PartTime,
+    PartPlayers,
+    kPartCount
+  };
 
   const char* GetClassName() const override;
 

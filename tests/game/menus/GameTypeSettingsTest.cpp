@@ -6,16 +6,16 @@
 #include <string>
 
 #include "MultiplayerPagesFixture.h"
+#include "framework/LumoCell.h"
 #include "game/YGGame.h"
 #include "game/menus/YGGameTypeTable.h"
-#include "logic/core/LogicLifecycle.h"
-#include "framework/LumoCell.h"
 #include "game/menus/YGMenuCBPage.h"
 #include "game/menus/YGMenuCheckbox.h"
 #include "game/menus/YGMenuEdit.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/menus/YGMenuMGameSettingButton.h"
 #include "game/menus/YGMenuPButton.h"
+#include "logic/core/LogicLifecycle.h"
 #include "support/DebugLogReader.h"
 
 namespace menu_testing {
@@ -184,7 +184,8 @@ TEST_F(GameTypeSettingsTest, TheLogicGetsTheSettingsAndTheStartsOfTheOccupiedSlo
   Game->SinglePlayer = true;
   const size_t logBefore = testing_support::ReadDebugLog().size();
   MenuLevel->SetupMultiPlayerLogic();
-  EXPECT_EQ(testing_support::ReadDebugLog().substr(logBefore).find("SetupMultiPlayerGame"), std::string::npos);
+  EXPECT_EQ(testing_support::ReadDebugLog().substr(logBefore).find("SetupMultiPlayerGame"),
+            std::string::npos);
   Game->SinglePlayer = false;
   MenuLevel->ResetPlayerSlots();
 }
@@ -214,7 +215,8 @@ TEST_F(GameTypeSettingsTest, AReceivedBlockIsTakenWithinThisProgramsRangesOrNotA
   const std::array<int32_t, 4> defaults{3, 1000, 10, 500};
   const std::array<bool, 4> defaultSwitches{false, false, true, false};
   const tCase cases[] = {
-      {"out of range", 92,
+      {"out of range",
+       92,
        [](std::vector<uint8_t>& block) {
          PutValue(block, 0, 4, INT32_MAX);
          PutValue(block, 1, 4, -5);
@@ -225,18 +227,24 @@ TEST_F(GameTypeSettingsTest, AReceivedBlockIsTakenWithinThisProgramsRangesOrNotA
          PutValue(block, 0, 8, 77);
          block[20] = 1;
        },
-       {8, 0, 1, 9999}, {false, false, false, false}, true},
-      {"switch byte 7", 92,
+       {8, 0, 1, 9999},
+       {false, false, false, false},
+       true},
+      {"switch byte 7",
+       92,
        [](std::vector<uint8_t>& block) {
          PutValue(block, 2, 4, 30);
          PutValue(block, 3, 4, 700);
          block[3 * 23 + 21] = 7;
        },
-       {1, 0, 30, 700}, {false, false, false, true}, true},
+       {1, 0, 30, 700},
+       {false, false, false, true},
+       true},
       {"size 0", 0, [](std::vector<uint8_t>&) {}, defaults, defaultSwitches, false},
       {"size 91", 91, [](std::vector<uint8_t>&) {}, defaults, defaultSwitches, false},
       {"size 93", 93, [](std::vector<uint8_t>&) {}, defaults, defaultSwitches, false},
-      {"size 92", 92,
+      {"size 92",
+       92,
        [](std::vector<uint8_t>& block) {
          PutValue(block, 0, 4, 5);
          PutValue(block, 1, 4, 2500);
@@ -244,7 +252,9 @@ TEST_F(GameTypeSettingsTest, AReceivedBlockIsTakenWithinThisProgramsRangesOrNotA
          PutValue(block, 3, 4, 1234);
          block[2 * 23 + 21] = 1;
        },
-       {5, 2500, 60, 1234}, {false, false, true, false}, true},
+       {5, 2500, 60, 1234},
+       {false, false, true, false},
+       true},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.What);
@@ -281,7 +291,8 @@ TEST_F(GameTypeSettingsTest, TheBlockSentHoldsNoLabelAndLittleEndianValues) {
     EXPECT_EQ(record[0] | record[1] | record[2] | record[3], 0) << setting;
   }
   // Score: value 5000 = 0x1388, minimum 10, maximum 9999, a switch on by default.
-  const uint8_t score[23] = {0, 0, 0, 0, 0x88, 0x13, 0, 0, 0x88, 0x13, 0, 0, 10, 0, 0, 0, 0x0f, 0x27, 0, 0, 1, 1, 1};
+  const uint8_t score[23] = {0,  0, 0, 0, 0x88, 0x13, 0, 0, 0x88, 0x13, 0, 0,
+                             10, 0, 0, 0, 0x0f, 0x27, 0, 0, 1,    1,    1};
   EXPECT_EQ(std::memcmp(block + 3 * 23, score, 23), 0);
 }
 

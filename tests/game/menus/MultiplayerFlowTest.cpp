@@ -3,12 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <signal.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -126,7 +126,9 @@ class MultiplayerFlowTest : public MultiplayerPagesTest {
   std::string Shared(const std::string& name) const { return (shared_ / name).string(); }
   void SetFlag(const std::string& name) const { std::ofstream(Shared(name)) << "1\n"; }
   bool FlagSet(const std::string& name) const { return std::filesystem::exists(Shared(name)); }
-  void Log(const std::string& line) const { std::ofstream(Shared("client.log"), std::ios::app) << line << "\n"; }
+  void Log(const std::string& line) const {
+    std::ofstream(Shared("client.log"), std::ios::app) << line << "\n";
+  }
   std::string ClientLog() const {
     std::ifstream in(Shared("client.log"));
     std::stringstream text;
@@ -208,9 +210,10 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
       return false;
     }
     YGServerListPage* row = Rows().front();
-    Log("row " + std::string(row->StatusIcon) + " [" + row->Shown[YGServerListPage::PartName] + "] [" +
-        row->Shown[YGServerListPage::PartLevel] + "] [" + row->Shown[YGServerListPage::PartTime] + "] [" +
-        row->Shown[YGServerListPage::PartPlayers] + "]");
+    Log("row " + std::string(row->StatusIcon) + " [" + row->Shown[YGServerListPage::PartName] +
+        "] [" + row->Shown[YGServerListPage::PartLevel] + "] [" +
+        row->Shown[YGServerListPage::PartTime] + "] [" + row->Shown[YGServerListPage::PartPlayers] +
+        "]");
     ClickOn(row);
     EXPECT_EQ(MenuLevel->CurrentPage, 20);
     EXPECT_TRUE(MenuLevel->Multiplayer.Connect->Enabled);
@@ -220,7 +223,8 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
       Log("no host name");
       return false;
     }
-    Log("lobby " + MenuLevel->Multiplayer.Slots[0]->Text + " " + std::to_string(MenuLevel->GameType));
+    Log("lobby " + MenuLevel->Multiplayer.Slots[0]->Text + " " +
+        std::to_string(MenuLevel->GameType));
     if (!PumpUntil([&] { return FlagSet("leave"); }, 30s)) {
       return false;
     }
@@ -234,7 +238,8 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
   EXPECT_EQ(std::string(GameServerName()), "1~NETWORK TOWN~0~1");
   SetFlag("server-ready");
 
-  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s)) << ClientLog();
+  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s))
+      << ClientLog();
   EXPECT_EQ(MenuLevel->Multiplayer.Slots[1]->Text, "CLIENT");
   EXPECT_EQ(std::string(GameServerName()), "1~NETWORK TOWN~0~2");
   ASSERT_TRUE(ClientLogs("lobby HOST 0")) << ClientLog();
@@ -268,7 +273,9 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
 
 // Shown: the label's animation is not prevented (the test's labels have no
 // picture to animate).
-bool Shown(LumoAnimator* widget) { return widget != nullptr && !widget->AnimationPrevented; }
+bool Shown(LumoAnimator* widget) {
+  return widget != nullptr && !widget->AnimationPrevented;
+}
 
 class MultiplayerEndingsTest : public MultiplayerFlowTest {
  protected:
@@ -292,13 +299,17 @@ TEST_F(MultiplayerEndingsTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirO
       Log("typed rows " + std::to_string(Rows().size()));
       return false;
     }
-    Log(std::string("typed ") + Rows()[0]->StatusIcon + " " + Rows()[0]->Shown[YGServerListPage::PartName] + " " +
+    Log(std::string("typed ") + Rows()[0]->StatusIcon + " " +
+        Rows()[0]->Shown[YGServerListPage::PartName] + " " +
         std::to_string(Rows()[0]->ShowsDetails()));
-    if (!PumpUntil([&] { return !Rows().empty() && std::string(Rows()[0]->StatusIcon) == "mnmbtavail"; })) {
+    if (!PumpUntil([&] {
+          return !Rows().empty() && std::string(Rows()[0]->StatusIcon) == "mnmbtavail";
+        })) {
       Log("no answer");
       return false;
     }
-    Log("answered " + Rows()[0]->Shown[YGServerListPage::PartName] + " " + std::to_string(Rows().size()));
+    Log("answered " + Rows()[0]->Shown[YGServerListPage::PartName] + " " +
+        std::to_string(Rows().size()));
     ClickOn(Rows()[0]);
     ClickOn(MenuLevel->Multiplayer.Connect);
     if (!PumpUntil([&] { return std::string(MenuLevel->SlotNames[0]) == "HOST"; })) {
@@ -340,14 +351,16 @@ TEST_F(MultiplayerEndingsTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirO
       PumpUntil([] { return true; });
       Pulse();
     }
-    Log("back " + std::to_string(MenuLevel->CurrentPage) + " " + std::to_string(MenuLevel->ServerList.size()));
+    Log("back " + std::to_string(MenuLevel->CurrentPage) + " " +
+        std::to_string(MenuLevel->ServerList.size()));
     return PumpUntil([&] { return FlagSet("stop"); }, 30s);
   });
 
   StartPlayer("HOST");
   ServeFirstLevel();
   SetFlag("server-ready");
-  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s)) << ClientLog();
+  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s))
+      << ClientLog();
   EXPECT_TRUE(ClientLogs("typed mnmbtnotavial 127.0.0.1 0")) << ClientLog();
   EXPECT_TRUE(ClientLogs("answered HOST 1")) << ClientLog();
   EXPECT_TRUE(ClientLogs("lobby 21")) << ClientLog();
@@ -358,7 +371,8 @@ TEST_F(MultiplayerEndingsTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirO
   EXPECT_EQ(MenuLevel->SlotNames[1][0], '\0');
   ASSERT_TRUE(ClientLogs("ended kick 1 gone 0")) << ClientLog();
 
-  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s)) << ClientLog();
+  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s))
+      << ClientLog();
   ASSERT_TRUE(ClientLogs("lobby again 21")) << ClientLog();
   ClickOn(MenuLevel->Multiplayer.Cancel);
   EXPECT_EQ(MenuLevel->CurrentPage, 16);

@@ -5,10 +5,10 @@
 
 #include "framework/LumoCell.h"
 #include "framework/LumoSprite.h"
-#include "runtime/Input.h"
 #include "game/menus/YGServerListCell.h"
 #include "game/menus/YGServerListPage.h"
 #include "platform/Testing.h"
+#include "runtime/Input.h"
 
 namespace menu_testing {
 
@@ -47,22 +47,25 @@ void MultiplayerPagesTest::StartPages() {
       WritePicture(name, tPicture::Filled(3, 5, Rgb(0, 0, 0)));
     }
   }
-  for (const char* face : {"mnmbtclie", "mnmbtserv", "mnmbtcan", "mnmbtarrowl", "mnmbtarrowr", "mnmbtScan", "mnmbtadd",
-                           "mnmbtdel", "mnmbtconn", "mnmbtok", "mnmbtbot", "mnmbtkick", "mnmbtstart", "mnmbtgo"}) {
+  for (const char* face :
+       {"mnmbtclie", "mnmbtserv", "mnmbtcan", "mnmbtarrowl", "mnmbtarrowr", "mnmbtScan", "mnmbtadd",
+        "mnmbtdel", "mnmbtconn", "mnmbtok", "mnmbtbot", "mnmbtkick", "mnmbtstart", "mnmbtgo"}) {
     WritePicture(face, Face(30, 12));
   }
   for (const char* face : {"mnmbtscrup", "mnmbtscrdo", "mnmbtradioC"}) {
     WritePicture(face, Face(10, 8));
   }
-  for (const char* icon : {"mnmbtLAN", "mnmbtnotavial", "mnmbtavail", "mnmminilms", "mnmministrat", "mnmminicup",
-                           "mnmtminiass"}) {
+  for (const char* icon : {"mnmbtLAN", "mnmbtnotavial", "mnmbtavail", "mnmminilms", "mnmministrat",
+                           "mnmminicup", "mnmtminiass"}) {
     WritePicture(icon, tPicture::Filled(9, 9, Rgb(0, 0, 0)));
   }
   ASSERT_TRUE(StartMenus());
   ASSERT_TRUE(SkipToMainMenu());
 }
 
-void MultiplayerPagesTest::TearDown() { MenuTest::TearDown(); }
+void MultiplayerPagesTest::TearDown() {
+  MenuTest::TearDown();
+}
 
 void MultiplayerPagesTest::Type(const std::string& text) {
   for (char character : text) {
@@ -93,7 +96,8 @@ void MultiplayerPagesTest::HoldOn(LumoSprite* sprite, int32_t pulses) {
   Send({platform::MessageKind::LeftButtonUp, 0, x, y, 0});
 }
 
-ycServerRecord MultiplayerPagesTest::Found(const char* info, const char* name, const char* address, uint32_t ping) {
+ycServerRecord MultiplayerPagesTest::Found(const char* info, const char* name, const char* address,
+                                           uint32_t ping) {
   ycServerRecord record;
   CopyField(record.name, sizeof record.name, info);
   CopyField(record.info, sizeof record.info, name);

@@ -35,7 +35,8 @@ class MultiplayerPagesTest : public MenuTest {
   void HoldOn(LumoSprite* sprite, int32_t pulses);
 
   // A found server as the network search delivers it.
-  static ycServerRecord Found(const char* info, const char* name, const char* address, uint32_t ping);
+  static ycServerRecord Found(const char* info, const char* name, const char* address,
+                              uint32_t ping);
   std::vector<YGServerListPage*> Rows() const;
 };
 

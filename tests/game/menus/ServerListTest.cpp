@@ -6,6 +6,7 @@
 #include "MultiplayerPagesFixture.h"
 #include "framework/LumoPage.h"
 #include "game/YGGame.h"
+#include "game/menus/ServerInfoText.h"
 #include "game/menus/YGMenuIPEdit.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/menus/YGMenuPButton.h"
@@ -75,7 +76,8 @@ TEST_F(ServerListTest, RowsSkipStartedServersAndReadEachFieldWithinItsBounds) {
 }
 
 TEST_F(ServerListTest, AnswerTimesTakeThreeCharactersAndPlayersShowOutOfFour) {
-  ShowFound({Found("1~HARBOUR~0~2", "ANN", "10.0.0.1", 7), Found("1~DOCKS~3~3", "BOB", "10.0.0.2", 5000)});
+  ShowFound({Found("1~HARBOUR~0~2", "ANN", "10.0.0.1", 7),
+             Found("1~DOCKS~3~3", "BOB", "10.0.0.2", 5000)});
   const std::vector<YGServerListPage*> rows = Rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]->Shown[YGServerListPage::PartName], "ANN");
@@ -126,7 +128,8 @@ TEST_F(ServerListTest, ATypedAddressIsListedAloneUntilItAnswersAndAFaultyOneIsRe
     const char* Typed;
     bool Taken;
   };
-  const tCase cases[] = {{"256.1.1.1", false}, {"1.2.3", false}, {"127.000.0.1", true}, {"127.0.0.1", true}};
+  const tCase cases[] = {
+      {"256.1.1.1", false}, {"1.2.3", false}, {"127.000.0.1", true}, {"127.0.0.1", true}};
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.Typed);
     ClickOn(MenuLevel->Multiplayer.Add);
@@ -146,8 +149,8 @@ TEST_F(ServerListTest, ATypedAddressIsListedAloneUntilItAnswersAndAFaultyOneIsRe
   EXPECT_STREQ(rows[0]->StatusIcon, "mnmbtnotavial");
   EXPECT_FALSE(rows[0]->ShowsDetails());
   EXPECT_NE(rows[0]->Parts[YGServerListPage::PartName], nullptr);
-  for (int32_t part : {YGServerListPage::PartLevel, YGServerListPage::PartContest, YGServerListPage::PartTime,
-                       YGServerListPage::PartPlayers}) {
+  for (int32_t part : {YGServerListPage::PartLevel, YGServerListPage::PartContest,
+                       YGServerListPage::PartTime, YGServerListPage::PartPlayers}) {
     EXPECT_EQ(rows[0]->Parts[part], nullptr) << part;
   }
   // A typed-in server that never answered cannot be joined, only deleted.
@@ -216,6 +219,19 @@ TEST_F(ServerListTest, PruningRemovesTheRowsBeforeTheirRecords) {
   MenuLevel->ShowPage(20);
   Pulse();
   EXPECT_FALSE(MenuLevel->Multiplayer.Connect->Enabled);
+}
+
+// The title is the announcing server's own text: a "~" in it would shift
+// every field after it, and the network library keeps 255 characters.
+TEST(ServerInfoTextTest, TheTitleKeepsToItsFieldAndTheDescriptionToTheLibrarysLength) {
+  EXPECT_EQ(FormatServerInfo('1', "DOCKS~AND~PIER", 2, "3"), "1~DOCKS AND PIER~2~3");
+  const std::string longest = FormatServerInfo('4', std::string(400, 'T').c_str(), 3, "1");
+  EXPECT_EQ(longest.size(), 255u);
+  EXPECT_EQ(longest.substr(longest.size() - 4), "~3~1");
+  const tServerInfo read = ParseServerInfo(longest.c_str(), longest.size() + 1);
+  EXPECT_EQ(read.Contest, 3);
+  EXPECT_EQ(read.Players, "1");
+  EXPECT_EQ(read.LevelCharacter, "4");
 }
 
 }  // namespace
