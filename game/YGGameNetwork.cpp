@@ -150,7 +150,7 @@ void ReadGameTypeSettings(YGGame& game, const LobbyMessage& message) {
   }
   MenuLevel->GameType = message.number;
   MenuLevel->ShowGameTypeSettings(0);
-  MenuLevel->SetGameTypeSettings(message.block.data());
+  MenuLevel->SetGameTypeSettings(message.block.data(), static_cast<uint32_t>(message.block.size()));
 }
 
 void ReadPauseState(YGGame& game, const LobbyMessage& message) {

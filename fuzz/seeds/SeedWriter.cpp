@@ -65,6 +65,8 @@ constexpr SeedTarget kTargets[] = {
     {"LevelListTitle", WriteLevelListTitleSeeds},
     {"ChatLine", WriteChatLineSeeds},
     {"TutorialText", WriteTutorialTextSeeds},
+    {"GameTypeSettings", WriteGameTypeSettingsSeeds},
+    {"ServerInfo", WriteServerInfoSeeds},
 };
 
 }  // namespace

@@ -57,3 +57,5 @@ bool WriteSeed(const std::filesystem::path& folder, const std::string& name,
 void WriteSavegameHeadSeeds(const std::filesystem::path& folder);
 void WriteLevelListTitleSeeds(const std::filesystem::path& folder);
 void WriteTutorialTextSeeds(const std::filesystem::path& folder);
+void WriteGameTypeSettingsSeeds(const std::filesystem::path& folder);
+void WriteServerInfoSeeds(const std::filesystem::path& folder);

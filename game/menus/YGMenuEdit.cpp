@@ -8,6 +8,7 @@
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
 #include "game/menus/MenuLook.h"
+#include "game/menus/YGMenuLevel.h"
 
 const char* YGMenuEdit::GetClassName() const { return "YGMenuEdit"; }
 
@@ -145,4 +146,21 @@ bool YGMenuEdit::DoMouseDown(tInputEvent* event) {
     RunMenuTimerPass();
   }
   return LumoEditBox::DoMouseDown(event);
+}
+
+void YGMenuEdit::OnExecute() {
+  LumoEditBox::OnExecute();
+  const int32_t value = GetInteger();
+  Leave(nullptr);
+  if (MenuLevel != nullptr) {
+    MenuLevel->SetSettingValue(Setting, value);
+  }
+}
+
+void YGMenuEdit::OnReject() {
+  LumoEditBox::OnReject();
+  Leave(nullptr);
+  if (MenuLevel != nullptr) {
+    MenuLevel->SetSettingValue(Setting, -1);
+  }
 }

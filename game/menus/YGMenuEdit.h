@@ -36,6 +36,11 @@ class YGMenuEdit : public LumoEditBox {
   bool DoMouseLeave(tInputEvent* event) override;
   bool DoMouseClick(tInputEvent* event) override;
   bool DoMouseDown(tInputEvent* event) override;
+  // Enter reports the box's number with its setting number, Escape reports
+  // -1; either then takes the focus away. A box that answers Enter and
+  // Escape otherwise calls LumoEditBox's, not these.
+  void OnExecute() override;
+  void OnReject() override;
 
   // Whether the box takes the character at all.
   virtual bool AcceptsCharacter(uint8_t code) const;

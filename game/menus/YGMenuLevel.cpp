@@ -140,6 +140,16 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {9, &YGMenuLevel::EnterLoadPage, BarLoad, EndsAllUnlessInGame},
     {10, &YGMenuLevel::EnterSavePage, BarLoad, EndsNothing},
     {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
+    {15, &YGMenuLevel::EnterMultiplayerStart, kNoButton, EndsAllUnlessInGame},
+    {16, &YGMenuLevel::EnterServerLevels, kNoButton, EndsClientAndSinglePlayer},
+    {17, &YGMenuLevel::EnterServerSettings, kNoButton, EndsClientAndSinglePlayer},
+    {18, &YGMenuLevel::EnterServerLobby, kNoButton, EndsNothing},
+    {19, &YGMenuLevel::EnterServerList, kNoButton, EndsAll},
+    {20, &YGMenuLevel::EnterServerChosen, kNoButton, EndsServerAndSinglePlayer},
+    {21, &YGMenuLevel::EnterClientLobby, kNoButton, EndsNothing},
+    {22, &YGMenuLevel::EnterConnectionEnded, kNoButton, EndsNothing},
+    {23, &YGMenuLevel::EnterAddressPage, kNoButton, EndsNothing},
+    {24, &YGMenuLevel::EnterServerGone, kNoButton, EndsNothing},
 };
 
 // The menus stay while a game runs: a switch to the game pauses them.
@@ -227,6 +237,7 @@ void YGMenuLevel::Populate() {
   BuildProfileList();
   BuildSavePages();
   BuildSeasonPage();
+  BuildMultiplayerPages();
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -441,9 +452,20 @@ void YGMenuLevel::OnContinue() {
   Engine->SetFramesPerPulse(kMenuFramesPerPulse);
   switch (CurrentPage) {
     case 5:
+      if (Game != nullptr) {
+        Game->ResetSession();
+      }
+      ResumeMenuSound(1);
+      break;
     case 15:
       if (Game != nullptr) {
         Game->ResetSession();
+      }
+      for (YGMenuPButton* button : {Multiplayer.Client, Multiplayer.Server}) {
+        if (button != nullptr) {
+          button->Release();
+          button->ForceAnimation();
+        }
       }
       ResumeMenuSound(1);
       break;
@@ -556,6 +578,7 @@ void YGMenuLevel::HideAllPages() {
     HomePicture->PreventAnimation();
   }
   HideSavePages();
+  HideMultiplayerPages();
   for (YGMenuPButton* button : MenuBar) {
     if (button != nullptr) {
       button->Release();
@@ -958,42 +981,9 @@ void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName
 
 void YGMenuLevel::OnSelectFrame() {
   LumoLevel::OnSelectFrame();
+  CheckConnectionState();
   if (CommandList) {
     CommandList->Check(FrameCounter);
-  }
-}
-
-// ---- Multiplayer lobby ----
-
-void YGMenuLevel::UpdatePlayerColours() {}
-void YGMenuLevel::SetupMultiPlayerLogic() {}
-
-void YGMenuLevel::ResetPlayerSlots() {
-  for (char* name : SlotNames) {
-    name[0] = '\0';
-  }
-}
-
-void YGMenuLevel::SetPlayerSlotName(int32_t player, const char* name) {
-  // Players 1, 2, 4, 5 name slots 0..3; any other number slot 0.
-  const int32_t slot = std::max(PlayerSlotIndex(player), 0);
-  std::snprintf(SlotNames[slot], sizeof SlotNames[slot], "%s", name != nullptr ? name : "");
-}
-
-void YGMenuLevel::PublishServerInfo() {}
-void YGMenuLevel::RefreshServerList(bool) {}
-void YGMenuLevel::PruneServerList() {}
-void YGMenuLevel::UpdateServerRecord(void*) {}
-
-void YGMenuLevel::ShowGameTypeSettings(int32_t) {}
-
-const uint8_t* YGMenuLevel::GetGameTypeSettings() const { return GameTypeSettings; }
-
-uint32_t YGMenuLevel::GetGameTypeSettingsSize() const { return kGameTypeSettingsSize; }
-
-void YGMenuLevel::SetGameTypeSettings(const uint8_t* block) {
-  if (block != nullptr) {
-    std::memcpy(GameTypeSettings, block, kGameTypeSettingsSize);
   }
 }
 

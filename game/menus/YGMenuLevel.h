@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/LumoCommandList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
 #include "game/menus/YGCampaignTables.h"
+#include "game/menus/YGGameTypeTable.h"
 #include "game/menus/YGMenuTables.h"
 #include "game/menus/YGServerRecord.h"
 
@@ -122,6 +124,7 @@ class YGMenuLevel : public LumoLevel {
   //     intro and subtitle movies play;
   //   2 start button again: the briefing is stopped (which runs 1);
   //   3 intro ended: the movies go, the opponent's logo, then 8;
+  //   4 go button of the server lobby: the served level launched;
   //   5, 7: 8;  6: the black page and two passes;
   //   8: page 6, the black page, two passes, the game started, the report
   //     table reset.
@@ -154,25 +157,77 @@ class YGMenuLevel : public LumoLevel {
   // counter (the end of a server search among them).
   void OnSelectFrame() override;
 
-  // ---- Multiplayer lobby ----
+  // ---- Multiplayer lobby (YGMenuLevelMultiplayer.cpp) ----
 
   void UpdatePlayerColours();
-  // Outside single-player games, hands the game's players and game type to
-  // the logic.
+  // Outside single-player games, hands the game type, its settings and the
+  // start positions of the occupied slots' players to the logic.
   void SetupMultiPlayerLogic();
+  // Clears the three remote slots.
   void ResetPlayerSlots();
-  // A copy of the name is kept (cut to 259 characters); null clears it.
+  // Players 1, 2, 4, 5 name slots 0..3, any other number slot 0. A copy
+  // of the name is kept (cut to 259 characters); null or "" clears it.
   virtual void SetPlayerSlotName(int32_t player, const char* name);
+  const char* GetPlayerSlotName(int32_t player) const;
+  // Sends every slot's name to the clients and announces the server with
+  // the count of occupied slots.
   virtual void PublishServerInfo();
+  // Hides the server list; with refresh, fills it again from the records
+  // and shows it, the scan button released, the typed-address mode ended.
   virtual void RefreshServerList(bool refresh);
+  // The list's rows go first, then every record that was not typed in.
   virtual void PruneServerList();
+  // A found server (a ycServerRecord): it replaces a typed-in record of its
+  // address, else a copy is appended.
   virtual void UpdateServerRecord(void* record);
   const char* GetSelectedFileName() const;
+  // The selected type's picture and settings; mode 0 shows them read-only.
   virtual void ShowGameTypeSettings(int32_t mode);
+  void ShowSettingControls(bool editable);
   // The selected game type's settings block (GetGameTypeSettingsSize bytes).
   const uint8_t* GetGameTypeSettings() const;
   uint32_t GetGameTypeSettingsSize() const;
-  virtual void SetGameTypeSettings(const uint8_t* block);
+  // A server's block for the selected type: values clamped to this
+  // program's ranges (see YGGameTypeTable::Decode); shown read-only.
+  virtual void SetGameTypeSettings(const uint8_t* block, uint32_t size);
+  // Every game type's values and switches to their defaults.
+  void RestoreGameTypes();
+  // Delta 0 flips the setting's switch; any other adds to the number its
+  // field shows, clamped to the setting's range.
+  void ChangeSetting(int32_t setting, int32_t delta);
+  // A number typed into a setting's field, clamped; -1 (Escape) shows the
+  // stored value again.
+  void SetSettingValue(int32_t setting, int32_t value);
+  // The game type stepped, 0..3 without wrapping; its settings shown.
+  void StepGameType(int32_t step);
+  // The cancel button on pages 18, 21 and 23.
+  void CancelMultiplayerPage();
+  // The scan button: a new search of the network and of every typed-in
+  // address.
+  void SearchServers();
+  void DeleteSelectedServer();
+  void ConnectSelectedServer();
+  // The address page's text: taken when it is an address, then page 20.
+  void AcceptTypedAddress();
+  // Takes a typed address of four numbers 0..255 (re-written as
+  // "%d.%d.%d.%d") and looks the server up; false, logged, for any other
+  // text.
+  bool TakeTypedAddress(const char* text);
+  void AddComputerPlayer();
+  void KickMarkedPlayers();
+  // A click on a remote slot marks it alone for kicking.
+  void UpdateKickMarks();
+  // The start button: with a level selected, page 18.
+  void StartServing();
+  // Slots whose text is not empty.
+  int32_t CountOccupiedSlots() const;
+  // The occupied slots are exactly slots 0 .. n-1: the logic seats the
+  // players of the first n slots, so a gap would leave a player out.
+  bool SlotsContiguous() const;
+  // The description a server announces, with that last field.
+  std::string ServerDescription(char levelCharacter, const char* last) const;
+  // The level character of the selected level of the list.
+  char SelectedLevelCharacter() const;
   // A value the logic reports for the objectives page; indexes outside
   // 0..9 are ignored.
   void SetReportValue(int32_t index, int32_t value);
@@ -304,7 +359,53 @@ class YGMenuLevel : public LumoLevel {
   std::unique_ptr<LumoCommandList, tObjectDestroyer> CommandList{new LumoCommandList};
   char SlotNames[kSlotCount][kNameSize] = {};
   char SelectedFileName[kNameSize] = "";
-  uint8_t GameTypeSettings[kGameTypeSettingsSize] = {};
+  // The block GetGameTypeSettings answers, written from GameTypes.
+  mutable uint8_t GameTypeSettings[kGameTypeSettingsSize] = {};
+  YGGameTypeTable GameTypes;
+  // The player typed a server's address: the list shows until a search
+  // answers; and a found server then counts as typed in.
+  bool TypedAddressMode = false;
+  bool PendingTypedServer = false;
+  // The widgets of pages 15 to 24, items of the root cell.
+  struct tMultiplayerWidgets {
+    class YGMenuPButton* Client = nullptr;
+    class YGMenuPButton* Server = nullptr;
+    class YGMenuPButton* Skirmish = nullptr;
+    class YGMenuPButton* Cancel = nullptr;
+    class YGMenuPButton* TypeLeft = nullptr;
+    class YGMenuPButton* TypeRight = nullptr;
+    class YGMenuPButton* Scan = nullptr;
+    class YGMenuPButton* Add = nullptr;
+    class YGMenuPButton* Delete = nullptr;
+    class YGMenuPButton* Connect = nullptr;
+    class YGMenuPButton* OK = nullptr;
+    class YGMenuPButton* AddressOK = nullptr;
+    class YGMenuPButton* Bot = nullptr;
+    class YGMenuPButton* Kick = nullptr;
+    class YGMenuPButton* Start = nullptr;
+    class YGMenuPButton* Go = nullptr;
+    LumoPage* TypePicture = nullptr;
+    LumoPage* SettingLabels[YGGameTypeTable::kSettingCount] = {};
+    class YGMenuEdit* SettingFields[YGGameTypeTable::kSettingCount] = {};
+    class YGMenuMGameSettingButton* SettingDown[YGGameTypeTable::kSettingCount] = {};
+    class YGMenuMGameSettingButton* SettingUp[YGGameTypeTable::kSettingCount] = {};
+    class YGMenuCheckbox* SettingSwitches[YGGameTypeTable::kSettingCount] = {};
+    class YGMenuPlayerName* Slots[kSlotCount] = {};
+    bool Marked[kSlotCount] = {};
+    LumoPage* Connected = nullptr;
+    LumoPage* Heads[5] = {};  // name, level, type, answer time, players
+    LumoPage* ServersHead = nullptr;
+    LumoPage* ServerGone = nullptr;  // "mnmserdis"
+    LumoPage* Kicked = nullptr;      // "mnmserkick"
+    LumoPage* AddressLabel = nullptr;
+    LumoPage* AddressText = nullptr;
+    class YGMenuIPEdit* AddressField = nullptr;
+    LumoPage* Wait = nullptr;
+    LumoPage* Levels = nullptr;
+    class YGServerListCell* ServerList = nullptr;
+    YGScrollBar* ServerBar = nullptr;
+  };
+  tMultiplayerWidgets Multiplayer;
   int32_t ReportValues[kReportCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   // The background the game asked for last (ShowBackground).
   int32_t BackgroundNumber = -1;
@@ -389,6 +490,33 @@ class YGMenuLevel : public LumoLevel {
   void BuildSavePages();
   void HideSavePages();
   void BuildSavePage(tSavePageWidgets& page, bool save);
+  // The multiplayer pages (YGMenuLevelMultiplayer.cpp).
+  void BuildMultiplayerPages();
+  void HideMultiplayerPages();
+  void ShowGameTypeWidgets(bool show);
+  void ShowServerList(bool show);
+  void ShowSlots(bool enabled);
+  void UpdateGoButton();
+  // The connection-lost request the game left, acted on once a frame.
+  void CheckConnectionState();
+  void EnterMultiplayerStart();
+  void EnterServerLevels();
+  void EnterServerSettings();
+  void EnterServerLobby();
+  void EnterServerList();
+  void EnterServerChosen();
+  void EnterClientLobby();
+  void EnterConnectionEnded();
+  void EnterAddressPage();
+  void EnterServerGone();
+  // The game's level of the level list's selection; false (logged) without
+  // one.
+  bool GiveServedLevelToGame();
+  // The level action of the go button: the server announces its started
+  // game and the game object launches it.
+  void LaunchServedGame();
+  // Page 21 joins the server selected in the list.
+  void JoinSelectedServer();
   // The season page (YGMenuLevelSeason.cpp).
   void BuildSeasonPage();
   void EnterSeason();

@@ -491,6 +491,9 @@ void YGMenuLevel::RunLevelAction(int32_t action) {
       ShowBotLogo(GameMode);
       RunLevelAction(8);
       break;
+    case 4:
+      LaunchServedGame();
+      break;
     case 5:
     case 7:
       RunLevelAction(8);
@@ -509,7 +512,6 @@ void YGMenuLevel::RunLevelAction(int32_t action) {
       ResetReportTable();
       break;
     default:
-      // 4 is the server lobby's, made with its page.
       break;
   }
 }

@@ -38,7 +38,7 @@ bool YGMenuSaveEdit::DoKeyPress(tInputEvent* event) {
 }
 
 void YGMenuSaveEdit::OnExecute() {
-  YGMenuIPEdit::OnExecute();
+  LumoEditBox::OnExecute();
   if (!Enabled || TextLength() == 0) {
     return;
   }
@@ -50,7 +50,7 @@ void YGMenuSaveEdit::OnExecute() {
 }
 
 void YGMenuSaveEdit::OnReject() {
-  YGMenuIPEdit::OnReject();
+  LumoEditBox::OnReject();
   if (Enabled && MenuLevel != nullptr) {
     MenuLevel->CancelSaveName();
   }

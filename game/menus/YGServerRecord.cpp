@@ -31,3 +31,24 @@ bool YGServerRecord::ParseAddress(const char* text, uint8_t (&numbers)[4]) {
   }
   return true;
 }
+
+YGServerRecord YGServerRecord::Found(const ycServerRecord& search) {
+  YGServerRecord record;
+  record.Search = search;
+  record.Search.host = nullptr;
+  CopyField(record.Address, sizeof record.Address, search.address);
+  if (search.host != nullptr) {
+    record.Host = *search.host;
+    record.HasHost = true;
+  }
+  return record;
+}
+
+bool YGServerRecord::JoinRecord(ycServerRecord& record) {
+  if (!HasHost) {
+    return false;
+  }
+  record = Search;
+  record.host = &Host;
+  return true;
+}

@@ -82,13 +82,13 @@ void RecordingMenuLevel::ShowGameTypeSettings(int32_t mode) {
   YGMenuLevel::ShowGameTypeSettings(mode);
 }
 
-void RecordingMenuLevel::SetGameTypeSettings(const uint8_t* block) {
+void RecordingMenuLevel::SetGameTypeSettings(const uint8_t* block, uint32_t size) {
   uint32_t sum = 0;
-  for (uint32_t at = 0; at < GetGameTypeSettingsSize(); ++at) {
+  for (uint32_t at = 0; at < size; ++at) {
     sum = sum * 31 + block[at];
   }
   Record("settings " + Number(sum));
-  YGMenuLevel::SetGameTypeSettings(block);
+  YGMenuLevel::SetGameTypeSettings(block, size);
 }
 
 // ---- The game as the engine makes it ----

@@ -48,7 +48,7 @@ class RecordingMenuLevel : public YGMenuLevel {
   void PruneServerList() override;
   void UpdateServerRecord(void* record) override;
   void ShowGameTypeSettings(int32_t mode) override;
-  void SetGameTypeSettings(const uint8_t* block) override;
+  void SetGameTypeSettings(const uint8_t* block, uint32_t size) override;
 
   std::vector<ycServerRecord> Servers;
 

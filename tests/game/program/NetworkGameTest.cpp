@@ -69,7 +69,13 @@ TEST_F(NetworkGameTest, ClientLeavingMidGameSurrendersOnlyInTheRunningGame) {
     Game->ClearSlots();
     Game->PlayerSlots[0].Taken = true;
     ASSERT_EQ(Game->TakeFreeSlot(&kevin), 2);
-    MenuLevel->ShowPage(one.page);
+    // The lobby's page would start a server of its own over Kevin's slot:
+    // only its number is set.
+    if (one.page == 18) {
+      MenuLevel->CurrentPage = one.page;
+    } else {
+      MenuLevel->ShowPage(one.page);
+    }
     Game->Quitting = one.quitting;
     const size_t disconnectedBefore = LogCount("*** Kevin DISCONNECTED");
 
