@@ -23,6 +23,7 @@
 #include "game/interface/YGMovieSprite.h"
 #include "game/interface/YGPubMarkers.h"
 #include "game/menus/YGFadeIn.h"
+#include "game/menus/YGIconPage.h"
 #include "game/menus/YGProfileData.h"
 #include "game/menus/YGProfileList.h"
 #include "game/menus/YGIGMenuLoadButton.h"
@@ -139,6 +140,7 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
     {9, &YGMenuLevel::EnterLoadPage, BarLoad, EndsAllUnlessInGame},
     {10, &YGMenuLevel::EnterSavePage, BarLoad, EndsNothing},
+    {11, &YGMenuLevel::EnterIdentity, BarIdentify, EndsAllUnlessInGame},
     {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
 };
 
@@ -225,6 +227,7 @@ void YGMenuLevel::Populate() {
 
   BuildMenuBar();
   BuildProfileList();
+  BuildIdentityPage();
   BuildSavePages();
   BuildSeasonPage();
 
@@ -413,6 +416,15 @@ void YGMenuLevel::OnAbortReferenceTo(LumoObject* other) {
   if (other == CreditsScroller) {
     CreditsScroller = nullptr;
   }
+  if (other == OwnPicture) {
+    OwnPicture = nullptr;
+  }
+  if (other == Identity.ShirtPage) {
+    Identity.ShirtPage = nullptr;
+  }
+  if (other == Identity.TeamPage) {
+    Identity.TeamPage = nullptr;
+  }
   LumoLevel::OnAbortReferenceTo(other);
 }
 
@@ -566,6 +578,7 @@ void YGMenuLevel::HideAllPages() {
     MenuBar[BarRiot]->Disable();
   }
   HideSeasonPage();
+  HideIdentityPage();
 }
 
 void YGMenuLevel::ShowForced(LumoAnimator* widget) {
@@ -965,7 +978,6 @@ void YGMenuLevel::OnSelectFrame() {
 
 // ---- Multiplayer lobby ----
 
-void YGMenuLevel::UpdatePlayerColours() {}
 void YGMenuLevel::SetupMultiPlayerLogic() {}
 
 void YGMenuLevel::ResetPlayerSlots() {
