@@ -212,6 +212,11 @@ TEST_F(IdentityPageTest, TypedNamesAreUpperCasedAndStoredAsTheProfilesRulesSay) 
   YGMenuIDEdit* field = Page().PlayerField;
   TypeInto(field, "rozav");
   EXPECT_STREQ(field->Text.data(), "ROZAV");
+  // Drawn one pixel down in its one line, the text stays whole frame after
+  // frame.
+  Pulse();
+  Pulse();
+  EXPECT_STREQ(field->Text.data(), "ROZAV");
   struct Case {
     const char* typed;
     const char* stored;
@@ -419,6 +424,25 @@ TEST_F(IdentityPageTest, CreateSelectsANewProfileAndRowsSelectAndFocus) {
   Click(x, y);
   Click(x, y);
   EXPECT_TRUE(Page().PlayerField->Focused);
+}
+
+// Selecting a profile shows its own badges and names: a team name the
+// player typed is not replaced by the badge's.
+TEST_F(IdentityPageTest, SelectingAProfileShowsItsBadgesAndKeepsItsTeamName) {
+  ASSERT_TRUE(OpenIdentityPage(2));
+  YGProfileData* first = ProfileAt(0);
+  first->PlayerIcon = 5;
+  first->TeamIcon = 3;
+  first->SetTeamName("MY CREW");
+  ClickOn(List().RowOf(first));
+  ASSERT_EQ(Current(), first);
+  EXPECT_EQ(MenuLevel->ShirtIndex, 5);
+  EXPECT_EQ(MenuLevel->TeamIndex, 3);
+  EXPECT_STREQ(Page().ShirtPage->Background->Name, "mnshirt05");
+  EXPECT_STREQ(TeamPicture(), "team03");
+  EXPECT_STREQ(first->TeamName, "MY CREW");
+  EXPECT_STREQ(Page().TeamField->Text.data(), "MY CREW");
+  EXPECT_EQ(MenuLevel->OwnPicture, Page().TeamPage->Graphic);
 }
 
 class IdentitySavesTest : public IdentityPageTest {};
