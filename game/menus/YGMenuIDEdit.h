@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "game/menus/YGMenuNameEdit.h"
-
-class YGProfileData;
+#include "game/menus/YGProfileData.h"
 
 // The identity page's player-name and team-name boxes. Taking the focus
 // remembers the current profile; Enter applies both boxes' names to it,
@@ -13,7 +12,7 @@ class YGProfileData;
 class YGMenuIDEdit : public YGMenuNameEdit {
  public:
   // Names travel in chat lines and lobby messages: 31 characters at most.
-  static constexpr int32_t kNameLength = 31;
+  static constexpr int32_t kNameLength = YGProfileData::kMaxNameLength;
 
   const char* GetClassName() const override;
   void DoEnter(LumoControl* previous) override;
