@@ -79,6 +79,11 @@ void YGMenuEdit::Redraw() {
   TextEndY = CaretY;
 }
 
+bool YGMenuEdit::FitsInLines(int32_t& lastLineTop) {
+  lastLineTop = TextOriginTop();
+  return TextEndY <= lastLineTop;
+}
+
 void YGMenuEdit::ShowAccent(bool show) {
   if (AccentPage == nullptr) {
     return;

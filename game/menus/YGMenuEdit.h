@@ -26,6 +26,10 @@ class YGMenuEdit : public LumoEditBox {
   uint8_t InsertCharacter(uint8_t code) override;
   // The text at the box's own origin (right-aligned here).
   void Redraw() override;
+  // One line at the box's own text top: what is typed was checked against
+  // the box's width and length already, so a text ending on that line fits
+  // (the box's line count would not reach a text drawn below the top).
+  bool FitsInLines(int32_t& lastLineTop) override;
 
   void DoForceAnimation() override;
   void DoPreventAnimation() override;

@@ -23,6 +23,7 @@
 #include "game/interface/YGMovieSprite.h"
 #include "game/interface/YGPubMarkers.h"
 #include "game/menus/YGFadeIn.h"
+#include "game/menus/YGIconPage.h"
 #include "game/menus/YGProfileData.h"
 #include "game/menus/YGProfileList.h"
 #include "game/menus/YGIGMenuLoadButton.h"
@@ -139,6 +140,7 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {8, &YGMenuLevel::EnterInGameMenu, kNoButton, EndsNothing},
     {9, &YGMenuLevel::EnterLoadPage, BarLoad, EndsAllUnlessInGame},
     {10, &YGMenuLevel::EnterSavePage, BarLoad, EndsNothing},
+    {11, &YGMenuLevel::EnterIdentity, BarIdentify, EndsAllUnlessInGame},
     {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
     {15, &YGMenuLevel::EnterMultiplayerStart, kNoButton, EndsAllUnlessInGame},
     {16, &YGMenuLevel::EnterServerLevels, kNoButton, EndsClientAndSinglePlayer},
@@ -235,6 +237,7 @@ void YGMenuLevel::Populate() {
 
   BuildMenuBar();
   BuildProfileList();
+  BuildIdentityPage();
   BuildSavePages();
   BuildSeasonPage();
   BuildMultiplayerPages();
@@ -424,6 +427,15 @@ void YGMenuLevel::OnAbortReferenceTo(LumoObject* other) {
   if (other == CreditsScroller) {
     CreditsScroller = nullptr;
   }
+  if (other == OwnPicture) {
+    OwnPicture = nullptr;
+  }
+  if (other == Identity.ShirtPage) {
+    Identity.ShirtPage = nullptr;
+  }
+  if (other == Identity.TeamPage) {
+    Identity.TeamPage = nullptr;
+  }
   LumoLevel::OnAbortReferenceTo(other);
 }
 
@@ -589,6 +601,7 @@ void YGMenuLevel::HideAllPages() {
     MenuBar[BarRiot]->Disable();
   }
   HideSeasonPage();
+  HideIdentityPage();
 }
 
 void YGMenuLevel::ShowForced(LumoAnimator* widget) {

@@ -157,8 +157,39 @@ class YGMenuLevel : public LumoLevel {
   // counter (the end of a server search among them).
   void OnSelectFrame() override;
 
+  // ---- Identity page (YGMenuLevelIdentity.cpp) ----
+
+  // Page 11: its header, the identify button held, and its widgets.
+  void ShowIdentity();
+  // Both name boxes show the profile's names, or nothing without one.
+  void ShowProfileNames(const class YGProfileData* profile);
+  // The two boxes' texts go to the current profile (RenameCurrent).
+  void ApplyNames();
+  // selector 2 or more steps the team badge, else the shirt; the badges
+  // are shown and stored into the current profile.
+  void StepBadge(int32_t selector, int32_t step);
+  // Shows a shirt (kept in 0..23) and a team badge (0 up to the highest
+  // team bitmap of the logos folder; -1 when it cannot be shown, or when
+  // there are none). When rename is set, a new badge names the profile's
+  // team after it.
+  void ShowBadges(int32_t shirt, int32_t team, bool rename = true);
+  // Removes the current profile and its saved games; nothing without one.
+  void RemoveProfile();
+  // The highest n of the logos folder's "Team%02d.bmp" (-1: none); looked
+  // for once.
+  int32_t ProbeTeamMaximum();
+  // The keyboard focus on the player-name (team-name) box, when shown.
+  void FocusNameField(bool team);
+  // The remove and confirm buttons usable only with a current profile,
+  // the badge arrows only where they lead to another badge.
+  void EnableIdentityButtons();
+  // Whether the identity page is shown (or being shown).
+  bool IdentityShown() const { return IdentityOnScreen; }
+
   // ---- Multiplayer lobby (YGMenuLevelMultiplayer.cpp) ----
 
+  // The side colours of a single-player game from the shirt and the
+  // selected campaign level; all eight base colours in any other game.
   void UpdatePlayerColours();
   // Outside single-player games, hands the game type, its settings and the
   // start positions of the occupied slots' players to the logic.
@@ -249,8 +280,9 @@ class YGMenuLevel : public LumoLevel {
   void OnDescriptionTyped(const char* text);
   // Escape and Enter in the save page's description field.
   void CancelSaveName();
-  // Whether an edit box shown over a running game (the save page's
-  // description) has the focus: its Escape is its own, not the backdrop's.
+  // Whether a shown menu edit box (the save page's description, a name
+  // box, ...) has the focus: over a running game its Escape is its own,
+  // not the backdrop's.
   bool TypingFocused() const;
   void ConfirmSaveName(const char* text);
   // Deletes every save of a profile; moves the saves of profiles from
@@ -354,7 +386,8 @@ class YGMenuLevel : public LumoLevel {
   bool Kicked = false;
   bool InGame = false;
   char PlayerName[kNameSize] = "";  // the local profile's player name
-  LumoGraphicNode* OwnPicture = nullptr;  // the player's own picture, not owned
+  // The player's own picture: the identity page's team badge (referenced).
+  LumoGraphicNode* OwnPicture = nullptr;
   // Commands due at frames of the menus.
   std::unique_ptr<LumoCommandList, tObjectDestroyer> CommandList{new LumoCommandList};
   char SlotNames[kSlotCount][kNameSize] = {};
@@ -441,6 +474,28 @@ class YGMenuLevel : public LumoLevel {
   bool OptionSwitches[kSwitchCount] = {};
   // The credits scroller: built hidden; no page shows it.
   YGScrolltje* CreditsScroller = nullptr;
+  // The identity page's widgets: items of the root cell, shown with page 11.
+  struct tIdentityWidgets {
+    class YGMenuIDCreateButton* Create = nullptr;
+    class YGMenuIDRemoveButton* Remove = nullptr;
+    class YGMenuIDEdit* PlayerField = nullptr;
+    class YGMenuIDEdit* TeamField = nullptr;
+    class YGMenuIDColorButton* Colours[4] = {};  // main up, main down, menu up, menu down
+    class YGMenuIDIconButton* Badges[4] = {};    // shirt left, shirt right, team left, team right
+    class YGMenuIDConfirmButton* Confirm = nullptr;
+    class YGIconPage* ShirtPage = nullptr;  // referenced; remade by ShowBadges
+    class YGIconPage* TeamPage = nullptr;
+  };
+  tIdentityWidgets Identity;
+  // The highest team badge (-1: none), probed once.
+  int32_t TeamMaximum = -1;
+  bool TeamsProbed = false;
+  // The team the player last stepped to: a badge that cannot be shown
+  // (team -1) is stepped past from here.
+  int32_t SteppedTeam = -1;
+  // Counts the focus moves to the team box (a box's Enter sees whether
+  // applying the names moved the focus on).
+  uint32_t TeamFocusCount = 0;
 
  private:
   // Which game modes a page ends on entry.
@@ -517,6 +572,15 @@ class YGMenuLevel : public LumoLevel {
   void LaunchServedGame();
   // Page 21 joins the server selected in the list.
   void JoinSelectedServer();
+  // The identity page (YGMenuLevelIdentity.cpp).
+  void BuildIdentityPage();
+  void EnterIdentity();
+  void HideIdentityPage();
+  // The team page's graphic becomes the player's own picture (referenced).
+  void SetOwnPicture(LumoGraphicNode* picture);
+  // A badge page of the identity page, referenced.
+  void SetIdentityPage(class YGIconPage*& field, class YGIconPage* page);
+  bool IdentityOnScreen = false;
   // The season page (YGMenuLevelSeason.cpp).
   void BuildSeasonPage();
   void EnterSeason();

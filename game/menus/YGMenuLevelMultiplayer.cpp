@@ -629,8 +629,6 @@ void YGMenuLevel::SetSettingValue(int32_t setting, int32_t value) {
 
 // ---- The lobby ----
 
-void YGMenuLevel::UpdatePlayerColours() {}
-
 void YGMenuLevel::ResetPlayerSlots() {
   for (int32_t slot = 1; slot < kSlotCount; ++slot) {
     SlotNames[slot][0] = '\0';

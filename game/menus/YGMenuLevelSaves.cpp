@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/DebugFormat.h"
+#include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
@@ -124,6 +125,18 @@ std::vector<tListedSave> ListSaves() {
   } while (ReadFolder(folder, name));
   CloseFolder(folder);
   return saves;
+}
+
+// Whether a shown menu edit box of the list, or of a cell in it, has the
+// keyboard focus.
+bool HasFocusedMenuEdit(const LumoList& list) {
+  return const_cast<LumoList&>(list).VisitItems([](LumoNode* item) {
+    if (const auto* box = dynamic_cast<const YGMenuEdit*>(item)) {
+      return box->Animating && box->Focused;
+    }
+    const auto* cell = dynamic_cast<const LumoCell*>(item);
+    return cell != nullptr && HasFocusedMenuEdit(*cell);
+  });
 }
 
 }  // namespace
@@ -282,10 +295,7 @@ void YGMenuLevel::OnDescriptionTyped(const char* text) {
   Show(page->Action, true);
 }
 
-bool YGMenuLevel::TypingFocused() const {
-  const YGMenuSaveEdit* field = SavePage.Field;
-  return field != nullptr && field->Animating && field->Focused;
-}
+bool YGMenuLevel::TypingFocused() const { return HasFocusedMenuEdit(*this); }
 
 void YGMenuLevel::CancelSaveName() {
   YGMenuSaveEdit* field = SavePage.Field;

@@ -506,6 +506,8 @@ void YGMenuLevel::RunLevelAction(int32_t action) {
       PauseMenuSound(3);
       ShowPage(6);
       ShowBlackScreen();
+      // The sides take their colours before the level makes its things.
+      UpdatePlayerColours();
       if (Game != nullptr) {
         Game->StartGame();
       }

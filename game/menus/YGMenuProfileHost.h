@@ -19,6 +19,14 @@ class YGMenuProfileHost : public YGProfileHost {
   void SetMenuColours(int32_t mainColour, int32_t menuColour) override;
   void SetIconPictures(int32_t playerIcon, int32_t teamIcon) override;
   void MarkProfileChanged() override;
+  void ClearNameFields() override;
+  void ShowProfileNames(const YGProfileData* profile) override;
+  // Only while the identity page is shown; a name box with the focus keeps
+  // it.
+  void ShowIdentityAgain() override;
+  void EnableConfirm() override;
+  void FocusPlayerName() override;
+  void FocusTeamName() override;
 
  private:
   YGMenuLevel& Level;

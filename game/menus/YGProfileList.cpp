@@ -268,13 +268,20 @@ YGProfileData* YGProfileList::CreateProfile() {
   SetCreatedValues(*profile);
   Profiles->Append(profile);
   SetRange(VirtualWidth, Profiles->Count, kRowHeight, kRowsLess);
+  bool selected = false;
   if (RowsShown) {
     if (YGProfileListPage* row = BuildRow(profile)) {
       row->Select();
-      return profile;
+      selected = true;
     }
   }
-  SelectProfile(profile);
+  if (!selected) {
+    SelectProfile(profile);
+  }
+  // The new player types a name first.
+  if (Host != nullptr) {
+    Host->FocusPlayerName();
+  }
   return profile;
 }
 
@@ -292,7 +299,12 @@ void YGProfileList::SelectProfile(YGProfileData* profile) {
     Host->SetMenuColours(Current->MainColor, Current->MenuColor);
     Host->SetPlayerNameText(Current->PlayerName);
     Host->MarkProfileChanged();
+    // Shown again in the profile's colours (a show that selects again
+    // finds the guard set).
+    Host->ShowIdentityAgain();
     Host->SetIconPictures(Current->PlayerIcon, Current->TeamIcon);
+    Host->ShowProfileNames(Current);
+    Host->EnableConfirm();
   }
   selectingProfile = false;
 }
@@ -306,6 +318,7 @@ void YGProfileList::RenameCurrent(const char* name, const char* team) {
   if (SameText(typedName, Current->PlayerName) && SameText(typedTeam, Current->TeamName)) {
     return;
   }
+  const bool nameChanged = !SameText(typedName, Current->PlayerName);
   if (*typedName == '\0') {
     Current->SetPlayerName(kDefaultPlayerName);
   } else if (VisibleCharacters(typedName) < 3 || typedName[0] == ' ') {
@@ -319,6 +332,14 @@ void YGProfileList::RenameCurrent(const char* name, const char* team) {
   Current->SetTeamName(*typedTeam == '\0' ? kDefaultTeamName : typedTeam);
   if (StrLength(Current->TeamName) > static_cast<size_t>(YGProfileData::kMaxNameLength)) {
     Current->TeamName[YGProfileData::kMaxNameLength] = '\0';
+  }
+  // The rows show the new name.
+  if (RowsShown) {
+    PreventAnimation();
+    ForceAnimation();
+  }
+  if (nameChanged && Host != nullptr) {
+    Host->FocusTeamName();
   }
 }
 
@@ -409,6 +430,9 @@ void YGProfileList::Show() {
   Hide();
   if (Profiles->Count == 0) {
     CreateProfile();
+    // Selecting the new profile may have shown the page, and the list,
+    // again: its rows go, so one set is built.
+    Hide();
   }
   RowCount = 0;
   Profiles->VisitItems([this](LumoNode* item) {
@@ -418,6 +442,9 @@ void YGProfileList::Show() {
   RowsShown = true;
   // A loaded list may hold more rows than the view: the bar follows them.
   SetRange(VirtualWidth, Profiles->Count, kRowHeight, kRowsLess);
+  if (Host != nullptr) {
+    Host->ClearNameFields();
+  }
   if (Profiles->Count == 1) {
     SelectProfile(static_cast<YGProfileData*>(Profiles->first));
   }

@@ -24,6 +24,16 @@ class YGProfileHost {
   virtual void SetMenuColours(int32_t mainColour, int32_t menuColour) = 0;
   virtual void SetIconPictures(int32_t playerIcon, int32_t teamIcon) = 0;
   virtual void MarkProfileChanged() = 0;
+  // The identity page around the list (a host without one does nothing):
+  // its two name boxes emptied, or showing a profile's names (none: empty);
+  // the page shown again after a selection; its confirm button usable; the
+  // keyboard focus on the player-name or the team-name box.
+  virtual void ClearNameFields() {}
+  virtual void ShowProfileNames(const YGProfileData* /*profile*/) {}
+  virtual void ShowIdentityAgain() {}
+  virtual void EnableConfirm() {}
+  virtual void FocusPlayerName() {}
+  virtual void FocusTeamName() {}
 };
 
 // The player profiles, kept in the file "Profiles" of the start-up folder
@@ -90,6 +100,7 @@ class YGProfileList : public YGScrollCell {
   void SetFileName(const std::string& name) { FileName = name; }
   std::string GetFileName() const;
   void SetHost(YGProfileHost* host) { Host = host; }
+  YGProfileHost* GetHost() const { return Host; }
 
   bool SaveWhenFreed = false;  // the menus' list; a list of a tool or test is not
   int32_t RowCount = 0;

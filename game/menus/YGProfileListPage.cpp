@@ -187,6 +187,15 @@ bool YGProfileListPage::DoMouseClick(tInputEvent* event) {
   return LumoPage::DoMouseClick(event);
 }
 
+bool YGProfileListPage::DoMouseDoubleClick(tInputEvent* event) {
+  const bool handled = LumoPage::DoMouseDoubleClick(event);
+  YGProfileHost* host = List != nullptr ? List->GetHost() : nullptr;
+  if (MouseOver && host != nullptr) {
+    host->FocusPlayerName();
+  }
+  return handled;
+}
+
 void YGProfileListPage::Unselect() {
   Selected = false;
   Hot = false;

@@ -33,6 +33,8 @@ class YGProfileListPage : public LumoPage {
   bool DoMouseLeave(tInputEvent* event) override;
   bool DoMouseDown(tInputEvent* event) override;
   bool DoMouseClick(tInputEvent* event) override;
+  // A double click sends the player to the player-name box.
+  bool DoMouseDoubleClick(tInputEvent* event) override;
 
   // Places the row for its index in the list (counted from 0).
   void DefineRow(YGProfileList* list, YGProfileData* profile, int32_t index);
