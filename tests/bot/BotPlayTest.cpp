@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bot/YBSector.h"
+#include "bot/YBSituation.h"
 #include "bot/YBThing.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/OrderBuilders.h"
@@ -190,11 +191,29 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   int32_t firstAttack = -1;
   bool humanHurtAfterAttack = false;
   int32_t highestMoney = startMoney;
+  // Frames in which a home's money fell, and by how much player 2's rose
+  // in them.
+  std::vector<std::pair<int32_t, int32_t>> looted;
+  int32_t realisations = 0;
   for (int32_t frame = 0; frame < 3000; ++frame) {
     moneyBefore = GetPlayerParam(kComputer, ParamMoney);
+    int32_t homeBefore[2] = {Money(level, ids.homes[0]), Money(level, ids.homes[1])};
+    const int32_t callsBefore = level.Controller()->GetCallCounter();
+    const YBSituation* rootBefore = level.Controller()->GetRoot();
     ASSERT_NO_THROW(level.Frame());
+    // Only the calls counted 16, 32, ... realise, and each makes a new
+    // root; the first call starts the search.
+    const bool realised = level.Controller()->GetRoot() != rootBefore;
+    EXPECT_EQ(realised, callsBefore == 0 || callsBefore % 16 == 0) << "call " << callsBefore;
+    realisations += realised && callsBefore > 0 ? 1 : 0;
     const int32_t money = GetPlayerParam(kComputer, ParamMoney);
     highestMoney = std::max(highestMoney, money);
+    for (int32_t index = 0; index < 2; ++index) {
+      const int32_t homeNow = Money(level, ids.homes[index]);
+      if (homeNow < homeBefore[index]) {
+        looted.emplace_back(homeBefore[index] - homeNow, money - moneyBefore);
+      }
+    }
     for (int32_t id : ids.computerCrew) {
       const auto* info = level.Info(id);
       if (info != nullptr && (info->Status & StatusAlive) != 0 && (info->Status & StatusInContainer) == 0) {
@@ -258,20 +277,37 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   for (const auto& [before, after] : beerPaid) {
     EXPECT_LT(after, before) << "a give-beer order cost nothing";
   }
+  EXPECT_EQ(realisations, (3000 - 1) / 16);
+  // The broken homes are kicked down and their money goes to player 2.
+  ASSERT_FALSE(looted.empty());
+  for (const auto& [taken, gained] : looted) {
+    EXPECT_EQ(gained, taken);
+  }
   EXPECT_TRUE(humanHurtAfterAttack);
   EXPECT_EQ(BotLines(Log()), std::vector<std::string>{});
 }
 
-TEST_F(BotPlayTest, ThePolicePatrolBesidePlayerTwo) {
+TEST_F(BotPlayTest, ThePolicePatrolAndArrestARioter) {
   const Kinds kinds;
   BotPlayLevel level(true);
   ASSERT_NO_THROW(level.Start());
-  bool arrested = false;
+  // Crew units the controller holds as criminals (for fighting and
+  // looting), and those of them a policeman arrested.
+  std::set<int32_t> rioters;
+  std::set<int32_t> arrestedRioters;
   for (int32_t frame = 0; frame < 3000; ++frame) {
     ASSERT_NO_THROW(level.Frame());
     for (int32_t id : level.Ids().computerCrew) {
       const ThingInfo* info = level.Info(id);
-      arrested = arrested || (info != nullptr && (info->Status & kStatusArrested) != 0);
+      if (info == nullptr) {
+        continue;
+      }
+      if (level.Controller()->GetCriminal(id) != nullptr) {
+        rioters.insert(id);
+      }
+      if ((info->Status & kStatusArrested) != 0 && rioters.count(id) != 0) {
+        arrestedRioters.insert(id);
+      }
     }
   }
   std::map<std::string, int32_t> counts;
@@ -283,11 +319,12 @@ TEST_F(BotPlayTest, ThePolicePatrolBesidePlayerTwo) {
     shown += " " + name + "=" + std::to_string(count);
   }
   std::printf("orders with the police over 3000 frames:%s\n", shown.c_str());
-  // The police patrol their sectors; no crew of this level turns rioter
-  // within the run, so arrests, gas and cordons are counted, not required.
+  std::printf("%zu rioters, %zu of them arrested\n", rioters.size(), arrestedRioters.size());
+  // The police patrol their sectors and go for the crew that loots.
   EXPECT_GT(counts["3:patrol"], 0) << shown;
+  EXPECT_GT(counts["3:arrest"] + counts["3:gas"] + counts["3:cordon"], 0) << shown;
+  EXPECT_FALSE(arrestedRioters.empty());
   EXPECT_EQ(counts["1:select"], 0) << shown;
-  std::printf("a computer crew unit %s arrested\n", arrested ? "was" : "was never");
   EXPECT_EQ(BotLines(Log()), std::vector<std::string>{});
 }
 
