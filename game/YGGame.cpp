@@ -130,6 +130,9 @@ bool YGGame::RunGame() {
       StartMenu(false, 0, 0, kMainMenuPage);
       return;
     }
+    // A kept level keeps its loader: the computer players of the game
+    // played so far go before the reset frees the records they hold.
+    DropComputerPlayers();
     LogicStart();
     // The logic's map went with its reset; the next map event hands the
     // loader the new one.
@@ -241,6 +244,21 @@ bool YGGame::StartLogic() {
     }
   });
   return started;
+}
+
+void YGGame::DropComputerPlayers() {
+  if (KnowledgeListener) {
+    KnowledgeListener->SetController(nullptr);
+    KnowledgeListener->SetBots(nullptr);
+  }
+  if (TaskListener) {
+    TaskListener->SetBots(nullptr);
+  }
+  if (LevelLoader != nullptr) {
+    // The controller refers to the bots: it goes first.
+    LevelLoader->MasterMind.reset();
+    LevelLoader->BotList.reset();
+  }
 }
 
 void YGGame::Restart() {
