@@ -130,9 +130,6 @@ bool YGGame::RunGame() {
       StartMenu(false, 0, 0, kMainMenuPage);
       return;
     }
-    // A kept level keeps its loader: the computer players of the game
-    // played so far go before the reset frees the records they hold.
-    DropComputerPlayers();
     LogicStart();
     // The logic's map went with its reset; the next map event hands the
     // loader the new one.

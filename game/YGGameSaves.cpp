@@ -14,6 +14,7 @@
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
 #include "framework/LumoEngine.h"
+#include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
 #include "game/YGView.h"
@@ -250,6 +251,11 @@ bool YGGame::LoadGame(const char* path) {
 
     KeptLoadedLevel = LevelLoader != nullptr && LevelLoader->LevelName != nullptr &&
                       std::strcmp(LevelLoader->LevelName, levelName) == 0;
+    // A kept loader's computer players go while the logic's records they
+    // hold still exist (the game's start resets the logic).
+    if (KeptLoadedLevel) {
+      DropComputerPlayers();
+    }
     std::snprintf(LevelName, sizeof LevelName, "%s", levelName);
     Restart();
     if (!KeptLoadedLevel) {
@@ -270,6 +276,12 @@ bool YGGame::LoadGame(const char* path) {
       if (Engine != nullptr) {
         Engine->RequestLevel(loader);
       }
+    }
+    // Nothing of the game played so far goes on in the loaded one: the
+    // orders its last frame sent, and those its bots sent as their tasks
+    // were stopped, are dropped.
+    if (SinglePlayer) {
+      CommsDropQueued();
     }
     StartViewX = viewX;
     StartViewY = viewY;

@@ -60,41 +60,6 @@ class SelectionListener : public YLEventListener {
   const int32_t& frame_;
 };
 
-// Calls back once, when the logic tells of its first thing.
-class FirstThingListener : public YLEventListener {
- public:
-  explicit FirstThingListener(std::function<void()> callback) : callback_(std::move(callback)) {}
-  void EventThing(ThingInfo*, const char*) override {
-    if (callback_) {
-      callback_();
-      callback_ = nullptr;
-    }
-  }
-
- private:
-  std::function<void()> callback_;
-};
-
-// A member of an archive, whole; empty when it is missing.
-std::string MemberBytes(const std::string& archiveName, const char* member) {
-  CompoundHandle archive = OpenCompound(archiveName.c_str(), false);
-  if (archive == nullptr) {
-    return "";
-  }
-  std::string bytes;
-  uint32_t offset = 0;
-  uint32_t size = 0;
-  if (LookupCompound(archive, member, offset, size) != nullptr) {
-    std::unique_ptr<LumoFileStream, tObjectDestroyer> stream(new LumoFileStream);
-    if (stream->OpenCompoundEntry(archive) == archive) {
-      bytes.resize(size);
-      EXPECT_TRUE(size == 0 || stream->ReadBlock(bytes.data(), size));
-    }
-  }
-  CloseCompound(archive);
-  return bytes;
-}
-
 // The units the controller holds as criminals, in slot order (empty slots
 // left out).
 std::vector<uint32_t> CriminalIds(const YBMasterMind& controller) {
@@ -117,33 +82,7 @@ std::vector<int32_t> ObjectiveKinds(const YBMasterMind& controller) {
   return kinds;
 }
 
-class ComputerPlayerGameTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_TRUE(StartProgram());
-    WriteLevel(ComputerPlayerLevel(), "botlevel");
-  }
-
-  bool Reload(const std::string& path) {
-    std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", path.c_str());
-    Game->RunGame();
-    return PulseUntilRunning();
-  }
-
-  static std::string WriteSave(const std::string& name,
-                               const std::vector<std::pair<std::string, std::string>>& members) {
-    char folder[kMaxPathSize] = "";
-    EXPECT_TRUE(GetFolderName(FolderProgram, folder));
-    CreateFolder((std::string(folder) + "save").c_str());
-    ArchiveWriter writer(SavePath(name).c_str());
-    for (const auto& [member, bytes] : members) {
-      EXPECT_TRUE(writer.AddBytes(member.c_str(), bytes));
-    }
-    EXPECT_TRUE(writer.Close());
-    return SavePath(name);
-  }
-};
+using ComputerPlayerGameTest = ComputerPlayerGame;
 
 TEST_F(ComputerPlayerGameTest, TheControllerKnowsTheLevelsThingsFromItsLoad) {
   ASSERT_TRUE(PlayLevel("botlevel"));

@@ -7,11 +7,14 @@
 // "Player1", "Bot2" and "Police3".
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
+#include "base/LumoFileStream.h"
 #include "base/LumoMemoryStream.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
@@ -20,6 +23,11 @@
 #include "game/YGLevel.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
+#include "logic/core/YLEventListener.h"
+#include "runtime/Compound.h"
+#include "runtime/FileNames.h"
+#include "runtime/Folders.h"
+#include "tools/ArchiveWriter.h"
 #include "tests/bot/BotPlayLevel.h"
 
 namespace game_testing {
@@ -78,5 +86,71 @@ inline void RecordBroadcasts(std::vector<bot_play::SentPackage>& sent, const int
     });
   }
 }
+
+// Calls back once, when the logic tells of its first thing.
+class FirstThingListener : public YLEventListener {
+ public:
+  explicit FirstThingListener(std::function<void()> callback) : callback_(std::move(callback)) {}
+  void EventThing(ThingInfo*, const char*) override {
+    if (callback_) {
+      callback_();
+      callback_ = nullptr;
+    }
+  }
+
+ private:
+  std::function<void()> callback_;
+};
+
+// A member of an archive, whole; empty when it is missing.
+inline std::string MemberBytes(const std::string& archiveName, const char* member) {
+  CompoundHandle archive = OpenCompound(archiveName.c_str(), false);
+  if (archive == nullptr) {
+    return "";
+  }
+  std::string bytes;
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  if (LookupCompound(archive, member, offset, size) != nullptr) {
+    std::unique_ptr<LumoFileStream, tObjectDestroyer> stream(new LumoFileStream);
+    if (stream->OpenCompoundEntry(archive) == archive) {
+      bytes.resize(size);
+      EXPECT_TRUE(size == 0 || stream->ReadBlock(bytes.data(), size));
+    }
+  }
+  CloseCompound(archive);
+  return bytes;
+}
+
+// The program with the level "botlevel" written.
+class ComputerPlayerGame : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_TRUE(StartProgram());
+    WriteLevel(ComputerPlayerLevel(), "botlevel");
+  }
+
+  // Plays the save of that path as the menus load one.
+  bool Reload(const std::string& path) {
+    std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", path.c_str());
+    Game->RunGame();
+    return PulseUntilRunning();
+  }
+
+  // A save archive of the members given (name, bytes), in the save folder.
+  static std::string WriteSave(const std::string& name,
+                               const std::vector<std::pair<std::string, std::string>>& members) {
+    char folder[kMaxPathSize] = "";
+    EXPECT_TRUE(GetFolderName(FolderProgram, folder));
+    CreateFolder((std::string(folder) + "save").c_str());
+    ArchiveWriter writer(SavePath(name).c_str());
+    for (const auto& [member, bytes] : members) {
+      EXPECT_TRUE(writer.AddBytes(member.c_str(), bytes));
+    }
+    EXPECT_TRUE(writer.Close());
+    return SavePath(name);
+  }
+};
 
 }  // namespace game_testing
