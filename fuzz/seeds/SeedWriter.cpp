@@ -64,6 +64,7 @@ constexpr SeedTarget kTargets[] = {
     {"SavegameHead", WriteSavegameHeadSeeds},
     {"LevelListTitle", WriteLevelListTitleSeeds},
     {"ChatLine", WriteChatLineSeeds},
+    {"Bot", WriteBotPlaySaveSeeds},
 };
 
 }  // namespace

@@ -56,3 +56,4 @@ bool WriteSeed(const std::filesystem::path& folder, const std::string& name,
                const std::string& bytes);
 void WriteSavegameHeadSeeds(const std::filesystem::path& folder);
 void WriteLevelListTitleSeeds(const std::filesystem::path& folder);
+void WriteBotPlaySaveSeeds(const std::filesystem::path& folder);

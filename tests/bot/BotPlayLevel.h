@@ -216,12 +216,14 @@ class BotPlayLevel {
 
   // Frees the controller, bots and listeners and stops the logic.
   void Stop() {
+    // The controller stops the bots' tasks as it goes, and a stopped task
+    // may still send orders: the pending ones are freed after it.
+    controller_.reset();
+    bots_.reset();
     for (COrderPackage* package : pending_) {
       DeleteOrderPackage(package);
     }
     pending_.clear();
-    controller_.reset();
-    bots_.reset();
     if (started_) {
       LogicStop();
       started_ = false;
