@@ -374,6 +374,12 @@ void CommsSend(COrderPackage* package) {
 
 bool CommsFlush(uint32_t frame) { return State().comms != nullptr && State().comms->Flush(frame); }
 
+void CommsDropQueued() {
+  if (State().comms != nullptr) {
+    State().comms->DropQueued();
+  }
+}
+
 // ---- Serving a game ----
 
 bool CommsStartServer(ycCommsCallBacks* callbacks, ycServerRecord* record, uint32_t latency) {

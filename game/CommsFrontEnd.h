@@ -30,6 +30,9 @@ void CommsCreateClient(ConnectionData* connection);
 void CommsSend(COrderPackage* package);
 // Whether the frame may run; false without a comms object.
 bool CommsFlush(uint32_t frame);
+// Forgets the orders sent and not yet delivered (a single-player game
+// loaded over the running one).
+void CommsDropQueued();
 
 // ---- Serving a game ----
 

@@ -35,6 +35,8 @@ class YCommsBase {
   // True when the frame may run now (its due orders were delivered); false:
   // wait and ask again with the same frame.
   virtual bool Flush(uint32_t frame);
+  // Forgets the orders sent and not yet delivered.
+  virtual void DropQueued() {}
   // An order frame that the connection's reader read whole. False when the
   // peer broke the order of frames: the caller closes the connection.
   virtual bool Receive(ConnectionData* connection, ycOrderFrame& frame);

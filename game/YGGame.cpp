@@ -243,6 +243,21 @@ bool YGGame::StartLogic() {
   return started;
 }
 
+void YGGame::DropComputerPlayers() {
+  if (KnowledgeListener) {
+    KnowledgeListener->SetController(nullptr);
+    KnowledgeListener->SetBots(nullptr);
+  }
+  if (TaskListener) {
+    TaskListener->SetBots(nullptr);
+  }
+  if (LevelLoader != nullptr) {
+    // The controller refers to the bots: it goes first.
+    LevelLoader->MasterMind.reset();
+    LevelLoader->BotList.reset();
+  }
+}
+
 void YGGame::Restart() {
   Guarded("(INT)Unhandled exception during YGGame::Restart()\n", [&] {
     DropLevel(GameLevel);

@@ -176,6 +176,10 @@ class YGGame {
   // Makes the listener when missing and registers it with the logic.
   void RegisterListeners();
   void FreeBlocks();
+  // Destroys the loader's controller and bot list and lets the listeners
+  // forget them: they hold the logic's records of its things, so they go
+  // while those still exist.
+  void DropComputerPlayers();
 };
 
 // Reads one member of a save archive whole into a new block (the old one

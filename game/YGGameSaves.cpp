@@ -9,10 +9,12 @@
 #include <new>
 
 #include "base/DebugFormat.h"
+#include "base/LumoClass.h"
 #include "base/LumoFileStream.h"
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
 #include "framework/LumoEngine.h"
+#include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
 #include "game/YGView.h"
@@ -169,9 +171,13 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
     WriteMember(archive.get(), *stream, "cogito", path, [&] { return LogicSave(stream.get()); });
     // A game without computer players has neither: its save loads without
     // their state.
+    // The controller's class record is older than its criminal records: a
+    // record of the class's own version leaves them out, and the loaded
+    // game would forget every crime. It is written with the version of its
+    // newest property.
     if (LevelLoader != nullptr && LevelLoader->MasterMind) {
       WriteMember(archive.get(), *stream, "MasterMind", path,
-                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), 0); });
+                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), kVersion_1_6_0_7); });
     }
     if (LevelLoader != nullptr && LevelLoader->BotList) {
       WriteMember(archive.get(), *stream, "BotList", path,
@@ -245,6 +251,11 @@ bool YGGame::LoadGame(const char* path) {
 
     KeptLoadedLevel = LevelLoader != nullptr && LevelLoader->LevelName != nullptr &&
                       std::strcmp(LevelLoader->LevelName, levelName) == 0;
+    // A kept loader's computer players go while the logic's records they
+    // hold still exist (the game's start resets the logic).
+    if (KeptLoadedLevel) {
+      DropComputerPlayers();
+    }
     std::snprintf(LevelName, sizeof LevelName, "%s", levelName);
     Restart();
     if (!KeptLoadedLevel) {
@@ -265,6 +276,12 @@ bool YGGame::LoadGame(const char* path) {
       if (Engine != nullptr) {
         Engine->RequestLevel(loader);
       }
+    }
+    // Nothing of the game played so far goes on in the loaded one: the
+    // orders its last frame sent, and those its bots sent as their tasks
+    // were stopped, are dropped.
+    if (SinglePlayer) {
+      CommsDropQueued();
     }
     StartViewX = viewX;
     StartViewY = viewY;

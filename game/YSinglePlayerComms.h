@@ -11,6 +11,7 @@ class YSinglePlayerComms : public YCommsBase {
  public:
   void Send(COrderPackage* package) override;
   bool Flush(uint32_t frame) override;
+  void DropQueued() override { queue_.clear(); }
 
  private:
   std::deque<ycPackagePointer> queue_;

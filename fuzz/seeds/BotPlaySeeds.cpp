@@ -1,10 +1,13 @@
 // The computer player's test level: its "MasterMind" records, as a level
 // designer writes them through the objectives' properties.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "base/LumoClass.h"
+#include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
 #include "fuzz/seeds/SeedRecords.h"
 #include "fuzz/seeds/Seeds.h"
@@ -20,5 +23,22 @@ void WriteBotPlaySeeds(const std::filesystem::path& folder) {
     }
     WriteSeed(folder, withPolice ? "play-level-police.mm" : "play-level.mm",
               std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_7));
+  }
+}
+
+void WriteBotPlaySaveSeeds(const std::filesystem::path& folder) {
+  // The records a save of the test level holds once the crews loot, drink
+  // and are arrested: objectives, criminal records, and bots with tasks.
+  try {
+    bot_play::BotPlayLevel level(true);
+    level.Start();
+    for (int32_t frame = 0; frame < 400; ++frame) {
+      level.Frame();
+    }
+    WriteSeed(folder, "play-level-save.mm",
+              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_7));
+    WriteSeed(folder, "play-level-save.bots", std::string(1, '\1') + SeedRecordOf(*level.Bots()));
+  } catch (const std::runtime_error&) {
+    // A level that does not play writes no seeds (the bot play tests fail).
   }
 }

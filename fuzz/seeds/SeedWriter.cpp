@@ -67,6 +67,7 @@ constexpr SeedTarget kTargets[] = {
     {"TutorialText", WriteTutorialTextSeeds},
     {"GameTypeSettings", WriteGameTypeSettingsSeeds},
     {"ServerInfo", WriteServerInfoSeeds},
+    {"Bot", WriteBotPlaySaveSeeds},
 };
 
 }  // namespace

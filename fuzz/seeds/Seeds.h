@@ -59,3 +59,4 @@ void WriteLevelListTitleSeeds(const std::filesystem::path& folder);
 void WriteTutorialTextSeeds(const std::filesystem::path& folder);
 void WriteGameTypeSettingsSeeds(const std::filesystem::path& folder);
 void WriteServerInfoSeeds(const std::filesystem::path& folder);
+void WriteBotPlaySaveSeeds(const std::filesystem::path& folder);

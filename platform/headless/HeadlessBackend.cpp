@@ -133,6 +133,12 @@ class HeadlessBackend final : public Backend {
     copy.width = frame.width;
     copy.height = frame.height;
     copy.bitsPerPixel = frame.bitsPerPixel;
+    // The last frame's pixel storage is reused: a game presents every
+    // frame, and a fresh buffer each time costs more than the copy.
+    {
+      std::lock_guard lock(State().mutex);
+      copy.pixels.swap(State().lastFrame.pixels);
+    }
     copy.pixels.resize(rowBytes * static_cast<size_t>(frame.height));
     for (int32_t row = 0; row < frame.height; ++row) {
       const uint8_t* source = frame.pixels + static_cast<size_t>(row) * static_cast<size_t>(frame.pitch);

@@ -52,6 +52,9 @@ namespace bot_play {
 inline constexpr int32_t kHuman = 1;
 inline constexpr int32_t kComputer = 2;
 inline constexpr int32_t kPolice = 3;
+// The homes' hit points at the start: below the breaking point (0.4), so
+// six kicks (0.05 each through the homes' armour) wreck them.
+inline constexpr float kBrokenHomeHp = 0.3f;
 
 // An order a bot broadcast: the frame it was sent in, its kind and bytes.
 struct SentPackage {
@@ -213,12 +216,14 @@ class BotPlayLevel {
 
   // Frees the controller, bots and listeners and stops the logic.
   void Stop() {
+    // The controller stops the bots' tasks as it goes, and a stopped task
+    // may still send orders: the pending ones are freed after it.
+    controller_.reset();
+    bots_.reset();
     for (COrderPackage* package : pending_) {
       DeleteOrderPackage(package);
     }
     pending_.clear();
-    controller_.reset();
-    bots_.reset();
     if (started_) {
       LogicStop();
       started_ = false;
@@ -280,16 +285,27 @@ class BotPlayLevel {
   // The things, in the order of their ids.
   void BuildThings() {
     ids_ = {};
-    auto make = [](const char* keyword, int32_t x, int32_t y, int32_t owner) {
+    auto makeInfo = [](const char* keyword, int32_t x, int32_t y, int32_t owner) {
       ThingInfo* info = CreateThing(keyword, x, y, 0, 0, owner);
       if (info == nullptr) {
         throw std::runtime_error(std::string("CreateThing made no ") + keyword);
       }
-      return info->Tid;
+      return info;
+    };
+    auto make = [&](const char* keyword, int32_t x, int32_t y, int32_t owner) {
+      return makeInfo(keyword, x, y, owner)->Tid;
     };
     ids_.pub = make("Pub01-Bulldog", 2, 28, kComputer);
-    ids_.homes[0] = make("Home01-House", 14, 28, 0);
-    ids_.homes[1] = make("Home01-House", 26, 28, 0);
+    // The homes stand broken, as a riot before the level leaves them: an
+    // unowned home in its normal state admits no player's unit, so only a
+    // broken one can be entered and kicked down for its money. Below the
+    // breaking point the home turns broken at its first tick.
+    const int32_t homeColumns[2] = {14, 26};
+    for (int32_t index = 0; index < 2; ++index) {
+      ThingInfo* home = makeInfo("Home01-House", homeColumns[index], 28, 0);
+      home->Hp = kBrokenHomeHp;
+      ids_.homes[index] = home->Tid;
+    }
     const char* computerCrew[] = {"UnitLeader", "UnitRat", "UnitRat", "UnitYobbozer", "UnitYobbozer", "UnitRozav"};
     for (int32_t index = 0; index < 6; ++index) {
       ids_.computerCrew.push_back(make(computerCrew[index], 5 + index % 3, 33 + index / 3, kComputer));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bot/YBSector.h"
+#include "bot/YBSituation.h"
 #include "bot/YBThing.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/OrderBuilders.h"
@@ -21,6 +22,7 @@
 #include "support/DebugLogReader.h"
 #include "support/TempFolder.h"
 #include "tests/bot/BotPlayLevel.h"
+#include "tests/bot/BotPlayRecord.h"
 
 namespace bot_play {
 namespace {
@@ -90,11 +92,6 @@ int32_t Money(const BotPlayLevel& level, int32_t id) {
   return building != nullptr ? building->Money : -1;
 }
 
-// One recorded run: the orders and the state hash after every frame.
-struct PlayRecord {
-  std::vector<SentPackage> sent;
-  std::vector<uint64_t> hashes;
-};
 
 PlayRecord PlayFrames(BotPlayLevel& level, int32_t frames) {
   PlayRecord run;
@@ -112,29 +109,6 @@ PlayRecord PlayFresh(bool withPolice, int32_t frames) {
   return PlayFrames(level, frames);
 }
 
-// Where two runs first part: empty when they agree.
-std::string FirstDifference(const PlayRecord& expected, const PlayRecord& actual) {
-  const size_t orders = std::min(expected.sent.size(), actual.sent.size());
-  for (size_t index = 0; index < orders; ++index) {
-    if (!(expected.sent[index] == actual.sent[index])) {
-      return "order " + std::to_string(index) + ": " + Describe(expected.sent[index]) + " against " +
-             Describe(actual.sent[index]);
-    }
-  }
-  if (expected.sent.size() != actual.sent.size()) {
-    return "order counts " + std::to_string(expected.sent.size()) + " and " + std::to_string(actual.sent.size());
-  }
-  const size_t frames = std::min(expected.hashes.size(), actual.hashes.size());
-  for (size_t frame = 0; frame < frames; ++frame) {
-    if (expected.hashes[frame] != actual.hashes[frame]) {
-      return "state of frame " + std::to_string(frame);
-    }
-  }
-  if (expected.hashes.size() != actual.hashes.size()) {
-    return "frame counts differ";
-  }
-  return {};
-}
 
 TEST(BotPlayRecordTest, AMismatchNamesTheFirstDifferingOrderOrFrame) {
   const PlayRecord base{{{16, 2, 3, {2, 0, 0, 0, 4}}, {16, 2, 5, {2, 0, 0, 0, 30}}}, {11, 12, 13}};
@@ -190,11 +164,29 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   int32_t firstAttack = -1;
   bool humanHurtAfterAttack = false;
   int32_t highestMoney = startMoney;
+  // Frames in which a home's money fell, and by how much player 2's rose
+  // in them.
+  std::vector<std::pair<int32_t, int32_t>> looted;
+  int32_t realisations = 0;
   for (int32_t frame = 0; frame < 3000; ++frame) {
     moneyBefore = GetPlayerParam(kComputer, ParamMoney);
+    int32_t homeBefore[2] = {Money(level, ids.homes[0]), Money(level, ids.homes[1])};
+    const int32_t callsBefore = level.Controller()->GetCallCounter();
+    const YBSituation* rootBefore = level.Controller()->GetRoot();
     ASSERT_NO_THROW(level.Frame());
+    // Only the calls counted 16, 32, ... realise, and each makes a new
+    // root; the first call starts the search.
+    const bool realised = level.Controller()->GetRoot() != rootBefore;
+    EXPECT_EQ(realised, callsBefore == 0 || callsBefore % 16 == 0) << "call " << callsBefore;
+    realisations += realised && callsBefore > 0 ? 1 : 0;
     const int32_t money = GetPlayerParam(kComputer, ParamMoney);
     highestMoney = std::max(highestMoney, money);
+    for (int32_t index = 0; index < 2; ++index) {
+      const int32_t homeNow = Money(level, ids.homes[index]);
+      if (homeNow < homeBefore[index]) {
+        looted.emplace_back(homeBefore[index] - homeNow, money - moneyBefore);
+      }
+    }
     for (int32_t id : ids.computerCrew) {
       const auto* info = level.Info(id);
       if (info != nullptr && (info->Status & StatusAlive) != 0 && (info->Status & StatusInContainer) == 0) {
@@ -258,20 +250,37 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   for (const auto& [before, after] : beerPaid) {
     EXPECT_LT(after, before) << "a give-beer order cost nothing";
   }
+  EXPECT_EQ(realisations, (3000 - 1) / 16);
+  // The broken homes are kicked down and their money goes to player 2.
+  ASSERT_FALSE(looted.empty());
+  for (const auto& [taken, gained] : looted) {
+    EXPECT_EQ(gained, taken);
+  }
   EXPECT_TRUE(humanHurtAfterAttack);
   EXPECT_EQ(BotLines(Log()), std::vector<std::string>{});
 }
 
-TEST_F(BotPlayTest, ThePolicePatrolBesidePlayerTwo) {
+TEST_F(BotPlayTest, ThePolicePatrolAndArrestARioter) {
   const Kinds kinds;
   BotPlayLevel level(true);
   ASSERT_NO_THROW(level.Start());
-  bool arrested = false;
+  // Crew units the controller holds as criminals (for fighting and
+  // looting), and those of them a policeman arrested.
+  std::set<int32_t> rioters;
+  std::set<int32_t> arrestedRioters;
   for (int32_t frame = 0; frame < 3000; ++frame) {
     ASSERT_NO_THROW(level.Frame());
     for (int32_t id : level.Ids().computerCrew) {
       const ThingInfo* info = level.Info(id);
-      arrested = arrested || (info != nullptr && (info->Status & kStatusArrested) != 0);
+      if (info == nullptr) {
+        continue;
+      }
+      if (level.Controller()->GetCriminal(id) != nullptr) {
+        rioters.insert(id);
+      }
+      if ((info->Status & kStatusArrested) != 0 && rioters.count(id) != 0) {
+        arrestedRioters.insert(id);
+      }
     }
   }
   std::map<std::string, int32_t> counts;
@@ -283,11 +292,12 @@ TEST_F(BotPlayTest, ThePolicePatrolBesidePlayerTwo) {
     shown += " " + name + "=" + std::to_string(count);
   }
   std::printf("orders with the police over 3000 frames:%s\n", shown.c_str());
-  // The police patrol their sectors; no crew of this level turns rioter
-  // within the run, so arrests, gas and cordons are counted, not required.
+  std::printf("%zu rioters, %zu of them arrested\n", rioters.size(), arrestedRioters.size());
+  // The police patrol their sectors and go for the crew that loots.
   EXPECT_GT(counts["3:patrol"], 0) << shown;
+  EXPECT_GT(counts["3:arrest"] + counts["3:gas"] + counts["3:cordon"], 0) << shown;
+  EXPECT_FALSE(arrestedRioters.empty());
   EXPECT_EQ(counts["1:select"], 0) << shown;
-  std::printf("a computer crew unit %s arrested\n", arrested ? "was" : "was never");
   EXPECT_EQ(BotLines(Log()), std::vector<std::string>{});
 }
 
@@ -295,58 +305,6 @@ TEST_F(BotPlayTest, ThePolicePatrolBesidePlayerTwo) {
 // fights.
 constexpr int32_t kCompareFrames = 600;
 
-// A run's orders and hashes as bytes, to hand from a child process back.
-void WriteRun(const std::filesystem::path& file, const PlayRecord& run) {
-  std::ofstream out(file, std::ios::binary);
-  auto put = [&](int64_t value) {
-    for (int32_t shift = 0; shift < 64; shift += 8) {
-      out.put(static_cast<char>((static_cast<uint64_t>(value) >> shift) & 0xFFu));
-    }
-  };
-  put(static_cast<int64_t>(run.sent.size()));
-  for (const SentPackage& sent : run.sent) {
-    put(sent.frame);
-    put(sent.bot);
-    put(sent.kind);
-    put(static_cast<int64_t>(sent.bytes.size()));
-    out.write(reinterpret_cast<const char*>(sent.bytes.data()), static_cast<std::streamsize>(sent.bytes.size()));
-  }
-  put(static_cast<int64_t>(run.hashes.size()));
-  for (uint64_t hash : run.hashes) {
-    put(static_cast<int64_t>(hash));
-  }
-}
-
-PlayRecord ReadRun(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  auto get = [&]() {
-    uint64_t value = 0;
-    for (int32_t shift = 0; shift < 64 && in; shift += 8) {
-      value |= static_cast<uint64_t>(static_cast<uint8_t>(in.get())) << shift;
-    }
-    return value;
-  };
-  PlayRecord run;
-  const uint64_t orders = get();
-  for (uint64_t index = 0; index < orders && in; ++index) {
-    SentPackage sent;
-    sent.frame = static_cast<int32_t>(get());
-    sent.bot = static_cast<int32_t>(get());
-    sent.kind = static_cast<int16_t>(get());
-    const uint64_t length = get();
-    if (length > (1u << 16)) {
-      break;
-    }
-    sent.bytes.resize(length);
-    in.read(reinterpret_cast<char*>(sent.bytes.data()), static_cast<std::streamsize>(length));
-    run.sent.push_back(std::move(sent));
-  }
-  const uint64_t frames = get();
-  for (uint64_t index = 0; index < frames && in; ++index) {
-    run.hashes.push_back(get());
-  }
-  return run;
-}
 
 class BotPlayDeterminismTest : public BotPlayTest, public ::testing::WithParamInterface<bool> {};
 

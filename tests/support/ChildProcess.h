@@ -24,4 +24,24 @@ inline int RunInChild(const std::function<void()>& body) {
   return WEXITSTATUS(status);
 }
 
+// The same in two halves, so that the test goes on while the child runs:
+// StartInChild answers the child's process id (-1 when none could be
+// made), WaitForChild its exit code as RunInChild gives it.
+inline pid_t StartInChild(const std::function<void()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    std::_Exit(99);
+  }
+  return child;
+}
+
+inline int WaitForChild(pid_t child) {
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
 }  // namespace testing_support

@@ -1,0 +1,148 @@
+// A saved single-player game with computer players goes on the same way
+// each time it is loaded: in this process and in others.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ComputerPlayerLevel.h"
+#include "GameFixture.h"
+#include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBTaskBeer.h"
+#include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
+#include "runtime/CdAudio.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+#include "tests/bot/BotPlayRecord.h"
+#include "tests/logic/scenario/Scenario.h"
+
+namespace game_testing {
+namespace {
+
+// Frames played after each load.
+constexpr int32_t kFramesAfterLoad = 500;
+// The frame from which the saves are taken: past the first realisations,
+// with the crews at work.
+constexpr uint32_t kFirstSaveFrame = 160;
+constexpr int32_t kLastSaveFrame = 900;
+
+// A started beer task of player 2 between two of its payments.
+bool BeerBetweenPayments() {
+  YBBot* bot = LevelLoader->BotList->GetBot(bot_play::kComputer);
+  for (int32_t index = 0; bot != nullptr && index < bot->GetTaskCount(); ++index) {
+    auto* beer = dynamic_cast<YBTaskBeer*>(bot->GetTask(index));
+    if (beer != nullptr && beer->IsStarted() && beer->PaymentCounter > 0 &&
+        beer->PaymentCounter < YBTaskBeer::kPaymentCalls) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct SavePoint {
+  const char* name;
+  // True at the frame to save in.
+  std::function<bool()> due;
+};
+
+const SavePoint kSavePoints[] = {
+    {"CycleStart", [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 0; }},
+    {"CycleSecond", [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 1; }},
+    {"CycleLast", [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 15; }},
+    {"BeerBetweenPayments",
+     [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 7 && BeerBetweenPayments(); }},
+};
+
+class ComputerPlayerSaveDeterminismTest : public ComputerPlayerGame,
+                                          public ::testing::WithParamInterface<SavePoint> {
+ protected:
+  static std::filesystem::path RunFile(int32_t child) {
+    return testing_support::TestFolder() / ("run" + std::to_string(child));
+  }
+
+  // Loads the save and plays on: every bot's orders (its broadcast
+  // function wrapped from the moment the game made it, each package
+  // stamped with the logic's frame) and the state hash after each frame.
+  // No GoogleTest calls: a child process runs it too.
+  bot_play::PlayRecord ContinueFrom(const std::string& path) {
+    bot_play::PlayRecord run;
+    int32_t frame = -1;
+    std::unique_ptr<FirstThingListener, tObjectDestroyer> wrapper(
+        new FirstThingListener([&] { RecordBroadcasts(run.sent, frame); }));
+    std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", path.c_str());
+    Game->RunGame();
+    if (!LogicListener(wrapper.get()) || !PulseUntilRunning()) {
+      return {};
+    }
+    for (int32_t played = 0; played < kFramesAfterLoad; ++played) {
+      frame = static_cast<int32_t>(GetFrame());
+      Frames(1);
+      run.hashes.push_back(scenario::StateHash());
+    }
+    // The game goes on with the game's own broadcast function.
+    for (int32_t index = 0; index < LevelLoader->BotList->Count; ++index) {
+      LevelLoader->BotList->GetBot(index)->SetBroadcast([](COrderPackage* package) { CommsSend(package); });
+    }
+    return run;
+  }
+};
+
+TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAlike) {
+  const SavePoint& point = GetParam();
+  ASSERT_TRUE(PlayLevel("botlevel"));
+  while (!point.due() && GetFrame() < static_cast<uint32_t>(kLastSaveFrame)) {
+    Frames(1);
+  }
+  ASSERT_TRUE(point.due()) << "no frame to save in up to " << kLastSaveFrame;
+  ASSERT_TRUE(Game->SaveGame(1, point.name, point.name));
+  const std::string path = SavePath(point.name);
+
+  // Two children load the save while this process loads it twice.
+  // The disc's music streams on a thread of its own, which a child would
+  // not have: the music stops first, and each game starts its own.
+  StopCDAudio();
+  pid_t children[2] = {-1, -1};
+  for (int32_t child = 0; child < 2; ++child) {
+    const std::filesystem::path file = RunFile(child);
+    children[child] = testing_support::StartInChild([&] {
+      // Blocks of varied size first, so the game's objects land elsewhere.
+      std::vector<std::unique_ptr<uint8_t[]>> blocks;
+      for (int32_t index = 0; index < 50 + 40 * child; ++index) {
+        blocks.emplace_back(new uint8_t[static_cast<size_t>(16 + (index * 7919 + child * 131) % 5000)]);
+      }
+      try {
+        bot_play::WriteRun(file, ContinueFrom(path));
+      } catch (...) {
+        std::_Exit(2);
+      }
+      std::_Exit(0);
+    });
+  }
+  const bot_play::PlayRecord first = ContinueFrom(path);
+  const bot_play::PlayRecord second = ContinueFrom(path);
+  int codes[2] = {0, 0};
+  for (int32_t child = 0; child < 2; ++child) {
+    codes[child] = testing_support::WaitForChild(children[child]);
+  }
+  ASSERT_EQ(first.hashes.size(), static_cast<size_t>(kFramesAfterLoad));
+  ASSERT_FALSE(first.sent.empty());
+  EXPECT_EQ(bot_play::FirstDifference(first, second), "") << "second load in this process";
+  for (int32_t child = 0; child < 2; ++child) {
+    ASSERT_EQ(codes[child], 0) << "child " << child;
+    EXPECT_EQ(bot_play::FirstDifference(first, bot_play::ReadRun(RunFile(child))), "") << "child " << child;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavePoints, ComputerPlayerSaveDeterminismTest, ::testing::ValuesIn(kSavePoints),
+                         [](const ::testing::TestParamInfo<SavePoint>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace game_testing
