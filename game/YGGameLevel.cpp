@@ -23,6 +23,8 @@
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGPopupWindow.h"
+#include "game/interface/YGScoreBoard.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/TriggerExports.h"
@@ -87,8 +89,14 @@ void YGGameLevel::OnPopulate() {
     // Before the minimap panel, which moves it as it opens.
     CreateMessageWindow();
     CreatePanels();
+    CreatePopupWindow();
     CreateInputParts();
-    CreateMouse(CreateScreenCell());
+    {
+      LumoCell* screen = CreateScreenCell();
+      // The board's rows before the pointer, which so stays on top.
+      CreateScoreBoard(screen);
+      CreateMouse(screen);
+    }
     if (Game != nullptr) {
       Game->StartLogic();
     }
@@ -186,6 +194,9 @@ void YGGameLevel::OnSelectFrame() {
 
 void YGGameLevel::RunCompleteFrame() {
   Guarded("(INT) Unhandled exception during PopupWindow::GO()/hidden()\n", [&] {
+    if (WaitingShown && PopupWindow != nullptr) {
+      PopupWindow->HideWaiting();
+    }
     WaitingShown = false;
     WaitingFrames = 0;
     // The command pop-up blocks clicks while it is unfolded; there is none
@@ -208,6 +219,7 @@ void YGGameLevel::RunCompleteFrame() {
   });
   Guarded("(INT) Unhandled exception in YGMPScores::Update\n", [&] {
     if (!IsSinglePlayer() || (MenuLevel != nullptr && ShowsScoreBoard(MenuLevel->GameMode))) {
+      RunScoreBoard();
       ScoreBoardShown = true;
     }
   });
@@ -216,12 +228,13 @@ void YGGameLevel::RunCompleteFrame() {
 void YGGameLevel::RunWaitingFrame() {
   Guarded("(INT) Unhandled exception during PopupWindow::Wait()\n", [&] {
     WaitingFrames += 1;
-    if (WaitingFrames >= kWaitingPopupFrame && !WaitingShown) {
+    const bool showNow = (WaitingFrames >= kWaitingPopupFrame && !WaitingShown) || WaitingAtOnce;
+    WaitingAtOnce = false;
+    if (showNow) {
       WaitingShown = true;
-    }
-    if (WaitingAtOnce) {
-      WaitingShown = true;
-      WaitingAtOnce = false;
+      if (PopupWindow != nullptr) {
+        PopupWindow->ShowWaiting();
+      }
     }
   });
 }
