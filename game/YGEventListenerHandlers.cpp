@@ -24,6 +24,7 @@
 #include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMap.h"
+#include "game/interface/YGPopupWindow.h"
 #include "game/interface/YGShortcutPanel.h"
 #include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
@@ -431,8 +432,12 @@ void YGEventListener::EventUnknownOrder(int32_t length, const void* payload) {
             }
             return;
           case 'P':
-            if (LocalPlayer() == 1 && Game != nullptr) {
-              Game->StartMenu(true, 0, 0, kPausePage);
+            if (LocalPlayer() == 1) {
+              if (Game != nullptr) {
+                Game->StartMenu(true, 0, 0, kPausePage);
+              }
+            } else if (PopupWindow != nullptr) {
+              PopupWindow->ShowPaused();
             }
             return;
           case 'S': {

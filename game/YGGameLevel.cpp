@@ -25,6 +25,8 @@
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
 #include "game/interface/YGPopupMenu.h"
+#include "game/interface/YGPopupWindow.h"
+#include "game/interface/YGScoreBoard.h"
 #include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
@@ -91,13 +93,18 @@ void YGGameLevel::OnPopulate() {
     // Before the minimap panel, which moves it as it opens.
     CreateMessageWindow();
     CreatePanels();
+    CreatePopupWindow();
     CreateTutorial();
     CreateTargetDesignator();
     CreateInputParts();
-    // The command pop-up lies on the screen under the pointer.
-    LumoCell* screen = CreateScreenCell();
-    CreateCommandPopup(screen);
-    CreateMouse(screen);
+    {
+      LumoCell* screen = CreateScreenCell();
+      // The command pop-up and the board's rows lie on the screen under the
+      // pointer, which so stays on top.
+      CreateCommandPopup(screen);
+      CreateScoreBoard(screen);
+      CreateMouse(screen);
+    }
     if (Game != nullptr) {
       Game->StartLogic();
     }
@@ -199,6 +206,9 @@ void YGGameLevel::OnSelectFrame() {
 
 void YGGameLevel::RunCompleteFrame() {
   Guarded("(INT) Unhandled exception during PopupWindow::GO()/hidden()\n", [&] {
+    if (WaitingShown && PopupWindow != nullptr) {
+      PopupWindow->HideWaiting();
+    }
     WaitingShown = false;
     WaitingFrames = 0;
     ClicksBlocked = CommandPopup != nullptr && CommandPopup->Unfolded();
@@ -223,6 +233,7 @@ void YGGameLevel::RunCompleteFrame() {
   });
   Guarded("(INT) Unhandled exception in YGMPScores::Update\n", [&] {
     if (!IsSinglePlayer() || (MenuLevel != nullptr && ShowsScoreBoard(MenuLevel->GameMode))) {
+      RunScoreBoard();
       ScoreBoardShown = true;
     }
   });
@@ -231,12 +242,13 @@ void YGGameLevel::RunCompleteFrame() {
 void YGGameLevel::RunWaitingFrame() {
   Guarded("(INT) Unhandled exception during PopupWindow::Wait()\n", [&] {
     WaitingFrames += 1;
-    if (WaitingFrames >= kWaitingPopupFrame && !WaitingShown) {
+    const bool showNow = (WaitingFrames >= kWaitingPopupFrame && !WaitingShown) || WaitingAtOnce;
+    WaitingAtOnce = false;
+    if (showNow) {
       WaitingShown = true;
-    }
-    if (WaitingAtOnce) {
-      WaitingShown = true;
-      WaitingAtOnce = false;
+      if (PopupWindow != nullptr) {
+        PopupWindow->ShowWaiting();
+      }
     }
   });
 }

@@ -13,6 +13,7 @@ class LumoFontNode;
 class YGGameLevel;
 class YGThing;
 class YGView;
+class YGScoreBoard;
 
 // The frames counted by every game level's complete frames, program-wide.
 extern uint32_t GameFrameCounter;
@@ -144,6 +145,9 @@ class YGGameLevel : public YGYobbozerzLevel {
   int32_t MusicPendingFrames = 0;
   int32_t MusicCheckCountdown = 0;
   bool WaitingShown = false;  // the "waiting" state of the pop-up
+  // The score board while this level lives; its rows are items of the
+  // screen cell.
+  std::unique_ptr<YGScoreBoard> OwnScoreBoard;
   // The view over the world (program-wide while this level lives).
   std::unique_ptr<YGView, tObjectDestroyer> OwnView;
 
@@ -169,7 +173,12 @@ class YGGameLevel : public YGYobbozerzLevel {
   // that holds the mouse pointer.
   LumoCell* CreateScreenCell();
   void CreateMouse(LumoCell* screen);
-  static void ForgetScreenParts();
+  void CreatePopupWindow();
+  void CreateScoreBoard(LumoCell* screen);
+  // The score board of the frame: in games with other players and in the
+  // single-player levels that keep a score.
+  void RunScoreBoard();
+  void ForgetScreenParts();
   // The training script: made on every level, populated on the training
   // level alone; told when the level starts; forgotten when it is freed.
   void CreateTutorial();

@@ -6,6 +6,8 @@
 #include "game/YGThing.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGMouse.h"
+#include "game/interface/YGPopupWindow.h"
+#include "game/interface/YGScoreBoard.h"
 #include "logic/core/ThingInfo.h"
 
 namespace {
@@ -30,6 +32,14 @@ void YGGameLevel::CreateMessageWindow() {
   window->Populate();
 }
 
+void YGGameLevel::CreatePopupWindow() {
+  auto* window = new YGPopupWindow;
+  PopupWindow = window;
+  Append(window);
+  window->Populate();
+  window->PreventAnimation();
+}
+
 LumoCell* YGGameLevel::CreateScreenCell() {
   auto* cell = new LumoCell;
   Append(cell);
@@ -43,6 +53,19 @@ void YGGameLevel::CreateMouse(LumoCell* screen) {
   MousePointer = mouse;
   screen->Append(mouse);
   mouse->Populate();
+}
+
+void YGGameLevel::CreateScoreBoard(LumoCell* screen) {
+  OwnScoreBoard = std::make_unique<YGScoreBoard>(screen);
+  ScoreBoard = OwnScoreBoard.get();
+  OwnScoreBoard->Build();
+}
+
+void YGGameLevel::RunScoreBoard() {
+  if (ScoreBoard != nullptr) {
+    ScoreBoard->Show();
+    ScoreBoard->Update();
+  }
 }
 
 void YGGameLevel::ShowPointerOf(YGThing* thing) {
@@ -61,4 +84,6 @@ void YGGameLevel::ShowPointerOf(YGThing* thing) {
 void YGGameLevel::ForgetScreenParts() {
   MessageWindow = nullptr;
   MousePointer = nullptr;
+  PopupWindow = nullptr;
+  OwnScoreBoard.reset();
 }

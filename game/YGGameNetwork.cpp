@@ -23,6 +23,7 @@
 #include "game/YGLevel.h"
 #include "game/YGPictureExchange.h"
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGPopupWindow.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/OrderBuilders.h"
 #include "network/ConnectionData.h"
@@ -155,7 +156,13 @@ void ReadGameTypeSettings(YGGame& game, const LobbyMessage& message) {
 
 void ReadPauseState(YGGame& game, const LobbyMessage& message) {
   if (game.Client) {
-    // The paused pop-up shows or hides once the pop-up exists.
+    if (PopupWindow != nullptr) {
+      if (message.pause == 'P') {
+        PopupWindow->ShowPaused();
+      } else {
+        PopupWindow->HidePaused();
+      }
+    }
     return;
   }
   if (message.pause == 'P') {

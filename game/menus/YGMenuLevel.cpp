@@ -21,6 +21,7 @@
 #include "game/YGGameNetwork.h"
 #include "game/YGLevel.h"
 #include "game/interface/YGMovieSprite.h"
+#include "game/interface/YGPopupWindow.h"
 #include "game/interface/YGPubMarkers.h"
 #include "game/menus/YGFadeIn.h"
 #include "game/menus/YGIconPage.h"
@@ -930,11 +931,34 @@ void YGMenuLevel::LeaveGame() {
   Game->ResetSession();
 }
 
-void YGMenuLevel::ExitGame(int32_t) {
-  // The server and client branches ask first and return to page 15.
-  if (Game != nullptr && Game->SinglePlayer) {
-    Game->StartMenu(true, 0, 0, 8);
+void YGMenuLevel::ExitGame(int32_t mode) {
+  if (Game == nullptr) {
+    return;
   }
+  if (Game->SinglePlayer) {
+    Game->StartMenu(true, 0, 0, 8);
+    return;
+  }
+  if (!Game->Server && !Game->Client) {
+    return;
+  }
+  // A network game asks first; the answer comes back confirmed.
+  if (mode == 0) {
+    if (PopupWindow != nullptr) {
+      PopupWindow->AskExit();
+    }
+    return;
+  }
+  if (Game->Server) {
+    InGame = false;
+    Game->StopServer();
+  } else {
+    Game->StopClient();
+  }
+  // The game level stays paused until the menus continue on page 15 and
+  // the pending return leaves the game.
+  Game->StartMenu(true, 0, 0, 15);
+  PendingReturn = true;
 }
 
 void YGMenuLevel::ShowCreditsPage() {
