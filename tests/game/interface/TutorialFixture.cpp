@@ -40,7 +40,7 @@ void TutorialTest::SetUp() {
   globalMembers.emplace_back("tutorial.txt", Texts());
   globalMembers.emplace_back("tut01.wav", SoundOf(10));
   for (int32_t step = 2; step <= 22; ++step) {
-    char name[16] = "";
+    char name[24] = "";
     std::snprintf(name, sizeof name, "tut%02d.wav", static_cast<int>(step));
     globalMembers.emplace_back(name, SoundOf(1));
   }
