@@ -98,6 +98,7 @@ constexpr HeaderTitle kHeaderTitles[] = {
     {"mnid", "IDENTITY", nullptr},               {"mnseason", "SEASON", nullptr},
     {"mnservers", "MULTIPLAYER", nullptr},        {"mnsave", "SAVE GAME", nullptr},
     {"mnload", "LOAD GAME", nullptr},             {"mnoptions", "OPTIONS", nullptr},
+    {"mnmhead", "MULTIPLAYER", nullptr},
 };
 
 const HeaderTitle* TitleOf(const std::string& mask) {

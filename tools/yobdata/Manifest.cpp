@@ -159,7 +159,8 @@ void AddMenus(Builder& builder) {
                   "mnbtrestart", "mnbtsave", "mnbtmain"},
                  "click");
   // The masks the pages' headers and the button column are blended through.
-  for (const char* header : {"mnihead", "mnphead", "mnid", "mnseason", "mnservers", "mnsave", "mnload", "mnoptions"}) {
+  for (const char* header : {"mnihead", "mnphead", "mnid", "mnseason", "mnservers", "mnmhead", "mnsave", "mnload",
+                             "mnoptions"}) {
     builder.Alpha(header, "headermask", 355, 380);
   }
   builder.Alpha("mnpbutti", "columnmask", 311, 480);
