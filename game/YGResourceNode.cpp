@@ -60,6 +60,8 @@ bool YGResourceNode::LoadData(LumoStream* stream, const LumoProperty*) {
     }
     if (resource == nullptr) {
       DebugPrint("(RES) Couldn't read duplicate %s from resource\n", DebugText(Name));
+    } else {
+      resource->KeyUnkeyedFrames();
     }
   }
   SetResource(resource);

@@ -515,6 +515,9 @@ YGThingResource* YGResourceSet::LoadResourceFile(const char* name) {
                DebugClassName(object));
     DestroyObject(object);
   }
+  if (resource != nullptr) {
+    resource->KeyUnkeyedFrames();
+  }
   return resource;
 }
 

@@ -198,6 +198,15 @@ void YGThingResource::VisitStoredFrames(const tFrameVisit& visit) const {
   }
 }
 
+void YGThingResource::KeyUnkeyedFrames() {
+  VisitStoredFrames([](LumoSequenceNode& frame, int32_t, int32_t, int32_t) {
+    LumoGraphicNode* graphic = frame.Graphic();
+    if (graphic != nullptr && graphic->SourceKey.Mode == KeyNone) {
+      graphic->SetTransparent();
+    }
+  });
+}
+
 void YGThingResource::RecomputeBox() {
   int64_t minX = kEmptyMin;
   int64_t minY = kEmptyMin;

@@ -71,6 +71,12 @@ class YGThingResource : public LumoObjects {
   using tFrameVisit = std::function<void(LumoSequenceNode& frame, int32_t sequence, int32_t colour, int32_t moveId)>;
   void VisitStoredFrames(const tFrameVisit& visit) const;
 
+  // Gives every stored frame whose graphic carries no source key the engine's
+  // transparent colour as its key; frames keyed already keep their key. Run
+  // on every resource as it is read, since the frame pictures are drawn on
+  // the key colour and would otherwise show it as a box round the thing.
+  void KeyUnkeyedFrames();
+
   tCharStr Name = nullptr;
   int32_t MinX = kEmptyMin;
   int32_t MinY = kEmptyMin;

@@ -11,6 +11,11 @@ class YGMMenuHomeButton : public LumoPage {
   static constexpr int32_t kWidth = 215;
   static constexpr int32_t kHeight = 35;
 
+  // Defines the page at the layout offset: the size of the home picture with
+  // no colour of its own, so the picture drawn beneath it shows through,
+  // and the whole rectangle takes the pointer.
+  void DefineAt(int32_t layoutLeft, int32_t layoutTop);
+
   const char* GetClassName() const override;
   bool DoMouseDown(tInputEvent* event) override;
 };

@@ -365,10 +365,10 @@ void YGMenuLevel::ConfigureFonts() {
 }
 
 void YGMenuLevel::BuildMenuBar() {
-  HomePicture = new YGMMenuHomeButton;
+  auto* home = new YGMMenuHomeButton;
+  HomePicture = home;
   RootCell->Append(HomePicture);
-  HomePicture->DefineBlank(YGMMenuHomeButton::kLeft + Layout.Left, YGMMenuHomeButton::kTop + Layout.Top,
-                           YGMMenuHomeButton::kWidth, YGMMenuHomeButton::kHeight, nullptr);
+  home->DefineAt(Layout.Left, Layout.Top);
   HomePicture->SetInput(true);
   HomePicture->SetMouseInput(true);
   HomePicture->Enable();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "MenuFixture.h"
 #include "framework/LumoEngine.h"
@@ -9,6 +11,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "game/menus/YGKrinkleCreditsPage.h"
 #include "game/menus/YGMMenuHomeButton.h"
+#include "platform/Testing.h"
 
 namespace menu_testing {
 namespace {
@@ -94,6 +97,31 @@ TEST_F(CreditsPageTest, TheHomePictureOpensThePageOnlyOnTheMainMenu) {
   MenuLevel->ShowPage(5);
   Pulse();
   Click(YGMMenuHomeButton::kLeft + kOffsetLeft + 5, YGMMenuHomeButton::kTop + kOffsetTop + 5);
+  EXPECT_NE(MenuLevel->CreditsPage, nullptr);
+}
+
+// The home picture has no colour of its own: the main menu's background
+// shows through all of it, and a click near its far corner still opens the
+// credits.
+TEST_F(CreditsPageTest, TheHomePictureShowsTheMenuBeneathItAndTakesClicksAllOver) {
+  WriteCreditsMedia();
+  ASSERT_TRUE(StartMenus(800));
+  ASSERT_TRUE(SkipToMainMenu());
+  Pulse();
+  ASSERT_TRUE(MenuLevel->HomePicture->Animating);
+  const int32_t left = YGMMenuHomeButton::kLeft + kOffsetLeft;
+  const int32_t top = YGMMenuHomeButton::kTop + kOffsetTop;
+  const int32_t right = left + YGMMenuHomeButton::kWidth - 1;
+  const int32_t bottom = top + YGMMenuHomeButton::kHeight - 1;
+  const platform::testing::PresentedFrame frame = platform::testing::LastPresentedFrame();
+  const uint32_t beneath = platform::testing::PresentedPixel(frame, left - 1, top);
+  ASSERT_NE(beneath, ConvertRGB(Rgb(0, 0, 0))) << "the menu beneath is not black, so a black strip would show";
+  for (const auto& [x, y] : std::initializer_list<std::pair<int32_t, int32_t>>{
+           {left, top}, {right, top}, {left, bottom}, {right, bottom}, {(left + right) / 2, (top + bottom) / 2}}) {
+    EXPECT_EQ(platform::testing::PresentedPixel(frame, x, y), beneath) << x << "," << y;
+  }
+  Click(right - 1, bottom - 1);
+  Pulse();
   EXPECT_NE(MenuLevel->CreditsPage, nullptr);
 }
 

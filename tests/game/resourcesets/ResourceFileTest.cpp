@@ -137,6 +137,45 @@ TEST_F(ResourceFileTest, EachGraphicIsWrittenOnceAndFoundTheSecondTime) {
   EXPECT_TRUE(CheckFile(SharedFile("Blue.bmp").c_str()));
 }
 
+// Thing pictures are drawn on the transparent colour: a frame read from a
+// resource file or an inline duplicate without a key of its own is given
+// that colour as its key, so drawing it leaves what lies beneath; a frame
+// keyed already keeps its key.
+TEST_F(ResourceFileTest, ReadFramesAreKeyedWithTheTransparentColourUnlessKeyedAlready) {
+  const sRGB magenta = Rgb(255, 0, 255);
+  LumoGraphicNode* figure = AddGraphic("Figure", 3, 1, magenta);
+  SetGraphicPixel(figure->Graphic(), 1, 0, ConvertRGB(Rgb(255, 0, 0)));
+  LumoGraphicNode* boxed = AddGraphic("Boxed", 2, 2, Rgb(0, 0, 0));
+  boxed->SetSourceKey(Rgb(0, 0, 0));
+  LumoGraphicNode* copied = AddGraphic("Copied", 2, 2, magenta);
+  AddNode(*set, "Walker", 0, MakeThing("Walker", {{figure, boxed}}));
+  AddNode(*set, "Walker1", 1, MakeThing("Walker", {{copied}}));
+  MakeCurrentCompound({{"Walker.ygt", RecordOfNode(*set, "Walker")}});
+  const std::string record = RecordOf(*set);
+  for (LumoGraphicNode* graphic : {figure, boxed, copied}) {
+    if (graphic != boxed) {
+      graphic->ClearSourceKey();
+    }
+  }
+
+  YGResourceSet* loaded = LoadedSet(record);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->FindNode("Walker")->Resource(), nullptr);
+  ASSERT_NE(loaded->FindNode("Walker1")->Resource(), nullptr);
+  for (LumoGraphicNode* graphic : {figure, copied}) {
+    SCOPED_TRACE(graphic->Name);
+    EXPECT_EQ(graphic->SourceKey.Mode, static_cast<uint32_t>(KeyColor));
+    EXPECT_EQ(ConvertRGB(graphic->SourceKey.Low), ConvertRGB(magenta));
+  }
+  EXPECT_EQ(ConvertRGB(boxed->SourceKey.Low), ConvertRGB(Rgb(0, 0, 0)));
+
+  LumoGraphicNode* ground = AddGraphic("Ground", 3, 1, Rgb(255, 255, 255));
+  ASSERT_TRUE(ground->Copy(figure, 0, 0));
+  EXPECT_EQ(GetGraphicPixel(ground->Graphic(), 0, 0), ConvertRGB(Rgb(255, 255, 255)));
+  EXPECT_EQ(GetGraphicPixel(ground->Graphic(), 1, 0), ConvertRGB(Rgb(255, 0, 0)));
+  EXPECT_EQ(GetGraphicPixel(ground->Graphic(), 2, 0), ConvertRGB(Rgb(255, 255, 255)));
+}
+
 TEST_F(ResourceFileTest, NullAndForeignResourcesAreNotSaved) {
   EXPECT_FALSE(set->SaveResource(nullptr));
   EXPECT_TRUE(LogHas("(RES) SaveResource(NULL) will do you no good\n"));

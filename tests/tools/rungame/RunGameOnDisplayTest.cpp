@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -278,8 +279,9 @@ bool SaveGrab(const ScreenGrab& grab, const std::filesystem::path& path) {
   picture.Width = grab.width;
   picture.Height = grab.height;
   for (const uint32_t pixel : grab.pixels) {
-    picture.Pixels.push_back(sRGB{static_cast<uint8_t>(pixel >> 16),
-                                  static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)});
+    // sRGB holds blue first: name the fields so red stays red.
+    picture.Pixels.push_back(sRGB{.Blue = static_cast<uint8_t>(pixel), .Green = static_cast<uint8_t>(pixel >> 8),
+                                  .Red = static_cast<uint8_t>(pixel >> 16)});
   }
   const std::string bytes = BitmapBytes(picture);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -363,6 +365,28 @@ std::unique_ptr<ChildProgram> StartGame(const VirtualDisplay& display,
                           {"YOB_RUNTIME_DIR", folder.string()},
                           {"LSAN_OPTIONS", LeakOptions()}}),
       log);
+}
+
+// A kept screenshot shows the screen's colours: an orange pixel is stored
+// as blue 0x00, green 0x80, red 0xFF where the file's pixels begin.
+TEST(RunGameOnDisplayTest, AKeptScreenshotKeepsRedAndBlueInPlace) {
+  const std::filesystem::path path = testing_support::TestFolder() / "grab.bmp";
+  ScreenGrab grab;
+  grab.width = 1;
+  grab.height = 1;
+  grab.pixels = {0xFF8000};
+  ASSERT_TRUE(SaveGrab(grab, path));
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 14u);
+  uint32_t pixelsAt = 0;
+  for (int32_t index = 3; index >= 0; --index) {
+    pixelsAt = pixelsAt << 8 | static_cast<uint8_t>(bytes[10 + static_cast<size_t>(index)]);
+  }
+  ASSERT_GE(bytes.size(), static_cast<size_t>(pixelsAt) + 3);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[pixelsAt]), 0x00);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[pixelsAt + 1]), 0x80);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[pixelsAt + 2]), 0xFF);
 }
 
 TEST(RunGameOnDisplayTest, TheWindowShowsTheStartPageAndClosingItEndsTheGame) {
