@@ -1,11 +1,14 @@
 #include "game/menus/MenuLook.h"
 
+#include "framework/LumoAnimator.h"
+#include "framework/LumoControl.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontList.h"
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSound.h"
 #include "game/menus/YGMenuTables.h"
 
@@ -49,5 +52,38 @@ void PlayMenuSoundEntry(int32_t entry) {
 void RunMenuTimerPass() {
   if (Engine != nullptr) {
     Engine->Timer();
+  }
+}
+
+void ShowMenuWidget(LumoAnimator* widget, bool show) {
+  if (widget == nullptr) {
+    return;
+  }
+  if (show) {
+    widget->ForceAnimation();
+  } else {
+    widget->PreventAnimation();
+  }
+}
+
+void EnableMenuControl(LumoControl* control, bool enabled) {
+  if (control == nullptr) {
+    return;
+  }
+  if (enabled) {
+    control->Enable();
+  } else {
+    control->Disable();
+  }
+}
+
+void HoldMenuButton(YGMenuPButton* button, bool held) {
+  if (button == nullptr) {
+    return;
+  }
+  if (held) {
+    button->Hold();
+  } else {
+    button->Release();
   }
 }

@@ -4,8 +4,11 @@
 
 #include "runtime/Graphics.h"
 
+class LumoAnimator;
+class LumoControl;
 class LumoFontNode;
 class LumoPage;
+class YGMenuPButton;
 
 // What the menus' lists and edit boxes share: the accent colour they switch
 // to, the font they write in, and their sounds.
@@ -27,3 +30,9 @@ void ShowRowInAccent(LumoPage* row, bool accent);
 void PlayMenuSoundEntry(int32_t entry);
 // One engine timer pass at once, so a pressed look shows before the action.
 void RunMenuTimerPass();
+// A page's widgets are shown by forcing their animation and hidden by
+// preventing it; enabled or disabled; held down or released. A widget that
+// was never made (null) is left alone.
+void ShowMenuWidget(LumoAnimator* widget, bool show);
+void EnableMenuControl(LumoControl* control, bool enabled);
+void HoldMenuButton(YGMenuPButton* button, bool held);

@@ -12,6 +12,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "game/PlayerColourTable.h"
 #include "game/YGGame.h"
+#include "game/menus/MenuLook.h"
 #include "game/menus/YGIconPage.h"
 #include "game/menus/YGIdentityTables.h"
 #include "game/menus/YGMenuIDColorButton.h"
@@ -81,28 +82,6 @@ constexpr tArrowRecord kBadgeArrows[4] = {
     {kTeamRightLeft, kBadgeButtonTop, 1, "mnbscrr", nullptr},
 };
 enum tBadgeArrow : int32_t { ShirtLeft = 0, ShirtRight, TeamLeft, TeamRight };
-
-void Show(LumoAnimator* widget, bool show) {
-  if (widget == nullptr) {
-    return;
-  }
-  if (show) {
-    widget->ForceAnimation();
-  } else {
-    widget->PreventAnimation();
-  }
-}
-
-void SetEnabled(LumoControl* control, bool enabled) {
-  if (control == nullptr) {
-    return;
-  }
-  if (enabled) {
-    control->Enable();
-  } else {
-    control->Disable();
-  }
-}
 
 // A page button on its face (and mask), clicking with entry 12 and no
 // hover sound; hidden.
@@ -200,8 +179,8 @@ void YGMenuLevel::BuildIdentityPage() {
   // The badges of the profile loaded, hidden: the team's is the player's
   // own picture from the start.
   ShowBadges(ShirtIndex, TeamIndex, false);
-  Show(Identity.ShirtPage, false);
-  Show(Identity.TeamPage, false);
+  ShowMenuWidget(Identity.ShirtPage, false);
+  ShowMenuWidget(Identity.TeamPage, false);
 }
 
 // ---- The page ----
@@ -218,54 +197,54 @@ void YGMenuLevel::ShowIdentity() {
   if (MenuBar[BarIdentify] != nullptr) {
     MenuBar[BarIdentify]->Hold();
   }
-  Show(Identity.Create, true);
-  Show(Identity.Remove, true);
+  ShowMenuWidget(Identity.Create, true);
+  ShowMenuWidget(Identity.Remove, true);
   // The boxes first: making or selecting a profile in the list fills and
   // focuses them.
-  Show(Identity.PlayerField, true);
-  Show(Identity.TeamField, true);
+  ShowMenuWidget(Identity.PlayerField, true);
+  ShowMenuWidget(Identity.TeamField, true);
   for (YGMenuIDColorButton* button : Identity.Colours) {
-    Show(button, true);
+    ShowMenuWidget(button, true);
   }
   for (YGMenuIDIconButton* button : Identity.Badges) {
-    Show(button, true);
+    ShowMenuWidget(button, true);
   }
-  Show(Identity.Confirm, true);
-  Show(ProfileList, true);
+  ShowMenuWidget(Identity.Confirm, true);
+  ShowMenuWidget(ProfileList, true);
   EnableIdentityButtons();
 }
 
 void YGMenuLevel::HideIdentityPage() {
   IdentityOnScreen = false;
-  Show(Identity.Create, false);
-  Show(Identity.Remove, false);
-  Show(Identity.PlayerField, false);
-  Show(Identity.TeamField, false);
+  ShowMenuWidget(Identity.Create, false);
+  ShowMenuWidget(Identity.Remove, false);
+  ShowMenuWidget(Identity.PlayerField, false);
+  ShowMenuWidget(Identity.TeamField, false);
   for (YGMenuIDColorButton* button : Identity.Colours) {
-    Show(button, false);
+    ShowMenuWidget(button, false);
   }
   for (YGMenuIDIconButton* button : Identity.Badges) {
-    Show(button, false);
+    ShowMenuWidget(button, false);
   }
-  Show(Identity.Confirm, false);
-  Show(Identity.ShirtPage, false);
-  Show(Identity.TeamPage, false);
-  Show(ProfileList, false);
+  ShowMenuWidget(Identity.Confirm, false);
+  ShowMenuWidget(Identity.ShirtPage, false);
+  ShowMenuWidget(Identity.TeamPage, false);
+  ShowMenuWidget(ProfileList, false);
 }
 
 void YGMenuLevel::EnableIdentityButtons() {
   const bool current = ProfileList != nullptr && ProfileList->IndexOfCurrent() >= 0;
-  SetEnabled(Identity.Remove, current);
-  SetEnabled(Identity.Confirm, current);
+  EnableMenuControl(Identity.Remove, current);
+  EnableMenuControl(Identity.Confirm, current);
   if (current && Identity.Confirm != nullptr && IdentityOnScreen) {
     Identity.Confirm->ForceAnimation();
   }
   // A badge that cannot be shown is stepped past from the one asked for.
   const int32_t team = TeamIndex == -1 ? SteppedTeam : TeamIndex;
-  SetEnabled(Identity.Badges[ShirtLeft], ShirtIndex >= 1);
-  SetEnabled(Identity.Badges[ShirtRight], ShirtIndex < kShirtCount - 1);
-  SetEnabled(Identity.Badges[TeamLeft], team >= 1);
-  SetEnabled(Identity.Badges[TeamRight], team < TeamMaximum);
+  EnableMenuControl(Identity.Badges[ShirtLeft], ShirtIndex >= 1);
+  EnableMenuControl(Identity.Badges[ShirtRight], ShirtIndex < kShirtCount - 1);
+  EnableMenuControl(Identity.Badges[TeamLeft], team >= 1);
+  EnableMenuControl(Identity.Badges[TeamRight], team < TeamMaximum);
 }
 
 void YGMenuLevel::FocusNameField(bool team) {
@@ -350,8 +329,8 @@ void YGMenuLevel::ShowBadges(int32_t shirt, int32_t team, bool rename) {
   if (team == -1) {
     remake(Identity.TeamPage, kTeamPageLeft, kNoTeamPicture);
   }
-  Show(Identity.ShirtPage, true);
-  Show(Identity.TeamPage, true);
+  ShowMenuWidget(Identity.ShirtPage, true);
+  ShowMenuWidget(Identity.TeamPage, true);
   SetOwnPicture(Identity.TeamPage != nullptr ? Identity.TeamPage->Graphic : nullptr);
   ShirtIndex = shirt;
   TeamIndex = team;

@@ -106,39 +106,6 @@ constexpr const char* kLevelFolder = "mplevel";
 constexpr int32_t kCupContest = 1;
 constexpr int32_t kCupPlayer = 3;
 
-void Show(LumoAnimator* widget, bool show) {
-  if (widget == nullptr) {
-    return;
-  }
-  if (show) {
-    widget->ForceAnimation();
-  } else {
-    widget->PreventAnimation();
-  }
-}
-
-void SetEnabled(LumoControl* control, bool enabled) {
-  if (control == nullptr) {
-    return;
-  }
-  if (enabled) {
-    control->Enable();
-  } else {
-    control->Disable();
-  }
-}
-
-void SetHeld(YGMenuPButton* button, bool held) {
-  if (button == nullptr) {
-    return;
-  }
-  if (held) {
-    button->Hold();
-  } else {
-    button->Release();
-  }
-}
-
 LumoFontNode* SecondFont() {
   if (Engine == nullptr || !Engine->FontList) {
     return nullptr;
@@ -285,32 +252,32 @@ void YGMenuLevel::HideMultiplayerPages() {
   for (YGMenuPButton* button : {pages.Client, pages.Server, pages.Skirmish, pages.Cancel,
                                 pages.Scan, pages.Add, pages.Delete, pages.Connect, pages.OK,
                                 pages.AddressOK, pages.Bot, pages.Kick, pages.Start, pages.Go}) {
-    Show(button, false);
-    SetHeld(button, false);
+    ShowMenuWidget(button, false);
+    HoldMenuButton(button, false);
   }
   ShowGameTypeWidgets(false);
   for (YGMenuPlayerName* slot : pages.Slots) {
-    Show(slot, false);
+    ShowMenuWidget(slot, false);
   }
   for (LumoPage* label : {pages.Connected, pages.ServersHead, pages.ServerGone, pages.Kicked,
                           pages.AddressLabel, pages.AddressText, pages.Wait, pages.Levels}) {
-    Show(label, false);
+    ShowMenuWidget(label, false);
   }
-  Show(pages.AddressField, false);
+  ShowMenuWidget(pages.AddressField, false);
   ShowServerList(false);
 }
 
 void YGMenuLevel::ShowGameTypeWidgets(bool show) {
   tMultiplayerWidgets& pages = Multiplayer;
-  Show(pages.TypeLeft, show);
-  Show(pages.TypeRight, show);
-  Show(pages.TypePicture, show);
+  ShowMenuWidget(pages.TypeLeft, show);
+  ShowMenuWidget(pages.TypeRight, show);
+  ShowMenuWidget(pages.TypePicture, show);
   for (int32_t setting = 0; setting < YGGameTypeTable::kSettingCount; ++setting) {
-    Show(pages.SettingLabels[setting], show);
-    Show(pages.SettingFields[setting], show);
-    Show(pages.SettingDown[setting], show);
-    Show(pages.SettingUp[setting], show);
-    Show(pages.SettingSwitches[setting],
+    ShowMenuWidget(pages.SettingLabels[setting], show);
+    ShowMenuWidget(pages.SettingFields[setting], show);
+    ShowMenuWidget(pages.SettingDown[setting], show);
+    ShowMenuWidget(pages.SettingUp[setting], show);
+    ShowMenuWidget(pages.SettingSwitches[setting],
          show && GameTypes[GameType].Settings[static_cast<size_t>(setting)].HasSwitch);
   }
 }
@@ -318,11 +285,11 @@ void YGMenuLevel::ShowGameTypeWidgets(bool show) {
 void YGMenuLevel::ShowServerList(bool show) {
   tMultiplayerWidgets& pages = Multiplayer;
   for (LumoPage* head : pages.Heads) {
-    Show(head, show);
+    ShowMenuWidget(head, show);
   }
-  Show(pages.ServerList, show);
+  ShowMenuWidget(pages.ServerList, show);
   if (!show) {
-    Show(pages.ServerBar, false);
+    ShowMenuWidget(pages.ServerBar, false);
   }
 }
 
@@ -335,8 +302,8 @@ void YGMenuLevel::ShowSlots(bool enabled) {
     page->Clicked = false;
     page->SetLit(Multiplayer.Marked[slot]);
     page->ShowText(SlotNames[slot]);
-    SetEnabled(page, enabled);
-    Show(page, true);
+    EnableMenuControl(page, enabled);
+    ShowMenuWidget(page, true);
   }
 }
 
@@ -345,9 +312,9 @@ void YGMenuLevel::ShowSlots(bool enabled) {
 void YGMenuLevel::EnterMultiplayerStart() {
   ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
   ShowForced(Headers[HeaderMultiplayer]);
-  Show(Multiplayer.Client, true);
-  Show(Multiplayer.Server, true);
-  Show(Multiplayer.Cancel, true);
+  ShowMenuWidget(Multiplayer.Client, true);
+  ShowMenuWidget(Multiplayer.Server, true);
+  ShowMenuWidget(Multiplayer.Cancel, true);
   RestoreGameTypes();
 }
 
@@ -355,13 +322,13 @@ void YGMenuLevel::EnterServerLevels() {
   ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
   ShowForced(Headers[HeaderMultiplayer]);
   tMultiplayerWidgets& pages = Multiplayer;
-  Show(pages.Levels, true);
-  Show(pages.Client, true);
-  Show(pages.Server, true);
-  SetHeld(pages.Server, true);
+  ShowMenuWidget(pages.Levels, true);
+  ShowMenuWidget(pages.Client, true);
+  ShowMenuWidget(pages.Server, true);
+  HoldMenuButton(pages.Server, true);
   for (YGMenuPButton* button : {pages.Start, pages.Bot, pages.Kick}) {
-    Show(button, true);
-    SetEnabled(button, false);
+    ShowMenuWidget(button, true);
+    EnableMenuControl(button, false);
   }
   FillLevelList(kLevelFolder, kLevelFolder);
   ShowGameTypeSettings(1);
@@ -371,17 +338,17 @@ void YGMenuLevel::EnterServerSettings() {
   ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
   ShowForced(Headers[HeaderMultiplayer]);
   tMultiplayerWidgets& pages = Multiplayer;
-  Show(pages.Levels, true);
-  Show(pages.Client, true);
-  Show(pages.Server, true);
-  SetHeld(pages.Server, true);
+  ShowMenuWidget(pages.Levels, true);
+  ShowMenuWidget(pages.Client, true);
+  ShowMenuWidget(pages.Server, true);
+  HoldMenuButton(pages.Server, true);
   for (YGMenuPButton* button : {pages.Bot, pages.Kick}) {
-    Show(button, true);
-    SetEnabled(button, false);
+    ShowMenuWidget(button, true);
+    EnableMenuControl(button, false);
   }
-  Show(pages.Start, true);
-  SetEnabled(pages.Start, true);
-  Show(FileListCell, true);
+  ShowMenuWidget(pages.Start, true);
+  EnableMenuControl(pages.Start, true);
+  ShowMenuWidget(FileListCell, true);
   ShowGameTypeSettings(1);
 }
 
@@ -390,24 +357,24 @@ void YGMenuLevel::EnterServerLobby() {
   ShowForced(Headers[HeaderMultiplayer]);
   EnableMenuBar(1, false);
   tMultiplayerWidgets& pages = Multiplayer;
-  Show(pages.Client, true);
-  SetEnabled(pages.Client, false);
-  Show(pages.Server, true);
-  SetHeld(pages.Server, true);
+  ShowMenuWidget(pages.Client, true);
+  EnableMenuControl(pages.Client, false);
+  ShowMenuWidget(pages.Server, true);
+  HoldMenuButton(pages.Server, true);
   for (YGMenuPButton* button : {pages.Start, pages.Bot, pages.Kick}) {
-    Show(button, true);
-    SetEnabled(button, false);
+    ShowMenuWidget(button, true);
+    EnableMenuControl(button, false);
   }
   ShowGameTypeSettings(0);
   for (bool& marked : pages.Marked) {
     marked = false;
   }
-  Show(pages.Wait, true);
-  Show(pages.Go, true);
+  ShowMenuWidget(pages.Wait, true);
+  ShowMenuWidget(pages.Go, true);
   if (pages.Cancel != nullptr) {
     pages.Cancel->SetPosition(kCancelLow.Left + Layout.Left, kCancelLow.Top + Layout.Top);
   }
-  Show(pages.Cancel, true);
+  ShowMenuWidget(pages.Cancel, true);
   if (Game != nullptr) {
     const std::string description = ServerDescription(SelectedLevelCharacter(), "1");
     if (Game->StartServer(description.c_str(), PlayerName)) {
@@ -424,17 +391,17 @@ void YGMenuLevel::EnterServerList() {
   ShowForced(Headers[HeaderMultiplayer]);
   EnableMenuBar(1, true);
   tMultiplayerWidgets& pages = Multiplayer;
-  Show(pages.ServersHead, true);
-  Show(pages.Scan, true);
-  SetHeld(pages.Scan, TypedAddressMode);
-  Show(pages.Client, true);
-  SetHeld(pages.Client, true);
+  ShowMenuWidget(pages.ServersHead, true);
+  ShowMenuWidget(pages.Scan, true);
+  HoldMenuButton(pages.Scan, TypedAddressMode);
+  ShowMenuWidget(pages.Client, true);
+  HoldMenuButton(pages.Client, true);
   for (YGMenuPButton* button : {pages.Connect, pages.Delete}) {
-    Show(button, true);
-    SetEnabled(button, false);
+    ShowMenuWidget(button, true);
+    EnableMenuControl(button, false);
   }
-  Show(pages.Add, true);
-  SetEnabled(pages.Add, true);
+  ShowMenuWidget(pages.Add, true);
+  EnableMenuControl(pages.Add, true);
   ShowGameTypeWidgets(false);
   RestoreGameTypes();
   ShowServerList(true);
@@ -450,20 +417,20 @@ void YGMenuLevel::EnterServerChosen() {
   ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
   ShowForced(Headers[HeaderMultiplayer]);
   tMultiplayerWidgets& pages = Multiplayer;
-  Show(pages.ServersHead, true);
-  Show(pages.Scan, true);
-  SetHeld(pages.Scan, TypedAddressMode);
-  Show(pages.Client, true);
-  SetHeld(pages.Client, true);
-  Show(pages.Add, true);
-  SetEnabled(pages.Add, true);
+  ShowMenuWidget(pages.ServersHead, true);
+  ShowMenuWidget(pages.Scan, true);
+  HoldMenuButton(pages.Scan, TypedAddressMode);
+  ShowMenuWidget(pages.Client, true);
+  HoldMenuButton(pages.Client, true);
+  ShowMenuWidget(pages.Add, true);
+  EnableMenuControl(pages.Add, true);
   ShowServerList(true);
   const YGServerRecord* selected =
       pages.ServerList != nullptr ? pages.ServerList->GetSelectedServer() : nullptr;
-  Show(pages.Connect, true);
-  SetEnabled(pages.Connect, selected != nullptr && !(selected->TypedIn && !selected->Seen));
-  Show(pages.Delete, true);
-  SetEnabled(pages.Delete, selected != nullptr && selected->TypedIn);
+  ShowMenuWidget(pages.Connect, true);
+  EnableMenuControl(pages.Connect, selected != nullptr && !(selected->TypedIn && !selected->Seen));
+  ShowMenuWidget(pages.Delete, true);
+  EnableMenuControl(pages.Delete, selected != nullptr && selected->TypedIn);
   ShowGameTypeWidgets(false);
   RestoreGameTypes();
 }
@@ -480,19 +447,19 @@ void YGMenuLevel::EnterClientLobby() {
   SetPlayerSlotName(GetSlotPlayer(0), PlayerName);
   ShowSlots(false);
   JoinSelectedServer();
-  Show(pages.Connected, true);
+  ShowMenuWidget(pages.Connected, true);
   if (pages.Cancel != nullptr) {
     pages.Cancel->SetPosition(kCancelLobby.Left + Layout.Left, kCancelLobby.Top + Layout.Top);
   }
-  Show(pages.Cancel, true);
+  ShowMenuWidget(pages.Cancel, true);
 }
 
 void YGMenuLevel::EnterConnectionEnded() {
   ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
   ShowForced(Headers[HeaderMultiplayer]);
-  Show(Kicked ? Multiplayer.Kicked : Multiplayer.ServerGone, true);
-  Show(Multiplayer.OK, true);
-  SetEnabled(Multiplayer.OK, true);
+  ShowMenuWidget(Kicked ? Multiplayer.Kicked : Multiplayer.ServerGone, true);
+  ShowMenuWidget(Multiplayer.OK, true);
+  EnableMenuControl(Multiplayer.OK, true);
   Kicked = false;
 }
 
@@ -504,25 +471,25 @@ void YGMenuLevel::EnterAddressPage() {
     Game->SearchCommand = nullptr;
   }
   tMultiplayerWidgets& pages = Multiplayer;
-  Show(pages.AddressLabel, true);
-  Show(pages.AddressText, true);
+  ShowMenuWidget(pages.AddressLabel, true);
+  ShowMenuWidget(pages.AddressText, true);
   if (pages.AddressField != nullptr) {
     pages.AddressField->ClearPage();
-    Show(pages.AddressField, true);
+    ShowMenuWidget(pages.AddressField, true);
     pages.AddressField->Focus();
   }
-  Show(pages.AddressOK, true);
-  SetEnabled(pages.AddressOK, true);
+  ShowMenuWidget(pages.AddressOK, true);
+  EnableMenuControl(pages.AddressOK, true);
   if (pages.Cancel != nullptr) {
     pages.Cancel->SetPosition(kCancelLow.Left + Layout.Left, kCancelLow.Top + Layout.Top);
   }
-  Show(pages.Cancel, true);
+  ShowMenuWidget(pages.Cancel, true);
 }
 
 void YGMenuLevel::EnterServerGone() {
-  Show(Multiplayer.ServerGone, true);
-  Show(Multiplayer.OK, true);
-  SetEnabled(Multiplayer.OK, false);
+  ShowMenuWidget(Multiplayer.ServerGone, true);
+  ShowMenuWidget(Multiplayer.OK, true);
+  EnableMenuControl(Multiplayer.OK, false);
 }
 
 // ---- The game types ----
@@ -550,8 +517,8 @@ void YGMenuLevel::ShowGameTypeSettings(int32_t mode) {
 void YGMenuLevel::ShowSettingControls(bool editable) {
   tMultiplayerWidgets& pages = Multiplayer;
   ShowGameTypeWidgets(true);
-  SetEnabled(pages.TypeLeft, editable);
-  SetEnabled(pages.TypeRight, editable);
+  EnableMenuControl(pages.TypeLeft, editable);
+  EnableMenuControl(pages.TypeRight, editable);
   for (int32_t setting = 0; setting < YGGameTypeTable::kSettingCount; ++setting) {
     const tGameSetting& entry = GameTypes[GameType].Settings[static_cast<size_t>(setting)];
     if (LumoPage* label = pages.SettingLabels[setting]) {
@@ -563,13 +530,13 @@ void YGMenuLevel::ShowSettingControls(bool editable) {
     }
     if (YGMenuEdit* field = pages.SettingFields[setting]) {
       field->SetInteger(entry.Value);
-      SetEnabled(field, editable);
+      EnableMenuControl(field, editable);
     }
-    SetEnabled(pages.SettingDown[setting], editable);
-    SetEnabled(pages.SettingUp[setting], editable);
+    EnableMenuControl(pages.SettingDown[setting], editable);
+    EnableMenuControl(pages.SettingUp[setting], editable);
     // Type 0 keeps its switches off: their buttons are released and idle.
-    SetHeld(pages.SettingSwitches[setting], entry.HasSwitch && entry.SwitchOn);
-    SetEnabled(pages.SettingSwitches[setting], editable && entry.HasSwitch && GameType != 0);
+    HoldMenuButton(pages.SettingSwitches[setting], entry.HasSwitch && entry.SwitchOn);
+    EnableMenuControl(pages.SettingSwitches[setting], editable && entry.HasSwitch && GameType != 0);
   }
 }
 
@@ -676,7 +643,7 @@ bool YGMenuLevel::SlotsContiguous() const {
 // slot 1 gone, one of slot 2 still there) a player would play nobody, so
 // the game cannot start until the slots close up again.
 void YGMenuLevel::UpdateGoButton() {
-  SetEnabled(Multiplayer.Go, SlotsContiguous());
+  EnableMenuControl(Multiplayer.Go, SlotsContiguous());
 }
 
 char YGMenuLevel::SelectedLevelCharacter() const {
@@ -738,8 +705,8 @@ void YGMenuLevel::UpdateKickMarks() {
       pages.Slots[slot]->SetLit(pages.Marked[slot]);
     }
   }
-  Show(pages.Kick, true);
-  SetEnabled(pages.Kick, true);
+  ShowMenuWidget(pages.Kick, true);
+  EnableMenuControl(pages.Kick, true);
 }
 
 void YGMenuLevel::KickMarkedPlayers() {
@@ -757,7 +724,7 @@ void YGMenuLevel::KickMarkedPlayers() {
     }
     SendSlotName(player, "");
   }
-  SetEnabled(pages.Kick, false);
+  EnableMenuControl(pages.Kick, false);
   if (Game != nullptr && Game->Server) {
     PublishServerInfo();
   }
@@ -835,8 +802,8 @@ void YGMenuLevel::SearchServers() {
   PruneServerList();
   PendingTypedServer = false;
   TypedAddressMode = true;
-  Show(Multiplayer.Scan, true);
-  SetHeld(Multiplayer.Scan, true);
+  ShowMenuWidget(Multiplayer.Scan, true);
+  HoldMenuButton(Multiplayer.Scan, true);
   for (const std::unique_ptr<YGServerRecord>& record : ServerList) {
     if (record->TypedIn) {
       record->Seen = false;
@@ -885,7 +852,7 @@ void YGMenuLevel::RefreshServerList(bool refresh) {
     pages.ServerList->Fill(ServerList);
   }
   ShowServerList(true);
-  SetHeld(pages.Scan, false);
+  HoldMenuButton(pages.Scan, false);
   TypedAddressMode = false;
 }
 
@@ -907,12 +874,12 @@ void YGMenuLevel::DeleteSelectedServer() {
   });
   ShowServerList(true);
   pages.ServerList->Fill(ServerList);
-  Show(pages.Scan, true);
-  SetHeld(pages.Scan, false);
+  ShowMenuWidget(pages.Scan, true);
+  HoldMenuButton(pages.Scan, false);
   TypedAddressMode = false;
   for (YGMenuPButton* button : {pages.Delete, pages.Connect}) {
-    Show(button, true);
-    SetEnabled(button, false);
+    ShowMenuWidget(button, true);
+    EnableMenuControl(button, false);
   }
 }
 
@@ -956,8 +923,8 @@ bool YGMenuLevel::TakeTypedAddress(const char* text) {
   const YGServerRecord typed = YGServerRecord::TypedInAddress(numbers);
   TypedAddressMode = true;
   PendingTypedServer = true;
-  Show(Multiplayer.Scan, true);
-  SetHeld(Multiplayer.Scan, true);
+  ShowMenuWidget(Multiplayer.Scan, true);
+  HoldMenuButton(Multiplayer.Scan, true);
   const bool known = std::any_of(ServerList.begin(), ServerList.end(),
                                  [&](const std::unique_ptr<YGServerRecord>& record) {
                                    return std::strcmp(record->Address, typed.Address) == 0;

@@ -60,28 +60,6 @@ constexpr int32_t kLevelRowWidth = 290;
 constexpr int32_t kLevelRowHeight = 11;
 constexpr int32_t kLevelRowPitch = 14;
 
-void Show(LumoAnimator* widget, bool show) {
-  if (widget == nullptr) {
-    return;
-  }
-  if (show) {
-    widget->ForceAnimation();
-  } else {
-    widget->PreventAnimation();
-  }
-}
-
-void SetEnabled(LumoControl* control, bool enabled) {
-  if (control == nullptr) {
-    return;
-  }
-  if (enabled) {
-    control->Enable();
-  } else {
-    control->Disable();
-  }
-}
-
 // A page button on its face graphic, with a disabled face; hidden.
 void DefinePageButton(YGMenuPButton* button, int32_t left, int32_t top, const char* face) {
   button->ClickSound = kMenuClickSound;
@@ -207,12 +185,12 @@ void YGMenuLevel::BuildSavePage(tSavePageWidgets& page, bool save) {
 void YGMenuLevel::HideSavePages() {
   ActiveSavePage = nullptr;
   for (tSavePageWidgets* page : {&SavePage, &LoadPage}) {
-    Show(page->List, false);
-    Show(page->Remove, false);
-    Show(page->Field, false);
-    Show(page->Action, false);
+    ShowMenuWidget(page->List, false);
+    ShowMenuWidget(page->Remove, false);
+    ShowMenuWidget(page->Field, false);
+    ShowMenuWidget(page->Action, false);
   }
-  Show(FileListCell, false);
+  ShowMenuWidget(FileListCell, false);
 }
 
 // ---- The pages ----
@@ -228,16 +206,16 @@ void YGMenuLevel::ShowSavePage() {
   if (SavePage.List != nullptr) {
     SavePage.List->TopIndex = 0;
     SavePage.List->SetOffsetXY(0, 0);
-    Show(SavePage.List, true);
+    ShowMenuWidget(SavePage.List, true);
   }
   if (YGMenuSaveEdit* field = SavePage.Field) {
     field->SetText(nullptr);
-    Show(field, true);
+    ShowMenuWidget(field, true);
     field->Focus();
   }
-  Show(SavePage.Remove, true);
-  SetEnabled(SavePage.Remove, false);
-  Show(SavePage.Action, false);
+  ShowMenuWidget(SavePage.Remove, true);
+  EnableMenuControl(SavePage.Remove, false);
+  ShowMenuWidget(SavePage.Action, false);
 }
 
 void YGMenuLevel::ShowLoadPage() {
@@ -247,15 +225,15 @@ void YGMenuLevel::ShowLoadPage() {
   if (LoadPage.List != nullptr) {
     LoadPage.List->TopIndex = 0;
     LoadPage.List->SetOffsetXY(0, 0);
-    Show(LoadPage.List, true);
+    ShowMenuWidget(LoadPage.List, true);
   }
   if (YGMenuSaveEdit* field = LoadPage.Field) {
     field->SetText(nullptr);
-    Show(field, true);
+    ShowMenuWidget(field, true);
   }
-  Show(LoadPage.Remove, true);
-  SetEnabled(LoadPage.Remove, false);
-  Show(LoadPage.Action, false);
+  ShowMenuWidget(LoadPage.Remove, true);
+  EnableMenuControl(LoadPage.Remove, false);
+  ShowMenuWidget(LoadPage.Action, false);
 }
 
 void YGMenuLevel::OnSaveSelection(bool hasSelection) {
@@ -267,8 +245,8 @@ void YGMenuLevel::OnSaveSelection(bool hasSelection) {
   page->Field->SetText(nullptr);
   YGSavegameData* data = hasSelection && page->List != nullptr ? page->List->GetSelectedData() : nullptr;
   if (data == nullptr) {
-    Show(page->Action, false);
-    Show(page->Remove, false);
+    ShowMenuWidget(page->Action, false);
+    ShowMenuWidget(page->Remove, false);
     page->Field->SetText(saving ? "<noname>" : "");
     return;
   }
@@ -276,10 +254,10 @@ void YGMenuLevel::OnSaveSelection(bool hasSelection) {
   if (saving) {
     page->Field->Focus();
   }
-  SetEnabled(page->Remove, true);
-  Show(page->Remove, true);
-  SetEnabled(page->Action, true);
-  Show(page->Action, true);
+  EnableMenuControl(page->Remove, true);
+  ShowMenuWidget(page->Remove, true);
+  EnableMenuControl(page->Action, true);
+  ShowMenuWidget(page->Action, true);
 }
 
 void YGMenuLevel::OnDescriptionTyped(const char* text) {
@@ -291,8 +269,8 @@ void YGMenuLevel::OnDescriptionTyped(const char* text) {
   if (page->List != nullptr) {
     page->List->ShowSelectedText(typed);
   }
-  SetEnabled(page->Action, typed[0] != '\0');
-  Show(page->Action, true);
+  EnableMenuControl(page->Action, typed[0] != '\0');
+  ShowMenuWidget(page->Action, true);
 }
 
 bool YGMenuLevel::TypingFocused() const { return HasFocusedMenuEdit(*this); }
@@ -313,8 +291,8 @@ void YGMenuLevel::CancelSaveName() {
   field->SetText(nullptr);
   field->Focus();
   // Nothing is selected or typed any more: nothing to remove or save.
-  Show(SavePage.Remove, false);
-  SetEnabled(SavePage.Action, false);
+  ShowMenuWidget(SavePage.Remove, false);
+  EnableMenuControl(SavePage.Action, false);
 }
 
 void YGMenuLevel::ConfirmSaveName(const char* text) {
@@ -403,7 +381,7 @@ void YGMenuLevel::LoadSelected() {
   std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", savePath.c_str());
   ShowBotLogo(levelNumber);
   SelectLevel(levelNumber);
-  Show(LoadPage.List, false);
+  ShowMenuWidget(LoadPage.List, false);
   ShowForced(BlackPage);
   RunMenuTimerPass();
   RunMenuTimerPass();
