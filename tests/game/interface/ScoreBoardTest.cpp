@@ -60,7 +60,8 @@ class ScoreBoardTest : public InterfaceTest {
   }
   // A single-player game of the campaign level.
   void PlayMode(int32_t mode) {
-    MenuLevel->GameMode = mode;
+    // The level starts in the fixture's game mode.
+    gameMode = mode;
     std::snprintf(MenuLevel->PlayerName, sizeof MenuLevel->PlayerName, "%s", "ROZAV");
     PlayScreen();
     ASSERT_NE(ScoreBoard, nullptr);
