@@ -554,6 +554,7 @@ class YGMenuLevel : public LumoLevel {
   void UpdateGoButton();
   // The connection-lost request the game left, acted on once a frame.
   void CheckConnectionState();
+  void ShowMultiplayerHeader();
   void EnterMultiplayerStart();
   void EnterServerLevels();
   void EnterServerSettings();

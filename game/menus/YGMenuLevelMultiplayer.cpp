@@ -309,9 +309,14 @@ void YGMenuLevel::ShowSlots(bool enabled) {
 
 // ---- The pages ----
 
-void YGMenuLevel::EnterMultiplayerStart() {
+// Every multiplayer page stands under the one header.
+void YGMenuLevel::ShowMultiplayerHeader() {
   ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
   ShowForced(Headers[HeaderMultiplayer]);
+}
+
+void YGMenuLevel::EnterMultiplayerStart() {
+  ShowMultiplayerHeader();
   ShowMenuWidget(Multiplayer.Client, true);
   ShowMenuWidget(Multiplayer.Server, true);
   ShowMenuWidget(Multiplayer.Cancel, true);
@@ -319,8 +324,7 @@ void YGMenuLevel::EnterMultiplayerStart() {
 }
 
 void YGMenuLevel::EnterServerLevels() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   tMultiplayerWidgets& pages = Multiplayer;
   ShowMenuWidget(pages.Levels, true);
   ShowMenuWidget(pages.Client, true);
@@ -335,8 +339,7 @@ void YGMenuLevel::EnterServerLevels() {
 }
 
 void YGMenuLevel::EnterServerSettings() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   tMultiplayerWidgets& pages = Multiplayer;
   ShowMenuWidget(pages.Levels, true);
   ShowMenuWidget(pages.Client, true);
@@ -353,8 +356,7 @@ void YGMenuLevel::EnterServerSettings() {
 }
 
 void YGMenuLevel::EnterServerLobby() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   EnableMenuBar(1, false);
   tMultiplayerWidgets& pages = Multiplayer;
   ShowMenuWidget(pages.Client, true);
@@ -387,8 +389,7 @@ void YGMenuLevel::EnterServerLobby() {
 }
 
 void YGMenuLevel::EnterServerList() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   EnableMenuBar(1, true);
   tMultiplayerWidgets& pages = Multiplayer;
   ShowMenuWidget(pages.ServersHead, true);
@@ -414,8 +415,7 @@ void YGMenuLevel::EnterServerList() {
 }
 
 void YGMenuLevel::EnterServerChosen() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   tMultiplayerWidgets& pages = Multiplayer;
   ShowMenuWidget(pages.ServersHead, true);
   ShowMenuWidget(pages.Scan, true);
@@ -436,8 +436,7 @@ void YGMenuLevel::EnterServerChosen() {
 }
 
 void YGMenuLevel::EnterClientLobby() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   tMultiplayerWidgets& pages = Multiplayer;
   ShowGameTypeSettings(0);
   ResetPlayerSlots();
@@ -455,8 +454,7 @@ void YGMenuLevel::EnterClientLobby() {
 }
 
 void YGMenuLevel::EnterConnectionEnded() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   ShowMenuWidget(Kicked ? Multiplayer.Kicked : Multiplayer.ServerGone, true);
   ShowMenuWidget(Multiplayer.OK, true);
   EnableMenuControl(Multiplayer.OK, true);
@@ -464,8 +462,7 @@ void YGMenuLevel::EnterConnectionEnded() {
 }
 
 void YGMenuLevel::EnterAddressPage() {
-  ShowHeader(Headers[HeaderMultiplayer], "mnmhead");
-  ShowForced(Headers[HeaderMultiplayer]);
+  ShowMultiplayerHeader();
   if (Game != nullptr && Game->SearchCommand != nullptr) {
     DestroyObject(Game->SearchCommand);
     Game->SearchCommand = nullptr;
