@@ -4,20 +4,24 @@
 #include <string>
 
 #include "InfoPanelFixture.h"
+#include "game/YGEventListener.h"
+#include "game/YGGame.h"
 #include "game/YGThing.h"
 #include "game/interface/YGInfoFiller.h"
 #include "game/interface/YGInfoPose.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "logic/core/CPlayer.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/world/MoveInfo.h"
 
 namespace interface_testing {
 namespace {
 
 // Two rats and a leader of the player, another player's raver, a chick, a
-// supporter and a police unit.
+// supporter, a police unit and a car.
 class InfoPanel_ : public InfoPanelTest {
  protected:
-  enum : int32_t { kRat, kSecondRat, kLeader, kEnemyRaver, kChick, kSupporter, kPolice };
+  enum : int32_t { kRat, kSecondRat, kLeader, kEnemyRaver, kChick, kSupporter, kPolice, kCar };
   void SetUp() override {
     InfoPanelTest::SetUp();
     PlayScreen({{"UnitRat", 52, 102},
@@ -26,7 +30,8 @@ class InfoPanel_ : public InfoPanelTest {
                 {"UnitRaver", 58, 102, 2},
                 {"UnitChick", 60, 102},
                 {"UnitSupporter", 62, 102},
-                {"UnitPolice", 64, 102, 2}});
+                {"UnitPolice", 64, 102, 2},
+                {"VehicleCar", 68, 102}});
     ASSERT_NE(InfoPanel, nullptr);
   }
 };
@@ -58,6 +63,41 @@ TEST_F(InfoPanel_, ThePagesAreMadeInTheirOrderAndABuildingFallsBackToTheSelectio
   EXPECT_EQ(YGInfoFiller::Panel, InfoPanel);
   ASSERT_NE(YGInfoFiller::Font9W(), nullptr);
   EXPECT_EQ(YGInfoFiller::Font9W()->Glyph('a'), YGInfoFiller::Font9W()->Glyph('A')) << "capitals only";
+  // A page kind not built shows the selection instead.
+  InfoPanel->ShowThing(Thing(kCar), false);
+  InfoPanel->ShowSelection();
+  Frames(1);
+  EXPECT_EQ(Current(), PageOf(YGInfoPanel::kSelectionPage));
+  EXPECT_EQ(InfoPanel->Subject, Thing(kCar));
+  EXPECT_EQ(InfoPanel->GetSubject(), nullptr);
+}
+
+TEST_F(InfoPanel_, TheLogicsEventsRefreshThePanelForWhatItShows) {
+  YGEventListener& events = *Game->EventListener;
+  Frames(1);
+  // Nothing shown: a unit entering anything refreshes.
+  InfoPanel->RefreshFlag = 0;
+  events.EventEnter(ids[kRat], ids[kCar]);
+  EXPECT_EQ(InfoPanel->RefreshFlag, 1);
+  ClickUnit(kEnemyRaver);
+  ASSERT_EQ(InfoPanel->Subject, Thing(kEnemyRaver));
+  // Another container, and the player's money, leave a unit shown alone.
+  InfoPanel->RefreshFlag = 0;
+  events.EventExit(ids[kRat], ids[kCar]);
+  events.EventParameter(1, ParamMoney, 500);
+  EXPECT_EQ(InfoPanel->RefreshFlag, 0);
+  // Its own action refreshes.
+  MoveInfo move;
+  const MoveStep step = move.MakeStep(58, 102, 0);
+  events.EventAction(ids[kEnemyRaver], &step);
+  EXPECT_EQ(InfoPanel->RefreshFlag, 1);
+  // A selection change refreshes, and the unit joins the selection list.
+  InfoPanel->RefreshFlag = 0;
+  events.EventSelection(1, ids[kRat], 1);
+  EXPECT_EQ(InfoPanel->RefreshFlag, 1);
+  EXPECT_EQ(Level()->GetSelectionList(), std::vector<YGThing*>{Thing(kRat)});
+  events.EventSelection(1, ids[kRat], 0);
+  EXPECT_TRUE(Level()->GetSelectionList().empty());
 }
 
 TEST(InfoPanelNames, WeaponNamesByTypeAndLevel) {

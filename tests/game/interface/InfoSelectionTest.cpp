@@ -280,20 +280,21 @@ TEST_F(SelectionPage, ARightClickOnAnIconSelectsByType) {
 }
 
 TEST_F(SelectionPage, GroupIconClicksSelectWithinTheGroup) {
-  PlayUnits({"UnitRat", "UnitRat", "UnitRat", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver",
-             "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver",
-             "UnitRaver"});
+  std::vector<const char*> kinds = {"UnitRat", "UnitRat", "UnitRat"};
+  kinds.resize(17, "UnitRaver");
+  PlayUnits(kinds);
+  // On the selection page every unit of a group is selected.
   struct Case {
     bool right;
     uint32_t keys;
     std::vector<int32_t> rats;
   };
   const Case cases[] = {
-      // The first selected rat leaves.
+      // The first rat leaves.
       {false, platform::kButtonControl, {1, 2}},
-      // All selected: a plain click keeps the first alone.
+      // A plain click keeps the first alone.
       {false, 0, {0}},
-      // Every selected rat leaves.
+      // Every rat leaves.
       {true, platform::kButtonControl, {}},
       // A plain right click keeps the rats alone.
       {true, 0, {0, 1, 2}},
@@ -301,6 +302,7 @@ TEST_F(SelectionPage, GroupIconClicksSelectWithinTheGroup) {
   for (const Case& test : cases) {
     SelectAllUnits();
     YGInfoMultiIcon* rats = YGInfoSelection::GroupIcons[6];
+    ASSERT_EQ(rats->Code, 1);
     ASSERT_TRUE(Shown(rats));
     ClickPanel(rats->Left + 10, rats->Top + 5, test.right, test.keys);
     std::vector<int32_t> selectedRats;
@@ -315,6 +317,44 @@ TEST_F(SelectionPage, GroupIconClicksSelectWithinTheGroup) {
     EXPECT_EQ(selectedRats, test.rats) << test.right << " " << test.keys;
     // Only a plain click replaces the selection by the group's units.
     EXPECT_EQ(raverSelected, test.keys != 0) << test.right << " " << test.keys;
+  }
+}
+
+// The building pages' groups hold every unit inside, selected or not.
+TEST_F(SelectionPage, GroupIconClicksWithUnitsLeftOut) {
+  PlayUnits({"UnitRat", "UnitRat", "UnitRat", "UnitRaver"});
+  struct Case {
+    uint32_t flags;
+    std::vector<int32_t> selected;
+  };
+  const Case cases[] = {
+      // The last rat left out joins.
+      {InputLeftFlag | InputShift, {0, 1, 2, 3}},
+      // The first rat chosen leaves.
+      {InputLeftFlag | InputControl, {2, 3}},
+      // The chosen rats and the first one left out, alone.
+      {InputLeftFlag, {0, 1, 2}},
+      // Every rat left out joins.
+      {InputRightFlag | InputShift, {0, 1, 2, 3}},
+      // Every chosen rat leaves.
+      {InputRightFlag | InputControl, {3}},
+      // The rats alone.
+      {InputRightFlag, {0, 1, 2}},
+  };
+  for (const Case& test : cases) {
+    // Rats 0 and 2 and the raver chosen, rat 1 left out.
+    ClickUnit(0);
+    ClickUnit(2, platform::kButtonShift);
+    ClickUnit(3, platform::kButtonShift);
+    ASSERT_EQ(Selected(), (std::vector<int32_t>{0, 2, 3}));
+    YGInfoMultiIcon* rats = YGInfoSelection::GroupIcons[6];
+    rats->ClearThings();
+    for (int32_t rat = 0; rat < 3; ++rat) {
+      rats->AddThing(Thing(rat));
+    }
+    rats->Clicked(test.flags);
+    Frames(2);
+    EXPECT_EQ(Selected(), test.selected) << test.flags;
   }
 }
 
