@@ -77,8 +77,9 @@ class StatisticsTest : public MenuTest {
   static constexpr int32_t kContinueY = 390 + kTop + kFaceHeight - 2;
   static constexpr int32_t kRestartX = kContinueX;
   static constexpr int32_t kRestartY = 364 + kTop + kFaceHeight - 2;
-  static constexpr int32_t kPriorX = 286 + kLeft + 20;
-  static constexpr int32_t kNextX = 386 + kLeft + 20;
+  // On the opaque left half of the arrows' hot faces.
+  static constexpr int32_t kPriorX = 286 + kLeft + 10;
+  static constexpr int32_t kNextX = 386 + kLeft + 10;
   static constexpr int32_t kArrowY = 398 + kTop + 12;
 };
 
