@@ -263,5 +263,57 @@ TEST_F(StatisticsPageTest, ObjectivesShowAsReportedAndPageEightAskedAgainRebuild
   EXPECT_EQ(MenuLevel->ObjectiveLabels[2], nullptr);
 }
 
+// A game of two players, as the client sees its end: the game object
+// switched to a client of slot 1 (player 2).
+TEST_F(StatisticsPageTest, AGameWithOtherPlayersHasAPagePerSlotAndTheClientsGameEnds) {
+  ASSERT_TRUE(StartCampaignLevel(0));
+  Frames(2);
+  Game->SinglePlayer = false;
+  Game->Client = true;
+  Game->LocalPlayer = 2;
+  MenuLevel->SetPlayerSlotName(1, "HOST");
+  MenuLevel->SetPlayerSlotName(2, "GUEST");
+  Game->StartMenu(true, 0, 0, 13);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  EXPECT_EQ(MenuLevel->StatisticsPageCount, 3);
+  // The first page is the local player's.
+  EXPECT_EQ(MenuLevel->StatisticsPageIndex, 2);
+  EXPECT_TRUE(MenuLevel->Statistics.Flags[2]->Animating);
+  EXPECT_FALSE(MenuLevel->Statistics.Restart->Animating);
+  EXPECT_TRUE(MenuLevel->Statistics.Title->Animating);
+  EXPECT_TRUE(Game->GameEnded);
+  EXPECT_TRUE(Game->ClientEnded);
+  EXPECT_FALSE(Game->Client);
+
+  // Every page in turn, the police's among them with its four values.
+  struct Step {
+    int32_t x;
+    int32_t page;
+    int32_t base;  // shown: 0 victory, 1 defeat, 2 police
+  };
+  const int32_t hostBase = GetPlayerParam(1, 14) != 0 ? 0 : 1;
+  for (const Step& step : {Step{kNextX, 0, 2}, Step{kNextX, 1, hostBase}, Step{kPriorX, 0, 2}}) {
+    SCOPED_TRACE(step.page);
+    ClickApart(step.x, kArrowY);
+    EXPECT_EQ(MenuLevel->StatisticsPageIndex, step.page);
+    for (int32_t base = 0; base < 3; ++base) {
+      EXPECT_EQ(Shown(MenuLevel->Statistics.Bases[base]), base == step.base);
+    }
+    for (YGFlag* flag : MenuLevel->Statistics.Flags) {
+      EXPECT_EQ(flag->Animating, step.page == 1 && flag == MenuLevel->Statistics.Flags[1]);
+    }
+  }
+  const int32_t policeRows[4] = {2, 3, 11, 17};
+  for (int32_t row = 0; row < 14; ++row) {
+    EXPECT_EQ(MenuLevel->StatisticsTexts[row], row < 4 ? std::to_string(GetPlayerParam(3, policeRows[row])) : "");
+  }
+
+  // Continue: the multiplayer start page.
+  ASSERT_TRUE(Press(kContinueX, kContinueY, [] { return MenuLevel->CurrentPage == 15; }));
+  EXPECT_EQ(GameLevel, nullptr);
+  // A game with other players opens no level of the season.
+  EXPECT_EQ(MenuLevel->SeasonMaximum, 0);
+}
+
 }  // namespace
 }  // namespace menu_testing
