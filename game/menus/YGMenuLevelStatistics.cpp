@@ -359,7 +359,13 @@ void YGMenuLevel::LeaveStatistics(bool restart) {
         ProfileList->Save();
       }
     }
-    RestartLevel();
+    ShowPage(6);
+    // pub markers: redraw (added with the pub markers)
+    if (Game != nullptr) {
+      Game->StartSinglePlayer();
+    }
+    PauseMenuSound(3);
+    RestartRunningLevel();
     return;
   }
   if (won && single) {
