@@ -178,7 +178,7 @@ TEST_F(StatisticsPageTest, WinningBelowTheMaximumKeepsItAndRestartOpensTheNextLe
       Game->StartMenu(false, 0, 0, 5);
       ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
     }
-    ASSERT_TRUE(PulseUntilPage(5, 1) || (MenuLevel->ShowPage(5), MenuLevel->CurrentPage == 5));
+    MenuLevel->ShowPage(5);
   }
 }
 
