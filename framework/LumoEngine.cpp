@@ -65,6 +65,12 @@ void LumoEngine::DoFree() {
   // prevention may have found nothing to stop: input goes off here in any
   // case, before the callbacks lose their engine.
   StopInput();
+  // What is disposed of as the list goes (the nameless graphics of its
+  // objects' frames) comes back to the list: emptied while it still
+  // exists, they go too instead of leaking.
+  if (DisposalList) {
+    DisposalList->Clear();
+  }
   DisposalList.reset();
   if (FrameTimer != nullptr) {
     DestroyTimer(FrameTimer);

@@ -116,6 +116,8 @@ void YGGame::StartGame() {
     }
     Leaving = false;
     Quitting = false;
+    GameEnded = false;
+    ClientEnded = false;
   });
 }
 

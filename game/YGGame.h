@@ -171,6 +171,10 @@ class YGGame {
   bool Restarting = false;
   // Set by LoadGame when the loader already held the level read.
   bool KeptLoadedLevel = false;
+  // A client's game ended: set when its statistics show, as its client
+  // session is stopped; a new game clears them.
+  bool GameEnded = false;
+  bool ClientEnded = false;
 
  private:
   // Makes the listener when missing and registers it with the logic.

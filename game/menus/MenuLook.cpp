@@ -5,6 +5,7 @@
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontList.h"
 #include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "game/menus/YGMenuLevel.h"
@@ -86,4 +87,44 @@ void HoldMenuButton(YGMenuPButton* button, bool held) {
   } else {
     button->Release();
   }
+}
+
+void SeeThroughMenuPage(LumoPage* page) {
+  if (page != nullptr && page->Graphic != nullptr) {
+    page->Graphic->SetSourceKey(kMenuMagenta);
+  }
+}
+
+namespace {
+
+// The picture of that name in the level's list, or null when it cannot
+// be had (the node made for a missing name does not stay).
+LumoGraphicNode* FindMenuPicture(LumoGraphicList* graphics, const char* name) {
+  if (graphics == nullptr || name == nullptr || name[0] == '\0') {
+    return nullptr;
+  }
+  const bool known = graphics->FindByName(name) != nullptr;
+  LumoGraphicNode* picture = graphics->FindGraphic(name);
+  if (picture != nullptr && picture->Data == 0) {
+    if (!known && !picture->HasReferrers()) {
+      DestroyObject(picture);
+    }
+    return nullptr;
+  }
+  return picture;
+}
+
+}  // namespace
+
+void ShowMenuPicture(LumoPage* label, LumoGraphicList* graphics, const char* name) {
+  if (label == nullptr || label->Graphic == nullptr) {
+    return;
+  }
+  LumoGraphicNode* picture = FindMenuPicture(graphics, name);
+  label->SetBackground(picture);
+  label->Graphic->Fill(kMenuMagenta);
+  if (picture != nullptr) {
+    label->Graphic->Copy(picture, 0, 0);
+  }
+  label->Changed = true;
 }

@@ -7,6 +7,7 @@
 class LumoAnimator;
 class LumoControl;
 class LumoFontNode;
+class LumoGraphicList;
 class LumoPage;
 class YGMenuPButton;
 
@@ -36,3 +37,8 @@ void RunMenuTimerPass();
 void ShowMenuWidget(LumoAnimator* widget, bool show);
 void EnableMenuControl(LumoControl* control, bool enabled);
 void HoldMenuButton(YGMenuPButton* button, bool held);
+// The menus' pictures see through magenta, as the buttons do.
+void SeeThroughMenuPage(LumoPage* page);
+// The label shows the named picture of the list from its top-left corner,
+// see-through elsewhere; a picture that cannot be had leaves it empty.
+void ShowMenuPicture(LumoPage* label, LumoGraphicList* graphics, const char* name);

@@ -44,12 +44,15 @@
 #include "game/menus/YGMenuBackground.h"
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuProfileHost.h"
+#include "game/menus/YGMenuSlider.h"
 #include "game/menus/YGMenuSound.h"
+#include "game/menus/YGOptionsCB.h"
 #include "game/menus/YGScrollBar.h"
 #include "game/menus/YGScrolltje.h"
 #include "runtime/AlphaFile.h"
 #include "runtime/Blend.h"
 #include "runtime/Blit.h"
+#include "runtime/CdAudio.h"
 #include "runtime/Drawing.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
@@ -143,6 +146,8 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {10, &YGMenuLevel::EnterSavePage, BarLoad, EndsNothing},
     {11, &YGMenuLevel::EnterIdentity, BarIdentify, EndsAllUnlessInGame},
     {12, &YGMenuLevel::EnterSeason, BarRumble, EndsNothing},
+    {13, &YGMenuLevel::EnterStatistics, kNoButton, EndsNothing},
+    {14, &YGMenuLevel::EnterStatistics, kNoButton, EndsNothing},
     {15, &YGMenuLevel::EnterMultiplayerStart, kNoButton, EndsAllUnlessInGame},
     {16, &YGMenuLevel::EnterServerLevels, kNoButton, EndsClientAndSinglePlayer},
     {17, &YGMenuLevel::EnterServerSettings, kNoButton, EndsClientAndSinglePlayer},
@@ -153,6 +158,8 @@ const YGMenuLevel::tPageTableRow YGMenuLevel::kPageTable[] = {
     {22, &YGMenuLevel::EnterConnectionEnded, kNoButton, EndsNothing},
     {23, &YGMenuLevel::EnterAddressPage, kNoButton, EndsNothing},
     {24, &YGMenuLevel::EnterServerGone, kNoButton, EndsNothing},
+    // The options page holds the options button of the bar it shows.
+    {25, &YGMenuLevel::EnterOptions, kNoButton, EndsAllUnlessInGame},
 };
 
 // The menus stay while a game runs: a switch to the game pauses them.
@@ -242,6 +249,7 @@ void YGMenuLevel::Populate() {
   BuildSavePages();
   BuildSeasonPage();
   BuildMultiplayerPages();
+  BuildOptionsPage();
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -279,6 +287,16 @@ void YGMenuLevel::Populate() {
   MenuSound->Populate();
   MenuSound->PreventAnimation();
   MirrorProfile();
+  for (int32_t index = 0; index < kSwitchCount; ++index) {
+    if (Switches[index] != nullptr) {
+      Switches[index]->SetTicked(OptionSwitches[index]);
+    }
+  }
+  for (int32_t index = 0; index < kSliderCount; ++index) {
+    if (Sliders[index] != nullptr) {
+      Sliders[index]->SetPercent(SliderValues[index]);
+    }
+  }
 
   if (Engine->MouseList) {
     Engine->SetMouse(dynamic_cast<LumoMouseNode*>(Engine->MouseList->FindByName("Mouse")));
@@ -350,6 +368,10 @@ void YGMenuLevel::MirrorProfile() {
   for (int32_t connection = 0; connection < 3; ++connection) {
     OptionSwitches[6 + connection] = profile->Connection == connection;
   }
+  // The faders keep their setting only while the program runs: the
+  // profile's volumes put them back where the player left them.
+  SetMasterVolume(profile->MasterVol - 100);
+  SetCDAudioVolume(profile->MusicVol - 100);
 }
 
 void YGMenuLevel::ConfigureFonts() {
@@ -403,6 +425,7 @@ void YGMenuLevel::OnFree() {
     ProfileList->SaveWhenFreed = false;
     ProfileList->Save();
   }
+  DropStatistics(false);
   if (PubMarkers() == Markers.get()) {
     SetPubMarkers(nullptr);
   }
@@ -508,6 +531,10 @@ void YGMenuLevel::OnContinue() {
 
 void YGMenuLevel::ShowPage(int32_t page) {
   if (page == CurrentPage && page != 11 && page != 20) {
+    // The in-game menu asked again shows the objectives as reported now.
+    if (page == 8) {
+      ShowObjectives();
+    }
     return;
   }
   if (page == 5) {
@@ -603,6 +630,9 @@ void YGMenuLevel::HideAllPages() {
   }
   HideSeasonPage();
   HideIdentityPage();
+  HideOptionsPage();
+  ClearObjectives();
+  DropStatistics(true);
 }
 
 void YGMenuLevel::ShowForced(LumoAnimator* widget) {
@@ -712,6 +742,7 @@ void YGMenuLevel::EnterInGameMenu() {
   } else {
     EnableMenuBar(2, true);
   }
+  ShowObjectives();
 }
 
 void YGMenuLevel::ShowBackground(int32_t number, bool inGame) {
@@ -1019,6 +1050,7 @@ void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName
 void YGMenuLevel::OnSelectFrame() {
   LumoLevel::OnSelectFrame();
   CheckConnectionState();
+  RunResultSounds();
   if (CommandList) {
     CommandList->Check(FrameCounter);
   }

@@ -12,6 +12,7 @@
 #include "game/menus/YGGameTypeTable.h"
 #include "game/menus/YGMenuTables.h"
 #include "game/menus/YGServerRecord.h"
+#include "runtime/Sounds.h"
 
 class LumoCell;
 class LumoPage;
@@ -263,6 +264,38 @@ class YGMenuLevel : public LumoLevel {
   // 0..9 are ignored.
   void SetReportValue(int32_t index, int32_t value);
 
+  // ---- Options page (YGMenuLevelOptions.cpp) ----
+
+  // Page 25: its header, the options button held, the five sliders and
+  // nine switches of the current profile; the master and music sliders
+  // show the mixer's faders (each stored into the profile as 0..100).
+  void ShowOptions();
+  // A slider moved by the player (index 0..4, value 0..100): the master
+  // and music sliders set their faders (value - 100); each is stored
+  // into the current profile.
+  void SliderChanged(int32_t index, int32_t value);
+  // A switch clicked (index 0..8): shadows and gore are stored; the fixed
+  // switches 1, 3, 4 and 5 go back to their states; 6, 7 and 8 choose
+  // the connection, one of them always on.
+  void OptionToggled(int32_t index, bool state);
+
+  // ---- Statistics and objectives (YGMenuLevelStatistics.cpp) ----
+
+  // Pages 13 and 14: a page per player of the ended game, the result
+  // sounds armed to start three frames later.
+  void ShowStatistics();
+  // Turns the player page by -1, 0 or +1 within the page count (a
+  // single-player game never shows the police) and shows it.
+  void ShowStatisticsPage(int32_t step);
+  // The continue (false) and restart (true) buttons: the page goes; a
+  // won single-player level opens the next one of the season.
+  void LeaveStatistics(bool restart);
+  // Page 8: the level's reported objectives, with a tick each reached.
+  void ShowObjectives();
+  void ClearObjectives();
+  // The player the statistics page index shows (police first).
+  static int32_t StatisticsPlayer(int32_t pageIndex);
+
   // ---- Saved games and level lists (YGMenuLevelSaves.cpp) ----
 
   // The contents of pages 10 and 9.
@@ -472,6 +505,38 @@ class YGMenuLevel : public LumoLevel {
   static constexpr int32_t kSwitchCount = 9;
   int32_t SliderValues[kSliderCount] = {};
   bool OptionSwitches[kSwitchCount] = {};
+  // The options page's widgets: items of the root cell.
+  class YGMenuSlider* Sliders[kSliderCount] = {};
+  class YGOptionsCB* Switches[kSwitchCount] = {};
+  // The statistics page's widgets, made when it shows and gone when it is
+  // left: items of the root cell.
+  static constexpr int32_t kStatisticsRowCount = 14;
+  static constexpr int32_t kFlagCount = 8;  // one per player number
+  struct tStatisticsWidgets {
+    LumoPage* Screen = nullptr;
+    LumoPage* Bases[3] = {};  // victory, defeat, police
+    class YGFlag* Flags[kFlagCount] = {};
+    LumoPage* Rows[kStatisticsRowCount] = {};
+    LumoPage* Title = nullptr;
+    class YGMenuPButton* Restart = nullptr;
+    class YGMenuPButton* Continue = nullptr;
+    class YGStatsScrollButton* Prior = nullptr;
+    class YGStatsScrollButton* Next = nullptr;
+  };
+  tStatisticsWidgets Statistics;
+  // What each value row shows ("" for a row left empty).
+  std::string StatisticsTexts[kStatisticsRowCount];
+  int32_t StatisticsPageCount = 0;
+  int32_t StatisticsPageIndex = 0;
+  // The result jingle and its loop; they start on the third frame after
+  // the statistics show (0: not armed).
+  SoundHandle ResultSounds[2] = {};
+  int32_t ResultFrames = 0;
+  // The objectives page's widgets: the title, a label and a tick per
+  // objective shown; items of the root cell, remade whenever page 8 shows.
+  LumoPage* ObjectivesTitle = nullptr;
+  LumoPage* ObjectiveLabels[kReportCount] = {};
+  LumoPage* ObjectiveTicks[kReportCount] = {};
   // The credits scroller: built hidden; no page shows it.
   YGScrolltje* CreditsScroller = nullptr;
   // The identity page's widgets: items of the root cell, shown with page 11.
@@ -540,6 +605,24 @@ class YGMenuLevel : public LumoLevel {
   void EnterRunningGame();
   void EnterInGameFrame();
   void EnterInGameMenu();
+  void EnterStatistics();
+  // The options page (YGMenuLevelOptions.cpp).
+  void BuildOptionsPage();
+  void EnterOptions();
+  void HideOptionsPage();
+  // The current profile's switches shown on the options page.
+  void ShowProfileSwitches();
+  // The statistics widgets go (disposed when dispose is set, else only
+  // forgotten, as the level frees them) and the result sounds stop.
+  void DropStatistics(bool dispose);
+  // Counts the frames after the statistics showed; on the third the
+  // result sounds start.
+  void RunResultSounds();
+  // A see-through label of the size showing a picture, in the root cell.
+  LumoPage* MakePictureLabel(int32_t left, int32_t top, int32_t width, int32_t height, const char* picture);
+  // A widget of the root cell handed to the disposal list; null after.
+  template <typename T>
+  void DisposeWidget(T*& widget);
   void EnterLoadPage();
   void EnterSavePage();
   void BuildSavePages();

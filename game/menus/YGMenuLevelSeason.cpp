@@ -18,6 +18,7 @@
 #include "framework/LumoPage.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
+#include "game/menus/MenuLook.h"
 #include "game/interface/YGMovieSprite.h"
 #include "game/menus/YGMenuBackground.h"
 #include "game/menus/YGMenuLevel.h"
@@ -68,9 +69,6 @@ constexpr int32_t kMenuFramesPerPulse = 24;
 // decibel as the sound table keeps them.
 constexpr int32_t kBriefingLoopVolume = -30;
 
-// The season page's pictures see through magenta, as the buttons do.
-const sRGB kSeeThrough{255, 0, 255};
-
 sRGB White() {
   sRGB white{};
   white.Red = 255;
@@ -90,44 +88,6 @@ std::string MovieFileName(const char* name) {
   return path;
 }
 
-void SeeThrough(LumoPage* page) {
-  if (page != nullptr && page->Graphic != nullptr) {
-    page->Graphic->SetSourceKey(kSeeThrough);
-  }
-}
-
-// The picture of that name in the level's list, or null when it cannot
-// be had (the node made for a missing name does not stay).
-LumoGraphicNode* FindPicture(LumoGraphicList* graphics, const char* name) {
-  if (graphics == nullptr || name == nullptr || name[0] == '\0') {
-    return nullptr;
-  }
-  const bool known = graphics->FindByName(name) != nullptr;
-  LumoGraphicNode* picture = graphics->FindGraphic(name);
-  if (picture != nullptr && picture->Data == 0) {
-    if (!known && !picture->HasReferrers()) {
-      DestroyObject(picture);
-    }
-    return nullptr;
-  }
-  return picture;
-}
-
-// The label shows the picture from its top-left corner, see-through
-// elsewhere; no picture leaves it empty.
-void ShowPictureIn(LumoPage* label, LumoGraphicList* graphics, const char* name) {
-  if (label == nullptr || label->Graphic == nullptr) {
-    return;
-  }
-  LumoGraphicNode* picture = FindPicture(graphics, name);
-  label->SetBackground(picture);
-  label->Graphic->Fill(kSeeThrough);
-  if (picture != nullptr) {
-    label->Graphic->Copy(picture, 0, 0);
-  }
-  label->Changed = true;
-}
-
 }  // namespace
 
 // ---- The season page ----
@@ -143,7 +103,7 @@ void YGMenuLevel::BuildSeasonPage() {
     RootCell->Append(spot);
     spot->SeasonNumber = index;
     spot->DefineWithGraphic(spotLeft, spotTop, "mnsspot", nullptr, false);
-    SeeThrough(spot);
+    SeeThroughMenuPage(spot);
     spot->SetInput(true);
     spot->SetMouseInput(true);
     spot->Enable();
@@ -153,8 +113,8 @@ void YGMenuLevel::BuildSeasonPage() {
     auto* number = new LumoPage;
     RootCell->Append(number);
     const int32_t shift = index >= kFirstWideNumber ? kWideNumberShift : kNumberShift;
-    number->Define(spotLeft - shift, spotTop, kNumberWidth, kNumberHeight, kSeeThrough, numberFont, true);
-    SeeThrough(number);
+    number->Define(spotLeft - shift, spotTop, kNumberWidth, kNumberHeight, kMenuMagenta, numberFont, true);
+    SeeThroughMenuPage(number);
     number->WriteFormatted("%2d", level.Number);
     number->PreventAnimation();
     SeasonNumbers[index] = number;
@@ -163,22 +123,22 @@ void YGMenuLevel::BuildSeasonPage() {
   SeasonMarker = new LumoPage;
   RootCell->Append(SeasonMarker);
   SeasonMarker->DefineWithGraphic(Layout.Left, Layout.Top, "mnsspotselec", nullptr, false);
-  SeeThrough(SeasonMarker);
+  SeeThroughMenuPage(SeasonMarker);
   // Drawn white; it shows the main colour, and SetColours keeps it so.
   RecolourMarker(White(), kMainColours[MainColourIndex]);
   SeasonMarker->PreventAnimation();
 
   LevelNameLabel = new LumoPage;
   RootCell->Append(LevelNameLabel);
-  LevelNameLabel->Define(kNameLeft + Layout.Left, kNameTop + Layout.Top, kNameWidth, kNameHeight, kSeeThrough,
+  LevelNameLabel->Define(kNameLeft + Layout.Left, kNameTop + Layout.Top, kNameWidth, kNameHeight, kMenuMagenta,
                          nullptr, false);
-  SeeThrough(LevelNameLabel);
+  SeeThroughMenuPage(LevelNameLabel);
   LevelNameLabel->PreventAnimation();
   LevelInfoLabel = new LumoPage;
   RootCell->Append(LevelInfoLabel);
-  LevelInfoLabel->Define(kInfoLeft + Layout.Left, kInfoTop + Layout.Top, kInfoWidth, kInfoHeight, kSeeThrough,
+  LevelInfoLabel->Define(kInfoLeft + Layout.Left, kInfoTop + Layout.Top, kInfoWidth, kInfoHeight, kMenuMagenta,
                          nullptr, false);
-  SeeThrough(LevelInfoLabel);
+  SeeThroughMenuPage(LevelInfoLabel);
   LevelInfoLabel->PreventAnimation();
 
   SeasonStartButton = new YGMenuSRumbleButton;
@@ -265,8 +225,8 @@ void YGMenuLevel::SelectLevel(int32_t index) {
   if (SeasonMarker != nullptr) {
     SeasonMarker->SetPosition(kMapLeft + level.SpotX + Layout.Left, kMarkerTop + level.SpotY + Layout.Top);
   }
-  ShowPictureIn(LevelNameLabel, GraphicList.get(), level.NamePicture);
-  ShowPictureIn(LevelInfoLabel, GraphicList.get(), level.InfoPicture);
+  ShowMenuPicture(LevelNameLabel, GraphicList.get(), level.NamePicture);
+  ShowMenuPicture(LevelInfoLabel, GraphicList.get(), level.InfoPicture);
 }
 
 void YGMenuLevel::SelectSeasonLevel() {
@@ -281,7 +241,7 @@ void YGMenuLevel::ShowBriefing(const char* name) {
   const char* briefing = name != nullptr ? name : "";
   ShowForced(MovieCell);
   std::snprintf(BriefingName, sizeof BriefingName, "%s", briefing);
-  ShowPictureIn(LevelNameLabel, GraphicList.get(), kBriefingNamePicture);
+  ShowMenuPicture(LevelNameLabel, GraphicList.get(), kBriefingNamePicture);
   if (LevelInfoLabel != nullptr) {
     LevelInfoLabel->PreventAnimation();
   }
@@ -311,14 +271,14 @@ void YGMenuLevel::ShowSubtitle(const char* picture, const char* briefing) {
   if (briefing == nullptr || std::strcmp(briefing, BriefingName) != 0) {
     return;
   }
-  ShowPictureIn(LevelNameLabel, GraphicList.get(), kBriefingNamePicture);
+  ShowMenuPicture(LevelNameLabel, GraphicList.get(), kBriefingNamePicture);
   if (picture == nullptr || picture[0] == '\0') {
     if (LevelInfoLabel != nullptr) {
       LevelInfoLabel->PreventAnimation();
     }
     return;
   }
-  ShowPictureIn(LevelInfoLabel, GraphicList.get(), picture);
+  ShowMenuPicture(LevelInfoLabel, GraphicList.get(), picture);
   ShowForced(LevelInfoLabel);
 }
 

@@ -103,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
               }}),
     [](const ::testing::TestParamInfo<Owner>& info) { return std::string(info.param.name); });
 
+// An object disposed of after the last frame goes with the engine, and so
+// does the nameless graphic its frame hands to the disposal list as it goes.
+TEST_F(DisposalTest, AnObjectDisposedOfAfterTheLastFrameGoesWithItsGraphicWhenTheEngineGoes) {
+  bool graphicDeleted = false;
+  LumoSprite* sprite = AddSpriteTo(*cell, new WatchedGraphic(graphicDeleted));
+  Engine->DisposeObject(sprite);
+  DestroyEngine();
+  EXPECT_EQ(Engine, nullptr);
+  EXPECT_TRUE(graphicDeleted);
+}
+
 TEST_F(DisposalTest, ANamedGraphicStaysWithItsListAndWhoReferredToTheObjectForgetsItAtOnce) {
   bool namedDeleted = false;
   auto* named = new WatchedGraphic(namedDeleted);

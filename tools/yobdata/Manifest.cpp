@@ -76,7 +76,7 @@ void AddMenus(Builder& builder) {
   builder.Graphics({"mnseason"}, "seasonmap", 540, 400);
   builder.Graphics({"mnload", "mnsave", "mnoptions", "mnservers", "mnid", "mnCredits", "mnCrWind", "mnStatsOpponent",
                     "mnStatsPolice", "mnstatsdefbase", "mnstatspolbase", "mnstatsvicbase", "mntmp", "mnihead",
-                    "mnphead", "mnslide", "mnmlevel", "mnmname", "mnmping", "mnmplayers", "mnmtype"},
+                    "mnphead", "mnmlevel", "mnmname", "mnmping", "mnmplayers", "mnmtype"},
                    "page", 360, 240);
   builder.Graphics({"mnmconnected", "mnmserdis", "mnmserkick", "mnmip", "mnmtxt"}, "popup", 240, 60);
   // The in-game message pop-up's pictures, centred 150 left of and 20 above
@@ -117,7 +117,10 @@ void AddMenus(Builder& builder) {
                     "mnmicstrat", "mnmminicup", "mnmminilms", "mnmministrat", "mnmtminiass", "mnmgsmoney",
                     "mnmgsscore", "mnmgstime", "mnmgsunits"},
                    "gameicon", 64, 40);
-  builder.Graphic("mnx", "tick", 9, 9);
+  // The options page's switch mark, one pixel inside its 6 x 6 box, and
+  // the sliders' knob.
+  builder.Graphic("mnx", "tick", 4, 4);
+  builder.Graphic("mnslide", "tick", 9, 9);
   builder.Graphic("mnocheck", "tick", 7, 7);
   builder.Graphic("mnoobject", "page", 333, 30);
   builder.Graphic("mnsspot", "spot", 16, 16);
