@@ -7,6 +7,7 @@
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGPubMarkers.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ void YGGameLevel::CreatePanels() {
   extensionPanel->Populate();
   extensionPanel->Open();
   miniMapPanel->UpdateViewFrame(TileLayer);
+  // The markers of an earlier level are gone with its ground; the decals are
+  // made from the emblems the players have now.
+  if (YGPubMarkers* markers = PubMarkers()) {
+    markers->Redraw();
+    markers->PrepareColours();
+  }
 }
 
 void YGGameLevel::ForgetPanels() {
