@@ -23,6 +23,7 @@
 #include "game/YGThing.h"
 #include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGPopupWindow.h"
 #include "game/interface/YGPubMarkers.h"
@@ -136,6 +137,18 @@ void MarkOnMiniMap(YGThing& view, int32_t x, int32_t y, int32_t orientation) {
   view.MiniMapOrientation = orientation;
 }
 
+// The info panel builds its page again when it shows the thing, or, with
+// orNothing, when it shows no thing.
+void RefreshInfoPanelFor(const YGThing* thing, bool orNothing) {
+  if (InfoPanel == nullptr) {
+    return;
+  }
+  const YGThing* subject = InfoPanel->GetSubject();
+  if (subject == thing || (orNothing && subject == nullptr)) {
+    InfoPanel->ShowSelection();
+  }
+}
+
 }  // namespace
 
 // ---- Speech ----
@@ -209,6 +222,7 @@ void YGEventListener::EventAction(int32_t id, const MoveStep* action) {
         }
         MarkOnMiniMap(*view, action->x, action->y, action->facing);
         view->UpdatePosition(action->x, action->y, action->facing, action->move);
+        RefreshInfoPanelFor(view, false);
         const ThingInfo& info = *view->Info;
         if (info.IsUnit()) {
           if (action->move->code == kActionDying && !(info.Hp > 0.0f)) {
@@ -255,6 +269,7 @@ void YGEventListener::EventEnter(int32_t unitId, int32_t containerId) {
         container->AddOccupant(view);
         view->SetContainer(container);
         view->SetVisible(false);
+        RefreshInfoPanelFor(container, true);
         if (Tutorial != nullptr) {
           Tutorial->OnContainerChange(view, container, true);
         }
@@ -281,6 +296,7 @@ void YGEventListener::EventExit(int32_t unitId, int32_t containerId) {
         container->RemoveOccupant(view);
         view->SetContainer(nullptr);
         view->SetVisible(true);
+        RefreshInfoPanelFor(container, true);
         if (Tutorial != nullptr) {
           Tutorial->OnContainerChange(view, container, false);
         }
@@ -371,8 +387,23 @@ void YGEventListener::EventSelection(int32_t player, int32_t id, int32_t selecte
         }
         const bool wasSelected = view->IsSelected();
         view->SetSelection(selected != 0);
+        if (auto* level = dynamic_cast<YGGameLevel*>(GameLevel)) {
+          if (selected != 0) {
+            level->AddToSelectionList(id);
+          } else {
+            level->RemoveFromSelectionList(id);
+          }
+        }
         if (selected != 0 && !wasSelected) {
           Speak(view, kSpeechSelected);
+        }
+        if (InfoPanel != nullptr) {
+          // A unit of the player shown alone goes when it leaves the
+          // selection; buildings and other players' units stay.
+          if (selected == 0 && InfoPanel->Subject == view) {
+            InfoPanel->ShowThing(nullptr, false);
+          }
+          InfoPanel->ShowSelection();
         }
       });
 }
@@ -435,6 +466,11 @@ void YGEventListener::EventParameter(int32_t player, ParamEnum parameter, int32_
         if (parameter == kParameterMoney) {
           if (auto* level = dynamic_cast<YGGameLevel*>(GameLevel)) {
             level->SetMoney(value);
+          }
+          // Prices on the building pages follow the money.
+          if (InfoPanel != nullptr && InfoPanel->GetSubject() != nullptr &&
+              InfoPanel->GetSubject()->GetBuildingType() != 0) {
+            InfoPanel->ShowSelection();
           }
         } else if (parameter == kParameterFrags && ExtensionPanel != nullptr) {
           ExtensionPanel->ShowFrags(value);

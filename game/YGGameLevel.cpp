@@ -309,6 +309,7 @@ void YGGameLevel::OnFree() {
     OwnView.reset();
     FreeInputParts();
     ForgetPanels();
+    SelectionIds.clear();
     if (CommandList) {
       CommandList->Clear();
     }

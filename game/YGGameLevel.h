@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/LumoList.h"
 #include "framework/LumoCommandList.h"
@@ -107,6 +108,17 @@ class YGGameLevel : public YGYobbozerzLevel {
   // Space: closes the open panels, remembering which; when none is open,
   // opens those remembered.
   void TogglePanels();
+
+  // ---- The selection list ----
+
+  // The local player's selected units in the order they were selected, as
+  // the logic's selection events tell them: a unit joins once and leaves
+  // when deselected. Kept by thing id, so a view the level replaced is
+  // never handed out.
+  void AddToSelectionList(int32_t thingId);
+  void RemoveFromSelectionList(int32_t thingId);
+  std::vector<YGThing*> GetSelectionList() const;
+  std::vector<int32_t> SelectionIds;
   // The quick save's file: the start-up folder's "save\save0.lmp".
   static bool QuickSavePath(char* buffer);
 

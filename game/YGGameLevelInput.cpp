@@ -16,6 +16,7 @@
 #include "game/YGThingLayer.h"
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
 #include "game/interface/YGPopupMenu.h"
 #include "game/interface/YGTargetDesignator.h"
@@ -110,6 +111,22 @@ int32_t ClickMode(uint32_t flags) {
     return 2;
   }
   return (flags & kShiftHeld) != 0 ? 1 : 0;
+}
+
+// After a selection order the info panel goes back to the selection.
+void ShowSelectionInInfoPanel() {
+  if (InfoPanel != nullptr) {
+    InfoPanel->ShowThing(nullptr, false);
+    InfoPanel->ShowSelection();
+  }
+}
+
+// The info panel shows the thing (from outside).
+void ShowInInfoPanel(YGThing* thing) {
+  if (InfoPanel != nullptr) {
+    InfoPanel->ShowThing(thing, false);
+    InfoPanel->ShowSelection();
+  }
 }
 
 // Sends a built order; none is nothing.
@@ -228,7 +245,11 @@ bool YGGameLevel::ClickedThingLeft(YGThing* thing, uint32_t flags) {
   }
   if (thing->GetBuildingType() != 0) {
     // The info panel shows every building but type 8.
-    return thing->GetBuildingType() != kHiddenBuildingType;
+    if (thing->GetBuildingType() == kHiddenBuildingType) {
+      return false;
+    }
+    ShowInInfoPanel(thing);
+    return true;
   }
   if (info.IsUnit() && info.Owner == player && KindOf(info) != kUnselectableKind) {
     if ((flags & (kDoubleClick | kFurtherClick)) != 0) {
@@ -237,16 +258,19 @@ bool YGGameLevel::ClickedThingLeft(YGThing* thing, uint32_t flags) {
       ScrollToThing(thing);
     } else {
       SendSelectionOrder(thing, mode);
+      ShowSelectionInInfoPanel();
     }
     return true;
   }
   if (info.IsUnit()) {
-    return true;  // another player's unit: the info panel shows it
+    ShowInInfoPanel(thing);
+    return true;
   }
   if (info.IsVehicle() && info.Owner == player) {
     // An empty vehicle has no driver to select: nothing is sent then.
     if (YGThing* driver = thing->GetDriver()) {
       SendSelectionOrder(driver, mode);
+      ShowSelectionInInfoPanel();
     }
     return true;
   }
@@ -354,6 +378,7 @@ void YGGameLevel::SelectArea(int32_t left, int32_t top, int32_t width, int32_t h
   }
   AreaSelector->Mode = mode;
   AreaSelector->SelectIn(::View);
+  ShowSelectionInInfoPanel();
 }
 
 // ---- Keys ----
@@ -439,8 +464,7 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
 }
 
 void YGGameLevel::TogglePanels() {
-  // The info panel comes with the first slot; there is none yet.
-  YGPanel* panels[3] = {nullptr, MiniMapPanel, ExtensionPanel};
+  YGPanel* panels[3] = {InfoPanel, MiniMapPanel, ExtensionPanel};
   bool anyOpen = false;
   for (YGPanel* panel : panels) {
     anyOpen = anyOpen || (panel != nullptr && panel->Opened);
@@ -484,4 +508,5 @@ void YGGameLevel::SendSelectionOrder(YGThing* thing, int32_t mode) {
 
 void YGGameLevel::SendGroupSelectionOrder(int32_t group, int32_t mode) {
   Send(BuildGroupSelectionOrder(LocalPlayer(), group, mode));
+  ShowSelectionInInfoPanel();
 }

@@ -1,10 +1,13 @@
 // The game level's minimap and sliding panels: made while the level
 // populates, items of the level from then on, forgotten when it is freed.
+#include <algorithm>
+
 #include "framework/LumoEngine.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "game/YGTileLayer.h"
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMiniMapPanel.h"
 #include "game/interface/YGPubMarkers.h"
@@ -40,6 +43,11 @@ void YGGameLevel::CreatePanels() {
     DestroyObject(MiniMap);
     MiniMap = nullptr;
   }
+  // The info panel follows the minimap panel, which opens and closes it.
+  auto* infoPanel = new YGInfoPanel(miniMapPanel);
+  InfoPanel = infoPanel;
+  Append(infoPanel);
+  infoPanel->Populate();
   auto* extensionPanel = new YGExtensionPanel(this, LcdFont);
   ExtensionPanel = extensionPanel;
   extensionPanel->Populate();
@@ -56,5 +64,29 @@ void YGGameLevel::CreatePanels() {
 void YGGameLevel::ForgetPanels() {
   MiniMap = nullptr;
   MiniMapPanel = nullptr;
+  InfoPanel = nullptr;
   ExtensionPanel = nullptr;
+}
+
+// ---- The selection list ----
+
+void YGGameLevel::AddToSelectionList(int32_t thingId) {
+  if (std::find(SelectionIds.begin(), SelectionIds.end(), thingId) == SelectionIds.end()) {
+    SelectionIds.push_back(thingId);
+  }
+}
+
+void YGGameLevel::RemoveFromSelectionList(int32_t thingId) {
+  SelectionIds.erase(std::remove(SelectionIds.begin(), SelectionIds.end(), thingId), SelectionIds.end());
+}
+
+std::vector<YGThing*> YGGameLevel::GetSelectionList() const {
+  std::vector<YGThing*> list;
+  list.reserve(SelectionIds.size());
+  for (int32_t id : SelectionIds) {
+    if (YGThing* thing = GetThing(id)) {
+      list.push_back(thing);
+    }
+  }
+  return list;
 }

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InfoPanelFixture.h"
+#include "game/YGThing.h"
+#include "game/interface/YGInfoIcon.h"
+#include "game/interface/YGInfoMultiIcon.h"
+#include "game/interface/YGInfoSelectAll.h"
+#include "framework/LumoPage.h"
+#include "game/interface/YGInfoSelection.h"
+#include "logic/core/UnitInfo.h"
+#include "platform/Message.h"
+#include "runtime/Input.h"
+#include "runtime/Keyboard.h"
+
+namespace interface_testing {
+namespace {
+
+using input_testing::Delivered;
+using input_testing::OnThing;
+
+// A point of an icon that only its portrait covers.
+constexpr int32_t kPortraitX = 22;
+constexpr int32_t kPortraitY = 24;
+
+int32_t IconLeft(int32_t index) { return 8 + 39 * (index % 8); }
+int32_t IconTop(int32_t index) { return index < 8 ? 21 : 66; }
+
+YGInfoIcon* Icon(int32_t index) { return YGInfoSelection::Icons[index]; }
+
+// The index of the icon that shows the thing; -1 for none.
+int32_t IconOf(const YGThing* thing) {
+  for (int32_t index = 0; index < YGInfoSelection::kIcons; ++index) {
+    if (Icon(index)->Thing == thing && Icon(index)->Animating && !Icon(index)->AnimationPrevented) {
+      return index;
+    }
+  }
+  return -1;
+}
+
+// Up to 17 units of the player in two rows from (52, 102), of the types the
+// test gives, and a rat of player 2 and a supporter of the player below.
+class SelectionPage : public InfoPanelTest {
+ protected:
+  void PlayUnits(const std::vector<const char*>& kinds) {
+    std::vector<input_testing::Placed> things;
+    for (size_t index = 0; index < kinds.size(); ++index) {
+      things.push_back({kinds[index], 52 + 2 * static_cast<int32_t>(index % 9), 102 + 2 * static_cast<int32_t>(index / 9)});
+    }
+    things.push_back({"UnitRat", 52, 108, 2});
+    things.push_back({"UnitSupporter", 54, 108});
+    PlayScreen(things);
+    ASSERT_NE(InfoPanel, nullptr);
+    unitCount = static_cast<int32_t>(kinds.size());
+  }
+  // Drags over every unit of the player but the supporter.
+  void SelectAllUnits() {
+    Drag(52, 102, 68, unitCount > 9 ? 104 : 102);
+    ASSERT_EQ(static_cast<int32_t>(Selected().size()), unitCount);
+  }
+  YGInfoSelection* Page() const {
+    return dynamic_cast<YGInfoSelection*>(PageOf(YGInfoPanel::kSelectionPage));
+  }
+  int32_t ShownIcons() const {
+    int32_t shown = 0;
+    for (YGInfoIcon* icon : YGInfoSelection::Icons) {
+      shown += Shown(icon) ? 1 : 0;
+    }
+    return shown;
+  }
+  int32_t unitCount = 0;
+};
+
+TEST_F(SelectionPage, SixteenUnitsShowSixteenPortraitsInTwoRows) {
+  std::vector<const char*> kinds;
+  for (int32_t index = 0; index < 16; ++index) {
+    kinds.push_back(index % 2 == 0 ? "UnitRat" : "UnitRaver");
+  }
+  PlayUnits(kinds);
+  SelectAllUnits();
+  ASSERT_EQ(Current(), Page());
+  EXPECT_EQ(ShownIcons(), 16);
+  for (int32_t index = 0; index < 16; ++index) {
+    EXPECT_EQ(Icon(index)->Left, IconLeft(index));
+    EXPECT_EQ(Icon(index)->Top, IconTop(index));
+    const int32_t type = YGInfoPanel::UnitTypeOf(Icon(index)->Thing);
+    EXPECT_EQ(PanelPixel(IconLeft(index) + kPortraitX, IconTop(index) + kPortraitY),
+              ConvertRGB(PortraitColour(type, 0)))
+        << index;
+  }
+  for (YGInfoMultiIcon* group : YGInfoSelection::GroupIcons) {
+    EXPECT_FALSE(Shown(group)) << group->Code;
+  }
+}
+
+TEST_F(SelectionPage, SeventeenUnitsShowGroupIconsSkinheadsIncluded) {
+  // Three of the rats are made skinheads: the test's world has no look of
+  // their own for them.
+  PlayUnits({"UnitRat", "UnitRat", "UnitRat", "UnitRaver", "UnitRaver", "UnitRat", "UnitRat", "UnitRat",
+             "UnitBiker", "UnitBiker", "UnitRozav", "UnitRozav", "UnitYobbozer", "UnitYobbozer", "UnitLeader",
+             "UnitChick", "UnitRat"});
+  for (int32_t skinhead : {5, 6, 7}) {
+    Thing(skinhead)->Info->Gfx = 8;
+  }
+  SelectAllUnits();
+  EXPECT_EQ(ShownIcons(), 0);
+  // In the groups' own order, those that have units, 31 pixels apart.
+  const std::vector<std::pair<int32_t, std::string>> expected = {{10, "1"}, {7, "2"}, {12, "2"}, {9, "2"},
+                                                                 {2, "2"},  {8, "3"}, {1, "4"},  {11, "1"}};
+  std::vector<std::pair<int32_t, std::string>> shown;
+  for (YGInfoMultiIcon* group : YGInfoSelection::GroupIcons) {
+    if (!Shown(group)) {
+      continue;
+    }
+    const auto place = static_cast<int32_t>(shown.size());
+    EXPECT_EQ(group->Left, 9 + 31 * place) << group->Code;
+    EXPECT_EQ(group->Top, 16);
+    EXPECT_EQ(PanelPixel(group->Left + 10, group->Top + 5), ConvertRGB(PortraitColour(group->Code, 0)))
+        << group->Code;
+    shown.push_back({group->Code, group->CountShown});
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(Shown(YGInfoSelection::GroupCaption));
+}
+
+TEST_F(SelectionPage, ASupporterNeverGetsAnIcon) {
+  PlayUnits({"UnitRat", "UnitRat"});
+  Drag(52, 102, 54, 108);
+  for (YGInfoIcon* icon : YGInfoSelection::Icons) {
+    if (Shown(icon)) {
+      EXPECT_NE(YGInfoPanel::UnitTypeOf(icon->Thing), 3);
+    }
+  }
+  EXPECT_FALSE(YGInfoSelection::TakesIcon(*Thing(3)));  // the supporter
+  EXPECT_TRUE(YGInfoSelection::TakesIcon(*Thing(0)));
+  Unit(0).Hp = 0.0f;
+  EXPECT_FALSE(YGInfoSelection::TakesIcon(*Thing(0)));
+}
+
+TEST_F(SelectionPage, MarksMeterAndLevelFollowTheUnits) {
+  PlayUnits({"UnitRat", "UnitRat", "UnitRaver"});
+  Unit(0).Weapon = 1;
+  Unit(1).Weapon = 2;
+  SelectAllUnits();
+  ASSERT_EQ(ShownIcons(), 3);
+  const int32_t first = IconOf(Thing(0));
+  const int32_t second = IconOf(Thing(1));
+  const int32_t third = IconOf(Thing(2));
+  ASSERT_TRUE(first >= 0 && second >= 0 && third >= 0);
+  Unit(0).Status |= YGInfoIcon::kArrestedBit | YGInfoIcon::kFlirtBit;
+  Unit(1).Status |= YGInfoIcon::kCupBit;
+  Unit(2).Hp = 0.55f;
+  Frames(1);
+  // The arrest mark at the corner, the flirt mark below, the cup mark
+  // right of the middle.
+  EXPECT_EQ(PanelPixel(IconLeft(first) + 11, IconTop(first) + 8), ConvertRGB(kMarkColours[0]));
+  EXPECT_EQ(PanelPixel(IconLeft(first) + 6, IconTop(first) + 28), ConvertRGB(kMarkColours[2]));
+  EXPECT_NE(PanelPixel(IconLeft(first) + 22, IconTop(first) + 17), ConvertRGB(kMarkColours[1]));
+  EXPECT_EQ(PanelPixel(IconLeft(second) + 22, IconTop(second) + 17), ConvertRGB(kMarkColours[1]));
+  EXPECT_NE(PanelPixel(IconLeft(second) + 11, IconTop(second) + 8), ConvertRGB(kMarkColours[0]));
+  EXPECT_TRUE(Icon(first)->ArrestShown && Icon(first)->FlirtShown && !Icon(first)->CupShown);
+  // The health meter beside the portrait: 0.55 fills five steps of ten.
+  EXPECT_EQ(ShownGraphic(Icon(third)->HealthMeter), "MTRVER05");
+  EXPECT_EQ(ShownGraphic(Icon(first)->HealthMeter), "MTRVER10");
+  EXPECT_EQ(PanelPixel(IconLeft(third) + 31, IconTop(third) + 10), ConvertRGB(sRGB{0, 100, 0}));
+  // The level's figure is written from x 3 for level 1, from 2 for the
+  // others; the font's spacing puts its first column one pixel further.
+  const uint32_t glyph = ConvertRGB(kGlyphColour);
+  EXPECT_EQ(Icon(first)->LevelText->Left, IconLeft(first));
+  EXPECT_NE(PanelPixel(IconLeft(first) + 3, IconTop(first) + 2), glyph);
+  EXPECT_EQ(PanelPixel(IconLeft(first) + 4, IconTop(first) + 2), glyph);
+  EXPECT_NE(PanelPixel(IconLeft(second) + 2, IconTop(second) + 2), glyph);
+  EXPECT_EQ(PanelPixel(IconLeft(second) + 3, IconTop(second) + 2), glyph);
+  // Level 0 writes no figure.
+  EXPECT_NE(PanelPixel(IconLeft(third) + 4, IconTop(third) + 2), glyph);
+}
+
+TEST_F(SelectionPage, AGroupShowsSelectedOfTotalOnlyInTheInsideMode) {
+  PlayUnits({"UnitRat", "UnitRat", "UnitRat"});
+  ClickUnit(0);
+  YGInfoMultiIcon* group = YGInfoSelection::GroupIcons[6];
+  ASSERT_EQ(group->Code, 1);
+  for (const bool inside : {false, true}) {
+    group->ClearThings();
+    for (int32_t unit = 0; unit < 3; ++unit) {
+      group->AddThing(Thing(unit));
+    }
+    group->Mode = inside;
+    group->ForceAnimation();
+    group->OnSelectFrame();
+    EXPECT_EQ(group->CountShown, inside ? "1/3" : "3");
+    EXPECT_EQ(ShownGraphic(group), inside ? "HI01S" : "HI01");
+  }
+}
+
+TEST_F(SelectionPage, SelectAllDoesNothingHereAndIsEnabledForOneUnit) {
+  PlayUnits({"UnitRat", "UnitRat"});
+  SelectAllUnits();
+  YGInfoSelectAll* button = YGInfoSelection::SelectAll;
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(Shown(button));
+  EXPECT_TRUE(button->Enabled);
+  TakeOrders();
+  ClickPanel(YGInfoSelectAll::kLeft + 5, YGInfoSelectAll::kTop + 5, false);
+  EXPECT_TRUE(TakeOrders().empty());
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1}));
+  // One unit on the selection page lays the unit page out and enables the
+  // button.
+  ClickUnit(0);
+  button->Disable();
+  Page()->Update();
+  EXPECT_TRUE(button->Enabled);
+}
+
+// A left click on an icon is the level's thing click with Shift and
+// Control one bit up.
+TEST(InfoIconFlags, ALeftClickRecodesTheKeys) {
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {InputLeftFlag, 1},
+      {InputLeftFlag | InputShift, 9},
+      {InputLeftFlag | InputControl, 17},
+      {InputLeftFlag | InputAlt, 33},
+      {InputLeftFlag | InputShift | InputControl | InputAlt, 57},
+      {InputLeftFlag | InputFlag, 1},
+  };
+  for (const auto& [event, flags] : cases) {
+    EXPECT_EQ(YGInfoIcon::ClickFlags(event), flags) << event;
+  }
+}
+
+TEST_F(SelectionPage, ALeftClickOnAnIconIsTheThingClick) {
+  PlayUnits({"UnitRat", "UnitRat", "UnitRaver"});
+  struct Case {
+    uint32_t keys;
+    bool add;
+    bool select;
+    std::vector<int32_t> selected;
+  };
+  const Case cases[] = {
+      {0, false, true, {1}},
+      {platform::kButtonShift, true, true, {0, 1, 2}},
+      {platform::kButtonControl, true, false, {0, 2}},
+  };
+  for (const Case& test : cases) {
+    SelectAllUnits();
+    const int32_t icon = IconOf(Thing(1));
+    ASSERT_GE(icon, 0);
+    TakeOrders();
+    ClickPanel(IconLeft(icon) + kPortraitX, IconTop(icon) + kPortraitY, false, test.keys);
+    EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{3, OnThing(1, ids[1], test.add, test.select)}})) << test.keys;
+    EXPECT_EQ(Selected(), test.selected) << test.keys;
+  }
+}
+
+TEST_F(SelectionPage, ARightClickOnAnIconSelectsByType) {
+  PlayUnits({"UnitRat", "UnitRaver", "UnitRat", "UnitRaver"});
+  struct Case {
+    uint32_t keys;
+    std::vector<int32_t> before;  // selected by clicks first
+    std::vector<int32_t> after;
+  };
+  const Case cases[] = {
+      // Only the rats stay.
+      {0, {0, 1, 2, 3}, {0, 2}},
+      // The rats leave.
+      {platform::kButtonControl, {0, 1, 2, 3}, {1, 3}},
+      // The listed rats that are not selected join: all are listed here.
+      {platform::kButtonShift, {0, 1, 2, 3}, {0, 1, 2, 3}},
+  };
+  for (const Case& test : cases) {
+    SelectAllUnits();
+    ASSERT_EQ(Selected(), test.before);
+    const int32_t icon = IconOf(Thing(0));
+    ASSERT_GE(icon, 0);
+    ClickPanel(IconLeft(icon) + kPortraitX, IconTop(icon) + kPortraitY, true, test.keys);
+    EXPECT_EQ(Selected(), test.after) << test.keys;
+  }
+}
+
+TEST_F(SelectionPage, GroupIconClicksSelectWithinTheGroup) {
+  PlayUnits({"UnitRat", "UnitRat", "UnitRat", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver",
+             "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver", "UnitRaver",
+             "UnitRaver"});
+  struct Case {
+    bool right;
+    uint32_t keys;
+    std::vector<int32_t> rats;
+  };
+  const Case cases[] = {
+      // The first selected rat leaves.
+      {false, platform::kButtonControl, {1, 2}},
+      // All selected: a plain click keeps the first alone.
+      {false, 0, {0}},
+      // Every selected rat leaves.
+      {true, platform::kButtonControl, {}},
+      // A plain right click keeps the rats alone.
+      {true, 0, {0, 1, 2}},
+  };
+  for (const Case& test : cases) {
+    SelectAllUnits();
+    YGInfoMultiIcon* rats = YGInfoSelection::GroupIcons[6];
+    ASSERT_TRUE(Shown(rats));
+    ClickPanel(rats->Left + 10, rats->Top + 5, test.right, test.keys);
+    std::vector<int32_t> selectedRats;
+    bool raverSelected = false;
+    for (int32_t index : Selected()) {
+      if (index < 3) {
+        selectedRats.push_back(index);
+      } else {
+        raverSelected = true;
+      }
+    }
+    EXPECT_EQ(selectedRats, test.rats) << test.right << " " << test.keys;
+    // Only a plain click replaces the selection by the group's units.
+    EXPECT_EQ(raverSelected, test.keys != 0) << test.right << " " << test.keys;
+  }
+}
+
+}  // namespace
+}  // namespace interface_testing
