@@ -14,6 +14,13 @@
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGInfoFiller.h"
 #include "game/interface/YGInfoSelection.h"
+#include "game/interface/YGInfoBuildingDetails.h"
+#include "game/interface/YGInfoDopeDetails.h"
+#include "game/interface/YGInfoPubDetails.h"
+#include "game/interface/YGInfoSexDetails.h"
+#include "game/interface/YGInfoShackDetails.h"
+#include "game/interface/YGInfoVehicleDetails.h"
+#include "game/interface/YGInfoWeaponDetails.h"
 #include "game/interface/YGInfoUnitDetails.h"
 #include "game/interface/YGPanelBack.h"
 #include "logic/core/ThingInfo.h"
@@ -186,19 +193,19 @@ std::unique_ptr<YGInfoFiller> YGInfoPanel::MakePage(tPage page) {
       return std::make_unique<YGInfoUnitDetails>();
     // ---- The outside pages of buildings and vehicles ----
     case kBuildingDetails:
-      return nullptr;
+      return std::make_unique<YGInfoBuildingDetails>();
     case kPubDetails:
-      return nullptr;
+      return std::make_unique<YGInfoPubDetails>();
     case kWeaponDetails:
-      return nullptr;
+      return std::make_unique<YGInfoWeaponDetails>();
     case kDopeDetails:
-      return nullptr;
+      return std::make_unique<YGInfoDopeDetails>();
     case kSexDetails:
-      return nullptr;
+      return std::make_unique<YGInfoSexDetails>();
     case kVehiclePage:
-      return nullptr;
+      return std::make_unique<YGInfoVehicleDetails>();
     case kShackDetails:
-      return nullptr;
+      return std::make_unique<YGInfoShackDetails>();
     // ---- The inside pages and their parts ----
     case kScrollSelection:
       return nullptr;

@@ -1,0 +1,73 @@
+#include "game/interface/YGInfoGrab.h"
+
+#include "base/DebugFormat.h"
+#include "game/YGThing.h"
+#include "game/interface/InterfaceLooks.h"
+#include "game/interface/YGInfoBuildingDetails.h"
+#include "game/interface/YGInfoPanel.h"
+#include "logic/core/ContainerInfo.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
+
+namespace {
+
+constexpr int32_t kLeaderType = 10;
+constexpr int32_t kYobbozerType = 12;
+
+}  // namespace
+
+void YGInfoGrab::Create() {
+  DefineOrder(kLeft, kTop, false, "ifwsgraba", "ifwsgrabb", "ifwsgrabc", nullptr);
+}
+
+bool YGInfoGrab::HasGoodsFor(const YGThing& shack) {
+  const auto* stock = dynamic_cast<const ShackInfo*>(shack.Info);
+  if (stock == nullptr) {
+    return false;
+  }
+  const int64_t total = static_cast<int64_t>(stock->WeaponCount) + stock->Guns + stock->Ammo +
+                        stock->Molotovs + stock->Dope;
+  if (total <= 0) {
+    return false;
+  }
+  for (YGThing* unit : YGInfoBuildingDetails::SelectedInside(shack)) {
+    if (YGInfoPanel::WeaponLevelOf(unit) >= stock->WeaponGrade) {
+      continue;
+    }
+    const int32_t type = YGInfoPanel::UnitTypeOf(unit);
+    const int32_t held = type == kLeaderType     ? stock->Guns
+                         : type == kYobbozerType ? stock->Ammo
+                                                 : stock->WeaponCount;
+    if (held > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void YGInfoGrab::OnExecute() {
+  YGInfoOrderButton::OnExecute();
+  InterfaceGuarded(
+      [&] { DebugPrint("(INT) Unhandled exception during YGInfoGrab::OnExecute()\n"); },
+      [&] {
+        YGInfoPanel* panel = Panel();
+        YGThing* shack = panel != nullptr ? panel->GetSubject() : nullptr;
+        if (shack == nullptr || shack->Info == nullptr ||
+            shack->GetBuildingType() != YGInfoBuildingDetails::kShack) {
+          return;
+        }
+        const auto* stock = dynamic_cast<const ShackInfo*>(shack->Info);
+        const int32_t dope = stock != nullptr ? stock->Dope : 0;
+        if (dope > 0) {
+          // The first leader in the order of selection.
+          for (YGThing* unit : YGInfoPanel::SelectionList()) {
+            if (YGInfoPanel::UnitTypeOf(unit) == kLeaderType && unit->Container == shack) {
+              Hand(GenerateBuyDopeLeaderOrder(LocalPlayer(), shack->Info->Tid, unit->Info->Tid,
+                                              dope));
+              break;
+            }
+          }
+        }
+        Hand(GenerateUpgradeSelectionOrder(LocalPlayer(), shack->Info->Tid));
+      });
+}
