@@ -359,13 +359,9 @@ void YGMenuLevel::LeaveStatistics(bool restart) {
         ProfileList->Save();
       }
     }
-    ShowPage(6);
-    // pub markers: redraw (added with the pub markers)
-    if (Game != nullptr) {
-      Game->StartSinglePlayer();
-    }
-    PauseMenuSound(3);
-    RestartRunningLevel();
+    // As the in-game restart: page 6, the pub markers redrawn, the level
+    // started again.
+    RestartLevel();
     return;
   }
   if (won && single) {
