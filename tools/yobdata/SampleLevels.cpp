@@ -541,4 +541,22 @@ bool WriteSampleLevels(const std::string& folder, std::string& failure) {
   return true;
 }
 
+LevelDescription WithSecondRivalGang(const LevelDescription& level) {
+  LevelDescription changed = level;
+  const std::string extension = ".lmp";
+  if (changed.file.size() > extension.size()) {
+    changed.file.insert(changed.file.size() - extension.size(), "-4");
+  }
+  PlayerPlan second = changed.players.at(kRivalPlayer);
+  changed.players.resize(kSecondRivalPlayer + 1);
+  changed.players[kSecondRivalPlayer] = second;
+  // Owners change, ids stay: the level's scripts still find every thing.
+  for (Placement& thing : changed.things) {
+    if (thing.id >= kFirstRivalId + kRivalSize - kSecondRivalUnits && thing.id < kFirstRivalId + kRivalSize) {
+      thing.owner = kSecondRivalPlayer;
+    }
+  }
+  return changed;
+}
+
 }  // namespace levels

@@ -103,4 +103,12 @@ std::vector<std::string> SampleResourceNames();
 // Writes every sample level under folder; false with the reason.
 bool WriteSampleLevels(const std::string& folder, std::string& failure);
 
+// A second rival gang, player 4: a computer player like player 2, starting
+// where the rivals start, with the rival gang's last two units. The level
+// then has three computer players (both rival gangs and the police), as a
+// long game or a benchmark wants; its file name gets "-4" before ".lmp".
+constexpr int32_t kSecondRivalPlayer = 4;
+constexpr int32_t kSecondRivalUnits = 2;
+LevelDescription WithSecondRivalGang(const LevelDescription& level);
+
 }  // namespace levels
