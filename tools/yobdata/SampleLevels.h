@@ -111,4 +111,11 @@ constexpr int32_t kSecondRivalPlayer = 4;
 constexpr int32_t kSecondRivalUnits = 2;
 LevelDescription WithSecondRivalGang(const LevelDescription& level);
 
+// The level with count units of the kind added on its streets, owned in
+// turn by each player with a seat, with ids after every thing of the level
+// (the level's scripts keep theirs). Throws std::logic_error for a level
+// without players or streets.
+LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count,
+                                const std::string& keyword = "UnitSupporter");
+
 }  // namespace levels
