@@ -7,7 +7,7 @@ FUZZ_DIR    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-               clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core xvfb xauth
+               clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core xvfb xauth xdotool
 
 .PHONY: all deps configure build test test-shuffled release data run bench fuzz clean
 

@@ -1,11 +1,15 @@
 // Whole game frames of the busiest sample level, as the game plays it on the
 // data the data tool writes: one engine pass of the running game level (the
-// comms gate, the computer players, the logic and the drawing at 800 x 600 x
-// 16 on the headless back end), reported against the 41.7 ms budget of a
-// frame at 24 frames a second with the 99th percentile and the slowest
-// frame. The data is written once into a temporary folder by the data tool
-// (or taken from YOB_SAMPLE_DATA when set); the loading is not timed. The
-// view sweeps right and down and back, so the layers are drawn anew.
+// comms gate, the computer players, the logic's LogicCompute, the panels,
+// the view and the drawing at 800 x 600 x 16 on the headless back end),
+// reported against the 41.7 ms budget of a frame at 24 frames a second with
+// the 99th percentile and the slowest frame. The level is played with a
+// second rival gang, so three computer players (both gangs and the police)
+// play beside player 1: at the level's own units and with 500 units added
+// on its streets, 5,000 frames each. The data is written once into a
+// temporary folder by the data tool (or taken from YOB_SAMPLE_DATA when
+// set), the level beside it; the loading is not timed. The view sweeps
+// right and down and back, so the layers are drawn anew.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +30,7 @@
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
 #include "platform/FileSystem.h"
 #include "platform/Version.h"
 #include "runtime/Compound.h"
@@ -39,6 +44,7 @@ namespace {
 
 constexpr int32_t kSweepFrames = 24;
 constexpr int32_t kWarmFrames = 48;
+constexpr int64_t kMeasuredFrames = 5000;
 
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Sample level frame", "Bench.ini",
                                    DebugModeOff};
@@ -83,6 +89,16 @@ void SampleLevelFrames(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
+  // Written before the program starts: the level builder runs a logic of
+  // its own.
+  const int32_t addedUnits = static_cast<int32_t>(state.range(0));
+  const levels::LevelDescription level =
+      levels::WithUnitsAdded(levels::WithSecondRivalGang(BusiestLevel().description), addedUnits);
+  const std::filesystem::path levelPath = folder / ("season-level-" + std::to_string(addedUnits) + ".lmp");
+  if (!levels::WriteLevel(level, levelPath.string(), failure)) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
   std::ofstream(kStartRecord.configurationName)
       << "[DirectDraw]\nScreenWidth=800\nScreenHeight=600\nBitsPerPixel=16\nVideoDrawing=False\n"
       << "[Source]\nShared=" << platform::GameFileName(data.string()) << "\nCompound=Shared\n";
@@ -94,8 +110,7 @@ void SampleLevelFrames(benchmark::State& state) {
   EnginePulse();  // the menus
   CompoundHandle global = OpenCompound(platform::GameFileName((data / "Yobbozers.lmp").string()).c_str(), false);
   SetCompound(global);
-  const levels::LevelDescription& level = BusiestLevel().description;
-  const std::string file = (data / level.file.substr(0, level.file.size() - 4)).string();
+  const std::string file = levelPath.string().substr(0, levelPath.string().size() - 4);
   Game->StartSinglePlayer();
   std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", level.name.c_str());
   std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", platform::GameFileName(file).c_str());
@@ -137,7 +152,9 @@ void SampleLevelFrames(benchmark::State& state) {
     state.counters["slowest_frame_ms"] = frameMilliseconds.back();
   }
   state.counters["game_frames_run"] = static_cast<double>(running->FrameNumber - firstFrame);
-  state.SetLabel(level.name);
+  state.counters["units_added"] = addedUnits;
+  state.counters["logic_things"] = GetThingCount();
+  state.SetLabel(level.name + ", three computer players");
   Game->Clear();
   LogicStop();
   CommsDestroy();
@@ -148,7 +165,8 @@ void SampleLevelFrames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SampleLevelFrames)->Unit(benchmark::kMillisecond);
+// Real time: the budget is a wall-clock one.
+BENCHMARK(SampleLevelFrames)->Arg(0)->Arg(500)->Iterations(kMeasuredFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display or a sound card.

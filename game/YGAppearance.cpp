@@ -10,6 +10,7 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "framework/LumoSoundList.h"
+#include "game/YG2DSoundController.h"
 #include "game/YGAppearancePart.h"
 #include "game/YGCachedSequence.h"
 #include "game/YGDynamicResourceController.h"
@@ -381,7 +382,15 @@ void YGAppearance::PlayMoveSound(int32_t moveId) {
     return;
   }
   if (sound->IsPlaying()) {
-    LumoSoundNode* copy = SoundList != nullptr ? SoundList->DuplicateSound(sound) : nullptr;
+    // A level's sound list is its positional sound controller, whose copies
+    // know their source and go once they end; the plain list's copy would
+    // stay in the list for as long as the level runs, one more voice each
+    // time a busy sound is asked for again.
+    auto* controller = dynamic_cast<YG2DSoundController*>(SoundList);
+    auto* positional = dynamic_cast<YG2DSoundNode*>(sound);
+    LumoSoundNode* copy = controller != nullptr && positional != nullptr ? controller->DuplicateSound(positional)
+                          : SoundList != nullptr                         ? SoundList->DuplicateSound(sound)
+                                                                         : nullptr;
     if (copy == nullptr) {
       return;
     }

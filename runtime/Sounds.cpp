@@ -298,6 +298,8 @@ void StopSoundDevice() {
 
 platform::Audio* SoundMixer() { return state.mixer.get(); }
 
+int32_t LiveSoundCount() { return state.sounds ? state.sounds->count : 0; }
+
 bool SoundEnabled() { return state.enabled && state.mixer != nullptr; }
 
 // ---- Sounds ----

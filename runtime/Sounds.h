@@ -52,3 +52,6 @@ void StopSoundDevice();
 // The mixer, or null while sound is disabled.
 platform::Audio* SoundMixer();
 bool SoundEnabled();
+// Sounds of the sound list (loaded and duplicated, not yet destroyed): each
+// holds a voice of the mixer. 0 while there is no list.
+int32_t LiveSoundCount();

@@ -14,6 +14,12 @@
 namespace levels {
 namespace {
 
+// A bus or a train takes the next id for its driver.
+bool TakesDriverId(const std::string& keyword) {
+  return keyword == "TransTrain" || keyword.rfind("Vehicle021", 0) == 0 || keyword.rfind("Vehicle038", 0) == 0 ||
+         keyword.rfind("Vehicle026", 0) == 0;
+}
+
 // The custom trigger kind of CreateTrigger.
 constexpr int32_t kCustomTrigger = 14;
 // A condition is tested this often, in frames.
@@ -56,10 +62,7 @@ class Town {
 
   void Add(const std::string& keyword, int32_t x, int32_t y, int32_t owner, uint8_t orientation = 0) {
     level.things.push_back({keyword, x, y, orientation, owner, nextId});
-    // A bus or a train takes the next id for its driver.
-    const bool driven = keyword == "TransTrain" || keyword.rfind("Vehicle021", 0) == 0 ||
-                        keyword.rfind("Vehicle038", 0) == 0 || keyword.rfind("Vehicle026", 0) == 0;
-    nextId += driven ? 2 : 1;
+    nextId += TakesDriverId(keyword) ? 2 : 1;
   }
   // A thing with an id of its own, past the opening things.
   void AddWithId(const std::string& keyword, int32_t id, int32_t x, int32_t y, int32_t owner, uint8_t orientation) {
@@ -539,6 +542,60 @@ bool WriteSampleLevels(const std::string& folder, std::string& failure) {
     }
   }
   return true;
+}
+
+LevelDescription WithSecondRivalGang(const LevelDescription& level) {
+  LevelDescription changed = level;
+  const std::string extension = ".lmp";
+  if (changed.file.size() > extension.size()) {
+    changed.file.insert(changed.file.size() - extension.size(), "-4");
+  }
+  PlayerPlan second = changed.players.at(kRivalPlayer);
+  changed.players.resize(kSecondRivalPlayer + 1);
+  changed.players[kSecondRivalPlayer] = second;
+  // Owners change, ids stay: the level's scripts still find every thing.
+  for (Placement& thing : changed.things) {
+    if (thing.id >= kFirstRivalId + kRivalSize - kSecondRivalUnits && thing.id < kFirstRivalId + kRivalSize) {
+      thing.owner = kSecondRivalPlayer;
+    }
+  }
+  return changed;
+}
+
+LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count, const std::string& keyword) {
+  LevelDescription changed = level;
+  int32_t nextId = 1;
+  for (const Placement& thing : changed.things) {
+    nextId = std::max(nextId, thing.id + (TakesDriverId(thing.keyword) ? 2 : 1));
+  }
+  std::vector<int32_t> owners;
+  for (size_t player = 1; player < changed.players.size(); ++player) {
+    if (changed.players[player].seat != Seat::Nobody) {
+      owners.push_back(static_cast<int32_t>(player));
+    }
+  }
+  std::vector<CellRect> streets;
+  for (const SectorPlan& sector : SectorsOf(changed)) {
+    if (sector.kind != SectorKind::Yard && sector.cells.right - sector.cells.left > 2 &&
+        sector.cells.bottom - sector.cells.top > 2) {
+      streets.push_back(sector.cells);
+    }
+  }
+  if (owners.empty() || streets.empty()) {
+    throw std::logic_error(level.name + ": no players or no streets for the added units");
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    const CellRect& street = streets[static_cast<size_t>(index) % streets.size()];
+    const int32_t round = index / static_cast<int32_t>(streets.size());
+    const int32_t width = street.right - street.left - 2;
+    const int32_t height = street.bottom - street.top - 2;
+    const int32_t x = street.left + 1 + round % width;
+    const int32_t y = street.top + 1 + (round / width) % height;
+    changed.things.push_back(
+        {keyword, x, y, 0, owners[static_cast<size_t>(index) % owners.size()], nextId, index == 0});
+    ++nextId;
+  }
+  return changed;
 }
 
 }  // namespace levels

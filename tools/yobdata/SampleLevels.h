@@ -103,4 +103,19 @@ std::vector<std::string> SampleResourceNames();
 // Writes every sample level under folder; false with the reason.
 bool WriteSampleLevels(const std::string& folder, std::string& failure);
 
+// A second rival gang, player 4: a computer player like player 2, starting
+// where the rivals start, with the rival gang's last two units. The level
+// then has three computer players (both rival gangs and the police), as a
+// long game or a benchmark wants; its file name gets "-4" before ".lmp".
+constexpr int32_t kSecondRivalPlayer = 4;
+constexpr int32_t kSecondRivalUnits = 2;
+LevelDescription WithSecondRivalGang(const LevelDescription& level);
+
+// The level with count units of the kind added on its streets, owned in
+// turn by each player with a seat, with ids after every thing of the level
+// (the level's scripts keep theirs). Throws std::logic_error for a level
+// without players or streets.
+LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count,
+                                const std::string& keyword = "UnitSupporter");
+
 }  // namespace levels

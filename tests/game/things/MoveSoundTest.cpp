@@ -4,8 +4,10 @@
 
 #include "ThingLevelFixture.h"
 #include "game/YG2DSoundController.h"
+#include "game/YG2DSoundNode.h"
 #include "game/YGLevel.h"
 #include "game/YGResourceMove.h"
+#include "runtime/Sounds.h"
 #include "support/MediaWriters.h"
 
 using namespace thing_testing;
@@ -80,4 +82,32 @@ TEST_F(MoveSound, OtherThingsKeepEverySoundAsTheirCurrentOne) {
   thing->Appearance->PlayMoveSound(20);
   EXPECT_EQ(thing->Appearance->CurrentSound, step);
   EXPECT_TRUE(step->IsPlaying());
+}
+
+// A unit asking again and again for a move sound that still plays gets a
+// copy each time; the level's sound controller knows each copy and lets it
+// go once it has ended, so the level keeps no more voices than play at once.
+TEST_F(MoveSound, CopiesOfABusySoundGoOnceTheyEnd) {
+  StartWithSounds("Unit", 1);
+  YGAppearance* appearance = thing->Appearance;
+  const int32_t nodesBefore = SoundController->Count;
+  const int32_t voicesBefore = LiveSoundCount();
+  appearance->PlayMoveSound(29);
+  ASSERT_TRUE(step->IsPlaying());
+  constexpr int32_t kAskings = 5;
+  for (int32_t asking = 0; asking < kAskings; ++asking) {
+    appearance->PlayMoveSound(1);
+    auto* copy = dynamic_cast<YG2DSoundNode*>(appearance->CurrentSound);
+    ASSERT_NE(copy, nullptr) << asking;
+    EXPECT_TRUE(copy->Duplicate) << asking;
+    EXPECT_EQ(copy->Source, step) << asking;
+    // Ended before the next asking, as a short step sound would be.
+    appearance->StopSound();
+  }
+  EXPECT_EQ(SoundController->Count, nodesBefore + kAskings);
+  step->Stop();
+  ASSERT_TRUE(Pulse());
+  ASSERT_TRUE(Pulse());
+  EXPECT_EQ(SoundController->Count, nodesBefore);
+  EXPECT_EQ(LiveSoundCount(), voicesBefore);
 }

@@ -367,6 +367,58 @@ std::unique_ptr<ChildProgram> StartGame(const VirtualDisplay& display,
       log);
 }
 
+// ---- Input through the X server ----
+
+// The menu bar's buttons at 800 x 600, in the window: the season button
+// (the start of a season) and the exit button, at their faces' middles.
+constexpr int32_t kSeasonButtonX = 215;
+constexpr int32_t kSeasonButtonY = 213;
+constexpr int32_t kExitButtonX = 216;
+constexpr int32_t kExitButtonY = 466;
+constexpr auto kXdotoolBound = 10s;
+constexpr auto kScreenChangeBound = 30s;
+constexpr auto kExitBound = 30s;
+
+// A left click at a point of the window, through the X server as a mouse
+// would give it; false with the reason when xdotool is missing or fails.
+bool ClickInWindow(const VirtualDisplay& display, Window window, int32_t x, int32_t y,
+                   const std::filesystem::path& log, std::string& failure) {
+  const std::optional<std::filesystem::path> program = FindOnPath("xdotool");
+  if (!program) {
+    failure = "xdotool is not installed (package xdotool); `make deps` installs it";
+    return false;
+  }
+  ChildProgram click({program->string(), "mousemove", "--sync", "--window", std::to_string(window),
+                      std::to_string(x), std::to_string(y), "click", "1"},
+                     ChangedEnvironment({{"DISPLAY", display.Name()}}), log);
+  const std::optional<int> status = click.WaitFor(kXdotoolBound);
+  if (!status || *status != 0) {
+    failure = "xdotool did not click (" + (status ? "status " + std::to_string(*status) : "no end") +
+              "); its output:\n" + FileText(log);
+    return false;
+  }
+  return true;
+}
+
+// The share of pixels, in thousandths, that differ between two grabs of
+// the same size (1000 when the sizes differ).
+int32_t ChangedThousandths(const ScreenGrab& before, const ScreenGrab& after) {
+  if (before.pixels.size() != after.pixels.size() || before.pixels.empty()) {
+    return 1000;
+  }
+  size_t changed = 0;
+  for (size_t index = 0; index < before.pixels.size(); ++index) {
+    changed += before.pixels[index] != after.pixels[index] ? 1 : 0;
+  }
+  return static_cast<int32_t>(changed * 1000 / before.pixels.size());
+}
+
+std::filesystem::file_time_type WrittenAt(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  return error ? std::filesystem::file_time_type::min() : written;
+}
+
 // A kept screenshot shows the screen's colours: an orange pixel is stored
 // as blue 0x00, green 0x80, red 0xFF where the file's pixels begin.
 TEST(RunGameOnDisplayTest, AKeptScreenshotKeepsRedAndBlueInPlace) {
@@ -476,6 +528,76 @@ TEST(RunGameOnDisplayTest, LosingTheDisplayEndsTheGameWithALoggedLine) {
   EXPECT_NE(FileText(log).find(expectedLine), std::string::npos)
       << "no line \"" << expectedLine << "\" in the output:\n"
       << FileText(log);
+}
+
+// `make run` on a display as a player meets it: the script starts the game
+// in a window, the menus show, a click on the season button through the X
+// server changes the screen, and the exit button ends the program, which
+// writes its configuration (the window's place) and its profiles back.
+TEST(RunGameOnDisplayTest, AClickOnTheSeasonButtonChangesTheScreenAndTheExitButtonQuits) {
+  if (!FindOnPath("Xvfb") || !FindOnPath("xdotool")) {
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (packages xvfb and xdotool); `make deps` installs them";
+  }
+  const std::filesystem::path& folder = testing_support::TestFolder();
+  const SampleDataLock dataLock;
+  VirtualDisplay display;
+  std::string failure;
+  ASSERT_TRUE(display.Start(folder, failure)) << failure;
+
+  const std::filesystem::path log = folder / "run.log";
+  const std::unique_ptr<ChildProgram> runningGame = StartGame(display, folder, log);
+  ChildProgram& game = *runningGame;
+  ASSERT_TRUE(game.Started());
+  const DisplayConnection connection(XOpenDisplay(display.Name().c_str()));
+  ASSERT_NE(connection, nullptr) << "no connection to the test's display " << display.Name();
+  const Window window = WaitForWindow(connection.get(), game);
+  ASSERT_NE(window, 0u) << "no window \"" << kWindowTitle << "\" within " << kWindowBound.count() << " s"
+                        << Ended(game) << "; the script's output:\n"
+                        << FileText(log);
+
+  ScreenGrab menus;
+  for (const auto end = std::chrono::steady_clock::now() + kStartPageBound;
+       game.Running() && std::chrono::steady_clock::now() < end;) {
+    const bool introEnded = IntroHasEnded();
+    menus = GrabRoot(connection.get());
+    if (introEnded && ShowsAPage(menus)) {
+      break;
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+  const std::filesystem::path output(RUNGAME_OUTPUT);
+  EXPECT_TRUE(SaveGrab(menus, output / "RunGameMenus.bmp"));
+  ASSERT_TRUE(IntroHasEnded() && ShowsAPage(menus))
+      << "no menus within " << kStartPageBound.count() << " s" << Ended(game) << "; the last grab: " << Describe(menus);
+  // The page settles (its fade and the pointer) before the click.
+  std::this_thread::sleep_for(1s);
+  menus = GrabRoot(connection.get());
+
+  ASSERT_TRUE(ClickInWindow(display, window, kSeasonButtonX, kSeasonButtonY, folder / "click.log", failure))
+      << failure;
+  ScreenGrab season;
+  int32_t changed = 0;
+  for (const auto end = std::chrono::steady_clock::now() + kScreenChangeBound;
+       game.Running() && std::chrono::steady_clock::now() < end && changed < 50;) {
+    std::this_thread::sleep_for(kGrabInterval);
+    season = GrabRoot(connection.get());
+    changed = ChangedThousandths(menus, season);
+  }
+  EXPECT_TRUE(SaveGrab(season, output / "RunGameSeasonPage.bmp"));
+  EXPECT_GE(changed, 50) << "the click on the season button changed " << changed
+                         << " thousandths of the screen" << Ended(game);
+
+  const std::filesystem::path data(RUNGAME_DATA);
+  const auto beforeExit = std::filesystem::file_time_type::clock::now();
+  ASSERT_TRUE(ClickInWindow(display, window, kExitButtonX, kExitButtonY, folder / "exit.log", failure)) << failure;
+  const std::optional<int> status = game.WaitFor(kExitBound);
+  ASSERT_TRUE(status) << "the game still runs " << kExitBound.count() << " s after the exit button";
+  EXPECT_EQ(*status, 0) << FileText(log);
+  EXPECT_NE(FileText(data / "Debug.txt").find("(INT) Yobbozers is exiting"), std::string::npos);
+  // Written back as the program ended.
+  EXPECT_GE(WrittenAt(data / "LumoYobbieDemo.ini"), beforeExit);
+  EXPECT_NE(FileText(data / "LumoYobbieDemo.ini").find("ScreenLeft="), std::string::npos);
+  EXPECT_GE(WrittenAt(data / "Profiles"), beforeExit);
 }
 
 }  // namespace

@@ -250,4 +250,35 @@ TEST(LevelBuilderTest, StreetsPastTheMapFailTheBuild) {
   EXPECT_THROW(levels::BuildLevel(description), std::runtime_error);
 }
 
+// The level a long game and the frame benchmark play: every sample level's
+// description with a second rival gang and units added on its streets still
+// builds, and every thing, the added ones too, gets its described id.
+TEST(LevelBuilderTest, ALevelWithASecondRivalGangAndAddedUnitsBuildsWithEveryId) {
+  constexpr int32_t kAdded = 40;
+  const LevelDescription description =
+      levels::WithUnitsAdded(levels::WithSecondRivalGang(SampleLevels().back().description), kAdded);
+  ASSERT_EQ(description.players.size(), static_cast<size_t>(levels::kSecondRivalPlayer + 1));
+  ASSERT_EQ(description.things.size(), SampleLevels().back().description.things.size() + kAdded);
+  ReadStream stream(levels::BuildLevel(description).archive.Cogito);
+  ThingNames heard;
+  {
+    struct StopLogic {
+      ~StopLogic() { LogicStop(); }
+    } stopLogic;
+    ASSERT_TRUE(LogicStart());
+    ASSERT_TRUE(LogicListener(&heard));
+    ASSERT_TRUE(LogicLoad(stream.get()));
+  }
+  std::set<int32_t> owners;
+  for (const levels::Placement& thing : description.things) {
+    ASSERT_EQ(heard.names.count(thing.id), 1u) << thing.keyword << " " << thing.id;
+    EXPECT_EQ(heard.names[thing.id], thing.keyword) << thing.id;
+  }
+  for (size_t index = description.things.size() - kAdded; index < description.things.size(); ++index) {
+    owners.insert(description.things[index].owner);
+  }
+  EXPECT_EQ(owners, (std::set<int32_t>{levels::kHumanPlayer, levels::kRivalPlayer, levels::kPolicePlayer,
+                                       levels::kSecondRivalPlayer}));
+}
+
 }  // namespace

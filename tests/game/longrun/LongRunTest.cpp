@@ -1,0 +1,272 @@
+// A long single-player game on the sample data: the busiest sample level
+// with a second rival gang, so three computer players (two gangs and the
+// police) play beside player 1, runs 20,000 frames of the whole game (the
+// comms gate, the computer players, the logic, the panels, the view and the
+// drawing at 800 x 600 x 16) in the test build. The sanitizers of that build
+// end the test at the first report. Every 1,000 frames the tables that a
+// leak would grow are counted: none may keep growing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FrameworkFixture.h"
+#include "SampleData.h"
+#include "bot/YBBotList.h"
+#include "framework/LumoEngine.h"
+#include "game/CommsFrontEnd.h"
+#include "game/YGEngine.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/YGThing.h"
+#include "game/YGYobbozerzLevel.h"
+#include "game/menus/YGMenuLevel.h"
+#include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/world/YLThing.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageQueue.h"
+#include "platform/Testing.h"
+#include "runtime/Compound.h"
+#include "runtime/Graphics.h"
+#include "runtime/RTS.h"
+#include "runtime/RTSState.h"
+#include "runtime/RTSWindowProc.h"
+#include "runtime/Regions.h"
+#include "runtime/Sounds.h"
+#include "support/DebugLogReader.h"
+#include "support/FramePictures.h"
+#include "support/TempFolder.h"
+#include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/SampleLevels.h"
+
+namespace {
+
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
+constexpr uint32_t kFrames = 20000;
+constexpr uint32_t kSampleEvery = 1000;
+// Passes of the engine before the level runs, and per logic frame at most:
+// the logic runs its frame when one is due, so a pass without one is fine,
+// but a game that stopped computing is not.
+constexpr int32_t kStartBound = 30;
+constexpr uint32_t kPassesPerFrameBound = 4;
+
+// The counts of one sample.
+struct Sample {
+  uint32_t frame = 0;
+  std::map<std::string, int32_t> counts;
+};
+
+// The level with the most things, as the sample level benchmark picks it.
+const levels::SampleLevel& BusiestLevel() {
+  const auto& all = levels::SampleLevels();
+  return *std::max_element(all.begin(), all.end(), [](const levels::SampleLevel& a, const levels::SampleLevel& b) {
+    return std::make_pair(a.description.things.size(), a.description.triggers.size()) <
+           std::make_pair(b.description.things.size(), b.description.triggers.size());
+  });
+}
+
+void WriteConfiguration(const char* fileName, const std::map<std::string, std::string>& settings) {
+  std::map<std::string, std::string> sections;
+  for (const auto& [key, value] : settings) {
+    const size_t slash = key.find('/');
+    sections[key.substr(0, slash)] += key.substr(slash + 1) + "=" + value + "\n";
+  }
+  std::ofstream file(fileName, std::ios::binary);
+  for (const auto& [section, entries] : sections) {
+    file << "[" << section << "]\n" << entries;
+  }
+}
+
+class LongRunTest : public framework_testing::FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    data = yobdata_testing::FirstRun();
+    ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
+    // The level is built before the program starts: the builder runs a
+    // logic of its own.
+    level = levels::WithSecondRivalGang(BusiestLevel().description);
+    levelPath = testing_support::TestFolder() / std::filesystem::path(level.file).filename();
+    std::string failure;
+    ASSERT_TRUE(levels::WriteLevel(level, levelPath.string(), failure)) << failure;
+
+    Profile()["Source/Shared"] = platform::GameFileName(data.string());
+    Profile()["Source/Compound"] = "Shared";
+    Profile()["Source/CDFolder"] = (data / manifest::kCdFolder).string();
+    Profile()["Source/Audio"] = "CD";
+    // 20,000 frames of every line would fill the disk: the log keeps only
+    // what goes wrong.
+    Profile()["Debug/Mode"] = "Off";
+    WriteConfiguration(kStartRecord.configurationName, Profile());
+    ASSERT_EQ(InitializeRTS(&kStartRecord, ConstructGame, DestructGame), RTSSuccess);
+    ASSERT_NE(Game, nullptr);
+    ASSERT_TRUE(Pulse());
+    platform::testing::InjectMessage({platform::MessageKind::Activate, 1});
+    // The pointer rests mid-screen, away from the scroll strips.
+    platform::testing::InjectMessage({platform::MessageKind::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2, 0});
+    platform::Message taken;
+    while (platform::GameQueue().Take(taken)) {
+      DispatchRTSMessage(taken);
+    }
+    RTS().surfacesValid = true;
+    global = OpenCompound(platform::GameFileName((data / manifest::kGlobalArchive).string()).c_str(), false);
+    ASSERT_NE(global, nullptr);
+    SetCompound(global);
+  }
+
+  void TearDown() override {
+    LogicStop();
+    CommsDestroy();
+    if (GetCompound() == global) {
+      SetCompound(nullptr);
+    }
+    if (global != nullptr) {
+      CloseCompound(global);
+      global = nullptr;
+    }
+    FrameworkTest::TearDown();
+  }
+
+  // A single-player game of the level, as the menus start one.
+  bool PlayLevel() {
+    const std::string file = levelPath.string().substr(0, levelPath.string().size() - 4);
+    Game->StartSinglePlayer();
+    std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", level.name.c_str());
+    std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", platform::GameFileName(file).c_str());
+    Game->SavedGame[0] = '\0';
+    Game->StartGame();
+    for (int32_t pass = 0; pass < kStartBound; ++pass) {
+      if (GameLevel != nullptr && Engine->Level == GameLevel && GameLevel->Count > 0) {
+        return true;
+      }
+      Pulse();
+    }
+    return false;
+  }
+
+  static Sample Count(uint32_t frame) {
+    Sample sample;
+    sample.frame = frame;
+    const auto* running = dynamic_cast<const YGYobbozerzLevel*>(GameLevel);
+    sample.counts["thing views"] =
+        running == nullptr ? 0
+                           : static_cast<int32_t>(std::count_if(running->Things.begin(), running->Things.end(),
+                                                                [](const YGThing* view) { return view != nullptr; }));
+    sample.counts["thing table size"] = running == nullptr ? 0 : static_cast<int32_t>(running->Things.size());
+    sample.counts["logic things"] = GetThingCount();
+    sample.counts["graphics"] = LiveGraphicCount();
+    sample.counts["level graphic list"] =
+        GameLevel != nullptr && GameLevel->GraphicList ? GameLevel->GraphicList->Count : 0;
+    sample.counts["engine graphic list"] = Engine != nullptr && Engine->GraphicList ? Engine->GraphicList->Count : 0;
+    sample.counts["regions"] = RegionCount();
+    sample.counts["sound voices"] = LiveSoundCount();
+    return sample;
+  }
+
+  // The pictures of the last run stay in the build tree.
+  static std::filesystem::path Pictures() { return std::filesystem::path(LONGRUN_PICTURES); }
+
+  std::filesystem::path data;
+  levels::LevelDescription level;
+  std::filesystem::path levelPath;
+  CompoundHandle global = nullptr;
+};
+
+// A count grows without bound when the second half of the run holds a
+// sample above everything the first half reached by more than a little
+// (units die and are replaced, effects come and go), or when it rose at
+// every sample of the second half.
+std::string Growth(const std::vector<Sample>& samples, const std::string& name) {
+  const size_t half = samples.size() / 2;
+  int32_t firstHalfHighest = 0;
+  for (size_t index = 0; index < half; ++index) {
+    firstHalfHighest = std::max(firstHalfHighest, samples[index].counts.at(name));
+  }
+  const int32_t margin = std::max(8, firstHalfHighest / 10);
+  bool roseEveryTime = half + 1 < samples.size();
+  for (size_t index = half; index < samples.size(); ++index) {
+    const int32_t value = samples[index].counts.at(name);
+    if (value > firstHalfHighest + margin) {
+      return name + " reached " + std::to_string(value) + " at frame " + std::to_string(samples[index].frame) +
+             ", above the first half's highest " + std::to_string(firstHalfHighest);
+    }
+    if (index > half && value <= samples[index - 1].counts.at(name)) {
+      roseEveryTime = false;
+    }
+  }
+  return roseEveryTime ? name + " rose at every sample of the second half" : "";
+}
+
+std::string Table(const std::vector<Sample>& samples) {
+  std::string text = "frame";
+  for (const auto& [name, count] : samples.front().counts) {
+    text += " | " + name;
+  }
+  text += "\n";
+  for (const Sample& sample : samples) {
+    text += std::to_string(sample.frame);
+    for (const auto& [name, count] : sample.counts) {
+      text += " | " + std::to_string(count);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+TEST_F(LongRunTest, ThreeComputerPlayersPlayTwentyThousandFramesAndNoTableKeepsGrowing) {
+  ASSERT_TRUE(PlayLevel()) << testing_support::ReadDebugLog();
+  ASSERT_NE(LevelLoader, nullptr);
+  ASSERT_NE(LevelLoader->BotList, nullptr);
+  EXPECT_EQ(LevelLoader->BotList->Count, static_cast<int32_t>(level.players.size()));
+  // The logic's players past the neutral one: player 1 and the three
+  // computer players, the second rival gang with its units.
+  EXPECT_EQ(GetPlayerCount(), levels::kSecondRivalPlayer);
+  for (int32_t id = levels::kFirstRivalId + levels::kRivalSize - levels::kSecondRivalUnits;
+       id < levels::kFirstRivalId + levels::kRivalSize; ++id) {
+    const auto* unit = static_cast<const YLThing*>(DebugGetThing(id));
+    ASSERT_NE(unit, nullptr) << id;
+    EXPECT_EQ(unit->GetOwner(), levels::kSecondRivalPlayer) << id;
+  }
+  Pulse();
+  EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), "1-level-started"));
+
+  const uint32_t firstFrame = GetFrame();
+  std::vector<Sample> samples;
+  uint32_t played = 0;
+  uint64_t passes = 0;
+  while (played < kFrames) {
+    ASSERT_EQ(Engine->Level, GameLevel) << "the level ended at frame " << played << " (menu page "
+                                        << (MenuLevel != nullptr ? MenuLevel->CurrentPage : -1) << ")";
+    ASSERT_LE(passes, static_cast<uint64_t>(played + 1) * kPassesPerFrameBound)
+        << "the logic stopped at frame " << played;
+    Pulse();
+    ++passes;
+    const uint32_t now = GetFrame() - firstFrame;
+    if (now / kSampleEvery != played / kSampleEvery) {
+      samples.push_back(Count(now));
+      // A run of minutes says how far it got.
+      std::printf("frame %u\n", now);
+      std::fflush(stdout);
+    }
+    if (now / (kFrames / 2) != played / (kFrames / 2)) {
+      EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), "2-frame-" + std::to_string(now)));
+    }
+    played = now;
+  }
+  ASSERT_GE(samples.size(), static_cast<size_t>(kFrames / kSampleEvery));
+  std::printf("Counts every %u frames:\n%s", kSampleEvery, Table(samples).c_str());
+  for (const auto& [name, count] : samples.front().counts) {
+    EXPECT_EQ(Growth(samples, name), "") << Table(samples);
+  }
+}
+
+}  // namespace
