@@ -60,9 +60,14 @@ constexpr int32_t kShareRound = 20;
 constexpr int32_t kGangShare = 13;
 constexpr int32_t kPoliceShare = 4;
 
-// A batch: about a thirtieth of a side's units, at least one. Of a batch,
-// at most this many take the player's order together.
+// A batch: about a thirtieth of a side's units, at least one. Of every
+// kShareOfOrders units ordered, kPlayerOrders take the player's order and the
+// others are scattered, at every size: a side small enough for a batch of one
+// would otherwise never be scattered. Of a batch, at most kOrderedTogether
+// take the player's order together.
 constexpr size_t kBatchDivisor = 30;
+constexpr size_t kShareOfOrders = 7;
+constexpr size_t kPlayerOrders = 3;
 constexpr size_t kOrderedTogether = 3;
 // How far a scattered unit is sent, in cells along each axis. A walk to a
 // cell drawn anywhere on the map would take every unit part of the way to
@@ -358,15 +363,22 @@ void BenchLevel::GiveOrders() {
       continue;
     }
     const size_t count = std::max<size_t>(1, side.units.size() / kBatchDivisor);
-    const size_t together = std::min(count, kOrderedTogether);
-    Select(side, side.next, together);
-    if (side.player == kPolicePlayer) {
-      OrderPolice(side);
-    } else {
-      OrderGang(index);
+    size_t together = 0;
+    for (size_t offset = 0; offset < count; ++offset) {
+      together += (side.ordered + offset) % kShareOfOrders < kPlayerOrders ? 1 : 0;
+    }
+    together = std::min(together, kOrderedTogether);
+    if (together > 0) {
+      Select(side, side.next, together);
+      if (side.player == kPolicePlayer) {
+        OrderPolice(side);
+      } else {
+        OrderGang(index);
+      }
     }
     Scatter(side, side.next + together, count - together);
     side.next = (side.next + count) % side.units.size();
+    side.ordered += count;
   }
 }
 

@@ -48,7 +48,8 @@ class BenchLevel {
   struct Side {
     int32_t player = 0;
     std::vector<int32_t> units;
-    size_t next = 0;  // the first unit of the next batch
+    size_t next = 0;     // the first unit of the next batch
+    size_t ordered = 0;  // units ordered so far
   };
 
   void BuildMap();
