@@ -14,6 +14,7 @@
 #include "logic/core/ThingInfo.h"
 #include "logic/core/YLHighwayTraffic.h"
 #include "logic/triggers/ConditionTrigger.h"
+#include "logic/world/YLThing.h"
 #include "tests/navigation/PathMapDrawing.h"
 
 namespace logic_bench {
@@ -59,10 +60,21 @@ constexpr int32_t kShareRound = 20;
 constexpr int32_t kGangShare = 13;
 constexpr int32_t kPoliceShare = 4;
 
-// A batch: about a thirtieth of a side's units, at least one. Of a batch,
-// at most this many take the player's order together.
+// A batch: about a thirtieth of a side's units, at least one. Of every
+// kShareOfOrders units ordered, kPlayerOrders take the player's order and the
+// others are scattered, at every size: a side small enough for a batch of one
+// would otherwise never be scattered. Of a batch, at most kOrderedTogether
+// take the player's order together.
 constexpr size_t kBatchDivisor = 30;
+constexpr size_t kShareOfOrders = 7;
+constexpr size_t kPlayerOrders = 3;
 constexpr size_t kOrderedTogether = 3;
+// How far a scattered unit is sent, in cells along each axis. A walk to a
+// cell drawn anywhere on the map would take every unit part of the way to
+// the map's middle on each order, so the units would gather there frame by
+// frame; steps of a bounded length, drawn alike in every direction, keep
+// them spread as they were placed.
+constexpr int32_t kScatterReach = 24;
 
 // The map's blocks along a side for that many units: 64 at 1,000 units, the
 // area in step with the units.
@@ -314,12 +326,32 @@ void BenchLevel::OrderPolice(const Side& side) {
   }
 }
 
+int32_t BenchLevel::Step() {
+  return static_cast<int32_t>(random() % static_cast<uint32_t>(2 * kScatterReach + 1)) - kScatterReach;
+}
+
+// Folded back at the edges, so a step from near an edge is as likely to
+// land anywhere around the unit as one from the middle.
+int32_t BenchLevel::Reflect(int32_t cell) const {
+  const int32_t last = mapSize - 1;
+  if (cell < 0) {
+    cell = -cell;
+  }
+  if (cell > last) {
+    cell = 2 * last - cell;
+  }
+  return std::clamp(cell, 0, last);
+}
+
 void BenchLevel::Scatter(const Side& side, size_t first, size_t count) {
   for (size_t offset = 0; offset < count; ++offset) {
     const int32_t unit = side.units[(first + offset) % side.units.size()];
     Apply(GenerateSelectionOrder(side.player, unit, false, true));
-    const int32_t y = Cell();
-    const int32_t x = Cell();
+    const YLThing* thing = TheLogic()->GetThing(unit);
+    const int32_t dy = Step();
+    const int32_t dx = Step();
+    const int32_t x = thing != nullptr ? Reflect(thing->GetX() + dx) : Cell();
+    const int32_t y = thing != nullptr ? Reflect(thing->GetY() + dy) : Cell();
     Apply(GenerateGotoOrder(side.player, x, y, false, false));
   }
 }
@@ -331,15 +363,22 @@ void BenchLevel::GiveOrders() {
       continue;
     }
     const size_t count = std::max<size_t>(1, side.units.size() / kBatchDivisor);
-    const size_t together = std::min(count, kOrderedTogether);
-    Select(side, side.next, together);
-    if (side.player == kPolicePlayer) {
-      OrderPolice(side);
-    } else {
-      OrderGang(index);
+    size_t together = 0;
+    for (size_t offset = 0; offset < count; ++offset) {
+      together += (side.ordered + offset) % kShareOfOrders < kPlayerOrders ? 1 : 0;
+    }
+    together = std::min(together, kOrderedTogether);
+    if (together > 0) {
+      Select(side, side.next, together);
+      if (side.player == kPolicePlayer) {
+        OrderPolice(side);
+      } else {
+        OrderGang(index);
+      }
     }
     Scatter(side, side.next + together, count - together);
     side.next = (side.next + count) % side.units.size();
+    side.ordered += count;
   }
 }
 

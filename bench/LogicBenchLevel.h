@@ -35,8 +35,8 @@ class BenchLevel {
   // Before a frame: each player gives one batch of its units new orders,
   // so every unit is ordered about every 30 frames. A few of the batch take
   // one of the player's orders together; each of the others walks alone to
-  // a cell of its own, so the units spread over the map again instead of
-  // gathering where the orders send them.
+  // a cell of its own a few streets away, so the units stay spread over the
+  // map instead of gathering where the orders send them.
   void GiveOrders();
   // GiveOrders, then one frame of the logic.
   void Frame();
@@ -48,7 +48,8 @@ class BenchLevel {
   struct Side {
     int32_t player = 0;
     std::vector<int32_t> units;
-    size_t next = 0;  // the first unit of the next batch
+    size_t next = 0;     // the first unit of the next batch
+    size_t ordered = 0;  // units ordered so far
   };
 
   void BuildMap();
@@ -66,6 +67,9 @@ class BenchLevel {
   void OrderGang(size_t index);
   void OrderPolice(const Side& side);
   void Scatter(const Side& side, size_t first, size_t count);
+  // A scattered unit's step along one axis, and the cell it lands on.
+  int32_t Step();
+  int32_t Reflect(int32_t cell) const;
 
   std::mt19937 random;
   int32_t unitCount = 0;

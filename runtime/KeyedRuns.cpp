@@ -6,6 +6,10 @@
 
 #include "runtime/KernelChoice.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 uint32_t PixelAt(const uint8_t* row, int32_t column, uint32_t bytesPerPixel) {
@@ -28,14 +32,15 @@ bool IsKeyed(const tBlitKey& key, uint32_t pixel) {
 
 // The runs of each destination row, cut to the copied columns. Built
 // twice: for any processor and for AVX2, whose 32-byte moves take a run's
-// bytes in half the instructions.
+// bytes in half the instructions. Each build brings its own Move32: the
+// compiler splits a 32-byte memcpy into two 16-byte moves even for AVX2.
 #define LUMO_RUN_KERNELS                                                                         \
   inline void CopyRun(uint8_t* __restrict to, const uint8_t* __restrict from, size_t n) {        \
     if (n >= 32) {                                                                               \
       for (size_t at = 0; at + 32 <= n; at += 32) {                                              \
-        __builtin_memcpy(to + at, from + at, 32);                                                \
+        Move32(to + at, from + at);                                                              \
       }                                                                                          \
-      __builtin_memcpy(to + n - 32, from + n - 32, 32);                                          \
+      Move32(to + n - 32, from + n - 32);                                                        \
     } else if (n >= 16) {                                                                        \
       __builtin_memcpy(to, from, 16);                                                            \
       __builtin_memcpy(to + n - 16, from + n - 16, 16);                                          \
@@ -50,6 +55,19 @@ bool IsKeyed(const tBlitKey& key, uint32_t pixel) {
       __builtin_memcpy(to + n - 2, from + n - 2, 2);                                             \
     } else if (n == 1) {                                                                         \
       to[0] = from[0];                                                                           \
+    }                                                                                            \
+  }                                                                                              \
+  /* The whole graphic: no run is cut, so each is copied as the table holds it. */             \
+  void CopyWholeRows(const RowCopy& copy) {                                                      \
+    const KeyedRuns::Run* run = copy.runs;                                                       \
+    for (int32_t row = 0; row < copy.height; ++row) {                                            \
+      const uint8_t* from = copy.from + static_cast<std::ptrdiff_t>(row) * copy.fromPitch;       \
+      uint8_t* to = copy.to + static_cast<std::ptrdiff_t>(row) * copy.toPitch;                   \
+      const KeyedRuns::Run* const end = copy.runs + copy.rowFirst[row + 1];                      \
+      for (; run != end; ++run) {                                                                \
+        const size_t offset = static_cast<size_t>(run->left) * copy.bytes;                       \
+        CopyRun(to + offset, from + offset, static_cast<size_t>(run->length) * copy.bytes);      \
+      }                                                                                          \
     }                                                                                            \
   }                                                                                              \
   void CopyRows(const RowCopy& copy) {                                                           \
@@ -89,6 +107,7 @@ struct RowCopy {
 };
 
 namespace portable_runs {
+inline void Move32(uint8_t* to, const uint8_t* from) { __builtin_memcpy(to, from, 32); }
 LUMO_RUN_KERNELS
 }  // namespace portable_runs
 
@@ -96,6 +115,9 @@ LUMO_RUN_KERNELS
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace avx2_runs {
+inline void Move32(uint8_t* to, const uint8_t* from) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+}
 LUMO_RUN_KERNELS
 }  // namespace avx2_runs
 #pragma GCC pop_options
@@ -141,13 +163,15 @@ void KeyedRuns::Copy(const tPixelBlock& destination, const tConstPixelBlock& gra
   const RowCopy copy{
       destination.Memory, destination.Pitch,  graphic.Memory, graphic.Pitch, left,           top,
       destination.Width,  destination.Height, bytesPerPixel,  runs.data(),   rowFirst.data()};
+  const bool whole = left == 0 && top == 0 && destination.Width == graphic.Width &&
+                     destination.Height == graphic.Height && Height() == graphic.Height;
 #if defined(__x86_64__) && defined(__GNUC__)
   if (ActiveKernelSet() == tKernelSet::Avx2) {
-    avx2_runs::CopyRows(copy);
+    whole ? avx2_runs::CopyWholeRows(copy) : avx2_runs::CopyRows(copy);
     return;
   }
 #endif
-  portable_runs::CopyRows(copy);
+  whole ? portable_runs::CopyWholeRows(copy) : portable_runs::CopyRows(copy);
 }
 
 const KeyedRuns* RunsOf(platform::Surface& surface, const platform::SurfaceLock& lock,

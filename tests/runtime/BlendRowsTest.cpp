@@ -203,4 +203,74 @@ TEST_F(BlendRowsTest, BlendOntoItselfShiftedGoesPixelByPixel) {
   }
 }
 
+// At alpha 128 the 16-bit kernels take a path without multiplies. Each field
+// must still come out as (s x 128 + d x 127) >> 8 for every pair of field
+// values, a destination field of 0 among them: the source's fields run along
+// x and the destination's along y, over every value a 6-bit field holds.
+// Keyed, the columns whose pixels carry the key keep the destination.
+TEST_F(BlendRowsTest, HalfAlphaBlendsGiveTheFormulaForEveryPairOfFieldValues) {
+  struct Layout {
+    int32_t depth;
+    uint32_t masks[3];
+    uint32_t shifts[3];
+  };
+  const Layout layouts[] = {{15, {0x7C00, 0x03E0, 0x001F}, {10, 5, 0}},
+                            {16, {0xF800, 0x07E0, 0x001F}, {11, 5, 0}}};
+  constexpr int32_t kSide = 64;
+  constexpr int32_t kKeyedColumn = 5;
+  constexpr uint32_t kAlpha = 128;
+  // Fields of different values in one pixel, each cut to its field's width.
+  const auto pack = [](const Layout& layout, uint32_t value) {
+    uint32_t pixel = 0;
+    for (size_t field = 0; field < 3; ++field) {
+      const uint32_t width = layout.masks[field] >> layout.shifts[field];
+      pixel |= (((value + 21 * field) & width) << layout.shifts[field]);
+    }
+    return pixel;
+  };
+  for (const bool portable : PortableChoices()) {
+    ForcePortableKernels(portable);
+    for (const Layout& layout : layouts) {
+      platform::testing::ResetDisplaySettings();
+      StartAt(layout.depth);
+      const uint32_t key = pack(layout, kKeyedColumn);
+      for (bool keyed : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << layout.depth << " bits" << (keyed ? " keyed" : " plain")
+                                          << (portable ? ", portable" : ", AVX2"));
+        ScopedGraphic source(CreateGraphic(kSide, kSide, sRGB{}));
+        ScopedGraphic destination(CreateGraphic(kSide, kSide, sRGB{}));
+        std::vector<uint32_t> expected;
+        {
+          ScopedLock from(source.get());
+          ScopedLock to(destination.get());
+          for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+              const uint32_t sourcePixel = pack(layout, static_cast<uint32_t>(x));
+              const uint32_t destinationPixel = pack(layout, static_cast<uint32_t>(y));
+              std::memcpy(GetPixelAddress(from.get(), x, y), &sourcePixel, 2);
+              std::memcpy(GetPixelAddress(to.get(), x, y), &destinationPixel, 2);
+              uint32_t mixed = 0;
+              for (size_t field = 0; field < 3; ++field) {
+                const uint32_t s = (sourcePixel & layout.masks[field]) >> layout.shifts[field];
+                const uint32_t d = (destinationPixel & layout.masks[field]) >> layout.shifts[field];
+                mixed |= ((s * kAlpha + d * (255 - kAlpha)) >> 8) << layout.shifts[field];
+              }
+              expected.push_back(keyed && sourcePixel == key ? destinationPixel : mixed);
+            }
+          }
+          SelectPixelAt(from.get(), 0, 0);
+          SelectPixelAt(to.get(), 0, 0);
+          if (keyed) {
+            BlendTransparent(to.get(), from.get(), kAlpha, key, kSide, kSide);
+          } else {
+            BlendPlain(to.get(), from.get(), kAlpha, kSide, kSide);
+          }
+        }
+        EXPECT_EQ(ReadRaw(destination.get(), 2), expected);
+      }
+      StopDisplay();
+    }
+  }
+}
+
 }  // namespace
