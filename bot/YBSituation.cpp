@@ -17,10 +17,6 @@ LumoClassOf<YBSituation> classOfYBSituation(kVersion_1_6_0_6, "YBSituation", "Lu
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBSituation, Time, PropertyInteger, "tInteger");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBSituation, Ply, PropertyInteger, "tInteger");
 
-const std::vector<YBCrew*> kNoCrews;
-
-bool IsPlayer(int32_t player) { return player >= 0 && player < YBSituation::kPlayers; }
-
 // The bit of a player in the situation's Flags: bit 31 - player.
 uint32_t PlayerBit(int32_t player) { return 1u << (31 - player); }
 
@@ -111,7 +107,10 @@ void YBSituation::Release(Table<T>& table, uint32_t flag) {
   Flags &= ~flag;
 }
 
-const std::vector<YBCrew*>& YBSituation::Crews() const { return crews_.data != nullptr ? *crews_.data : kNoCrews; }
+const std::vector<YBCrew*>& YBSituation::NoCrews() {
+  static const std::vector<YBCrew*> none;
+  return none;
+}
 
 std::vector<YBCrew*>& YBSituation::OwnCrews() { return Own(crews_, kSharedCrews, 0); }
 std::vector<float>& YBSituation::OwnThreat() {
@@ -249,17 +248,6 @@ float YBSituation::GetCrime(int32_t sector) const {
   return (*crime_.data)[static_cast<size_t>(sector)];
 }
 
-float YBSituation::GetScore(int32_t player) const {
-  return IsPlayer(player) && scores_.data != nullptr ? (*scores_.data)[static_cast<size_t>(player)] : 0.0f;
-}
-
-float YBSituation::GetBackedUpScore(int32_t player) const {
-  if (!IsPlayer(player)) {
-    return 0.0f;
-  }
-  return ownBackedUp_ ? backedUp_[static_cast<size_t>(player)] : GetScore(player);
-}
-
 float YBSituation::GetObjectiveValue(int32_t index) const {
   if (objectiveValues_.data == nullptr || index < 0 || static_cast<size_t>(index) >= objectiveValues_.data->size()) {
     return kNotComputed;
@@ -327,10 +315,6 @@ YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
     }
   }
   return nullptr;
-}
-
-YBCrew* YBSituation::GetCrew(int32_t index) const {
-  return index >= 0 && index < GetCrewCount() ? Crews()[static_cast<size_t>(index)] : nullptr;
 }
 
 void YBSituation::ReplaceCrew(YBCrew* old, YBCrew* replacement) {
