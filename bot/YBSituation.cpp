@@ -73,30 +73,41 @@ void YBSituation::OnFree() {
 
 // ---- Tables ----
 
+// A table with the bytes it counts as made, freed as one block with its
+// share count: one allocation fewer for each table a prediction copies.
+template <typename T>
+struct YBSituation::CountedTable {
+  explicit CountedTable(std::vector<T>&& made)
+      : values(std::move(made)), bytes(static_cast<int64_t>(values.capacity() * sizeof(T))) {
+    tableBytesMade_ += bytes;
+  }
+  ~CountedTable() { tableBytesFreed_ += bytes; }
+  CountedTable(const CountedTable&) = delete;
+  CountedTable& operator=(const CountedTable&) = delete;
+
+  std::vector<T> values;
+  int64_t bytes;
+};
+
+template <typename T>
+std::shared_ptr<std::vector<T>> YBSituation::MakeTable(std::vector<T>&& values) {
+  auto counted = std::make_shared<CountedTable<T>>(std::move(values));
+  return std::shared_ptr<std::vector<T>>(counted, &counted->values);
+}
+
 template <typename T>
 std::vector<T>& YBSituation::Own(Table<T>& table, uint32_t flag, size_t size) {
   if (table.data == nullptr || SharesTable(flag)) {
-    auto* copy = table.data != nullptr ? new std::vector<T>(*table.data) : new std::vector<T>(size, T{});
-    const int64_t bytes = static_cast<int64_t>(copy->capacity() * sizeof(T));
-    tableBytesMade_ += bytes;
-    table.data.reset(copy, [bytes](std::vector<T>* freed) {
-      tableBytesFreed_ += bytes;
-      delete freed;
-    });
+    table.data = MakeTable(table.data != nullptr ? std::vector<T>(*table.data) : std::vector<T>(size, T{}));
     Flags &= ~flag;
   }
   if (table.data->size() < size) {
     // A table is never resized once made, so the bytes counted stay true;
     // a larger request only happens for the objective values of a list
     // that grew, which get a table of their own.
-    auto* grown = new std::vector<T>(*table.data);
-    grown->resize(size, T{});
-    const int64_t bytes = static_cast<int64_t>(grown->capacity() * sizeof(T));
-    tableBytesMade_ += bytes;
-    table.data.reset(grown, [bytes](std::vector<T>* freed) {
-      tableBytesFreed_ += bytes;
-      delete freed;
-    });
+    std::vector<T> grown(*table.data);
+    grown.resize(size, T{});
+    table.data = MakeTable(std::move(grown));
   }
   return *table.data;
 }

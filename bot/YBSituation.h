@@ -192,6 +192,10 @@ class YBSituation : public LumoList {
   template <typename T>
   std::vector<T>& Own(Table<T>& table, uint32_t flag, size_t size);
   template <typename T>
+  struct CountedTable;
+  template <typename T>
+  static std::shared_ptr<std::vector<T>> MakeTable(std::vector<T>&& values);
+  template <typename T>
   void Release(Table<T>& table, uint32_t flag);
   void RecomputePlayerBits();
   void SetPlayerBit(int32_t player);
