@@ -22,8 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "LogicBenchLevel.h"
-#include "bot/YBObjectiveKinds.h"
+#include "BotBenchLevel.h"
 #include "tests/bot/BotPlayLevel.h"
 
 namespace {
@@ -112,110 +111,23 @@ void TestLevelFrames(benchmark::State& state) {
 }
 BENCHMARK(TestLevelFrames)->ArgName("police")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The controller and bots over the generated level, with objectives for
-// each computer player over its share of the sectors.
-class GeneratedLevelBots {
- public:
-  GeneratedLevelBots(int32_t units, int32_t computerPlayers) : level_(units) {
-    std::unique_ptr<YBMasterMind, tObjectDestroyer> editor(new YBMasterMind);
-    int32_t number = 0;
-    auto add = [&](YBObjective* objective, int32_t player, const char* priority, const std::string& list) {
-      objective->SetProperty(0, std::to_string(++number).c_str());
-      objective->SetProperty(1, std::to_string(player).c_str());
-      objective->SetProperty(2, priority);
-      objective->SetProperty(4, list.c_str());
-      editor->GetObjectives()->Append(objective);
-    };
-    auto sectors = [](int32_t first, int32_t count) {
-      std::string text;
-      for (int32_t index = 0; index < count; ++index) {
-        text += (index > 0 ? "," : "") + std::to_string((first + index * 7) % 255);
-      }
-      return text;
-    };
-    for (int32_t player : {1, 2}) {
-      add(new YBObjectiveMoney, player, "80", sectors(player * 40, 6));
-      add(new YBObjectiveParty, player, "60", sectors(player * 40 + 3, 2));
-      add(new YBObjectiveTrouble, player, "50", sectors(player * 40 + 60, 3));
-    }
-    if (computerPlayers > 2) {
-      add(new YBObjectivePatrol, 3, "40", sectors(20, 6));
-    }
-    controller_.reset(bot_play::LoadRecord<YBMasterMind>(bot_play::RecordBytes(*editor)));
-    editor.reset();
-    controller_->MakeCurrent();
-    bots_.reset(new YBBotList);
-    for (int32_t player = 0; player < YBMasterMind::kPlayers; ++player) {
-      auto* bot = new YBBot;
-      bot->SetID(static_cast<uint32_t>(player));
-      bot->SetBroadcast([this](COrderPackage* package) { pending_.push_back(package); });
-      bots_->Append(bot);
-    }
-    controller_->SetBots(bots_.get());
-    knowledge_.reset(new YBKnowledgeListener);
-    tasks_.reset(new YBTaskListener);
-    knowledge_->SetController(controller_.get());
-    knowledge_->SetBots(bots_.get());
-    tasks_->SetBots(bots_.get());
-    LogicListener(knowledge_.get());
-    LogicListener(tasks_.get());
-    running_ = computerPlayers > 2 ? std::vector<int32_t>{0, 1, 2, 3} : std::vector<int32_t>{1, 2};
-    // A load tells the listeners the map and every thing.
-    if (!scenario::LoadBytes(scenario::SavedBytes())) {
-      throw std::runtime_error("the generated level did not load again");
-    }
-  }
-  ~GeneratedLevelBots() {
-    for (COrderPackage* package : pending_) {
-      DeleteOrderPackage(package);
-    }
-    controller_.reset();
-    bots_.reset();
-  }
-
-  void DeliverOrders() {
-    for (COrderPackage* package : pending_) {
-      AcceptOrder(package);
-      DeleteOrderPackage(package);
-    }
-    pending_.clear();
-  }
-  void RunBots() {
-    controller_->Compute();
-    for (int32_t player : running_) {
-      bots_->GetBot(player)->RunTasks();
-    }
-  }
-  static void RunLogic() { LogicCompute(); }
-
- private:
-  // The listeners outlive the level, whose destructor stops the logic.
-  std::unique_ptr<YBKnowledgeListener, tObjectDestroyer> knowledge_;
-  std::unique_ptr<YBTaskListener, tObjectDestroyer> tasks_;
-  logic_bench::BenchLevel level_;
-  std::unique_ptr<YBMasterMind, tObjectDestroyer> controller_;
-  std::unique_ptr<YBBotList, tObjectDestroyer> bots_;
-  std::vector<int32_t> running_;
-  std::vector<COrderPackage*> pending_;
-};
-
 void GeneratedLevelFrames(benchmark::State& state) {
   const auto units = static_cast<int32_t>(state.range(0));
   const auto computerPlayers = static_cast<int32_t>(state.range(1));
   CycleFigures figures;
   for (auto _ : state) {
-    auto level = std::make_unique<GeneratedLevelBots>(units, computerPlayers);
+    auto level = std::make_unique<bot_bench::GeneratedLevelBots>(units, computerPlayers);
     for (int32_t frame = 0; frame < kWarmFrames; ++frame) {
       level->DeliverOrders();
       level->RunBots();
-      GeneratedLevelBots::RunLogic();
+      bot_bench::GeneratedLevelBots::RunLogic();
     }
     for (int32_t frame = 0; frame < kTimedFrames; ++frame) {
       level->DeliverOrders();
       const double start = ThreadSeconds();
       level->RunBots();
       const double middle = ThreadSeconds();
-      GeneratedLevelBots::RunLogic();
+      bot_bench::GeneratedLevelBots::RunLogic();
       figures.Add(middle - start, ThreadSeconds() - middle);
     }
     level.reset();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,7 +122,26 @@ class YBCrew : public LumoObject {
   // that no situation took yet.
   YBSituation* Situation = nullptr;
 
+  // The value compute(Support, Loyalty, Intoxication) gives, kept with the
+  // three values it was computed from and computed again only when one of
+  // them changed: the party objective weighs every crew of every situation
+  // the search predicts, and most crews are shared, unchanged, between them.
+  template <typename Compute>
+  float PartyTerm(Compute compute) const {
+    const std::array<uint32_t, 3> inputs{std::bit_cast<uint32_t>(Support), std::bit_cast<uint32_t>(Loyalty),
+                                         std::bit_cast<uint32_t>(Intoxication)};
+    if (!partyTermKept_ || inputs != partyTermInputs_) {
+      partyTerm_ = compute(Support, Loyalty, Intoxication);
+      partyTermInputs_ = inputs;
+      partyTermKept_ = true;
+    }
+    return partyTerm_;
+  }
+
  private:
+  mutable std::array<uint32_t, 3> partyTermInputs_{};
+  mutable float partyTerm_ = 0.0f;
+  mutable bool partyTermKept_ = false;
   YBProposition* Proposition = nullptr;  // owned
   static inline int64_t made_ = 0;
   static inline int64_t freed_ = 0;

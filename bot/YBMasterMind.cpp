@@ -242,6 +242,12 @@ void YBMasterMind::SetMap(YLKnowledgeMap* map) {
   ReleaseKnowledge();
   Map = map;
   SectorMap = map != nullptr ? map->GetSectors() : nullptr;
+  // The program holds its own copy of the navigation beside the logic
+  // library's, and its borders and sectors find their corners through that
+  // copy's current map: the logic's map is made the current one here.
+  if (SectorMap != nullptr) {
+    SetCurrentSectorMap(SectorMap);
+  }
   int32_t count = SectorMap != nullptr ? SectorMap->GetSectorCount() : 0;
   if (count > kMaxSectors) {
     // A cell names sectors 0-254 only; more would only make the distance

@@ -74,7 +74,7 @@ class YBMasterMind : public LumoObject {
 
   // The map arrives: sectors, path finder, distance table and empty thing
   // records; every record, crew assignment and the search tree made before
-  // are released.
+  // are released. Its sector map becomes this build's current one.
   void SetMap(YLKnowledgeMap* map);
   // Makes the knowledge record of a thing the logic made; a record the
   // identifier had is released first.

@@ -274,7 +274,9 @@ float YBObjectiveParty::Evaluate(YBSituation* situation) {
   float sum = 0.0f;
   for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount(); ++index) {
     const YBCrew* crew = situation->GetCrew(index);
-    sum += A(0.3f * crew->Support) * crew->Loyalty + 0.7f * crew->Intoxication;
+    sum += crew->PartyTerm([](float support, float loyalty, float intoxication) {
+      return A(0.3f * support) * loyalty + 0.7f * intoxication;
+    });
   }
   return YBObjective::Evaluate(situation) + A(sum);
 }

@@ -17,10 +17,6 @@ LumoClassOf<YBSituation> classOfYBSituation(kVersion_1_6_0_6, "YBSituation", "Lu
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBSituation, Time, PropertyInteger, "tInteger");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBSituation, Ply, PropertyInteger, "tInteger");
 
-const std::vector<YBCrew*> kNoCrews;
-
-bool IsPlayer(int32_t player) { return player >= 0 && player < YBSituation::kPlayers; }
-
 // The bit of a player in the situation's Flags: bit 31 - player.
 uint32_t PlayerBit(int32_t player) { return 1u << (31 - player); }
 
@@ -77,30 +73,41 @@ void YBSituation::OnFree() {
 
 // ---- Tables ----
 
+// A table with the bytes it counts as made, freed as one block with its
+// share count: one allocation fewer for each table a prediction copies.
+template <typename T>
+struct YBSituation::CountedTable {
+  explicit CountedTable(std::vector<T>&& made)
+      : values(std::move(made)), bytes(static_cast<int64_t>(values.capacity() * sizeof(T))) {
+    tableBytesMade_ += bytes;
+  }
+  ~CountedTable() { tableBytesFreed_ += bytes; }
+  CountedTable(const CountedTable&) = delete;
+  CountedTable& operator=(const CountedTable&) = delete;
+
+  std::vector<T> values;
+  int64_t bytes;
+};
+
+template <typename T>
+std::shared_ptr<std::vector<T>> YBSituation::MakeTable(std::vector<T>&& values) {
+  auto counted = std::make_shared<CountedTable<T>>(std::move(values));
+  return std::shared_ptr<std::vector<T>>(counted, &counted->values);
+}
+
 template <typename T>
 std::vector<T>& YBSituation::Own(Table<T>& table, uint32_t flag, size_t size) {
   if (table.data == nullptr || SharesTable(flag)) {
-    auto* copy = table.data != nullptr ? new std::vector<T>(*table.data) : new std::vector<T>(size, T{});
-    const int64_t bytes = static_cast<int64_t>(copy->capacity() * sizeof(T));
-    tableBytesMade_ += bytes;
-    table.data.reset(copy, [bytes](std::vector<T>* freed) {
-      tableBytesFreed_ += bytes;
-      delete freed;
-    });
+    table.data = MakeTable(table.data != nullptr ? std::vector<T>(*table.data) : std::vector<T>(size, T{}));
     Flags &= ~flag;
   }
   if (table.data->size() < size) {
     // A table is never resized once made, so the bytes counted stay true;
     // a larger request only happens for the objective values of a list
     // that grew, which get a table of their own.
-    auto* grown = new std::vector<T>(*table.data);
-    grown->resize(size, T{});
-    const int64_t bytes = static_cast<int64_t>(grown->capacity() * sizeof(T));
-    tableBytesMade_ += bytes;
-    table.data.reset(grown, [bytes](std::vector<T>* freed) {
-      tableBytesFreed_ += bytes;
-      delete freed;
-    });
+    std::vector<T> grown(*table.data);
+    grown.resize(size, T{});
+    table.data = MakeTable(std::move(grown));
   }
   return *table.data;
 }
@@ -111,7 +118,10 @@ void YBSituation::Release(Table<T>& table, uint32_t flag) {
   Flags &= ~flag;
 }
 
-const std::vector<YBCrew*>& YBSituation::Crews() const { return crews_.data != nullptr ? *crews_.data : kNoCrews; }
+const std::vector<YBCrew*>& YBSituation::NoCrews() {
+  static const std::vector<YBCrew*> none;
+  return none;
+}
 
 std::vector<YBCrew*>& YBSituation::OwnCrews() { return Own(crews_, kSharedCrews, 0); }
 std::vector<float>& YBSituation::OwnThreat() {
@@ -249,17 +259,6 @@ float YBSituation::GetCrime(int32_t sector) const {
   return (*crime_.data)[static_cast<size_t>(sector)];
 }
 
-float YBSituation::GetScore(int32_t player) const {
-  return IsPlayer(player) && scores_.data != nullptr ? (*scores_.data)[static_cast<size_t>(player)] : 0.0f;
-}
-
-float YBSituation::GetBackedUpScore(int32_t player) const {
-  if (!IsPlayer(player)) {
-    return 0.0f;
-  }
-  return ownBackedUp_ ? backedUp_[static_cast<size_t>(player)] : GetScore(player);
-}
-
 float YBSituation::GetObjectiveValue(int32_t index) const {
   if (objectiveValues_.data == nullptr || index < 0 || static_cast<size_t>(index) >= objectiveValues_.data->size()) {
     return kNotComputed;
@@ -327,10 +326,6 @@ YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
     }
   }
   return nullptr;
-}
-
-YBCrew* YBSituation::GetCrew(int32_t index) const {
-  return index >= 0 && index < GetCrewCount() ? Crews()[static_cast<size_t>(index)] : nullptr;
 }
 
 void YBSituation::ReplaceCrew(YBCrew* old, YBCrew* replacement) {

@@ -81,7 +81,12 @@ class YBSituation : public LumoList {
   // The first crew of that identifier; null when none.
   YBCrew* FindCrew(uint32_t crewId) const;
   int32_t GetCrewCount() const { return static_cast<int32_t>(Crews().size()); }
-  YBCrew* GetCrew(int32_t index) const;
+  // Null outside 0..count - 1. The objectives read every crew of every
+  // situation the search makes, so these stay inline.
+  YBCrew* GetCrew(int32_t index) const {
+    const std::vector<YBCrew*>& crews = Crews();
+    return index >= 0 && static_cast<size_t>(index) < crews.size() ? crews[static_cast<size_t>(index)] : nullptr;
+  }
   // The new crew takes the old one's place; the old one is destroyed when
   // this situation made it, and this situation becomes the new one's maker.
   void ReplaceCrew(YBCrew* old, YBCrew* replacement);
@@ -110,8 +115,15 @@ class YBSituation : public LumoList {
   int32_t GetVehicleCount(int32_t sector) const;
   float GetCrime(int32_t sector) const;
   int32_t GetSectorCount() const { return sectorCount_; }
-  float GetScore(int32_t player) const;
-  float GetBackedUpScore(int32_t player) const;
+  float GetScore(int32_t player) const {
+    return IsPlayer(player) && scores_.data != nullptr ? (*scores_.data)[static_cast<size_t>(player)] : 0.0f;
+  }
+  float GetBackedUpScore(int32_t player) const {
+    if (!IsPlayer(player)) {
+      return 0.0f;
+    }
+    return ownBackedUp_ ? backedUp_[static_cast<size_t>(player)] : GetScore(player);
+  }
   // The cached value of the objective at an index; kNotComputed when never
   // computed.
   float GetObjectiveValue(int32_t index) const;
@@ -165,7 +177,9 @@ class YBSituation : public LumoList {
     std::shared_ptr<std::vector<T>> data;
   };
 
-  const std::vector<YBCrew*>& Crews() const;
+  const std::vector<YBCrew*>& Crews() const { return crews_.data != nullptr ? *crews_.data : NoCrews(); }
+  static const std::vector<YBCrew*>& NoCrews();
+  static bool IsPlayer(int32_t player) { return player >= 0 && player < kPlayers; }
   // Each makes the table the situation's own (copying the shared one, or
   // making one of its size) before a change.
   std::vector<YBCrew*>& OwnCrews();
@@ -177,6 +191,10 @@ class YBSituation : public LumoList {
   std::vector<float>& OwnObjectiveValues(int32_t count);
   template <typename T>
   std::vector<T>& Own(Table<T>& table, uint32_t flag, size_t size);
+  template <typename T>
+  struct CountedTable;
+  template <typename T>
+  static std::shared_ptr<std::vector<T>> MakeTable(std::vector<T>&& values);
   template <typename T>
   void Release(Table<T>& table, uint32_t flag);
   void RecomputePlayerBits();

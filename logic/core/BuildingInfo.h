@@ -8,7 +8,7 @@
 
 // The record of a building: a container with money and, for sex shops and
 // suit hangouts, the girls or suits it still has to offer.
-class BuildingInfo : public ContainerInfo {
+class COGITO_API BuildingInfo : public ContainerInfo {
  public:
   static constexpr int32_t kDefaultBuildingType = 8;
   static constexpr int32_t kDefaultSuitChick = 5;
@@ -34,7 +34,7 @@ class BuildingInfo : public ContainerInfo {
 
 // The record of a pub: a shop with recruits for six unit types, beer for the
 // supporters and a name.
-class PubInfo : public BuildingInfo {
+class COGITO_API PubInfo : public BuildingInfo {
  public:
   static constexpr uint8_t kMaxRecruits = 10;
 

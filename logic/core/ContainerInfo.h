@@ -8,7 +8,7 @@
 
 // The record of a thing that holds units: the identifiers of what it holds,
 // how many fit and where its entrance is.
-class ContainerInfo : public ThingInfo {
+class COGITO_API ContainerInfo : public ThingInfo {
  public:
   static constexpr int32_t kDefaultMaxCarry = 20;
 
@@ -53,7 +53,7 @@ class ContainerInfo : public ThingInfo {
 };
 
 // The record of a vehicle: a container with a driver.
-class VehicleInfo : public ContainerInfo {
+class COGITO_API VehicleInfo : public ContainerInfo {
  public:
   VehicleInfo();
   VehicleInfo(int32_t x, int32_t y, int32_t z, uint8_t ori, int32_t owner);
@@ -69,7 +69,7 @@ class VehicleInfo : public ContainerInfo {
 };
 
 // The record of a weapon shack: a container (not a building) with its stock.
-class ShackInfo : public ContainerInfo {
+class COGITO_API ShackInfo : public ContainerInfo {
  public:
   ShackInfo();
   ShackInfo(int32_t x, int32_t y, int32_t z, uint8_t ori, int32_t owner);

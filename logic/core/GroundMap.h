@@ -13,7 +13,7 @@ class LumoStream;
 // cells it covers, as (x, y) offsets from the thing's own cell stored as
 // consecutive pairs of one growable array. A new ground map covers the thing's
 // own cell, (0, 0), in every orientation.
-class GroundMap : public LumoObject {
+class COGITO_API GroundMap : public LumoObject {
  public:
   static constexpr int32_t kOrientations = 8;
 

@@ -45,7 +45,7 @@ class ThingInfoDebugSource {
 // the game program and the computer players get. The fields are read
 // directly by the game program. The property registration order (the stream
 // order) differs from the field order.
-class ThingInfo : public LumoObject {
+class COGITO_API ThingInfo : public LumoObject {
  public:
   // A default record: alive, facing 7, full hit points, everything else 0.
   ThingInfo();

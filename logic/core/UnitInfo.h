@@ -7,7 +7,7 @@
 #include "logic/core/ThingInfo.h"
 
 // The record of a unit: its mood, drink, weapon level and leader.
-class UnitInfo : public ThingInfo {
+class COGITO_API UnitInfo : public ThingInfo {
  public:
   // Upright and alive, fully conscious, 0.75 loyal, fresh, in situation 1.
   UnitInfo();
@@ -65,7 +65,7 @@ class UnitInfo : public ThingInfo {
 
 // The record of a leader: a unit with a name, a group of followers and its
 // dope doses.
-class LeaderInfo : public UnitInfo {
+class COGITO_API LeaderInfo : public UnitInfo {
  public:
   static constexpr int32_t kMaxGroupSize = 16;
 

@@ -19,7 +19,7 @@ class tStrings;
 // Ownership: an item owns the rest of its chain. Free (DestroyObject) frees
 // the chain behind it, one item after another; the destructor alone never
 // touches Next, so the plan deletes single items after unlinking them.
-class LogicPlanItem : public YLEditableObject {
+class COGITO_API LogicPlanItem : public YLEditableObject {
  public:
   // Not in any plan list.
   static constexpr int32_t kNotPlanned = -1;

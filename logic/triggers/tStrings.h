@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/ElementCallbacks.h"
+#include "base/LumoExport.h"
 #include "base/tCollection.h"
 #include "base/tString.h"
 
@@ -16,5 +17,5 @@ class tStrings : public tCollection<tString, sizeof(tString)> {
   // Appends a copy of the text (null appends an empty entry).
   bool Add(const char* text);
   // The text at index; "" for an empty entry or outside 0..count - 1.
-  const char* Get(int32_t index) const;
+  COGITO_API const char* Get(int32_t index) const;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/LumoExport.h"
 #include "base/LumoObject.h"
 #include "base/tString.h"
 
@@ -33,7 +34,7 @@ struct MoveStep {
 // One elementary move: its animation name, code, durations per unit type,
 // displacement, turn and stamina cost, and what it does when performed. One
 // object per move is shared by every thing that plays it.
-class MoveInfo : public LumoObject {
+class COGITO_API MoveInfo : public LumoObject {
  public:
   MoveInfo();
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/LumoExport.h"
 #include "base/LumoObject.h"
 
 class LumoProperty;
@@ -16,7 +17,7 @@ class YLUnit;
 // Ownership: a step owns its child chain and the rest of its queue. Deleting
 // a step deletes that whole subtree, walking it in a loop, so neither a long
 // queue nor a deep tree nests one deletion inside another.
-class PsychicPlanItem : public LumoObject {
+class COGITO_API PsychicPlanItem : public LumoObject {
  public:
   // The answer of Execute when the step is reached.
   static constexpr int32_t kReached = 32;
