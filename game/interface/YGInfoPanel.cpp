@@ -12,9 +12,18 @@
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
+#include "game/interface/InfoPageParts.h"
+#include "game/interface/YGInfoBuildingInternals.h"
+#include "game/interface/YGInfoDopeInternals.h"
 #include "game/interface/YGInfoFiller.h"
+#include "game/interface/YGInfoPubInternals.h"
+#include "game/interface/YGInfoScrollSelection.h"
 #include "game/interface/YGInfoSelection.h"
+#include "game/interface/YGInfoSexInternals.h"
+#include "game/interface/YGInfoSuitInternals.h"
+#include "game/interface/YGInfoUnitData.h"
 #include "game/interface/YGInfoUnitDetails.h"
+#include "game/interface/YGInfoWeaponInternals.h"
 #include "game/interface/YGPanelBack.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
@@ -201,21 +210,21 @@ std::unique_ptr<YGInfoFiller> YGInfoPanel::MakePage(tPage page) {
       return nullptr;
     // ---- The inside pages and their parts ----
     case kScrollSelection:
-      return nullptr;
+      return std::make_unique<YGInfoScrollSelection>();
     case kBuildingInternals:
-      return nullptr;
+      return std::make_unique<YGInfoBuildingInternals>();
     case kPubInternals:
-      return nullptr;
+      return std::make_unique<YGInfoPubInternals>();
     case kWeaponInternals:
-      return nullptr;
+      return std::make_unique<YGInfoWeaponInternals>();
     case kDopeInternals:
-      return nullptr;
+      return std::make_unique<YGInfoDopeInternals>();
     case kSexInternals:
-      return nullptr;
+      return std::make_unique<YGInfoSexInternals>();
     case kSuitInternals:
-      return nullptr;
+      return std::make_unique<YGInfoSuitInternals>();
     case kUnitData:
-      return nullptr;
+      return std::make_unique<YGInfoUnitData>();
     case kPageCount:
       break;
   }
@@ -269,8 +278,7 @@ void YGInfoPanel::HideItems() {
 
 void YGInfoPanel::OnSelectFrame() {
   YGPanel::OnSelectFrame();
-  // The inside pages' return to the outside page joins here, before the
-  // current page runs.
+  ReturnFromChangedBuilding();
   if (CurrentPage != nullptr) {
     CurrentPage->Refresh();
   }
@@ -282,6 +290,19 @@ void YGInfoPanel::OnSelectFrame() {
     if (CurrentPage != nullptr) {
       CurrentPage->Update();
     }
+  }
+}
+
+void YGInfoPanel::ReturnFromChangedBuilding() {
+  if (CurrentPage == nullptr || !CurrentPage->IsInsidePage()) {
+    return;
+  }
+  // A building that is opened, trashed or being repaired has no inside to
+  // show: its outside page tells its state.
+  YGThing* building = CurrentPage->Subject;
+  if (building != nullptr && building->GetBuildingType() != 0 && AppearanceStateOf(*building) != 0) {
+    ShowThing(building, false);
+    ShowSelection();
   }
 }
 

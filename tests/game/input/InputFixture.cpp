@@ -115,7 +115,9 @@ const std::vector<std::string>& InputTest::LookNames() {
       "UnitRat",    "UnitRaver",  "UnitSupporter", "UnitSuit",  "UnitPolice",
       "UnitBiker",  "UnitRozav",  "UnitLeader",    "UnitChick", "UnitYobbozer",
       "VehicleCar", "PubRedLion", "ShopCorner",    "SceneBench", "ObstBin",
-      "MoveCrate"};
+      "MoveCrate",
+      // The buildings with inside pages.
+      "WeaponShop", "DopeHouse", "GirlsClub", "HotelGrand"};
   return names;
 }
 
