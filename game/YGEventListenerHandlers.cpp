@@ -26,6 +26,7 @@
 #include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGPopupWindow.h"
+#include "game/interface/YGPubMarkers.h"
 #include "game/interface/YGShortcutPanel.h"
 #include "game/interface/YGTutorial.h"
 #include "game/menus/YGMenuLevel.h"
@@ -55,6 +56,39 @@ int32_t LocalPlayer() {
 YGThing* ViewOf(int32_t id) {
   YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
   return level != nullptr ? level->GetThing(id) : nullptr;
+}
+
+// The building type of a pub, and the pub's action that takes its marker
+// away.
+constexpr int32_t kPubBuilding = 3;
+constexpr int32_t kActionPubLost = 2;
+
+bool IsPub(const YGThing& view) { return view.GetBuildingType() == kPubBuilding; }
+
+// Takes every player's marker off the pub's cell.
+void RemovePubMarkers(const ThingInfo& pub) {
+  if (YGPubMarkers* markers = PubMarkers()) {
+    for (int32_t player = 0; player < YGPubMarkers::kPlayerSlots; ++player) {
+      markers->RemoveMarker(pub.X, pub.Y, player);
+    }
+  }
+}
+
+// The pub's cell shows its owner's marker, and no other player's: the owner
+// may have changed with the unit that went in.
+void UpdatePubMarker(const ThingInfo& pub) {
+  YGPubMarkers* markers = PubMarkers();
+  if (markers == nullptr) {
+    return;
+  }
+  for (int32_t player = 0; player < YGPubMarkers::kPlayerSlots; ++player) {
+    if (player != pub.Owner) {
+      markers->RemoveMarker(pub.X, pub.Y, player);
+    }
+  }
+  if (pub.Owner != 0) {
+    markers->AddMarker(pub.X, pub.Y, pub.Owner, pub.GetFacing());
+  }
 }
 
 // The action kinds the listener reads.
@@ -166,6 +200,11 @@ void YGEventListener::EventThing(ThingInfo* info, const char* typeName) {
         if (Tutorial != nullptr) {
           Tutorial->OnUnitsArrived(view);
         }
+        if (IsPub(*view) && info->Owner != 0) {
+          if (YGPubMarkers* markers = PubMarkers()) {
+            markers->AddMarker(info->X, info->Y, info->Owner, info->GetFacing());
+          }
+        }
       });
 }
 
@@ -191,6 +230,9 @@ void YGEventListener::EventAction(int32_t id, const MoveStep* action) {
           } else if (action->move->code == kActionHit) {
             Speak(view, kSpeechHit);
           }
+        }
+        if (IsPub(*view) && action->move->code == kActionPubLost) {
+          RemovePubMarkers(info);
         }
         if (Tutorial != nullptr) {
           Tutorial->OnBuildingChanged(view, action);
@@ -220,6 +262,9 @@ void YGEventListener::EventEnter(int32_t unitId, int32_t containerId) {
         if (static_cast<int32_t>((info.Status >> 24) & 15u) == kSpeakingKind &&
             !container->Info->IsVehicle() && !quietUnit) {
           Speak(view, kSpeechEntering);
+        }
+        if (IsPub(*container)) {
+          UpdatePubMarker(*container->Info);
         }
         container->AddOccupant(view);
         view->SetContainer(container);

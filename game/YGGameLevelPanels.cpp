@@ -10,6 +10,7 @@
 #include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGPubMarkers.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ void YGGameLevel::CreatePanels() {
   extensionPanel->Populate();
   extensionPanel->Open();
   miniMapPanel->UpdateViewFrame(TileLayer);
+  // The markers of an earlier level are gone with its ground; the decals are
+  // made from the emblems the players have now.
+  if (YGPubMarkers* markers = PubMarkers()) {
+    markers->Redraw();
+    markers->PrepareColours();
+  }
 }
 
 void YGGameLevel::ForgetPanels() {

@@ -900,6 +900,9 @@ void YGMenuLevel::ResumeGame() {
 
 void YGMenuLevel::RestartLevel() {
   ShowPage(6);
+  if (Markers) {
+    Markers->Redraw();
+  }
   if (Game != nullptr) {
     Game->StartSinglePlayer();
   }
@@ -929,6 +932,9 @@ void YGMenuLevel::LeaveGame() {
   // its sounds and movies; their nodes stop and free their media as they go.
   Game->Stop();
   Game->ResetSession();
+  if (Markers) {
+    Markers->Redraw();
+  }
 }
 
 void YGMenuLevel::ExitGame(int32_t mode) {

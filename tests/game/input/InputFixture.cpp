@@ -63,7 +63,7 @@ std::string MakeWorld(int32_t columns, int32_t rows, const std::vector<Placed>& 
   }
   ids.clear();
   for (const Placed& thing : things) {
-    ThingInfo* info = CreateThing(thing.kind, thing.x, thing.y, 0, 0, thing.owner);
+    ThingInfo* info = CreateThing(thing.kind, thing.x, thing.y, 0, thing.orientation, thing.owner);
     EXPECT_NE(info, nullptr) << thing.kind;
     ids.push_back(info != nullptr ? info->Tid : 0);
   }

@@ -18,11 +18,12 @@
 namespace input_testing {
 
 // One thing of the test's world, made through the logic's exports: its type
-// keyword, its logic cell and its owner.
+// keyword, its logic cell, its owner and its orientation.
 struct Placed {
   const char* kind;
   int32_t x, y;
   int32_t owner = 1;
+  uint8_t orientation = 0;
 };
 
 // An order as the logic received it at a frame's gate.

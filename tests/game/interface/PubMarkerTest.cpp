@@ -1,0 +1,384 @@
+// The pub markers: the players' emblems laid on the ground in front of
+// their pubs' doors, blended into the ground's tile pictures and taken away
+// again pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "InterfaceFixture.h"
+#include "framework/LumoGraphicNode.h"
+#include "game/YGEventListener.h"
+#include "game/YGLevel.h"
+#include "game/YGTileGraphic.h"
+#include "game/YGTileLayer.h"
+#include "game/YGTileSet.h"
+#include "game/YGYobbozerzLevel.h"
+#include "game/interface/YGPubMarkerInfo.h"
+#include "game/interface/YGPubMarkers.h"
+#include "logic/core/ThingInfo.h"
+#include "logic/world/MoveInfo.h"
+#include "runtime/Graphics.h"
+
+namespace interface_testing {
+namespace {
+
+using input_testing::Placed;
+
+constexpr sRGB kFirstEmblem{220, 20, 20};
+constexpr sRGB kSecondEmblem{20, 20, 220};
+constexpr int32_t kTile = YGPubMarkers::kTileSize;
+
+// A rectangle of map cells.
+struct Cells {
+  int32_t column, row, columns, rows;
+};
+
+// The decal's top-left on the ground for a pub's cell and kind.
+void DecalCorner(int32_t x, int32_t y, int32_t kind, int32_t& left, int32_t& top) {
+  left = (x - (kind == 1 ? 4 : 3)) * 20;
+  top = (y + 1) * 10;
+}
+
+// The blend of a decal pixel over a ground pixel, weight 110 of 255.
+uint32_t Blended(uint32_t source, uint32_t ground) {
+  uint32_t sourceRed = 0, sourceGreen = 0, sourceBlue = 0, red = 0, green = 0, blue = 0;
+  GetRGB(source, sourceRed, sourceGreen, sourceBlue);
+  GetRGB(ground, red, green, blue);
+  auto mix = [](uint32_t s, uint32_t d) { return (s * 110 + d * 145) >> 8; };
+  return GetColor(mix(sourceRed, red), mix(sourceGreen, green), mix(sourceBlue, blue));
+}
+
+class PubMarkerTest : public InterfaceTest {
+ protected:
+  void SetUp() override {
+    InterfaceTest::SetUp();
+    firstEmblem = MakeEmblem(98, kFirstEmblem);
+    secondEmblem = MakeEmblem(98, kSecondEmblem);
+  }
+
+  void TearDown() override {
+    if (PubMarkers() != nullptr) {
+      for (int32_t player = 0; player < YGPubMarkers::kPlayerSlots; ++player) {
+        PubMarkers()->EnablePlayer(player, nullptr);
+      }
+    }
+    emblems.clear();
+    InterfaceTest::TearDown();
+  }
+
+  LumoGraphicNode* MakeEmblem(int32_t side, const sRGB& colour) {
+    emblems.emplace_back(new LumoGraphicNode);
+    emblems.back()->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(side, side, colour)));
+    return emblems.back().get();
+  }
+
+  static YGPubMarkers& Markers() { return *PubMarkers(); }
+
+  // Plays the level with every cell of the rectangles on a tile picture of
+  // its own (a pattern that differs from pixel to pixel and tile to tile);
+  // the other cells have no tile. The emblems given before are prepared.
+  void PlayOnGround(const std::vector<Cells>& grounds, const std::vector<Placed>& things = {}) {
+    ASSERT_NE(PubMarkers(), nullptr);
+    editLevel = [grounds](tLevelArchive& level) {
+      level.Tiles.resize(1);
+      for (const Cells& ground : grounds) {
+        for (int32_t row = std::max(ground.row, 0); row < std::min(ground.row + ground.rows, kRows);
+             ++row) {
+          for (int32_t column = std::max(ground.column, 0);
+               column < std::min(ground.column + ground.columns, kColumns); ++column) {
+            uint16_t& cell =
+                level.Cells[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)];
+            if (cell != 0) {
+              continue;
+            }
+            const auto number = static_cast<uint16_t>(level.Tiles.size());
+            tPicture tile = tPicture::Filled(kTile, kTile, sRGB{});
+            for (int32_t y = 0; y < kTile; ++y) {
+              for (int32_t x = 0; x < kTile; ++x) {
+                tile.Pixels[static_cast<size_t>(y) * kTile + x] =
+                    sRGB{static_cast<uint8_t>(number * 37), static_cast<uint8_t>(x * 6),
+                         static_cast<uint8_t>(y * 6)};
+              }
+            }
+            level.Tiles.push_back(tile);
+            cell = number;
+          }
+        }
+      }
+    };
+    Play(things);
+  }
+
+  // The pixel of the ground picture at a pixel of the map; 0 where the cell
+  // has no tile.
+  static uint32_t Ground(int32_t x, int32_t y) {
+    YGTileGraphic* graphic = TileLayer->TileGraphic;
+    const int32_t number = graphic->TileAt(x / kTile, y / kTile);
+    LumoGraphicNode* tile = number != 0 ? LevelLoader->TileSet->GetTile(number) : nullptr;
+    return tile != nullptr ? GetGraphicPixel(tile->Graphic(), x % kTile, y % kTile) : 0;
+  }
+
+  // Every tile picture's pixels.
+  static std::vector<uint32_t> AllTiles() {
+    std::vector<uint32_t> pixels;
+    YGTileSet* tiles = LevelLoader->TileSet.get();
+    for (int32_t number = 1; number < tiles->count; ++number) {
+      for (int32_t y = 0; y < kTile; ++y) {
+        for (int32_t x = 0; x < kTile; ++x) {
+          pixels.push_back(GetGraphicPixel(tiles->GetTile(number)->Graphic(), x, y));
+        }
+      }
+    }
+    return pixels;
+  }
+
+  // The pixel of the shown ground (the tile graphic's surface) at a pixel of
+  // the map, which must be held.
+  static uint32_t Shown(int32_t x, int32_t y) {
+    YGTileGraphic* graphic = TileLayer->TileGraphic;
+    return GetGraphicPixel(graphic->Surface()->Graphic(), x - graphic->TileLeft * kTile,
+                           y - graphic->TileTop * kTile);
+  }
+
+  LumoGraphicNode* firstEmblem = nullptr;
+  LumoGraphicNode* secondEmblem = nullptr;
+  std::vector<std::unique_ptr<LumoGraphicNode, tObjectDestroyer>> emblems;
+};
+
+// A pub in the middle of the map, where the view shows it.
+constexpr int32_t kPubX = 60;
+constexpr int32_t kPubY = 110;
+const Cells kMiddle{25, 25, 10, 6};
+
+struct KindCase {
+  int32_t kind;
+  bool marks;
+};
+
+class PubMarkerKindTest : public PubMarkerTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PubMarkerKindTest, KindsOneAndSevenBlendTheDecalAtTheirDoor) {
+  const KindCase kind = GetParam();
+  Markers().EnablePlayer(1, firstEmblem);
+  PlayOnGround({kMiddle});
+  ASSERT_TRUE(Markers().HasDecals(1));
+  const std::vector<uint32_t> before = AllTiles();
+  int32_t left = 0, top = 0;
+  DecalCorner(kPubX, kPubY, kind.kind == 7 ? 7 : 1, left, top);
+  // The diamond's top corner is coloured; the decal's own corners are not.
+  const uint32_t corner = Ground(left + 77, top);
+  const uint32_t centre = Ground(left + 78, top + 39);
+  const uint32_t outside = Ground(left + 5, top + 1);
+
+  Markers().AddMarker(kPubX, kPubY, 1, kind.kind);
+
+  if (!kind.marks) {
+    EXPECT_EQ(Markers().Count, 0);
+    EXPECT_EQ(AllTiles(), before);
+    return;
+  }
+  ASSERT_EQ(Markers().Count, 1);
+  const uint32_t emblem = GetGraphicPixel(firstEmblem->Graphic(), 0, 0);
+  EXPECT_EQ(Ground(left + 77, top), Blended(emblem, corner));
+  EXPECT_EQ(Ground(left + 78, top + 39), Blended(emblem, centre));
+  EXPECT_EQ(Ground(left + 5, top + 1), outside);
+  // The shown ground was drawn again.
+  EXPECT_EQ(Shown(left + 77, top), Ground(left + 77, top));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PubMarkerKindTest,
+                         ::testing::Values(KindCase{1, true}, KindCase{7, true}, KindCase{0, false},
+                                           KindCase{3, false}, KindCase{6, false}));
+
+TEST_F(PubMarkerTest, TheSameCellTwiceAddsOneMarker) {
+  Markers().EnablePlayer(1, firstEmblem);
+  PlayOnGround({kMiddle});
+  Markers().AddMarker(kPubX, kPubY, 1, 1);
+  const std::vector<uint32_t> once = AllTiles();
+  Markers().AddMarker(kPubX, kPubY, 1, 1);
+  Markers().AddMarker(kPubX, kPubY, 1, 7);
+  EXPECT_EQ(Markers().Count, 1);
+  EXPECT_EQ(AllTiles(), once);
+}
+
+TEST_F(PubMarkerTest, RemovingPutsTheGroundBackExactlyUnderOverlappingMarkers) {
+  Markers().EnablePlayer(1, firstEmblem);
+  Markers().EnablePlayer(2, secondEmblem);
+  PlayOnGround({kMiddle});
+  const std::vector<uint32_t> bare = AllTiles();
+  // The second player's marker alone.
+  Markers().AddMarker(kPubX + 2, kPubY + 2, 2, 7);
+  const std::vector<uint32_t> secondAlone = AllTiles();
+  Markers().RemoveMarker(kPubX + 2, kPubY + 2, 2);
+  EXPECT_EQ(AllTiles(), bare);
+
+  // The first under the second, then the first taken away: the second
+  // stays as it was drawn alone.
+  Markers().AddMarker(kPubX, kPubY, 1, 1);
+  Markers().AddMarker(kPubX + 2, kPubY + 2, 2, 7);
+  Markers().RemoveMarker(kPubX, kPubY, 1);
+  EXPECT_EQ(AllTiles(), secondAlone);
+  EXPECT_EQ(Markers().Count, 1);
+  // Another player's cell or a cell without a marker changes nothing.
+  Markers().RemoveMarker(kPubX + 2, kPubY + 2, 1);
+  Markers().RemoveMarker(kPubX, kPubY, 2);
+  EXPECT_EQ(AllTiles(), secondAlone);
+  Markers().RemoveMarker(kPubX + 2, kPubY + 2, 2);
+  EXPECT_EQ(AllTiles(), bare);
+  EXPECT_EQ(Markers().Count, 0);
+}
+
+struct EdgeCase {
+  const char* name;
+  int32_t x, y, kind;
+};
+
+class PubMarkerEdgeTest : public PubMarkerTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+// Under the sanitizers a read or write past a tile or the map would fail the
+// test; the ground is blended only where it lies on the map.
+TEST_P(PubMarkerEdgeTest, PubsAtTheMapsEdgesBlendOnlyTheGroundThatIsThere) {
+  const EdgeCase pub = GetParam();
+  Markers().EnablePlayer(1, firstEmblem);
+  PlayOnGround({{0, 0, 6, 4}, {54, 0, 6, 4}, {0, 36, 6, 4}, {54, 36, 6, 4}, {27, 36, 6, 4}});
+  const std::vector<uint32_t> bare = AllTiles();
+
+  Markers().AddMarker(pub.x, pub.y, 1, pub.kind);
+  ASSERT_EQ(Markers().Count, 1) << pub.name;
+  int32_t left = 0, top = 0;
+  DecalCorner(pub.x, pub.y, pub.kind, left, top);
+  EXPECT_NE(AllTiles(), bare) << pub.name;
+  Markers().RemoveMarker(pub.x, pub.y, 1);
+  EXPECT_EQ(AllTiles(), bare) << pub.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, PubMarkerEdgeTest,
+    ::testing::Values(EdgeCase{"TopLeft", 0, 0, 1}, EdgeCase{"Left", 1, 10, 7},
+                      EdgeCase{"TopRight", 119, 0, 7}, EdgeCase{"Right", 118, 6, 1},
+                      EdgeCase{"BottomLeft", 2, 155, 1}, EdgeCase{"BottomRight", 119, 156, 7},
+                      EdgeCase{"Bottom", 60, 157, 1}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+TEST_F(PubMarkerTest, PlayersWithoutDecalsGetNoMarker) {
+  Markers().EnablePlayer(9, firstEmblem);
+  Markers().EnablePlayer(2, MakeEmblem(50, kSecondEmblem));
+  PlayOnGround({kMiddle});
+  EXPECT_TRUE(game_testing::LogHas("(INT) YGPubMarkers: player 9 has no emblem slot\n"));
+  EXPECT_EQ(Markers().Emblem(9), nullptr);
+  EXPECT_NE(Markers().Emblem(2), nullptr);
+  EXPECT_FALSE(Markers().HasDecals(2));
+  const std::vector<uint32_t> bare = AllTiles();
+  for (int32_t player : {2, 9, 3, -1}) {
+    Markers().AddMarker(kPubX, kPubY, player, 1);
+    Markers().AddMarker(kPubX, kPubY, player, 7);
+  }
+  EXPECT_EQ(Markers().Count, 0);
+  EXPECT_EQ(AllTiles(), bare);
+}
+
+TEST_F(PubMarkerTest, AnotherEmblemDropsTheDecalsUntilTheyArePreparedAgain) {
+  Markers().EnablePlayer(1, firstEmblem);
+  PlayOnGround({kMiddle});
+  ASSERT_TRUE(Markers().HasDecals(1));
+  Markers().EnablePlayer(1, secondEmblem);
+  EXPECT_FALSE(Markers().HasDecals(1));
+  Markers().AddMarker(kPubX, kPubY, 1, 1);
+  EXPECT_EQ(Markers().Count, 0);
+  Markers().PrepareColours();
+  EXPECT_TRUE(Markers().HasDecals(1));
+  const YGPubMarkers::Decal& decal = Markers().GetDecal(1, 1);
+  EXPECT_EQ(decal.Width, 156);
+  EXPECT_EQ(decal.Height, 78);
+}
+
+// The listener's pubs: an owned pub is marked as it appears, an ownerless
+// one is not; a pub's action of kind 2 takes its marker away, and a unit
+// going in gives the cell its owner's marker.
+class PubMarkerListenerTest : public PubMarkerTest {
+ protected:
+  static constexpr int32_t kOwnedPub = 0;
+  static constexpr int32_t kFreePub = 1;
+  static constexpr int32_t kRat = 2;
+
+  void PlayPubs() {
+    Markers().EnablePlayer(1, firstEmblem);
+    Markers().EnablePlayer(2, secondEmblem);
+    PlayOnGround(
+        {{15, 22, 12, 12}, {31, 22, 12, 12}},
+        {{"PubRedLion", 40, 96, 1, 7}, {"PubRedLion", 72, 96, 0, 1}, {"UnitRat", 52, 120}});
+    ASSERT_EQ(ids.size(), 3u);
+  }
+
+  const ThingInfo& Info(int32_t index) const {
+    return *ViewOf(ids[static_cast<size_t>(index)])->Info;
+  }
+};
+
+TEST_F(PubMarkerListenerTest, OwnedPubsAreMarkedAsTheyAppear) {
+  PlayPubs();
+  const ThingInfo& owned = Info(kOwnedPub);
+  const ThingInfo& free = Info(kFreePub);
+  EXPECT_NE(Markers().FindMarker(owned.X, owned.Y, 1), nullptr);
+  EXPECT_EQ(Markers().Count, 1);
+  EXPECT_EQ(Markers().FindMarker(free.X, free.Y, 0), nullptr);
+}
+
+TEST_F(PubMarkerListenerTest, ALostPubLosesItsMarker) {
+  PlayPubs();
+  const ThingInfo& owned = Info(kOwnedPub);
+  std::unique_ptr<MoveInfo, tObjectDestroyer> move(new MoveInfo);
+  move->code = 1;
+  const MoveStep other{owned.X, owned.Y, 0, move.get()};
+  Game->EventListener->EventAction(ids[kOwnedPub], &other);
+  EXPECT_EQ(Markers().Count, 1);
+  move->code = 2;
+  const MoveStep lost{owned.X, owned.Y, 0, move.get()};
+  Game->EventListener->EventAction(ids[kOwnedPub], &lost);
+  EXPECT_EQ(Markers().Count, 0);
+}
+
+TEST_F(PubMarkerListenerTest, AUnitGoingInGivesThePubItsOwnersMarker) {
+  PlayPubs();
+  ThingInfo& free = *ViewOf(ids[kFreePub])->Info;
+  free.Owner = 2;
+  Game->EventListener->EventEnter(ids[kRat], ids[kFreePub]);
+  EXPECT_NE(Markers().FindMarker(free.X, free.Y, 2), nullptr);
+  // Taken over by player 1: the other player's marker goes.
+  free.Owner = 1;
+  Game->EventListener->EventEnter(ids[kRat], ids[kFreePub]);
+  EXPECT_EQ(Markers().FindMarker(free.X, free.Y, 2), nullptr);
+  EXPECT_NE(Markers().FindMarker(free.X, free.Y, 1), nullptr);
+  EXPECT_EQ(Markers().Count, 2);
+}
+
+TEST_F(PubMarkerListenerTest, MarkersComeBackAfterRestartingAndAfterLeaving) {
+  PlayPubs();
+  int32_t left = 0, top = 0;
+  DecalCorner(Info(kOwnedPub).X, Info(kOwnedPub).Y, 7, left, top);
+  const uint32_t marked = Ground(left + 77, top);
+
+  MenuLevel->ExitGame(0);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  MenuLevel->RestartLevel();
+  ASSERT_TRUE(PulseUntilRunning());
+  Frames(1);
+  EXPECT_EQ(Markers().Count, 1);
+  EXPECT_NE(Markers().FindMarker(Info(kOwnedPub).X, Info(kOwnedPub).Y, 1), nullptr);
+  EXPECT_EQ(Ground(left + 77, top), marked);
+
+  MenuLevel->ExitGame(0);
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  MenuLevel->LeaveGame();
+  EXPECT_EQ(Markers().Count, 0);
+  ASSERT_TRUE(PlayLevel());
+  Frames(1);
+  EXPECT_EQ(Markers().Count, 1);
+  EXPECT_EQ(Ground(left + 77, top), marked);
+}
+
+}  // namespace
+}  // namespace interface_testing
