@@ -4,6 +4,8 @@
 
 #include "framework/LumoSprite.h"
 #include "game/YGThing.h"
+#include "game/interface/YGBuildingIcon.h"
+#include "game/interface/YGInfoFiller.h"
 #include "game/interface/YGInfoPanel.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/COrderPackage.h"
@@ -45,7 +47,7 @@ void AddInsidePagePictures(const std::function<void(const std::string&, int32_t,
     picture(box, 24, 14, kBoxColour);
   }
   picture("beersl", 61, 10, kBoxColour);
-  char name[16] = "";
+  char name[24] = "";
   for (int32_t type = 0; type <= 12; ++type) {
     std::snprintf(name, sizeof name, "HI%02d", static_cast<int>(type));
     picture(name, 26, 26, PortraitColour(type));
@@ -59,6 +61,10 @@ void AddInsidePagePictures(const std::function<void(const std::string&, int32_t,
   for (int32_t step = 0; step <= 10; ++step) {
     std::snprintf(name, sizeof name, "MTRHOR%02d", static_cast<int>(step));
     picture(name, 30, 4, kMeterColour);
+  }
+  for (int32_t type = 0; type <= 16; ++type) {
+    std::snprintf(name, sizeof name, "IFBI%02d", static_cast<int>(type));
+    picture(name, 40, 40, sRGB{static_cast<uint8_t>(10 * type), 100, 100});
   }
   font("IFF9O", 33, 96, sRGB{255, 255, 0});
   font("IFF9W", 33, 96, sRGB{255, 255, 255});
@@ -104,6 +110,18 @@ bool InsidePageTest::Enter(int32_t unit, int32_t building) {
 void InsidePageTest::ShowInside(int32_t building) {
   InfoPanel->ShowThing(Thing(building), true);
   InfoPanel->ShowSelection();
+  Frames(1);
+}
+
+void InsidePageTest::EnterThroughIcon(int32_t building) {
+  if (icon == nullptr) {
+    icon = new YGBuildingIcon;
+    YGInfoFiller::AddItem(icon);
+    icon->Define(146, 65, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+  icon->SetBuilding(Thing(building));
+  Frames(1);
+  Click(icon);
   Frames(1);
 }
 

@@ -11,6 +11,7 @@
 
 struct COrderPackage;
 class LumoSprite;
+class YGBuildingIcon;
 class YGThing;
 
 namespace interface_testing {
@@ -61,6 +62,10 @@ class InsidePageTest : public InterfaceTest {
   // The building's inside page, as its building icon opens it, built in
   // the next frame.
   void ShowInside(int32_t building);
+  // The building's inside page opened as the player does: a press on the
+  // building icon of its outside page (made here where the pages have it,
+  // showing that building), then the frame that builds the page.
+  void EnterThroughIcon(int32_t building);
   // The local player's money, set through the logic and shown after a
   // frame. Not 0 or 1: the logic's cheat would end the game with those.
   void SetMoney(int32_t amount);
@@ -74,6 +79,8 @@ class InsidePageTest : public InterfaceTest {
   static uint32_t PanelPixel(int32_t x, int32_t y);
   // The screen point two pixels into an item of the panel.
   static void PointOf(const LumoSprite* item, int32_t& x, int32_t& y);
+  YGBuildingIcon* icon = nullptr;  // an item of the panel, once made
+
   // The order a builder makes, as the logic would receive it; the package
   // is freed.
   static input_testing::Delivered Built(COrderPackage* package);

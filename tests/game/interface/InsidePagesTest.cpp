@@ -54,12 +54,12 @@ struct EntryCase {
 
 class InsidePageEntry : public InsidePages, public ::testing::WithParamInterface<EntryCase> {};
 
-TEST_P(InsidePageEntry, ShowsItsPageAndTheBackButtonReturnsOutside) {
+TEST_P(InsidePageEntry, TheBuildingIconShowsItsPageAndTheBackButtonReturnsOutside) {
   const EntryCase& row = GetParam();
   if (row.unit >= 0) {
     ASSERT_TRUE(Enter(row.unit, row.building));
   }
-  ShowInside(row.building);
+  EnterThroughIcon(row.building);
   YGInfoFiller* page = InfoPanel->Page(row.page);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(InfoPanel->GetCurrentPage(), page);
