@@ -77,7 +77,7 @@ void YGInfoWeaponInternals::Create() {
   ConsDamageText.Create(88, 99, 16, 10, Font7W());
   CurrentLevelCaption = AddInfoPicture("IFBIWCURRENTLVL", 112, 28);
   Grade = AddInfoPicture(nullptr, 112, 76);
-  char name[24] = "";
+  char name[40] = "";
   for (int32_t type = 0; type < YGInfoPanel::kUnitTypes; ++type) {
     for (int32_t level = 0; level < YGInfoPanel::kWeaponLevels; ++level) {
       std::snprintf(name, sizeof name, "IFBIUGRADE%02d%1d", static_cast<int>(type), static_cast<int>(level));
@@ -164,7 +164,7 @@ void YGInfoWeaponInternals::ShowNextLevel(int32_t type, int32_t level) {
       ShowItem(NextIcon, true);
     }
   }
-  char title[24] = "";
+  char title[40] = "";
   std::snprintf(title, sizeof title, "IFBIWTITLEFT%02d%1d", static_cast<int>(type % 100), static_cast<int>(next % 10));
   SetTitleLeft(title);
   if (price <= YGInfoOrderButton::Money()) {
