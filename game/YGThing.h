@@ -95,7 +95,9 @@ class YGThing : public YGViewThing {
   YGThingResource* Resource = nullptr;  // null when none was found
   std::unique_ptr<LumoList, tObjectDestroyer> Occupants;  // plain nodes whose Data is a thing view
   uint8_t Highlight = 0;
-  uint8_t Spare[4] = {};
+  // The unit an inside page of this building showed when it was left: its
+  // index in the page's unit list.
+  int32_t ScrollIndex = 0;
   int32_t LastMoveId = 0;
   int32_t ShopCounter = 0;  // 50 for a shop
   int32_t CreationZ = 0;

@@ -6,6 +6,7 @@
 #include "framework/LumoSprite.h"
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
+#include "game/interface/InfoPageParts.h"
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGBuildingIcon.h"
 #include "game/interface/YGInfoLabel.h"
@@ -157,11 +158,8 @@ int32_t YGInfoBuildingDetails::MoneyOf(const YGThing& thing) {
 }
 
 int32_t YGInfoBuildingDetails::StateOf(const YGThing& thing) {
-  if (thing.Info == nullptr || !thing.Info->IsBuilding()) {
-    return 0;
-  }
-  // The building's move is its state.
-  const int32_t state = thing.Info->MoveNumber;
+  // A state the table has no picture for shows as intact.
+  const int32_t state = AppearanceStateOf(thing);
   return state >= 0 && state < kStates ? state : 0;
 }
 

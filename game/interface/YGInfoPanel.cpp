@@ -11,17 +11,26 @@
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
+#include "game/interface/InfoPageParts.h"
 #include "game/interface/InterfaceLooks.h"
-#include "game/interface/YGInfoFiller.h"
-#include "game/interface/YGInfoSelection.h"
 #include "game/interface/YGInfoBuildingDetails.h"
+#include "game/interface/YGInfoBuildingInternals.h"
 #include "game/interface/YGInfoDopeDetails.h"
+#include "game/interface/YGInfoDopeInternals.h"
+#include "game/interface/YGInfoFiller.h"
 #include "game/interface/YGInfoPubDetails.h"
+#include "game/interface/YGInfoPubInternals.h"
+#include "game/interface/YGInfoScrollSelection.h"
+#include "game/interface/YGInfoSelection.h"
 #include "game/interface/YGInfoSexDetails.h"
+#include "game/interface/YGInfoSexInternals.h"
 #include "game/interface/YGInfoShackDetails.h"
+#include "game/interface/YGInfoSuitInternals.h"
+#include "game/interface/YGInfoUnitData.h"
+#include "game/interface/YGInfoUnitDetails.h"
 #include "game/interface/YGInfoVehicleDetails.h"
 #include "game/interface/YGInfoWeaponDetails.h"
-#include "game/interface/YGInfoUnitDetails.h"
+#include "game/interface/YGInfoWeaponInternals.h"
 #include "game/interface/YGPanelBack.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
@@ -208,21 +217,21 @@ std::unique_ptr<YGInfoFiller> YGInfoPanel::MakePage(tPage page) {
       return std::make_unique<YGInfoShackDetails>();
     // ---- The inside pages and their parts ----
     case kScrollSelection:
-      return nullptr;
+      return std::make_unique<YGInfoScrollSelection>();
     case kBuildingInternals:
-      return nullptr;
+      return std::make_unique<YGInfoBuildingInternals>();
     case kPubInternals:
-      return nullptr;
+      return std::make_unique<YGInfoPubInternals>();
     case kWeaponInternals:
-      return nullptr;
+      return std::make_unique<YGInfoWeaponInternals>();
     case kDopeInternals:
-      return nullptr;
+      return std::make_unique<YGInfoDopeInternals>();
     case kSexInternals:
-      return nullptr;
+      return std::make_unique<YGInfoSexInternals>();
     case kSuitInternals:
-      return nullptr;
+      return std::make_unique<YGInfoSuitInternals>();
     case kUnitData:
-      return nullptr;
+      return std::make_unique<YGInfoUnitData>();
     case kPageCount:
       break;
   }
@@ -276,8 +285,7 @@ void YGInfoPanel::HideItems() {
 
 void YGInfoPanel::OnSelectFrame() {
   YGPanel::OnSelectFrame();
-  // The inside pages' return to the outside page joins here, before the
-  // current page runs.
+  ReturnFromChangedBuilding();
   if (CurrentPage != nullptr) {
     CurrentPage->Refresh();
   }
@@ -289,6 +297,19 @@ void YGInfoPanel::OnSelectFrame() {
     if (CurrentPage != nullptr) {
       CurrentPage->Update();
     }
+  }
+}
+
+void YGInfoPanel::ReturnFromChangedBuilding() {
+  if (CurrentPage == nullptr || !CurrentPage->IsInsidePage()) {
+    return;
+  }
+  // A building that is opened, trashed or being repaired has no inside to
+  // show: its outside page tells its state.
+  YGThing* building = CurrentPage->Subject;
+  if (building != nullptr && building->GetBuildingType() != 0 && AppearanceStateOf(*building) != 0) {
+    ShowThing(building, false);
+    ShowSelection();
   }
 }
 

@@ -153,6 +153,9 @@ class YGInfoPanel : public YGPanel {
   // The page of a slot, made and created; a slot whose page kind is not
   // built yet stays empty.
   static std::unique_ptr<YGInfoFiller> MakePage(tPage page);
+  // An inside page whose building stopped being intact turns to the
+  // building's outside page.
+  void ReturnFromChangedBuilding();
   void CreateTitleCell();
   void PlaceTitleCell();
   // Makes the page current with the thing as its subject; a slot without a

@@ -117,7 +117,7 @@ const std::vector<std::string>& InputTest::LookNames() {
       "VehicleCar", "PubRedLion", "ShopCorner",    "SceneBench", "ObstBin",
       "MoveCrate",
       // The buildings with pages of their own.
-      "WeaponShop", "DopeHouse", "GirlsClub", "ShackYard"};
+      "WeaponShop", "DopeHouse", "GirlsClub", "ShackYard", "HotelGrand"};
   return names;
 }
 
