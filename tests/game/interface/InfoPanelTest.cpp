@@ -56,20 +56,18 @@ TEST_F(InfoPanel_, ThePageFollowsWhatThePlayerSelectsAndClicks) {
   EXPECT_EQ(Current(), PageOf(YGInfoPanel::kSelectionPage));
 }
 
-TEST_F(InfoPanel_, ThePagesAreMadeInTheirOrderAndABuildingFallsBackToTheSelection) {
-  EXPECT_NE(PageOf(YGInfoPanel::kEmptyPage), nullptr);
-  EXPECT_NE(PageOf(YGInfoPanel::kSelectionPage), nullptr);
-  EXPECT_NE(PageOf(YGInfoPanel::kUnitPage), nullptr);
+TEST_F(InfoPanel_, EveryPageIsMadeAndAVehicleShowsItsOwnPage) {
+  for (int32_t page = YGInfoPanel::kEmptyPage; page < YGInfoPanel::kPageCount; ++page) {
+    EXPECT_NE(PageOf(static_cast<YGInfoPanel::tPage>(page)), nullptr) << "page " << page;
+  }
   EXPECT_EQ(YGInfoFiller::Panel, InfoPanel);
   ASSERT_NE(YGInfoFiller::Font9W(), nullptr);
   EXPECT_EQ(YGInfoFiller::Font9W()->Glyph('a'), YGInfoFiller::Font9W()->Glyph('A')) << "capitals only";
-  // A page kind not built shows the selection instead.
   InfoPanel->ShowThing(Thing(kCar), false);
   InfoPanel->ShowSelection();
   Frames(1);
-  EXPECT_EQ(Current(), PageOf(YGInfoPanel::kSelectionPage));
-  EXPECT_EQ(InfoPanel->Subject, Thing(kCar));
-  EXPECT_EQ(InfoPanel->GetSubject(), nullptr);
+  EXPECT_EQ(Current(), PageOf(YGInfoPanel::kVehiclePage));
+  EXPECT_EQ(InfoPanel->GetSubject(), Thing(kCar));
 }
 
 TEST_F(InfoPanel_, TheLogicsEventsRefreshThePanelForWhatItShows) {
