@@ -128,3 +128,15 @@ void ShowMenuPicture(LumoPage* label, LumoGraphicList* graphics, const char* nam
   }
   label->Changed = true;
 }
+
+void DefineMenuInputArea(LumoPage* page, int32_t left, int32_t top, int32_t width, int32_t height,
+                         const sRGB& transparent) {
+  page->Define(left, top, width, height, transparent, nullptr, false);
+  if (page->Graphic != nullptr) {
+    page->Graphic->SetTransparent();
+  }
+  page->SetTransparencyCheck(false);
+  page->SetInput(true);
+  page->SetMouseInput(true);
+  page->Enable();
+}

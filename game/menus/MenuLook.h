@@ -42,3 +42,8 @@ void SeeThroughMenuPage(LumoPage* page);
 // The label shows the named picture of the list from its top-left corner,
 // see-through elsewhere; a picture that cannot be had leaves it empty.
 void ShowMenuPicture(LumoPage* label, LumoGraphicList* graphics, const char* name);
+// Makes the page an invisible input area over what the page's picture
+// already shows: see-through in the given key colour, yet taking the mouse
+// on every one of its pixels, enabled.
+void DefineMenuInputArea(LumoPage* page, int32_t left, int32_t top, int32_t width, int32_t height,
+                         const sRGB& transparent);

@@ -18,14 +18,7 @@ void YGMenuSlider::Build(int32_t left, int32_t top, int32_t width, int32_t heigh
   // The track is drawn on the page's picture: the slider only takes the
   // presses, on every one of its pixels.
   const sRGB transparent = Engine != nullptr ? Engine->TransparentKeyColour() : kMenuMagenta;
-  Define(left, top, width, height, transparent, nullptr, false);
-  if (Graphic != nullptr) {
-    Graphic->SetTransparent();
-  }
-  SetTransparencyCheck(false);
-  SetInput(true);
-  SetMouseInput(true);
-  Enable();
+  DefineMenuInputArea(this, left, top, width, height, transparent);
   if (LumoCell* cell = Cell()) {
     auto* knob = new LumoPage;
     cell->InsertAfter(this, knob);

@@ -14,14 +14,7 @@ void YGOptionsCB::Build(int32_t left, int32_t top, int32_t setting, bool ticked)
   // The box is drawn on the page's picture: the page itself only takes the
   // clicks, on every one of its pixels.
   const sRGB transparent = Engine != nullptr ? Engine->TransparentKeyColour() : kMenuMagenta;
-  Define(left, top, kSize, kSize, transparent, nullptr, false);
-  if (Graphic != nullptr) {
-    Graphic->SetTransparent();
-  }
-  SetTransparencyCheck(false);
-  SetInput(true);
-  SetMouseInput(true);
-  Enable();
+  DefineMenuInputArea(this, left, top, kSize, kSize, transparent);
   if (LumoCell* cell = Cell()) {
     auto* mark = new LumoPage;
     cell->InsertAfter(this, mark);

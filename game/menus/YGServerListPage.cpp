@@ -95,14 +95,7 @@ void YGServerListPage::Build(YGServerRecord* record, int32_t row) {
   Record = record;
   const int32_t left = kLeft;
   const int32_t top = row * kHeight + kTopMargin;
-  Define(left, top, kWidth, kHeight, kMenuMagenta, nullptr, false);
-  if (Graphic != nullptr) {
-    Graphic->SetTransparent();
-  }
-  SetTransparencyCheck(false);
-  SetInput(true);
-  SetMouseInput(true);
-  Enable();
+  DefineMenuInputArea(this, left, top, kWidth, kHeight, kMenuMagenta);
   if (record == nullptr || Cell() == nullptr) {
     return;
   }
