@@ -12,8 +12,7 @@
 namespace {
 
 YGInfoDopeInternals* DopePage() {
-  return InfoPanel != nullptr ? dynamic_cast<YGInfoDopeInternals*>(InfoPanel->Page(YGInfoPanel::kDopeInternals))
-                              : nullptr;
+  return InfoPageAs<YGInfoDopeInternals>(YGInfoPanel::kDopeInternals);
 }
 
 }  // namespace

@@ -166,3 +166,10 @@ class YGInfoPanel : public YGPanel {
 
 // The running level's info panel, while one lives.
 extern YGInfoPanel* InfoPanel;
+
+// The program's panel's page of that slot as its own class; null without a
+// panel or when the slot holds another class.
+template <class tPageClass>
+tPageClass* InfoPageAs(YGInfoPanel::tPage page) {
+  return InfoPanel != nullptr ? dynamic_cast<tPageClass*>(InfoPanel->Page(page)) : nullptr;
+}

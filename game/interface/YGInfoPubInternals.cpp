@@ -20,8 +20,7 @@ namespace {
 constexpr int32_t kPubType = 3;
 
 YGInfoPubInternals* PubPage() {
-  return InfoPanel != nullptr ? dynamic_cast<YGInfoPubInternals*>(InfoPanel->Page(YGInfoPanel::kPubInternals))
-                              : nullptr;
+  return InfoPageAs<YGInfoPubInternals>(YGInfoPanel::kPubInternals);
 }
 
 }  // namespace

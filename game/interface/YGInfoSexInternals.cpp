@@ -14,8 +14,7 @@
 namespace {
 
 YGInfoSexInternals* SexPage() {
-  return InfoPanel != nullptr ? dynamic_cast<YGInfoSexInternals*>(InfoPanel->Page(YGInfoPanel::kSexInternals))
-                              : nullptr;
+  return InfoPageAs<YGInfoSexInternals>(YGInfoPanel::kSexInternals);
 }
 
 // The escorts or suits a house still has; 0 for a thing without a

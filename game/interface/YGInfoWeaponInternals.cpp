@@ -19,10 +19,8 @@ constexpr int32_t kYobbozer = 12;
 
 // The page of the weapon shop, when the panel has one.
 YGInfoWeaponInternals* WeaponPage() {
-  return InfoPanel != nullptr ? dynamic_cast<YGInfoWeaponInternals*>(InfoPanel->Page(YGInfoPanel::kWeaponInternals))
-                              : nullptr;
+  return InfoPageAs<YGInfoWeaponInternals>(YGInfoPanel::kWeaponInternals);
 }
-
 
 }  // namespace
 

@@ -102,10 +102,8 @@ void YGPubIcon::OnExecute() {
     if (Tutorial != nullptr && !Tutorial->AllowPubIcon(InfoThingId(subject), UnitType)) {
       return;
     }
-    if (InfoPanel != nullptr) {
-      if (auto* page = dynamic_cast<YGInfoPubInternals*>(InfoPanel->Page(YGInfoPanel::kPubInternals))) {
-        page->SetUnitType(UnitType);
-      }
+    if (auto* page = InfoPageAs<YGInfoPubInternals>(YGInfoPanel::kPubInternals)) {
+      page->SetUnitType(UnitType);
     }
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGPubIcon::OnExecute() (UnitType=%d)\n", static_cast<int>(UnitType));
