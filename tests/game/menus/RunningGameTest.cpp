@@ -49,7 +49,9 @@ TEST_F(RunningGameTest, EscapeInSinglePlayerShowsTheInGameMenuAndResumeReturns) 
 }
 
 TEST_F(RunningGameTest, RestartRemakesTheLevelAndResetsTheReportTable) {
-  YGGameLevel* level = Running();
+  // The level played some frames; the one after the restart has played none.
+  ASSERT_NE(Running(), nullptr);
+  ASSERT_GT(Running()->FrameCounter, 0u);
   MenuLevel->ExitGame(0);
   ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
   MenuLevel->SetReportValue(3, 42);
@@ -60,7 +62,8 @@ TEST_F(RunningGameTest, RestartRemakesTheLevelAndResetsTheReportTable) {
   EXPECT_TRUE(Game->SinglePlayer);
   EXPECT_EQ(Game->SavedGame[0], '\0');
   EXPECT_EQ(MenuLevel->ReportValues[3], -1);
-  ASSERT_NE(GameLevel, level);
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_EQ(Running()->FrameCounter, 0u);
   EXPECT_TRUE(PulseUntilRunning());
 }
 

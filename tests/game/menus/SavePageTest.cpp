@@ -180,17 +180,21 @@ TEST_F(SavePageTest, LoadingInAGameLoadsTheSaveIntoIt) {
   char text[LumoEditBox::kTextSize] = "";
   EXPECT_STREQ(load.Field->GetText(text), "LOAD ME");
   EXPECT_TRUE(load.Action->Animating);
-  ASSERT_TRUE(PressUntil(load.Action, [&] { return Running() != level; }));
+  // The save goes into a new level, one that has not played yet (the level
+  // before it played some frames).
+  ASSERT_GT(level->FrameCounter, 0u);
+  ASSERT_TRUE(PressUntil(load.Action, [] { return Running() != nullptr && Running()->FrameCounter == 0; }));
   EXPECT_NE(std::string(Game->SavedGame).find("SAVE001000.LMP"), std::string::npos);
   EXPECT_NE(std::string(Game->LevelFile).find("level\\ARENA"), std::string::npos);
   EXPECT_EQ(MenuLevel->ReportValues[0], -1);
-  ASSERT_NE(Running(), level);
   EXPECT_TRUE(PulseUntilRunning());
 }
 
 TEST_F(SavePageTest, LoadingFromTheMainMenuStartsTheSavesLevelAndContinuesIt) {
   ASSERT_TRUE(Game->SaveGame(2, "FROM MENU", "Save001000"));
   MenuLevel->LeaveGame();
+  // The played level is gone; the one that runs at the end is the save's.
+  ASSERT_EQ(GameLevel, nullptr);
   Game->StartMenu(false, 0, 0, 5);
   ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
   ASSERT_EQ(MenuLevel->CurrentPage, 5);
@@ -214,7 +218,6 @@ TEST_F(SavePageTest, LoadingFromTheMainMenuStartsTheSavesLevelAndContinuesIt) {
   EXPECT_EQ(std::string(Game->LevelFile), std::string(program) + "level\\ARENA");
   EXPECT_NE(std::string(Game->SavedGame).find("SAVE001000.LMP"), std::string::npos);
   ASSERT_TRUE(PulseUntilRunning(40));
-  EXPECT_NE(Running(), level);
 }
 
 }  // namespace

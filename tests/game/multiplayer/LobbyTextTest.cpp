@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "MultiplayerFixture.h"
+#include "framework/LumoCommandList.h"
 #include "game/CommsBytes.h"
 #include "game/CommsFrontEnd.h"
+#include "game/YGFindServerCommand.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
 #include "game/YGPictureExchange.h"
@@ -157,12 +159,31 @@ TEST_F(LobbyTextTest, SearchEndsWhenTheMenusReachItsFrame) {
   setup_->Menu().OnSelectFrame();
   EXPECT_EQ(Game->SearchCommand, nullptr);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "refresh"), 1);
-  // A new search replaces one still pending.
+  // A new search replaces one still pending: the menus' list keeps one
+  // search, due a scan's frames after the second began, and nothing is
+  // refreshed when the first would have been due.
+  constexpr uint32_t kScanFrames = 48;  // a scan's answers are read that many frames on
+  setup_->Menu().FrameCounter = 40;
   Game->ScanForServers();
-  LumoObject* first = Game->SearchCommand;
+  setup_->Menu().FrameCounter = 50;
   Game->ScanForServers();
+  ASSERT_NE(Game->SearchCommand, nullptr);
+  // The search that ran above may stay in the list; of the two later ones
+  // only the second is left to run.
+  int32_t pending = 0;
+  for (LumoNode* item = setup_->Menu().CommandList->first; item != nullptr; item = item->next) {
+    const auto* search = dynamic_cast<YGFindServerCommand*>(item);
+    pending += search != nullptr && search->Frame >= 40 + kScanFrames ? 1 : 0;
+  }
+  EXPECT_EQ(pending, 1);
+  setup_->Menu().FrameCounter = 40 + kScanFrames;
+  setup_->Menu().OnSelectFrame();
   EXPECT_NE(Game->SearchCommand, nullptr);
-  EXPECT_NE(Game->SearchCommand, first);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "refresh"), 1);
+  setup_->Menu().FrameCounter = 50 + kScanFrames;
+  setup_->Menu().OnSelectFrame();
+  EXPECT_EQ(Game->SearchCommand, nullptr);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "refresh"), 2);
 }
 
 TEST_F(LobbyTextTest, StartingOneKindOfGameStopsTheOthers) {

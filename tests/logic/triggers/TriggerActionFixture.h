@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,24 +59,8 @@ class ActionListener : public YLEventListener {
 
 using Action = std::unique_ptr<YLTriggerAction, tObjectDestroyer>;
 
-// The test program links the logic's archive piece by piece: naming each
-// action class pulls its registration in with it.
-inline void LinkActionClasses() {
-  static const std::type_info* const classes[] = {
-      &typeid(YLTriggerActionBotObjective),   &typeid(YLTriggerActionBotTask),
-      &typeid(YLTriggerActionUnitsAvail),     &typeid(YLTriggerActionVictory),
-      &typeid(YLTriggerActionObjectiveVinkje), &typeid(YLTriggerActionBorderPassable),
-      &typeid(YLTriggerActionStopTraffic),    &typeid(YLTriggerActionSetPlayerParam),
-      &typeid(YLTriggerActionSetTriggerProperty), &typeid(YLTriggerActionSetBankLoot),
-      &typeid(YLTriggerActionMakeObj),        &typeid(YLTriggerActionInsertPlan),
-      &typeid(YLTriggerActionDisable),        &typeid(YLTriggerActionEnable),
-  };
-  EXPECT_NE(classes[0], nullptr);
-}
-
 // A new action of the registered class; null when the class is unknown.
 inline Action MakeAction(const char* className) {
-  LinkActionClasses();
   return Action(dynamic_cast<YLTriggerAction*>(CreateObject(className, nullptr)));
 }
 
@@ -129,7 +112,6 @@ using Trigger = std::unique_ptr<YLCustomTrigger, tObjectDestroyer>;
 // A custom trigger with that number and enable word, no conditions and no
 // actions yet.
 inline YLCustomTrigger* NewTrigger(int32_t id, int32_t enableCount) {
-  LinkActionClasses();
   auto* trigger = new YLCustomTrigger;
   trigger->TriggerID = id;
   trigger->EnableCount = enableCount;

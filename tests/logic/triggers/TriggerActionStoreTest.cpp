@@ -166,7 +166,6 @@ TEST(TriggerActionStore, AStoredPlanThatIsNoPlanItemIsNone) {
 // The factory compares only the first few characters of each editor name,
 // in table order.
 TEST(TriggerActionStore, TheFactoryReadsAbbreviations) {
-  trigger_action_testing::LinkActionClasses();
   const struct {
     const char* name;
     const char* className;
