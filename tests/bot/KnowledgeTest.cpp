@@ -135,11 +135,20 @@ TEST_F(KnowledgeTest, PoliceBaseIsTheFirstDepartmentElseTheFirstBaseVehicle) {
   second->BuildingType = 13;
   controller->AddThing(second);
   EXPECT_EQ(controller->GetPoliceBase(), controller->GetThing(department->Tid));
-  // A base told again is released and its new record takes its place.
-  YBThing* old = controller->GetThing(department->Tid);
+  // A base told again is released and its new record takes its place: in
+  // the look-up, as the base and as its sector's only building.
+  YBThing* first = controller->GetThing(department->Tid);
+  YBSector* sector = controller->GetSector(first);
+  ASSERT_NE(sector, nullptr);
+  ASSERT_EQ(sector->GetBuildingCount(), 1);
+  ASSERT_EQ(sector->GetBuilding(0), first);
   YBThing* renewed = controller->AddThing(department);
-  EXPECT_NE(renewed, old);
+  ASSERT_NE(renewed, nullptr);
+  EXPECT_EQ(renewed->Info, department);
+  EXPECT_EQ(controller->GetThing(department->Tid), renewed);
   EXPECT_EQ(controller->GetPoliceBase(), renewed);
+  EXPECT_EQ(sector->GetBuildingCount(), 1);
+  EXPECT_EQ(sector->GetBuilding(0), renewed);
 }
 
 TEST_F(KnowledgeTest, LookupsAnswerNoneAtTheirEdges) {

@@ -301,11 +301,13 @@ TEST_F(LogicLifecycleTest, AGoodLoadTellsTheListenersWhatTheGameHolds) {
   EventLog log;
   ASSERT_TRUE(LogicStart());
   ASSERT_TRUE(LogicListener(&log));
-  CLogic* before = TheLogic();
+  // The started logic holds none of the saved game; the one running after
+  // the load holds it (it saves the same bytes, below).
+  ASSERT_NE(TheLogic(), nullptr);
+  ASSERT_NE(Saved(), saved);
 
   ASSERT_TRUE(LoadBytes(saved));
   ASSERT_NE(TheLogic(), nullptr);
-  EXPECT_NE(TheLogic(), before);
   EXPECT_EQ(log.parent, Logic().Listeners.get());
   EXPECT_EQ(YLThing::GetMap(), Logic().Map.get());
   EXPECT_EQ(GetCurrentSectorMap(), Logic().Map->GetStratMap()->GetSectors());
