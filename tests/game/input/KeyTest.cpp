@@ -90,10 +90,13 @@ TEST_F(Keys, F2WritesNoFile) {
 TEST_F(Keys, F3LoadsTheQuickSave) {
   ASSERT_TRUE(Game->SaveGame(0, "quick", "save0"));
   ASSERT_TRUE(std::filesystem::exists("save/save0.lmp"));
-  YGGameLevel* before = Level();
+  // The level played some frames; the quick save goes into a new one that
+  // has played none yet.
+  ASSERT_GT(Level()->FrameCounter, 0u);
   EXPECT_TRUE(Key(114));
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_EQ(Level()->FrameCounter, 0u);
   ASSERT_TRUE(PulseUntilRunning());
-  EXPECT_NE(Level(), before);
   EXPECT_FALSE(game_testing::LogHas("Couldn't open savegame"));
   // The saved world came back: the rats have their views again.
   EXPECT_NE(ViewOf(ids[0]), nullptr);

@@ -61,6 +61,8 @@ TEST_F(CloseModeTest, OperationsCloseTheRunningGameByTheirMode) {
     ASSERT_TRUE(PlayLevel());
     Frames(1);
     YGGameLevel* level = Running();
+    // The running level has played; a level made afresh has not.
+    ASSERT_GT(level->FrameCounter, 0u);
     YGLevel* loader = LevelLoader;
     test.run();
     EXPECT_EQ(level->CloseMode, test.closeMode);
@@ -88,7 +90,8 @@ TEST_F(CloseModeTest, OperationsCloseTheRunningGameByTheirMode) {
       }
       ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
     } else {
-      ASSERT_NE(GameLevel, level);
+      ASSERT_NE(Running(), nullptr);
+      EXPECT_EQ(Running()->FrameCounter, 0u);
       ASSERT_TRUE(PulseUntilCurrent(GameLevel));
     }
     // The old level is gone, or kept paused behind the menus.

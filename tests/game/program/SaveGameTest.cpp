@@ -181,11 +181,16 @@ TEST_F(SaveGameTest, SaveOfTheLoadedLevelKeepsItsResources) {
   ASSERT_TRUE(Game->SaveGame(1, "kept", "keep"));
   YGLevel* loader = LevelLoader;
   YGResourceSet* resources = LevelResourceSet;
-  YGGameLevel* before = Running();
-  ASSERT_TRUE(Reload(SavePath("keep")));
+  // The level played some frames; the save goes into a new one that has
+  // played none yet.
+  ASSERT_GT(Running()->FrameCounter, 0u);
+  std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", SavePath("keep").c_str());
+  Game->RunGame();
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_EQ(Running()->FrameCounter, 0u);
+  ASSERT_TRUE(PulseUntilRunning());
   EXPECT_EQ(LevelLoader, loader);
   EXPECT_EQ(LevelResourceSet, resources);
-  EXPECT_NE(Running(), before);
   EXPECT_EQ(LogCount("(INT) Loader: Loading..."), 1u);
   EXPECT_EQ(View->ViewPort->origin.x, kStartLeft);
   EXPECT_EQ(View->ViewPort->origin.y, kStartTop);
