@@ -535,9 +535,8 @@ TEST(RunGameOnDisplayTest, LosingTheDisplayEndsTheGameWithALoggedLine) {
 // server changes the screen, and the exit button ends the program, which
 // writes its configuration (the window's place) and its profiles back.
 TEST(RunGameOnDisplayTest, AClickOnTheSeasonButtonChangesTheScreenAndTheExitButtonQuits) {
-  if (!FindOnPath("Xvfb") || !FindOnPath("xdotool")) {
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (packages xvfb and xdotool); `make deps` installs them";
-  }
+  ASSERT_TRUE(FindOnPath("Xvfb") && FindOnPath("xdotool"))
+      << "Xvfb or xdotool is not installed (packages xvfb and xdotool); `make deps` installs them";
   const std::filesystem::path& folder = testing_support::TestFolder();
   const SampleDataLock dataLock;
   VirtualDisplay display;
