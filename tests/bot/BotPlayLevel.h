@@ -22,6 +22,7 @@
 // No GoogleTest calls: a child process or a benchmark may run it. Steps
 // the logic refuses throw std::runtime_error.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -74,6 +75,13 @@ inline std::string Describe(const SentPackage& sent) {
     text += ' ' + std::to_string(byte);
   }
   return text + " ]";
+}
+
+// The 32-bit value an order's payload holds at the offset (orders are
+// written little-endian); the caller checks the payload is long enough.
+inline int32_t PayloadInt32(const uint8_t* bytes, size_t offset) {
+  return static_cast<int32_t>(uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
+                              uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24);
 }
 
 // The bytes of an object record; empty when it does not save.
