@@ -58,6 +58,7 @@ bool IsCrewType(const YBUnit* unit) { return unit->Info->Gfx < kFirstNonCrewType
 YBMasterMind::YBMasterMind() : Objectives(new LumoList) { currentController = this; }
 
 YBMasterMind::~YBMasterMind() {
+  LeaveSectorMap();
   if (currentController == this) {
     currentController = nullptr;
   }
@@ -76,6 +77,7 @@ void YBMasterMind::OnFree() {
   PathFinder.reset();
   Distances.clear();
   SetBots(nullptr);
+  LeaveSectorMap();
   Map = nullptr;
   SectorMap = nullptr;
   if (currentController == this) {
@@ -236,17 +238,31 @@ void YBMasterMind::ReleaseKnowledge() {
   Things.clear();
 }
 
+void YBMasterMind::LeaveSectorMap() {
+  // A logic in a library of its own frees the map through its copy of the
+  // navigation, which clears only that copy's current map: this build's
+  // would be left pointing at the freed map.
+  if (MadeSectorMapCurrent && SectorMap != nullptr && GetCurrentSectorMap() == SectorMap) {
+    SetCurrentSectorMap(nullptr);
+  }
+  MadeSectorMapCurrent = false;
+}
+
 void YBMasterMind::SetMap(YLKnowledgeMap* map) {
   StopAllTasks();
   ResetSearch();
   ReleaseKnowledge();
+  LeaveSectorMap();
   Map = map;
   SectorMap = map != nullptr ? map->GetSectors() : nullptr;
   // The program holds its own copy of the navigation beside the logic
   // library's, and its borders and sectors find their corners through that
-  // copy's current map: the logic's map is made the current one here.
-  if (SectorMap != nullptr) {
+  // copy's current map: the logic's map is made the current one here. In
+  // one build the logic made it current already and clears it as it frees
+  // it; otherwise this controller clears it as it lets the map go.
+  if (SectorMap != nullptr && GetCurrentSectorMap() != SectorMap) {
     SetCurrentSectorMap(SectorMap);
+    MadeSectorMapCurrent = true;
   }
   int32_t count = SectorMap != nullptr ? SectorMap->GetSectorCount() : 0;
   if (count > kMaxSectors) {

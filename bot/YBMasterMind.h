@@ -74,7 +74,8 @@ class YBMasterMind : public LumoObject {
 
   // The map arrives: sectors, path finder, distance table and empty thing
   // records; every record, crew assignment and the search tree made before
-  // are released. Its sector map becomes this build's current one.
+  // are released. Its sector map becomes this build's current one (none
+  // for no map); the old map is no longer current.
   void SetMap(YLKnowledgeMap* map);
   // Makes the knowledge record of a thing the logic made; a record the
   // identifier had is released first.
@@ -210,6 +211,9 @@ class YBMasterMind : public LumoObject {
   int32_t LastGasFrame = 0;
   YLKnowledgeMap* Map = nullptr;
   YLSectors* SectorMap = nullptr;
+  // Whether SetMap made SectorMap this build's current sector map (the
+  // logic's copy of the navigation is another than this build's).
+  bool MadeSectorMapCurrent = false;
   std::vector<YBThing*> Things;  // owned, by thing identifier
   YBBotList* Bots = nullptr;
   YBSituation* Root = nullptr;  // owned
@@ -239,6 +243,10 @@ class YBMasterMind : public LumoObject {
   void ReleaseRecord(YBThing* record);
   // Releases every record, crew assignment and sector.
   void ReleaseKnowledge();
+  // This build's current sector map is cleared when SetMap made it the
+  // current one and it still is: the map it names is about to go, or has
+  // gone.
+  void LeaveSectorMap();
   void BuildDistances();
   YBCrewAssignment* NewAssignment(int32_t player, int32_t sector, YBObjective* objective);
   // The realisation's steps.

@@ -22,12 +22,14 @@
 // No GoogleTest calls: a child process or a benchmark may run it. Steps
 // the logic refuses throw std::runtime_error.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/LumoMemoryStream.h"
@@ -37,6 +39,7 @@
 #include "bot/YBKnowledgeListener.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjectiveKinds.h"
+#include "bot/YBObjectiveProgram.h"
 #include "bot/YBTaskListener.h"
 #include "bot/YBThing.h"
 #include "logic/core/COrderPackage.h"
@@ -74,6 +77,13 @@ inline std::string Describe(const SentPackage& sent) {
   return text + " ]";
 }
 
+// The 32-bit value an order's payload holds at the offset (orders are
+// written little-endian); the caller checks the payload is long enough.
+inline int32_t PayloadInt32(const uint8_t* bytes, size_t offset) {
+  return static_cast<int32_t>(uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
+                              uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24);
+}
+
 // The bytes of an object record; empty when it does not save.
 inline std::string RecordBytes(LumoObject& object) {
   LumoMemoryStream stream;
@@ -109,17 +119,42 @@ struct LevelIds {
   int32_t homes[2] = {0, 0};
   int32_t policeDepartment = 0;
   int32_t riotBus = 0;
+  // The things a test added, in order.
+  std::vector<int32_t> extras;
+};
+
+// A program objective a test adds to the level's record: its player, the
+// units it keeps for itself and its tasks as text.
+struct ProgramObjective {
+  int32_t player = 0;
+  std::string units;
+  std::string tasks;
+};
+
+// What a test adds to the level: things made after the level's own, so
+// those keep their ids, and program objectives.
+struct LevelExtras {
+  struct Thing {
+    const char* keyword = "";
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t owner = 0;
+  };
+  std::vector<Thing> things;
+  std::vector<ProgramObjective> programs;
 };
 
 class BotPlayLevel {
  public:
-  explicit BotPlayLevel(bool withPolice) : withPolice_(withPolice) {}
+  explicit BotPlayLevel(bool withPolice, LevelExtras extras = {})
+      : withPolice_(withPolice), extras_(std::move(extras)) {}
   BotPlayLevel(const BotPlayLevel&) = delete;
   BotPlayLevel& operator=(const BotPlayLevel&) = delete;
   ~BotPlayLevel() { Stop(); }
 
   // The objectives a level designer writes for the level, as a record.
-  static std::string MasterMindRecord(bool withPolice, const LevelIds& ids) {
+  static std::string MasterMindRecord(bool withPolice, const LevelIds& ids,
+                                      const std::vector<ProgramObjective>& programs = {}) {
     std::unique_ptr<YBMasterMind, tObjectDestroyer> editor(new YBMasterMind);
     int32_t number = 0;
     auto add = [&](YBObjective* objective, int32_t player, const char* priority, const std::string& list,
@@ -148,12 +183,15 @@ class BotPlayLevel {
       add(new YBObjectivePatrol, kPolice, "40", "10,9");
       add(new YBObjectiveBackup, kPolice, "70", std::to_string(ids.riotBus));
     }
+    for (const ProgramObjective& program : programs) {
+      add(new YBObjectiveProgram, program.player, "90", program.tasks, program.units);
+    }
     return RecordBytes(*editor);
   }
 
   // The ids BuildThings gives, known before the logic makes them so the
-  // objectives can name them.
-  static LevelIds PlannedIds(bool withPolice) {
+  // objectives can name them; the extra things follow in their order.
+  static LevelIds PlannedIds(bool withPolice, size_t extraThings = 0) {
     LevelIds ids;
     ids.pub = 1;
     ids.homes[0] = 2;
@@ -164,6 +202,10 @@ class BotPlayLevel {
     if (withPolice) {
       ids.policeDepartment = 14;
       ids.riotBus = 18;
+    }
+    const int32_t firstExtra = withPolice ? 19 : 14;
+    for (size_t index = 0; index < extraThings; ++index) {
+      ids.extras.push_back(firstExtra + static_cast<int32_t>(index));
     }
     return ids;
   }
@@ -181,8 +223,8 @@ class BotPlayLevel {
       bots_->Append(bot);
     }
     // The ids below are those the level's things get, in the order made.
-    const LevelIds expected = PlannedIds(withPolice_);
-    controller_.reset(LoadRecord<YBMasterMind>(MasterMindRecord(withPolice_, expected)));
+    const LevelIds expected = PlannedIds(withPolice_, extras_.things.size());
+    controller_.reset(LoadRecord<YBMasterMind>(MasterMindRecord(withPolice_, expected, extras_.programs)));
     if (controller_ == nullptr) {
       throw std::runtime_error("the MasterMind record did not load");
     }
@@ -205,7 +247,8 @@ class BotPlayLevel {
       throw std::runtime_error("LogicPlayer failed");
     }
     BuildThings();
-    if (ids_.pub != expected.pub || ids_.computerCrew != expected.computerCrew || ids_.riotBus != expected.riotBus) {
+    if (ids_.pub != expected.pub || ids_.computerCrew != expected.computerCrew || ids_.riotBus != expected.riotBus ||
+        ids_.extras != expected.extras) {
       throw std::runtime_error("the level's things got other ids than planned");
     }
     for (int32_t index = 0; index < bots_->Count; ++index) {
@@ -321,6 +364,9 @@ class BotPlayLevel {
       ids_.police.push_back(make("UnitRiot", 42, 31, kPolice));
       ids_.riotBus = make("Vehicle020-mebus", 42, 34, kPolice);
     }
+    for (const LevelExtras::Thing& thing : extras_.things) {
+      ids_.extras.push_back(make(thing.keyword, thing.x, thing.y, thing.owner));
+    }
   }
 
   void Keep(int32_t bot, COrderPackage* package) {
@@ -337,6 +383,7 @@ class BotPlayLevel {
   }
 
   bool withPolice_;
+  LevelExtras extras_;
   bool started_ = false;
   int32_t frame_ = 0;
   LevelIds ids_;

@@ -13,6 +13,7 @@
 
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
+#include "bot/YBTaskBeer.h"
 #include "bot/YBThing.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/OrderBuilders.h"
@@ -150,13 +151,21 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   for (int32_t id : ids.humanCrew) {
     humanHp[id] = level.Info(id)->Hp;
   }
-  // Give-beer orders as the logic took them, with the money they cost.
-  std::vector<std::pair<int32_t, int32_t>> beerPaid;
+  // Give-beer orders as the logic took them: player 2's money before and
+  // after, and the price the order names (its third value; -1 for a
+  // payload too short to name one).
+  struct BeerPaid {
+    int32_t before = 0;
+    int32_t after = 0;
+    int32_t price = 0;
+  };
+  std::vector<BeerPaid> beerPaid;
   int32_t moneyBefore = 0;
   level.onAccepted = [&](const COrderPackage& package) {
     const int32_t now = GetPlayerParam(kComputer, ParamMoney);
     if (package.Kind == kinds.beer) {
-      beerPaid.emplace_back(moneyBefore, now);
+      const int32_t price = package.Length >= 12 ? PayloadInt32(package.Data.get(), 8) : -1;
+      beerPaid.push_back({moneyBefore, now, price});
     }
     moneyBefore = now;
   };
@@ -247,8 +256,12 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   std::printf("homes' money %d of %d and %d of %d; player 2's money %d to %d, %zu give-beer orders\n",
               homeMoneyNow[0], homeMoney[0], homeMoneyNow[1], homeMoney[1], startMoney, highestMoney,
               beerPaid.size());
-  for (const auto& [before, after] : beerPaid) {
-    EXPECT_LT(after, before) << "a give-beer order cost nothing";
+  // Each payment is the beer of the crew inside at its price a head, and
+  // player 2's money falls by exactly that.
+  for (const BeerPaid& paid : beerPaid) {
+    EXPECT_GT(paid.price, 0) << "money " << paid.before;
+    EXPECT_EQ(paid.price % YBTaskBeer::kBeerPrice, 0) << "price " << paid.price;
+    EXPECT_EQ(paid.before - paid.after, paid.price) << "money " << paid.before << " to " << paid.after;
   }
   EXPECT_EQ(realisations, (3000 - 1) / 16);
   // The broken homes are kicked down and their money goes to player 2.

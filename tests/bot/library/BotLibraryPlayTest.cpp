@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bot/YBCommandGotoGroup.h"
 #include "bot/YBSector.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/OrderBuilders.h"
@@ -86,6 +88,34 @@ TEST_F(BotLibraryPlayTest, TheControllersSectorsStandWhereTheLogicsMapHasThem) {
     const YBSector* known = controller->GetSector(index);
     EXPECT_EQ(known->X, sumX / corners) << "sector " << index;
     EXPECT_EQ(known->Y, sumY / corners) << "sector " << index;
+  }
+}
+
+// The logic frees its map through its own navigation, whose current map
+// it clears; this program's copy, which the controller pointed at the same
+// map, must not keep it either: borders would find their corners in freed
+// memory. A second level plays on the same way.
+TEST_F(BotLibraryPlayTest, AStoppedLevelLeavesThisProgramNoSectorMap) {
+  for (int32_t run = 0; run < 2; ++run) {
+    {
+      BotPlayLevel level(false);
+      ASSERT_NO_THROW(level.Start());
+      for (int32_t frame = 0; frame < 40; ++frame) {
+        ASSERT_NO_THROW(level.Frame());
+      }
+      ASSERT_NE(level.Controller()->SectorMap, nullptr);
+      EXPECT_EQ(GetCurrentSectorMap(), level.Controller()->SectorMap) << "run " << run;
+    }
+    EXPECT_EQ(GetCurrentSectorMap(), nullptr) << "run " << run;
+    std::unique_ptr<YLSectorBorder, tObjectDestroyer> border(new YLSectorBorder);
+    border->SetA(0);
+    border->SetB(1);
+    int32_t x1 = -1;
+    int32_t y1 = -1;
+    int32_t x2 = -1;
+    int32_t y2 = -1;
+    EXPECT_FALSE(GetBorderEnds(border.get(), x1, y1, x2, y2)) << "run " << run;
+    EXPECT_EQ(border->GetVertexA(), nullptr) << "run " << run;
   }
 }
 

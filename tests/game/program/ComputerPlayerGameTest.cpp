@@ -168,7 +168,9 @@ TEST_F(ComputerPlayerGameTest, BotOrdersReachTheLogicTheFrameAfter) {
     if (order.kind != selectKind || order.frame + 1 >= frame) {
       continue;
     }
-    const int32_t id = order.bytes[4] | order.bytes[5] << 8 | order.bytes[6] << 16 | order.bytes[7] << 24;
+    // A selection names its thing in bytes 4-7.
+    ASSERT_GE(order.bytes.size(), 8u) << bot_play::Describe(order);
+    const int32_t id = bot_play::PayloadInt32(order.bytes.data(), 4);
     // Thing 0 clears the selection: nothing is selected.
     if (id == 0) {
       continue;

@@ -37,7 +37,9 @@ namespace game_testing {
 inline constexpr int32_t kBotLevelColumns = 24;
 inline constexpr int32_t kBotLevelRows = 12;
 
-inline tLevelArchive ComputerPlayerLevel() {
+// The extras (things after the level's own, program objectives) go into
+// the logic's state and the "MasterMind" record.
+inline tLevelArchive ComputerPlayerLevel(const bot_play::LevelExtras& extras = {}) {
   tLevelArchive level;
   level.Width = kBotLevelColumns;
   level.Height = kBotLevelRows;
@@ -51,7 +53,7 @@ inline tLevelArchive ComputerPlayerLevel() {
                    {"Bot", 5, 33, 1000, emptyBot},
                    {"Police", 40, 31, 1000, emptyBot}};
   {
-    bot_play::BotPlayLevel play(true);
+    bot_play::BotPlayLevel play(true, extras);
     play.Start();
     LumoMemoryStream stream;
     EXPECT_TRUE(stream.OpenNew(65536, 1, 0));
@@ -59,7 +61,8 @@ inline tLevelArchive ComputerPlayerLevel() {
     EXPECT_TRUE(LogicSave(&stream));
     level.Cogito.assign(reinterpret_cast<const char*>(stream.buffer), stream.position);
   }
-  level.MasterMind = bot_play::BotPlayLevel::MasterMindRecord(true, bot_play::BotPlayLevel::PlannedIds(true));
+  level.MasterMind = bot_play::BotPlayLevel::MasterMindRecord(
+      true, bot_play::BotPlayLevel::PlannedIds(true, extras.things.size()), extras.programs);
   return level;
 }
 

@@ -19,6 +19,7 @@
 #include "runtime/CdAudio.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "tests/bot/BotMidTaskLevel.h"
 #include "tests/bot/BotPlayRecord.h"
 #include "tests/logic/scenario/Scenario.h"
 
@@ -32,9 +33,11 @@ constexpr int32_t kFramesAfterLoad = 500;
 constexpr uint32_t kFirstSaveFrame = 160;
 constexpr int32_t kLastSaveFrame = 900;
 
+YBBot* BotOf(int32_t player) { return LevelLoader->BotList->GetBot(player); }
+
 // A started beer task of player 2 between two of its payments.
 bool BeerBetweenPayments() {
-  YBBot* bot = LevelLoader->BotList->GetBot(bot_play::kComputer);
+  YBBot* bot = BotOf(bot_play::kComputer);
   for (int32_t index = 0; bot != nullptr && index < bot->GetTaskCount(); ++index) {
     auto* beer = dynamic_cast<YBTaskBeer*>(bot->GetTask(index));
     if (beer != nullptr && beer->IsStarted() && beer->PaymentCounter > 0 &&
@@ -47,16 +50,25 @@ bool BeerBetweenPayments() {
 
 struct SavePoint {
   const char* name;
+  // The level played: the test level, or the one with the program
+  // objectives that set up tasks to save in the middle of.
+  const char* level;
   // True at the frame to save in.
   std::function<bool()> due;
 };
 
+constexpr char kLevel[] = "botlevel";
+constexpr char kMidTaskLevel[] = "botmidtask";
+
 const SavePoint kSavePoints[] = {
-    {"CycleStart", [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 0; }},
-    {"CycleSecond", [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 1; }},
-    {"CycleLast", [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 15; }},
-    {"BeerBetweenPayments",
+    {"CycleStart", kLevel, [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 0; }},
+    {"CycleSecond", kLevel, [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 1; }},
+    {"CycleLast", kLevel, [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 15; }},
+    {"BeerBetweenPayments", kLevel,
      [] { return GetFrame() >= kFirstSaveFrame && GetFrame() % 16 == 7 && BeerBetweenPayments(); }},
+    {"AdvancingCordon", kMidTaskLevel, [] { return bot_play::CordonAdvancing(BotOf(bot_play::kPolice)); }},
+    {"DriveToTarget", kMidTaskLevel, [] { return bot_play::DrivingToTarget(BotOf(bot_play::kComputer)); }},
+    {"BombFlight", kMidTaskLevel, [] { return bot_play::InBombFlight(BotOf(bot_play::kComputer)); }},
 };
 
 class ComputerPlayerSaveDeterminismTest : public ComputerPlayerGame,
@@ -95,7 +107,10 @@ class ComputerPlayerSaveDeterminismTest : public ComputerPlayerGame,
 
 TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAlike) {
   const SavePoint& point = GetParam();
-  ASSERT_TRUE(PlayLevel("botlevel"));
+  if (std::string(point.level) != kLevel) {
+    WriteLevel(ComputerPlayerLevel(bot_play::MidTaskExtras()), point.level);
+  }
+  ASSERT_TRUE(PlayLevel(point.level));
   while (!point.due() && GetFrame() < static_cast<uint32_t>(kLastSaveFrame)) {
     Frames(1);
   }
