@@ -75,6 +75,17 @@ class PubMarkerTest : public InterfaceTest {
     return emblems.back().get();
   }
 
+  // An emblem of two colours: the left half one, the right half the other.
+  LumoGraphicNode* MakeHalvedEmblem(const sRGB& left, const sRGB& right) {
+    LumoGraphicNode* emblem = MakeEmblem(98, left);
+    for (int32_t y = 0; y < 98; ++y) {
+      for (int32_t x = 49; x < 98; ++x) {
+        SetGraphicPixel(emblem->Graphic(), x, y, GetColor(right.Red, right.Green, right.Blue));
+      }
+    }
+    return emblem;
+  }
+
   static YGPubMarkers& Markers() { return *PubMarkers(); }
 
   // Plays the level with every cell of the rectangles on a tile picture of
@@ -199,21 +210,27 @@ const Cells kMiddle{25, 25, 10, 6};
 struct KindCase {
   int32_t kind;
   bool marks;
+  // The emblem's half that the diamond's top corner shows: the emblem's
+  // top-left corner for the first decal, its top-right for the second; the
+  // bottom corner shows the other half.
+  bool topShowsLeftHalf = false;
 };
 
 class PubMarkerKindTest : public PubMarkerTest, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(PubMarkerKindTest, KindsOneAndSevenBlendTheDecalAtTheirDoor) {
+TEST_P(PubMarkerKindTest, KindsOneAndSevenBlendTheirOwnDecalAtTheirDoor) {
   const KindCase kind = GetParam();
-  Markers().EnablePlayer(1, firstEmblem);
+  LumoGraphicNode* emblem = MakeHalvedEmblem(kFirstEmblem, kSecondEmblem);
+  Markers().EnablePlayer(1, emblem);
   PlayOnGround({kMiddle});
   ASSERT_TRUE(Markers().HasDecals(1));
   const auto before = AllTiles();
   int32_t left = 0, top = 0;
   DecalCorner(kPubX, kPubY, kind.kind == 7 ? 7 : 1, left, top);
-  // The diamond's top corner is coloured; the decal's own corners are not.
-  const uint32_t corner = Ground(left + 77, top);
-  const uint32_t centre = Ground(left + 78, top + 39);
+  // The diamond's top and bottom corners are coloured; the decal's own
+  // corners are not.
+  const uint32_t topCorner = Ground(left + 77, top);
+  const uint32_t bottomCorner = Ground(left + 77, top + 77);
   const uint32_t outside = Ground(left + 5, top + 1);
 
   Markers().AddMarker(kPubX, kPubY, 1, kind.kind);
@@ -224,17 +241,22 @@ TEST_P(PubMarkerKindTest, KindsOneAndSevenBlendTheDecalAtTheirDoor) {
     return;
   }
   ASSERT_EQ(Markers().Count, 1);
-  const uint32_t emblem = GetGraphicPixel(firstEmblem->Graphic(), 0, 0);
-  EXPECT_EQ(Ground(left + 77, top), Blended(emblem, corner));
-  EXPECT_EQ(Ground(left + 78, top + 39), Blended(emblem, centre));
+  const uint32_t leftHalf = GetGraphicPixel(emblem->Graphic(), 0, 0);
+  const uint32_t rightHalf = GetGraphicPixel(emblem->Graphic(), 97, 0);
+  ASSERT_NE(leftHalf, rightHalf);
+  EXPECT_EQ(Ground(left + 77, top), Blended(kind.topShowsLeftHalf ? leftHalf : rightHalf, topCorner));
+  EXPECT_EQ(Ground(left + 77, top + 77),
+            Blended(kind.topShowsLeftHalf ? rightHalf : leftHalf, bottomCorner));
   EXPECT_EQ(Ground(left + 5, top + 1), outside);
   // The shown ground was drawn again.
   EXPECT_EQ(Shown(left + 77, top), Ground(left + 77, top));
+  EXPECT_EQ(Shown(left + 77, top + 77), Ground(left + 77, top + 77));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PubMarkerKindTest,
-                         ::testing::Values(KindCase{1, true}, KindCase{7, true}, KindCase{0, false},
-                                           KindCase{3, false}, KindCase{6, false}));
+                         ::testing::Values(KindCase{1, true, true}, KindCase{7, true, false},
+                                           KindCase{0, false}, KindCase{3, false},
+                                           KindCase{6, false}));
 
 // A level's ground of one kind shows one tile picture in many cells: a
 // marker changes only the cells under it, through copies of their tile, and
