@@ -5,6 +5,7 @@
 
 #include "game/YGThingResource.h"
 #include "logic/core/BuildingInfo.h"
+#include "logic/core/ContainerInfo.h"
 #include "logic/core/UnitInfo.h"
 
 const char kNoResourceName[] = "No Resource, no name";
@@ -16,6 +17,7 @@ int32_t VehicleKind(const ThingInfo& info) {
 int32_t ReportedBuildingType(const ThingInfo& info) {
   switch (info.BuildingType) {
     case 0:
+      return dynamic_cast<const ShackInfo*>(&info) != nullptr ? kShackBuildingType : 0;
     case 10:
     case 11:
     case 14:

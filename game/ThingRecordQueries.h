@@ -16,8 +16,11 @@ extern const char kNoResourceName[];
 
 // The vehicle kind: bits 24-27 of the status.
 int32_t VehicleKind(const ThingInfo& info);
+// The weapon shack's building type: the logic keeps the shack a plain
+// container of type 0, so its record's class tells it.
+constexpr int32_t kShackBuildingType = 15;
 // The building type with 0, 10, 11 and 14 (things that are no proper
-// buildings) reported as 0.
+// buildings) reported as 0, and a shack's as kShackBuildingType.
 int32_t ReportedBuildingType(const ThingInfo& info);
 // Building type 10 or 11.
 bool IsSpecialBuildingType(const ThingInfo& info);

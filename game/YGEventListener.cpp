@@ -6,6 +6,7 @@
 #include "game/YGLevel.h"
 #include "game/YGTileLayer.h"
 #include "game/YGYobbozerzLevel.h"
+#include "game/interface/YGPubMarkers.h"
 #include "navigation/YLKnowledgeMap.h"
 
 namespace {
@@ -33,6 +34,11 @@ void YGEventListener::EventMap(const void* grid) {
       // are known only now.
       if (TileLayer != nullptr) {
         TileLayer->SetTileMap(LevelLoader->MapWidth, LevelLoader->MapHeight, LevelLoader->Map.get());
+        // The map laid again shows every cell's own tile: the pub markers
+        // of a restarted level, drawn before, go back onto their copies.
+        if (YGPubMarkers* markers = PubMarkers()) {
+          markers->Redraw();
+        }
       }
     }
   });

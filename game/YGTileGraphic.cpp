@@ -139,6 +139,12 @@ int32_t YGTileGraphic::TileAt(int32_t column, int32_t row) const {
   return Map[static_cast<size_t>(row) * static_cast<size_t>(MapWidth) + static_cast<size_t>(column)];
 }
 
+void YGTileGraphic::SetTileAt(int32_t column, int32_t row, uint16_t number) {
+  if (OnMap(column, row)) {
+    Map[static_cast<size_t>(row) * static_cast<size_t>(MapWidth) + static_cast<size_t>(column)] = number;
+  }
+}
+
 bool YGTileGraphic::HasWater(int32_t column, int32_t row) const {
   if (column < 0 || row < 0 || column >= Columns || row >= Rows) {
     return false;

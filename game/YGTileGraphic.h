@@ -49,6 +49,9 @@ class YGTileGraphic : public LumoSprite {
   // Takes a copy of the map (width x height tile numbers, rows outer) and
   // draws the held area again.
   void SetTileMap(int32_t width, int32_t height, const uint16_t* cells);
+  // The map cell shows another tile (outside the map: nothing). The
+  // surface is not drawn again: RefreshTiles does that.
+  void SetTileAt(int32_t column, int32_t row, uint16_t number);
   // Draws every held cell.
   void Redraw();
   // Follows the layer to its current offset; the arguments only name the

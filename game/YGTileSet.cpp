@@ -47,3 +47,16 @@ LumoGraphicNode* YGTileSet::GetTile(int32_t i) const {
   auto* tile = dynamic_cast<YGTile*>(At(i));
   return tile != nullptr ? tile->Graphic() : nullptr;
 }
+
+int32_t YGTileSet::AddTile(LumoGraphicNode* graphic) {
+  if (count >= kMaxTiles) {
+    return 0;
+  }
+  const int32_t number = count;
+  auto* tile = new YGTile(graphic);
+  if (!Append(tile)) {
+    DestroyObject(tile);
+    return 0;
+  }
+  return number;
+}

@@ -21,4 +21,7 @@ class YGTileSet : public LumoObjects {
   void Create(int32_t n);
   // The graphic of tile number i, null when there is none.
   LumoGraphicNode* GetTile(int32_t i) const;
+  // A new tile showing the graphic: its number, or 0 when the set holds
+  // kMaxTiles already.
+  int32_t AddTile(LumoGraphicNode* graphic);
 };

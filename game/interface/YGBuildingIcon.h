@@ -18,7 +18,6 @@ class YGThing;
 class YGBuildingIcon : public LumoButton {
  public:
   static constexpr int32_t kBuildingTypes = 17;  // 0 to 16
-  static constexpr int32_t kVehicleType = 16;
   // The hit-point bar's place from the icon's corner, pixels.
   static constexpr int32_t kBarLeft = 7;
   static constexpr int32_t kBarTop = 42;

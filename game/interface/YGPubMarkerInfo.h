@@ -9,12 +9,14 @@
 // facing, 1 or 7) and the ground under the decal as it was before the blend.
 class YGPubMarkerInfo : public LumoNode {
  public:
-  // The pixels of one ground tile picture, taken before the decal was
-  // blended onto it. Tiles are pictures shared by number, so the same
-  // picture can be saved twice in one marker: restoring last to first puts
-  // the first save back last.
+  // The pixels of one map cell's tile picture, taken before the decal was
+  // blended onto it. A marked cell shows a copy of its tile of its own,
+  // which overlapping markers share: restoring last to first puts the
+  // first save back last.
   struct SavedTile {
-    int32_t Tile = 0;  // tile number
+    int32_t Column = 0;  // the map cell
+    int32_t Row = 0;
+    int32_t Tile = 0;  // the cell's copy, by tile number
     int32_t Width = 0;
     int32_t Height = 0;
     std::vector<uint32_t> Pixels;  // Width x Height, rows outer, display format

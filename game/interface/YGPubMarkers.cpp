@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/DebugFormat.h"
+#include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
 #include "game/YGLevel.h"
 #include "game/YGTileGraphic.h"
@@ -81,6 +82,31 @@ YGPubMarkers::Decal MakeDecal(const std::vector<uint32_t>& square, uint32_t key,
   return decal;
 }
 
+// The picture of a tile number, or null.
+LumoGraphicNode* TilePicture(YGTileSet* tiles, int32_t number) {
+  LumoGraphicNode* tile =
+      tiles != nullptr && number > 0 && number < tiles->count ? tiles->GetTile(number) : nullptr;
+  return tile != nullptr && tile->Data != 0 ? tile : nullptr;
+}
+
+// A tile picture's size, at most one tile.
+void TileExtent(LumoGraphicNode* tile, int32_t& width, int32_t& height) {
+  GetGraphicSize(tile->Graphic(), width, height);
+  width = std::clamp(width, 0, YGPubMarkers::kTileSize);
+  height = std::clamp(height, 0, YGPubMarkers::kTileSize);
+}
+
+void CopyPixels(LumoGraphicNode* from, LumoGraphicNode* to) {
+  int32_t width = 0;
+  int32_t height = 0;
+  TileExtent(from, width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      SetGraphicPixel(to->Graphic(), x, y, GetGraphicPixel(from->Graphic(), x, y));
+    }
+  }
+}
+
 }  // namespace
 
 YGPubMarkers::YGPubMarkers() = default;
@@ -112,6 +138,7 @@ void YGPubMarkers::OnAbortReferenceTo(LumoObject* other) {
   // nothing now, and Redraw or the next marker forgets them.
   if (drawnOn_ != nullptr && static_cast<LumoObject*>(drawnOn_) == other) {
     drawnOn_ = nullptr;
+    copies_.clear();
   }
 }
 
@@ -182,12 +209,69 @@ void YGPubMarkers::SetDrawnOn(YGTileSet* tiles) {
   if (tiles != nullptr && AddReference(tiles) != nullptr) {
     drawnOn_ = tiles;
   }
+  copies_.clear();
 }
 
 void YGPubMarkers::DecalOrigin(const YGPubMarkerInfo& marker, int32_t& left, int32_t& top) {
   const int32_t shift = marker.Kind == kKindFirst ? kFirstKindShift : kSecondKindShift;
   left = (marker.X - shift) * kCellWidth;
   top = (marker.Y + 1) * kCellHeight;
+}
+
+YGPubMarkers::CellCopy* YGPubMarkers::UseCopy(int32_t column, int32_t row, const Ground& ground) {
+  auto found = std::find_if(copies_.begin(), copies_.end(), [&](const CellCopy& copy) {
+    return copy.Column == column && copy.Row == row;
+  });
+  const int32_t shown = ground.Graphic->TileAt(column, row);
+  if (found == copies_.end()) {
+    LumoGraphicNode* tile = TilePicture(ground.Tiles, shown);
+    if (tile == nullptr) {
+      return nullptr;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    TileExtent(tile, width, height);
+    // The tiles' own list, which lives as long as the tile set.
+    LumoGraphicList* graphics = LevelLoader != nullptr ? LevelLoader->GraphicList.get() : nullptr;
+    LumoGraphicNode* picture =
+        graphics != nullptr && width > 0 && height > 0 ? graphics->GetBlankGraphic(width, height) : nullptr;
+    const int32_t number =
+        picture != nullptr && picture->Data != 0 ? ground.Tiles->AddTile(picture) : 0;
+    if (number == 0) {
+      DebugPrint("(INT) YGPubMarkers: no copy of tile %d for cell (%d,%d)\n", shown, column, row);
+      if (picture != nullptr) {
+        DestroyObject(picture);
+      }
+      return nullptr;
+    }
+    // Drawn as the tile it stands for: placed and keyed the same.
+    picture->Left = tile->Left;
+    picture->Top = tile->Top;
+    picture->SourceKey = tile->SourceKey;
+    picture->DestKey = tile->DestKey;
+    copies_.push_back(CellCopy{column, row, shown, number, 0});
+    found = copies_.end() - 1;
+  }
+  CellCopy& copy = *found;
+  LumoGraphicNode* picture = TilePicture(ground.Tiles, copy.Copy);
+  if (copy.Users == 0) {
+    // Uncovered, the cell shows its own tile, which may have changed since
+    // (the ground laid again).
+    if (shown != copy.Copy) {
+      copy.Original = shown;
+    }
+    LumoGraphicNode* original = TilePicture(ground.Tiles, copy.Original);
+    if (original == nullptr || picture == nullptr) {
+      return nullptr;
+    }
+    CopyPixels(original, picture);
+  }
+  if (picture == nullptr) {
+    return nullptr;
+  }
+  ++copy.Users;
+  ground.Graphic->SetTileAt(column, row, static_cast<uint16_t>(copy.Copy));
+  return &copy;
 }
 
 // A pub near an edge of the map has part of its decal off the ground: only
@@ -211,17 +295,16 @@ void YGPubMarkers::Draw(YGPubMarkerInfo& marker, const Ground& ground) {
           row >= ground.Graphic->MapHeight) {
         continue;
       }
-      const int32_t number = ground.Graphic->TileAt(column, row);
-      LumoGraphicNode* tile =
-          number != 0 && number < ground.Tiles->count ? ground.Tiles->GetTile(number) : nullptr;
-      if (tile == nullptr || tile->Data == 0) {
+      const CellCopy* copy = UseCopy(column, row, ground);
+      LumoGraphicNode* tile = copy != nullptr ? TilePicture(ground.Tiles, copy->Copy) : nullptr;
+      if (tile == nullptr) {
         continue;
       }
       YGPubMarkerInfo::SavedTile saved;
-      saved.Tile = number;
-      GetGraphicSize(tile->Graphic(), saved.Width, saved.Height);
-      saved.Width = std::clamp(saved.Width, 0, kTileSize);
-      saved.Height = std::clamp(saved.Height, 0, kTileSize);
+      saved.Column = column;
+      saved.Row = row;
+      saved.Tile = copy->Copy;
+      TileExtent(tile, saved.Width, saved.Height);
       saved.Pixels.resize(static_cast<size_t>(saved.Width) * static_cast<size_t>(saved.Height));
       for (int32_t y = 0; y < saved.Height; ++y) {
         for (int32_t x = 0; x < saved.Width; ++x) {
@@ -259,18 +342,24 @@ void YGPubMarkers::Draw(YGPubMarkerInfo& marker, const Ground& ground) {
 }
 
 void YGPubMarkers::Erase(YGPubMarkerInfo& marker, const Ground& ground) {
-  if (ground.Tiles != nullptr) {
+  if (ground.Present()) {
     for (auto saved = marker.Saved.rbegin(); saved != marker.Saved.rend(); ++saved) {
-      LumoGraphicNode* tile =
-          saved->Tile < ground.Tiles->count ? ground.Tiles->GetTile(saved->Tile) : nullptr;
-      if (tile == nullptr || tile->Data == 0) {
+      if (LumoGraphicNode* tile = TilePicture(ground.Tiles, saved->Tile)) {
+        for (int32_t y = 0; y < saved->Height; ++y) {
+          for (int32_t x = 0; x < saved->Width; ++x) {
+            SetGraphicPixel(tile->Graphic(), x, y,
+                            saved->Pixels[static_cast<size_t>(y) * saved->Width + x]);
+          }
+        }
+      }
+      auto copy = std::find_if(copies_.begin(), copies_.end(), [&](const CellCopy& cell) {
+        return cell.Column == saved->Column && cell.Row == saved->Row && cell.Copy == saved->Tile;
+      });
+      if (copy == copies_.end() || copy->Users < 1 || --copy->Users > 0) {
         continue;
       }
-      for (int32_t y = 0; y < saved->Height; ++y) {
-        for (int32_t x = 0; x < saved->Width; ++x) {
-          SetGraphicPixel(tile->Graphic(), x, y,
-                          saved->Pixels[static_cast<size_t>(y) * saved->Width + x]);
-        }
+      if (ground.Graphic->TileAt(copy->Column, copy->Row) == copy->Copy) {
+        ground.Graphic->SetTileAt(copy->Column, copy->Row, static_cast<uint16_t>(copy->Original));
       }
     }
   }
@@ -314,9 +403,9 @@ void YGPubMarkers::AddMarker(int32_t x, int32_t y, int32_t player, int32_t kind)
   Append(marker);
 }
 
-// Markers may overlap, and tile pictures are shared by number: the ground
-// is put back under every marker, last to first, and the others are drawn
-// again, so taking one away never leaves or takes another's pixels.
+// Markers may overlap and share their cells' copies: the ground is put
+// back under every marker, last to first, and the others are drawn again,
+// so taking one away never leaves or takes another's pixels.
 void YGPubMarkers::RemoveMarker(int32_t x, int32_t y, int32_t player) {
   YGPubMarkerInfo* marker = FindMarker(x, y, player);
   if (marker == nullptr) {

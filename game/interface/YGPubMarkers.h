@@ -19,9 +19,12 @@ class YGTileSet;
 // A marker is the player's emblem laid flat on the ground in front of the
 // pub's door: one of two decals (one per door facing) blended into the
 // ground's tile pictures, whose pixels the marker keeps so that taking it
-// away puts the ground back exactly. Markers belong to the ground they were
-// drawn on; when that ground is gone (the level ended), they are forgotten
-// and the next level's pubs bring their own.
+// away puts the ground back exactly. Many map cells show the same tile
+// picture, so a cell gets a copy of its tile of its own when a marker first
+// covers it, and its own tile back when the last marker leaves it. Markers
+// belong to the ground they were drawn on; when that ground is gone (the
+// level ended), they are forgotten and the next level's pubs bring their
+// own.
 class YGPubMarkers : public LumoList {
  public:
   // Emblem slots, by player number.
@@ -102,10 +105,25 @@ class YGPubMarkers : public LumoList {
 
   // The decal's top-left on the ground, pixels.
   static void DecalOrigin(const YGPubMarkerInfo& marker, int32_t& left, int32_t& top);
+  // A map cell under markers: the tile it showed and the copy it shows
+  // while Users markers cover it.
+  struct CellCopy {
+    int32_t Column = 0;
+    int32_t Row = 0;
+    int32_t Original = 0;
+    int32_t Copy = 0;
+    int32_t Users = 0;
+  };
+
   // Saves the tiles under the marker and blends its decal onto them.
   void Draw(YGPubMarkerInfo& marker, const Ground& ground);
-  // Puts the saved tiles back, last to first.
-  static void Erase(YGPubMarkerInfo& marker, const Ground& ground);
+  // Puts the saved tiles back, last to first; cells that no marker covers
+  // any longer show their own tiles again.
+  void Erase(YGPubMarkerInfo& marker, const Ground& ground);
+  // The cell's copy, made (or filled again from the cell's own tile) when
+  // no marker covers it yet, counted as used and shown by the cell; null
+  // when the cell has no tile or no copy can be made.
+  CellCopy* UseCopy(int32_t column, int32_t row, const Ground& ground);
   // Lets the ground graphic draw the marker's block of tiles again.
   static void RefreshBlock(const YGPubMarkerInfo& marker, const Ground& ground);
   // Markers now belong to this tile set (null: to none).
@@ -115,6 +133,9 @@ class YGPubMarkers : public LumoList {
   std::array<LumoGraphicNode*, kPlayerSlots> emblems_{};
   std::array<std::array<Decal, 2>, kPlayerSlots> decals_{};
   YGTileSet* drawnOn_ = nullptr;  // referenced
+  // The cells that have copies on drawnOn_; a copy stays in the tile set
+  // for the level's life and is used again.
+  std::vector<CellCopy> copies_;
 };
 
 // The program's pub markers, published by the menu level that makes them;

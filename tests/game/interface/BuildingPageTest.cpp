@@ -125,9 +125,6 @@ class BuildingPageTest : public InfoPanelTest {
       ASSERT_NE(ViewOf(id), nullptr) << id;
     }
     ASSERT_NE(InfoPanel, nullptr);
-    // The logic gives a shack no building type of its own; the level's
-    // shack is of the shack type.
-    Thing(kShack)->Info->BuildingType = YGInfoBuildingDetails::kShack;
     CheetPlayerParam(1, 1, 100000);
     Frames(1);
   }
@@ -195,6 +192,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BuildingPageSwitch,
                                            SwitchCase{4, YGInfoPanel::kShackDetails},
                                            SwitchCase{5, YGInfoPanel::kVehiclePage},
                                            SwitchCase{6, YGInfoPanel::kBuildingDetails}));
+
+// The logic's shack is no building, yet a click on it shows its own page.
+TEST_F(BuildingPageTest, AClickOnTheShackShowsTheShackPage) {
+  ASSERT_EQ(Thing(kShack)->Info->BuildingType, 0);
+  EXPECT_EQ(Thing(kShack)->GetBuildingType(), YGInfoBuildingDetails::kShack);
+  ClickUnit(kShack);
+  EXPECT_EQ(Current(), PageOf(YGInfoPanel::kShackDetails));
+  EXPECT_EQ(InfoPanel->GetSubject(), Thing(kShack));
+}
 
 TEST_F(BuildingPageTest, SelectedUnitsAllInsideOnePubShowItsOutsidePage) {
   Select(kRat);

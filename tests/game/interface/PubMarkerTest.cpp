@@ -75,14 +75,28 @@ class PubMarkerTest : public InterfaceTest {
     return emblems.back().get();
   }
 
+  // An emblem of two colours: the left half one, the right half the other.
+  LumoGraphicNode* MakeHalvedEmblem(const sRGB& left, const sRGB& right) {
+    LumoGraphicNode* emblem = MakeEmblem(98, left);
+    for (int32_t y = 0; y < 98; ++y) {
+      for (int32_t x = 49; x < 98; ++x) {
+        SetGraphicPixel(emblem->Graphic(), x, y, GetColor(right.Red, right.Green, right.Blue));
+      }
+    }
+    return emblem;
+  }
+
   static YGPubMarkers& Markers() { return *PubMarkers(); }
 
   // Plays the level with every cell of the rectangles on a tile picture of
-  // its own (a pattern that differs from pixel to pixel and tile to tile);
-  // the other cells have no tile. The emblems given before are prepared.
-  void PlayOnGround(const std::vector<Cells>& grounds, const std::vector<Placed>& things = {}) {
+  // its own (a pattern that differs from pixel to pixel and tile to tile),
+  // or, shared, all of them on one such picture, as a level's ground of one
+  // kind is; the other cells have no tile. The emblems given before are
+  // prepared.
+  void PlayOnGround(const std::vector<Cells>& grounds, const std::vector<Placed>& things = {},
+                    bool shared = false) {
     ASSERT_NE(PubMarkers(), nullptr);
-    editLevel = [grounds](tLevelArchive& level) {
+    editLevel = [grounds, shared](tLevelArchive& level) {
       level.Tiles.resize(1);
       for (const Cells& ground : grounds) {
         for (int32_t row = std::max(ground.row, 0); row < std::min(ground.row + ground.rows, kRows);
@@ -92,6 +106,10 @@ class PubMarkerTest : public InterfaceTest {
             uint16_t& cell =
                 level.Cells[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)];
             if (cell != 0) {
+              continue;
+            }
+            if (shared && level.Tiles.size() > 1) {
+              cell = 1;
               continue;
             }
             const auto number = static_cast<uint16_t>(level.Tiles.size());
@@ -121,15 +139,51 @@ class PubMarkerTest : public InterfaceTest {
     return tile != nullptr ? GetGraphicPixel(tile->Graphic(), x % kTile, y % kTile) : 0;
   }
 
-  // Every tile picture's pixels.
-  static std::vector<uint32_t> AllTiles() {
+  // The pixels of a map cell's ground picture; none where it has no tile.
+  static std::vector<uint32_t> CellPixels(int32_t column, int32_t row) {
     std::vector<uint32_t> pixels;
-    YGTileSet* tiles = LevelLoader->TileSet.get();
-    for (int32_t number = 1; number < tiles->count; ++number) {
-      for (int32_t y = 0; y < kTile; ++y) {
-        for (int32_t x = 0; x < kTile; ++x) {
-          pixels.push_back(GetGraphicPixel(tiles->GetTile(number)->Graphic(), x, y));
-        }
+    const int32_t number = TileLayer->TileGraphic->TileAt(column, row);
+    LumoGraphicNode* tile = number != 0 ? LevelLoader->TileSet->GetTile(number) : nullptr;
+    for (int32_t y = 0; tile != nullptr && y < kTile; ++y) {
+      for (int32_t x = 0; x < kTile; ++x) {
+        pixels.push_back(GetGraphicPixel(tile->Graphic(), x, y));
+      }
+    }
+    return pixels;
+  }
+
+  // The whole ground as the map's cells show it, cell by cell.
+  static std::vector<std::vector<uint32_t>> AllTiles() {
+    std::vector<std::vector<uint32_t>> cells;
+    for (int32_t row = 0; row < kRows; ++row) {
+      for (int32_t column = 0; column < kColumns; ++column) {
+        cells.push_back(CellPixels(column, row));
+      }
+    }
+    return cells;
+  }
+
+  // Every map cell's tile number.
+  static std::vector<int32_t> TileNumbers() {
+    std::vector<int32_t> numbers;
+    for (int32_t row = 0; row < kRows; ++row) {
+      for (int32_t column = 0; column < kColumns; ++column) {
+        numbers.push_back(TileLayer->TileGraphic->TileAt(column, row));
+      }
+    }
+    return numbers;
+  }
+
+  // The shown ground (the tile graphic's surface), drawn anew from the map.
+  static std::vector<uint32_t> ShownAfterRedraw() {
+    YGTileGraphic* graphic = TileLayer->TileGraphic;
+    graphic->Redraw();
+    int32_t width = 0, height = 0;
+    GetGraphicSize(graphic->Surface()->Graphic(), width, height);
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        pixels.push_back(GetGraphicPixel(graphic->Surface()->Graphic(), x, y));
       }
     }
     return pixels;
@@ -156,21 +210,27 @@ const Cells kMiddle{25, 25, 10, 6};
 struct KindCase {
   int32_t kind;
   bool marks;
+  // The emblem's half that the diamond's top corner shows: the emblem's
+  // top-left corner for the first decal, its top-right for the second; the
+  // bottom corner shows the other half.
+  bool topShowsLeftHalf = false;
 };
 
 class PubMarkerKindTest : public PubMarkerTest, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(PubMarkerKindTest, KindsOneAndSevenBlendTheDecalAtTheirDoor) {
+TEST_P(PubMarkerKindTest, KindsOneAndSevenBlendTheirOwnDecalAtTheirDoor) {
   const KindCase kind = GetParam();
-  Markers().EnablePlayer(1, firstEmblem);
+  LumoGraphicNode* emblem = MakeHalvedEmblem(kFirstEmblem, kSecondEmblem);
+  Markers().EnablePlayer(1, emblem);
   PlayOnGround({kMiddle});
   ASSERT_TRUE(Markers().HasDecals(1));
-  const std::vector<uint32_t> before = AllTiles();
+  const auto before = AllTiles();
   int32_t left = 0, top = 0;
   DecalCorner(kPubX, kPubY, kind.kind == 7 ? 7 : 1, left, top);
-  // The diamond's top corner is coloured; the decal's own corners are not.
-  const uint32_t corner = Ground(left + 77, top);
-  const uint32_t centre = Ground(left + 78, top + 39);
+  // The diamond's top and bottom corners are coloured; the decal's own
+  // corners are not.
+  const uint32_t topCorner = Ground(left + 77, top);
+  const uint32_t bottomCorner = Ground(left + 77, top + 77);
   const uint32_t outside = Ground(left + 5, top + 1);
 
   Markers().AddMarker(kPubX, kPubY, 1, kind.kind);
@@ -181,37 +241,90 @@ TEST_P(PubMarkerKindTest, KindsOneAndSevenBlendTheDecalAtTheirDoor) {
     return;
   }
   ASSERT_EQ(Markers().Count, 1);
-  const uint32_t emblem = GetGraphicPixel(firstEmblem->Graphic(), 0, 0);
-  EXPECT_EQ(Ground(left + 77, top), Blended(emblem, corner));
-  EXPECT_EQ(Ground(left + 78, top + 39), Blended(emblem, centre));
+  const uint32_t leftHalf = GetGraphicPixel(emblem->Graphic(), 0, 0);
+  const uint32_t rightHalf = GetGraphicPixel(emblem->Graphic(), 97, 0);
+  ASSERT_NE(leftHalf, rightHalf);
+  EXPECT_EQ(Ground(left + 77, top), Blended(kind.topShowsLeftHalf ? leftHalf : rightHalf, topCorner));
+  EXPECT_EQ(Ground(left + 77, top + 77),
+            Blended(kind.topShowsLeftHalf ? rightHalf : leftHalf, bottomCorner));
   EXPECT_EQ(Ground(left + 5, top + 1), outside);
   // The shown ground was drawn again.
   EXPECT_EQ(Shown(left + 77, top), Ground(left + 77, top));
+  EXPECT_EQ(Shown(left + 77, top + 77), Ground(left + 77, top + 77));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PubMarkerKindTest,
-                         ::testing::Values(KindCase{1, true}, KindCase{7, true}, KindCase{0, false},
-                                           KindCase{3, false}, KindCase{6, false}));
+                         ::testing::Values(KindCase{1, true, true}, KindCase{7, true, false},
+                                           KindCase{0, false}, KindCase{3, false},
+                                           KindCase{6, false}));
+
+// A level's ground of one kind shows one tile picture in many cells: a
+// marker changes only the cells under it, through copies of their tile, and
+// taking it away gives them their own tile back.
+TEST_F(PubMarkerTest, OnASharedTileAMarkerChangesOnlyTheCellsUnderIt) {
+  Markers().EnablePlayer(1, firstEmblem);
+  PlayOnGround({kMiddle}, {}, true);
+  const auto bare = AllTiles();
+  const std::vector<int32_t> bareNumbers = TileNumbers();
+  const std::vector<uint32_t> bareShown = ShownAfterRedraw();
+  ASSERT_EQ(TileLayer->TileGraphic->TileAt(kMiddle.column, kMiddle.row), 1);
+  ASSERT_EQ(TileLayer->TileGraphic->TileAt(kMiddle.column + 9, kMiddle.row + 5), 1);
+
+  Markers().AddMarker(kPubX, kPubY, 1, 1);
+  ASSERT_EQ(Markers().Count, 1);
+  int32_t left = 0, top = 0;
+  DecalCorner(kPubX, kPubY, 1, left, top);
+  int32_t changed = 0;
+  for (int32_t row = kMiddle.row; row < kMiddle.row + kMiddle.rows; ++row) {
+    for (int32_t column = kMiddle.column; column < kMiddle.column + kMiddle.columns; ++column) {
+      const bool under = column * kTile < left + 156 && (column + 1) * kTile > left &&
+                         row * kTile < top + 78 && (row + 1) * kTile > top;
+      const size_t cell = static_cast<size_t>(row) * kColumns + static_cast<size_t>(column);
+      if (!under) {
+        EXPECT_EQ(CellPixels(column, row), bare[cell]) << column << "," << row;
+        EXPECT_EQ(TileLayer->TileGraphic->TileAt(column, row), 1) << column << "," << row;
+      } else if (CellPixels(column, row) != bare[cell]) {
+        ++changed;
+      }
+    }
+  }
+  EXPECT_GE(changed, 6);
+  // The shown ground, drawn anew, differs only under the marker.
+  const std::vector<uint32_t> markedShown = ShownAfterRedraw();
+  EXPECT_EQ(Shown(left + 77, top), Ground(left + 77, top));
+  EXPECT_EQ(Shown(kMiddle.column * kTile, kMiddle.row * kTile),
+            bare[static_cast<size_t>(kMiddle.row) * kColumns + kMiddle.column][0]);
+
+  Markers().RemoveMarker(kPubX, kPubY, 1);
+  EXPECT_EQ(AllTiles(), bare);
+  EXPECT_EQ(TileNumbers(), bareNumbers);
+  EXPECT_EQ(ShownAfterRedraw(), bareShown);
+  EXPECT_NE(markedShown, bareShown);
+}
 
 TEST_F(PubMarkerTest, TheSameCellTwiceAddsOneMarker) {
   Markers().EnablePlayer(1, firstEmblem);
   PlayOnGround({kMiddle});
   Markers().AddMarker(kPubX, kPubY, 1, 1);
-  const std::vector<uint32_t> once = AllTiles();
+  const auto once = AllTiles();
   Markers().AddMarker(kPubX, kPubY, 1, 1);
   Markers().AddMarker(kPubX, kPubY, 1, 7);
   EXPECT_EQ(Markers().Count, 1);
   EXPECT_EQ(AllTiles(), once);
 }
 
-TEST_F(PubMarkerTest, RemovingPutsTheGroundBackExactlyUnderOverlappingMarkers) {
+// On tiles of their own and on one tile that every cell shares.
+class PubMarkerOverlapTest : public PubMarkerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PubMarkerOverlapTest, RemovingPutsTheGroundBackExactlyUnderOverlappingMarkers) {
   Markers().EnablePlayer(1, firstEmblem);
   Markers().EnablePlayer(2, secondEmblem);
-  PlayOnGround({kMiddle});
-  const std::vector<uint32_t> bare = AllTiles();
+  PlayOnGround({kMiddle}, {}, GetParam());
+  const std::vector<int32_t> bareNumbers = TileNumbers();
+  const auto bare = AllTiles();
   // The second player's marker alone.
   Markers().AddMarker(kPubX + 2, kPubY + 2, 2, 7);
-  const std::vector<uint32_t> secondAlone = AllTiles();
+  const auto secondAlone = AllTiles();
   Markers().RemoveMarker(kPubX + 2, kPubY + 2, 2);
   EXPECT_EQ(AllTiles(), bare);
 
@@ -228,8 +341,14 @@ TEST_F(PubMarkerTest, RemovingPutsTheGroundBackExactlyUnderOverlappingMarkers) {
   EXPECT_EQ(AllTiles(), secondAlone);
   Markers().RemoveMarker(kPubX + 2, kPubY + 2, 2);
   EXPECT_EQ(AllTiles(), bare);
+  EXPECT_EQ(TileNumbers(), bareNumbers);
   EXPECT_EQ(Markers().Count, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, PubMarkerOverlapTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SharedTile" : "OwnTiles";
+                         });
 
 struct EdgeCase {
   const char* name;
@@ -244,7 +363,8 @@ TEST_P(PubMarkerEdgeTest, PubsAtTheMapsEdgesBlendOnlyTheGroundThatIsThere) {
   const EdgeCase pub = GetParam();
   Markers().EnablePlayer(1, firstEmblem);
   PlayOnGround({{0, 0, 6, 4}, {54, 0, 6, 4}, {0, 36, 6, 4}, {54, 36, 6, 4}, {27, 36, 6, 4}});
-  const std::vector<uint32_t> bare = AllTiles();
+  const auto bare = AllTiles();
+  const std::vector<int32_t> bareNumbers = TileNumbers();
 
   Markers().AddMarker(pub.x, pub.y, 1, pub.kind);
   ASSERT_EQ(Markers().Count, 1) << pub.name;
@@ -253,6 +373,7 @@ TEST_P(PubMarkerEdgeTest, PubsAtTheMapsEdgesBlendOnlyTheGroundThatIsThere) {
   EXPECT_NE(AllTiles(), bare) << pub.name;
   Markers().RemoveMarker(pub.x, pub.y, 1);
   EXPECT_EQ(AllTiles(), bare) << pub.name;
+  EXPECT_EQ(TileNumbers(), bareNumbers) << pub.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,7 +392,7 @@ TEST_F(PubMarkerTest, PlayersWithoutDecalsGetNoMarker) {
   EXPECT_EQ(Markers().Emblem(9), nullptr);
   EXPECT_NE(Markers().Emblem(2), nullptr);
   EXPECT_FALSE(Markers().HasDecals(2));
-  const std::vector<uint32_t> bare = AllTiles();
+  const auto bare = AllTiles();
   for (int32_t player : {2, 9, 3, -1}) {
     Markers().AddMarker(kPubX, kPubY, player, 1);
     Markers().AddMarker(kPubX, kPubY, player, 7);

@@ -100,6 +100,11 @@ TEST(ThingRecordQueries, BuildingTypesAndGangTypes) {
     EXPECT_EQ(ReportedBuildingType(*record), row.reported) << row.type;
     EXPECT_EQ(IsSpecialBuildingType(*record), row.special) << row.type;
   }
+  // The logic's shack is a plain container of type 0: its record tells it.
+  InfoOwner shack = MakeRecord("Shack");
+  EXPECT_EQ(shack->BuildingType, 0);
+  EXPECT_EQ(ReportedBuildingType(*shack), kShackBuildingType);
+  EXPECT_FALSE(IsSpecialBuildingType(*shack));
   for (int32_t gfx = 0; gfx <= 13; ++gfx) {
     const bool gang = gfx == 1 || gfx == 2 || gfx == 7 || gfx == 8 || gfx == 9 || gfx == 10 || gfx == 12;
     EXPECT_EQ(IsGangType(gfx), gang) << gfx;
