@@ -3,7 +3,9 @@
 // comms gate, the computer players, the logic's LogicCompute, the panels,
 // the view and the drawing at 800 x 600 x 16 on the headless back end),
 // reported against the 41.7 ms budget of a frame at 24 frames a second with
-// the 99th percentile and the slowest frame. The level is played with a
+// the 99th percentile and the slowest frame, in wall-clock time and again in
+// this thread's processor time (cpu_ counters), which a busy machine skews
+// less. The level is played with a
 // second rival gang, so three computer players (both gangs and the police)
 // play beside player 1: at the level's own units and with 500 units added
 // on its streets, 5,000 frames each. The data is written once into a
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +48,13 @@ namespace {
 constexpr int32_t kSweepFrames = 24;
 constexpr int32_t kWarmFrames = 48;
 constexpr int64_t kMeasuredFrames = 5000;
+
+// Milliseconds of processor time this thread has used.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Sample level frame", "Bench.ini",
                                    DebugModeOff};
@@ -129,6 +139,7 @@ void SampleLevelFrames(benchmark::State& state) {
   }
   const uint32_t firstFrame = running->FrameNumber;
   std::vector<double> frameMilliseconds;
+  std::vector<double> frameProcessorMilliseconds;
   int32_t sweep = 0;
   for (auto _ : state) {
     if (sweep % kSweepFrames == 0) {
@@ -138,7 +149,9 @@ void SampleLevelFrames(benchmark::State& state) {
     }
     ++sweep;
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ThreadMilliseconds();
     EnginePulse();
+    frameProcessorMilliseconds.push_back(ThreadMilliseconds() - processorStart);
     frameMilliseconds.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
@@ -150,6 +163,18 @@ void SampleLevelFrames(benchmark::State& state) {
   if (!frameMilliseconds.empty()) {
     state.counters["p99_frame_ms"] = frameMilliseconds[frameMilliseconds.size() * 99 / 100];
     state.counters["slowest_frame_ms"] = frameMilliseconds.back();
+  }
+  // The same in this thread's processor time: on a shared machine the wall
+  // clock also counts the time other programs held the core.
+  double processorTotal = 0.0;
+  for (double milliseconds : frameProcessorMilliseconds) {
+    processorTotal += milliseconds;
+  }
+  std::sort(frameProcessorMilliseconds.begin(), frameProcessorMilliseconds.end());
+  if (!frameProcessorMilliseconds.empty()) {
+    state.counters["cpu_share_of_budget"] = processorTotal / (frames * 41.7);
+    state.counters["cpu_p99_frame_ms"] = frameProcessorMilliseconds[frameProcessorMilliseconds.size() * 99 / 100];
+    state.counters["cpu_slowest_frame_ms"] = frameProcessorMilliseconds.back();
   }
   state.counters["game_frames_run"] = static_cast<double>(running->FrameNumber - firstFrame);
   state.counters["units_added"] = addedUnits;
