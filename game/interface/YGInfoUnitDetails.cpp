@@ -5,13 +5,13 @@
 
 #include "base/DebugFormat.h"
 #include "framework/LumoPage.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGInfoLabel.h"
 #include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGInfoPose.h"
 #include "game/interface/YGInfoStatBar.h"
-#include "game/YGLevel.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
@@ -64,6 +64,11 @@ int32_t Truncated(float value) {
 }  // namespace
 
 void YGInfoUnitDetails::Create() {
+  // Every widget is an item of the panel: without one, each would be
+  // destroyed as it is added, so none is made.
+  if (Panel == nullptr) {
+    return;
+  }
   Pose = new YGInfoPose;
   AddItem(Pose);
   Pose->Populate();
@@ -157,7 +162,7 @@ void YGInfoUnitDetails::Update() {
   InterfaceGuarded([] { DebugPrint("(INT) Unhandled exception during YGInfoUnitDetails::Update()\n"); },
                    [&] {
                      YGThing* thing = ShownThing();
-                     if (thing != nullptr && thing->Info != nullptr) {
+                     if (thing != nullptr && thing->Info != nullptr && Pose != nullptr) {
                        Lay(*thing);
                      }
                      Refresh();
