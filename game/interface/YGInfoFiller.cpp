@@ -67,15 +67,16 @@ void YGInfoFiller::Create() {
   }
 }
 
-void YGInfoFiller::AddItem(LumoSprite* item) {
+bool YGInfoFiller::AddItem(LumoSprite* item) {
   if (item == nullptr) {
-    return;
+    return false;
   }
   if (Panel == nullptr) {
     DestroyObject(item);
-    return;
+    return false;
   }
   Panel->Append(item);
+  return true;
 }
 
 LumoSprite* YGInfoFiller::AddPlainSprite(int32_t left, int32_t top) {

@@ -51,8 +51,8 @@ class YGInfoFiller {
   // ---- Operations ----
 
   // Appends a sprite to the info panel (the panel owns it from then on); a
-  // sprite without a panel is destroyed.
-  static void AddItem(LumoSprite* item);
+  // sprite without a panel is destroyed, and false says it is gone.
+  static bool AddItem(LumoSprite* item);
   // A plain sprite of the panel at (left, top), hidden.
   static LumoSprite* AddPlainSprite(int32_t left, int32_t top);
   // Appends a part to the info panel, attached to the owner's body at

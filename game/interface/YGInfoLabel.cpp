@@ -4,13 +4,16 @@
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGInfoFiller.h"
 
-void YGInfoLabel::Define(int32_t left, int32_t top, const char* first) {
-  YGInfoFiller::AddItem(this);
+bool YGInfoLabel::Define(int32_t left, int32_t top, const char* first) {
+  if (!YGInfoFiller::AddItem(this)) {
+    return false;
+  }
   Populate();
   SetPosition(left, top);
   PreventAnimation();
   AddFrame(first);
   SetFrame(0);
+  return true;
 }
 
 int32_t YGInfoLabel::AddFrame(const char* name) {

@@ -17,8 +17,9 @@ class YGInfoLabel : public LumoSprite {
   const char* GetClassName() const override { return "YGInfoLabel"; }
 
   // Appends the label to the info panel at (left, top), hidden, with its
-  // first frame.
-  void Define(int32_t left, int32_t top, const char* first);
+  // first frame. False when there is no panel: the label is destroyed then
+  // and must not be touched again.
+  bool Define(int32_t left, int32_t top, const char* first);
   // The next frame; answers its index.
   int32_t AddFrame(const char* name);
   // Shows the frame's picture; an index without a frame shows nothing.

@@ -454,6 +454,18 @@ const char* YGInfoPanel::GetWeaponName(int32_t unitType, int32_t level) {
   return nullptr;
 }
 
+std::string YGInfoPanel::GradeName(int32_t unitType, int32_t level) {
+  if (unitType < 1 || unitType >= kUnitTypes || level < 0 || level >= kWeaponLevels) {
+    return "";
+  }
+  if (level == 0) {
+    return "IFBIUGRADE000";
+  }
+  char name[24] = "";
+  std::snprintf(name, sizeof name, "IFBIUGRADE%02d%1d", static_cast<int>(unitType), static_cast<int>(level));
+  return name;
+}
+
 // ---- Queries the pages share ----
 
 YGInfoFiller* YGInfoPanel::Page(tPage page) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/interface/YGPanel.h"
@@ -111,6 +112,10 @@ class YGInfoPanel : public YGPanel {
   // The weapon of a unit type at a level as the pages name it; null for a
   // type without weapons and outside types 0-12 and levels 0-3.
   static const char* GetWeaponName(int32_t unitType, int32_t level);
+  // The weapon grade picture's name of a unit type at a level: level 0 of
+  // every type shares one picture; "" for type 0 and outside types 1-12
+  // and levels 0-3.
+  static std::string GradeName(int32_t unitType, int32_t level);
 
   // ---- Queries the pages share ----
 

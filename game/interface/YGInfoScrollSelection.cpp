@@ -59,6 +59,11 @@ void YGInfoScroll::OnDisable() {
   Held = false;
 }
 
+void YGInfoScroll::OnPreventAnimation() {
+  LumoButton::OnPreventAnimation();
+  Held = false;
+}
+
 bool YGInfoScroll::IsFrameDue() { return Held || LumoButton::IsFrameDue(); }
 
 void YGInfoScroll::OnSelectFrame() {

@@ -24,6 +24,8 @@ class YGInfoScroll : public LumoButton {
   bool OnMouseClick(tInputEvent* event) override;
   bool OnMouseLeave(tInputEvent* event) override;
   void OnDisable() override;
+  // A hidden arrow hears no release: the press ends with the page.
+  void OnPreventAnimation() override;
   // Held, the arrow takes every game frame, not only those its look
   // animates in.
   bool IsFrameDue() override;

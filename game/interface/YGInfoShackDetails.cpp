@@ -72,7 +72,9 @@ void YGInfoShackDetails::Create() {
     }
   }
   StorageLabel = new YGInfoLabel;
-  StorageLabel->Define(251, 75, "IFBIWEAPONSTORAGE");
+  if (!StorageLabel->Define(251, 75, "IFBIWEAPONSTORAGE")) {
+    StorageLabel = nullptr;
+  }
   ConditionMeter = AddPlainSprite(273, 101);
   Grab = new YGInfoGrab;
   Grab->Create();

@@ -20,7 +20,9 @@ void YGInfoStatBar::OnAbortReferenceTo(LumoObject* other) {
 void YGInfoStatBar::OnPopulate() {
   LumoSprite::OnPopulate();
   auto* label = new YGInfoLabel;
-  label->Define(Left + kCaptionLeft, Top + kCaptionTop, Caption.c_str());
+  if (!label->Define(Left + kCaptionLeft, Top + kCaptionTop, Caption.c_str())) {
+    return;
+  }
   if (!Body || Body->AttachSprite(label) == nullptr || AddReference(label) == nullptr) {
     DestroyObject(label);
     return;

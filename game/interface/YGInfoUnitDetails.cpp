@@ -5,13 +5,13 @@
 
 #include "base/DebugFormat.h"
 #include "framework/LumoPage.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGInfoLabel.h"
 #include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGInfoPose.h"
 #include "game/interface/YGInfoStatBar.h"
-#include "game/YGLevel.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
@@ -64,6 +64,11 @@ int32_t Truncated(float value) {
 }  // namespace
 
 void YGInfoUnitDetails::Create() {
+  // Every widget is an item of the panel: without one, each would be
+  // destroyed as it is added, so none is made.
+  if (Panel == nullptr) {
+    return;
+  }
   Pose = new YGInfoPose;
   AddItem(Pose);
   Pose->Populate();
@@ -85,22 +90,19 @@ void YGInfoUnitDetails::Create() {
   WeaponCaption->Define(72, 58, "IFUIWEAPONLVL");
   GradeLabel = new YGInfoLabel;
   GradeLabel->Define(72, 75, nullptr);
-  for (int32_t empty = 1; empty < YGInfoPanel::kWeaponLevels; ++empty) {
-    GradeLabel->AddFrame(nullptr);
-  }
-  char name[48] = "";
-  for (int32_t type = 1; type < YGInfoPanel::kUnitTypes; ++type) {
-    GradeLabel->AddFrame("IFBIUGRADE000");
-    for (int32_t level = 1; level < YGInfoPanel::kWeaponLevels; ++level) {
-      std::snprintf(name, sizeof name, "IFBIUGRADE%02d%1d", static_cast<int>(type), static_cast<int>(level));
-      GradeLabel->AddFrame(name);
-    }
+  // Frame 4 x type + level, after the first (type 0, level 0), which is
+  // empty like the rest of type 0.
+  for (int32_t frame = 1; frame < YGInfoPanel::kWeaponIcons; ++frame) {
+    const std::string grade =
+        YGInfoPanel::GradeName(frame / YGInfoPanel::kWeaponLevels, frame % YGInfoPanel::kWeaponLevels);
+    GradeLabel->AddFrame(grade.c_str());
   }
   AttackCaption = new YGInfoLabel;
   AttackCaption->Define(73, 95, "IFUIATTACK");
   AttackText = AddPage(140, 98, 84, 14, kTextColour, Font9W());
   Portrait = AddPlainSprite(184, 17);
   WeaponIcon = AddPlainSprite(188, 50);
+  char name[48] = "";
   for (int32_t index = 0; index < kStatBars; ++index) {
     std::snprintf(name, sizeof name, "IFUISTAT%02d", static_cast<int>(index));
     auto* bar = new YGInfoStatBar(name, index);
@@ -157,7 +159,7 @@ void YGInfoUnitDetails::Update() {
   InterfaceGuarded([] { DebugPrint("(INT) Unhandled exception during YGInfoUnitDetails::Update()\n"); },
                    [&] {
                      YGThing* thing = ShownThing();
-                     if (thing != nullptr && thing->Info != nullptr) {
+                     if (thing != nullptr && thing->Info != nullptr && Pose != nullptr) {
                        Lay(*thing);
                      }
                      Refresh();

@@ -1,6 +1,7 @@
 #include "game/interface/YGInfoWeaponInternals.h"
 
 #include <cstdio>
+#include <string>
 
 #include "base/DebugFormat.h"
 #include "framework/LumoSequenceList.h"
@@ -75,12 +76,12 @@ void YGInfoWeaponInternals::Create() {
   ConsDamageText.Create(88, 99, 16, 10, Font7W());
   CurrentLevelCaption = AddInfoPicture("IFBIWCURRENTLVL", 112, 28);
   Grade = AddInfoPicture(nullptr, 112, 76);
-  char name[40] = "";
+  // The unit page's grade pictures, by the same frame numbers.
   for (int32_t type = 0; type < YGInfoPanel::kUnitTypes; ++type) {
     for (int32_t level = 0; level < YGInfoPanel::kWeaponLevels; ++level) {
-      std::snprintf(name, sizeof name, "IFBIUGRADE%02d%1d", static_cast<int>(type), static_cast<int>(level));
+      const std::string grade = YGInfoPanel::GradeName(type, level);
       GradeLooks[static_cast<size_t>(YGInfoPanel::kWeaponLevels * type + level)] =
-          AppendInterfaceLook(*Grade, name, 0, 0, -1);
+          grade.empty() ? nullptr : AppendInterfaceLook(*Grade, grade.c_str(), 0, 0, -1);
     }
   }
 }

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InfoPanelFixture.h"
+#include "framework/LumoPage.h"
 #include "game/YGThing.h"
 #include "game/interface/YGInfoIcon.h"
 #include "game/interface/YGInfoMultiIcon.h"
+#include "game/interface/YGInfoOrderButton.h"
 #include "game/interface/YGInfoSelectAll.h"
-#include "framework/LumoPage.h"
 #include "game/interface/YGInfoSelection.h"
+#include "logic/core/ContainerInfo.h"
+#include "logic/core/LogicLifecycle.h"
 #include "logic/core/UnitInfo.h"
 #include "platform/Message.h"
 #include "runtime/Input.h"
@@ -41,7 +46,8 @@ int32_t IconOf(const YGThing* thing) {
 }
 
 // Up to 17 units of the player in two rows from (52, 102), of the types the
-// test gives, and a rat of player 2 and a supporter of the player below.
+// test gives, a rat of player 2 and a supporter of the player below them,
+// and a weapon shop of nobody above.
 class SelectionPage : public InfoPanelTest {
  protected:
   void PlayUnits(const std::vector<const char*>& kinds) {
@@ -51,9 +57,22 @@ class SelectionPage : public InfoPanelTest {
     }
     things.push_back({"UnitRat", 52, 108, 2});
     things.push_back({"UnitSupporter", 54, 108});
+    things.push_back({"WeaponShop", 44, 96, 0});
     PlayScreen(things);
     ASSERT_NE(InfoPanel, nullptr);
     unitCount = static_cast<int32_t>(kinds.size());
+  }
+  int32_t Supporter() const { return unitCount + 1; }
+  int32_t Shop() const { return unitCount + 2; }
+  // The unit goes into the shop, as the logic lets it in.
+  void EnterShop(int32_t unit) {
+    ASSERT_TRUE(EnterThing(&Unit(unit), dynamic_cast<ContainerInfo*>(Thing(Shop())->Info))) << unit;
+    Frames(1);
+  }
+  // The player clicks the shop: its outside page, the units inside as icons.
+  void ShowShop() {
+    ClickUnit(Shop());
+    ASSERT_EQ(Current(), PageOf(YGInfoPanel::kWeaponDetails));
   }
   // Drags over every unit of the player but the supporter.
   void SelectAllUnits() {
@@ -126,14 +145,28 @@ TEST_F(SelectionPage, SeventeenUnitsShowGroupIconsSkinheadsIncluded) {
 }
 
 TEST_F(SelectionPage, ASupporterNeverGetsAnIcon) {
-  PlayUnits({"UnitRat", "UnitRat"});
-  Drag(52, 102, 54, 108);
-  for (YGInfoIcon* icon : YGInfoSelection::Icons) {
-    if (Shown(icon)) {
-      EXPECT_NE(YGInfoPanel::UnitTypeOf(icon->Thing), 3);
-    }
-  }
-  EXPECT_FALSE(YGInfoSelection::TakesIcon(*Thing(3)));  // the supporter
+  PlayUnits({"UnitRat", "UnitRat", "UnitRat"});
+  // The logic selects no supporter: a rat of the supporter's unit type
+  // stands in for one in the selection.
+  Thing(1)->Info->Gfx = 3;
+  SelectAllUnits();
+  ASSERT_EQ(Current(), Page());
+  ASSERT_EQ(Page()->ListedThings().size(), 3u);
+  EXPECT_EQ(ShownIcons(), 2);
+  EXPECT_EQ(IconOf(Thing(1)), -1);
+  EXPECT_GE(IconOf(Thing(0)), 0);
+  EXPECT_GE(IconOf(Thing(2)), 0);
+  // A supporter inside a building is listed on its page, without an icon.
+  EnterShop(Supporter());
+  EnterShop(0);
+  ShowShop();
+  const auto* shopPage = dynamic_cast<const YGInfoSelection*>(Current());
+  ASSERT_NE(shopPage, nullptr);
+  EXPECT_EQ(shopPage->ListedThings(), (std::vector<YGThing*>{Thing(Supporter()), Thing(0)}));
+  EXPECT_EQ(ShownIcons(), 1);
+  EXPECT_GE(IconOf(Thing(0)), 0);
+  EXPECT_EQ(IconOf(Thing(Supporter())), -1);
+  // Nor does a dead unit.
   EXPECT_TRUE(YGInfoSelection::TakesIcon(*Thing(0)));
   Unit(0).Hp = 0.0f;
   EXPECT_FALSE(YGInfoSelection::TakesIcon(*Thing(0)));
@@ -177,22 +210,40 @@ TEST_F(SelectionPage, MarksMeterAndLevelFollowTheUnits) {
   EXPECT_NE(PanelPixel(IconLeft(third) + 4, IconTop(third) + 2), glyph);
 }
 
+// On a building's page the units inside are listed, selected or not, and a
+// group tells how many of its units are selected; on the selection page
+// every listed unit is, and a group tells its total.
 TEST_F(SelectionPage, AGroupShowsSelectedOfTotalOnlyInTheInsideMode) {
-  PlayUnits({"UnitRat", "UnitRat", "UnitRat"});
-  ClickUnit(0);
-  YGInfoMultiIcon* group = YGInfoSelection::GroupIcons[6];
-  ASSERT_EQ(group->Code, 1);
-  for (const bool inside : {false, true}) {
-    group->ClearThings();
-    for (int32_t unit = 0; unit < 3; ++unit) {
-      group->AddThing(Thing(unit));
-    }
-    group->Mode = inside;
-    group->ForceAnimation();
-    group->OnSelectFrame();
-    EXPECT_EQ(group->CountShown, inside ? "1/3" : "3");
-    EXPECT_EQ(ShownGraphic(group), inside ? "HI01S" : "HI01");
+  PlayUnits(std::vector<const char*>(17, "UnitRat"));
+  YGInfoMultiIcon* rats = YGInfoSelection::GroupIcons[6];
+  ASSERT_EQ(rats->Code, 1);
+  SelectAllUnits();
+  ASSERT_EQ(Current(), Page());
+  ASSERT_TRUE(Shown(rats));
+  EXPECT_EQ(rats->CountShown, "17");
+  EXPECT_EQ(ShownGraphic(rats), "HI01");
+  // Three rats selected, and every rat sent into the shop: more than
+  // its page's row of icons. A rat's own mind may take it out again at
+  // once, so the counts are those of the rats inside.
+  Level()->SendSelectionOrder(Thing(0), YGInfoOrderButton::kReplace);
+  Level()->SendSelectionOrder(Thing(1), YGInfoOrderButton::kAdd);
+  Level()->SendSelectionOrder(Thing(2), YGInfoOrderButton::kAdd);
+  Frames(2);
+  ASSERT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2}));
+  for (int32_t rat = 0; rat < unitCount; ++rat) {
+    EnterShop(rat);
   }
+  ShowShop();
+  const std::vector<YGThing*> inside = YGInfoPanel::InsideList(Thing(Shop()));
+  const auto selectedInside =
+      std::count_if(inside.begin(), inside.end(), [](const YGThing* rat) { return rat->IsSelected(); });
+  ASSERT_GT(inside.size(), 8u);
+  ASSERT_GT(selectedInside, 0);
+  EXPECT_EQ(ShownIcons(), 0);
+  ASSERT_TRUE(Shown(rats));
+  EXPECT_EQ(rats->CountShown, std::to_string(selectedInside) + "/" + std::to_string(inside.size()));
+  EXPECT_EQ(ShownGraphic(rats), "HI01S");
+  EXPECT_EQ(PanelPixel(rats->Left + 10, rats->Top + 5), ConvertRGB(PortraitColour(1, 1)));
 }
 
 TEST_F(SelectionPage, SelectAllDoesNothingHereAndIsEnabledForOneUnit) {
@@ -254,28 +305,48 @@ TEST_F(SelectionPage, ALeftClickOnAnIconIsTheThingClick) {
   }
 }
 
-TEST_F(SelectionPage, ARightClickOnAnIconSelectsByType) {
+// On the selection page every listed unit is selected: a right click keeps
+// or drops the clicked unit's type.
+TEST_F(SelectionPage, ARightClickOnTheSelectionPageKeepsOrDropsAType) {
   PlayUnits({"UnitRat", "UnitRaver", "UnitRat", "UnitRaver"});
-  struct Case {
-    uint32_t keys;
-    std::vector<int32_t> before;  // selected by clicks first
-    std::vector<int32_t> after;
+  const std::pair<uint32_t, std::vector<int32_t>> cases[] = {
+      {0, {0, 2}},                         // only the rats stay
+      {platform::kButtonControl, {1, 3}},  // the rats leave
   };
-  const Case cases[] = {
-      // Only the rats stay.
-      {0, {0, 1, 2, 3}, {0, 2}},
-      // The rats leave.
-      {platform::kButtonControl, {0, 1, 2, 3}, {1, 3}},
-      // The listed rats that are not selected join: all are listed here.
-      {platform::kButtonShift, {0, 1, 2, 3}, {0, 1, 2, 3}},
-  };
-  for (const Case& test : cases) {
+  for (const auto& [keys, after] : cases) {
     SelectAllUnits();
-    ASSERT_EQ(Selected(), test.before);
     const int32_t icon = IconOf(Thing(0));
     ASSERT_GE(icon, 0);
-    ClickPanel(IconLeft(icon) + kPortraitX, IconTop(icon) + kPortraitY, true, test.keys);
-    EXPECT_EQ(Selected(), test.after) << test.keys;
+    ClickPanel(IconLeft(icon) + kPortraitX, IconTop(icon) + kPortraitY, true, keys);
+    EXPECT_EQ(Selected(), after) << keys;
+  }
+}
+
+// On a building's page the icons show the units inside, selected or not:
+// a right click acts on those of the clicked unit's type among them.
+TEST_F(SelectionPage, ARightClickOnAnIconSelectsByType) {
+  PlayUnits({"UnitRat", "UnitRaver", "UnitRat", "UnitRaver"});
+  for (int32_t unit = 0; unit < unitCount; ++unit) {
+    EnterShop(unit);
+  }
+  const std::pair<uint32_t, std::vector<int32_t>> cases[] = {
+      {0, {0, 2}},                          // the rats alone
+      {platform::kButtonControl, {1}},      // the selected rat leaves
+      {platform::kButtonShift, {0, 1, 2}},  // the rat left out joins
+  };
+  for (const auto& [keys, after] : cases) {
+    // The first rat and the first raver selected, the others left out, as
+    // the level's clicks select.
+    Level()->SendSelectionOrder(Thing(0), YGInfoOrderButton::kReplace);
+    Level()->SendSelectionOrder(Thing(1), YGInfoOrderButton::kAdd);
+    ShowShop();
+    ASSERT_EQ(Selected(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(ShownIcons(), 4);
+    const int32_t icon = IconOf(Thing(0));
+    ASSERT_GE(icon, 0);
+    ClickPanel(IconLeft(icon) + kPortraitX, IconTop(icon) + kPortraitY, true, keys);
+    EXPECT_EQ(Selected(), after) << keys;
+    EXPECT_EQ(Current(), PageOf(YGInfoPanel::kWeaponDetails)) << keys;
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include "framework/LumoSprite.h"
 #include "game/YGThing.h"
+#include "game/interface/InfoPageParts.h"
 #include "game/interface/YGBuildingIcon.h"
+#include "game/interface/YGInfoBuildingDetails.h"
 #include "game/interface/YGInfoFiller.h"
 #include "game/interface/YGInfoPanel.h"
 #include "logic/core/CLogic.h"
@@ -37,6 +39,10 @@ constexpr const char* kBoxes[] = {
 
 }  // namespace
 
+sRGB BuildingIconColour(int32_t buildingType) {
+  return sRGB{static_cast<uint8_t>(10 * buildingType), 100, 100};
+}
+
 sRGB PortraitColour(int32_t unitType) {
   return sRGB{static_cast<uint8_t>(20 * unitType), 30, static_cast<uint8_t>(250 - 15 * unitType)};
 }
@@ -47,7 +53,7 @@ void AddInsidePagePictures(const std::function<void(const std::string&, int32_t,
     picture(box, 24, 14, kBoxColour);
   }
   picture("beersl", 61, 10, kBoxColour);
-  char name[24] = "";
+  char name[40] = "";
   for (int32_t type = 0; type <= 12; ++type) {
     std::snprintf(name, sizeof name, "HI%02d", static_cast<int>(type));
     picture(name, 26, 26, PortraitColour(type));
@@ -62,9 +68,16 @@ void AddInsidePagePictures(const std::function<void(const std::string&, int32_t,
     std::snprintf(name, sizeof name, "MTRHOR%02d", static_cast<int>(step));
     picture(name, 30, 4, kMeterColour);
   }
+  picture("IFBIUGRADE000", 40, 10, kBoxColour);
+  for (int32_t type = 1; type <= 12; ++type) {
+    for (int32_t level = 1; level <= 3; ++level) {
+      std::snprintf(name, sizeof name, "IFBIUGRADE%02d%d", static_cast<int>(type), static_cast<int>(level));
+      picture(name, 40, 10, kBoxColour);
+    }
+  }
   for (int32_t type = 0; type <= 16; ++type) {
     std::snprintf(name, sizeof name, "IFBI%02d", static_cast<int>(type));
-    picture(name, 40, 40, sRGB{static_cast<uint8_t>(10 * type), 100, 100});
+    picture(name, 40, 40, BuildingIconColour(type));
   }
   font("IFF9O", 33, 96, sRGB{255, 255, 0});
   font("IFF9W", 33, 96, sRGB{255, 255, 255});
@@ -83,7 +96,7 @@ void InsidePageTest::SetUp() {
               {"WeaponShop", 64, 96, 0},
               {"DopeHouse", 44, 116, 0},
               {"GirlsClub", 64, 116, 0},
-              {"HotelGrand", 76, 104, 0},
+              {"HotelGrand", 68, 106, 0},
               {"UnitLeader", 50, 102},
               {"UnitRat", 52, 102},
               {"UnitYobbozer", 54, 102},
@@ -114,13 +127,20 @@ void InsidePageTest::ShowInside(int32_t building) {
 }
 
 void InsidePageTest::EnterThroughIcon(int32_t building) {
-  if (icon == nullptr) {
-    icon = new YGBuildingIcon;
-    YGInfoFiller::AddItem(icon);
-    icon->Define(146, 65, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
-  icon->SetBuilding(Thing(building));
-  Frames(1);
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(Thing(building)->Info->X, Thing(building)->Info->Y, x, y);
+  LeftClick(x, y);
+  Frames(2);
+  ASSERT_EQ(InfoPanel->GetSubject(), Thing(building));
+  ASSERT_FALSE(InfoPanel->GetCurrentPage()->IsInsidePage());
+  const YGBuildingIcon* icon = YGInfoBuildingDetails::Icon;
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(ItemShown(icon));
+  ASSERT_EQ(icon->Building, Thing(building));
+  ASSERT_TRUE(icon->Enabled);
+  EXPECT_EQ(PanelPixel(icon->Left + 2, icon->Top + 2),
+            ConvertRGB(BuildingIconColour(Thing(building)->GetBuildingType())));
   Click(icon);
   Frames(1);
 }

@@ -11,7 +11,6 @@
 
 struct COrderPackage;
 class LumoSprite;
-class YGBuildingIcon;
 class YGThing;
 
 namespace interface_testing {
@@ -22,13 +21,15 @@ void AddInsidePagePictures(const std::function<void(const std::string&, int32_t,
                            const std::function<void(const std::string&, uint32_t, uint32_t, const sRGB&)>& font);
 // The colour of a unit type's plain portrait, and of the first leader's.
 sRGB PortraitColour(int32_t unitType);
+// The colour of the building icon's plain picture of a building type.
+sRGB BuildingIconColour(int32_t buildingType);
 constexpr sRGB kLeaderColour{250, 120, 10};
 // The colour of the inside pages' middle titles and of the hotel's left
 // title.
 constexpr sRGB kTitleColour{120, 0, 250};
 
-// A world with the five buildings that have inside pages and the local
-// player's units beside them, on the game screen with the info panel's
+// A world with the five buildings that have inside pages, all on the
+// screen, and the local player's units beside them, with the info panel's
 // pictures: every button, arrow and caption of the inside pages a small
 // box, the portraits of the unit types and of the first leader each a
 // colour of its own.
@@ -62,9 +63,9 @@ class InsidePageTest : public InterfaceTest {
   // The building's inside page, as its building icon opens it, built in
   // the next frame.
   void ShowInside(int32_t building);
-  // The building's inside page opened as the player does: a press on the
-  // building icon of its outside page (made here where the pages have it,
-  // showing that building), then the frame that builds the page.
+  // The building's inside page opened as the player does: a click on the
+  // building shows its outside page, whose building icon is pressed where
+  // the presented frame shows it; then the frame that builds the page.
   void EnterThroughIcon(int32_t building);
   // The local player's money, set through the logic and shown after a
   // frame. Not 0 or 1: the logic's cheat would end the game with those.
@@ -79,7 +80,6 @@ class InsidePageTest : public InterfaceTest {
   static uint32_t PanelPixel(int32_t x, int32_t y);
   // The screen point two pixels into an item of the panel.
   static void PointOf(const LumoSprite* item, int32_t& x, int32_t& y);
-  YGBuildingIcon* icon = nullptr;  // an item of the panel, once made
 
   // The order a builder makes, as the logic would receive it; the package
   // is freed.

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "InsidePageFixture.h"
+#include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "game/YGThing.h"
 #include "game/interface/YGChickScroll.h"
 #include "game/interface/YGInfoBackButton.h"
@@ -11,8 +14,8 @@
 #include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGInfoScrollSelection.h"
 #include "game/interface/YGInfoSexInternals.h"
-#include "game/interface/YGInfoSuitInternals.h"
 #include "game/interface/YGInfoStatBar.h"
+#include "game/interface/YGInfoSuitInternals.h"
 #include "game/interface/YGInfoWeaponInternals.h"
 #include "game/interface/YGRecruitSuitButton.h"
 #include "logic/core/BuildingInfo.h"
@@ -20,12 +23,19 @@
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/UnitInfo.h"
+#include "platform/Message.h"
 #include "runtime/Graphics.h"
 
 namespace interface_testing {
 namespace {
 
 using input_testing::Delivered;
+
+// The name of the graphic of a sequence's first frame; "" for none.
+std::string GraphicName(const LumoSequenceList* sequence) {
+  const auto* frame = sequence != nullptr ? static_cast<const LumoSequenceNode*>(sequence->first) : nullptr;
+  return frame != nullptr && frame->Graphic() != nullptr ? frame->Graphic()->Name : "";
+}
 
 class InsidePages : public InsidePageTest {
  protected:
@@ -84,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 InsidePageTest::kLeader, 108},
                       EntryCase{"WhoreHouse", InsidePageTest::kWhoreHouse, YGInfoPanel::kSexInternals,
                                 InsidePageTest::kRat, 108},
-                      EntryCase{"Hotel", InsidePageTest::kHotel, YGInfoPanel::kSuitInternals, -1, 7}),
+                      EntryCase{"Hotel", InsidePageTest::kHotel, YGInfoPanel::kSuitInternals,
+                                InsidePageTest::kRat, 7}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 // A unit that cannot be served does not keep the page: knocked out (status
@@ -120,11 +131,12 @@ TEST_F(InsidePages, SuitsAndChicksAreNoGangMembersTheShopServes) {
 }
 
 TEST_F(InsidePages, AnotherPlayersUnitInsideDoesNotKeepThePage) {
-  if (!Enter(kEnemyRat, kWeaponShop)) {
-    GTEST_SKIP() << "the logic lets no other player's rat into the shop";
-  }
+  // A shop of nobody lets in any player's unit while it has room.
+  ASSERT_TRUE(Enter(kEnemyRat, kWeaponShop));
+  ASSERT_EQ(YGInfoPanel::InsideList(Thing(kWeaponShop)), std::vector<YGThing*>{Thing(kEnemyRat)});
   ShowInside(kWeaponShop);
   EXPECT_FALSE(Inside());
+  EXPECT_EQ(InfoPanel->Subject, Thing(kWeaponShop));
 }
 
 TEST_F(InsidePages, AnAppearanceChangeWhileInsideReturnsOutsideNextFrame) {
@@ -200,6 +212,26 @@ TEST_F(UnitList, AHeldArrowStepsOnceAFrameAndItsReleaseStepsNoMore) {
   EXPECT_EQ(Weapons()->CurrentUnit(), Thing(kYobbozer));
 }
 
+TEST_F(UnitList, AnArrowHeldWhenThePageGoesStepsNoMoreWhenItComesBack) {
+  PressDown(Weapons()->Forwards);
+  Frames(1);
+  ASSERT_EQ(Weapons()->Index, 1);
+  // Another building's page while the arrow is held; the release lands on
+  // the street.
+  ShowInside(kWhoreHouse);
+  ASSERT_EQ(InfoPanel->GetCurrentPage(), Sex());
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(50, 110, x, y);
+  MouseTo(x, y);
+  Send({platform::MessageKind::LeftButtonUp, 0, x, y, 0});
+  Frames(2);
+  ShowInside(kWeaponShop);
+  Frames(2);
+  EXPECT_EQ(Weapons()->Index, 1);
+  EXPECT_EQ(Weapons()->CurrentUnit(), Thing(kRat));
+}
+
 TEST_F(UnitList, TheBuildingRemembersTheUnitShownWhenThePageWasLeft) {
   Click(Weapons()->Forwards);
   ASSERT_EQ(Weapons()->CurrentUnit(), Thing(kRat));
@@ -225,6 +257,7 @@ struct WeaponCase {
   bool priced;       // the next level's figures and price show
   bool buyEnabled;
   const char* ammunitionText;  // "" when hidden
+  const char* grade;           // the current weapon grade's picture
 };
 
 class WeaponShopFigures : public InsidePages, public ::testing::WithParamInterface<WeaponCase> {};
@@ -254,18 +287,23 @@ TEST_P(WeaponShopFigures, FollowTheUnitTheTechLevelAndTheMoney) {
   EXPECT_EQ(page->BuyButton->Enabled, row.buyEnabled);
   EXPECT_EQ(page->AmmoText.Text(), row.ammunitionText);
   EXPECT_EQ(page->AmmoButton->Enabled, std::string(row.ammunitionText).size() > 0);
+  EXPECT_TRUE(ItemShown(page->Grade));
+  EXPECT_EQ(GraphicName(page->Grade->SequenceList), row.grade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WeaponShopFigures,
     ::testing::Values(
-        WeaponCase{"LeaderFirstWeapon", InsidePageTest::kLeader, 0, 0, 3, 50000, true, true, ""},
-        WeaponCase{"LeaderShortOfRounds", InsidePageTest::kLeader, 1, 2, 3, 50000, true, true, "2(6 max)"},
-        WeaponCase{"YobbozerShortOfRounds", InsidePageTest::kYobbozer, 1, 1, 3, 50000, true, true, "1(3 max)"},
-        WeaponCase{"NextLevelAboveTechLevel", InsidePageTest::kLeader, 1, 2, 1, 50000, false, false, "2(6 max)"},
-        WeaponCase{"TooPoor", InsidePageTest::kLeader, 0, 0, 3, 2, true, false, ""},
-        WeaponCase{"RatHasNoRounds", InsidePageTest::kRat, 1, 0, 3, 50000, true, true, ""},
-        WeaponCase{"RatAtTheTopLevel", InsidePageTest::kRat, 3, 0, 3, 50000, false, false, ""}),
+        WeaponCase{"LeaderFirstWeapon", InsidePageTest::kLeader, 0, 0, 3, 50000, true, true, "", "IFBIUGRADE000"},
+        WeaponCase{"LeaderShortOfRounds", InsidePageTest::kLeader, 1, 2, 3, 50000, true, true,
+                   "2(6 max)", "IFBIUGRADE101"},
+        WeaponCase{"YobbozerShortOfRounds", InsidePageTest::kYobbozer, 1, 1, 3, 50000, true, true,
+                   "1(3 max)", "IFBIUGRADE121"},
+        WeaponCase{"NextLevelAboveTechLevel", InsidePageTest::kLeader, 1, 2, 1, 50000, false, false,
+                   "2(6 max)", "IFBIUGRADE101"},
+        WeaponCase{"TooPoor", InsidePageTest::kLeader, 0, 0, 3, 2, true, false, "", "IFBIUGRADE000"},
+        WeaponCase{"RatHasNoRounds", InsidePageTest::kRat, 1, 0, 3, 50000, true, true, "", "IFBIUGRADE011"},
+        WeaponCase{"RatAtTheTopLevel", InsidePageTest::kRat, 3, 0, 3, 50000, false, false, "", "IFBIUGRADE013"}),
     [](const ::testing::TestParamInfo<WeaponCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InsidePages, BuyingTheNextLevelUpgradesTheUnitsWeapon) {

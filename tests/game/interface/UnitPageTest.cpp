@@ -3,9 +3,11 @@
 #include <string>
 
 #include "InfoPanelFixture.h"
-#include "game/YGThing.h"
 #include "framework/LumoPage.h"
+#include "game/YGThing.h"
+#include "game/interface/YGInfoFiller.h"
 #include "game/interface/YGInfoLabel.h"
+#include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGInfoPose.h"
 #include "game/interface/YGInfoStatBar.h"
 #include "game/interface/YGInfoUnitDetails.h"
@@ -106,7 +108,8 @@ TEST_F(UnitPage, IsLaidOutAgainEveryFrameWhileCurrent) {
   EXPECT_EQ(ShownGraphic(Page()->StatBars[2]), "MTRHOR05");
 }
 
-TEST(UnitPageStats, BarsFourAndFiveShowCarefulnessAndBoredom) {
+// A stat fills the meter in tenths, truncated and kept within its steps.
+TEST(UnitPageStats, AMeterStepIsTheValueInTenthsWithinTheSteps) {
   EXPECT_EQ(YGInfoStatBar::MeterStep(0.0f, 11), 0);
   EXPECT_EQ(YGInfoStatBar::MeterStep(0.99f, 11), 9);
   EXPECT_EQ(YGInfoStatBar::MeterStep(1.0f, 11), 10);
@@ -127,6 +130,20 @@ TEST_F(UnitPage, StatBarsReadTheUnitRecord) {
   for (int32_t index = 0; index < 8; ++index) {
     EXPECT_FLOAT_EQ(YGInfoStatBar::StatValue(Thing(kRaver), index), 0.1f * static_cast<float>(index + 1)) << index;
   }
+}
+
+// Every widget of the unit page is an item of the panel: a page made
+// without a panel makes none, and a label without one is gone at once.
+TEST(UnitPageWithoutPanel, MakesNoWidgets) {
+  ASSERT_EQ(InfoPanel, nullptr);
+  ASSERT_EQ(YGInfoFiller::Panel, nullptr);
+  YGInfoUnitDetails page;
+  page.Create();
+  EXPECT_EQ(page.Pose, nullptr);
+  EXPECT_EQ(page.ClassLabel, nullptr);
+  EXPECT_EQ(page.StatBars[0], nullptr);
+  auto* label = new YGInfoLabel;
+  EXPECT_FALSE(label->Define(72, 19, "IFUICLASSLEADER"));
 }
 
 }  // namespace
