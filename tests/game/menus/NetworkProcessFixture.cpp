@@ -60,7 +60,8 @@ void NetworkProcessTest::StartPlayer(const char* name) {
   CopyField(MenuLevel->PlayerName, sizeof MenuLevel->PlayerName, name);
 }
 
-pid_t NetworkProcessTest::Spawn(const char* name, const std::function<bool()>& body, const std::string& startFlag) {
+pid_t NetworkProcessTest::Spawn(const char* name, const std::function<bool()>& body,
+                                const std::string& startFlag) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child != 0) {
@@ -145,11 +146,13 @@ std::string NetworkProcessTest::ReadShared(const std::string& name) const {
   return text.str();
 }
 
-bool NetworkProcessTest::Logs(const std::string& side, const std::string& line, std::chrono::milliseconds limit) {
+bool NetworkProcessTest::Logs(const std::string& side, const std::string& line,
+                              std::chrono::milliseconds limit) {
   return PumpUntil([&] { return LogOf(side).find(line + "\n") != std::string::npos; }, limit);
 }
 
-bool NetworkProcessTest::PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+bool NetworkProcessTest::PumpUntil(const std::function<bool()>& condition,
+                                   std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -225,7 +228,9 @@ bool NetworkProcessTest::JoinThroughTheList(const std::function<void()>& listed)
 }
 
 bool NetworkProcessTest::UntilRunning() {
-  return PumpUntil([] { return GameLevel != nullptr && Engine->Level == GameLevel && GameLevel->Count > 0; }, 60s);
+  return PumpUntil(
+      [] { return GameLevel != nullptr && Engine->Level == GameLevel && GameLevel->Count > 0; },
+      60s);
 }
 
 }  // namespace menu_testing

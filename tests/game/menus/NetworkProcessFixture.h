@@ -40,7 +40,8 @@ class NetworkProcessTest : public MultiplayerPagesTest {
   // once the flag is set (and not at all when "stop" comes first): a
   // process forked from one whose program runs would inherit that
   // program's state and threads.
-  pid_t Spawn(const char* name, const std::function<bool()>& body, const std::string& startFlag = "");
+  pid_t Spawn(const char* name, const std::function<bool()>& body,
+              const std::string& startFlag = "");
   // The child's exit code, -1 when it was killed at the limit or did not
   // exit; killed tells whether it died of SIGKILL.
   static int Reap(pid_t child, std::chrono::milliseconds limit, bool* killed = nullptr);

@@ -35,8 +35,8 @@ class NetworkStatisticsTest : public NetworkProcessTest {
 
   // The statistics page's buttons, opaque, so clicks find them.
   void WriteOwnMedia() override {
-    for (const char* face : {"mnstatsContinue", "mnstatsRestart", "mnstprior", "mnstpriorH", "mnstpriorS",
-                             "mnstnext", "mnstnextH", "mnstnextS"}) {
+    for (const char* face : {"mnstatsContinue", "mnstatsRestart", "mnstprior", "mnstpriorH",
+                             "mnstpriorS", "mnstnext", "mnstnextH", "mnstnextS"}) {
       WritePicture(face, tPicture::Filled(40, 24, Rgb(250, 250, 0)));
     }
   }
@@ -46,9 +46,12 @@ class NetworkStatisticsTest : public NetworkProcessTest {
   // Passes until the game's time is up; false (logged) when the game
   // does not end.
   bool PlayToTheEnd() {
-    if (!PumpUntil([] { return RunningLevel() == nullptr || RunningLevel()->GameOverCountdown != 0; }, 60s) ||
+    if (!PumpUntil(
+            [] { return RunningLevel() == nullptr || RunningLevel()->GameOverCountdown != 0; },
+            60s) ||
         RunningLevel() == nullptr) {
-      Log("no end at frame " + std::to_string(GetFrame()) + " on page " + std::to_string(MenuLevel->CurrentPage));
+      Log("no end at frame " + std::to_string(GetFrame()) + " on page " +
+          std::to_string(MenuLevel->CurrentPage));
       return false;
     }
     Log("ending at frame " + std::to_string(GetFrame()));
@@ -68,13 +71,14 @@ class NetworkStatisticsTest : public NetworkProcessTest {
     for (const std::string& text : MenuLevel->StatisticsTexts) {
       values += text.empty() ? 0 : 1;
     }
-    return shown + " then " + std::to_string(MenuLevel->StatisticsPageIndex) + " values " + std::to_string(values);
+    return shown + " then " + std::to_string(MenuLevel->StatisticsPageIndex) + " values " +
+           std::to_string(values);
   }
 
   // The client's state of the ended game.
   static std::string ClientState() {
-    return "ended " + std::to_string(Game->GameEnded) + " " + std::to_string(Game->ClientEnded) + " client " +
-           std::to_string(Game->Client);
+    return "ended " + std::to_string(Game->GameEnded) + " " + std::to_string(Game->ClientEnded) +
+           " client " + std::to_string(Game->Client);
   }
 };
 
@@ -100,7 +104,8 @@ TEST_F(NetworkStatisticsTest, BothSidesShowEverySeatAndTheClientEndsItsGame) {
       }
       std::this_thread::sleep_for(5ms);
     }
-    if (!PumpUntil([] { return MenuLevel->CurrentPage == 14 && Engine->Level == MenuLevel; }, 30s)) {
+    if (!PumpUntil([] { return MenuLevel->CurrentPage == 14 && Engine->Level == MenuLevel; },
+                   30s)) {
       Log("no statistics, page " + std::to_string(MenuLevel->CurrentPage));
       return false;
     }
@@ -115,7 +120,8 @@ TEST_F(NetworkStatisticsTest, BothSidesShowEverySeatAndTheClientEndsItsGame) {
     Log("after the server stopped page " + std::to_string(MenuLevel->CurrentPage));
     ClickOn(MenuLevel->Statistics.Continue);
     PumpUntil([] { return false; }, 1s);
-    Log("continued page " + std::to_string(MenuLevel->CurrentPage) + " leaving " + std::to_string(Game->Leaving));
+    Log("continued page " + std::to_string(MenuLevel->CurrentPage) + " leaving " +
+        std::to_string(Game->Leaving));
     return PumpUntil([&] { return FlagSet("stop"); }, 30s);
   });
 
@@ -127,8 +133,10 @@ TEST_F(NetworkStatisticsTest, BothSidesShowEverySeatAndTheClientEndsItsGame) {
   MenuLevel->StepGameType(1);
   MenuLevel->SetSettingValue(YGGameTypeTable::SettingTime, 1);
   SetFlag("server-ready");
-  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 60s)) << AllLogs();
-  ASSERT_EQ(MenuLevel->GameTypes.LogicSettings(MenuLevel->GameType)[YGGameTypeTable::SettingTime], 1);
+  ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 60s))
+      << AllLogs();
+  ASSERT_EQ(MenuLevel->GameTypes.LogicSettings(MenuLevel->GameType)[YGGameTypeTable::SettingTime],
+            1);
   ASSERT_TRUE(MenuLevel->Multiplayer.Go->Enabled);
   ClickOn(MenuLevel->Multiplayer.Go);
   ASSERT_TRUE(UntilRunning()) << AllLogs();
@@ -137,7 +145,8 @@ TEST_F(NetworkStatisticsTest, BothSidesShowEverySeatAndTheClientEndsItsGame) {
   ASSERT_TRUE(PlayToTheEnd()) << AllLogs();
 
   // Player 1 won: no score, the lowest player number.
-  ASSERT_TRUE(PumpUntil([] { return MenuLevel->CurrentPage == 13 && Engine->Level == MenuLevel; }, 30s))
+  ASSERT_TRUE(
+      PumpUntil([] { return MenuLevel->CurrentPage == 13 && Engine->Level == MenuLevel; }, 30s))
       << AllLogs() << "page " << MenuLevel->CurrentPage;
   EXPECT_TRUE(Game->Server);
   EXPECT_FALSE(Game->GameEnded);
@@ -151,7 +160,8 @@ TEST_F(NetworkStatisticsTest, BothSidesShowEverySeatAndTheClientEndsItsGame) {
 
   // Continue: the server stops; the multiplayer start page.
   ClickOn(MenuLevel->Statistics.Continue);
-  ASSERT_TRUE(PumpUntil([] { return MenuLevel->CurrentPage == 15; }, 10s)) << MenuLevel->CurrentPage;
+  ASSERT_TRUE(PumpUntil([] { return MenuLevel->CurrentPage == 15; }, 10s))
+      << MenuLevel->CurrentPage;
   EXPECT_FALSE(Game->Server);
   EXPECT_EQ(CommsServer(), nullptr);
   EXPECT_EQ(GameLevel, nullptr);
