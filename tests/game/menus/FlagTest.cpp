@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "GraphicPixels.h"
 #include "MenuFixture.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoGraphicList.h"
@@ -16,11 +19,6 @@
 
 namespace menu_testing {
 namespace {
-
-struct GraphicDeleter {
-  void operator()(GraphicHandle graphic) const { DestroyGraphic(graphic); }
-};
-using Graphic = std::unique_ptr<std::remove_pointer_t<GraphicHandle>, GraphicDeleter>;
 
 // A picture of every column and row its own colour, with a magenta
 // top-left corner.
@@ -35,19 +33,6 @@ Graphic Emblem(int32_t side) {
     }
   }
   return emblem;
-}
-
-std::vector<uint32_t> Pixels(GraphicHandle graphic) {
-  int32_t width = 0;
-  int32_t height = 0;
-  GetGraphicSize(graphic, width, height);
-  std::vector<uint32_t> pixels;
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      pixels.push_back(GetGraphicPixel(graphic, x, y));
-    }
-  }
-  return pixels;
 }
 
 // Frame n drawn on a fresh magenta 65 x 170 graphic.
@@ -89,6 +74,43 @@ TEST_F(FlagTest, TwentyFourFramesMakeOneWaveThatLoops) {
   EXPECT_EQ(Frame(24, emblem.get()), Frame(0, emblem.get()));
   EXPECT_EQ(Frame(-1, emblem.get()), Frame(23, emblem.get()));
   EXPECT_NE(Frame(12, emblem.get()), Frame(0, emblem.get()));
+}
+
+// The swing of the cloth's last column (the picture's column 0, drawn last,
+// at x 1) in frame n, read from its shade: a grey picture's pixel shows
+// 100 + 5 a step of the wave, the row it lands on 100 shifted by the wave.
+int32_t Swing(int32_t frame) {
+  const Graphic grey(CreateGraphic(98, 98, Rgb(100, 100, 100)));
+  Graphic target(CreateGraphic(YGFlag::kFrameWidth, YGFlag::kFrameHeight, Rgb(255, 0, 255)));
+  EXPECT_TRUE(YGFlag::RenderFrame(frame, target.get(), grey.get()));
+  uint32_t red = 0;
+  uint32_t green = 0;
+  uint32_t blue = 0;
+  GetRGB(GetGraphicPixel(target.get(), 1, 100), red, green, blue);
+  return (static_cast<int32_t>(red) - 100) / 5;
+}
+
+// Frame n shows the wave n twenty-fourths of a turn behind frame 0, so at a
+// column the swing over the frames is one sampled turn of a sine: it steps
+// a 24th of its turn at a time, crosses the middle twice, and half a turn
+// on (12 frames) it is the same swing the other way.
+TEST_F(FlagTest, EachFrameIsATwentyFourthOfATurnOnFromTheOneBefore) {
+  std::vector<int32_t> swings;
+  for (int32_t frame = 0; frame < YGFlag::kFrameCount; ++frame) {
+    swings.push_back(Swing(frame));
+  }
+  // The column's reach: 97 / 9 pixels, truncated.
+  EXPECT_EQ(*std::max_element(swings.begin(), swings.end()), 10);
+  int32_t crossings = 0;
+  for (int32_t frame = 0; frame < YGFlag::kFrameCount; ++frame) {
+    SCOPED_TRACE(frame);
+    const int32_t next = swings[(frame + 1) % YGFlag::kFrameCount];
+    EXPECT_EQ(swings[(frame + 12) % YGFlag::kFrameCount], -swings[frame]);
+    // A 24th of a turn moves a reach of 10.8 by at most 2.9 pixels.
+    EXPECT_LE(std::abs(next - swings[frame]), 3);
+    crossings += (swings[frame] < 0) != (next < 0) ? 1 : 0;
+  }
+  EXPECT_EQ(crossings, 2);
 }
 
 TEST_F(FlagTest, ClothShowsThePictureLeaningBackWithTheSeamInBrown) {

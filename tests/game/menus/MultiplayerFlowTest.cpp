@@ -1,204 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <signal.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "MultiplayerPagesFixture.h"
+#include "NetworkProcessFixture.h"
 #include "framework/LumoCell.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
-#include "game/menus/YGFileListCell.h"
-#include "game/menus/YGFileListPage.h"
 #include "game/menus/YGMenuIPEdit.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuPlayerName.h"
 #include "game/menus/YGServerListCell.h"
 #include "game/menus/YGServerListPage.h"
-#include "network/NetworkLibrary.h"
-#include "platform/MessageQueue.h"
-#include "runtime/FileNames.h"
-#include "runtime/Folders.h"
-#include "runtime/RTSWindowProc.h"
-#include "tools/LevelArchiveWriter.h"
 
 namespace menu_testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A file of the start-up folder, by its game name.
-std::string ProgramFile(const std::string& name) {
-  char path[kMaxPathSize] = "";
-  EXPECT_TRUE(GetFolderName(FolderProgram, path));
-  return std::string(path) + name;
-}
-
 // A served game and a client of it, each a whole program in a process of its
-// own: the server's is the test's, the client's is forked before the test
-// starts its own, into a folder of its own. They meet on loopback ports of
-// these tests' own and talk to each other through files of the test's
-// folder: the client's log, and flags the processes set.
-class MultiplayerFlowTest : public MultiplayerPagesTest {
+// own.
+class MultiplayerFlowTest : public NetworkProcessTest {
  protected:
-  bool StartsInSetUp() const override { return false; }
-  // Each test's own discovery ports (19 from the base): tests that run at
-  // once must not find each other's servers.
-  virtual const char* PortBase() const { return "26913"; }
-
-  void SetUp() override {
-    setenv("YOB_NET_PORT_BASE", PortBase(), 1);
-    setenv("YOB_NET_BROADCAST", "127.255.255.255", 1);
-    shared_ = std::filesystem::current_path();
-    MultiplayerPagesTest::SetUp();
-  }
-
-  void TearDown() override {
-    SetFlag("stop");
-    for (pid_t child : children_) {
-      Reap(child, 10s);
-    }
-    if (Game != nullptr) {
-      Game->StopNetworkGame();
-    }
-    MultiplayerPagesTest::TearDown();
-    WSA_Cleanup();
-    unsetenv("YOB_NET_PORT_BASE");
-    unsetenv("YOB_NET_BROADCAST");
-  }
-
-  // The menus of this process started as a player of that name, with the
-  // network.
-  void StartPlayer(const char* name) {
-    StartPages();
-    WSA_Startup();
-    CopyField(MenuLevel->PlayerName, sizeof MenuLevel->PlayerName, name);
-  }
-
-  // The client's program in a forked process; it exits with 0 when the body
-  // answers true and no expectation failed.
-  pid_t SpawnClient(const std::function<bool()>& body) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child != 0) {
-      children_.push_back(child);
-      return child;
-    }
-    std::filesystem::create_directories("client");
-    if (chdir("client") != 0) {
-      std::_Exit(3);
-    }
-    setenv("YOB_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
-    StartPlayer("CLIENT");
-    const bool passed = !HasFatalFailure() && body();
-    if (Game != nullptr) {
-      Game->StopNetworkGame();
-    }
-    std::fflush(nullptr);
-    std::_Exit(passed && !HasFailure() ? 0 : 1);
-  }
-
-  static int Reap(pid_t child, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string Shared(const std::string& name) const { return (shared_ / name).string(); }
-  void SetFlag(const std::string& name) const { std::ofstream(Shared(name)) << "1\n"; }
-  bool FlagSet(const std::string& name) const { return std::filesystem::exists(Shared(name)); }
-  void Log(const std::string& line) const {
-    std::ofstream(Shared("client.log"), std::ios::app) << line << "\n";
-  }
-  std::string ClientLog() const {
-    std::ifstream in(Shared("client.log"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  bool ClientLogs(const std::string& line, std::chrono::milliseconds limit = 30s) {
-    return PumpUntil([&] { return ClientLog().find(line + "\n") != std::string::npos; }, limit);
-  }
-
-  // Socket events and game frames, with a little real time for the other
-  // process, until the condition holds.
-  bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        return false;
-      }
-      platform::Message message;
-      while (platform::GameQueue().Take(message)) {
-        DispatchRTSMessage(message);
-      }
-      Pulse();
-      std::this_thread::sleep_for(2ms);
-    }
-    return true;
-  }
-
-  // The multiplayer level of the folder "mplevel", from the level writer.
-  void WriteNetworkLevel() {
-    tLevelArchive level = DefaultLevel();
-    level.Title = "Title";
-    level.Description = "Network town";
-    CreateFolder(ProgramFile("mplevel").c_str());
-    ASSERT_TRUE(WriteLevelArchive(ProgramFile("mplevel\\mplevel0.lmp").c_str(), level));
-  }
-
-  // From the multiplayer start to the lobby of the listed level.
-  void ServeFirstLevel() {
-    WriteNetworkLevel();
-    MenuLevel->ShowPage(15);
-    ClickOn(MenuLevel->Multiplayer.Server);
-    ASSERT_EQ(MenuLevel->CurrentPage, 16);
-    YGFileListPage* level = dynamic_cast<YGFileListPage*>(MenuLevel->FileListCell->first);
-    ASSERT_NE(level, nullptr);
-    ClickOn(level);
-    ASSERT_EQ(MenuLevel->CurrentPage, 17);
-    ClickOn(MenuLevel->Multiplayer.Start);
-    ASSERT_EQ(MenuLevel->CurrentPage, 18);
-    ASSERT_TRUE(Game->Server);
-  }
-
-  // The client's search until the list shows a server (a scan that found
-  // none is run again).
-  bool ScanUntilListed() {
-    for (int32_t scan = 0; scan < 4; ++scan) {
-      if (PumpUntil([&] { return !Rows().empty(); }, 5s)) {
-        return true;
-      }
-      ClickOn(MenuLevel->Multiplayer.Scan);
-    }
-    return false;
-  }
-
-  std::filesystem::path shared_;
-  std::vector<pid_t> children_;
+  const char* PortBase() const override { return "26913"; }
 };
 
 TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
-  SpawnClient([this] {
+  Spawn("client", [this] {
     if (!PumpUntil([&] { return FlagSet("server-ready"); }, 30s)) {
       return false;
     }
@@ -234,16 +63,17 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
   });
 
   StartPlayer("HOST");
+  WriteNetworkLevel(DefaultLevel());
   ServeFirstLevel();
   EXPECT_EQ(std::string(GameServerName()), "1~NETWORK TOWN~0~1");
   SetFlag("server-ready");
 
   ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s))
-      << ClientLog();
+      << LogOf("client");
   EXPECT_EQ(MenuLevel->Multiplayer.Slots[1]->Text, "CLIENT");
   EXPECT_EQ(std::string(GameServerName()), "1~NETWORK TOWN~0~2");
-  ASSERT_TRUE(ClientLogs("lobby HOST 0")) << ClientLog();
-  const std::string log = ClientLog();
+  ASSERT_TRUE(Logs("client", "lobby HOST 0")) << LogOf("client");
+  const std::string log = LogOf("client");
   const size_t row = log.find("row ");
   ASSERT_NE(row, std::string::npos) << log;
   const std::string shown = log.substr(row, log.find('\n', row) - row);
@@ -254,9 +84,9 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
   EXPECT_EQ(shown.find(']', time) - time, 3u) << shown;
 
   SetFlag("leave");
-  ASSERT_TRUE(PumpUntil([] { return MenuLevel->SlotNames[1][0] == '\0'; })) << ClientLog();
+  ASSERT_TRUE(PumpUntil([] { return MenuLevel->SlotNames[1][0] == '\0'; })) << LogOf("client");
   EXPECT_EQ(std::string(GameServerName()), "1~NETWORK TOWN~0~1");
-  EXPECT_TRUE(ClientLogs("left 19")) << ClientLog();
+  EXPECT_TRUE(Logs("client", "left 19")) << LogOf("client");
 
   ASSERT_TRUE(MenuLevel->Multiplayer.Go->Enabled);
   ClickOn(MenuLevel->Multiplayer.Go);
@@ -264,11 +94,7 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
   EXPECT_EQ(MenuLevel->CurrentPage, 6);
   EXPECT_NE(std::string(Game->LevelFile).find("mplevel0.lmp"), std::string::npos);
 
-  SetFlag("stop");
-  for (pid_t child : children_) {
-    EXPECT_EQ(Reap(child, 20s), 0) << ClientLog();
-  }
-  children_.clear();
+  StopChildren(20s);
 }
 
 // Shown: the label's animation is not prevented (the test's labels have no
@@ -283,7 +109,7 @@ class MultiplayerEndingsTest : public MultiplayerFlowTest {
 };
 
 TEST_F(MultiplayerEndingsTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirOwnMessage) {
-  SpawnClient([this] {
+  Spawn("client", [this] {
     if (!PumpUntil([&] { return FlagSet("server-ready"); }, 30s)) {
       return false;
     }
@@ -357,34 +183,31 @@ TEST_F(MultiplayerEndingsTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirO
   });
 
   StartPlayer("HOST");
+  WriteNetworkLevel(DefaultLevel());
   ServeFirstLevel();
   SetFlag("server-ready");
   ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s))
-      << ClientLog();
-  EXPECT_TRUE(ClientLogs("typed mnmbtnotavial 127.0.0.1 0")) << ClientLog();
-  EXPECT_TRUE(ClientLogs("answered HOST 1")) << ClientLog();
-  EXPECT_TRUE(ClientLogs("lobby 21")) << ClientLog();
+      << LogOf("client");
+  EXPECT_TRUE(Logs("client", "typed mnmbtnotavial 127.0.0.1 0")) << LogOf("client");
+  EXPECT_TRUE(Logs("client", "answered HOST 1")) << LogOf("client");
+  EXPECT_TRUE(Logs("client", "lobby 21")) << LogOf("client");
 
   ClickOn(MenuLevel->Multiplayer.Slots[1]);
   ASSERT_TRUE(MenuLevel->Multiplayer.Kick->Enabled);
   ClickOn(MenuLevel->Multiplayer.Kick);
   EXPECT_EQ(MenuLevel->SlotNames[1][0], '\0');
-  ASSERT_TRUE(ClientLogs("ended kick 1 gone 0")) << ClientLog();
+  ASSERT_TRUE(Logs("client", "ended kick 1 gone 0")) << LogOf("client");
 
   ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 40s))
-      << ClientLog();
-  ASSERT_TRUE(ClientLogs("lobby again 21")) << ClientLog();
+      << LogOf("client");
+  ASSERT_TRUE(Logs("client", "lobby again 21")) << LogOf("client");
   ClickOn(MenuLevel->Multiplayer.Cancel);
   EXPECT_EQ(MenuLevel->CurrentPage, 16);
   EXPECT_FALSE(Game->Server);
-  ASSERT_TRUE(ClientLogs("ended kick 0 gone 1")) << ClientLog();
-  EXPECT_TRUE(ClientLogs("back 19 1")) << ClientLog();
+  ASSERT_TRUE(Logs("client", "ended kick 0 gone 1")) << LogOf("client");
+  EXPECT_TRUE(Logs("client", "back 19 1")) << LogOf("client");
 
-  SetFlag("stop");
-  for (pid_t child : children_) {
-    EXPECT_EQ(Reap(child, 20s), 0) << ClientLog();
-  }
-  children_.clear();
+  StopChildren(20s);
 }
 
 }  // namespace

@@ -12,24 +12,17 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "MultiplayerPagesFixture.h"
+#include "NetworkProcessFixture.h"
 #include "base/LumoMemoryStream.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
@@ -48,8 +41,6 @@
 #include "game/YGViewPort.h"
 #include "game/interface/YGChatbox.h"
 #include "game/interface/YGExtensionPanel.h"
-#include "game/menus/YGFileListCell.h"
-#include "game/menus/YGFileListPage.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuPlayerName.h"
@@ -60,10 +51,8 @@
 #include "network/HostData.h"
 #include "network/NetworkLibrary.h"
 #include "network/ServerData.h"
-#include "platform/MessageQueue.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
-#include "runtime/RTSWindowProc.h"
 #include "support/DebugLogReader.h"
 #include "support/FramePictures.h"
 #include "tools/LevelArchiveWriter.h"
@@ -91,13 +80,6 @@ constexpr int32_t kSlotBot = 2;
 constexpr int32_t kEnterKey = 13;
 constexpr const char* kUnitKinds[] = {"UnitSupporter", "UnitLeader", "UnitRat",    "UnitRaver",
                                      "UnitBiker",     "UnitRozav",  "UnitYobbozer"};
-
-// A file of the start-up folder, by its game name.
-std::string ProgramFile(const std::string& name) {
-  char path[kMaxPathSize] = "";
-  EXPECT_TRUE(GetFolderName(FolderProgram, path));
-  return std::string(path) + name;
-}
 
 // 64-bit FNV-1a of the bytes the logic saves.
 uint64_t LogicHash() {
@@ -128,144 +110,19 @@ std::map<uint32_t, std::string> ReadHashes(const std::string& path) {
   return hashes;
 }
 
-class NetworkGamePlayTest : public MultiplayerPagesTest {
+class NetworkGamePlayTest : public NetworkProcessTest {
  protected:
-  bool StartsInSetUp() const override { return false; }
+  const char* PortBase() const override { return "27213"; }
 
-  void SetUp() override {
-    setenv("YOB_NET_PORT_BASE", "27213", 1);
-    setenv("YOB_NET_BROADCAST", "127.255.255.255", 1);
-    shared_ = std::filesystem::current_path();
-    MultiplayerPagesTest::SetUp();
-  }
-
-  void TearDown() override {
-    SetFlag("stop");
-    for (pid_t child : children_) {
-      Reap(child, 10s);
-    }
-    if (Game != nullptr) {
-      Game->StopNetworkGame();
-    }
-    MultiplayerPagesTest::TearDown();
-    WSA_Cleanup();
-    unsetenv("YOB_NET_PORT_BASE");
-    unsetenv("YOB_NET_BROADCAST");
-  }
-
-  void StartPlayer(const char* name) {
-    StartPages();
-    WSA_Startup();
-    CopyField(MenuLevel->PlayerName, sizeof MenuLevel->PlayerName, name);
-  }
-
-  // A program of its own in a forked process and folder, as that player;
-  // it exits with 0 when the body answers true and no expectation failed.
-  // With a start flag it starts its program only once the flag is set (and
-  // not at all when "stop" comes first): a process forked from one whose
-  // program runs would inherit that program's state and threads.
-  pid_t Spawn(const char* name, const std::function<bool()>& body, const std::string& startFlag = "") {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child != 0) {
-      children_.push_back(child);
-      return child;
-    }
-    std::filesystem::create_directories(name);
-    if (chdir(name) != 0) {
-      std::_Exit(3);
-    }
-    setenv("YOB_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
-    side_ = name;
-    while (!startFlag.empty() && !FlagSet(startFlag)) {
-      if (FlagSet("stop")) {
-        std::_Exit(0);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    std::string playerName = name;
-    for (char& letter : playerName) {
-      letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    }
-    StartPlayer(playerName.c_str());
-    const bool passed = !HasFatalFailure() && body();
-    if (!passed || HasFailure()) {
-      Log("failed");
-    }
-    if (Game != nullptr) {
-      Game->StopNetworkGame();
-    }
-    std::fflush(nullptr);
-    std::_Exit(passed && !HasFailure() ? 0 : 1);
-  }
-
-  static int Reap(pid_t child, std::chrono::milliseconds limit, bool* killed = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    if (killed != nullptr) {
-      *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string Shared(const std::string& name) const { return (shared_ / name).string(); }
-  void SetFlag(const std::string& name) const { std::ofstream(Shared(name)) << "1\n"; }
-  bool FlagSet(const std::string& name) const { return std::filesystem::exists(Shared(name)); }
-  // Lines of the side's own log, which the test reads.
-  void Log(const std::string& line) const {
-    std::ofstream(Shared(side_ + ".log"), std::ios::app) << line << "\n";
-  }
-  std::string ReadShared(const std::string& name) const {
-    std::ifstream in(Shared(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string LogOf(const std::string& side) const {
-    std::ifstream in(Shared(side + ".log"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  bool Logs(const std::string& side, const std::string& line, std::chrono::milliseconds limit = 60s) {
-    return PumpUntil([&] { return LogOf(side).find(line + "\n") != std::string::npos; }, limit);
-  }
   // A picture of the presented frame at a named step of a side, kept in
   // the build tree.
   void Picture(const std::string& step) const {
     EXPECT_TRUE(testing_support::SavePresentedFrame(NETWORK_GAME_PICTURES, side_ + "-" + step)) << step;
   }
 
-  // Socket events and passes of the engine, with a little real time for the
-  // other processes, until the condition holds.
-  bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        return false;
-      }
-      Step();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
-
-  // One pass: the queued socket events, then the engine's pass; each new
-  // frame of the logic has its state's hash written.
-  void Step() {
-    platform::Message message;
-    while (platform::GameQueue().Take(message)) {
-      DispatchRTSMessage(message);
-    }
-    Pulse();
+  // One pass; each new frame of the logic has its state's hash written.
+  void Step() override {
+    NetworkProcessTest::Step();
     if (!playing_) {
       return;
     }
@@ -284,9 +141,9 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
     }
   }
 
-  // The multiplayer level of the folder "mplevel", from the level writer:
-  // players 1 and 2 with a supporter each.
-  static void WriteNetworkLevel() {
+  // The multiplayer level, players 1 and 2 with a supporter each, and the
+  // looks of their units.
+  static void WritePlayedLevel() {
     WriteUnitLooks();
     // The chat box's fonts: the own lines' and the others'.
     char glyph[16];
@@ -302,14 +159,11 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
       ASSERT_NE(set->Things->FindOrCreate(kind), nullptr);
     }
     level.ResourceSet = set.get();
-    level.Title = "Title";
-    level.Description = "Network town";
     // Seat 3 of the lobby plays logic player 4 (3 is the police's): its
     // crew starts where the level's group 4 says.
     level.Players.push_back({"Police", 0, 0, 7, ""});
     level.Players.push_back({"Bot", 600, 600, 1000, ""});
-    CreateFolder(ProgramFile("mplevel").c_str());
-    ASSERT_TRUE(WriteLevelArchive(ProgramFile("mplevel\\mplevel0.lmp").c_str(), level));
+    WriteNetworkLevel(level);
   }
 
   // "resource.lmp" with a look for every unit of the level and of the
@@ -341,43 +195,6 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
       ASSERT_TRUE(writer.AddPicture(pictureName.c_str(), tPicture::Filled(kLookSize, kLookSize, Rgb(220, 40, 40))));
     }
     ASSERT_TRUE(writer.Close());
-  }
-
-  // The client's search until the list shows a server (a scan that found
-  // none is run again).
-  bool ScanUntilListed() {
-    for (int32_t scan = 0; scan < 4; ++scan) {
-      if (PumpUntil([&] { return !Rows().empty(); }, 5s)) {
-        return true;
-      }
-      ClickOn(MenuLevel->Multiplayer.Scan);
-    }
-    return false;
-  }
-
-  // From the multiplayer start through the server list into the host's
-  // lobby, as a player clicks; false (logged) where it stops.
-  bool JoinThroughTheList() {
-    MenuLevel->ShowPage(15);
-    ClickOn(MenuLevel->Multiplayer.Client);
-    if (MenuLevel->CurrentPage != 19 || !ScanUntilListed()) {
-      Log("no server listed");
-      return false;
-    }
-    Picture("1-server-list");
-    ClickOn(Rows().front());
-    if (MenuLevel->CurrentPage != 20 || !MenuLevel->Multiplayer.Connect->Enabled) {
-      Log("no connect on page " + std::to_string(MenuLevel->CurrentPage));
-      return false;
-    }
-    ClickOn(MenuLevel->Multiplayer.Connect);
-    return true;
-  }
-
-  // Pulses until the game level runs; false after the bound.
-  bool UntilRunning() {
-    return PumpUntil([] { return GameLevel != nullptr && Engine->Level == GameLevel && GameLevel->Count > 0; },
-                     60s);
   }
 
   // Selects the unit with a box dragged around its cell and sends it
@@ -456,9 +273,6 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
     return true;
   }
 
-  std::filesystem::path shared_;
-  std::vector<pid_t> children_;
-  std::string side_ = "host";
   bool playing_ = false;
   uint32_t lastFrame_ = 0;
   std::set<std::string> chatLines_;
@@ -467,8 +281,9 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
 TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheClientDies) {
   const pid_t client = Spawn("client", [this] {
     // Each program plays the level from its own folder.
-    WriteNetworkLevel();
-    if (!PumpUntil([&] { return FlagSet("server-ready"); }, 60s) || !JoinThroughTheList()) {
+    WritePlayedLevel();
+    if (!PumpUntil([&] { return FlagSet("server-ready"); }, 60s) ||
+        !JoinThroughTheList([this] { Picture("1-server-list"); })) {
       return false;
     }
     if (!PumpUntil([&] { return MenuLevel->CurrentPage == 21 && std::string(MenuLevel->SlotNames[0]) == "HOST"; })) {
@@ -539,17 +354,8 @@ TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheCl
       "late-go");
 
   StartPlayer("HOST");
-  WriteNetworkLevel();
-  MenuLevel->ShowPage(15);
-  ClickOn(MenuLevel->Multiplayer.Server);
-  ASSERT_EQ(MenuLevel->CurrentPage, 16);
-  auto* level = dynamic_cast<YGFileListPage*>(MenuLevel->FileListCell->first);
-  ASSERT_NE(level, nullptr);
-  ClickOn(level);
-  ASSERT_EQ(MenuLevel->CurrentPage, 17);
-  ClickOn(MenuLevel->Multiplayer.Start);
-  ASSERT_EQ(MenuLevel->CurrentPage, 18);
-  ASSERT_TRUE(Game->Server);
+  WritePlayedLevel();
+  ServeFirstLevel();
   SetFlag("server-ready");
 
   ASSERT_TRUE(PumpUntil([] { return std::string(MenuLevel->SlotNames[1]) == "CLIENT"; }, 60s)) << LogOf("client");
@@ -596,11 +402,7 @@ TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheCl
   EXPECT_EQ(MenuLevel->SlotNames[1][0], '\0');
   Picture("7-frame-2000");
 
-  SetFlag("stop");
-  for (pid_t child : children_) {
-    EXPECT_EQ(Reap(child, 30s), 0) << LogOf("late");
-  }
-  children_.clear();
+  StopChildren(30s);
 
   const std::map<uint32_t, std::string> host = ReadHashes(Shared("host.hashes"));
   const std::map<uint32_t, std::string> joined = ReadHashes(Shared("client.hashes"));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "MenuFixture.h"
 #include "base/LumoMemoryStream.h"
@@ -250,6 +251,40 @@ TEST_F(OptionsPageTest, SlidersStepDragAndStopAtTheirEnds) {
   EXPECT_EQ(GetMasterVolume(), Current().MasterVol - 100);
   ClickApart(KnobScreenLeft(1) - 5, kSliderTops[1] + 4);
   EXPECT_EQ(GetCDAudioVolume(), Current().MusicVol - 100);
+}
+
+TEST_F(OptionsPageTest, ADirectSetOfASwitchOrASliderReportsNothing) {
+  WriteProfile(40, 70, false, 0);
+  ASSERT_TRUE(StartMenus(800, 0));
+  OpenOptions();
+  // All a report would change: the page's states, the profile and the
+  // faders.
+  const auto settings = [] {
+    std::vector<int32_t> all(MenuLevel->OptionSwitches, MenuLevel->OptionSwitches + YGMenuLevel::kSwitchCount);
+    all.insert(all.end(), MenuLevel->SliderValues, MenuLevel->SliderValues + YGMenuLevel::kSliderCount);
+    const YGProfileData& profile = Current();
+    all.insert(all.end(), {profile.MasterVol, profile.MusicVol, profile.EffectsVol, profile.GameSpeed,
+                           profile.ScrollSpeed, profile.Shadows, profile.Gore, profile.Connection,
+                           GetMasterVolume(), GetCDAudioVolume()});
+    return all;
+  };
+  const std::vector<int32_t> before = settings();
+  for (int32_t index = 0; index < YGMenuLevel::kSwitchCount; ++index) {
+    SCOPED_TRACE(index);
+    YGOptionsCB& box = *MenuLevel->Switches[index];
+    const bool ticked = box.Ticked;
+    box.SetTicked(!ticked);
+    EXPECT_EQ(box.Ticked, !ticked);
+    EXPECT_EQ(box.Mark->Animating, !ticked);
+    EXPECT_EQ(settings(), before);
+    box.SetTicked(ticked);
+  }
+  for (int32_t index = 0; index < YGMenuLevel::kSliderCount; ++index) {
+    SCOPED_TRACE(index);
+    Slider(index).SetPercent(20);
+    EXPECT_EQ(Slider(index).KnobOffset, 34);
+    EXPECT_EQ(settings(), before);
+  }
 }
 
 }  // namespace

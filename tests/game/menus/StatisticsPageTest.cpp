@@ -2,14 +2,19 @@
 
 #include <string>
 
+#include "GraphicPixels.h"
 #include "StatisticsFixture.h"
 #include "framework/LumoCommandList.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoMovieNode.h"
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "game/YGEventListener.h"
 #include "game/YGGame.h"
 #include "game/interface/YGMovieSprite.h"
+#include "game/interface/YGPubMarkers.h"
 #include "game/menus/YGFlag.h"
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSound.h"
@@ -94,6 +99,28 @@ TEST_F(StatisticsPageTest, ALostLevelPlaysTheDefeatAndRestartKeepsTheSeason) {
   EXPECT_TRUE(MenuLevel->Statistics.Restart->Animating);
   EXPECT_FALSE(Shown(MenuLevel->Statistics.Title));
   EXPECT_FALSE(MenuLevel->MenuSound->Animating);
+
+  // The flags wave the emblems the pub markers hold: the player's own
+  // picture and the opponent's logo ("botlogo1"), each in 24 frames; the
+  // police and the seats nobody plays have none, and their flags no frames.
+  YGPubMarkers* markers = PubMarkers();
+  ASSERT_NE(markers, nullptr);
+  ASSERT_NE(markers->Emblem(1), nullptr);
+  ASSERT_NE(markers->Emblem(2), nullptr);
+  for (int32_t player = 0; player < YGMenuLevel::kFlagCount; ++player) {
+    SCOPED_TRACE(player);
+    const YGFlag* flag = MenuLevel->Statistics.Flags[player];
+    ASSERT_NE(flag->SequenceList, nullptr);
+    EXPECT_EQ(flag->Source, markers->Emblem(player));
+    EXPECT_EQ(flag->SequenceList->Count, player == 1 || player == 2 ? YGFlag::kFrameCount : 0);
+  }
+  // The opponent's first frame is its logo's cloth.
+  Graphic cloth(CreateGraphic(YGFlag::kFrameWidth, YGFlag::kFrameHeight, Rgb(255, 0, 255)));
+  ASSERT_TRUE(YGFlag::RenderFrame(0, cloth.get(), markers->Emblem(2)->Graphic()));
+  EXPECT_EQ(Pixels(static_cast<LumoSequenceNode*>(MenuLevel->Statistics.Flags[2]->SequenceList->first)
+                         ->Graphic()
+                         ->Graphic()),
+            Pixels(cloth.get()));
 
   // "mndefeat" once, then its loop for ever.
   SoundHandle jingle = MenuLevel->ResultSounds[0];
@@ -196,6 +223,10 @@ TEST_F(StatisticsPageTest, WinningTheLastLevelPlaysTheClosingChainAndEndsOnTheMa
   ASSERT_TRUE(Press(kContinueX, kContinueY, [&] { return movie->Kind == YGMovieSprite::KindClosing; }));
   ASSERT_NE(movie->Movie, nullptr);
   EXPECT_NE(std::string(movie->Movie->Name).find("outtro.avi"), std::string::npos);
+  // The second sprite plays the titles over it.
+  YGMovieSprite* titles = MenuLevel->MovieSprites[1];
+  ASSERT_NE(titles->Movie, nullptr);
+  EXPECT_NE(std::string(titles->Movie->Name).find("outtrotit.avi"), std::string::npos);
   // The ended game goes with the statistics; the season stays at its end.
   EXPECT_EQ(GameLevel, nullptr);
   EXPECT_EQ(MenuLevel->Statistics.Screen, nullptr);
@@ -203,6 +234,8 @@ TEST_F(StatisticsPageTest, WinningTheLastLevelPlaysTheClosingChainAndEndsOnTheMa
   ASSERT_TRUE(PulseUntil([&] { return movie->Kind == YGMovieSprite::KindCredits; }));
   ASSERT_NE(movie->Movie, nullptr);
   EXPECT_NE(std::string(movie->Movie->Name).find("Credits.avi"), std::string::npos);
+  ASSERT_NE(titles->Movie, nullptr);
+  EXPECT_NE(std::string(titles->Movie->Name).find("subtitcredits.avi"), std::string::npos);
   ASSERT_TRUE(PulseUntil([] { return MenuLevel->CurrentPage == 5; }));
   EXPECT_FALSE(MenuLevel->InGame);
   EXPECT_TRUE(MenuLevel->Headers[HeaderHome]->Animating);
