@@ -167,31 +167,49 @@ bool AddBuildingMoves(YGThingResource& resource, const Thing& thing, LumoGraphic
   return true;
 }
 
-// Street furniture: one standing move of one frame a body part, with a
-// see-through variant for the highlight.
+// A piece of street furniture trashed: its picture crossed by dark cracks.
+Picture Trashed(const Picture& standing) {
+  constexpr uint32_t kCrack = 0x303030;
+  Picture trashed = standing;
+  for (int32_t y = 0; y < trashed.Height(); ++y) {
+    for (int32_t x = 0; x < trashed.Width(); ++x) {
+      if (trashed.At(x, y) != Picture::kKey && (x + y) % 6 < 2) {
+        trashed.Set(x, y, kCrack);
+      }
+    }
+  }
+  return trashed;
+}
+
+// Street furniture: a standing move and a trashed one (the logic's move 1,
+// which an attack ends in), of one frame a body part, with a see-through
+// variant for the highlight.
 bool AddSceneryMoves(YGThingResource& resource, const Thing& thing, LumoGraphicList& graphics) {
   const auto kind = static_cast<figures::SceneryKind>(thing.variant);
-  auto* move = new YGResourceMove(0, thing.parts, 2, -2, false);
-  if (!resource.AddMove(move)) {
-    DestroyObject(move);
-    return false;
-  }
-  for (int32_t part = 0; part < thing.parts; ++part) {
-    const Picture picture = figures::DrawSceneryPart(kind, part);
-    LumoGraphicNode* graphic = AddGraphic(graphics, Formatted("fs%d%d", thing.variant, part), picture,
-                                          picture.Width() / 2, picture.Height() - 4);
-    std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
-    list->SetFramesPerPulse(24);
-    auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
-    if (frame == nullptr) {
+  for (const int32_t moveId : {0, 1}) {
+    auto* move = new YGResourceMove(static_cast<uint16_t>(moveId), thing.parts, 2, -2, false);
+    if (!resource.AddMove(move)) {
+      DestroyObject(move);
       return false;
     }
-    frame->SetGraphic(graphic);
-    list->Append(frame);
-    if (!resource.SetSequence(0, part, 0, list.get())) {
-      return false;
+    for (int32_t part = 0; part < thing.parts; ++part) {
+      const Picture standing = figures::DrawSceneryPart(kind, part);
+      const Picture picture = moveId == 0 ? standing : Trashed(standing);
+      const std::string name = Formatted("fs%d%d", thing.variant, part) + (moveId == 0 ? "" : "t");
+      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() - 4);
+      std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
+      list->SetFramesPerPulse(24);
+      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+      if (frame == nullptr) {
+        return false;
+      }
+      frame->SetGraphic(graphic);
+      list->Append(frame);
+      if (!resource.SetSequence(moveId, part, 0, list.get())) {
+        return false;
+      }
+      list.release();
     }
-    list.release();
   }
   return true;
 }

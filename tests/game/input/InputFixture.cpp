@@ -25,6 +25,7 @@
 #include "runtime/Folders.h"
 #include "runtime/Graphics.h"
 #include "runtime/RTSWindowProc.h"
+#include "support/InjectedInput.h"
 #include "tools/ArchiveWriter.h"
 
 namespace input_testing {
@@ -237,28 +238,12 @@ void InputTest::ScreenPointOf(int32_t cellX, int32_t cellY, int32_t& x, int32_t&
   y = cellY * 10 + 5 - View->ViewPort->origin.y;
 }
 
-void InputTest::Send(const platform::Message& message) {
-  platform::testing::InjectMessage(message);
-  platform::Message taken;
-  while (platform::GameQueue().Take(taken)) {
-    DispatchRTSMessage(taken);
-  }
-}
+void InputTest::Send(const platform::Message& message) { testing_support::SendInput(message); }
 
-void InputTest::MouseTo(int32_t x, int32_t y) {
-  Send({platform::MessageKind::MouseMove, 0, x, y, 0});
-}
+void InputTest::MouseTo(int32_t x, int32_t y) { testing_support::MouseTo(x, y); }
 
-void InputTest::LeftClick(int32_t x, int32_t y, uint32_t modifiers) {
-  MouseTo(x, y);
-  Send({platform::MessageKind::LeftButtonDown, 0, x, y, platform::kButtonLeft | modifiers});
-  Send({platform::MessageKind::LeftButtonUp, 0, x, y, modifiers});
-}
+void InputTest::LeftClick(int32_t x, int32_t y, uint32_t modifiers) { testing_support::LeftClick(x, y, modifiers); }
 
-void InputTest::RightClick(int32_t x, int32_t y, uint32_t modifiers) {
-  MouseTo(x, y);
-  Send({platform::MessageKind::RightButtonDown, 0, x, y, platform::kButtonRight | modifiers});
-  Send({platform::MessageKind::RightButtonUp, 0, x, y, modifiers});
-}
+void InputTest::RightClick(int32_t x, int32_t y, uint32_t modifiers) { testing_support::RightClick(x, y, modifiers); }
 
 }  // namespace input_testing

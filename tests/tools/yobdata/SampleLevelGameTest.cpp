@@ -18,6 +18,7 @@
 
 #include "FrameworkFixture.h"
 #include "SampleData.h"
+#include "SampleGameFixture.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
@@ -64,8 +65,6 @@ namespace {
 using levels::SampleLevel;
 using levels::SampleLevels;
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
 // Control held with a letter: the cheat box collects it.
 constexpr uint32_t kControl = 8;
 // Frames of the drawn game, and of the logic with the computer players.
@@ -109,18 +108,6 @@ std::vector<std::string> TroubleLines(const std::string& log) {
   return found;
 }
 
-void WriteConfiguration(const char* fileName, const std::map<std::string, std::string>& settings) {
-  std::map<std::string, std::string> sections;
-  for (const auto& [key, value] : settings) {
-    const size_t slash = key.find('/');
-    sections[key.substr(0, slash)] += key.substr(slash + 1) + "=" + value + "\n";
-  }
-  std::ofstream file(fileName, std::ios::binary);
-  for (const auto& [section, entries] : sections) {
-    file << "[" << section << "]\n" << entries;
-  }
-}
-
 // Hears the end of the game.
 class GameOverListener : public YLEventListener {
  public:
@@ -132,81 +119,10 @@ class GameOverListener : public YLEventListener {
   std::vector<End> ends;
 };
 
-// The game program started on the sample data: the data folder is the
-// shared folder the level archives and "resource.lmp" are read from, its
-// global archive is current and its "cd" folder is the disc.
-class SampleGame : public framework_testing::FrameworkTest {
+// The sample game with the helpers of these tests: the cheat box typed
+// into, the end of the game awaited and heard.
+class SampleGame : public yobdata_testing::SampleGame {
  protected:
-  // The index of the level played among the sample levels.
-  virtual size_t LevelIndex() const = 0;
-
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    data = yobdata_testing::FirstRun();
-    ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
-    Profile()["Source/Shared"] = platform::GameFileName(data.string());
-    Profile()["Source/Compound"] = "Shared";
-    Profile()["Source/CDFolder"] = (data / manifest::kCdFolder).string();
-    Profile()["Source/Audio"] = "CD";
-    WriteConfiguration(kStartRecord.configurationName, Profile());
-    ASSERT_EQ(InitializeRTS(&kStartRecord, ConstructGame, DestructGame), RTSSuccess);
-    ASSERT_NE(Game, nullptr);
-    ASSERT_TRUE(Pulse());
-    platform::testing::InjectMessage({platform::MessageKind::Activate, 1});
-    // The pointer rests mid-screen, away from the scroll strips.
-    platform::testing::InjectMessage({platform::MessageKind::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2, 0});
-    platform::Message taken;
-    while (platform::GameQueue().Take(taken)) {
-      DispatchRTSMessage(taken);
-    }
-    RTS().surfacesValid = true;
-    global = OpenCompound(platform::GameFileName((data / manifest::kGlobalArchive).string()).c_str(), false);
-    ASSERT_NE(global, nullptr);
-    SetCompound(global);
-  }
-
-  void TearDown() override {
-      LogicStop();
-    CommsDestroy();
-    if (GetCompound() == global) {
-      SetCompound(nullptr);
-    }
-    if (global != nullptr) {
-      CloseCompound(global);
-      global = nullptr;
-    }
-    FrameworkTest::TearDown();
-  }
-
-  const SampleLevel& Level() const { return SampleLevels()[LevelIndex()]; }
-
-  // Starts a single-player game of the level as the menus start one and
-  // pulses until its game level runs.
-  bool PlayLevel() {
-    // The menus name a level by its path without ".lmp".
-    const std::filesystem::path file = data / Level().description.file.substr(0, Level().description.file.size() - 4);
-    Game->StartSinglePlayer();
-    std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", Level().description.name.c_str());
-    std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", platform::GameFileName(file.string()).c_str());
-    Game->SavedGame[0] = '\0';
-    Game->StartGame();
-    for (int32_t pulse = 0; pulse < 30; ++pulse) {
-      if (GameLevel != nullptr && Engine->Level == GameLevel && GameLevel->Count > 0) {
-        return true;
-      }
-      Pulse();
-    }
-    return false;
-  }
-
-  static YGGameLevel* Running() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
-  void Frames(int32_t count) {
-    for (int32_t frame = 0; frame < count; ++frame) {
-      Pulse();
-    }
-  }
-
   void Type(const std::string& word) {
     for (const char letter : word) {
       Running()->OnGameKey(std::toupper(static_cast<unsigned char>(letter)), kControl, true);
@@ -248,8 +164,6 @@ class SampleGame : public framework_testing::FrameworkTest {
     Type(YGCheat::kWords[6]);
   }
 
-  std::filesystem::path data;
-  CompoundHandle global = nullptr;
   // Outlives the logic, which the tear-down stops.
   GameOverListener heard;
 };
@@ -263,13 +177,7 @@ class SampleLevelGame : public SampleGame, public ::testing::WithParamInterface<
 class NamedLevelGame : public SampleGame {
  protected:
   virtual const char* Named() const = 0;
-  size_t LevelIndex() const override {
-    size_t index = 0;
-    while (index + 1 < SampleLevels().size() && SampleLevels()[index].description.name != Named()) {
-      ++index;
-    }
-    return index;
-  }
+  size_t LevelIndex() const override { return IndexOf(Named()); }
 };
 
 class BusLevelGame : public NamedLevelGame {

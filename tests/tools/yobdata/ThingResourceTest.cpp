@@ -73,7 +73,7 @@ std::set<int32_t> MoveIdsOf(Family family) {
       ids = {0, 15, 16, 17, 18, 19, 20};
       break;
     case Family::Scenery:
-      ids = {0};
+      ids = {0, 1};
       break;
   }
   return ids;

@@ -1,0 +1,339 @@
+// The training level of the sample data played as a player plays it: the
+// tutorial's instructions are carried out with clicks and keys on the
+// presented screen, where it shows the units and the command pop-up's icons,
+// frames are stepped while a sound is heard out or a unit walks, and the
+// next instruction's text is then what the message window shows. A picture
+// of the screen is kept at every step. Played so far: from the welcome to
+// the trashing of a lamp, which brings the looting instruction.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "SampleGameFixture.h"
+#include "framework/LumoPage.h"
+#include "game/YGAppearance.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "game/YGThing.h"
+#include "game/YGView.h"
+#include "game/YGViewPort.h"
+#include "game/interface/YGMessageWindow.h"
+#include "game/interface/YGPopupIcon.h"
+#include "game/interface/YGPopupMenu.h"
+#include "game/interface/YGTStep.h"
+#include "game/interface/YGTutorial.h"
+#include "logic/core/ThingInfo.h"
+#include "support/FramePictures.h"
+#include "support/InjectedInput.h"
+#include "support/TempFolder.h"
+#include "tools/yobdata/SampleLevels.h"
+
+namespace {
+
+using testing_support::Key;
+
+// Virtual-key codes.
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyUp = 38;
+constexpr int32_t kKeyRight = 39;
+constexpr int32_t kKeyDown = 40;
+// The attack command of the command pop-up.
+constexpr int32_t kAttack = 3;
+// The part of the screen the test clicks the map in: clear of the scroll
+// strips at the edges and of the panels at the bottom.
+constexpr int32_t kClearLeft = 40;
+constexpr int32_t kClearTop = 40;
+constexpr int32_t kClearRight = 760;
+constexpr int32_t kClearBottom = 420;
+// Bounds, in frames: a walk across the town, a sound heard out.
+constexpr int32_t kWalkBound = 600;
+constexpr int32_t kSpeechBound = 400;
+
+class TrainingLevelPlay : public yobdata_testing::SampleGame {
+ protected:
+  size_t LevelIndex() const override { return IndexOf("Level1"); }
+
+  void SetUp() override {
+    SampleGame::SetUp();
+    std::error_code error;
+    std::filesystem::remove_all(Pictures(), error);
+  }
+
+  // The pictures of the last run stay in the build tree.
+  static std::filesystem::path Pictures() { return std::filesystem::path(TRAINING_PICTURES); }
+
+  // The class of the instruction shown last ("" for none).
+  static std::string Instruction() {
+    return Tutorial != nullptr && Tutorial->LastInstruction != nullptr ? Tutorial->LastInstruction->GetClassName()
+                                                                       : "";
+  }
+
+  // The text the message window shows for the script now ("" for none).
+  static std::string Shown() {
+    if (Tutorial == nullptr || Tutorial->CurrentMessage == nullptr || MessageWindow == nullptr) {
+      return "";
+    }
+    const std::vector<LumoPage*> pages = MessageWindow->Pages();
+    if (std::find(pages.begin(), pages.end(), Tutorial->CurrentMessage) == pages.end()) {
+      return "";
+    }
+    return Tutorial->CurrentMessageText;
+  }
+
+  template <typename Test>
+  bool FramesUntil(Test&& test, int32_t limit) {
+    for (int32_t frame = 0; frame < limit; ++frame) {
+      if (test()) {
+        return true;
+      }
+      Pulse();
+    }
+    return test();
+  }
+
+  bool ReachInstruction(const std::string& name, int32_t limit) {
+    return FramesUntil([&] { return Instruction() == name; }, limit);
+  }
+
+  static YGThing* View(int32_t id) { return Running() != nullptr ? Running()->GetThing(id) : nullptr; }
+
+  // The screen point of a logic cell's centre, with the view where it is.
+  static void PointOfCell(int32_t cellX, int32_t cellY, int32_t& x, int32_t& y) {
+    x = cellX * 20 + 10 - ::View->ViewPort->origin.x;
+    y = cellY * 10 + 5 - ::View->ViewPort->origin.y;
+  }
+
+  static bool InClearPart(int32_t x, int32_t y) {
+    return x >= kClearLeft && x < kClearRight && y >= kClearTop && y < kClearBottom;
+  }
+
+  // Scrolls with the arrow keys towards the cell until it lies near the
+  // middle of the clear part of the screen, or the view meets the map's
+  // edge; false when the cell is not in the clear part then.
+  bool BringIntoView(int32_t cellX, int32_t cellY) {
+    constexpr int32_t kMiddleX = (kClearLeft + kClearRight) / 2;
+    constexpr int32_t kMiddleY = (kClearTop + kClearBottom) / 2;
+    for (int32_t frame = 0; frame < 200; ++frame) {
+      int32_t x = 0;
+      int32_t y = 0;
+      PointOfCell(cellX, cellY, x, y);
+      const bool left = x < kMiddleX - 100;
+      const bool right = x > kMiddleX + 100;
+      const bool up = y < kMiddleY - 60;
+      const bool down = y > kMiddleY + 60;
+      for (const auto& [key, held] : {std::pair{kKeyLeft, left}, std::pair{kKeyRight, right},
+                                      std::pair{kKeyUp, up}, std::pair{kKeyDown, down}}) {
+        Key(key, held);
+      }
+      if (!left && !right && !up && !down) {
+        break;
+      }
+      const auto before = ::View->ViewPort->origin;
+      Pulse();
+      if (::View->ViewPort->origin.x == before.x && ::View->ViewPort->origin.y == before.y) {
+        break;
+      }
+    }
+    for (const int32_t key : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown}) {
+      Key(key, false);
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    PointOfCell(cellX, cellY, x, y);
+    return InClearPart(x, y);
+  }
+
+  // A point where the presented frame shows the thing: an opaque pixel of
+  // its picture, as near the picture's middle as there is one on which the
+  // pointer rests on the thing.
+  bool PointOfThing(int32_t id, int32_t& x, int32_t& y) {
+    YGThing* thing = View(id);
+    if (thing == nullptr || thing->Appearance == nullptr || Running() == nullptr) {
+      return false;
+    }
+    YGAppearance* look = thing->Appearance;
+    struct Candidate {
+      int32_t distance, x, y;
+    };
+    std::vector<Candidate> candidates;
+    for (int32_t gy = 0; gy < look->ActualHeight; gy += 2) {
+      for (int32_t gx = 0; gx < look->ActualWidth; gx += 2) {
+        const int32_t cellX = look->ActualLeft + gx;
+        const int32_t cellY = look->ActualTop + gy;
+        if (look->IsTransparentAt(cellX, cellY)) {
+          continue;
+        }
+        const int32_t screenX = look->CellToScreenX(cellX);
+        const int32_t screenY = look->CellToScreenY(cellY);
+        if (!InClearPart(screenX, screenY)) {
+          continue;
+        }
+        const int32_t dx = gx - look->ActualWidth / 2;
+        const int32_t dy = gy - look->ActualHeight / 2;
+        candidates.push_back({dx * dx + dy * dy, screenX, screenY});
+      }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    // The pointer enters the picture, then moves on it: the look tests its
+    // pixels on the move.
+    for (size_t index = 0; index < candidates.size() && index < 12; ++index) {
+      const Candidate& point = candidates[index];
+      testing_support::MouseTo(point.x - 1, point.y);
+      testing_support::MouseTo(point.x, point.y);
+      if (Running()->PointedThingId != id) {
+        Pulse();
+      }
+      if (Running()->PointedThingId == id) {
+        x = point.x;
+        y = point.y;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool LeftClickOn(int32_t id, uint32_t modifiers = 0) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!PointOfThing(id, x, y)) {
+      return false;
+    }
+    testing_support::LeftClick(x, y, modifiers);
+    Pulse();
+    return true;
+  }
+
+  // Whether the screen point shows the ground: no thing's picture covers
+  // it.
+  static bool ShowsGround(int32_t x, int32_t y) {
+    for (const YGThing* thing : Running()->Things) {
+      const YGAppearance* look = thing != nullptr ? thing->Appearance : nullptr;
+      if (look == nullptr) {
+        continue;
+      }
+      const int32_t left = look->CellToScreenX(look->ActualLeft) - 4;
+      const int32_t top = look->CellToScreenY(look->ActualTop) - 4;
+      if (x >= left && x < left + look->ActualWidth + 8 && y >= top && y < top + look->ActualHeight + 8) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A free cell near the given one where the screen shows the ground,
+  // brought into view, and a right click on it (with the modifiers'
+  // buttons).
+  bool RightClickNear(int32_t cellX, int32_t cellY, uint32_t modifiers = 0) {
+    for (int32_t ring = 2; ring < 16; ++ring) {
+      for (const auto& [dx, dy] : {std::pair{0, ring}, std::pair{0, -ring}, std::pair{ring, 0}, std::pair{-ring, 0}}) {
+        if (LevelLoader == nullptr || !LevelLoader->IsCellFree(cellX + dx, cellY + dy) ||
+            !BringIntoView(cellX + dx, cellY + dy)) {
+          continue;
+        }
+        int32_t x = 0;
+        int32_t y = 0;
+        PointOfCell(cellX + dx, cellY + dy, x, y);
+        if (ShowsGround(x, y)) {
+          return RightClickCell(cellX + dx, cellY + dy, modifiers);
+        }
+      }
+    }
+    return false;
+  }
+
+  // A right click on the cell, brought into view.
+  bool RightClickCell(int32_t cellX, int32_t cellY, uint32_t modifiers = 0) {
+    if (!BringIntoView(cellX, cellY)) {
+      return false;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    PointOfCell(cellX, cellY, x, y);
+    testing_support::RightClick(x, y, modifiers);
+    Pulse();
+    return true;
+  }
+
+  // Holds the command button on the thing until the pop-up unfolds and lets
+  // go on the command's icon.
+  bool PopupCommandOn(int32_t id, int32_t command, uint32_t modifiers = 0) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!PointOfThing(id, x, y) || CommandPopup == nullptr) {
+      return false;
+    }
+    testing_support::RightPress(x, y, modifiers);
+    Frames(YGPopupMenu::kUnfoldFrames + 1);
+    YGPopupIcon* icon = CommandPopup->Icons[command];
+    if (icon == nullptr || icon->Invisible) {
+      testing_support::RightRelease(x, y, modifiers);
+      return false;
+    }
+    // The middle of the icon's picture.
+    const int32_t iconX = icon->CellToScreenX(icon->ActualLeft + icon->ActualWidth / 2);
+    const int32_t iconY = icon->CellToScreenY(icon->ActualTop + icon->ActualHeight / 2);
+    testing_support::RightRelease(iconX, iconY, modifiers);
+    Pulse();
+    return true;
+  }
+
+  static int32_t CellX(int32_t id) { return View(id) != nullptr ? View(id)->Info->X : 0; }
+  static int32_t CellY(int32_t id) { return View(id) != nullptr ? View(id)->Info->Y : 0; }
+
+  bool Show(int32_t id) { return View(id) != nullptr && BringIntoView(CellX(id), CellY(id)); }
+
+  void Picture(int32_t step, const std::string& name) {
+    char label[64] = "";
+    std::snprintf(label, sizeof label, "%02d-%s", static_cast<int>(step), name.c_str());
+    EXPECT_TRUE(testing_support::SavePresentedFrame(testing_support::TestFolder(), label)) << label;
+    EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), label)) << label;
+  }
+};
+
+struct Step {
+  const char* doing;
+  std::function<bool()> act;
+  const char* next;   // the instruction shown after it
+  int32_t bound;      // frames for it to show
+};
+
+TEST_F(TrainingLevelPlay, TheFirstInstructionsAreMetByInputAndEachNextTextShown) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_NE(Tutorial, nullptr);
+  ASSERT_TRUE(Tutorial->IsRunning());
+  // The gang's skin runs the errands (a plain supporter cannot loot).
+  const int32_t lad = levels::kFirstGangId + 2;
+  const std::vector<Step> steps = {
+      {"the welcome is heard out", [] { return true; }, "YGT1SSelectUnit", kSpeechBound},
+      {"a lad is clicked", [&] { return LeftClickOn(lad); }, "YGT1SMoveUnit", 10},
+      {"the ground is clicked", [&] { return RightClickNear(CellX(lad), CellY(lad)); }, "YGT1STrashObject", 10},
+      {"the lamp is attacked through the command pop-up",
+       [&] { return Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kAttack); },
+       "YGT1SLootShop",
+       kWalkBound},
+  };
+  int32_t slot = 0;
+  ASSERT_EQ(Instruction(), "YGT1SWelcome");
+  ASSERT_EQ(Shown(), YGTutorial::TextOf(0));
+  Picture(slot, "YGT1SWelcome");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.doing);
+    ASSERT_TRUE(step.act());
+    ASSERT_TRUE(ReachInstruction(step.next, step.bound)) << Instruction();
+    slot += 1;
+    ASSERT_TRUE(FramesUntil([&] { return Shown() == YGTutorial::TextOf(slot); }, 3)) << Shown();
+    EXPECT_FALSE(Shown().empty());
+    EXPECT_EQ(Tutorial->LastWarning, nullptr);
+    Picture(slot, step.next);
+  }
+}
+
+}  // namespace
