@@ -28,6 +28,7 @@
 #include "platform/Testing.h"
 #include "runtime/Sounds.h"
 #include "support/TempFolder.h"
+#include "support/ChildProcess.h"
 
 namespace menu_testing {
 namespace {
@@ -73,20 +74,6 @@ class MenuFlowTest : public StatisticsTest {
     std::_Exit(passed && !HasFailure() ? 0 : 1);
   }
   static std::filesystem::path FlagFile() { return testing_support::TestFolder() / "second-start"; }
-
-  static int Reap(pid_t child, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
 
   void OpenOptionsPage() {
     int32_t x = 0;
@@ -265,7 +252,7 @@ TEST_F(MenuFlowTest, APlayerMakesAProfileSetsOptionsWinsTheFirstLevelAndFindsItA
   // The program started again in this folder shows them on its options
   // page.
   std::ofstream(FlagFile()) << "1\n";
-  EXPECT_EQ(Reap(second, 120s), 0);
+  EXPECT_EQ(testing_support::ReapWithin(second, 120s), 0);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "runtime/Folders.h"
 #include "runtime/RTSWindowProc.h"
 #include "tools/LevelArchiveWriter.h"
+#include "support/ChildProcess.h"
 
 namespace menu_testing {
 namespace {
@@ -67,7 +68,7 @@ class MultiplayerFlowTest : public MultiplayerPagesTest {
   void TearDown() override {
     SetFlag("stop");
     for (pid_t child : children_) {
-      Reap(child, 10s);
+      testing_support::ReapWithin(child, 10s);
     }
     if (Game != nullptr) {
       Game->StopNetworkGame();
@@ -107,20 +108,6 @@ class MultiplayerFlowTest : public MultiplayerPagesTest {
     }
     std::fflush(nullptr);
     std::_Exit(passed && !HasFailure() ? 0 : 1);
-  }
-
-  static int Reap(pid_t child, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   std::string Shared(const std::string& name) const { return (shared_ / name).string(); }
@@ -266,7 +253,7 @@ TEST_F(MultiplayerFlowTest, AClientJoinsAndLeavesAndTheHostStartsTheGame) {
 
   SetFlag("stop");
   for (pid_t child : children_) {
-    EXPECT_EQ(Reap(child, 20s), 0) << ClientLog();
+    EXPECT_EQ(testing_support::ReapWithin(child, 20s), 0) << ClientLog();
   }
   children_.clear();
 }
@@ -382,7 +369,7 @@ TEST_F(MultiplayerEndingsTest, AKickedClientAndOneWhoseServerWentDownEndOnTheirO
 
   SetFlag("stop");
   for (pid_t child : children_) {
-    EXPECT_EQ(Reap(child, 20s), 0) << ClientLog();
+    EXPECT_EQ(testing_support::ReapWithin(child, 20s), 0) << ClientLog();
   }
   children_.clear();
 }

@@ -66,7 +66,9 @@
 #include "runtime/RTSWindowProc.h"
 #include "support/DebugLogReader.h"
 #include "support/FramePictures.h"
+#include "support/LogicStateHash.h"
 #include "tools/LevelArchiveWriter.h"
+#include "support/ChildProcess.h"
 
 namespace menu_testing {
 namespace {
@@ -99,23 +101,6 @@ std::string ProgramFile(const std::string& name) {
   return std::string(path) + name;
 }
 
-// 64-bit FNV-1a of the bytes the logic saves.
-uint64_t LogicHash() {
-  LumoMemoryStream stream;
-  if (!stream.OpenNew(65536, 1, 0)) {
-    return 0;
-  }
-  stream.SetGrowth(65536);
-  if (!LogicSave(&stream)) {
-    return 0;
-  }
-  uint64_t hash = 14695981039346656037ull;
-  for (uint32_t index = 0; index < stream.position; ++index) {
-    hash = (hash ^ stream.buffer[index]) * 1099511628211ull;
-  }
-  return hash;
-}
-
 // The frame-by-frame hashes a side wrote: frame -> hash.
 std::map<uint32_t, std::string> ReadHashes(const std::string& path) {
   std::map<uint32_t, std::string> hashes;
@@ -142,7 +127,7 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
   void TearDown() override {
     SetFlag("stop");
     for (pid_t child : children_) {
-      Reap(child, 10s);
+      testing_support::ReapWithin(child, 10s);
     }
     if (Game != nullptr) {
       Game->StopNetworkGame();
@@ -197,23 +182,6 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
     }
     std::fflush(nullptr);
     std::_Exit(passed && !HasFailure() ? 0 : 1);
-  }
-
-  static int Reap(pid_t child, std::chrono::milliseconds limit, bool* killed = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    if (killed != nullptr) {
-      *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   std::string Shared(const std::string& name) const { return (shared_ / name).string(); }
@@ -280,7 +248,7 @@ class NetworkGamePlayTest : public MultiplayerPagesTest {
         Log("skipped from " + std::to_string(lastFrame_) + " to " + std::to_string(frame));
       }
       lastFrame_ = frame;
-      std::ofstream(Shared(side_ + ".hashes"), std::ios::app) << frame << " " << std::hex << LogicHash() << "\n";
+      std::ofstream(Shared(side_ + ".hashes"), std::ios::app) << frame << " " << std::hex << testing_support::LogicStateHash() << "\n";
     }
   }
 
@@ -578,7 +546,7 @@ TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheCl
   Picture("4-playing");
   ASSERT_EQ(kill(client, SIGKILL), 0);
   bool killed = false;
-  Reap(client, 10s, &killed);
+  testing_support::ReapWithin(client, 10s, &killed);
   EXPECT_TRUE(killed);
   children_.clear();
 
@@ -598,7 +566,7 @@ TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheCl
 
   SetFlag("stop");
   for (pid_t child : children_) {
-    EXPECT_EQ(Reap(child, 30s), 0) << LogOf("late");
+    EXPECT_EQ(testing_support::ReapWithin(child, 30s), 0) << LogOf("late");
   }
   children_.clear();
 
