@@ -20,7 +20,9 @@
 #include "game/menus/YGMenuIDEdit.h"
 #include "game/menus/YGMenuSeasonPage.h"
 #include "game/menus/YGMenuSlider.h"
+#include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSound.h"
+#include "game/menus/YGMenuTables.h"
 #include "game/menus/YGOptionsCB.h"
 #include "game/menus/YGProfileData.h"
 #include "logic/core/LogicQueries.h"
@@ -233,6 +235,9 @@ TEST_F(MenuFlowTest, APlayerMakesAProfileSetsOptionsWinsTheFirstLevelAndFindsItA
   EXPECT_EQ(MenuLevel->ResultSounds[0], nullptr);
   EXPECT_EQ(GameLevel, nullptr);
   EXPECT_TRUE(MenuLevel->MenuSound->Animating);
+  // Beside it the main menu's bar: the game it was playing is gone.
+  EXPECT_TRUE(MenuLevel->MenuBar[BarExit]->Animating);
+  EXPECT_FALSE(MenuLevel->MenuBar[BarResume]->Animating);
   Pulse();
   EXPECT_TRUE(MenuLevel->SeasonSpots[1]->Animating);
   EXPECT_EQ(PresentedAt(253 + 141 + kLeft + 5, 41 + 115 + kTop + 8), ConvertRGB(SpotColour()));
