@@ -3,11 +3,12 @@
 // widgets. Start-up, a profile typed in, a volume changed, the season map,
 // level 1's briefing and its loading behind the gauge; in the training
 // level (its lessons ended with F8) the gang boxed, sent down a street, a
-// fan set on a rival and a recruit bought in the pub; the game saved, the
-// program started again and the save loaded with the same logic state; the
-// level won through its own money trigger and the program left through the
-// main menu's exit button. Each step leaves a picture of the presented frame
-// in the build tree.
+// fan set on a rival and a round bought in the pub; the game saved and the
+// program left through the main menu's exit button; the program started
+// again, the save (holding the logic state saved) loaded from the load page,
+// the level won through its own money trigger and the program left again.
+// Each start runs in a process of its own; each step leaves a picture of the
+// presented frame in the build tree.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -554,7 +555,7 @@ void FirstEveningTest::PlayTheFirstStart() {
   Picture("10-attack");
 
   // The pub: the second leader arrives in it; the pub clicked on the view,
-  // its page's building icon, a recruit and the recruit button.
+  // its page's building icon, and the round bell.
   for (int32_t frame = 0; frame < kArrivalFrames &&
                           GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders) < 2;
        ++frame) {
