@@ -58,6 +58,11 @@ PresentedFrame LastPresentedFrame() {
   return State().lastFrame;
 }
 
+void SetPresentObserver(std::function<void()> observer) {
+  std::lock_guard lock(State().mutex);
+  State().presentObserver = std::move(observer);
+}
+
 bool HeadlessWindowOpen() {
   std::lock_guard lock(State().mutex);
   return State().windowOpen;
@@ -119,6 +124,7 @@ void Reset() {
     std::lock_guard lock(State().mutex);
     State().pendingEvents.clear();
     State().idleHandler = nullptr;
+    State().presentObserver = nullptr;
     State().presetAnswers.clear();
     State().shownBoxes.clear();
     State().lastFrame = PresentedFrame{};

@@ -61,6 +61,10 @@ struct PresentedFrame {
   std::vector<uint8_t> pixels;  // rows without padding, top row first
 };
 PresentedFrame LastPresentedFrame();
+// Called after each frame the headless back end presents (the frame is then
+// the last presented one), on the presenting thread; an empty function
+// removes it.
+void SetPresentObserver(std::function<void()> observer);
 // The headless window as the back end holds it.
 bool HeadlessWindowOpen();
 bool HeadlessWindowVisible();

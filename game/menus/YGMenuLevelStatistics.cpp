@@ -382,6 +382,9 @@ void YGMenuLevel::LeaveStatistics(bool restart) {
   ResumeMenuSound(1);
   InGame = false;
   LeaveGame();
+  // The game is gone: the main menu's bar, not the in-game one the menus
+  // came back with.
+  SetMenuBar(1);
   ShowBackground(0, false);
   ShowPage(single ? 12 : 15);
 }

@@ -144,8 +144,15 @@ class HeadlessBackend final : public Backend {
       const uint8_t* source = frame.pixels + static_cast<size_t>(row) * static_cast<size_t>(frame.pitch);
       std::copy(source, source + rowBytes, copy.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * row));
     }
-    std::lock_guard lock(State().mutex);
-    State().lastFrame = std::move(copy);
+    std::function<void()> observer;
+    {
+      std::lock_guard lock(State().mutex);
+      State().lastFrame = std::move(copy);
+      observer = State().presentObserver;
+    }
+    if (observer) {
+      observer();
+    }
   }
 
   void PumpEvents(MessageQueue& queue) override {

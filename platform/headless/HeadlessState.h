@@ -26,6 +26,7 @@ struct HeadlessState {
   std::deque<MessageBoxAnswer> presetAnswers;
   std::vector<testing::ShownMessageBox> shownBoxes;
   testing::PresentedFrame lastFrame;
+  std::function<void()> presentObserver;
   bool windowOpen = false;
   bool windowVisible = false;
   WindowSettings window;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace testing_support {
 
@@ -42,6 +45,26 @@ inline int WaitForChild(pid_t child) {
     return -1;
   }
   return WEXITSTATUS(status);
+}
+
+// Waits for a child to end, killing it once the limit has passed; answers
+// its exit code (-1 when it did not exit normally or had to be killed).
+// killed, when given, tells whether SIGKILL ended it.
+inline int ReapWithin(pid_t child, std::chrono::milliseconds limit, bool* killed = nullptr) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (killed != nullptr) {
+    *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support

@@ -18,6 +18,7 @@
 
 #include "FrameworkFixture.h"
 #include "SampleData.h"
+#include "SampleProgram.h"
 #include "bot/YBBotList.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
@@ -74,17 +75,7 @@ const levels::SampleLevel& BusiestLevel() {
   });
 }
 
-void WriteConfiguration(const char* fileName, const std::map<std::string, std::string>& settings) {
-  std::map<std::string, std::string> sections;
-  for (const auto& [key, value] : settings) {
-    const size_t slash = key.find('/');
-    sections[key.substr(0, slash)] += key.substr(slash + 1) + "=" + value + "\n";
-  }
-  std::ofstream file(fileName, std::ios::binary);
-  for (const auto& [section, entries] : sections) {
-    file << "[" << section << "]\n" << entries;
-  }
-}
+using yobdata_testing::WriteConfiguration;
 
 class LongRunTest : public framework_testing::FrameworkTest {
  protected:

@@ -20,7 +20,9 @@
 #include "game/menus/YGMenuIDEdit.h"
 #include "game/menus/YGMenuSeasonPage.h"
 #include "game/menus/YGMenuSlider.h"
+#include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSound.h"
+#include "game/menus/YGMenuTables.h"
 #include "game/menus/YGOptionsCB.h"
 #include "game/menus/YGProfileData.h"
 #include "logic/core/LogicQueries.h"
@@ -28,6 +30,7 @@
 #include "platform/Testing.h"
 #include "runtime/Sounds.h"
 #include "support/TempFolder.h"
+#include "support/ChildProcess.h"
 
 namespace menu_testing {
 namespace {
@@ -73,20 +76,6 @@ class MenuFlowTest : public StatisticsTest {
     std::_Exit(passed && !HasFailure() ? 0 : 1);
   }
   static std::filesystem::path FlagFile() { return testing_support::TestFolder() / "second-start"; }
-
-  static int Reap(pid_t child, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
 
   void OpenOptionsPage() {
     int32_t x = 0;
@@ -246,6 +235,9 @@ TEST_F(MenuFlowTest, APlayerMakesAProfileSetsOptionsWinsTheFirstLevelAndFindsItA
   EXPECT_EQ(MenuLevel->ResultSounds[0], nullptr);
   EXPECT_EQ(GameLevel, nullptr);
   EXPECT_TRUE(MenuLevel->MenuSound->Animating);
+  // Beside it the main menu's bar: the game it was playing is gone.
+  EXPECT_TRUE(MenuLevel->MenuBar[BarExit]->Animating);
+  EXPECT_FALSE(MenuLevel->MenuBar[BarResume]->Animating);
   Pulse();
   EXPECT_TRUE(MenuLevel->SeasonSpots[1]->Animating);
   EXPECT_EQ(PresentedAt(253 + 141 + kLeft + 5, 41 + 115 + kTop + 8), ConvertRGB(SpotColour()));
@@ -265,7 +257,7 @@ TEST_F(MenuFlowTest, APlayerMakesAProfileSetsOptionsWinsTheFirstLevelAndFindsItA
   // The program started again in this folder shows them on its options
   // page.
   std::ofstream(FlagFile()) << "1\n";
-  EXPECT_EQ(Reap(second, 120s), 0);
+  EXPECT_EQ(testing_support::ReapWithin(second, 120s), 0);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include <thread>
 
 #include "NetworkProcessFixture.h"
-#include "base/LumoMemoryStream.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
@@ -55,6 +54,7 @@
 #include "runtime/Folders.h"
 #include "support/DebugLogReader.h"
 #include "support/FramePictures.h"
+#include "support/LogicStateHash.h"
 #include "tools/LevelArchiveWriter.h"
 
 namespace menu_testing {
@@ -80,23 +80,6 @@ constexpr int32_t kSlotBot = 2;
 constexpr int32_t kEnterKey = 13;
 constexpr const char* kUnitKinds[] = {"UnitSupporter", "UnitLeader", "UnitRat",    "UnitRaver",
                                      "UnitBiker",     "UnitRozav",  "UnitYobbozer"};
-
-// 64-bit FNV-1a of the bytes the logic saves.
-uint64_t LogicHash() {
-  LumoMemoryStream stream;
-  if (!stream.OpenNew(65536, 1, 0)) {
-    return 0;
-  }
-  stream.SetGrowth(65536);
-  if (!LogicSave(&stream)) {
-    return 0;
-  }
-  uint64_t hash = 14695981039346656037ull;
-  for (uint32_t index = 0; index < stream.position; ++index) {
-    hash = (hash ^ stream.buffer[index]) * 1099511628211ull;
-  }
-  return hash;
-}
 
 // The frame-by-frame hashes a side wrote: frame -> hash.
 std::map<uint32_t, std::string> ReadHashes(const std::string& path) {
@@ -137,7 +120,7 @@ class NetworkGamePlayTest : public NetworkProcessTest {
         Log("skipped from " + std::to_string(lastFrame_) + " to " + std::to_string(frame));
       }
       lastFrame_ = frame;
-      std::ofstream(Shared(side_ + ".hashes"), std::ios::app) << frame << " " << std::hex << LogicHash() << "\n";
+      std::ofstream(Shared(side_ + ".hashes"), std::ios::app) << frame << " " << std::hex << testing_support::LogicStateHash() << "\n";
     }
   }
 

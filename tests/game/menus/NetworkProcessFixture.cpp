@@ -26,6 +26,7 @@
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
 #include "runtime/RTSWindowProc.h"
+#include "support/ChildProcess.h"
 
 namespace menu_testing {
 
@@ -97,20 +98,7 @@ pid_t NetworkProcessTest::Spawn(const char* name, const std::function<bool()>& b
 }
 
 int NetworkProcessTest::Reap(pid_t child, std::chrono::milliseconds limit, bool* killed) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  if (killed != nullptr) {
-    *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing_support::ReapWithin(child, limit, killed);
 }
 
 void NetworkProcessTest::StopChildren(std::chrono::milliseconds limit) {

@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,10 +11,12 @@ namespace yobdata_testing {
 
 namespace {
 
-// A set written by this process into a temporary folder of its own.
+// A set written by this process into a temporary folder of its own. A
+// child forked later that ends through exit (a program quitting) leaves it
+// to this process.
 class OwnRun {
  public:
-  explicit OwnRun(const char* label) {
+  explicit OwnRun(const char* label) : owner(getpid()) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("yobdata-" + std::string(label) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
       ADD_FAILURE() << "no temporary folder for the sample data";
@@ -24,10 +27,14 @@ class OwnRun {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
   ~OwnRun() {
+    if (getpid() != owner) {
+      return;
+    }
     std::error_code error;
     std::filesystem::remove_all(folder.parent_path(), error);
   }
   std::filesystem::path folder;
+  pid_t owner;
 };
 
 // A prepared set counts only when it was written completely by the tool as

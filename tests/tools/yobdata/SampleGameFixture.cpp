@@ -5,6 +5,7 @@
 #include <map>
 
 #include "SampleData.h"
+#include "SampleProgram.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGEngine.h"
@@ -21,22 +22,6 @@
 #include "tools/yobdata/Manifest.h"
 
 namespace yobdata_testing {
-
-namespace {
-
-void WriteConfiguration(const char* fileName, const std::map<std::string, std::string>& settings) {
-  std::map<std::string, std::string> sections;
-  for (const auto& [key, value] : settings) {
-    const size_t slash = key.find('/');
-    sections[key.substr(0, slash)] += key.substr(slash + 1) + "=" + value + "\n";
-  }
-  std::ofstream file(fileName, std::ios::binary);
-  for (const auto& [section, entries] : sections) {
-    file << "[" << section << "]\n" << entries;
-  }
-}
-
-}  // namespace
 
 size_t SampleGame::IndexOf(const std::string& name) {
   size_t index = 0;

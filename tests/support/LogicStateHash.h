@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/LumoMemoryStream.h"
+#include "logic/core/LogicLifecycle.h"
+
+namespace testing_support {
+
+// 64-bit FNV-1a of bytes.
+inline uint64_t HashBytes(const uint8_t* bytes, size_t count) {
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t index = 0; index < count; ++index) {
+    hash = (hash ^ bytes[index]) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// The hash of the bytes the running logic saves now; 0 when the save
+// fails. Two logics in the same state give the same hash, and so does the
+// logic member of a save written in that state.
+inline uint64_t LogicStateHash() {
+  LumoMemoryStream stream;
+  if (!stream.OpenNew(65536, 1, 0) || stream.SetGrowth(65536) == 0 || !LogicSave(&stream)) {
+    return 0;
+  }
+  return HashBytes(stream.buffer, stream.position);
+}
+
+}  // namespace testing_support
