@@ -437,6 +437,14 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
     if (objectives == nullptr) {
       return;
     }
+    // The crews of the player to move, taken once for every objective:
+    // applying makes children, never changes this situation's crews.
+    std::vector<YBCrew*> moving;
+    for (YBCrew* crew : Crews()) {
+      if (crew->Player == player) {
+        moving.push_back(crew);
+      }
+    }
     for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
       auto* objective = dynamic_cast<YBObjective*>(node);
       if (objective == nullptr || objective->Priority < 0.0f || objective->GetPlayer() != player) {
@@ -454,13 +462,7 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
         continue;
       }
       const bool objectiveHasUnits = objective->Assignment != nullptr && !objective->Assignment->IsEmpty();
-      // The crews of this situation: applying makes children, never changes
-      // this list.
-      const std::vector<YBCrew*> crews = Crews();
-      for (YBCrew* crew : crews) {
-        if (crew->Player != player) {
-          continue;
-        }
+      for (YBCrew* crew : moving) {
         const bool works = crew->Objective == objective ||
                            (!objectiveHasUnits && (crew->SystemFlags & YBCrew::kObjectiveFlag) == 0);
         YBProposition* following = crew->GetProposition();
