@@ -1,6 +1,7 @@
 #include "bot/YBSituation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "base/LumoClass.h"
@@ -69,6 +70,22 @@ void YBSituation::OnFree() {
   Release(objectiveValues_, kSharedObjectiveValues);
   MovedCrew = nullptr;
   BestChild = nullptr;
+  ForgetBest();
+}
+
+void YBSituation::DoAttach(LumoNode* item) {
+  ForgetBest();
+  LumoList::DoAttach(item);
+}
+
+void YBSituation::DoDetach(LumoNode* item) {
+  ForgetBest();
+  LumoList::DoDetach(item);
+}
+
+void YBSituation::DoClear() {
+  ForgetBest();
+  LumoList::DoClear();
 }
 
 // ---- Tables ----
@@ -404,6 +421,12 @@ void YBSituation::Score(LumoList* objectives) {
   // A situation without children backs up its own scores.
   if (Count == 0) {
     ownBackedUp_ = false;
+  } else {
+    ++epoch_;
+  }
+  ForgetBest();
+  if (YBSituation* parentSituation = GetParent(); parentSituation != nullptr) {
+    parentSituation->ForgetBest();
   }
 }
 
@@ -413,6 +436,14 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
   BotGuard("(BOT) Unhandled exception during YBSituation::Expand(): expanding\n", [&] {
     if (objectives == nullptr) {
       return;
+    }
+    // The crews of the player to move, taken once for every objective:
+    // applying makes children, never changes this situation's crews.
+    std::vector<YBCrew*> moving;
+    for (YBCrew* crew : Crews()) {
+      if (crew->Player == player) {
+        moving.push_back(crew);
+      }
     }
     for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
       auto* objective = dynamic_cast<YBObjective*>(node);
@@ -431,13 +462,7 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
         continue;
       }
       const bool objectiveHasUnits = objective->Assignment != nullptr && !objective->Assignment->IsEmpty();
-      // The crews of this situation: applying makes children, never changes
-      // this list.
-      const std::vector<YBCrew*> crews = Crews();
-      for (YBCrew* crew : crews) {
-        if (crew->Player != player) {
-          continue;
-        }
+      for (YBCrew* crew : moving) {
         const bool works = crew->Objective == objective ||
                            (!objectiveHasUnits && (crew->SystemFlags & YBCrew::kObjectiveFlag) == 0);
         YBProposition* following = crew->GetProposition();
@@ -526,6 +551,21 @@ void YBSituation::Pass() {
   }
 }
 
+YBSituation* YBSituation::ScanBest(int32_t player, float& bestScore) const {
+  YBSituation* best = nullptr;
+  bestScore = kLowestScore;
+  for (LumoNode* node = first; node != nullptr; node = node->next) {
+    auto* candidate = static_cast<YBSituation*>(node);
+    const float score = candidate->GetBackedUpScore(player);
+    // The last of equal scores wins.
+    if (best == nullptr || score >= bestScore) {
+      best = candidate;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
 void YBSituation::BackUp(YBSituation* child) {
   YBSituation* situation = this;
   YBSituation* changed = child;
@@ -539,14 +579,40 @@ void YBSituation::BackUp(YBSituation* child) {
     const int32_t player = situation->GetPlayer();
     YBSituation* best = nullptr;
     float bestScore = kLowestScore;
-    for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
-      auto* candidate = static_cast<YBSituation*>(node);
-      // The last of equal scores wins.
-      if (best == nullptr || candidate->GetBackedUpScore(player) >= bestScore) {
-        best = candidate;
-        bestScore = candidate->GetBackedUpScore(player);
+    // Only the changed child moved since the known best was found: unless
+    // its new score ties the best one (whose order decides) or the best one
+    // fell, the answer follows from the two scores. Scores that are not
+    // numbers take the full look, whose answer then hangs on the order.
+    YBSituation* known = situation->knownBest_;
+    if (known != nullptr && situation->knownPlayer_ == player && situation->knownCount_ == situation->Count &&
+        situation->knownEpoch_ == epoch_ && changed != nullptr && changed->parent == situation) {
+      const float knownScore = situation->knownBestScore_;
+      const float changedScore = changed->GetBackedUpScore(player);
+      if (!std::isnan(knownScore) && !std::isnan(changedScore)) {
+        if (changed == known) {
+          if (changedScore >= knownScore) {
+            best = known;
+            bestScore = changedScore;
+          }
+        } else if (known->GetBackedUpScore(player) == knownScore) {
+          if (changedScore < knownScore) {
+            best = known;
+            bestScore = knownScore;
+          } else if (changedScore > knownScore) {
+            best = changed;
+            bestScore = changedScore;
+          }
+        }
       }
     }
+    if (best == nullptr) {
+      best = situation->ScanBest(player, bestScore);
+    }
+    situation->knownBest_ = best;
+    situation->knownBestScore_ = bestScore;
+    situation->knownPlayer_ = player;
+    situation->knownCount_ = situation->Count;
+    situation->knownEpoch_ = epoch_;
     situation->BestChild = best;
     if (best != changed) {
       return;

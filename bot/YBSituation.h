@@ -52,6 +52,10 @@ class YBSituation : public LumoList {
   ~YBSituation() override;
 
   const char* GetClassName() const override { return "YBSituation"; }
+  // A child coming or going makes the remembered best child unknown.
+  void DoAttach(LumoNode* item) override;
+  void DoDetach(LumoNode* item) override;
+  void DoClear() override;
   // Destroys the children, the crews this situation made and its own tables.
   void OnFree() override;
 
@@ -215,6 +219,22 @@ class YBSituation : public LumoList {
   std::array<float, kPlayers> backedUp_{};
   bool ownBackedUp_ = false;
   int32_t sectorCount_ = 0;
+  // The best child the last back-up found for the player to move, with its
+  // backed-up score then: while no other child changed since, a back-up
+  // needs only the changed child's new score, not a look at every sibling.
+  // Null when unknown; it holds only while the player, the number of
+  // children and the epoch are those it was found with.
+  YBSituation* knownBest_ = nullptr;
+  float knownBestScore_ = 0.0f;
+  int32_t knownPlayer_ = -1;
+  int32_t knownCount_ = -1;
+  uint64_t knownEpoch_ = 0;
+  // Rescoring a situation with children changes the scores of those that
+  // share its table, deeper than one level: every known best is forgotten.
+  static inline uint64_t epoch_ = 0;
+  void ForgetBest() { knownBest_ = nullptr; }
+  // The best child for the player: the last of equal scores wins.
+  YBSituation* ScanBest(int32_t player, float& bestScore) const;
 
   static inline int64_t made_ = 0;
   static inline int64_t freed_ = 0;

@@ -167,6 +167,59 @@ TEST_F(SituationTest, BackUpGivesTiesToTheLastChild) {
   EXPECT_EQ(root->GetBestLine(1), second);
 }
 
+// A back-up after a back-up compares the changed child with the best one it
+// remembers; each step must still answer what a look at every child does.
+TEST_F(SituationTest, RepeatedBackUpsAnswerAsALookAtEveryChild) {
+  FixedObjective* objective = AddObjective(1, 1.0f);
+  SituationPointer root = MakeRoot({MakeCrew(0, 1, 1)});
+  root->Ply = 1;
+  std::vector<YBSituation*> children;
+  for (const float value : {0.5f, 0.3f, 0.4f}) {
+    objective->value = value;
+    YBSituation* child = root->MakeChild();
+    child->Changes = YBSituation::kChangedMove;
+    child->Score(Objectives());
+    children.push_back(child);
+  }
+  root->BackUp(children[0]);
+  ASSERT_EQ(root->GetBestChild(), children[0]);
+  struct Step {
+    const char* what;
+    size_t child;
+    float value;
+    bool backUp;  // false: rescored only, another child's back-up follows
+    size_t best;
+  };
+  const Step steps[] = {
+      {"a lower child rises to a tie after the best: the later one wins", 1, 0.5f, true, 1},
+      {"the best rises: it stays", 1, 0.6f, true, 1},
+      {"a child rises above the best", 2, 0.7f, true, 2},
+      {"the best falls: the highest of the others", 2, 0.2f, true, 1},
+      {"a child before the best rises, still below it", 0, 0.55f, true, 1},
+      {"the best falls to a tie with an earlier child: it stays", 1, 0.55f, true, 1},
+      {"a child rescored without a back-up still counts", 0, 0.9f, false, 0},
+      {"a lower child changes: the best stays", 2, 0.8f, true, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    objective->value = step.value;
+    YBSituation* changed = children[step.child];
+    changed->Changes = YBSituation::kChangedMove;
+    changed->Score(Objectives());
+    root->BackUp(step.backUp ? changed : children[(step.child + 2) % children.size()]);
+    EXPECT_EQ(root->GetBestChild(), children[step.best]);
+  }
+  // A child taken out and one added: the best is looked for among them all.
+  objective->value = 0.95f;
+  YBSituation* added = root->MakeChild();
+  added->Changes = YBSituation::kChangedMove;
+  added->Score(Objectives());
+  root->Remove(children[0]);
+  DestroyObject(children[0]);
+  root->BackUp(children[1]);
+  EXPECT_EQ(root->GetBestChild(), added);
+}
+
 TEST_F(SituationTest, BackUpCarriesTheChangedChildsScoresUpWhileItIsBest) {
   FixedObjective* objective = AddObjective(1, 1.0f, 0.5f);
   SituationPointer root = MakeRoot({MakeCrew(0, 1, 1)});
