@@ -248,7 +248,7 @@ std::string DataWriter::TutorialText() {
       "Select a unit: click on one of your lads.",
       "Move him: click on the ground where he should go.",
       "Trash something: point at a bin or a car and click.",
-      "Loot the shop: send your lad at its door.",
+      "Loot the shop: smash its windows, then send your lad in.",
       "Loot the second shop as well.",
       "Go into the pub: click on its door.",
       "Click the house icon on the panel to look inside.",

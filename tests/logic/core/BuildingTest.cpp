@@ -233,6 +233,55 @@ TEST_F(BuildingTest, OwnershipFollowsTheUnitsThatEnterAndLeave) {
   EXPECT_EQ(home->GetOwner(), 3);
 }
 
+// Looting a shop of nobody's: an intact one admits no unit of a side, so
+// it is broken open first; the looter then enters it, takes it for its side
+// and kicks it to a wreck from inside, and the wreck is reported while the
+// looter's side still owns it (the shop turns ownerless just after).
+class OwnerAtReport : public logic_things_testing::ThingListener {
+ public:
+  explicit OwnerAtReport(const YLTBuilding& watched) : building(watched) {}
+  void EventAction(int32_t id, const MoveStep* action) override {
+    if (id == building.GetTid() && action != nullptr && action->move != nullptr) {
+      reports.push_back({action->move->code, building.GetOwner()});
+    }
+  }
+  const YLTBuilding& building;
+  std::vector<std::vector<int32_t>> reports;  // {state, owner}
+};
+
+TEST_F(BuildingTest, AShopBrokenOpenIsLootedFromInsideAndReportedWreckedWhileTheLootersSideOwnsIt) {
+  constexpr int32_t kSkin = 8;
+  YLTBuilding* shop = MakeBuilding("Shop1", 0);
+  ASSERT_EQ(shop->Info->BuildingType, 2);
+  YLUnit* looter = OnMap(kSkin, 1, 3, 3);
+  OwnerAtReport watch(*shop);
+  ASSERT_TRUE(logic.AddListener(&watch));
+  EXPECT_FALSE(shop->CanEnter(looter)) << "intact, empty and nobody's";
+
+  shop->Info->Hp = 0.41f;
+  EXPECT_TRUE(shop->TakeDamage(0.5f));
+  shop->Propagate();
+  ASSERT_EQ(shop->GetState(), YLTBuilding::kStateBroken);
+  EXPECT_TRUE(shop->CanEnter(looter)) << "broken open";
+  shop->Enter(looter);
+  EXPECT_EQ(shop->GetOwner(), 1);
+
+  const int32_t money = dynamic_cast<BuildingInfo&>(*shop->Info).Money;
+  const int32_t before = Player(1).GetMoney();
+  int32_t kicks = 0;
+  while ((shop->Info->Status & StatusWrecked) == 0 && kicks < 1000) {
+    logic.ApplyKick(looter, shop);
+    kicks += 1;
+    shop->Propagate();
+  }
+  EXPECT_EQ(Player(1).GetMoney(), before + money);
+  EXPECT_TRUE(Alive(*looter));
+  EXPECT_EQ(shop->GetState(), YLTBuilding::kStateTrashed);
+  EXPECT_EQ(watch.reports, (std::vector<std::vector<int32_t>>{{YLTBuilding::kStateBroken, 0},
+                                                              {YLTBuilding::kStateTrashed, 1}}));
+  EXPECT_EQ(shop->GetOwner(), 0);
+}
+
 TEST_F(BuildingTest, TheMoveTableIsBuiltByInitAndRefilledInPlace) {
   LumoObjects* table = YLTBuilding::GetBuildingMoveTable();
   ASSERT_NE(table, nullptr);

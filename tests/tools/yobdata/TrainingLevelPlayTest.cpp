@@ -4,7 +4,8 @@
 // frames are stepped while a sound is heard out or a unit walks, and the
 // next instruction's text is then what the message window shows. A picture
 // of the screen is kept at every step. Played so far: from the welcome to
-// the trashing of a lamp, which brings the looting instruction.
+// the looting of the first shop, which brings the second shop's
+// instruction.
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,22 @@ constexpr int32_t kKeyLeft = 37;
 constexpr int32_t kKeyUp = 38;
 constexpr int32_t kKeyRight = 39;
 constexpr int32_t kKeyDown = 40;
-// The attack command of the command pop-up.
+// The attack and loot commands of the command pop-up.
 constexpr int32_t kAttack = 3;
+constexpr int32_t kLoot = 5;
+// A building's state: broken open, so that a looter may enter it.
+constexpr int32_t kBroken = 1;
 // The part of the screen the test clicks the map in: clear of the scroll
 // strips at the edges and of the panels at the bottom.
 constexpr int32_t kClearLeft = 40;
 constexpr int32_t kClearTop = 40;
 constexpr int32_t kClearRight = 760;
 constexpr int32_t kClearBottom = 420;
-// Bounds, in frames: a walk across the town, a sound heard out.
+// Bounds, in frames: a walk across the town, a sound heard out, a shop's
+// windows smashed by one lad (some 700 frames).
 constexpr int32_t kWalkBound = 600;
 constexpr int32_t kSpeechBound = 400;
+constexpr int32_t kBreakInBound = 1500;
 
 class TrainingLevelPlay : public yobdata_testing::SampleGame {
  protected:
@@ -290,6 +296,8 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
 
   bool Show(int32_t id) { return View(id) != nullptr && BringIntoView(CellX(id), CellY(id)); }
 
+  static int32_t StateOf(int32_t id) { return View(id) != nullptr ? View(id)->Info->MoveNumber : -1; }
+
   void Picture(int32_t step, const std::string& name) {
     char label[64] = "";
     std::snprintf(label, sizeof label, "%02d-%s", static_cast<int>(step), name.c_str());
@@ -318,6 +326,16 @@ TEST_F(TrainingLevelPlay, TheFirstInstructionsAreMetByInputAndEachNextTextShown)
       {"the lamp is attacked through the command pop-up",
        [&] { return Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kAttack); },
        "YGT1SLootShop",
+       kWalkBound},
+      // An intact shop admits no looter of another side; its windows are
+      // smashed first, and the looter then wrecks it from inside.
+      {"the shop is broken open by an attack and looted through the command pop-up",
+       [&] {
+         return Show(levels::kShopId) && PopupCommandOn(levels::kShopId, kAttack) &&
+                FramesUntil([] { return StateOf(levels::kShopId) == kBroken; }, kBreakInBound) &&
+                Show(levels::kShopId) && PopupCommandOn(levels::kShopId, kLoot);
+       },
+       "YGT1SLoot2ndShop",
        kWalkBound},
   };
   int32_t slot = 0;
