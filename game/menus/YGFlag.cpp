@@ -58,6 +58,8 @@ void YGFlag::OnPopulate() {
       if (node == nullptr || node->Graphic() == nullptr) {
         break;
       }
+      // Only the cloth shows: the frame around it is the key colour.
+      node->Graphic()->SetSourceKey(magenta);
       if (!RenderFrame(frame, node->Graphic()->Graphic(), source)) {
         // A picture the cloth cannot be made from leaves no frames at all.
         sequence->Clear();

@@ -14,7 +14,9 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/menus/MenuLook.h"
 #include "game/menus/YGFlag.h"
+#include "platform/Testing.h"
 #include "runtime/Graphics.h"
 
 namespace menu_testing {
@@ -153,6 +155,32 @@ TEST_F(FlagTest, APictureNotNinetyEightSquareDrawsNothing) {
     }
   }
   EXPECT_TRUE(game_testing::LogHas("Flag picture of 50 x 50 is not 98 x 98, no flag drawn"));
+}
+
+// A shown flag lets the page behind it through around the cloth: the frame's
+// magenta fill is never drawn. The frame's first column lies left of the
+// cloth in every frame.
+TEST_F(FlagTest, AroundTheClothThePageBehindShowsThrough) {
+  auto* picture = new LumoGraphicNode;
+  picture->SetData(reinterpret_cast<uintptr_t>(Emblem(98).release()));
+  MenuLevel->GraphicList->Append(picture);
+  YGFlag* flag = MakeFlag(picture);
+  ASSERT_EQ(flag->SequenceList->Count, 24);
+  constexpr int32_t kLeft = 300;
+  constexpr int32_t kTop = 200;
+  flag->SetPosition(kLeft, kTop);
+  ShowMenuWidget(flag, true);
+  const uint32_t magenta = GetColor(255, 0, 255);
+  for (int32_t frame = 0; frame < 30; ++frame) {
+    ASSERT_TRUE(Pulse());
+    const platform::testing::PresentedFrame presented = platform::testing::LastPresentedFrame();
+    for (const int32_t y : {0, 60, 120, YGFlag::kFrameHeight - 1}) {
+      EXPECT_NE(platform::testing::PresentedPixel(presented, kLeft, kTop + y), magenta)
+          << "frame " << frame << ", row " << y;
+    }
+  }
+  DestroyObject(flag);
+  DestroyObject(picture);
 }
 
 TEST_F(FlagTest, FlagHasItsFramesOnlyWithAPictureOfTheRightSize) {
