@@ -16,6 +16,7 @@
 #include "CommsFixture.h"
 #include "game/CommsFrontEnd.h"
 #include "network/ServerData.h"
+#include "support/ChildProcess.h"
 
 namespace comms_testing {
 
@@ -172,19 +173,7 @@ pid_t Spawn(const std::string& folder, const std::function<bool()>& body) {
   std::_Exit(passed && !::testing::Test::HasFailure() ? 0 : 1);
 }
 
-int Reap(pid_t child, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Reap(pid_t child, std::chrono::milliseconds limit) { return testing_support::ReapWithin(child, limit); }
 
 std::string Shared(const std::string& name) {
   const std::string& folder = SharedFolder();
