@@ -410,6 +410,10 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.madeKinds = {TriggerPlayerBus::kSuitKind, TriggerPlayerBus::kChickKind};
   }
 
+  if (sketch.training) {
+    // The lesson of looting asks for two shops after the first.
+    town.AddOnPlot("Shop02-Grocer");
+  }
   if (sketch.extra == Extra::GangInCar) {
     // The car stands on the street west of the gang's square.
     town.AddWithId("Vehicle022-Manta", kParkedCarId, home.first - 10, home.second, 0, 2);

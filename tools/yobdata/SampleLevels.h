@@ -60,6 +60,9 @@ enum SampleId : int32_t {
   kParkedCarId = kFirstLevelThingId,
   // The tram of the level that has one.
   kTramId = kFirstLevelThingId,
+  // The training level's third shop, for the second shop's lesson once the
+  // first has been looted.
+  kThirdShopId = kFirstLevelThingId,
 };
 
 // The frame at which the tram pulls in.

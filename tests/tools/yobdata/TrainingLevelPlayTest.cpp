@@ -4,8 +4,7 @@
 // frames are stepped while a sound is heard out or a unit walks, and the
 // next instruction's text is then what the message window shows. A picture
 // of the screen is kept at every step. Played so far: from the welcome to
-// the looting of the first shop, which brings the second shop's
-// instruction.
+// the looting of the second shop, which brings the pub's instruction.
 
 #include <gtest/gtest.h>
 
@@ -48,8 +47,10 @@ constexpr int32_t kKeyDown = 40;
 // The attack and loot commands of the command pop-up.
 constexpr int32_t kAttack = 3;
 constexpr int32_t kLoot = 5;
-// A building's state: broken open, so that a looter may enter it.
+// A building's states: broken open, so that a looter may enter it, and
+// wrecked by a looter.
 constexpr int32_t kBroken = 1;
+constexpr int32_t kWrecked = 2;
 // The part of the screen the test clicks the map in: clear of the scroll
 // strips at the edges and of the panels at the bottom.
 constexpr int32_t kClearLeft = 40;
@@ -298,6 +299,15 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
 
   static int32_t StateOf(int32_t id) { return View(id) != nullptr ? View(id)->Info->MoveNumber : -1; }
 
+  // An intact shop admits no looter of another side: its windows are
+  // smashed by an attack through the command pop-up first, and a loot order
+  // then sends the looter in to wreck it.
+  bool BreakInAndLoot(int32_t shop) {
+    return Show(shop) && PopupCommandOn(shop, kAttack) &&
+           FramesUntil([&] { return StateOf(shop) == kBroken; }, kBreakInBound) && Show(shop) &&
+           PopupCommandOn(shop, kLoot);
+  }
+
   void Picture(int32_t step, const std::string& name) {
     char label[64] = "";
     std::snprintf(label, sizeof label, "%02d-%s", static_cast<int>(step), name.c_str());
@@ -327,15 +337,19 @@ TEST_F(TrainingLevelPlay, TheFirstInstructionsAreMetByInputAndEachNextTextShown)
        [&] { return Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kAttack); },
        "YGT1SLootShop",
        kWalkBound},
-      // An intact shop admits no looter of another side; its windows are
-      // smashed first, and the looter then wrecks it from inside.
       {"the shop is broken open by an attack and looted through the command pop-up",
-       [&] {
-         return Show(levels::kShopId) && PopupCommandOn(levels::kShopId, kAttack) &&
-                FramesUntil([] { return StateOf(levels::kShopId) == kBroken; }, kBreakInBound) &&
-                Show(levels::kShopId) && PopupCommandOn(levels::kShopId, kLoot);
-       },
+       [&] { return BreakInAndLoot(levels::kShopId); },
        "YGT1SLoot2ndShop",
+       kWalkBound},
+      // This lesson counts two shops wrecked after it began: the second
+      // and the level's third.
+      {"the second and the third shop are broken open and looted the same way",
+       [&] {
+         return BreakInAndLoot(levels::kSecondShopId) &&
+                FramesUntil([] { return StateOf(levels::kSecondShopId) == kWrecked; }, kWalkBound) &&
+                BreakInAndLoot(levels::kThirdShopId);
+       },
+       "YGT1SEnterPub",
        kWalkBound},
   };
   int32_t slot = 0;
