@@ -4,7 +4,8 @@
 // frames are stepped while a sound is heard out or a unit walks, and the
 // next instruction's text is then what the message window shows. A picture
 // of the screen is kept at every step. Played so far: from the welcome to
-// the looting of the second shop, which brings the pub's instruction.
+// the pub's building icon clicked, which brings the instruction to buy a
+// round.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "game/YGThing.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
+#include "game/interface/YGBuildingIcon.h"
+#include "game/interface/YGInfoBuildingDetails.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGPopupIcon.h"
 #include "game/interface/YGPopupMenu.h"
@@ -44,9 +47,10 @@ constexpr int32_t kKeyLeft = 37;
 constexpr int32_t kKeyUp = 38;
 constexpr int32_t kKeyRight = 39;
 constexpr int32_t kKeyDown = 40;
-// The attack and loot commands of the command pop-up.
+// The attack, loot and enter commands of the command pop-up.
 constexpr int32_t kAttack = 3;
 constexpr int32_t kLoot = 5;
+constexpr int32_t kEnter = 19;
 // A building's states: broken open, so that a looter may enter it, and
 // wrecked by a looter.
 constexpr int32_t kBroken = 1;
@@ -308,6 +312,20 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
            PopupCommandOn(shop, kLoot);
   }
 
+  // A left click on the middle of the building page's icon, when it shows
+  // the building.
+  bool ClickBuildingIcon(int32_t building) {
+    YGBuildingIcon* icon = YGInfoBuildingDetails::Icon;
+    if (icon == nullptr || icon->Invisible || icon->Building == nullptr || icon->Building != View(building)) {
+      return false;
+    }
+    const int32_t x = icon->CellToScreenX(icon->ActualLeft + icon->ActualWidth / 2);
+    const int32_t y = icon->CellToScreenY(icon->ActualTop + icon->ActualHeight / 2);
+    testing_support::LeftClick(x, y);
+    Pulse();
+    return true;
+  }
+
   void Picture(int32_t step, const std::string& name) {
     char label[64] = "";
     std::snprintf(label, sizeof label, "%02d-%s", static_cast<int>(step), name.c_str());
@@ -351,6 +369,15 @@ TEST_F(TrainingLevelPlay, TheFirstInstructionsAreMetByInputAndEachNextTextShown)
        },
        "YGT1SEnterPub",
        kWalkBound},
+      {"the pub is entered through the command pop-up",
+       [&] { return Show(levels::kPubId) && PopupCommandOn(levels::kPubId, kEnter); },
+       "YGT1SClickHouseIcon",
+       kWalkBound},
+      // The lad inside is still selected: the panel shows the pub's page.
+      {"the pub's building icon is clicked",
+       [&] { return ClickBuildingIcon(levels::kPubId); },
+       "YGT1SBuyBeer",
+       10},
   };
   int32_t slot = 0;
   ASSERT_EQ(Instruction(), "YGT1SWelcome");
