@@ -16,6 +16,34 @@
 constexpr uint32_t kRandomModulus = 16777259;  // 0x100002B, a prime
 constexpr uint32_t kRandomMultiplier = 251;
 
+// One generator: its state and the draws. The free functions are the same
+// draws on the base library's generator.
+class RandomGenerator {
+ public:
+  // Seeds from the system up-time (milliseconds).
+  void Randomize();
+  // The state becomes seed mod 16777259.
+  void SetSeed(uint32_t seed) { state_ = seed % kRandomModulus; }
+  uint32_t GetSeed() const { return state_; }
+  uint32_t Next();
+  uint32_t Random(uint32_t n);
+  int32_t Signed(int32_t n);
+  int32_t Range(int32_t a, int32_t b);
+  int32_t LowBiased(int32_t a, int32_t b);
+  int32_t UpperBiased(int32_t a, int32_t b);
+  int32_t Triangular(int32_t a, int32_t b);
+  int32_t Around(int32_t a, int32_t b, int32_t c);
+  int32_t AroundHigh(int32_t a, int32_t b, int32_t c);
+  int32_t AroundTriangular(int32_t a, int32_t b, int32_t c);
+  bool Chance(int32_t percent);
+  double Float();
+
+ private:
+  uint32_t state_ = 0;  // always below the modulus
+};
+
+// The base library's generator, as the free functions draw from it.
+
 // Seeds from the system up-time (milliseconds).
 void Randomize();
 // The state becomes seed mod 16777259.

@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/Random.h"
 #include "bench/BenchEngine.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
@@ -26,6 +25,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "runtime/Graphics.h"
 #include "framework/LumoLevel.h"
+#include "framework/ProgramRandom.h"
 #include "game/YGEffectManager.h"
 #include "platform/Version.h"
 #include "runtime/RTS.h"
@@ -107,7 +107,7 @@ void EffectFrames(benchmark::State& state, const Scene& scene) {
     manager->Step();
     EnginePulse();
   };
-  SetRandomSeed(1);
+  ProgramRandom().SetSeed(1);
   int32_t frameOfEffect = scene.timedFrames;
   int64_t particles = 0;
   std::vector<double> frameMilliseconds;

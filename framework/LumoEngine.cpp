@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "base/DebugFormat.h"
-#include "base/Random.h"
 #include "framework/LumoJoystickNode.h"
 #include "framework/LumoLevel.h"
 #include "framework/LumoMouseNode.h"
 #include "framework/LumoSprite.h"
+#include "framework/ProgramRandom.h"
 #include "runtime/Cursor.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Display.h"
@@ -25,7 +25,7 @@ LumoEngine* Engine = nullptr;
 LumoEngine::LumoEngine() {
   StyleColours.fill(sRGB{});
   Engine = this;
-  SetRandomSeed(GetSystemUpTime());
+  ProgramRandom().Randomize();
   ScreenWidth = ::ScreenWidth();
   ScreenHeight = ::ScreenHeight();
   BitsPerPixel = ::BitsPerPixel();

@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "base/Random.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
+#include "framework/ProgramRandom.h"
 #include "game/YGEffectParticle.h"
 
 YGEffect::YGEffect() = default;
@@ -70,7 +70,7 @@ void YGEffect::CleanUp() {
 
 namespace effect_recipe {
 
-float Fraction() { return static_cast<float>(RandomFloat()); }
+float Fraction() { return static_cast<float>(ProgramRandom().Float()); }
 
 Direction RandomDirection() {
   constexpr float kTurn = static_cast<float>(2.0 * 3.141592653589793);

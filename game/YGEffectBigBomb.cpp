@@ -1,6 +1,6 @@
 #include "game/YGEffectBigBomb.h"
 
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 
 using namespace effect_recipe;
 
@@ -18,7 +18,7 @@ void YGEffectBigBomb::Spawn(LumoCell* cell) {
       const float vx = 2.0f * d.s;
       const float vy = 2.0f * d.c;
       const float vz = 2.0f * Fraction();
-      const int32_t sequence = RandomSigned(2);
+      const int32_t sequence = ProgramRandom().Signed(2);
       AddParticle(cell, sequence, start, x, y, 0.0f, vx, vy, vz, 0.0f, 0.0f, 0.0f);
     }
   }
@@ -35,7 +35,7 @@ void YGEffectBigBomb::Spawn(LumoCell* cell) {
       const float vx = x * kThirteenth;
       const float vy = y * kThirteenth;
       const float vz = 2.0f + 3.0f * Fraction();
-      const int32_t sequence = RandomSigned(2);
+      const int32_t sequence = ProgramRandom().Signed(2);
       AddParticle(cell, sequence, k, x, y, z, vx, vy, vz, -0.1f * vx, -0.1f * vy, 0.0f);
     }
   }

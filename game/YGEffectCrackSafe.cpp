@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 
 using namespace effect_recipe;
 
@@ -29,7 +29,7 @@ void YGEffectCrackSafe::SprayAt(LumoCell* cell, int32_t offset, int32_t height, 
       const float vx = sideways + x0 * kThirteenth;
       const float vy = y0 * kThirteenth;
       const float vz = Fraction() + 2.0f;
-      const int32_t sequence = RandomSigned(2);
+      const int32_t sequence = ProgramRandom().Signed(2);
       AddParticle(cell, sequence, k, x0 + left, y0, z, vx, vy, vz, -0.1f * vx, -0.1f * vy, 0.0f,
                   kSortAboveGround);
     }
@@ -61,7 +61,7 @@ void YGEffectCrackSafe::Spawn(LumoCell* cell) {
       const float vx = 0.2f * x;
       const float drift = std::fabs(0.2f * y0);
       const float vz = 1.0f + 3.0f * Fraction();
-      const int32_t sequence = RandomSigned(2);
+      const int32_t sequence = ProgramRandom().Signed(2);
       AddParticle(cell, sequence, k, x, y0 + 20.0f, z, vx, drift - 2.0f, vz, -0.1f * vx, -0.1f * drift, 0.0f,
                   kSortAboveGround);
     }

@@ -1,6 +1,6 @@
 #include "game/YGEffectFirework.h"
 
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 
 using namespace effect_recipe;
 
@@ -14,7 +14,7 @@ void YGEffectFirework::Spawn(LumoCell* cell) {
     const float vx = 0.6f * Fraction() * d.s - 0.1f;
     const float vy = 0.6f * Fraction() * d.c;
     const float vz = 0.5f * Fraction();
-    const int32_t sequence = RandomSigned(2);
+    const int32_t sequence = ProgramRandom().Signed(2);
     AddParticle(cell, sequence, 0, x, y, 0.0f, vx, vy, vz, -0.1f * vx, -0.1f * vy, 0.0f);
   }
 }

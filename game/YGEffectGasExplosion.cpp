@@ -1,6 +1,6 @@
 #include "game/YGEffectGasExplosion.h"
 
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 
 using namespace effect_recipe;
 
@@ -17,7 +17,7 @@ void YGEffectGasExplosion::Spawn(LumoCell* cell) {
       const float vx = 3.0f * d.s;
       const float vy = 3.0f * d.c;
       const float vz = 2.0f * Fraction();
-      const int32_t sequence = RandomSigned(2);
+      const int32_t sequence = ProgramRandom().Signed(2);
       AddParticle(cell, sequence, 2 * ring, x, y, 0.0f, vx, vy, vz, 0.0f, 0.0f, 0.0f);
     }
   }
@@ -32,7 +32,7 @@ void YGEffectGasExplosion::Spawn(LumoCell* cell) {
       const float vx = 0.1f * x;
       const float vy = 0.1f * y;
       const float vz = Fraction() + 2.0f;
-      const int32_t sequence = RandomSigned(2);
+      const int32_t sequence = ProgramRandom().Signed(2);
       AddParticle(cell, sequence, k, x, y, z, vx, vy, vz, -0.1f * vx, -0.1f * vy, 0.0f);
     }
   }

@@ -1,6 +1,6 @@
 #include "game/YGEffectGrenade.h"
 
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 
 using namespace effect_recipe;
 
@@ -19,7 +19,7 @@ void YGEffectGrenade::Spawn(LumoCell* cell) {
       const float vx = x * kThirteenth;
       const float vy = y * kThirteenth;
       const float vz = Fraction() + 2.0f;
-      const int32_t sequence = RandomSigned(2);
+      const int32_t sequence = ProgramRandom().Signed(2);
       AddParticle(cell, sequence, k, x, y, z, vx, vy, vz, -0.1f * vx, -0.1f * vy, 0.0f);
     }
   }

@@ -1,6 +1,6 @@
 #include "game/YGEffectTearGas.h"
 
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 
 using namespace effect_recipe;
 
@@ -15,7 +15,7 @@ void YGEffectTearGas::Spawn(LumoCell* cell) {
       const float vx = 0.6f * Fraction() * d.s - 0.1f;
       const float vy = 0.6f * Fraction() * d.c;
       const float vz = 0.2f * Fraction();
-      const int32_t sequence = 3 + RandomSigned(wave <= 12 ? 2 : 3);
+      const int32_t sequence = 3 + ProgramRandom().Signed(wave <= 12 ? 2 : 3);
       AddParticle(cell, sequence, wave, x, y, 0.0f, vx, vy, vz, -0.1f * vx, -0.1f * vy, 0.0f);
     }
   }

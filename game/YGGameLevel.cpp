@@ -5,7 +5,6 @@
 #include <new>
 
 #include "base/DebugFormat.h"
-#include "base/Random.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
@@ -14,6 +13,7 @@
 #include "framework/LumoFontNode.h"
 #include "framework/LumoSoundList.h"
 #include "framework/LumoSoundNode.h"
+#include "framework/ProgramRandom.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGAppearance.h"
 #include "game/YGGame.h"
@@ -154,9 +154,9 @@ void YGGameLevel::LoadLcdFont() {
 
 void YGGameLevel::BuildTrackTable() {
   for (int32_t index = 0; index < kTrackCount; ++index) {
-    auto track = static_cast<uint32_t>(RandomRange(kFirstGameTrack, kLastGameTrack));
+    auto track = static_cast<uint32_t>(ProgramRandom().Range(kFirstGameTrack, kLastGameTrack));
     while (index > 0 && track == TrackTable[index - 1]) {
-      track = static_cast<uint32_t>(RandomRange(kFirstGameTrack, kLastGameTrack));
+      track = static_cast<uint32_t>(ProgramRandom().Range(kFirstGameTrack, kLastGameTrack));
     }
     TrackTable[index] = track;
   }

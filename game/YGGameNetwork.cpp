@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/DebugFormat.h"
-#include "base/Random.h"
 #include "framework/LumoCommandList.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoSoundList.h"
 #include "framework/LumoSoundNode.h"
+#include "framework/ProgramRandom.h"
 #include "game/CommsFrontEnd.h"
 #include "game/LobbyMessages.h"
 #include "game/YGFindServerCommand.h"
@@ -124,7 +124,7 @@ void ReadUpdateLevel(YGGame& game, const LobbyMessage& message) {
   }
   game.LocalPlayer = message.number;
   // The program's generator only: the logic's state travels in the level.
-  SetRandomSeed(static_cast<uint32_t>(message.seed));
+  ProgramRandom().SetSeed(static_cast<uint32_t>(message.seed));
   awaitingPlayerNumber = false;
 }
 
@@ -478,7 +478,9 @@ const char* GameServerName() { return serverName; }
 
 bool AwaitingPlayerNumber() { return awaitingPlayerNumber; }
 
-void UpdateLevel(int32_t player, const char* name) { SendServerText(FormatUpdateLevel(player, GetRandomSeed(), name)); }
+void UpdateLevel(int32_t player, const char* name) {
+  SendServerText(FormatUpdateLevel(player, ProgramRandom().GetSeed(), name));
+}
 
 void SendLevel(int32_t gameType, const char* level) {
   if (level == nullptr || level[0] == '\0') {

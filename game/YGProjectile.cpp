@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/DebugFormat.h"
-#include "base/Random.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "framework/LumoSoundList.h"
+#include "framework/ProgramRandom.h"
 #include "game/YG2DSoundController.h"
 #include "game/YG2DSoundNode.h"
 #include "game/YGThingLayer.h"
@@ -252,8 +252,8 @@ void YGProjectile::Launch(int32_t frames, int32_t dx, int32_t dy) {
     frames = std::min(frames, kLongestFlight);
     sequence = Sequence(Type, frames);
     // Drawn one after the other, never in one argument list.
-    const int32_t jitterX = RandomRange(0, 5);
-    const int32_t jitterY = RandomRange(0, 5);
+    const int32_t jitterX = ProgramRandom().Range(0, 5);
+    const int32_t jitterY = ProgramRandom().Range(0, 5);
     StartX = Left + jitterX - 2;
     StartY = Top + jitterY - 2;
     TotalX = static_cast<float>(dx);
@@ -314,12 +314,12 @@ void YGProjectile::OnStopMotion() {
   SetMotion(0, 0);
   DropShadow();
   StopAnimation();
-  const int32_t choice = RandomRange(0, kSoundsPerRow - 1);
+  const int32_t choice = ProgramRandom().Range(0, kSoundsPerRow - 1);
   YG2DSoundNode* sound = Sound(Type, choice);
   if (sound == nullptr) {
     return;
   }
-  const float factor = Type == 1 ? 0.3f + 0.5f * static_cast<float>(RandomFloat()) : 1.0f;
+  const float factor = Type == 1 ? 0.3f + 0.5f * static_cast<float>(ProgramRandom().Float()) : 1.0f;
   if (sound->IsPlaying()) {
     auto* controller = dynamic_cast<YG2DSoundController*>(sound->parent);
     sound = controller != nullptr ? controller->DuplicateSound(sound) : nullptr;

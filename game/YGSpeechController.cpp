@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/DebugFormat.h"
-#include "base/Random.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoLevel.h"
 #include "framework/LumoSoundList.h"
+#include "framework/ProgramRandom.h"
 #include "game/YG2DSoundController.h"
 #include "game/YGSpeechNode.h"
 #include "game/YGThing.h"
@@ -83,7 +83,7 @@ void YGSpeechController::OnPopulate() {
     // Its own sequence comes first, so no line ever becomes the current one.
     AppendSequence(kFramesPerPulse, -1);
     for (float& entry : Table) {
-      entry = static_cast<float>(RandomFloat());
+      entry = static_cast<float>(ProgramRandom().Float());
     }
     Index = 0;
   } catch (...) {

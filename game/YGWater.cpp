@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "base/Random.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
+#include "framework/ProgramRandom.h"
 #include "game/ResourceForms.h"
 #include "runtime/Graphics.h"
 
@@ -125,8 +125,8 @@ void YGWater::DisturbAt(int32_t x, int32_t y, int32_t size, int32_t depth) {
 }
 
 void YGWater::Disturb(int32_t size, int32_t depth) {
-  const int32_t x = RandomSigned(Width - 1);
-  const int32_t y = RandomSigned(Height - 1);
+  const int32_t x = ProgramRandom().Signed(Width - 1);
+  const int32_t y = ProgramRandom().Signed(Height - 1);
   DisturbAt(x, y, size, depth);
 }
 

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "base/DebugFormat.h"
-#include "base/Random.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSprite.h"
+#include "framework/ProgramRandom.h"
 #include "game/YG2DSoundController.h"
 #include "game/YGBuilding.h"
 #include "game/YGCleanPatch.h"
@@ -543,8 +543,8 @@ void YGYobbozerzLevel::AddGore(int32_t cellX, int32_t cellY, int32_t kind, float
   if (!(amount > 0.0f) || !GoreTree) {
     return;
   }
-  const int32_t offsetX = RandomRange(-10, 10);
-  const int32_t offsetY = RandomRange(-5, 5);
+  const int32_t offsetX = ProgramRandom().Range(-10, 10);
+  const int32_t offsetY = ProgramRandom().Range(-5, 5);
   const auto x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{cellX} * 20 + 10 + offsetX, INT32_MIN / 2,
                                                           INT32_MAX / 2));
   const auto y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{cellY} * 10 + 5 + offsetY, INT32_MIN / 2,

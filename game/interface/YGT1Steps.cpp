@@ -1,7 +1,7 @@
 #include "game/interface/YGT1Steps.h"
 
 #include "base/LumoList.h"
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 #include "game/interface/YGT1Conditions.h"
 #include "game/interface/YGTutorial.h"
 #include "logic/core/TriggerExports.h"
@@ -23,7 +23,7 @@ constexpr int32_t kFirstWarningText = 26;
 constexpr int32_t kFirstRebukeText = 30;
 
 // The rebuke's draw: 0 or 1.
-int32_t DrawRebuke() { return RandomSigned(1); }
+int32_t DrawRebuke() { return ProgramRandom().Signed(1); }
 
 }  // namespace
 
@@ -126,6 +126,6 @@ YGT1STimeOut::YGT1STimeOut() : YGTStep(kNoText, nullptr) { AddCondition(new YGT1
 
 YGTStep* YGT1STimeOut::CreateNext() { return new YGT1STimeOutMessage; }
 
-YGT1STimeOutMessage::YGT1STimeOutMessage() : YGTStep(kNoText, kReminderSounds[RandomSigned(3)]) {}
+YGT1STimeOutMessage::YGT1STimeOutMessage() : YGTStep(kNoText, kReminderSounds[ProgramRandom().Signed(3)]) {}
 
 YGTStep* YGT1STimeOutMessage::CreateNext() { return new YGT1STimeOut; }

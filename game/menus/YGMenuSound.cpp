@@ -1,7 +1,7 @@
 #include "game/menus/YGMenuSound.h"
 
-#include "base/Random.h"
 #include "framework/LumoCommandList.h"
+#include "framework/ProgramRandom.h"
 #include "game/menus/YGMenuLevel.h"
 
 const tMenuSoundEntry kMenuSoundTable[kMenuSoundCount] = {
@@ -63,7 +63,7 @@ void YGMenuSound::OnPopulate() {
     // one again.
     MenuLevel->CommandList->SetDisposeExecuted(true);
   }
-  ScheduleCue(CellFrame() + kFirstCueFrames + Random(kFirstCueSpread));
+  ScheduleCue(CellFrame() + kFirstCueFrames + ProgramRandom().Random(kFirstCueSpread));
 }
 
 void YGMenuSound::OnStartAnimation() {
@@ -74,7 +74,7 @@ void YGMenuSound::OnStartAnimation() {
   MenuAmbienceOn = true;
   // A cue that ran while the ambience was off, or a cleared list, left
   // none pending: the crowd would never return.
-  ScheduleCue(CellFrame() + kFirstCueFrames + Random(kFirstCueSpread));
+  ScheduleCue(CellFrame() + kFirstCueFrames + ProgramRandom().Random(kFirstCueSpread));
 }
 
 void YGMenuSound::OnStopAnimation() {
@@ -105,10 +105,11 @@ void YGMenuSound::RunCue(const LumoNode* running) {
   if (!MenuAmbienceOn) {
     return;
   }
-  const int32_t entry = kFirstCrowdEntry + static_cast<int32_t>(Random(kLastCrowdEntry - kFirstCrowdEntry));
+  const int32_t entry =
+      kFirstCrowdEntry + static_cast<int32_t>(ProgramRandom().Random(kLastCrowdEntry - kFirstCrowdEntry));
   PlayEntry(entry);
   CurrentCrowd = entry;
-  ScheduleCue(CellFrame() + (kNextCueSeconds + Random(kNextCueSpread)) * kFramesPerSecond, running);
+  ScheduleCue(CellFrame() + (kNextCueSeconds + ProgramRandom().Random(kNextCueSpread)) * kFramesPerSecond, running);
 }
 
 const char* YGMenuAmbient::GetClassName() const { return "YGMenuAmbient"; }

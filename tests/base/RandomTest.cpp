@@ -160,4 +160,51 @@ TEST_F(RandomTest, RandomizeSeedsFromTheUpTime) {
   EXPECT_LT(GetRandomSeed(), 16777259u);
 }
 
+// A generator object draws exactly as the free functions do from the same
+// state, and the two states move apart: drawing from one leaves the other.
+TEST_F(RandomTest, AGeneratorDrawsAsTheFreeFunctionsAndKeepsItsOwnState) {
+  struct Draw {
+    const char* name;
+    std::function<int64_t()> free;
+    std::function<int64_t(RandomGenerator&)> own;
+  };
+  const Draw draws[] = {
+      {"next", [] { return RandomNext(); }, [](RandomGenerator& g) { return g.Next(); }},
+      {"random", [] { return Random(99); }, [](RandomGenerator& g) { return g.Random(99); }},
+      {"signed", [] { return RandomSigned(-40); }, [](RandomGenerator& g) { return g.Signed(-40); }},
+      {"range", [] { return RandomRange(9, -3); }, [](RandomGenerator& g) { return g.Range(9, -3); }},
+      {"low biased", [] { return RandomLowBiased(0, 999); }, [](RandomGenerator& g) { return g.LowBiased(0, 999); }},
+      {"upper biased", [] { return RandomUpperBiased(0, 999); },
+       [](RandomGenerator& g) { return g.UpperBiased(0, 999); }},
+      {"triangular", [] { return RandomTriangular(-50, 50); },
+       [](RandomGenerator& g) { return g.Triangular(-50, 50); }},
+      {"around", [] { return RandomAround(0, 100, 30); }, [](RandomGenerator& g) { return g.Around(0, 100, 30); }},
+      {"around high", [] { return RandomAroundHigh(0, 100, 30); },
+       [](RandomGenerator& g) { return g.AroundHigh(0, 100, 30); }},
+      {"around triangular", [] { return RandomAroundTriangular(0, 100, 30); },
+       [](RandomGenerator& g) { return g.AroundTriangular(0, 100, 30); }},
+      {"chance", [] { return RandomChance(37) ? 1 : 0; }, [](RandomGenerator& g) { return g.Chance(37) ? 1 : 0; }},
+      {"float", [] { return static_cast<int64_t>(RandomFloat() * 16777216.0); },
+       [](RandomGenerator& g) { return static_cast<int64_t>(g.Float() * 16777216.0); }},
+  };
+  for (const Draw& draw : draws) {
+    for (const uint32_t seed : {0u, 1u, 4242u, 16777258u}) {
+      SetRandomSeed(seed);
+      RandomGenerator own;
+      own.SetSeed(seed + kRandomModulus);  // taken modulo the prime as well
+      EXPECT_EQ(own.GetSeed(), seed);
+      for (int step = 0; step < 5; ++step) {
+        ASSERT_EQ(draw.own(own), draw.free()) << draw.name << " " << seed << " " << step;
+      }
+      EXPECT_EQ(own.GetSeed(), GetRandomSeed()) << draw.name << " " << seed;
+      const uint32_t freeState = GetRandomSeed();
+      draw.own(own);
+      EXPECT_EQ(GetRandomSeed(), freeState) << draw.name;
+      const uint32_t ownState = own.GetSeed();
+      draw.free();
+      EXPECT_EQ(own.GetSeed(), ownState) << draw.name;
+    }
+  }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "framework/ProgramRandom.h"
+#include "game/YGWater.h"
 
 namespace effects_testing {
 namespace {
@@ -181,7 +183,7 @@ TEST_F(EffectTest, SixHundredFramesOfFireBombsLeaveTheGraphicsAsTheyWere) {
   for (int index = 0; index < YGEffectManager::kSequenceCount; ++index) {
     rowsBefore.push_back(RowOf(*manager->Sequence(index)));
   }
-  SetRandomSeed(7);
+  ProgramRandom().SetSeed(7);
   int32_t made = 0;
   for (int frame = 0; frame < 600; ++frame) {
     if (frame % 10 == 0) {
@@ -281,6 +283,28 @@ TEST_F(EffectTest, ALayerFreedBeforeTheManagerLeavesItNothingToTouch) {
   EXPECT_TRUE(manager->Step());
   EXPECT_EQ(manager->count, 0);
   manager.reset();
+}
+
+
+// The program draws its effects and its water from a generator of its own:
+// the logic's generator, which a saved game and every machine of a network
+// game replay, stays where the logic left it.
+TEST_F(EffectTest, EffectAndWaterDrawsLeaveTheLogicsGeneratorAlone) {
+  StartWithLayer();
+  manager.reset(new YGEffectManager(layer, 24));
+  const uint32_t logicSeedBefore = GetRandomSeed();
+  SetRandomSeed(4242);
+  ProgramRandom().SetSeed(7);
+  for (const int32_t code : {1, 3, 4, 5, 6, 8, 9}) {
+    ASSERT_NE(manager->CreateEffect(code, 300, 200), nullptr) << code;
+    Frame();
+    EXPECT_EQ(GetRandomSeed(), 4242u) << code;
+  }
+  YGWater water(8, 8);
+  water.Steps(3);
+  EXPECT_EQ(GetRandomSeed(), 4242u);
+  EXPECT_NE(ProgramRandom().GetSeed(), 7u);
+  SetRandomSeed(logicSeedBefore);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "EffectFixture.h"
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 
 namespace effects_testing {
 namespace {
@@ -167,7 +167,7 @@ TEST_F(EffectTest, EveryRecipeMakesItsParticlesFromTheProgramsGenerator) {
   const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
   for (const RecipeCase& test : cases) {
     SCOPED_TRACE(test.name);
-    SetRandomSeed(kSeed);
+    ProgramRandom().SetSeed(kSeed);
     const int32_t particlesBefore = layer->Count;
     YGEffect* effect = manager->CreateEffect(test.code, 310, 205);
     ASSERT_NE(effect, nullptr);

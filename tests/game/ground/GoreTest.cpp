@@ -153,10 +153,10 @@ TEST_F(GroundTest, GoreShowsItsDecalOnTheCellAndLeavesTheRestOfTheGround) {
   const std::vector<uint32_t> before = SurfacePixels();
   const int32_t surfaceWidth = ground->Columns * 40;
   // The offsets the level will draw.
-  SetRandomSeed(777);
-  const int32_t offsetX = RandomRange(-10, 10);
-  const int32_t offsetY = RandomRange(-5, 5);
-  SetRandomSeed(777);
+  ProgramRandom().SetSeed(777);
+  const int32_t offsetX = ProgramRandom().Range(-10, 10);
+  const int32_t offsetY = ProgramRandom().Range(-5, 5);
+  ProgramRandom().SetSeed(777);
   game->FrameNumber = 41;
   // Cell (20, 40) of the logic: its pixel centre is (410, 405). Step 5 of
   // kind 1: 21 x 11, opaque on its left 10 columns.
@@ -190,10 +190,10 @@ TEST_F(GroundTest, AKeyedDecalLeavesItsTransparentPixelsOut) {
   StartGround(60, 45);
   const std::vector<uint32_t> before = SurfacePixels();
   const int32_t surfaceWidth = ground->Columns * 40;
-  SetRandomSeed(5);
-  const int32_t offsetX = RandomRange(-10, 10);
-  const int32_t offsetY = RandomRange(-5, 5);
-  SetRandomSeed(5);
+  ProgramRandom().SetSeed(5);
+  const int32_t offsetX = ProgramRandom().Range(-10, 10);
+  const int32_t offsetY = ProgramRandom().Range(-5, 5);
+  ProgramRandom().SetSeed(5);
   game->AddGore(30, 30, 2, 0.0f + 1e-6f);  // step 0 of kind 2: 11 x 1
   const int32_t left = 610 + offsetX - 5;
   const int32_t top = 305 + offsetY;
@@ -244,14 +244,14 @@ TEST_F(GroundTest, GoreAcrossTheMapsCornerRedrawsTheTileOnTheMap) {
   int32_t offsetY = 0;
   uint32_t seed = 1;
   for (;; ++seed) {
-    SetRandomSeed(seed);
-    offsetX = RandomRange(-10, 10);
-    offsetY = RandomRange(-5, 5);
+    ProgramRandom().SetSeed(seed);
+    offsetX = ProgramRandom().Range(-10, 10);
+    offsetY = ProgramRandom().Range(-5, 5);
     if (offsetX < 0 && offsetX > -10 && offsetY < 0) {
       break;
     }
   }
-  SetRandomSeed(seed);
+  ProgramRandom().SetSeed(seed);
   game->AddGore(0, 0, 1, 0.6f);
   EXPECT_FALSE(framework_testing::LogHas("cleanpatch"));
   EXPECT_EQ(SurfacePixel(0, 0), Blended(before[0], kBlendedGore, 255));

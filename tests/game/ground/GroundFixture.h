@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "GameLevelFixture.h"
-#include "base/Random.h"
 #include "framework/LumoGraphicNode.h"
+#include "framework/ProgramRandom.h"
 #include "game/YGGoreMap.h"
 #include "game/YGGoreResource.h"
 #include "game/YGGoreResourceSet.h"
@@ -89,7 +89,7 @@ class GroundTest : public level_testing::GameLevelTest {
 
   void SetUp() override {
     GameLevelTest::SetUp();
-    savedSeed = GetRandomSeed();
+    savedSeed = ProgramRandom().GetSeed();
   }
 
   // The gore set and its graphics go while the run-time system still runs;
@@ -102,7 +102,7 @@ class GroundTest : public level_testing::GameLevelTest {
     goreGraphics.clear();
     GameLevelTest::TearDown();
     knowledge.reset();
-    SetRandomSeed(savedSeed);
+    ProgramRandom().SetSeed(savedSeed);
   }
 
   void StartGround(int32_t columns, int32_t rows, const std::function<void(RecordingLevel&)>& prepare = nullptr) {

@@ -6,7 +6,7 @@
 
 #include "GroundFixture.h"
 #include "SpriteFixture.h"
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 #include "game/YGWater.h"
 
 namespace ground_testing {
@@ -37,8 +37,8 @@ int32_t Highest(const YGWater& water) {
 // The generator is the program's: each test puts back the seed it found.
 class WaterTest : public ::testing::Test {
  protected:
-  void SetUp() override { savedSeed = GetRandomSeed(); }
-  void TearDown() override { SetRandomSeed(savedSeed); }
+  void SetUp() override { savedSeed = ProgramRandom().GetSeed(); }
+  void TearDown() override { ProgramRandom().SetSeed(savedSeed); }
   uint32_t savedSeed = 0;
 };
 
@@ -65,7 +65,7 @@ TEST_F(WaterTest, OneSeededStepOnAnEightByEightFieldGivesTheHeightsWorkedOutByHa
   YGWater water(8, 8);
   water.SetDamping(0.125f, 1, 4);
   // From seed 42 the dip lands on (1, 6) and the bump on (5, 3).
-  SetRandomSeed(42);
+  ProgramRandom().SetSeed(42);
   water.Step();
   // Each neighbour of the dip: (-4) / 2 = -2, less -2 / 8 = 0; of the bump +2.
   Field expected(8, std::vector<int32_t>(8, 0));
@@ -118,14 +118,14 @@ TEST_F(WaterTest, WithoutDampingTheRipplesDoNotFade) {
 TEST_F(WaterTest, NoStepsLeaveTheFieldAndTheGeneratorAlone) {
   YGWater water(8, 8);
   water.SetHeight(3, 3, 17);
-  SetRandomSeed(99);
+  ProgramRandom().SetSeed(99);
   const Field before = Heights(water);
   water.Steps(0);
   water.Steps(-5);
   EXPECT_EQ(Heights(water), before);
-  EXPECT_EQ(GetRandomSeed(), 99u);
+  EXPECT_EQ(ProgramRandom().GetSeed(), 99u);
   water.Steps(2);
-  EXPECT_NE(GetRandomSeed(), 99u);
+  EXPECT_NE(ProgramRandom().GetSeed(), 99u);
 }
 
 // Rendering needs the display's pixel format: a running engine.

@@ -74,9 +74,10 @@ class SelectionPage : public InfoPanelTest {
     ClickUnit(Shop());
     ASSERT_EQ(Current(), PageOf(YGInfoPanel::kWeaponDetails));
   }
-  // Drags over every unit of the player but the supporter.
+  // Drags over every unit of the player but the supporter, a cell past the
+  // rows on every side, as idle units shift by a cell now and then.
   void SelectAllUnits() {
-    Drag(52, 102, 68, unitCount > 9 ? 104 : 102);
+    Drag(51, 101, 69, unitCount > 9 ? 105 : 103);
     ASSERT_EQ(static_cast<int32_t>(Selected().size()), unitCount);
   }
   YGInfoSelection* Page() const {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "base/Random.h"
 #include "framework/LumoPage.h"
 #include "framework/LumoSoundNode.h"
+#include "framework/ProgramRandom.h"
 #include "game/YGEventListener.h"
 #include "game/YGGame.h"
 #include "game/interface/YGMessageWindow.h"
@@ -36,7 +36,7 @@ std::string Texts() {
 }  // namespace
 
 void TutorialTest::SetUp() {
-  savedSeed = GetRandomSeed();
+  savedSeed = ProgramRandom().GetSeed();
   globalMembers.emplace_back("tutorial.txt", Texts());
   globalMembers.emplace_back("tut01.wav", SoundOf(10));
   for (int32_t step = 2; step <= 22; ++step) {
@@ -68,7 +68,7 @@ void TutorialTest::SetUp() {
 
 void TutorialTest::TearDown() {
   InterfaceTest::TearDown();
-  SetRandomSeed(savedSeed);
+  ProgramRandom().SetSeed(savedSeed);
 }
 
 std::string TutorialTest::Instruction() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TutorialFixture.h"
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 #include "game/YGEventListener.h"
 #include "game/YGGame.h"
 #include "game/interface/YGExtensionPanel.h"
@@ -438,17 +438,17 @@ TEST_F(TutorialTest, WrongInputsEarnSharperWarningsThenARebukeThatEndsTheScript)
 }
 
 TEST(TutorialRebuke, TakesItsTextAndSoundFromOneDraw) {
-  const uint32_t saved = GetRandomSeed();
+  const uint32_t saved = ProgramRandom().GetSeed();
   for (uint32_t seed = 1; seed < 20; ++seed) {
-    SetRandomSeed(seed);
-    const int32_t draw = RandomSigned(1);
-    SetRandomSeed(seed);
+    ProgramRandom().SetSeed(seed);
+    const int32_t draw = ProgramRandom().Signed(1);
+    ProgramRandom().SetSeed(seed);
     std::unique_ptr<YGT1SFuckYou, tObjectDestroyer> rebuke(new YGT1SFuckYou);
     EXPECT_EQ(rebuke->Text, 30 + draw) << seed;
     EXPECT_STREQ(rebuke->SoundName, draw == 0 ? "tutfuck1" : "tutfuck2") << seed;
     EXPECT_FALSE(rebuke->HasConditions());
   }
-  SetRandomSeed(saved);
+  ProgramRandom().SetSeed(saved);
 }
 
 TEST_F(TutorialTest, AfterAQuietSpellTheWarningsStartAgainAtTheFirst) {

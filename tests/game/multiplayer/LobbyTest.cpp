@@ -7,7 +7,7 @@
 
 #include "FrontEndProcesses.h"
 #include "MultiplayerFixture.h"
-#include "base/Random.h"
+#include "framework/ProgramRandom.h"
 #include "support/DebugLogReader.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
@@ -75,7 +75,7 @@ class LobbyTest : public MultiplayerTest {
 
 TEST_F(LobbyTest, JoiningClientGetsItsNumberTheSeedTheLevelAndTheSettings) {
   Serve({"Ann"});
-  SetRandomSeed(4242);
+  ProgramRandom().SetSeed(4242);
   Join("Ann");
   ASSERT_TRUE(ClientLogs("Ann", "player 2 seed 4242"));
   EXPECT_TRUE(ClientLogs("Ann", "show settings 2"));

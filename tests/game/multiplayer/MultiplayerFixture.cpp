@@ -8,10 +8,10 @@
 
 #include "CommsFixture.h"
 #include "FrontEndProcesses.h"
-#include "base/Random.h"
 #include "base/tImage.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
+#include "framework/ProgramRandom.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
@@ -222,7 +222,7 @@ bool ClientGame(const ClientScript& script) {
     if (!playerReported && !AwaitingPlayerNumber()) {
       playerReported = true;
       GivePlayerPicture(setup.Menu(), Game->LocalPlayer, script.pictureSide);
-      AppendLine(log, "player " + Number(Game->LocalPlayer) + " seed " + Number(GetRandomSeed()));
+      AppendLine(log, "player " + Number(Game->LocalPlayer) + " seed " + Number(ProgramRandom().GetSeed()));
     }
     if (levelFile != Game->LevelFile) {
       levelFile = Game->LevelFile;

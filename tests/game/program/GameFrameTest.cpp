@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "GameFixture.h"
-#include "base/Random.h"
 #include "framework/LumoEngine.h"
+#include "framework/ProgramRandom.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YClientComms.h"
 #include "logic/core/LogicQueries.h"
@@ -107,10 +107,10 @@ TEST_F(GameFrameTest, EndedTrackIsFollowedAtTheTwentySecondFrameCheck) {
 }
 
 TEST(TrackTableTest, TracksFiveToNineWithNoEqualNeighbours) {
-  const uint32_t seedBefore = GetRandomSeed();
+  const uint32_t seedBefore = ProgramRandom().GetSeed();
   std::unique_ptr<YGGameLevel, tObjectDestroyer> level(new YGGameLevel);
   for (uint32_t seed : {0u, 1u, 4711u, 16777258u}) {
-    SetRandomSeed(seed);
+    ProgramRandom().SetSeed(seed);
     level->TrackIndex = 55;
     level->BuildTrackTable();
     EXPECT_EQ(level->TrackIndex, 0);
@@ -122,7 +122,7 @@ TEST(TrackTableTest, TracksFiveToNineWithNoEqualNeighbours) {
       }
     }
   }
-  SetRandomSeed(seedBefore);
+  ProgramRandom().SetSeed(seedBefore);
 }
 
 }  // namespace

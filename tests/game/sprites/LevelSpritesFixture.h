@@ -10,9 +10,9 @@
 
 #include "ThingLevelFixture.h"
 #include "base/LumoMemoryStream.h"
-#include "base/Random.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoSoundList.h"
+#include "framework/ProgramRandom.h"
 #include "game/YG2DSoundController.h"
 #include "game/YG2DSoundNode.h"
 #include "game/YGLevel.h"

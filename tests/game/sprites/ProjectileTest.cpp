@@ -67,11 +67,11 @@ class ProjectileTest : public LevelSpritesTest {
  protected:
   void SetUp() override {
     LevelSpritesTest::SetUp();
-    savedSeed = GetRandomSeed();
+    savedSeed = ProgramRandom().GetSeed();
   }
   void TearDown() override {
     LevelSpritesTest::TearDown();
-    SetRandomSeed(savedSeed);
+    ProgramRandom().SetSeed(savedSeed);
   }
 
   void StartWithProjectiles() {
@@ -187,11 +187,11 @@ TEST_F(ProjectileTest, TheTablesHoldEachRowsSequencesAndSounds) {
 
 TEST_F(ProjectileTest, AFlightFollowsItsArcFrameByFrameAndLandsWithOneOfItsSounds) {
   StartWithProjectiles();
-  SetRandomSeed(4242);
-  const int32_t jitterX = RandomRange(0, 5);
-  const int32_t jitterY = RandomRange(0, 5);
+  ProgramRandom().SetSeed(4242);
+  const int32_t jitterX = ProgramRandom().Range(0, 5);
+  const int32_t jitterY = ProgramRandom().Range(0, 5);
   const size_t sorted = ThingLayer->Sort.SortList().size();
-  SetRandomSeed(4242);
+  ProgramRandom().SetSeed(4242);
   // Three cells right and four down: a flight of 5 frames.
   thingLevel->AddProjectile(3, 3, 6, 7, 1);
   std::vector<YGProjectile*> flying = Projectiles();
@@ -245,7 +245,7 @@ TEST_F(ProjectileTest, AFlightFollowsItsArcFrameByFrameAndLandsWithOneOfItsSound
 
 TEST_F(ProjectileTest, TheLandingSoundIsOneOfTheRowsFourAndPlaysTwiceWhenAsked) {
   StartWithProjectiles();
-  SetRandomSeed(77);
+  ProgramRandom().SetSeed(77);
   std::set<std::string> heard;
   for (int32_t throwCount = 0; throwCount < 24; ++throwCount) {
     for (const char* name : {"brick1", "brick2", "brick3", "brick4"}) {

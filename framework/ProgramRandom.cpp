@@ -1,0 +1,6 @@
+#include "framework/ProgramRandom.h"
+
+RandomGenerator& ProgramRandom() {
+  static RandomGenerator generator;
+  return generator;
+}
