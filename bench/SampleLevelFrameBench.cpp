@@ -5,10 +5,11 @@
 // reported against the 41.7 ms budget of a frame at 24 frames a second with
 // the 99th percentile and the slowest frame, in wall-clock time and again in
 // this thread's processor time (cpu_ counters), which a busy machine skews
-// less. The level is played with a
-// second rival gang, so three computer players (both gangs and the police)
-// play beside player 1: at the level's own units and with 500 units added
-// on its streets, 5,000 frames each. The program works in a fresh folder of
+// less. The level is played as its season level (never with the training
+// script, which runs on game mode 0) with a second rival gang, so three
+// computer players (both gangs and the police) play beside player 1: at the
+// level's own units and with 500 units added on its streets, 5,000 frames
+// each. The program works in a fresh folder of
 // its own, removed when it ends, so nothing an earlier run left (saves,
 // profiles, configuration, data) reaches a later one: the data tool writes
 // the data into it once (or YOB_SAMPLE_DATA names a folder to read), and
@@ -36,6 +37,8 @@
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
+#include "game/menus/YGCampaignTables.h"
+#include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "platform/FileSystem.h"
@@ -122,6 +125,16 @@ std::filesystem::path FreshRunFolder(int32_t addedUnits) {
   return folder;
 }
 
+// The season's index of a level by its name; -1 for none.
+int32_t SeasonIndex(const std::string& name) {
+  for (int32_t index = 0; index < kCampaignLevelCount; ++index) {
+    if (name == kCampaignLevels[index].Folder) {
+      return index;
+    }
+  }
+  return -1;
+}
+
 // The level with the most things, and of those the one with the most
 // triggers.
 const levels::SampleLevel& BusiestLevel() {
@@ -168,6 +181,16 @@ void SampleLevelFrames(benchmark::State& state) {
     return;
   }
   EnginePulse();  // the menus
+  // Played as the season plays it: the menus' selected level is the game
+  // mode, and mode 0 would run the training level's script on it, whose
+  // reminders follow how long its sounds play.
+  const int32_t season = SeasonIndex(level.name);
+  if (season < 0 || MenuLevel == nullptr) {
+    state.SkipWithError("the level is not one of the season");
+    ShutdownRTS("", RTSSuccess);
+    return;
+  }
+  MenuLevel->GameMode = season;
   CompoundHandle global = OpenCompound(platform::GameFileName((data / "Yobbozers.lmp").string()).c_str(), false);
   SetCompound(global);
   const std::string file = levelPath.string().substr(0, levelPath.string().size() - 4);
