@@ -5,13 +5,17 @@
 // reported against the 41.7 ms budget of a frame at 24 frames a second with
 // the 99th percentile and the slowest frame, in wall-clock time and again in
 // this thread's processor time (cpu_ counters), which a busy machine skews
-// less. The level is played with a
-// second rival gang, so three computer players (both gangs and the police)
-// play beside player 1: at the level's own units and with 500 units added
-// on its streets, 5,000 frames each. The data is written once into a
-// temporary folder by the data tool (or taken from YOB_SAMPLE_DATA when
-// set), the level beside it; the loading is not timed. The view sweeps
-// right and down and back, so the layers are drawn anew.
+// less. The level is played as its season level (never with the training
+// script, which runs on game mode 0) with a second rival gang, so three
+// computer players (both gangs and the police) play beside player 1: at the
+// level's own units and with 500 units added on its streets, 5,000 frames
+// each. The program works in a fresh folder of
+// its own, removed when it ends, so nothing an earlier run left (saves,
+// profiles, configuration, data) reaches a later one: the data tool writes
+// the data into it once (or YOB_SAMPLE_DATA names a folder to read), and
+// each run of a case starts its game in an empty folder beside it, where
+// the level is written; the loading is not timed. The view sweeps right and
+// down and back, so the layers are drawn anew.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -32,6 +37,8 @@
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
+#include "game/menus/YGCampaignTables.h"
+#include "game/menus/YGMenuLevel.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "platform/FileSystem.h"
@@ -59,22 +66,73 @@ double ThreadMilliseconds() {
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Sample level frame", "Bench.ini",
                                    DebugModeOff};
 
-// The sample data folder: YOB_SAMPLE_DATA, else one written once here.
+// This program's own folder, made empty under the temporary folder when it
+// starts and removed with all it holds when it ends.
+class BenchFolder {
+ public:
+  BenchFolder() : start_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "yobbozers-sample-level-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    }
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  ~BenchFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(start_, ignored);
+    if (!path_.empty()) {
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+
+  // Empty when the folder could not be made.
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path start_;
+  std::filesystem::path path_;
+};
+
+const BenchFolder* benchFolder = nullptr;
+
+// The sample data folder: YOB_SAMPLE_DATA, else one the data tool writes
+// into this program's folder the first time it is asked for.
 std::filesystem::path SampleData(std::string& failure) {
   if (const char* given = std::getenv("YOB_SAMPLE_DATA")) {
     return given;
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-sample-level-bench" / "data";
-  const std::filesystem::path done = folder.string() + ".complete";
-  if (!std::filesystem::exists(done)) {
+  static std::filesystem::path written;
+  if (written.empty()) {
+    const std::filesystem::path folder = benchFolder->Path() / "data";
     const std::string command = std::string("\"") + YOBDATA_PROGRAM + "\" \"" + folder.string() + "\" > /dev/null";
     if (std::system(command.c_str()) != 0) {
       failure = "the data tool failed";
       return {};
     }
-    std::ofstream(done.string()) << "written\n";
+    written = folder;
   }
+  return written;
+}
+
+// An empty folder for one run of a case, a new one each run.
+std::filesystem::path FreshRunFolder(int32_t addedUnits) {
+  static int32_t runs = 0;
+  ++runs;
+  const std::filesystem::path folder =
+      benchFolder->Path() / ("run-" + std::to_string(runs) + "-units-" + std::to_string(addedUnits));
+  std::filesystem::create_directories(folder);
   return folder;
+}
+
+// The season's index of a level by its name; -1 for none.
+int32_t SeasonIndex(const std::string& name) {
+  for (int32_t index = 0; index < kCampaignLevelCount; ++index) {
+    if (name == kCampaignLevels[index].Folder) {
+      return index;
+    }
+  }
+  return -1;
 }
 
 // The level with the most things, and of those the one with the most
@@ -89,19 +147,24 @@ const levels::SampleLevel& BusiestLevel() {
 }
 
 void SampleLevelFrames(benchmark::State& state) {
+  if (benchFolder == nullptr || benchFolder->Path().empty()) {
+    state.SkipWithError("no folder of its own could be made");
+    return;
+  }
   std::string failure;
   const std::filesystem::path data = SampleData(failure);
   if (data.empty()) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-sample-level-bench";
-  std::filesystem::create_directories(folder);
+  const int32_t addedUnits = static_cast<int32_t>(state.range(0));
+  // The game's working and runtime folder: its configuration, profiles and
+  // saves start from nothing, whatever an earlier run wrote.
+  const std::filesystem::path folder = FreshRunFolder(addedUnits);
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
   // Written before the program starts: the level builder runs a logic of
   // its own.
-  const int32_t addedUnits = static_cast<int32_t>(state.range(0));
   const levels::LevelDescription level =
       levels::WithUnitsAdded(levels::WithSecondRivalGang(BusiestLevel().description), addedUnits);
   const std::filesystem::path levelPath = folder / ("season-level-" + std::to_string(addedUnits) + ".lmp");
@@ -118,6 +181,16 @@ void SampleLevelFrames(benchmark::State& state) {
     return;
   }
   EnginePulse();  // the menus
+  // Played as the season plays it: the menus' selected level is the game
+  // mode, and mode 0 would run the training level's script on it, whose
+  // reminders follow how long its sounds play.
+  const int32_t season = SeasonIndex(level.name);
+  if (season < 0 || MenuLevel == nullptr) {
+    state.SkipWithError("the level is not one of the season");
+    ShutdownRTS("", RTSSuccess);
+    return;
+  }
+  MenuLevel->GameMode = season;
   CompoundHandle global = OpenCompound(platform::GameFileName((data / "Yobbozers.lmp").string()).c_str(), false);
   SetCompound(global);
   const std::string file = levelPath.string().substr(0, levelPath.string().size() - 4);
@@ -196,6 +269,8 @@ BENCHMARK(SampleLevelFrames)->Arg(0)->Arg(500)->Iterations(kMeasuredFrames)->Use
 int main(int argc, char** argv) {
   // The benchmark never needs a display or a sound card.
   setenv("YOB_HEADLESS", "1", 0);
+  const BenchFolder folder;
+  benchFolder = &folder;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,9 +18,15 @@
 #include "game/interface/YGT1Conditions.h"
 #include "game/interface/YGT1Steps.h"
 #include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/triggers/LogicPlanItem.h"
+#include "platform/Testing.h"
+#include "runtime/CdAudio.h"
+#include "support/ChildProcess.h"
+#include "support/LogicStateHash.h"
+#include "support/TempFolder.h"
 
 namespace interface_testing {
 namespace {
@@ -548,6 +558,82 @@ TEST_F(TutorialTest, AReminderNeverCutsAStepThatEndsWithItsSound) {
   EXPECT_EQ(Instruction(), "YGT1SSelectUnit");
   ASSERT_TRUE(FramesUntil([] { return Speaking().rfind("tutlazy", 0) == 0; }, 2));
   EXPECT_EQ(Message(), Text(1));
+}
+
+// ---- Pace ----
+
+// One run of the first pulses: the logic's state hash after each of its
+// frames, by frame number, and the pulse at which the reminder began.
+struct PacedRun {
+  std::map<uint32_t, uint64_t> hashes;
+  int32_t reminderPulse = -1;
+};
+
+// The reminder waits for the welcome to be heard out, and how many frames
+// that takes follows the clock, which a frame that came late (a machine
+// that stalled for most of a second) has moved on: the reminder comes
+// sooner, but the logic, with its random generator, goes through the same
+// states frame by frame. The late run plays in a child process, from the
+// same start.
+TEST_F(TutorialTest, ALateFrameBringsTheReminderSoonerButLeavesTheLogicAlone) {
+  constexpr int32_t kPulses = 40;
+  constexpr int32_t kLatePulse = 3;
+  constexpr uint32_t kLateMilliseconds = 700;
+  auto* idle = dynamic_cast<YGT1CIdle*>(RunningStep("YGT1STimeOut")->first);
+  ASSERT_NE(idle, nullptr);
+  idle->Duration = 2;
+  // No GoogleTest calls: the child runs it too.
+  const auto play = [&](int32_t latePulse) {
+    PacedRun run;
+    for (int32_t pulse = 0; pulse < kPulses; ++pulse) {
+      if (pulse == latePulse) {
+        platform::testing::StepClock(kLateMilliseconds);
+      }
+      Frames(1);
+      run.hashes[GetFrame()] = testing_support::LogicStateHash();
+      if (run.reminderPulse < 0 && Speaking().rfind("tutlazy", 0) == 0) {
+        run.reminderPulse = pulse;
+      }
+    }
+    return run;
+  };
+  // The disc's music streams on a thread of its own, which the child would
+  // not have.
+  StopCDAudio();
+  const std::filesystem::path file = testing_support::TestFolder() / "late-run";
+  const int code = testing_support::RunInChild([&] {
+    const PacedRun late = play(kLatePulse);
+    std::ofstream out(file);
+    out << late.reminderPulse << "\n";
+    for (const auto& [frame, hash] : late.hashes) {
+      out << frame << " " << hash << "\n";
+    }
+    out.close();
+    std::_Exit(out ? 0 : 2);
+  });
+  const PacedRun even = play(-1);
+  ASSERT_EQ(code, 0);
+  PacedRun late;
+  std::ifstream in(file);
+  in >> late.reminderPulse;
+  uint32_t frame = 0;
+  uint64_t hash = 0;
+  while (in >> frame >> hash) {
+    late.hashes[frame] = hash;
+  }
+
+  ASSERT_GE(even.reminderPulse, 0);
+  ASSERT_GE(late.reminderPulse, 0);
+  EXPECT_LT(late.reminderPulse, even.reminderPulse);
+  int32_t compared = 0;
+  for (const auto& [evenFrame, evenHash] : even.hashes) {
+    const auto found = late.hashes.find(evenFrame);
+    if (found != late.hashes.end()) {
+      EXPECT_EQ(found->second, evenHash) << "logic frame " << evenFrame;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, kPulses / 2);
 }
 
 // ---- Tips ----
