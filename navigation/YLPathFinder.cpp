@@ -237,6 +237,17 @@ std::unique_ptr<YLPath> YLPathFinder::Search(int32_t fromX, int32_t fromY, int32
   if (rules.kind != SearchKind::Limited && !readMapDirectly && startSectorId != goalSector &&
       SectorWithId(startSectorId) != nullptr && LayoutReady(*sectors)) {
     std::unique_ptr<YLPath> route;
+    CheckMemo();
+    memoKey = MemoKey{fromX, fromY, toX, toY, startSectorId, goalSector, rules.kind};
+    if (const auto known = memoRoutes.find(memoKey); known != memoRoutes.end()) {
+      // As the search would: a fresh pool, the nodes of the route alone.
+      poolCount = 0;
+      if (known->second.found) {
+        MakeLayoutRoute(memoSteps.data() + known->second.first, known->second.count, fromX, fromY,
+                        toX, toY, route);
+      }
+      return route;
+    }
     if (SearchLayout(fromX, fromY, toX, toY, startSectorId, goalSector, rules.kind, route) !=
         LayoutAnswer::Unsupported) {
       return route;
@@ -514,6 +525,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
       InsertOpen(static_cast<int64_t>(cost) + estimate, entry.index);
     }
   }
+  RememberRoute(false);
   return LayoutAnswer::NoRoute;
 }
 
@@ -530,21 +542,77 @@ YLPathFinder::LayoutAnswer YLPathFinder::FinishLayoutRoute(uint32_t slot, int32_
     }
     routeSlots.push_back(static_cast<uint32_t>(at));
   }
-  YLPathPlanNode* node = MakeNode(nullptr, fromX, fromY);
-  for (auto at = routeSlots.rbegin(); node != nullptr && at != routeSlots.rend(); ++at) {
-    const LayoutBorder& border = layoutBorders[*at];
+  routeSteps.clear();
+  for (auto at = routeSlots.rbegin(); at != routeSlots.rend(); ++at) {
     const CrossingState& state = crossingStates[*at];
+    routeSteps.push_back(RouteStep{*at, state.costFromStart, state.estimate, state.entersFromLeft});
+  }
+  RememberRoute(true);
+  return MakeLayoutRoute(routeSteps.data(), routeSteps.size(), fromX, fromY, toX, toY, route);
+}
+
+YLPathFinder::LayoutAnswer YLPathFinder::MakeLayoutRoute(const RouteStep* steps, size_t count,
+                                                         int32_t fromX, int32_t fromY, int32_t toX,
+                                                         int32_t toY,
+                                                         std::unique_ptr<YLPath>& route) {
+  YLPathPlanNode* node = MakeNode(nullptr, fromX, fromY);
+  for (size_t at = 0; node != nullptr && at < count; ++at) {
+    const RouteStep& step = steps[at];
+    const LayoutBorder& border = layoutBorders[step.slot];
     YLPathPlanNode* crossing = MakeNode(border.border, border.midX, border.midY);
     if (crossing != nullptr) {
       crossing->previous = node;
-      crossing->costFromStart = state.costFromStart;
-      crossing->estimate = state.estimate;
-      crossing->entersFromLeft = state.entersFromLeft;
+      crossing->costFromStart = step.costFromStart;
+      crossing->estimate = step.estimate;
+      crossing->entersFromLeft = step.entersFromLeft;
     }
     node = crossing;
   }
   route = node != nullptr ? FinishRoute(node, toX, toY) : nullptr;
   return route != nullptr ? LayoutAnswer::Route : LayoutAnswer::NoRoute;
+}
+
+// ---- Remembered searches ----
+
+size_t YLPathFinder::MemoKeyHash::operator()(const MemoKey& key) const {
+  // Mixes the fields as 64-bit words; the order of the table never decides
+  // anything.
+  uint64_t hash = (static_cast<uint64_t>(static_cast<uint32_t>(key.fromX)) << 32) ^
+                  static_cast<uint32_t>(key.fromY);
+  hash = (hash ^ (hash >> 31)) * 0x7FB5D329728EA185ull;
+  hash ^= (static_cast<uint64_t>(static_cast<uint32_t>(key.toX)) << 32) ^
+          static_cast<uint32_t>(key.toY);
+  hash = (hash ^ (hash >> 27)) * 0x81DADEF4BC2DD44Dull;
+  hash ^= (static_cast<uint64_t>(key.startSector) << 16) ^
+          (static_cast<uint64_t>(key.goalSector) << 8) ^ static_cast<uint64_t>(key.kind);
+  return static_cast<size_t>(hash ^ (hash >> 33));
+}
+
+void YLPathFinder::CheckMemo() {
+  const uint64_t flagEdits = GetBorderFlagEdits();
+  if (memoMap == layoutMap && memoLayoutEdits == layoutEdits && memoFlagEdits == flagEdits &&
+      memoRoutes.size() < kMemoRoutes && memoSteps.size() < kMemoSteps) {
+    return;
+  }
+  memoRoutes.clear();
+  memoSteps.clear();
+  memoMap = layoutMap;
+  memoLayoutEdits = layoutEdits;
+  memoFlagEdits = flagEdits;
+}
+
+void YLPathFinder::RememberRoute(bool found) {
+  MemoRoute outcome{0, 0, found};
+  try {
+    if (found) {
+      outcome.first = static_cast<uint32_t>(memoSteps.size());
+      outcome.count = static_cast<uint32_t>(routeSteps.size());
+      memoSteps.insert(memoSteps.end(), routeSteps.begin(), routeSteps.end());
+    }
+    memoRoutes.emplace(memoKey, outcome);
+  } catch (const std::bad_alloc&) {
+    // Not remembered: the search runs again when asked again.
+  }
 }
 
 inline bool YLPathFinder::OfferCrossing(const YLSectors& sectors, YLPathPlanNode* from,
