@@ -239,12 +239,12 @@ std::unique_ptr<YLPath> YLPathFinder::Search(int32_t fromX, int32_t fromY, int32
     std::unique_ptr<YLPath> route;
     CheckMemo();
     memoKey = MemoKey{fromX, fromY, toX, toY, startSectorId, goalSector, rules.kind};
-    if (const auto known = memoRoutes.find(memoKey); known != memoRoutes.end()) {
+    if (const MemoSlot* known = FindMemoSlot(); known != nullptr && known->stamp == memoStamp) {
       // As the search would: a fresh pool, the nodes of the route alone.
       poolCount = 0;
-      if (known->second.found) {
-        MakeLayoutRoute(memoSteps.data() + known->second.first, known->second.count, fromX, fromY,
-                        toX, toY, route);
+      if (known->found) {
+        MakeLayoutRoute(memoSteps.data() + known->first, known->count, fromX, fromY, toX, toY,
+                        route);
       }
       return route;
     }
@@ -574,8 +574,8 @@ YLPathFinder::LayoutAnswer YLPathFinder::MakeLayoutRoute(const RouteStep* steps,
 
 // ---- Remembered searches ----
 
-size_t YLPathFinder::MemoKeyHash::operator()(const MemoKey& key) const {
-  // Mixes the fields as 64-bit words; the order of the table never decides
+uint64_t YLPathFinder::HashOf(const MemoKey& key) {
+  // Mixes the fields as 64-bit words; where a key lands never decides
   // anything.
   uint64_t hash = (static_cast<uint64_t>(static_cast<uint32_t>(key.fromX)) << 32) ^
                   static_cast<uint32_t>(key.fromY);
@@ -585,34 +585,67 @@ size_t YLPathFinder::MemoKeyHash::operator()(const MemoKey& key) const {
   hash = (hash ^ (hash >> 27)) * 0x81DADEF4BC2DD44Dull;
   hash ^= (static_cast<uint64_t>(key.startSector) << 16) ^
           (static_cast<uint64_t>(key.goalSector) << 8) ^ static_cast<uint64_t>(key.kind);
-  return static_cast<size_t>(hash ^ (hash >> 33));
+  hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDull;
+  return hash ^ (hash >> 29);
 }
 
 void YLPathFinder::CheckMemo() {
   const uint64_t flagEdits = GetBorderFlagEdits();
   if (memoMap == layoutMap && memoLayoutEdits == layoutEdits && memoFlagEdits == flagEdits &&
-      memoRoutes.size() < kMemoRoutes && memoSteps.size() < kMemoSteps) {
+      memoCount < kMemoRoutes && memoSteps.size() < kMemoSteps) {
     return;
   }
-  memoRoutes.clear();
+  // A new stamp frees every slot; after 2^32 of them the stamps start
+  // again from a clean table.
+  ++memoStamp;
+  if (memoStamp == 0) {
+    for (MemoSlot& slot : memoSlots) {
+      slot.stamp = 0;
+    }
+    memoStamp = 1;
+  }
+  memoCount = 0;
   memoSteps.clear();
   memoMap = layoutMap;
   memoLayoutEdits = layoutEdits;
   memoFlagEdits = flagEdits;
 }
 
+YLPathFinder::MemoSlot* YLPathFinder::FindMemoSlot() {
+  if (memoSlots.empty()) {
+    try {
+      memoSlots.resize(kMemoSlots, MemoSlot{MemoKey{}, 0, 0, 0, false});
+    } catch (const std::bad_alloc&) {
+      return nullptr;  // nothing is remembered
+    }
+  }
+  const size_t mask = kMemoSlots - 1;
+  for (size_t at = static_cast<size_t>(HashOf(memoKey)) & mask;; at = (at + 1) & mask) {
+    MemoSlot& slot = memoSlots[at];
+    if (slot.stamp != memoStamp || slot.key == memoKey) {
+      return &slot;
+    }
+  }
+}
+
 void YLPathFinder::RememberRoute(bool found) {
-  MemoRoute outcome{0, 0, found};
+  MemoSlot* slot = FindMemoSlot();
+  if (slot == nullptr || slot->stamp == memoStamp) {
+    return;
+  }
   try {
     if (found) {
-      outcome.first = static_cast<uint32_t>(memoSteps.size());
-      outcome.count = static_cast<uint32_t>(routeSteps.size());
+      slot->first = static_cast<uint32_t>(memoSteps.size());
+      slot->count = static_cast<uint32_t>(routeSteps.size());
       memoSteps.insert(memoSteps.end(), routeSteps.begin(), routeSteps.end());
     }
-    memoRoutes.emplace(memoKey, outcome);
   } catch (const std::bad_alloc&) {
-    // Not remembered: the search runs again when asked again.
+    return;  // not remembered: the search runs again when asked again
   }
+  slot->key = memoKey;
+  slot->found = found;
+  slot->stamp = memoStamp;
+  ++memoCount;
 }
 
 inline bool YLPathFinder::OfferCrossing(const YLSectors& sectors, YLPathPlanNode* from,

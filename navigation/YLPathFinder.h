@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "navigation/YLPath.h"
@@ -288,23 +287,30 @@ class YLPathFinder {
     SearchKind kind;
     bool operator==(const MemoKey&) const = default;
   };
-  struct MemoKeyHash {
-    size_t operator()(const MemoKey& key) const;
-  };
-  // The outcome: the route's crossings in memoSteps, or no route.
-  struct MemoRoute {
+  static uint64_t HashOf(const MemoKey& key);
+  // An outcome: the route's crossings in memoSteps, or no route. A slot of
+  // the table is taken while its stamp is the memo's.
+  struct MemoSlot {
+    MemoKey key;
     uint32_t first;
     uint32_t count;
+    uint32_t stamp;
     bool found;
   };
   // At most this many outcomes and crossings are kept; a full memo is
-  // emptied and starts again.
+  // emptied and starts again. The table (probed from a key's hash on) has
+  // twice as many slots as outcomes.
   static constexpr size_t kMemoRoutes = 16384;
+  static constexpr size_t kMemoSlots = 2 * kMemoRoutes;
   static constexpr size_t kMemoSteps = 1u << 20;
   // Empties the memo unless it was filled over the present copy and flags.
   void CheckMemo();
+  // The slot of memoKey: its outcome when taken, else where it goes.
+  MemoSlot* FindMemoSlot();
   void RememberRoute(bool found);
-  std::unordered_map<MemoKey, MemoRoute, MemoKeyHash> memoRoutes;
+  std::vector<MemoSlot> memoSlots;
+  uint32_t memoStamp = 1;
+  size_t memoCount = 0;
   std::vector<RouteStep> memoSteps;
   // What the memo was filled over; memoKey the search running now.
   const YLSectors* memoMap = nullptr;
