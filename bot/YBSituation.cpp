@@ -399,21 +399,6 @@ void YBSituation::ForgetObjectiveValue(const YBObjective* objective) {
 
 // ---- Search ----
 
-float YBSituation::SumOverCrews(float (*term)(const YBCrew&)) {
-  if (scoring_ && keptSumTerm_ == term && term != nullptr) {
-    return keptSum_;
-  }
-  float sum = 0.0f;
-  for (const YBCrew* crew : Crews()) {
-    sum += term(*crew);
-  }
-  if (scoring_) {
-    keptSumTerm_ = term;
-    keptSum_ = sum;
-  }
-  return sum;
-}
-
 void YBSituation::Score(LumoList* objectives) {
   std::vector<float>& scores = OwnScores();
   std::fill(scores.begin(), scores.end(), 0.0f);
@@ -442,16 +427,18 @@ void YBSituation::Score(LumoList* objectives) {
     } scoring(*this);
     thread_local std::vector<YBObjective*> listed;
     thread_local std::vector<float> bonuses;
+    if (scoring.ownsScratch) {
+      listed.clear();
+      for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
+        listed.push_back(dynamic_cast<YBObjective*>(node));
+      }
+    }
     bool bonusesFound = false;
     const auto bonusOf = [&](YBObjective* objective, int32_t index) {
       if (!scoring.ownsScratch) {
         return objective->AssignmentBonus(this);
       }
       if (!bonusesFound) {
-        listed.clear();
-        for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
-          listed.push_back(dynamic_cast<YBObjective*>(node));
-        }
         YBObjective::AssignmentBonuses(this, listed, bonuses);
         bonusesFound = true;
       }
@@ -459,7 +446,8 @@ void YBSituation::Score(LumoList* objectives) {
     };
     int32_t index = 0;
     for (LumoNode* node = objectives->first; node != nullptr; node = node->next, ++index) {
-      auto* objective = dynamic_cast<YBObjective*>(node);
+      auto* objective = scoring.ownsScratch ? listed[static_cast<size_t>(index)]
+                                            : dynamic_cast<YBObjective*>(node);
       if (objective == nullptr || objective->Priority < 0.0f || !objective->TakesPart()) {
         continue;
       }

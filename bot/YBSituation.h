@@ -131,7 +131,21 @@ class YBSituation : public LumoList {
   // The sum over the crews, in their order, of a term of each crew. While
   // the situation is scored its crews stay as they are, so a second ask for
   // the same term (by another objective of the kind) gets the first sum.
-  float SumOverCrews(float (*term)(const YBCrew&));
+  // Inline, so a term known where it is asked for is inlined too.
+  float SumOverCrews(float (*term)(const YBCrew&)) {
+    if (scoring_ && keptSumTerm_ == term) {
+      return keptSum_;
+    }
+    float sum = 0.0f;
+    for (const YBCrew* crew : Crews()) {
+      sum += term(*crew);
+    }
+    if (scoring_) {
+      keptSumTerm_ = term;
+      keptSum_ = sum;
+    }
+    return sum;
+  }
   // The cached value of the objective at an index; kNotComputed when never
   // computed.
   float GetObjectiveValue(int32_t index) const;
