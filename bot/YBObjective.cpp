@@ -1,8 +1,11 @@
 #include "bot/YBObjective.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
@@ -144,10 +147,67 @@ float YBObjective::AssignmentBonus(YBSituation* situation) {
     if (crew->Objective != this || proposition == nullptr || proposition->GetKind() == YBPropositionWait::kKind) {
       continue;
     }
-    const float nearness =
-        controller != nullptr ? controller->GetSectorCloseness(crew->Sector, crew->FinalDestination) : 1.0f;
-    accumulator = nearness * (accumulator + crew->GetMight() * proposition->Priority);
+    accumulator = AddToBonus(controller, *crew, *proposition, accumulator);
   }
+  return BonusOf(accumulator);
+}
+
+void YBObjective::AssignmentBonuses(const YBSituation* situation,
+                                    const std::vector<YBObjective*>& listed,
+                                    std::vector<float>& bonuses) {
+  // The listed objectives by address, to find a crew's among them; the
+  // order by address serves only that look-up. A crew's objective is only
+  // compared, never read: it need not be one that still exists.
+  thread_local std::vector<std::pair<const YBObjective*, size_t>> byAddress;
+  byAddress.clear();
+  for (size_t index = 0; index < listed.size(); ++index) {
+    byAddress.emplace_back(listed[index], index);
+  }
+  std::sort(byAddress.begin(), byAddress.end(), [](const auto& first, const auto& second) {
+    return std::less<const YBObjective*>()(first.first, second.first);
+  });
+  // Each objective's sum runs over its own crews in their order, as its
+  // own look would.
+  thread_local std::vector<float> accumulators;
+  accumulators.assign(listed.size(), 0.0f);
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount(); ++index) {
+    const YBCrew* crew = situation->GetCrew(index);
+    const YBObjective* objective = crew->Objective;
+    if (objective == nullptr) {
+      continue;
+    }
+    const auto found = std::lower_bound(
+        byAddress.begin(), byAddress.end(), objective,
+        [](const std::pair<const YBObjective*, size_t>& entry, const YBObjective* wanted) {
+          return std::less<const YBObjective*>()(entry.first, wanted);
+        });
+    const YBProposition* proposition = crew->GetProposition();
+    if (found == byAddress.end() || found->first != objective || proposition == nullptr ||
+        proposition->GetKind() == YBPropositionWait::kKind) {
+      continue;
+    }
+    // An objective listed twice gets the sum at each place.
+    for (auto same = found; same != byAddress.end() && same->first == objective; ++same) {
+      accumulators[same->second] =
+          AddToBonus(controller, *crew, *proposition, accumulators[same->second]);
+    }
+  }
+  bonuses.resize(listed.size());
+  for (size_t index = 0; index < listed.size(); ++index) {
+    bonuses[index] = BonusOf(accumulators[index]);
+  }
+}
+
+float YBObjective::AddToBonus(const YBMasterMind* controller, const YBCrew& crew,
+                              const YBProposition& proposition, float accumulator) {
+  const float nearness = controller != nullptr
+                             ? controller->GetSectorCloseness(crew.Sector, crew.FinalDestination)
+                             : 1.0f;
+  return nearness * (accumulator + crew.GetMight() * proposition.Priority);
+}
+
+float YBObjective::BonusOf(float accumulator) {
   return static_cast<float>(0.1 - (std::atan(static_cast<double>(accumulator)) / std::numbers::pi) * -0.2);
 }
 

@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/LumoNode.h"
 #include "bot/BotSupport.h"
 #include "bot/YBIdentifierList.h"
 
 class LumoList;
+class YBCrew;
+class YBMasterMind;
+class YBProposition;
 class YBSituation;
 
 // A standing goal a level gives one computer player. The node identifier
@@ -54,6 +58,12 @@ class YBObjective : public LumoNode {
   // might, their proposition's priority and how near they are to their
   // final destination; between 0 and 0.2.
   float AssignmentBonus(YBSituation* situation);
+  // The assignment bonus of each objective of a list from one look at the
+  // crews, each as AssignmentBonus gives it: bonuses[i] is that of
+  // listed[i].
+  static void AssignmentBonuses(const YBSituation* situation,
+                                const std::vector<YBObjective*>& listed,
+                                std::vector<float>& bonuses);
   // Whether the objective's player is one of 0-3: only those objectives
   // score, propose and threaten. The first refusal is logged.
   bool TakesPart();
@@ -72,5 +82,10 @@ class YBObjective : public LumoNode {
   uint8_t DependencyMask = 0;
 
  private:
+  // One crew's step of the bonus sum, and the bonus of a sum.
+  static float AddToBonus(const YBMasterMind* controller, const YBCrew& crew,
+                          const YBProposition& proposition, float accumulator);
+  static float BonusOf(float accumulator);
+
   bool loggedPlayer_ = false;
 };

@@ -78,6 +78,13 @@ int32_t BeyondOf(const YLSector* sector, const YLSectorBorder* border) {
 
 uint32_t BorderIdOf(YLSectorBorder* border) { return border->GetID(); }
 
+// A crew's share of the party objective's sum.
+float PartyTermOf(const YBCrew& crew) {
+  return crew.PartyTerm([](float support, float loyalty, float intoxication) {
+    return A(0.3f * support) * loyalty + 0.7f * intoxication;
+  });
+}
+
 }  // namespace
 
 // ---- The list kinds' shared part ----
@@ -271,13 +278,9 @@ LumoList* YBObjectiveParty::CreatePropositions(YBSituation* situation) {
 }
 
 float YBObjectiveParty::Evaluate(YBSituation* situation) {
-  float sum = 0.0f;
-  for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount(); ++index) {
-    const YBCrew* crew = situation->GetCrew(index);
-    sum += crew->PartyTerm([](float support, float loyalty, float intoxication) {
-      return A(0.3f * support) * loyalty + 0.7f * intoxication;
-    });
-  }
+  // The same sum for every party objective: the situation keeps it while
+  // it is scored.
+  const float sum = situation != nullptr ? situation->SumOverCrews(PartyTermOf) : 0.0f;
   return YBObjective::Evaluate(situation) + A(sum);
 }
 

@@ -403,17 +403,60 @@ void YBSituation::Score(LumoList* objectives) {
   std::vector<float>& scores = OwnScores();
   std::fill(scores.begin(), scores.end(), 0.0f);
   if (objectives != nullptr) {
+    // The objectives only read the situation while it is scored: sums over
+    // the crews are shared between them, and the assignment bonuses of all
+    // of them come from one look at the crews, taken when the first is
+    // wanted (scratch lists of this thread, unless a Score runs already).
+    struct Scoring {
+      explicit Scoring(YBSituation& scored) : situation(scored), ownsScratch(!scoringHere_) {
+        situation.scoring_ = true;
+        situation.keptSumTerm_ = nullptr;
+        scoringHere_ = true;
+      }
+      ~Scoring() {
+        situation.scoring_ = false;
+        situation.keptSumTerm_ = nullptr;
+        if (ownsScratch) {
+          scoringHere_ = false;
+        }
+      }
+      Scoring(const Scoring&) = delete;
+      Scoring& operator=(const Scoring&) = delete;
+      YBSituation& situation;
+      const bool ownsScratch;
+    } scoring(*this);
+    thread_local std::vector<YBObjective*> listed;
+    thread_local std::vector<float> bonuses;
+    if (scoring.ownsScratch) {
+      listed.clear();
+      for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
+        listed.push_back(dynamic_cast<YBObjective*>(node));
+      }
+    }
+    bool bonusesFound = false;
+    const auto bonusOf = [&](YBObjective* objective, int32_t index) {
+      if (!scoring.ownsScratch) {
+        return objective->AssignmentBonus(this);
+      }
+      if (!bonusesFound) {
+        YBObjective::AssignmentBonuses(this, listed, bonuses);
+        bonusesFound = true;
+      }
+      return bonuses[static_cast<size_t>(index)];
+    };
     int32_t index = 0;
     for (LumoNode* node = objectives->first; node != nullptr; node = node->next, ++index) {
-      auto* objective = dynamic_cast<YBObjective*>(node);
+      auto* objective = scoring.ownsScratch ? listed[static_cast<size_t>(index)]
+                                            : dynamic_cast<YBObjective*>(node);
       if (objective == nullptr || objective->Priority < 0.0f || !objective->TakesPart()) {
         continue;
       }
       const bool stale = GetObjectiveValue(index) == kNotComputed || (objective->DependencyMask & Changes) != 0;
       if (stale) {
         std::vector<float>& values = OwnObjectiveValues(objectives->Count);
+        const float value = objective->Evaluate(this);
         values[static_cast<size_t>(index)] =
-            (objective->Evaluate(this) + objective->AssignmentBonus(this)) * objective->Priority;
+            (value + bonusOf(objective, index)) * objective->Priority;
       }
       scores[static_cast<size_t>(objective->GetPlayer())] += GetObjectiveValue(index);
     }

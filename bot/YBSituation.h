@@ -128,6 +128,24 @@ class YBSituation : public LumoList {
     }
     return ownBackedUp_ ? backedUp_[static_cast<size_t>(player)] : GetScore(player);
   }
+  // The sum over the crews, in their order, of a term of each crew. While
+  // the situation is scored its crews stay as they are, so a second ask for
+  // the same term (by another objective of the kind) gets the first sum.
+  // Inline, so a term known where it is asked for is inlined too.
+  float SumOverCrews(float (*term)(const YBCrew&)) {
+    if (scoring_ && keptSumTerm_ == term) {
+      return keptSum_;
+    }
+    float sum = 0.0f;
+    for (const YBCrew* crew : Crews()) {
+      sum += term(*crew);
+    }
+    if (scoring_) {
+      keptSumTerm_ = term;
+      keptSum_ = sum;
+    }
+    return sum;
+  }
   // The cached value of the objective at an index; kNotComputed when never
   // computed.
   float GetObjectiveValue(int32_t index) const;
@@ -235,6 +253,15 @@ class YBSituation : public LumoList {
   void ForgetBest() { knownBest_ = nullptr; }
   // The best child for the player: the last of equal scores wins.
   YBSituation* ScanBest(int32_t player, float& bestScore) const;
+
+  // While Score runs: the last sum over the crews and its term (null for
+  // none yet).
+  bool scoring_ = false;
+  float (*keptSumTerm_)(const YBCrew&) = nullptr;
+  float keptSum_ = 0.0f;
+  // Whether a Score is running on this thread, whose scratch lists are in
+  // use.
+  static thread_local inline bool scoringHere_ = false;
 
   static inline int64_t made_ = 0;
   static inline int64_t freed_ = 0;

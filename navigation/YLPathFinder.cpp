@@ -237,6 +237,17 @@ std::unique_ptr<YLPath> YLPathFinder::Search(int32_t fromX, int32_t fromY, int32
   if (rules.kind != SearchKind::Limited && !readMapDirectly && startSectorId != goalSector &&
       SectorWithId(startSectorId) != nullptr && LayoutReady(*sectors)) {
     std::unique_ptr<YLPath> route;
+    CheckMemo();
+    memoKey = MemoKey{fromX, fromY, toX, toY, startSectorId, goalSector, rules.kind};
+    if (const MemoSlot* known = FindMemoSlot(); known != nullptr && known->stamp == memoStamp) {
+      // As the search would: a fresh pool, the nodes of the route alone.
+      poolCount = 0;
+      if (known->found) {
+        MakeLayoutRoute(memoSteps.data() + known->first, known->count, fromX, fromY, toX, toY,
+                        route);
+      }
+      return route;
+    }
     if (SearchLayout(fromX, fromY, toX, toY, startSectorId, goalSector, rules.kind, route) !=
         LayoutAnswer::Unsupported) {
       return route;
@@ -514,6 +525,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
       InsertOpen(static_cast<int64_t>(cost) + estimate, entry.index);
     }
   }
+  RememberRoute(false);
   return LayoutAnswer::NoRoute;
 }
 
@@ -530,21 +542,110 @@ YLPathFinder::LayoutAnswer YLPathFinder::FinishLayoutRoute(uint32_t slot, int32_
     }
     routeSlots.push_back(static_cast<uint32_t>(at));
   }
-  YLPathPlanNode* node = MakeNode(nullptr, fromX, fromY);
-  for (auto at = routeSlots.rbegin(); node != nullptr && at != routeSlots.rend(); ++at) {
-    const LayoutBorder& border = layoutBorders[*at];
+  routeSteps.clear();
+  for (auto at = routeSlots.rbegin(); at != routeSlots.rend(); ++at) {
     const CrossingState& state = crossingStates[*at];
+    routeSteps.push_back(RouteStep{*at, state.costFromStart, state.estimate, state.entersFromLeft});
+  }
+  RememberRoute(true);
+  return MakeLayoutRoute(routeSteps.data(), routeSteps.size(), fromX, fromY, toX, toY, route);
+}
+
+YLPathFinder::LayoutAnswer YLPathFinder::MakeLayoutRoute(const RouteStep* steps, size_t count,
+                                                         int32_t fromX, int32_t fromY, int32_t toX,
+                                                         int32_t toY,
+                                                         std::unique_ptr<YLPath>& route) {
+  YLPathPlanNode* node = MakeNode(nullptr, fromX, fromY);
+  for (size_t at = 0; node != nullptr && at < count; ++at) {
+    const RouteStep& step = steps[at];
+    const LayoutBorder& border = layoutBorders[step.slot];
     YLPathPlanNode* crossing = MakeNode(border.border, border.midX, border.midY);
     if (crossing != nullptr) {
       crossing->previous = node;
-      crossing->costFromStart = state.costFromStart;
-      crossing->estimate = state.estimate;
-      crossing->entersFromLeft = state.entersFromLeft;
+      crossing->costFromStart = step.costFromStart;
+      crossing->estimate = step.estimate;
+      crossing->entersFromLeft = step.entersFromLeft;
     }
     node = crossing;
   }
   route = node != nullptr ? FinishRoute(node, toX, toY) : nullptr;
   return route != nullptr ? LayoutAnswer::Route : LayoutAnswer::NoRoute;
+}
+
+// ---- Remembered searches ----
+
+uint64_t YLPathFinder::HashOf(const MemoKey& key) {
+  // Mixes the fields as 64-bit words; where a key lands never decides
+  // anything.
+  uint64_t hash = (static_cast<uint64_t>(static_cast<uint32_t>(key.fromX)) << 32) ^
+                  static_cast<uint32_t>(key.fromY);
+  hash = (hash ^ (hash >> 31)) * 0x7FB5D329728EA185ull;
+  hash ^= (static_cast<uint64_t>(static_cast<uint32_t>(key.toX)) << 32) ^
+          static_cast<uint32_t>(key.toY);
+  hash = (hash ^ (hash >> 27)) * 0x81DADEF4BC2DD44Dull;
+  hash ^= (static_cast<uint64_t>(key.startSector) << 16) ^
+          (static_cast<uint64_t>(key.goalSector) << 8) ^ static_cast<uint64_t>(key.kind);
+  hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDull;
+  return hash ^ (hash >> 29);
+}
+
+void YLPathFinder::CheckMemo() {
+  const uint64_t flagEdits = GetBorderFlagEdits();
+  if (memoMap == layoutMap && memoLayoutEdits == layoutEdits && memoFlagEdits == flagEdits &&
+      memoCount < kMemoRoutes && memoSteps.size() < kMemoSteps) {
+    return;
+  }
+  // A new stamp frees every slot; after 2^32 of them the stamps start
+  // again from a clean table.
+  ++memoStamp;
+  if (memoStamp == 0) {
+    for (MemoSlot& slot : memoSlots) {
+      slot.stamp = 0;
+    }
+    memoStamp = 1;
+  }
+  memoCount = 0;
+  memoSteps.clear();
+  memoMap = layoutMap;
+  memoLayoutEdits = layoutEdits;
+  memoFlagEdits = flagEdits;
+}
+
+YLPathFinder::MemoSlot* YLPathFinder::FindMemoSlot() {
+  if (memoSlots.empty()) {
+    try {
+      memoSlots.resize(kMemoSlots, MemoSlot{MemoKey{}, 0, 0, 0, false});
+    } catch (const std::bad_alloc&) {
+      return nullptr;  // nothing is remembered
+    }
+  }
+  const size_t mask = kMemoSlots - 1;
+  for (size_t at = static_cast<size_t>(HashOf(memoKey)) & mask;; at = (at + 1) & mask) {
+    MemoSlot& slot = memoSlots[at];
+    if (slot.stamp != memoStamp || slot.key == memoKey) {
+      return &slot;
+    }
+  }
+}
+
+void YLPathFinder::RememberRoute(bool found) {
+  MemoSlot* slot = FindMemoSlot();
+  if (slot == nullptr || slot->stamp == memoStamp) {
+    return;
+  }
+  try {
+    if (found) {
+      slot->first = static_cast<uint32_t>(memoSteps.size());
+      slot->count = static_cast<uint32_t>(routeSteps.size());
+      memoSteps.insert(memoSteps.end(), routeSteps.begin(), routeSteps.end());
+    }
+  } catch (const std::bad_alloc&) {
+    return;  // not remembered: the search runs again when asked again
+  }
+  slot->key = memoKey;
+  slot->found = found;
+  slot->stamp = memoStamp;
+  ++memoCount;
 }
 
 inline bool YLPathFinder::OfferCrossing(const YLSectors& sectors, YLPathPlanNode* from,

@@ -168,6 +168,18 @@ class YLPathFinder {
   // the route itself; Unsupported when the way back runs in a circle.
   LayoutAnswer FinishLayoutRoute(uint32_t slot, int32_t fromX, int32_t fromY, int32_t toX,
                                  int32_t toY, std::unique_ptr<YLPath>& route);
+  // One crossing of a route found over the layout copy, from the start on:
+  // what its plan node takes from the search.
+  struct RouteStep {
+    uint32_t slot;
+    int32_t costFromStart;
+    int32_t estimate;
+    uint8_t entersFromLeft;
+  };
+  // Makes the plan nodes of the route through the crossings and the route
+  // itself.
+  LayoutAnswer MakeLayoutRoute(const RouteStep* steps, size_t count, int32_t fromX, int32_t fromY,
+                               int32_t toX, int32_t toY, std::unique_ptr<YLPath>& route);
   // Whether the layout copy is that of the map as it stands, rebuilding it
   // when the map or its layout changed since; false when the map has
   // something the copy does not model (a border listed by a sector it does
@@ -255,5 +267,55 @@ class YLPathFinder {
   };
   std::vector<CrossingState> crossingStates;
   std::vector<uint32_t> routeSlots;  // the way back from the goal
+  std::vector<RouteStep> routeSteps;  // the route found, from the start
+
+  // ---- Remembered searches ----
+  // A search over the layout copy reads only its ends, the copy and the
+  // borders' flags: asked again while the copy and every flag are as they
+  // were, it would find what it found before. So each outcome (the route's
+  // crossings, or none) is kept by the search's ends and kind, and a search
+  // asked again is answered from it with the nodes the search would make.
+  // This sits below the route cache, which sees the same answers either
+  // way. Searches that gave up (Unsupported) are not kept.
+  struct MemoKey {
+    int32_t fromX;
+    int32_t fromY;
+    int32_t toX;
+    int32_t toY;
+    uint8_t startSector;
+    uint8_t goalSector;
+    SearchKind kind;
+    bool operator==(const MemoKey&) const = default;
+  };
+  static uint64_t HashOf(const MemoKey& key);
+  // An outcome: the route's crossings in memoSteps, or no route. A slot of
+  // the table is taken while its stamp is the memo's.
+  struct MemoSlot {
+    MemoKey key;
+    uint32_t first;
+    uint32_t count;
+    uint32_t stamp;
+    bool found;
+  };
+  // At most this many outcomes and crossings are kept; a full memo is
+  // emptied and starts again. The table (probed from a key's hash on) has
+  // twice as many slots as outcomes.
+  static constexpr size_t kMemoRoutes = 16384;
+  static constexpr size_t kMemoSlots = 2 * kMemoRoutes;
+  static constexpr size_t kMemoSteps = 1u << 20;
+  // Empties the memo unless it was filled over the present copy and flags.
+  void CheckMemo();
+  // The slot of memoKey: its outcome when taken, else where it goes.
+  MemoSlot* FindMemoSlot();
+  void RememberRoute(bool found);
+  std::vector<MemoSlot> memoSlots;
+  uint32_t memoStamp = 1;
+  size_t memoCount = 0;
+  std::vector<RouteStep> memoSteps;
+  // What the memo was filled over; memoKey the search running now.
+  const YLSectors* memoMap = nullptr;
+  uint64_t memoLayoutEdits = 0;
+  uint64_t memoFlagEdits = 0;
+  MemoKey memoKey{};
   bool readMapDirectly = false;
 };

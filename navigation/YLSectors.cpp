@@ -39,6 +39,7 @@ NAVIGATION_FIELD_PROPERTY(YLSectors, Vertices, PropertyPointer, "tPointer");
 
 constinit YLSectors* currentSectorMap = nullptr;
 constinit std::atomic<uint64_t> layoutEdits{0};
+constinit std::atomic<uint64_t> borderFlagEdits{0};
 
 constexpr char kPassableTag[] = "pas:";
 constexpr char kBorderIDTag[] = "fid:";
@@ -101,6 +102,14 @@ uint64_t GetSectorLayoutEdits() {
 
 void NoteSectorLayoutEdit() {
   layoutEdits.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t GetBorderFlagEdits() {
+  return borderFlagEdits.load(std::memory_order_relaxed);
+}
+
+void NoteBorderFlagEdit() {
+  borderFlagEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {
@@ -247,7 +256,15 @@ bool YLSectorBorder::LoadPassable(LumoStream* stream, const LumoProperty*) {
   if (!NeedsCurrentMap("YLSectorBorder::LoadFrom()")) {
     return false;
   }
-  return !ReadTag(stream, kPassableTag) || stream->ReadByte(Passable);
+  if (!ReadTag(stream, kPassableTag)) {
+    return true;
+  }
+  uint8_t flags = Passable;
+  if (!stream->ReadByte(flags)) {
+    return false;
+  }
+  Passable = flags;
+  return true;
 }
 
 bool YLSectorBorder::SavePassable(LumoStream* stream, const LumoProperty*) {

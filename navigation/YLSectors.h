@@ -74,6 +74,33 @@ class tLayoutField {
   T value_;
 };
 
+// The number of changes made so far to the flags of the borders of this
+// build's sector maps. What was learnt from the flags (the path finder's
+// remembered searches) holds while the count stays where it was.
+uint64_t GetBorderFlagEdits();
+void NoteBorderFlagEdit();
+
+// A border's flags: read as the plain byte; a write that changes them is
+// counted in GetBorderFlagEdits.
+class tBorderFlags {
+ public:
+  constexpr explicit tBorderFlags(uint8_t value) : value_(value) {}
+  tBorderFlags(const tBorderFlags&) = delete;
+  tBorderFlags& operator=(const tBorderFlags&) = delete;
+  tBorderFlags& operator=(uint8_t value) {
+    if (value_ != value) {
+      value_ = value;
+      NoteBorderFlagEdit();
+    }
+    return *this;
+  }
+
+  operator uint8_t() const { return value_; }
+
+ private:
+  uint8_t value_;
+};
+
 // An owned part of the layout (a sector's border list, a map's collection):
 // read through a const pointer, replaced or edited only by its class, which
 // counts each edit.
@@ -207,7 +234,7 @@ class YLSectorBorder : public LumoObject {
   tLayoutField<int32_t, YLSectorBorder> B{-1};
   tLayoutField<YLSector*, YLSectorBorder> Left{nullptr};   // the first sector that owns the border
   tLayoutField<YLSector*, YLSectorBorder> Right{nullptr};  // the second one
-  uint8_t Passable = BorderAllFlags;
+  tBorderFlags Passable{BorderAllFlags};
   uint32_t ID = kUnsetBorderID;
 
  private:

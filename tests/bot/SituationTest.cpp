@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
@@ -473,6 +475,54 @@ TEST_F(SituationTest, AssignmentBonusStaysBetweenZeroAndTwoTenths) {
   stranger->SetProposition(new YBPropositionMove(2));
   SituationPointer root = MakeRoot({waiting, stranger});
   EXPECT_EQ(objective->AssignmentBonus(root.get()), 0.1f);
+}
+
+// Scoring finds the bonuses of all objectives in one look at the crews:
+// each is the bonus the objective's own look gives, to the last bit, with
+// its crews interleaved with others', waiting crews, crews of no objective
+// or of one not listed, and an objective listed twice.
+TEST_F(SituationTest, TheBonusesOfAListAreThoseOfEachObjectiveAlone) {
+  YBObjective* first = AddObjective(1, 1.0f);
+  YBObjective* second = AddObjective(2, 1.0f);
+  YBObjective* unlisted = AddObjective(1, 1.0f);
+  struct Crew {
+    YBObjective* objective;
+    float might;
+    float priority;  // negative: a waiting crew
+    int16_t sector, destination;
+  };
+  const Crew crews[] = {{first, 2.0f, 0.5f, 1, 4},  {second, 3.0f, 0.7f, 2, 2},
+                        {first, 0.3f, 0.9f, 0, 7},  {nullptr, 5.0f, 0.4f, 1, 3},
+                        {first, 9.0f, -1.0f, 1, 1}, {unlisted, 4.0f, 0.6f, 3, 0},
+                        {second, 1.5f, 0.2f, 5, 1}, {first, 7.0f, 0.3f, 2, 6}};
+  SituationPointer root(new YBSituation);
+  uint32_t id = 0;
+  for (const Crew& entry : crews) {
+    YBCrew* crew = MakeCrew(id++, entry.objective == second ? 2 : 1, entry.sector, entry.might);
+    crew->FinalDestination = entry.destination;
+    crew->Objective = entry.objective;
+    YBProposition* proposition = entry.priority < 0.0f
+                                     ? static_cast<YBProposition*>(new YBPropositionWait)
+                                     : new YBPropositionMove(3);
+    proposition->Priority = std::max(entry.priority, 0.0f);
+    crew->SetProposition(proposition);
+    root->AddCrew(crew);
+  }
+  const std::vector<YBObjective*> listed{second, first, nullptr, first};
+  std::vector<float> bonuses;
+  YBObjective::AssignmentBonuses(root.get(), listed, bonuses);
+  ASSERT_EQ(bonuses.size(), listed.size());
+  EXPECT_EQ(bonuses[0], second->AssignmentBonus(root.get()));
+  EXPECT_EQ(bonuses[1], first->AssignmentBonus(root.get()));
+  EXPECT_EQ(bonuses[2], 0.1f);
+  EXPECT_EQ(bonuses[3], bonuses[1]);
+  EXPECT_NE(bonuses[1], 0.1f);
+  EXPECT_NE(bonuses[0], 0.1f);
+  // A score holds each objective's value and bonus times its priority.
+  root->Score(Objectives());
+  EXPECT_EQ(root->GetObjectiveValue(0), first->AssignmentBonus(root.get()));
+  EXPECT_EQ(root->GetObjectiveValue(1), second->AssignmentBonus(root.get()));
+  EXPECT_EQ(root->GetObjectiveValue(2), unlisted->AssignmentBonus(root.get()));
 }
 
 }  // namespace

@@ -166,4 +166,53 @@ TEST(PathFinderLayoutCopy, AnEditOfTheLayoutIsSeenByTheNextSearch) {
   }
 }
 
+// The finder remembers the outcome of each search and answers the same
+// search asked again from it: the answers stay those of a fresh search while
+// the flags of the borders change between the asks, whichever way they are
+// written, and when nothing changed.
+TEST(PathFinderLayoutCopy, ASearchAskedAgainSeesTheFlagsAsTheyAreNow) {
+  DrawnMap drawn = GenerateMap(17, 120, kBlocks, kBlocks, kCellSize);
+  YLSectors& sectors = drawn.Sectors();
+  FinderPair finders(drawn);
+  std::mt19937 random(23);
+  std::vector<std::array<int32_t, 4>> queries;
+  for (int32_t query = 0; query < 60; ++query) {
+    queries.push_back({RandomCoordinate(random), RandomCoordinate(random), RandomCoordinate(random),
+                       RandomCoordinate(random)});
+  }
+  const auto someBorders = [&](const std::function<void(YLSectorBorder&)>& change) {
+    for (int32_t changed = 0; changed < 12; ++changed) {
+      change(*sectors.GetBorder(
+          static_cast<int32_t>(random() % static_cast<uint32_t>(sectors.GetBorderCount()))));
+    }
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } rounds[] = {
+      {"first asks", [] {}},
+      {"nothing changed", [] {}},
+      {"closed on foot",
+       [&] { someBorders([](YLSectorBorder& border) { border.SetPassable(false); }); }},
+      {"opened on foot",
+       [&] { someBorders([](YLSectorBorder& border) { border.SetPassable(true); }); }},
+      {"closed to vehicles",
+       [&] { someBorders([](YLSectorBorder& border) { border.SetVehiclePassable(false); }); }},
+      {"flags written", [&] { someBorders([&](YLSectorBorder& border) { border.Passable = 0; }); }},
+      {"all flags written back",
+       [&] {
+         for (int32_t index = 0; index < sectors.GetBorderCount(); ++index) {
+           sectors.GetBorder(index)->Passable = BorderAllFlags;
+         }
+       }},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.what);
+    round.change();
+    for (const auto& query : queries) {
+      finders.ExpectSameRoutes(query[0], query[1], query[2], query[3]);
+    }
+  }
+}
+
 }  // namespace

@@ -209,7 +209,8 @@ TEST(SectorMap, TheLastCreatedMapIsCurrentUntilItIsFreed) {
 
 // Every operation that changes the layout counts as an edit; a flag change,
 // a border's ID being learnt and an operation that changes nothing do not.
-TEST(SectorMap, LayoutEditsAreCountedAndFlagChangesAreNot) {
+// Flag changes have a count of their own.
+TEST(SectorMap, LayoutEditsAndFlagChangesAreCountedApart) {
   SectorMapOwner map = MakeTwoSquares();
   YLSectorBorder* border = map->GetBorder(1);
   YLSector* sector = map->GetSector(0);
@@ -217,32 +218,39 @@ TEST(SectorMap, LayoutEditsAreCountedAndFlagChangesAreNot) {
     const char* what;
     std::function<void()> change;
     bool counted;
+    bool flagsCounted;
   } cases[] = {
-      {"vertex x", [&] { map->GetVertex(0)->SetX(-5); }, true},
-      {"vertex y", [&] { map->GetVertex(0)->SetY(-5); }, true},
-      {"vertex x again", [&] { map->GetVertex(0)->SetX(-5); }, false},
-      {"border vertex a", [&] { border->SetA(0); }, true},
-      {"border vertex b", [&] { border->SetB(3); }, true},
-      {"border left", [&] { border->SetLeft(nullptr); }, true},
-      {"border right", [&] { border->SetRight(sector); }, true},
-      {"sector id", [&] { sector->SetID(9); }, true},
-      {"sector gets a border", [&] { EXPECT_TRUE(sector->AddBorder(map->GetBorder(4))); }, true},
-      {"sector's border replaced", [&] { sector->ReplaceBorder(map->GetBorder(4), border); }, true},
+      {"vertex x", [&] { map->GetVertex(0)->SetX(-5); }, true, false},
+      {"vertex y", [&] { map->GetVertex(0)->SetY(-5); }, true, false},
+      {"vertex x again", [&] { map->GetVertex(0)->SetX(-5); }, false, false},
+      {"border vertex a", [&] { border->SetA(0); }, true, false},
+      {"border vertex b", [&] { border->SetB(3); }, true, false},
+      {"border left", [&] { border->SetLeft(nullptr); }, true, false},
+      {"border right", [&] { border->SetRight(sector); }, true, false},
+      {"sector id", [&] { sector->SetID(9); }, true, false},
+      {"sector gets a border", [&] { EXPECT_TRUE(sector->AddBorder(map->GetBorder(4))); }, true,
+       false},
+      {"sector's border replaced", [&] { sector->ReplaceBorder(map->GetBorder(4), border); }, true,
+       false},
       // A copy of vertex 5, which the merge then joins with it.
-      {"vertex appended", [&] { EXPECT_TRUE(map->AppendVertex(new YLVertex(20, 10))); }, true},
-      {"border appended", [&] { EXPECT_TRUE(map->AppendBorder(new YLSectorBorder)); }, true},
-      {"sector appended", [&] { EXPECT_TRUE(map->AppendSector(new YLSector)); }, true},
-      {"merge", [&] { map->Merge(); }, true},
-      {"border closed", [&] { border->SetPassable(false); }, false},
-      {"flags written", [&] { border->Passable = 3; }, false},
-      {"border id learnt", [&] { map->GetBorder(2)->GetID(); }, false},
-      {"sector walkable", [&] { sector->SetWalkable(); }, false},
-      {"map saved", [&] { SaveRecord(*map); }, false},
+      {"vertex appended", [&] { EXPECT_TRUE(map->AppendVertex(new YLVertex(20, 10))); }, true,
+       false},
+      {"border appended", [&] { EXPECT_TRUE(map->AppendBorder(new YLSectorBorder)); }, true, false},
+      {"sector appended", [&] { EXPECT_TRUE(map->AppendSector(new YLSector)); }, true, false},
+      {"merge", [&] { map->Merge(); }, true, false},
+      {"border closed", [&] { border->SetPassable(false); }, false, true},
+      {"flags written", [&] { border->Passable = 3; }, false, true},
+      {"flags written again", [&] { border->Passable = 3; }, false, false},
+      {"border id learnt", [&] { map->GetBorder(2)->GetID(); }, false, false},
+      {"sector walkable", [&] { sector->SetWalkable(); }, false, false},
+      {"map saved", [&] { SaveRecord(*map); }, false, false},
   };
   for (const auto& entry : cases) {
     const uint64_t before = GetSectorLayoutEdits();
+    const uint64_t flagsBefore = GetBorderFlagEdits();
     entry.change();
     EXPECT_EQ(GetSectorLayoutEdits() > before, entry.counted) << entry.what;
+    EXPECT_EQ(GetBorderFlagEdits() > flagsBefore, entry.flagsCounted) << entry.what;
   }
   const uint64_t beforeLoad = GetSectorLayoutEdits();
   EXPECT_NE(LoadRecord(SaveRecord(*map)), nullptr);
