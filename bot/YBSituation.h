@@ -182,6 +182,15 @@ class YBSituation : public LumoList {
   };
 
   const std::vector<YBCrew*>& Crews() const { return crews_.data != nullptr ? *crews_.data : NoCrews(); }
+  // The crews that AddCrew and ReplaceCrew made this situation's, each
+  // once: freeing looks only at these, not at every crew of the table.
+  void NoteMadeCrew(YBCrew* crew);
+  void ForgetMadeCrew(const YBCrew* crew);
+  bool IsMadeCrew(const YBCrew* crew) const;
+  // Visits, in the table's order, the crews of the table that this
+  // situation made and still is the situation of: those freeing destroys.
+  template <typename Visit>
+  void VisitCrewsToFree(const std::vector<YBCrew*>& table, Visit&& visit) const;
   static const std::vector<YBCrew*>& NoCrews();
   static bool IsPlayer(int32_t player) { return player >= 0 && player < kPlayers; }
   // Each makes the table the situation's own (copying the shared one, or
@@ -209,6 +218,9 @@ class YBSituation : public LumoList {
   std::string DescribeStep(const YBSituation* situation) const;
 
   Table<YBCrew*> crews_;
+  // The crews noted made here: the first, and any more.
+  YBCrew* madeCrew_ = nullptr;
+  std::vector<YBCrew*> moreMadeCrews_;
   Table<float> threat_;
   Table<float> crime_;
   Table<uint8_t> vehicles_;
