@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
@@ -35,7 +36,7 @@ LUMO_GENERIC_FIELD(YBSituation, Time)
 LUMO_GENERIC_FIELD(YBSituation, Ply)
 
 YBSituation::YBSituation() {
-  ++made_;
+  serial_ = ++made_;
   if (const YBMasterMind* controller = YBMasterMind::GetCurrent(); controller != nullptr) {
     sectorCount_ = controller->GetSectorCount();
   }
@@ -123,6 +124,60 @@ void YBSituation::OnFree() {
   MovedCrew = nullptr;
   BestChild = nullptr;
   ForgetBest();
+}
+
+void YBSituation::LetGo() {
+  LetGoEdges edges;
+  bool any = false;
+  for (YBProposition* proposition : YBProposition::GetLinked()) {
+    // Freeing the tree destroys the proposition when it destroys its crew:
+    // a crew noted by its situation, in this tree.
+    YBCrew* crew = proposition->Holder;
+    YBSituation* situation = crew != nullptr ? crew->Situation : nullptr;
+    if (situation == nullptr || !situation->IsMadeCrew(crew)) {
+      continue;
+    }
+    YBSituation* top = situation;
+    while (top->parent != nullptr) {
+      top = static_cast<YBSituation*>(top->parent);
+    }
+    if (top != this) {
+      continue;
+    }
+    for (YBSituation* step = situation; step != nullptr && !step->letGoPath_;
+         step = static_cast<YBSituation*>(step->parent)) {
+      step->letGoPath_ = true;
+      if (step->parent != nullptr) {
+        edges.emplace_back(static_cast<YBSituation*>(step->parent), step);
+      }
+    }
+    any = true;
+  }
+  if (!any) {
+    return;
+  }
+  // Grouped by parent (the grouping alone; the addresses order nothing
+  // else), each parent's children from the last made.
+  std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? std::less<>()(a.first, b.first) : a.second->serial_ > b.second->serial_;
+  });
+  LetGoPath(edges);
+}
+
+void YBSituation::LetGoPath(const LetGoEdges& edges) {
+  letGoPath_ = false;
+  const auto first = std::lower_bound(edges.begin(), edges.end(), this,
+                                      [](const auto& edge, const YBSituation* parent) {
+                                        return std::less<>()(edge.first, parent);
+                                      });
+  for (auto edge = first; edge != edges.end() && edge->first == this; ++edge) {
+    edge->second->LetGoPath(edges);
+  }
+  VisitCrewsToFree(Crews(), [](YBCrew* crew) {
+    if (YBProposition* proposition = crew->GetProposition(); proposition != nullptr) {
+      proposition->LetGo();
+    }
+  });
 }
 
 void YBSituation::DoAttach(LumoNode* item) {

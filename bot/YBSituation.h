@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/LumoList.h"
@@ -58,6 +59,13 @@ class YBSituation : public LumoList {
   void DoClear() override;
   // Destroys the children, the crews this situation made and its own tables.
   void OnFree() override;
+  // Before the tree of this root is freed later: the propositions of the
+  // crews that freeing would destroy let go of their tasks now, in the
+  // order freeing would (the children first, from the last), so that the
+  // tree can then be freed a slice at a time without anything outside it
+  // hearing of it. Only the paths to the few linked propositions are
+  // walked.
+  void LetGo();
 
   virtual void SetTime(int32_t value) { Time = value; }
   virtual bool LoadTime(LumoStream* stream, const LumoProperty* property);
@@ -221,6 +229,15 @@ class YBSituation : public LumoList {
   // The crews noted made here: the first, and any more.
   YBCrew* madeCrew_ = nullptr;
   std::vector<YBCrew*> moreMadeCrews_;
+  // The order of making: children are only ever appended, so of two
+  // siblings the later one has the larger serial.
+  int64_t serial_ = 0;
+  // Set by LetGo on the way to a linked proposition.
+  bool letGoPath_ = false;
+  // The marked children of the marked situations: (parent, child), the
+  // children of a parent from the last.
+  using LetGoEdges = std::vector<std::pair<YBSituation*, YBSituation*>>;
+  void LetGoPath(const LetGoEdges& edges);
   Table<float> threat_;
   Table<float> crime_;
   Table<uint8_t> vehicles_;
