@@ -130,7 +130,22 @@ void YBCrew::SetProposition(YBProposition* proposition) {
   }
   YBProposition* old = Proposition;
   Proposition = proposition;
+  if (proposition != nullptr) {
+    proposition->Holder = this;
+  }
+  if (old != nullptr) {
+    old->Holder = nullptr;
+  }
   DestroyObject(old);
+}
+
+YBProposition* YBCrew::TakeProposition() {
+  YBProposition* taken = Proposition;
+  Proposition = nullptr;
+  if (taken != nullptr) {
+    taken->Holder = nullptr;
+  }
+  return taken;
 }
 
 void YBCrew::UpdateFrom(const YBCrewAssignment* assignment) {

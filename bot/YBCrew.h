@@ -75,11 +75,7 @@ class YBCrew : public LumoObject {
   YBProposition* GetProposition() const { return Proposition; }
   // The crew lets go of its proposition without destroying it; the caller
   // owns it then.
-  YBProposition* TakeProposition() {
-    YBProposition* taken = Proposition;
-    Proposition = nullptr;
-    return taken;
-  }
+  YBProposition* TakeProposition();
   // The crew takes the route (owned); none clears it.
   void SetRoute(std::unique_ptr<std::vector<YBSector*>> route) { Route = std::move(route); }
   // A new list of the same sectors; none without a route.

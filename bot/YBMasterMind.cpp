@@ -189,6 +189,7 @@ void YBMasterMind::ResetSearch() {
     list.clear();
   }
   ViewedSituation = nullptr;
+  FreeRetired(-1);
   YBSituation* root = Root;
   Root = nullptr;
   DestroyObject(root);

@@ -194,8 +194,8 @@ class YBMasterMind : public LumoObject {
   LumoList* GetObjectives() const { return Objectives.get(); }
   LumoObjects* GetCriminals() const { return Criminals.get(); }
   YBSituation* GetRoot() const { return Root; }
-  // Destroys the search tree and empties the open lists; the next Compute
-  // starts afresh.
+  // Destroys the search tree (and what is left of the replaced one) and
+  // empties the open lists; the next Compute starts afresh.
   void ResetSearch();
 
   // The first unit of an owner outside 0-3 logs once per controller.
@@ -253,6 +253,13 @@ class YBMasterMind : public LumoObject {
   void AssignStrayUnits();
   YBSituation* InterpretTree();
   void RecreateTree(YBSituation* stopped);
+  // The tree a realisation replaced lets go of its tasks at once and is
+  // freed over the calls up to the next realisation, a slice each, instead
+  // of all in the realising call.
+  void RetireTree(YBSituation* old);
+  // Frees up to that many situations of the replaced tree (all for a
+  // negative count), children before parents, the last first.
+  void FreeRetired(int64_t count);
   void RemoveIdleTasks();
   // Hands the task of the crew's proposition to its assignment and bot.
   void RealiseProposition(YBCrew* crew);
@@ -262,4 +269,9 @@ class YBMasterMind : public LumoObject {
   void MarkCriminal(YBUnit* unit);
 
   bool loggedBadOwner_ = false;
+  // The replaced tree's next situation to free from (its last leaf below
+  // is freed first); null when it is gone. And the situations each call
+  // frees.
+  YBSituation* retiredNext_ = nullptr;
+  int64_t retiredSlice_ = 0;
 };

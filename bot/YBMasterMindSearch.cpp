@@ -73,9 +73,10 @@ void CollectSamePly(YBSituation* situation, int32_t ply, std::vector<YBSituation
 bool YBMasterMind::Compute() {
   return BotGuard("(BOT)Unhandled exception during YBMasterMind::Compute()\n", [&] {
     const uint32_t start = GetSystemUpTime();
+    const bool realising = Root != nullptr && CallCounter % kRealiseEvery == 0;
     if (Root == nullptr) {
       Start();
-    } else if (CallCounter % kRealiseEvery == 0) {
+    } else if (realising) {
       Realize();
     }
     ++CallCounter;
@@ -103,6 +104,9 @@ bool YBMasterMind::Compute() {
           target.push_back(result);
         }
       }
+    }
+    if (!realising) {
+      FreeRetired(retiredSlice_);
     }
     ComputeTime = static_cast<int32_t>(GetSystemUpTime() - start);
     return true;
@@ -398,8 +402,37 @@ void YBMasterMind::RecreateTree(YBSituation* stopped) {
   YBSituation* old = Root;
   Root = root;
   ViewedSituation = root;
-  DestroyObject(old);
+  RetireTree(old);
   OpenLists[root->GetPlayer()].push_back(root);
+}
+
+void YBMasterMind::RetireTree(YBSituation* old) {
+  FreeRetired(-1);
+  if (old == nullptr) {
+    return;
+  }
+  // Freeing a tree of tens of thousands of situations takes longer than
+  // the search of a call. What freeing does outside the tree (tasks that
+  // propositions own are destroyed, references to tasks end) happens now,
+  // as if the tree were freed here; the memory goes over the next calls,
+  // in slices of the situations alive (the most the tree can hold) shared
+  // out over the calls up to the next realisation.
+  old->LetGo();
+  retiredNext_ = old;
+  const int64_t alive = YBSituation::GetMadeCount() - YBSituation::GetFreedCount();
+  retiredSlice_ = std::max<int64_t>(1, (alive + kRealiseEvery - 2) / (kRealiseEvery - 1));
+}
+
+void YBMasterMind::FreeRetired(int64_t count) {
+  // A situation's items are situations.
+  for (; retiredNext_ != nullptr && count != 0; --count) {
+    YBSituation* situation = retiredNext_;
+    while (situation->last != nullptr) {
+      situation = static_cast<YBSituation*>(situation->last);
+    }
+    retiredNext_ = static_cast<YBSituation*>(situation->parent);
+    DestroyObject(situation);
+  }
 }
 
 void YBMasterMind::RemoveIdleTasks() {

@@ -201,19 +201,21 @@ YBPropositionProgram::YBPropositionProgram(YBTask* task, uint32_t number) : Prog
   if (task != nullptr) {
     AddReference(task);
   }
+  NoteLinks();
 }
 
-void YBPropositionProgram::OnFree() {
+void YBPropositionProgram::LetGo() {
   if (ProgramTask != nullptr) {
     RemoveReference(ProgramTask);
     ProgramTask = nullptr;
   }
-  YBProposition::OnFree();
+  YBProposition::LetGo();
 }
 
 void YBPropositionProgram::DoAbortReferenceTo(LumoObject* other) {
   if (other == ProgramTask) {
     ProgramTask = nullptr;
+    NoteLinks();
   }
   YBProposition::DoAbortReferenceTo(other);
 }

@@ -73,8 +73,9 @@ class YBPropositionProgram : public YBProposition {
   explicit YBPropositionProgram(YBTask* task = nullptr, uint32_t number = 0);
 
   const char* GetClassName() const override { return "YBPropositionProgram"; }
-  void OnFree() override;
+  void LetGo() override;
   void DoAbortReferenceTo(LumoObject* other) override;
+  bool HasLinks() const override { return ProgramTask != nullptr || YBProposition::HasLinks(); }
   int32_t GetKind() const override { return kKind; }
   // The base key XOR the number the controller gave the task: one task,
   // one key, in every run and after every load.

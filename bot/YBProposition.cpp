@@ -18,12 +18,57 @@ LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBProposition, Time, PropertyInteger, "tIn
 LUMO_GENERIC_FIELD(YBProposition, Priority)
 LUMO_GENERIC_FIELD(YBProposition, Time)
 
-void YBProposition::OnFree() { ReleaseTask(); }
+YBProposition::~YBProposition() {
+  if (linked_) {
+    (linkedPrevious_ != nullptr ? linkedPrevious_->linkedNext_ : linkedFirst_) = linkedNext_;
+    if (linkedNext_ != nullptr) {
+      linkedNext_->linkedPrevious_ = linkedPrevious_;
+    }
+  }
+}
+
+void YBProposition::OnFree() { LetGo(); }
+
+void YBProposition::LetGo() {
+  ReleaseTask();
+  NoteLinks();
+}
+
+void YBProposition::NoteLinks() {
+  const bool links = HasLinks();
+  if (links == linked_) {
+    return;
+  }
+  linked_ = links;
+  if (links) {
+    linkedPrevious_ = nullptr;
+    linkedNext_ = linkedFirst_;
+    if (linkedFirst_ != nullptr) {
+      linkedFirst_->linkedPrevious_ = this;
+    }
+    linkedFirst_ = this;
+    return;
+  }
+  (linkedPrevious_ != nullptr ? linkedPrevious_->linkedNext_ : linkedFirst_) = linkedNext_;
+  if (linkedNext_ != nullptr) {
+    linkedNext_->linkedPrevious_ = linkedPrevious_;
+  }
+  linkedPrevious_ = linkedNext_ = nullptr;
+}
+
+std::vector<YBProposition*> YBProposition::GetLinked() {
+  std::vector<YBProposition*> linked;
+  for (YBProposition* proposition = linkedFirst_; proposition != nullptr; proposition = proposition->linkedNext_) {
+    linked.push_back(proposition);
+  }
+  return linked;
+}
 
 void YBProposition::DoAbortReferenceTo(LumoObject* other) {
   if (other == Task) {
     Task = nullptr;
     ownsTask_ = false;
+    NoteLinks();
   }
   LumoNode::DoAbortReferenceTo(other);
 }
@@ -71,6 +116,7 @@ void YBProposition::HoldTask(YBTask* task, bool owns) {
   if (task != nullptr) {
     AddReference(task);
   }
+  NoteLinks();
 }
 
 void YBProposition::ReleaseTask() {
@@ -81,6 +127,7 @@ void YBProposition::ReleaseTask() {
   const bool destroy = ownsTask_ && !task->HasJoinedBot();
   Task = nullptr;
   ownsTask_ = false;
+  NoteLinks();
   RemoveReference(task);
   if (destroy) {
     DestroyObject(task);

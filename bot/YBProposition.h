@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/LumoNode.h"
 
@@ -22,9 +23,10 @@ class YBTask;
 class YBProposition : public LumoNode {
  public:
   YBProposition() { ID = 0; }
+  ~YBProposition() override;
 
   const char* GetClassName() const override { return "YBProposition"; }
-  // Destroys the task when this proposition still owns it.
+  // LetGo: destroys the task when this proposition still owns it.
   void OnFree() override;
   void DoAbortReferenceTo(LumoObject* other) override;
 
@@ -56,6 +58,13 @@ class YBProposition : public LumoNode {
   // CreateNew, then Priority, Time, key, objective and task copied; the copy
   // refers to the task without owning it.
   YBProposition* Copy() const;
+  // Lets go of the tasks it refers to as freeing it does (a task it owns
+  // that joined no bot is destroyed), so that freeing it later touches
+  // nothing outside. Kinds that refer to more end with the base's.
+  virtual void LetGo();
+  // The live propositions that refer to something LetGo lets go of, most
+  // recently linked first; few, beside every proposition of a search tree.
+  static std::vector<YBProposition*> GetLinked();
   void IncrementTime() { ++Time; }
   // The task held, without making one.
   YBTask* PeekTask() const { return Task; }
@@ -65,6 +74,14 @@ class YBProposition : public LumoNode {
   int32_t Time = 0;
   uint32_t Key = 0;  // GetKey cached by the controller; 0 not yet computed
   YBObjective* Objective = nullptr;
+  // The crew holding this proposition, kept by the crew; null for none.
+  YBCrew* Holder = nullptr;
+
+ protected:
+  // Whether it refers to something LetGo lets go of; kinds that refer to
+  // more answer for that too, and call NoteLinks whenever it changed.
+  virtual bool HasLinks() const { return Task != nullptr; }
+  void NoteLinks();
 
  private:
   // Lets go of the task: destroyed when this proposition owns it and it
@@ -75,4 +92,9 @@ class YBProposition : public LumoNode {
 
   YBTask* Task = nullptr;
   bool ownsTask_ = false;
+  // The list of linked propositions.
+  bool linked_ = false;
+  YBProposition* linkedPrevious_ = nullptr;
+  YBProposition* linkedNext_ = nullptr;
+  static inline YBProposition* linkedFirst_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
@@ -35,7 +36,7 @@ LUMO_GENERIC_FIELD(YBSituation, Time)
 LUMO_GENERIC_FIELD(YBSituation, Ply)
 
 YBSituation::YBSituation() {
-  ++made_;
+  serial_ = ++made_;
   if (const YBMasterMind* controller = YBMasterMind::GetCurrent(); controller != nullptr) {
     sectorCount_ = controller->GetSectorCount();
   }
@@ -43,24 +44,76 @@ YBSituation::YBSituation() {
 
 YBSituation::~YBSituation() { ++freed_; }
 
-void YBSituation::OnFree() {
-  // The children went first (a list clears before it frees), so nothing
-  // below still refers to the crews destroyed here.
-  if (crews_.data != nullptr && !SharesTable(kSharedCrews)) {
-    std::vector<YBCrew*> crews;
-    crews.swap(*crews_.data);
-    for (YBCrew* crew : crews) {
-      if (crew->Situation == this) {
-        DestroyObject(crew);
-      }
+void YBSituation::NoteMadeCrew(YBCrew* crew) {
+  if (madeCrew_ == nullptr) {
+    madeCrew_ = crew;
+  } else if (!IsMadeCrew(crew)) {
+    moreMadeCrews_.push_back(crew);
+  }
+}
+
+void YBSituation::ForgetMadeCrew(const YBCrew* crew) {
+  if (crew == nullptr) {
+    return;
+  }
+  if (crew == madeCrew_) {
+    madeCrew_ = nullptr;
+    if (!moreMadeCrews_.empty()) {
+      madeCrew_ = moreMadeCrews_.front();
+      moreMadeCrews_.erase(moreMadeCrews_.begin());
     }
   } else {
-    for (YBCrew* crew : Crews()) {
+    moreMadeCrews_.erase(std::remove(moreMadeCrews_.begin(), moreMadeCrews_.end(), crew), moreMadeCrews_.end());
+  }
+}
+
+bool YBSituation::IsMadeCrew(const YBCrew* crew) const {
+  return crew == madeCrew_ || std::find(moreMadeCrews_.begin(), moreMadeCrews_.end(), crew) != moreMadeCrews_.end();
+}
+
+template <typename Visit>
+void YBSituation::VisitCrewsToFree(const std::vector<YBCrew*>& table, Visit&& visit) const {
+  // The noted crews are those of the table that this situation made its
+  // own: only its AddCrew, ReplaceCrew and RemoveCrew change its table, and
+  // they keep the notes; a crew of the table whose situation is this one
+  // was made so by one of them. A noted crew may since belong to another
+  // situation, which then frees it.
+  if (madeCrew_ == nullptr) {
+    return;
+  }
+  if (moreMadeCrews_.empty()) {
+    if (madeCrew_->Situation == this) {
+      visit(madeCrew_);
+    }
+    return;
+  }
+  // Several, rarely: in the table's order.
+  size_t left = 1 + moreMadeCrews_.size();
+  for (YBCrew* crew : table) {
+    if (IsMadeCrew(crew)) {
       if (crew->Situation == this) {
-        DestroyObject(crew);
+        visit(crew);
+      }
+      if (--left == 0) {
+        return;
       }
     }
   }
+}
+
+void YBSituation::OnFree() {
+  // The children went first (a list clears before it frees), so nothing
+  // below still refers to the crews destroyed here.
+  const auto destroy = [](YBCrew* crew) { DestroyObject(crew); };
+  if (crews_.data != nullptr && !SharesTable(kSharedCrews)) {
+    std::vector<YBCrew*> crews;
+    crews.swap(*crews_.data);
+    VisitCrewsToFree(crews, destroy);
+  } else {
+    VisitCrewsToFree(Crews(), destroy);
+  }
+  madeCrew_ = nullptr;
+  moreMadeCrews_.clear();
   Release(crews_, kSharedCrews);
   Release(threat_, kSharedThreat);
   Release(crime_, kSharedCrime);
@@ -71,6 +124,60 @@ void YBSituation::OnFree() {
   MovedCrew = nullptr;
   BestChild = nullptr;
   ForgetBest();
+}
+
+void YBSituation::LetGo() {
+  LetGoEdges edges;
+  bool any = false;
+  for (YBProposition* proposition : YBProposition::GetLinked()) {
+    // Freeing the tree destroys the proposition when it destroys its crew:
+    // a crew noted by its situation, in this tree.
+    YBCrew* crew = proposition->Holder;
+    YBSituation* situation = crew != nullptr ? crew->Situation : nullptr;
+    if (situation == nullptr || !situation->IsMadeCrew(crew)) {
+      continue;
+    }
+    YBSituation* top = situation;
+    while (top->parent != nullptr) {
+      top = static_cast<YBSituation*>(top->parent);
+    }
+    if (top != this) {
+      continue;
+    }
+    for (YBSituation* step = situation; step != nullptr && !step->letGoPath_;
+         step = static_cast<YBSituation*>(step->parent)) {
+      step->letGoPath_ = true;
+      if (step->parent != nullptr) {
+        edges.emplace_back(static_cast<YBSituation*>(step->parent), step);
+      }
+    }
+    any = true;
+  }
+  if (!any) {
+    return;
+  }
+  // Grouped by parent (the grouping alone; the addresses order nothing
+  // else), each parent's children from the last made.
+  std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? std::less<>()(a.first, b.first) : a.second->serial_ > b.second->serial_;
+  });
+  LetGoPath(edges);
+}
+
+void YBSituation::LetGoPath(const LetGoEdges& edges) {
+  letGoPath_ = false;
+  const auto first = std::lower_bound(edges.begin(), edges.end(), this,
+                                      [](const auto& edge, const YBSituation* parent) {
+                                        return std::less<>()(edge.first, parent);
+                                      });
+  for (auto edge = first; edge != edges.end() && edge->first == this; ++edge) {
+    edge->second->LetGoPath(edges);
+  }
+  VisitCrewsToFree(Crews(), [](YBCrew* crew) {
+    if (YBProposition* proposition = crew->GetProposition(); proposition != nullptr) {
+      proposition->LetGo();
+    }
+  });
 }
 
 void YBSituation::DoAttach(LumoNode* item) {
@@ -331,6 +438,9 @@ void YBSituation::AddCrew(YBCrew* crew) {
   if (crew->Situation == nullptr) {
     crew->Situation = this;
   }
+  if (crew->Situation == this) {
+    NoteMadeCrew(crew);
+  }
   OwnCrews().push_back(crew);
   SetPlayerBit(crew->Player);
   Changes |= kChangedCrews;
@@ -347,15 +457,27 @@ YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
 
 void YBSituation::ReplaceCrew(YBCrew* old, YBCrew* replacement) {
   std::vector<YBCrew*>& crews = OwnCrews();
-  std::replace(crews.begin(), crews.end(), old, replacement);
+  bool placed = false;
+  for (YBCrew*& entry : crews) {
+    if (entry == old) {
+      entry = replacement;
+      placed = true;
+    }
+  }
   if (old == MovedCrew) {
     MovedCrew = nullptr;
   }
-  if (old != nullptr && old != replacement && old->Situation == this) {
-    DestroyObject(old);
+  if (old != nullptr && old != replacement) {
+    ForgetMadeCrew(old);
+    if (old->Situation == this) {
+      DestroyObject(old);
+    }
   }
   if (replacement != nullptr) {
     replacement->Situation = this;
+    if (placed) {
+      NoteMadeCrew(replacement);
+    }
     SetPlayerBit(replacement->Player);
   }
   Changes |= kChangedCrews;
@@ -364,6 +486,7 @@ void YBSituation::ReplaceCrew(YBCrew* old, YBCrew* replacement) {
 void YBSituation::RemoveCrew(YBCrew* crew) {
   std::vector<YBCrew*>& crews = OwnCrews();
   crews.erase(std::remove(crews.begin(), crews.end(), crew), crews.end());
+  ForgetMadeCrew(crew);
   RecomputePlayerBits();
   Changes |= kChangedCrews;
   if ((Flags & PlayerBit(GetPlayer())) == 0) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/LumoList.h"
@@ -58,6 +59,13 @@ class YBSituation : public LumoList {
   void DoClear() override;
   // Destroys the children, the crews this situation made and its own tables.
   void OnFree() override;
+  // Before the tree of this root is freed later: the propositions of the
+  // crews that freeing would destroy let go of their tasks now, in the
+  // order freeing would (the children first, from the last), so that the
+  // tree can then be freed a slice at a time without anything outside it
+  // hearing of it. Only the paths to the few linked propositions are
+  // walked.
+  void LetGo();
 
   virtual void SetTime(int32_t value) { Time = value; }
   virtual bool LoadTime(LumoStream* stream, const LumoProperty* property);
@@ -200,6 +208,15 @@ class YBSituation : public LumoList {
   };
 
   const std::vector<YBCrew*>& Crews() const { return crews_.data != nullptr ? *crews_.data : NoCrews(); }
+  // The crews that AddCrew and ReplaceCrew made this situation's, each
+  // once: freeing looks only at these, not at every crew of the table.
+  void NoteMadeCrew(YBCrew* crew);
+  void ForgetMadeCrew(const YBCrew* crew);
+  bool IsMadeCrew(const YBCrew* crew) const;
+  // Visits, in the table's order, the crews of the table that this
+  // situation made and still is the situation of: those freeing destroys.
+  template <typename Visit>
+  void VisitCrewsToFree(const std::vector<YBCrew*>& table, Visit&& visit) const;
   static const std::vector<YBCrew*>& NoCrews();
   static bool IsPlayer(int32_t player) { return player >= 0 && player < kPlayers; }
   // Each makes the table the situation's own (copying the shared one, or
@@ -227,6 +244,18 @@ class YBSituation : public LumoList {
   std::string DescribeStep(const YBSituation* situation) const;
 
   Table<YBCrew*> crews_;
+  // The crews noted made here: the first, and any more.
+  YBCrew* madeCrew_ = nullptr;
+  std::vector<YBCrew*> moreMadeCrews_;
+  // The order of making: children are only ever appended, so of two
+  // siblings the later one has the larger serial.
+  int64_t serial_ = 0;
+  // Set by LetGo on the way to a linked proposition.
+  bool letGoPath_ = false;
+  // The marked children of the marked situations: (parent, child), the
+  // children of a parent from the last.
+  using LetGoEdges = std::vector<std::pair<YBSituation*, YBSituation*>>;
+  void LetGoPath(const LetGoEdges& edges);
   Table<float> threat_;
   Table<float> crime_;
   Table<uint8_t> vehicles_;

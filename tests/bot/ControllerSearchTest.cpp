@@ -13,6 +13,7 @@
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
+#include "bot/YBProposition.h"
 #include "bot/YBSector.h"
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
@@ -136,6 +137,67 @@ TEST_F(ControllerSearchTest, TheFirstCallStartsAndEverySixteenthRealises) {
   }
   EXPECT_EQ(realised, (std::vector<int32_t>{17, 33, 49, 65}));
   EXPECT_EQ(controller->GetViewedSituation(), controller->GetRoot());
+}
+
+int64_t SituationsAlive() { return YBSituation::GetMadeCount() - YBSituation::GetFreedCount(); }
+
+int64_t TreeSize(const YBSituation* situation) {
+  int64_t size = 1;
+  for (int32_t index = 0; index < situation->GetChildCount(); ++index) {
+    size += TreeSize(situation->GetChild(index));
+  }
+  return size;
+}
+
+TEST_F(ControllerSearchTest, AReplacedTreeLetsGoOfItsTasksAtOnceAndIsFreedBeforeTheNextRealisation) {
+  AddObjective(1, {1});
+  MakeUnit(1, 1, 10, 6);
+  MakeUnit(2, 2, 30, 30);
+  const int64_t before = SituationsAlive();
+  for (int32_t call = 1; call <= 16; ++call) {
+    Frame();
+  }
+  // Every proposition the tree's moves follow owns a task of its own that
+  // joined no bot; copies outside the tree refer to them.
+  YBSituation* root = controller->GetRoot();
+  ASSERT_NE(root, nullptr);
+  std::vector<std::unique_ptr<YBProposition, tObjectDestroyer>> outside;
+  const std::function<void(YBSituation*)> give = [&](YBSituation* situation) {
+    YBCrew* moved = situation->GetMovedCrew();
+    if (YBProposition* owner = moved != nullptr ? moved->GetProposition() : nullptr;
+        owner != nullptr && owner->PeekTask() == nullptr) {
+      owner->SetTask(new YBTask);
+      outside.emplace_back(owner->Copy());
+      ASSERT_NE(outside.back(), nullptr);
+      ASSERT_EQ(outside.back()->PeekTask(), owner->PeekTask());
+    }
+    for (int32_t index = 0; index < situation->GetChildCount(); ++index) {
+      give(situation->GetChild(index));
+    }
+  };
+  give(root);
+  ASSERT_GT(outside.size(), 1u);
+
+  // The realising call: the old tree's task is gone with it at once, though
+  // its situations are freed over the calls that follow.
+  // Only tasks the realisation gave to a bot stay.
+  Frame();
+  ASSERT_NE(controller->GetRoot(), root);
+  size_t gone = 0;
+  for (const auto& copy : outside) {
+    if (copy->PeekTask() == nullptr) {
+      ++gone;
+    } else {
+      EXPECT_TRUE(copy->PeekTask()->HasJoinedBot());
+    }
+  }
+  EXPECT_GT(gone, 0u);
+  for (int32_t call = 18; call <= 32; ++call) {
+    Frame();
+  }
+  EXPECT_EQ(SituationsAlive() - before, TreeSize(controller->GetRoot()));
+  controller->ResetSearch();
+  EXPECT_EQ(SituationsAlive(), before);
 }
 
 TEST_F(ControllerSearchTest, StartingAgainWithATreeBuildsAFreshOneThatSearchesAndRealises) {
