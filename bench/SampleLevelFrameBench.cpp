@@ -136,13 +136,14 @@ int32_t SeasonIndex(const std::string& name) {
 }
 
 // The level with the most things, and of those the one with the most
-// triggers.
+// triggers, the first of equals; the training level, the first, runs its
+// tutorial and is left out.
 const levels::SampleLevel& BusiestLevel() {
   const auto& all = levels::SampleLevels();
   const auto load = [](const levels::SampleLevel& level) {
     return std::make_pair(level.description.things.size(), level.description.triggers.size());
   };
-  return *std::max_element(all.begin(), all.end(),
+  return *std::max_element(all.begin() + 1, all.end(),
                            [&](const levels::SampleLevel& a, const levels::SampleLevel& b) { return load(a) < load(b); });
 }
 

@@ -21,6 +21,7 @@
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/TriggerExports.h"
+#include "logic/core/YLEventListener.h"
 #include "logic/triggers/LogicPlanItem.h"
 #include "logic/triggers/tStrings.h"
 #include "navigation/SectorShapeText.h"
@@ -301,10 +302,37 @@ class RunningLogic {
   RunningLogic& operator=(const RunningLogic&) = delete;
 };
 
+// Marks the brick cells on the knowledge map the logic hands its listeners:
+// taking a knowledge map over keeps only its sectors, so the marks go on
+// the logic's own map once it has it.
+class BrickCellMarker : public YLEventListener {
+ public:
+  explicit BrickCellMarker(const LevelDescription& level) : description(level) {}
+  void EventMap(const void* grid) override {
+    auto* map = static_cast<YLKnowledgeMap*>(const_cast<void*>(grid));
+    if (map == nullptr) {
+      return;
+    }
+    for (const auto& [x, y] : description.brickCells) {
+      if (map->IsInside(x, y)) {
+        map->SetMarkC(x, y, true);
+      }
+    }
+  }
+
+ private:
+  const LevelDescription& description;
+};
+
 std::string MakeCogito(const LevelDescription& description, const std::string& knowledgeMap) {
+  // Outlives the logic, which lets its listeners go when it stops.
+  std::unique_ptr<BrickCellMarker, tObjectDestroyer> marker(new BrickCellMarker(description));
   RunningLogic logic;
   if (!LogicCreate(description.columns * kCellsPerTileX, description.rows * kCellsPerTileY)) {
     Fail(description, "LogicCreate refused the map");
+  }
+  if (!LogicListener(marker.get())) {
+    Fail(description, "LogicListener refused the brick cells' marker");
   }
   {
     ReadStream stream(knowledgeMap);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Graphics.h"
@@ -16,7 +17,8 @@
 //     draws nothing, so cells use 1 and up), and "minimap" drawn from it;
 //   - the knowledge map at 2 x 4 cells a tile: property map, sector shapes,
 //     info file, YLKnowledgeMap::Create, then water marked on its cells;
-//   - "cogito", made only through the logic's exported functions;
+//   - "cogito", made only through the logic's exported functions; the
+//     brick cells are marked on the map the logic hands its listener;
 //   - "level", the bot members, "MasterMind" and "ResourceSet".
 // The logic is one per process: the builder starts it, builds, saves and
 // stops it, so nothing else may run a logic meanwhile.
@@ -107,6 +109,9 @@ struct LevelDescription {
   std::vector<Street> avenues;  // running top to bottom, by tile column
   std::vector<Street> roads;    // running left to right, by tile row
   std::vector<Pond> ponds;
+  // Logic cells where a unit picks up bricks to throw: they are marked on
+  // the logic's knowledge map.
+  std::vector<std::pair<int32_t, int32_t>> brickCells;
   // Group n of the level text is logic player n; group 0 is the neutral
   // player.
   std::vector<PlayerPlan> players;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -319,6 +320,22 @@ TriggerPlan SecondLeaderTrigger() {
            {"0", std::to_string(kLeaderType)}}};
 }
 
+// The frame at which the training level's pub gets its hard-core lads.
+constexpr int32_t kRecruitFrame = 20;
+
+TriggerPlan PubRecruitsTrigger() {
+  std::vector<TriggerLine> lines = {{"time", std::to_string(kRecruitFrame)},
+                                    {"trigerid", "9"},
+                                    {"#actions", "1"},
+                                    {"0: type:", "available"},
+                                    {"pub id", std::to_string(kPubId)},
+                                    {"unit types", std::to_string(std::size(kTrainingRecruitTypes))}};
+  for (size_t index = 0; index < std::size(kTrainingRecruitTypes); ++index) {
+    lines.push_back({std::to_string(index), std::to_string(kTrainingRecruitTypes[index])});
+  }
+  return {kCustomTrigger, lines};
+}
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -413,6 +430,14 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   if (sketch.training) {
     // The lesson of looting asks for two shops after the first.
     town.AddOnPlot("Shop02-Grocer");
+    // A pile of bricks below the gang's square, and bricks lying about on
+    // the cells around it.
+    town.AddWithId(kBrickPileKeyword, kBrickPileId, home.first, home.second + kBrickPileBelow, 0, 0);
+    for (int32_t y = home.second + kBrickPileBelow - 2; y <= home.second + kBrickPileBelow + 2; ++y) {
+      for (int32_t x = home.first - 3; x <= home.first + 3; ++x) {
+        level.brickCells.emplace_back(x, y);
+      }
+    }
   }
   if (sketch.extra == Extra::GangInCar) {
     // The car stands on the street west of the gang's square.
@@ -500,6 +525,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   }
   if (sketch.training) {
     level.triggers.push_back(SecondLeaderTrigger());
+    level.triggers.push_back(PubRecruitsTrigger());
   }
   if (sketch.extra == Extra::ClosingTime) {
     for (TriggerPlan& plan : ClosingTimeTriggers()) {

@@ -11,7 +11,8 @@
 // with streets, blocks of buildings, the player's gang and leader, a rival
 // gang, the police, civilians, vehicles, obstacles, and a win and a lose
 // condition as level triggers. Some carry the logic's level scripts too:
-// Level1 a second leader who arrives in the pub; Level2 the players' bus
+// Level1 a second leader who arrives in the pub, hard-core lads to recruit
+// there and a pile of bricks for its tutorial; Level2 the players' bus
 // (thing 437), whose game over decides the loss there; Level3 a car that
 // wins the level once the leader and a fan sit in it; Level4 and Level11 a
 // money objective the rival gang is set on early in the game; Level5 a
@@ -63,7 +64,19 @@ enum SampleId : int32_t {
   // The training level's third shop, for the second shop's lesson once the
   // first has been looted.
   kThirdShopId = kFirstLevelThingId,
+  // The training level's pile of bricks, for its lessons of bricks thrown
+  // and a turret built.
+  kBrickPileId,
 };
+
+// The keyword of the training level's pile of bricks, and its place: that
+// many cells below the middle of the gang's square. The cells around it
+// have bricks to pick up.
+constexpr const char* kBrickPileKeyword = "Brick01-Pile";
+constexpr int32_t kBrickPileBelow = 5;
+// The unit types of the hard-core lads the training level's pub has to
+// recruit early on, one of each: the tutorial has one bought.
+constexpr int32_t kTrainingRecruitTypes[] = {1, 2};
 
 // The frame at which the tram pulls in.
 constexpr int32_t kTramArrival = 60;

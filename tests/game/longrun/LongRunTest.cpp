@@ -66,10 +66,11 @@ struct Sample {
   std::map<std::string, int32_t> counts;
 };
 
-// The level with the most things, as the sample level benchmark picks it.
+// The level with the most things, as the sample level benchmark picks it
+// (the training level, the first, runs its tutorial and is left out).
 const levels::SampleLevel& BusiestLevel() {
   const auto& all = levels::SampleLevels();
-  return *std::max_element(all.begin(), all.end(), [](const levels::SampleLevel& a, const levels::SampleLevel& b) {
+  return *std::max_element(all.begin() + 1, all.end(), [](const levels::SampleLevel& a, const levels::SampleLevel& b) {
     return std::make_pair(a.description.things.size(), a.description.triggers.size()) <
            std::make_pair(b.description.things.size(), b.description.triggers.size());
   });

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -572,11 +573,14 @@ void FirstEveningTest::PlayTheFirstStart() {
   Frames(2);
   auto* inside = dynamic_cast<YGInfoPubInternals*>(InfoPanel->GetCurrentPage());
   ASSERT_NE(inside, nullptr);
-  // The sample pubs keep no recruits: the round is what a gang buys here,
-  // at the beer price the slider shows.
+  // The training pub keeps one hard-core lad of each of its types, and
+  // none of the others; the round is what the gang buys here, at the beer
+  // price the slider shows.
   for (const YGPubIcon* icon : inside->Icons) {
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->CountTextShown, "00");
+    const bool kept = std::find(std::begin(levels::kTrainingRecruitTypes), std::end(levels::kTrainingRecruitTypes),
+                                icon->UnitType) != std::end(levels::kTrainingRecruitTypes);
+    EXPECT_EQ(icon->CountTextShown, kept ? "01" : "00") << icon->UnitType;
   }
   Picture("12-pub-inside");
   const int32_t money = GetPlayerParam(levels::kHumanPlayer, ParamMoney);

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/LumoMemoryStream.h"
@@ -47,6 +48,24 @@ class ThingNames : public YLEventListener {
     }
   }
   std::map<int32_t, std::string> names;
+};
+
+// The cells the logic's map marks for bricks, as the logic hands its map
+// to its listeners.
+class MarkedBrickCells : public YLEventListener {
+ public:
+  void EventMap(const void* grid) override {
+    cells.clear();
+    const auto* map = static_cast<const YLKnowledgeMap*>(grid);
+    for (int32_t y = 0; map != nullptr && y < map->GetHeight(); ++y) {
+      for (int32_t x = 0; x < map->GetWidth(); ++x) {
+        if (map->HasBit22(x, y)) {
+          cells.emplace(x, y);
+        }
+      }
+    }
+  }
+  std::set<std::pair<int32_t, int32_t>> cells;
 };
 
 std::unique_ptr<YLKnowledgeMap, tObjectDestroyer> LoadKnowledgeMap(const std::string& record) {
@@ -184,6 +203,25 @@ TEST_P(SampleLevelBuildTest, EveryTwoStreetSectorsAreJoinedOnFootAndByRoad) {
   }
   finder.Reset();
   SetCurrentSectorMap(previous);
+}
+
+// The logic a level loads marks its brick cells, and no others, on its map:
+// the training level has some, for its lessons of bricks, and no other.
+TEST_P(SampleLevelBuildTest, TheLoadedLogicsMapMarksTheBrickCellsAndNoOthers) {
+  EXPECT_EQ(Description().brickCells.empty(), GetParam() != 0);
+  ReadStream stream(Build().archive.Cogito);
+  MarkedBrickCells marked;
+  {
+    struct StopLogic {
+      ~StopLogic() { LogicStop(); }
+    } stopLogic;
+    ASSERT_TRUE(LogicStart());
+    ASSERT_TRUE(LogicListener(&marked));
+    ASSERT_TRUE(LogicLoad(stream.get()));
+  }
+  const std::set<std::pair<int32_t, int32_t>> expected(Description().brickCells.begin(),
+                                                       Description().brickCells.end());
+  EXPECT_EQ(marked.cells, expected);
 }
 
 TEST_P(SampleLevelBuildTest, TwoBuildsGiveEqualBytes) {

@@ -3,14 +3,14 @@
 // presented screen, where it shows the units and the command pop-up's icons,
 // frames are stepped while a sound is heard out or a unit walks, and the
 // next instruction's text is then what the message window shows. A picture
-// of the screen is kept at every step. Played so far: from the welcome to
-// the pub's building icon clicked, which brings the instruction to buy a
-// round.
+// of the screen is kept at every step, from the welcome to the last words,
+// after which the script ends and every gate stands open.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,10 +26,19 @@
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
 #include "game/interface/YGBuildingIcon.h"
+#include "game/interface/YGInfoBackButton.h"
 #include "game/interface/YGInfoBuildingDetails.h"
+#include "game/interface/YGInfoPanel.h"
+#include "game/interface/YGInfoPubInternals.h"
+#include "game/interface/YGInfoSelectAll.h"
+#include "game/interface/YGInfoSelection.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGPopupIcon.h"
 #include "game/interface/YGPopupMenu.h"
+#include "game/interface/YGPubIcon.h"
+#include "game/interface/YGPubRoundBell.h"
+#include "game/interface/YGShortcut.h"
+#include "game/interface/YGShortcutPanel.h"
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
 #include "logic/core/ThingInfo.h"
@@ -51,6 +60,11 @@ constexpr int32_t kKeyDown = 40;
 constexpr int32_t kAttack = 3;
 constexpr int32_t kLoot = 5;
 constexpr int32_t kEnter = 19;
+// Chant, throw bricks, give to a leader and build a turret of bricks.
+constexpr int32_t kChant = 8;
+constexpr int32_t kThrowBricks = 4;
+constexpr int32_t kAddToGroup = 21;
+constexpr int32_t kTurret = 23;
 // A building's states: broken open, so that a looter may enter it, and
 // wrecked by a looter.
 constexpr int32_t kBroken = 1;
@@ -326,6 +340,24 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     return true;
   }
 
+  // A left click on the middle of a panel item's picture, when it shows.
+  bool ClickItem(const LumoSprite* item) {
+    if (item == nullptr || item->Invisible) {
+      return false;
+    }
+    const int32_t x = item->CellToScreenX(item->ActualLeft + item->ActualWidth / 2);
+    const int32_t y = item->CellToScreenY(item->ActualTop + item->ActualHeight / 2);
+    testing_support::LeftClick(x, y);
+    Pulse();
+    return true;
+  }
+
+  // The cell beside the pile of bricks the raver runs to.
+  static int32_t BrickCellX() { return CellX(levels::kBrickPileId) - 2; }
+  static int32_t BrickCellY() { return CellY(levels::kBrickPileId); }
+
+  static YGInfoPubInternals* PubInside() { return InfoPageAs<YGInfoPubInternals>(YGInfoPanel::kPubInternals); }
+
   void Picture(int32_t step, const std::string& name) {
     char label[64] = "";
     std::snprintf(label, sizeof label, "%02d-%s", static_cast<int>(step), name.c_str());
@@ -341,12 +373,14 @@ struct Step {
   int32_t bound;      // frames for it to show
 };
 
-TEST_F(TrainingLevelPlay, TheFirstInstructionsAreMetByInputAndEachNextTextShown) {
+TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEnd) {
   ASSERT_TRUE(PlayLevel());
   ASSERT_NE(Tutorial, nullptr);
   ASSERT_TRUE(Tutorial->IsRunning());
   // The gang's skin runs the errands (a plain supporter cannot loot).
   const int32_t lad = levels::kFirstGangId + 2;
+  // The raver joins the second leader.
+  const int32_t raver = levels::kFirstGangId + 3;
   const std::vector<Step> steps = {
       {"the welcome is heard out", [] { return true; }, "YGT1SSelectUnit", kSpeechBound},
       {"a lad is clicked", [&] { return LeftClickOn(lad); }, "YGT1SMoveUnit", 10},
@@ -378,6 +412,85 @@ TEST_F(TrainingLevelPlay, TheFirstInstructionsAreMetByInputAndEachNextTextShown)
        [&] { return ClickBuildingIcon(levels::kPubId); },
        "YGT1SBuyBeer",
        10},
+      {"the round bell is rung",
+       [&] { return PubInside() != nullptr && ClickItem(PubInside()->Bell); },
+       "YGT1SSupporters",
+       10},
+      {"the supporters are explained", [] { return true; }, "YGT1SRecruitHardcore", kSpeechBound},
+      {"a hard-core lad is chosen and recruited",
+       [&] {
+         return PubInside() != nullptr && ClickItem(PubInside()->Icons[0]) && ClickItem(PubInside()->BuyButton);
+       },
+       "YGT1SExitPub",
+       10},
+      {"the lads are led out of the pub",
+       [&] {
+         // Back to the pub's page, every lad inside selected by its button,
+         // and a click on the street below.
+         return PubInside() != nullptr && ClickItem(PubInside()->BackButton) &&
+                ClickItem(YGInfoSelection::SelectAll) &&
+                RightClickNear(CellX(levels::kPubId), CellY(levels::kPubId) + 4);
+       },
+       "YGT1SAssign2Leader",
+       kWalkBound},
+      {"the lads are given to the leader through the command pop-up",
+       [&] { return Show(levels::kLeaderId) && PopupCommandOn(levels::kLeaderId, kAddToGroup); },
+       "YGT1SNormalSupporters",
+       10},
+      {"plain supporters are explained", [] { return true; }, "YGT1SChant", kSpeechBound},
+      {"a chant is started through the command pop-up",
+       [&] { return Show(lad) && PopupCommandOn(lad, kChant); },
+       "YGT1SCheckStatistics",
+       10},
+      {"the second leader arrives",
+       [] { return true; },
+       "YGT1SReinforcements",
+       2 * levels::kSecondLeaderDelay + kSpeechBound},
+      {"the second leader's shortcut button is clicked",
+       [&] { return ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(1)); },
+       "YGT1SAssignNewUnits",
+       10},
+      {"the raver is given to the second leader through the command pop-up",
+       [&] {
+         YGShortcut* button = ShortcutPanel->ButtonAt(1);
+         const int32_t second = button != nullptr && button->Leader != nullptr ? InfoThingId(button->Leader) : 0;
+         // He came in the pub: picked by his button, he is sent out to the
+         // raver first, clear of the pub's picture.
+         const int32_t x = CellX(raver);
+         const int32_t y = CellY(raver);
+         if (second == 0 || !RightClickNear(x, y)) {
+           return false;
+         }
+         const bool near = FramesUntil(
+             [&] {
+               return View(second)->Container == nullptr &&
+                      std::abs(CellX(second) - x) + std::abs(CellY(second) - y) <= 6;
+             },
+             kWalkBound);
+         return near && Show(raver) && LeftClickOn(raver) && Show(second) && PopupCommandOn(second, kAddToGroup);
+       },
+       "YGT1SRun",
+       10},
+      {"the raver runs to the bricks, Control held",
+       [&] { return RightClickCell(BrickCellX(), BrickCellY(), platform::kButtonControl); },
+       "YGT1SThrowBricks",
+       10},
+      {"bricks are thrown at the lamp through the command pop-up",
+       [&] {
+         // He lifts bricks where he stands, once he is at the pile.
+         return FramesUntil(
+                    [&] {
+                      return std::abs(CellX(raver) - BrickCellX()) <= 1 && std::abs(CellY(raver) - BrickCellY()) <= 1;
+                    },
+                    kWalkBound) &&
+                Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kThrowBricks);
+       },
+       "YGT1STurret",
+       10},
+      {"a turret is built of the pile of bricks through the command pop-up",
+       [&] { return Show(levels::kBrickPileId) && PopupCommandOn(levels::kBrickPileId, kTurret); },
+       "YGT1SGoodLuck",
+       10},
   };
   int32_t slot = 0;
   ASSERT_EQ(Instruction(), "YGT1SWelcome");
@@ -393,6 +506,14 @@ TEST_F(TrainingLevelPlay, TheFirstInstructionsAreMetByInputAndEachNextTextShown)
     EXPECT_EQ(Tutorial->LastWarning, nullptr);
     Picture(slot, step.next);
   }
+  // The last words are heard out; the script ends a few frames later and
+  // opens every gate.
+  ASSERT_TRUE(FramesUntil([] { return !Tutorial->IsRunning(); }, kSpeechBound));
+  EXPECT_EQ(Shown(), "");
+  for (int32_t gate = 0; gate < YGTutorial::kGateCount; ++gate) {
+    EXPECT_TRUE(YGTutorial::Gates[gate]) << gate;
+  }
+  Picture(slot + 1, "finished");
 }
 
 }  // namespace
