@@ -70,6 +70,19 @@ int32_t RandomCoordinate(std::mt19937& random) {
   return static_cast<int32_t>(random() % (kBlocks * kCellSize + 8)) - 4;
 }
 
+// That many searches, each from one random point to another.
+std::vector<std::array<int32_t, 4>> RandomQueries(std::mt19937& random, int32_t count) {
+  std::vector<std::array<int32_t, 4>> queries;
+  for (int32_t query = 0; query < count; ++query) {
+    const int32_t x1 = RandomCoordinate(random);
+    const int32_t y1 = RandomCoordinate(random);
+    const int32_t x2 = RandomCoordinate(random);
+    const int32_t y2 = RandomCoordinate(random);
+    queries.push_back({x1, y1, x2, y2});
+  }
+  return queries;
+}
+
 // Maps of several sizes; between queries the flags of random borders change
 // (as barricades and triggers change them at run time).
 TEST(PathFinderLayoutCopy, RoutesEqualThoseOfTheSearchOverNodesWhileFlagsChange) {
@@ -109,11 +122,7 @@ TEST(PathFinderLayoutCopy, AnEditOfTheLayoutIsSeenByTheNextSearch) {
   }
   FinderPair finders(drawn);
   std::mt19937 random(9);
-  std::vector<std::array<int32_t, 4>> queries;
-  for (int32_t query = 0; query < 40; ++query) {
-    queries.push_back({RandomCoordinate(random), RandomCoordinate(random), RandomCoordinate(random),
-                       RandomCoordinate(random)});
-  }
+  const std::vector<std::array<int32_t, 4>> queries = RandomQueries(random, 40);
   const auto askAll = [&] {
     for (const auto& query : queries) {
       finders.ExpectSameRoutes(query[0], query[1], query[2], query[3]);
@@ -175,11 +184,7 @@ TEST(PathFinderLayoutCopy, ASearchAskedAgainSeesTheFlagsAsTheyAreNow) {
   YLSectors& sectors = drawn.Sectors();
   FinderPair finders(drawn);
   std::mt19937 random(23);
-  std::vector<std::array<int32_t, 4>> queries;
-  for (int32_t query = 0; query < 60; ++query) {
-    queries.push_back({RandomCoordinate(random), RandomCoordinate(random), RandomCoordinate(random),
-                       RandomCoordinate(random)});
-  }
+  const std::vector<std::array<int32_t, 4>> queries = RandomQueries(random, 60);
   const auto someBorders = [&](const std::function<void(YLSectorBorder&)>& change) {
     for (int32_t changed = 0; changed < 12; ++changed) {
       change(*sectors.GetBorder(
