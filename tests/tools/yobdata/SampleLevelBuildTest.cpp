@@ -68,6 +68,25 @@ class MarkedBrickCells : public YLEventListener {
   std::set<std::pair<int32_t, int32_t>> cells;
 };
 
+// Loads a level's saved logic with the listener hearing what it announces,
+// and stops the logic again before the listener can go.
+::testing::AssertionResult LoadLogicHeardBy(const std::string& cogito, YLEventListener* listener) {
+  ReadStream stream(cogito);
+  struct StopLogic {
+    ~StopLogic() { LogicStop(); }
+  } stopLogic;
+  if (!LogicStart()) {
+    return ::testing::AssertionFailure() << "the logic does not start";
+  }
+  if (!LogicListener(listener)) {
+    return ::testing::AssertionFailure() << "the logic takes no listener";
+  }
+  if (!LogicLoad(stream.get())) {
+    return ::testing::AssertionFailure() << "the logic does not load the level";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::unique_ptr<YLKnowledgeMap, tObjectDestroyer> LoadKnowledgeMap(const std::string& record) {
   YLSectors* const previous = GetCurrentSectorMap();
   ReadStream stream(record);
@@ -96,17 +115,8 @@ class SampleLevelBuildTest : public ::testing::TestWithParam<size_t> {
 
 TEST_P(SampleLevelBuildTest, EveryThingHasTheIdAndNameItIsDescribedBy) {
   // Built first: the builder runs a logic of its own.
-  ReadStream stream(Build().archive.Cogito);
   ThingNames heard;
-  {
-    // The logic goes before the listener it holds, however the test ends.
-    struct StopLogic {
-      ~StopLogic() { LogicStop(); }
-    } stopLogic;
-    ASSERT_TRUE(LogicStart());
-    ASSERT_TRUE(LogicListener(&heard));
-    ASSERT_TRUE(LogicLoad(stream.get()));
-  }
+  ASSERT_TRUE(LoadLogicHeardBy(Build().archive.Cogito, &heard));
   for (const levels::Placement& thing : Description().things) {
     ASSERT_EQ(heard.names.count(thing.id), 1u) << thing.keyword << " " << thing.id;
     EXPECT_EQ(heard.names[thing.id], thing.keyword) << thing.id;
@@ -209,16 +219,8 @@ TEST_P(SampleLevelBuildTest, EveryTwoStreetSectorsAreJoinedOnFootAndByRoad) {
 // the training level has some, for its lessons of bricks, and no other.
 TEST_P(SampleLevelBuildTest, TheLoadedLogicsMapMarksTheBrickCellsAndNoOthers) {
   EXPECT_EQ(Description().brickCells.empty(), GetParam() != 0);
-  ReadStream stream(Build().archive.Cogito);
   MarkedBrickCells marked;
-  {
-    struct StopLogic {
-      ~StopLogic() { LogicStop(); }
-    } stopLogic;
-    ASSERT_TRUE(LogicStart());
-    ASSERT_TRUE(LogicListener(&marked));
-    ASSERT_TRUE(LogicLoad(stream.get()));
-  }
+  ASSERT_TRUE(LoadLogicHeardBy(Build().archive.Cogito, &marked));
   const std::set<std::pair<int32_t, int32_t>> expected(Description().brickCells.begin(),
                                                        Description().brickCells.end());
   EXPECT_EQ(marked.cells, expected);
@@ -265,16 +267,8 @@ TEST(LevelBuilderTest, AThingAfterAGapGetsItsIdAndLeavesTheGapFree) {
   description.things.resize(3);
   description.things[2].id = 7;
   description.things[2].afterGap = true;
-  ReadStream stream(levels::BuildLevel(description).archive.Cogito);
   ThingNames heard;
-  {
-    struct StopLogic {
-      ~StopLogic() { LogicStop(); }
-    } stopLogic;
-    ASSERT_TRUE(LogicStart());
-    ASSERT_TRUE(LogicListener(&heard));
-    ASSERT_TRUE(LogicLoad(stream.get()));
-  }
+  ASSERT_TRUE(LoadLogicHeardBy(levels::BuildLevel(description).archive.Cogito, &heard));
   const std::map<int32_t, std::string> expected = {{1, description.things[0].keyword},
                                                    {2, description.things[1].keyword},
                                                    {7, description.things[2].keyword}};
@@ -297,16 +291,8 @@ TEST(LevelBuilderTest, ALevelWithASecondRivalGangAndAddedUnitsBuildsWithEveryId)
       levels::WithUnitsAdded(levels::WithSecondRivalGang(SampleLevels().back().description), kAdded);
   ASSERT_EQ(description.players.size(), static_cast<size_t>(levels::kSecondRivalPlayer + 1));
   ASSERT_EQ(description.things.size(), SampleLevels().back().description.things.size() + kAdded);
-  ReadStream stream(levels::BuildLevel(description).archive.Cogito);
   ThingNames heard;
-  {
-    struct StopLogic {
-      ~StopLogic() { LogicStop(); }
-    } stopLogic;
-    ASSERT_TRUE(LogicStart());
-    ASSERT_TRUE(LogicListener(&heard));
-    ASSERT_TRUE(LogicLoad(stream.get()));
-  }
+  ASSERT_TRUE(LoadLogicHeardBy(levels::BuildLevel(description).archive.Cogito, &heard));
   std::set<int32_t> owners;
   for (const levels::Placement& thing : description.things) {
     ASSERT_EQ(heard.names.count(thing.id), 1u) << thing.keyword << " " << thing.id;
