@@ -330,14 +330,7 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
   // the building.
   bool ClickBuildingIcon(int32_t building) {
     YGBuildingIcon* icon = YGInfoBuildingDetails::Icon;
-    if (icon == nullptr || icon->Invisible || icon->Building == nullptr || icon->Building != View(building)) {
-      return false;
-    }
-    const int32_t x = icon->CellToScreenX(icon->ActualLeft + icon->ActualWidth / 2);
-    const int32_t y = icon->CellToScreenY(icon->ActualTop + icon->ActualHeight / 2);
-    testing_support::LeftClick(x, y);
-    Pulse();
-    return true;
+    return icon != nullptr && icon->Building != nullptr && icon->Building == View(building) && ClickItem(icon);
   }
 
   // A left click on the middle of a panel item's picture, when it shows.
