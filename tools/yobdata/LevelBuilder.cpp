@@ -17,9 +17,11 @@
 #include "game/YGResourceList.h"
 #include "game/YGResourceNode.h"
 #include "game/YGResourceSet.h"
+#include "logic/core/BuildingInfo.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/UnitInfo.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/core/YLEventListener.h"
 #include "logic/triggers/LogicPlanItem.h"
@@ -362,6 +364,15 @@ std::string MakeCogito(const LevelDescription& description, const std::string& k
     if (info->Tid != thing.id) {
       Fail(description, thing.keyword + " got the id " + std::to_string(info->Tid) + ", described as " +
                             std::to_string(thing.id));
+    }
+    if (!thing.name.empty()) {
+      if (info->IsLeader()) {
+        static_cast<LeaderInfo*>(info)->SetName(thing.name.c_str());
+      } else if (std::strcmp(info->GetClassName(), "PubInfo") == 0) {
+        static_cast<PubInfo*>(info)->SetName(thing.name.c_str());
+      } else {
+        Fail(description, thing.keyword + " takes no name");
+      }
     }
   }
   for (ThingInfo* standIn : standIns) {

@@ -56,6 +56,9 @@ struct Placement {
   // every thing is made, and the logic gives those ids to the things it
   // makes during play. Otherwise another id fails the build.
   bool afterGap = false;
+  // The name the logic's record carries: a pub's sign or a leader's name.
+  // Empty keeps the logic's own; any other thing takes none.
+  std::string name;
 };
 
 // One line of a trigger's editor list: the label as the editor shows it

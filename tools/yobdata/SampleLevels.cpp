@@ -62,7 +62,7 @@ class Town {
   }
 
   void Add(const std::string& keyword, int32_t x, int32_t y, int32_t owner, uint8_t orientation = 0) {
-    level.things.push_back({keyword, x, y, orientation, owner, nextId});
+    level.things.push_back({keyword, x, y, orientation, owner, nextId, false, NameOf(keyword)});
     nextId += TakesDriverId(keyword) ? 2 : 1;
   }
   // A thing with an id of its own, past the opening things.
@@ -88,6 +88,21 @@ class Town {
     }
   }
 
+  // A pub is named after its keyword ("Pub01-Bulldog" is "The Bulldog"),
+  // a leader takes the next name of the list; other things have none.
+  std::string NameOf(const std::string& keyword) {
+    static const char* const kLeaderNames[] = {"Big Ron", "Dazza", "Knuckles", "Mad Mick",
+                                               "Tel",     "Spud",  "Gazza",    "Nobby"};
+    if (keyword.rfind("Pub", 0) == 0 && keyword.size() > 3 && keyword[3] >= '0' && keyword[3] <= '9' &&
+        keyword.find('-') != std::string::npos) {
+      return "The " + keyword.substr(keyword.find('-') + 1);
+    }
+    if (keyword == "UnitLeader") {
+      return kLeaderNames[leaders++ % std::size(kLeaderNames)];
+    }
+    return "";
+  }
+
   LevelDescription& level;
   std::vector<SectorPlan> sectors;
   std::vector<SectorPlan> yards;
@@ -96,6 +111,7 @@ class Town {
   std::vector<std::pair<int32_t, int32_t>> plots;
   size_t nextPlot = 0;
   int32_t nextId = 1;
+  size_t leaders = 0;
 };
 
 TriggerPlan VictoryTrigger(int32_t time, int32_t triggerId, const Condition& condition, bool won) {
@@ -622,7 +638,7 @@ LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count, co
     const int32_t x = street.left + 1 + round % width;
     const int32_t y = street.top + 1 + (round / width) % height;
     changed.things.push_back(
-        {keyword, x, y, 0, owners[static_cast<size_t>(index) % owners.size()], nextId, index == 0});
+        {keyword, x, y, 0, owners[static_cast<size_t>(index) % owners.size()], nextId, index == 0, ""});
     ++nextId;
   }
   return changed;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,8 +11,10 @@
 #include <vector>
 
 #include "base/LumoMemoryStream.h"
+#include "logic/core/BuildingInfo.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/UnitInfo.h"
 #include "logic/core/YLEventListener.h"
 #include "navigation/YLKnowledgeMap.h"
 #include "navigation/YLPathFinder.h"
@@ -46,6 +50,27 @@ class ThingNames : public YLEventListener {
     if (info != nullptr) {
       names[info->Tid] = typeName != nullptr ? typeName : "";
     }
+  }
+  std::map<int32_t, std::string> names;
+};
+
+// The names the logic's records carry, by id: pubs' signs and leaders'
+// names.
+class RecordNames : public YLEventListener {
+ public:
+  void EventThing(ThingInfo* info, const char*) override {
+    if (info == nullptr) {
+      return;
+    }
+    const char* name = nullptr;
+    if (info->IsLeader()) {
+      name = static_cast<LeaderInfo*>(info)->LeaderName;
+    } else if (std::strcmp(info->GetClassName(), "PubInfo") == 0) {
+      name = static_cast<PubInfo*>(info)->Name;
+    } else {
+      return;
+    }
+    names[info->Tid] = name != nullptr ? name : "";
   }
   std::map<int32_t, std::string> names;
 };
@@ -273,6 +298,37 @@ TEST(LevelBuilderTest, AThingAfterAGapGetsItsIdAndLeavesTheGapFree) {
                                                    {2, description.things[1].keyword},
                                                    {7, description.things[2].keyword}};
   EXPECT_EQ(heard.names, expected);
+}
+
+// Pubs and leaders carry the names they are described with: the pub after
+// its keyword, each leader a name of his own.
+TEST_P(SampleLevelBuildTest, PubsAndLeadersCarryTheirDescribedNames) {
+  RecordNames heard;
+  ASSERT_TRUE(LoadLogicHeardBy(Build().archive.Cogito, &heard));
+  std::set<std::string> leaders;
+  for (const levels::Placement& thing : Description().things) {
+    if (thing.keyword == "Pub01-Bulldog") {
+      EXPECT_EQ(thing.name, "The Bulldog");
+    }
+    if (thing.keyword == "UnitLeader") {
+      EXPECT_TRUE(leaders.insert(thing.name).second) << thing.name;
+    }
+    if (!thing.name.empty()) {
+      EXPECT_EQ(heard.names[thing.id], thing.name) << thing.keyword << " " << thing.id;
+    }
+  }
+  EXPECT_FALSE(leaders.empty());
+  EXPECT_EQ(leaders.count(""), 0u);
+}
+
+// A name given to a thing whose record holds none fails the build.
+TEST(LevelBuilderTest, ANameOnAThingThatTakesNoneFailsTheBuild) {
+  LevelDescription description = SampleLevels().front().description;
+  const auto shop = std::find_if(description.things.begin(), description.things.end(),
+                                 [](const levels::Placement& thing) { return thing.keyword == "Shop01-Bakery"; });
+  ASSERT_NE(shop, description.things.end());
+  shop->name = "Crusty's";
+  EXPECT_THROW(levels::BuildLevel(description), std::runtime_error);
 }
 
 // Streets that leave the map fail the build rather than wrap round.
