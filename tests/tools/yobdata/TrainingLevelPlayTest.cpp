@@ -85,14 +85,13 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
  protected:
   size_t LevelIndex() const override { return IndexOf("Level1"); }
 
-  void SetUp() override {
-    SampleGame::SetUp();
+  // The pictures of the last run of the play through stay in the build
+  // tree.
+  static std::filesystem::path Pictures() { return std::filesystem::path(TRAINING_PICTURES); }
+  static void ClearPictures() {
     std::error_code error;
     std::filesystem::remove_all(Pictures(), error);
   }
-
-  // The pictures of the last run stay in the build tree.
-  static std::filesystem::path Pictures() { return std::filesystem::path(TRAINING_PICTURES); }
 
   // The class of the instruction shown last ("" for none).
   static std::string Instruction() {
@@ -410,6 +409,7 @@ struct Step {
 };
 
 TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEnd) {
+  ClearPictures();
   ASSERT_TRUE(PlayLevel());
   ASSERT_NE(Tutorial, nullptr);
   ASSERT_TRUE(Tutorial->IsRunning());
