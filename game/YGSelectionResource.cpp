@@ -72,6 +72,8 @@ void YGSelectionResource::Create(int32_t colours, int32_t sizes, int32_t steps) 
             DebugPrint("(INT) YGSelectionResource::Create() No graphic %s\n", name);
             continue;
           }
+          // A ring on the key colour: the ground shows inside and round it.
+          graphic->SetTransparent();
           auto* frame = static_cast<LumoSequenceNode*>(list->CreateItem());
           frame->SetGraphic(graphic);
           frame->SetOffset(-graphic->Width / 2, -graphic->Height / 2);

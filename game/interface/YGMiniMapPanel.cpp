@@ -6,6 +6,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "framework/LumoSequenceList.h"
+#include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGMiniMap.h"
 #include "game/interface/YGMinimapPointer.h"
@@ -62,7 +63,7 @@ LumoSprite* YGMiniMapPanel::MakeMarker() {
     char name[16] = "";
     for (int32_t frame = 0; frame < 4; ++frame) {
       std::snprintf(name, sizeof name, "mmtr%d", frame);
-      sequence->AppendNamedFrame(name, 1);
+      AppendInterfaceFrame(sequence, name, 0, 0, 1);
     }
     marker->SetSequence(sequence);
   }

@@ -9,6 +9,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "runtime/Cursor.h"
 
 YGMouse* MousePointer = nullptr;
@@ -41,8 +42,12 @@ LumoSequenceList* AppendPointer(LumoSprite& sprite, const tPointerFrame (&frames
   if (sequence == nullptr) {
     return nullptr;
   }
+  // The pictures stand on the key colour: only the pointer itself shows.
   for (const tPointerFrame& frame : frames) {
-    sequence->AppendNamedFrameAt(frame.Name, frame.X, frame.Y, 1, false);
+    LumoSequenceNode* node = sequence->AppendNamedFrameAt(frame.Name, frame.X, frame.Y, 1, false);
+    if (node != nullptr && node->Graphic() != nullptr) {
+      node->Graphic()->SetTransparent();
+    }
   }
   return sequence;
 }

@@ -11,6 +11,7 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSprite.h"
 #include "game/PlayerColourTable.h"
+#include "game/interface/InterfaceLooks.h"
 #include "game/YGGame.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/CPlayer.h"
@@ -94,12 +95,12 @@ void YGScoreBoard::Build() {
     if (LumoSequenceList* sequence = flag->AppendSequence(kFramesPerPulse, -1)) {
       char name[32] = "";
       std::snprintf(name, sizeof name, "mps%d0000", row + 1);
-      sequence->AppendNamedFrame(name, 1);
+      AppendInterfaceFrame(sequence, name, 0, 0, 1);
       if (row == 0) {
         // The leader's flag waves.
         for (int32_t frame = 0; frame < 24; ++frame) {
           std::snprintf(name, sizeof name, "mps100%02d", frame % 12);
-          sequence->AppendNamedFrame(name, 1);
+          AppendInterfaceFrame(sequence, name, 0, 0, 1);
         }
       }
       flag->SetSequence(sequence);

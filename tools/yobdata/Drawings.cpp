@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "tools/yobdata/DataRandom.h"
@@ -45,11 +46,93 @@ bool Drawings::Open(std::string& failure) {
          tiny.Open({"DejaVuSansCondensed-Bold.ttf", 8, kBlack, Picture::kKey, 7}, failure);
 }
 
+namespace {
+
+// The words of the interface's captions and titles whose names do not
+// spell them.
+const std::map<std::string, std::string>& CaptionWords() {
+  static const std::map<std::string, std::string> words = {
+      {"IFBI", "INFO"},
+      {"IFBIBUILDINGDOPEHOUSE", "DOPE HOUSE"},
+      {"IFBIBUILDINGWEAPONSHOP", "WEAPON SHOP"},
+      {"IFBIBUILDINGWHOREHOUSE", "BROTHEL"},
+      {"IFBIDCURPOSSESSION", "YOU HAVE"},
+      {"IFBIDDOPEMAX", "MOST"},
+      {"IFBIDSELAMOUNT", "AMOUNT"},
+      {"IFBIDTITLEFT", "DOPE"},
+      {"IFBIDTITMID", "DOPE HOUSE"},
+      {"IFBIHSTATANGER", "ANGER"},
+      {"IFBIHSTATCONSC", "CONSCIOUS"},
+      {"IFBIHSTATFEAR", "FEAR"},
+      {"IFBIHSTATHEALTH", "HEALTH"},
+      {"IFBIHSTATLOYALTY", "LOYALTY"},
+      {"IFBIHSTATSTAMINA", "STAMINA"},
+      {"IFBIHTITLEFT", "CHICKS"},
+      {"IFBIHTITMID", "BROTHEL"},
+      {"IFBIPHANDOUTBEER", "HAND OUT BEER"},
+      {"IFBIPNONESELECTED", "NONE SELECTED"},
+      {"IFBIPSPECBREAKIN", "BREAK IN"},
+      {"IFBIPSPECTEARGASS", "TEAR GAS"},
+      {"IFBIPSPECIAL", "SPECIAL"},
+      {"IFBIPTITLEFT", "RECRUITS"},
+      {"IFBIPTITLEFTRIOTSQUAD", "RIOT SQUAD"},
+      {"IFBIPTITMID", "THE PUB"},
+      {"IFBISCURAVAILABLE", "AVAILABLE"},
+      {"IFBISTATE", "STATE"},
+      {"IFBISTITLEFT", "SHACK"},
+      {"IFBIWAMMOLABEL", "AMMO"},
+      {"IFBIWATTACKDAMAGE", "DAMAGE"},
+      {"IFBIWCONSC", "CONSCIOUS"},
+      {"IFBIWCURRENTLVL", "CURRENT LEVEL"},
+      {"IFBIWEAPONSTORAGE", "WEAPON STORE"},
+      {"IFBIWTITMID", "WEAPON SHOP"},
+      {"IFSMULTI", "MULTIPLAYER"},
+      {"IFUICLASSELEADER", "ENEMY LEADER"},
+      {"IFUINAMERIOTSQUAD", "RIOT SQUAD"},
+      {"IFUIWEAPONLVL", "WEAPON LEVEL"},
+      // The unit page's bars, in their order.
+      {"IFUISTAT00", "HEALTH"},
+      {"IFUISTAT01", "CONSCIOUS"},
+      {"IFUISTAT02", "FEAR"},
+      {"IFUISTAT03", "ANGER"},
+      {"IFUISTAT04", "CAREFUL"},
+      {"IFUISTAT05", "BOREDOM"},
+      {"IFUISTAT06", "LOYALTY"},
+      {"IFUISTAT07", "STAMINA"},
+      {"mplevel", "LEVEL"},
+  };
+  return words;
+}
+
+// A weapon grade's caption or a weapon's title ("IFBIUGRADE" and
+// "IFBIWTITLEFT", the unit type as two digits and the grade as one): the
+// grade's words, grade 0 the bare fists; "" for another name.
+std::string GradeWords(const std::string& name) {
+  for (const std::string prefix : {"IFBIUGRADE", "IFBIWTITLEFT"}) {
+    if (name.size() == prefix.size() + 3 && name.compare(0, prefix.size(), prefix) == 0 &&
+        std::isdigit(static_cast<unsigned char>(name.back())) != 0) {
+      const char grade = name.back();
+      return grade == '0' ? std::string("BARE FISTS") : std::string("WEAPON GRADE ") + grade;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string Drawings::TextOf(const std::string& name) {
-  static const char* const kPrefixes[] = {"IFBIBUILDING", "IFUINAME", "IFUICLASS", "IFBIP", "IFBIH", "IFBID",
-                                          "IFBIW",        "IFBIS",    "IFBI",      "IFUI",  "mnstats", "mnmbt",
-                                          "mnsbt",        "mnidbt",   "mnlbt",     "mnbt",  "mibt",  "mnig",
-                                          "mnm",          "mns",      "mn"};
+  if (const auto found = CaptionWords().find(name); found != CaptionWords().end()) {
+    return found->second;
+  }
+  if (std::string grade = GradeWords(name); !grade.empty()) {
+    return grade;
+  }
+  // Longer prefixes first: each ends where a word begins.
+  static const char* const kPrefixes[] = {"IFBIBUILDING", "IFBIPTITLEFT", "IFBIPSPEC", "IFBISTATE", "IFUINAME",
+                                          "IFUICLASS",    "IFBIP",        "IFBIH",     "IFBID",     "IFBIW",
+                                          "IFBIS",        "IFBI",         "IFUI",      "mnstats",   "mnmbt",
+                                          "mnsbt",        "mnidbt",       "mnlbt",     "mnbt",      "mibt",
+                                          "mnig",         "mnm",          "mns",       "mn"};
   std::string text = name;
   for (const char* prefix : kPrefixes) {
     const std::string start(prefix);
@@ -58,7 +141,9 @@ std::string Drawings::TextOf(const std::string& name) {
       break;
     }
   }
-  if (text.size() > 1 && text.back() == 'C' && name != text) {
+  // Only the menus' captions end in a "C" of their own.
+  const bool menu = name.rfind("mn", 0) == 0 || name.rfind("mi", 0) == 0;
+  if (menu && text.size() > 1 && text.back() == 'C' && name != text) {
     text.pop_back();
   }
   std::transform(text.begin(), text.end(), text.begin(),

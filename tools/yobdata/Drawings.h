@@ -21,9 +21,12 @@ class Drawings {
   // button's picture of the same name.
   Picture DrawMask(const manifest::Entry& entry) const;
 
-  // The text a picture shows, made from its name: the screen's prefix and a
+  // The text a picture shows: the words the game's captions and titles
+  // read, or else made from its name: the screen's prefix and a menu
   // caption's "C" left out, in capitals ("mnbtexitC" gives "EXIT").
   static std::string TextOf(const std::string& name);
+  // The width of the text in the labels' font (0 before Open).
+  int32_t LabelWidth(const std::string& text) const { return TextWidth(small, text); }
   // Text in the rasteriser's glyphs, its left edge at x and its top at y;
   // answers the width drawn.
   static int32_t DrawText(Picture& picture, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text);

@@ -85,14 +85,13 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
  protected:
   size_t LevelIndex() const override { return IndexOf("Level1"); }
 
-  void SetUp() override {
-    SampleGame::SetUp();
+  // The pictures of the last run of the play through stay in the build
+  // tree.
+  static std::filesystem::path Pictures() { return std::filesystem::path(TRAINING_PICTURES); }
+  static void ClearPictures() {
     std::error_code error;
     std::filesystem::remove_all(Pictures(), error);
   }
-
-  // The pictures of the last run stay in the build tree.
-  static std::filesystem::path Pictures() { return std::filesystem::path(TRAINING_PICTURES); }
 
   // The class of the instruction shown last ("" for none).
   static std::string Instruction() {
@@ -359,6 +358,49 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
   }
 };
 
+// The pointer, the ring round a selected lad and the other sprites the data
+// draws on the key colour show without it: no pixel of the presented frame
+// has the key colour (the sample's ground has none).
+TEST_F(TrainingLevelPlay, ASelectedLadAndThePointerOnTheGroundShowNoKeyColour) {
+  ASSERT_TRUE(PlayLevel());
+  const int32_t lad = levels::kFirstGangId + 2;
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit", kSpeechBound));
+  ASSERT_TRUE(Show(lad));
+  ASSERT_TRUE(LeftClickOn(lad));
+  ASSERT_TRUE(FramesUntil([&] { return View(lad)->IsSelected(); }, 10));
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOfCell(CellX(lad), CellY(lad), x, y);
+  bool onGround = false;
+  for (int32_t dx = 40; dx < 200 && !onGround; dx += 8) {
+    onGround = InClearPart(x + dx, y) && ShowsGround(x + dx, y);
+    if (onGround) {
+      x += dx;
+    }
+  }
+  ASSERT_TRUE(onGround);
+  testing_support::MouseTo(x, y);
+  Frames(3);
+  ASSERT_TRUE(View(lad)->IsSelected());
+  const tPicture picture = testing_support::PresentedPicture();
+  ASSERT_FALSE(picture.Pixels.empty());
+  int32_t keyed = 0;
+  int32_t firstX = -1;
+  int32_t firstY = -1;
+  for (int32_t py = 0; py < picture.Height; ++py) {
+    for (int32_t px = 0; px < picture.Width; ++px) {
+      const sRGB colour = picture.Pixels[static_cast<size_t>(py) * static_cast<size_t>(picture.Width) + px];
+      if (colour.Red == 255 && colour.Green == 0 && colour.Blue == 255) {
+        if (keyed++ == 0) {
+          firstX = px;
+          firstY = py;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(keyed, 0) << "first at (" << firstX << ", " << firstY << "), pointer at (" << x << ", " << y << ")";
+}
+
 struct Step {
   const char* doing;
   std::function<bool()> act;
@@ -367,6 +409,7 @@ struct Step {
 };
 
 TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEnd) {
+  ClearPictures();
   ASSERT_TRUE(PlayLevel());
   ASSERT_NE(Tutorial, nullptr);
   ASSERT_TRUE(Tutorial->IsRunning());
