@@ -18,6 +18,10 @@ void YGMenuEdit::Build(int32_t left, int32_t top, int32_t width, int32_t height,
   MaxTextWidth = width;
   Anchor = width - kAnchorInset;
   Define(left, top, width, height, 0, kMenuBlack, kMenuMagenta, MenuListFont(), true);
+  // Only the text shows: the page under the box and its accent bar show
+  // through the magenta paper, which still takes the pointer.
+  SeeThroughMenuPage(this);
+  SetTransparencyCheck(false);
   SetMultiLine(false);
   SetWrapped(false);
   SetMaxLength(maxLength);

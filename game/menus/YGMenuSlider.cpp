@@ -23,6 +23,7 @@ void YGMenuSlider::Build(int32_t left, int32_t top, int32_t width, int32_t heigh
     auto* knob = new LumoPage;
     cell->InsertAfter(this, knob);
     knob->DefineWithGraphic(left + kKnobStart, top, "mnslide", nullptr, false);
+    SeeThroughMenuPage(knob);
     knob->PreventAnimation();
     Keep(Knob, static_cast<LumoPage*>(knob));
   }

@@ -19,6 +19,7 @@ void YGOptionsCB::Build(int32_t left, int32_t top, int32_t setting, bool ticked)
     auto* mark = new LumoPage;
     cell->InsertAfter(this, mark);
     mark->DefineWithGraphic(left + 1, top + 1, "mnx", nullptr, false);
+    SeeThroughMenuPage(mark);
     mark->PreventAnimation();
     Keep(Mark, static_cast<LumoPage*>(mark));
   }

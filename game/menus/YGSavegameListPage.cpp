@@ -11,6 +11,10 @@ YGSavegameList* YGSavegameListPage::List() const { return dynamic_cast<YGSavegam
 void YGSavegameListPage::Build(YGSavegameData* data, int32_t top) {
   Data = data;
   Define(kLeft, top, kWidth, kHeight, kMenuMagenta, MenuListFont(), true);
+  // Only the text shows, yet the row takes the pointer on every pixel,
+  // its see-through paper too.
+  SeeThroughMenuPage(this);
+  SetTransparencyCheck(false);
   SetInput(true);
   SetMouseInput(true);
   Enable();

@@ -3,6 +3,8 @@
 #include "framework/LumoCell.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "game/menus/MenuLook.h"
 #include "game/menus/YGMenuLevel.h"
 
@@ -13,6 +15,12 @@ void YGStatsScrollButton::Build(int32_t left, int32_t top, const char* face, con
   Amount = amount;
   SetPosition(left, top);
   Define(left, top, true, face, nullptr, nullptr, nullptr, nullptr, nullptr);
+  // The faces' rounded corners are of the key colour.
+  if (auto* frame = NormalLook != nullptr ? dynamic_cast<LumoSequenceNode*>(NormalLook->first) : nullptr) {
+    if (frame->Graphic() != nullptr) {
+      frame->Graphic()->SetTransparent();
+    }
+  }
   SetInput(true);
   SetMouseInput(true);
   if (LumoCell* cell = Cell()) {
@@ -22,6 +30,7 @@ void YGStatsScrollButton::Build(int32_t left, int32_t top, const char* face, con
       auto* page = new LumoPage;
       cell->InsertAfter(this, page);
       page->DefineWithGraphic(left, top, names[index], nullptr, false);
+      SeeThroughMenuPage(page);
       page->PreventAnimation();
       pages[index] = page;
     }

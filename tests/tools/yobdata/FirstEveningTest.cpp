@@ -111,6 +111,25 @@ class FirstEveningTest : public SampleProgram {
   static void Picture(const std::string& step) {
     EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), step)) << step;
   }
+  // A menu page's picture, where what the widgets draw on the key colour
+  // (magenta) is see-through: no pixel of the frame has that colour.
+  static void SeeThroughPicture(const std::string& step) {
+    Picture(step);
+    const tPicture picture = testing_support::PresentedPicture();
+    int32_t keyed = 0;
+    int32_t firstX = -1;
+    int32_t firstY = -1;
+    for (int32_t y = 0; y < picture.Height; ++y) {
+      for (int32_t x = 0; x < picture.Width; ++x) {
+        const sRGB colour = picture.Pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.Width) + x];
+        if (colour.Red == 255 && colour.Green == 0 && colour.Blue == 255 && keyed++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+      }
+    }
+    EXPECT_EQ(keyed, 0) << step << ": the first at (" << firstX << ", " << firstY << ")";
+  }
 
   // ---- Input ----
 
@@ -325,7 +344,7 @@ class FirstEveningTest : public SampleProgram {
     platform::testing::StepClock(DoubleClickMilliseconds + 100);
     Click(left + slider->KnobOffset - YGMenuSlider::kStep / 2, top + slider->ActualHeight / 2);
     Frames(kSettle);
-    Picture("03-options");
+    SeeThroughPicture("03-options");
     return before;
   }
 
@@ -365,7 +384,7 @@ class FirstEveningTest : public SampleProgram {
     YGMenuLevel::tSavePageWidgets& load = MenuLevel->LoadPage;
     EXPECT_EQ(load.List->Count(), 1);
     ClickOn(dynamic_cast<YGSavegameListPage*>(load.List->first));
-    Picture("17-load-page");
+    SeeThroughPicture("17-load-page");
     if (!PressUntil(load.Action, [] { return MenuLevel->CurrentPage == 6; })) {
       return false;
     }
@@ -404,7 +423,7 @@ void FirstEveningTest::PlayTheFirstStart() {
   }
   TypeCharacters("yob");
   Key(kEnter);
-  Picture("02-profile");
+  SeeThroughPicture("02-profile");
   ASSERT_TRUE(PressUntil(MenuLevel->Identity.Confirm, [] { return MenuLevel->CurrentPage == 5; }));
   ASSERT_NE(MenuLevel->ProfileList->GetCurrent(), nullptr);
   ASSERT_STREQ(MenuLevel->ProfileList->GetCurrent()->PlayerName, "YOB");
@@ -596,7 +615,7 @@ void FirstEveningTest::PlayTheFirstStart() {
   ClickBar(BarSave);
   ASSERT_TRUE(PulseUntilPage(10, 40));
   TypeCharacters("first evening");
-  Picture("14-save-page");
+  SeeThroughPicture("14-save-page");
   Key(kEnter);
   // The state saved, as the logic holds it.
   std::ofstream("saved") << volume << " " << GetFrame() << " " << std::hex << testing_support::LogicStateHash()
@@ -657,7 +676,7 @@ void FirstEveningTest::PlayTheSecondStart() {
     Note("not won, page " + std::to_string(MenuLevel->CurrentPage));
     return;
   }
-  Picture("19-victory");
+  SeeThroughPicture("19-victory");
   // Continue: the season page, with the next level open.
   if (!PressUntil(MenuLevel->Statistics.Continue, [] { return MenuLevel->CurrentPage == 12; }, 200)) {
     Note("no season page after the victory, page " + std::to_string(MenuLevel->CurrentPage));
