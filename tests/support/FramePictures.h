@@ -39,6 +39,29 @@ inline tPicture PresentedPicture() {
   return picture;
 }
 
+// The pixels of a picture that have the key colour (magenta, 255, 0, 255),
+// which nothing drawn on the screen should show, and where the first of them
+// lies (-1, -1 for none).
+struct KeyColourPixels {
+  int32_t count = 0;
+  int32_t firstX = -1;
+  int32_t firstY = -1;
+};
+
+inline KeyColourPixels FindKeyColour(const tPicture& picture) {
+  KeyColourPixels found;
+  for (int32_t y = 0; y < picture.Height; ++y) {
+    for (int32_t x = 0; x < picture.Width; ++x) {
+      const sRGB colour = picture.Pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.Width) + x];
+      if (colour.Red == 255 && colour.Green == 0 && colour.Blue == 255 && found.count++ == 0) {
+        found.firstX = x;
+        found.firstY = y;
+      }
+    }
+  }
+  return found;
+}
+
 // Writes the last presented frame as a BMP file "<step>.bmp" into the
 // folder (made when missing); false when there is no frame or the file
 // could not be written. A maintainer looks at these after a run.

@@ -115,20 +115,8 @@ class FirstEveningTest : public SampleProgram {
   // (magenta) is see-through: no pixel of the frame has that colour.
   static void SeeThroughPicture(const std::string& step) {
     Picture(step);
-    const tPicture picture = testing_support::PresentedPicture();
-    int32_t keyed = 0;
-    int32_t firstX = -1;
-    int32_t firstY = -1;
-    for (int32_t y = 0; y < picture.Height; ++y) {
-      for (int32_t x = 0; x < picture.Width; ++x) {
-        const sRGB colour = picture.Pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.Width) + x];
-        if (colour.Red == 255 && colour.Green == 0 && colour.Blue == 255 && keyed++ == 0) {
-          firstX = x;
-          firstY = y;
-        }
-      }
-    }
-    EXPECT_EQ(keyed, 0) << step << ": the first at (" << firstX << ", " << firstY << ")";
+    const testing_support::KeyColourPixels keyed = testing_support::FindKeyColour(testing_support::PresentedPicture());
+    EXPECT_EQ(keyed.count, 0) << step << ": the first at (" << keyed.firstX << ", " << keyed.firstY << ")";
   }
 
   // ---- Input ----

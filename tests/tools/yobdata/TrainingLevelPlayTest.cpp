@@ -384,21 +384,9 @@ TEST_F(TrainingLevelPlay, ASelectedLadAndThePointerOnTheGroundShowNoKeyColour) {
   ASSERT_TRUE(View(lad)->IsSelected());
   const tPicture picture = testing_support::PresentedPicture();
   ASSERT_FALSE(picture.Pixels.empty());
-  int32_t keyed = 0;
-  int32_t firstX = -1;
-  int32_t firstY = -1;
-  for (int32_t py = 0; py < picture.Height; ++py) {
-    for (int32_t px = 0; px < picture.Width; ++px) {
-      const sRGB colour = picture.Pixels[static_cast<size_t>(py) * static_cast<size_t>(picture.Width) + px];
-      if (colour.Red == 255 && colour.Green == 0 && colour.Blue == 255) {
-        if (keyed++ == 0) {
-          firstX = px;
-          firstY = py;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(keyed, 0) << "first at (" << firstX << ", " << firstY << "), pointer at (" << x << ", " << y << ")";
+  const testing_support::KeyColourPixels keyed = testing_support::FindKeyColour(picture);
+  EXPECT_EQ(keyed.count, 0) << "first at (" << keyed.firstX << ", " << keyed.firstY << "), pointer at (" << x << ", "
+                            << y << ")";
 }
 
 struct Step {
