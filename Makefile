@@ -7,9 +7,13 @@ FUZZ_DIR    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-               clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core xvfb xauth xdotool
+               clang libclang-rt-14-dev lld ninja-build libfreetype-dev fonts-dejavu-core xvfb xauth xdotool
 
-.PHONY: all deps configure build test test-shuffled release data run bench fuzz clean
+# Ninja schedules a build's compile steps across targets; a build folder made
+# earlier keeps the generator it was made with.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
+
+.PHONY: all deps configure build test test-alone soak release data run bench fuzz clean
 
 all: build
 
@@ -29,9 +33,11 @@ deps:
 	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
 
+# Line tables only (-g1): the sanitizers' reports keep their files and lines,
+# and the build spends far less on debug information.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -40,16 +46,22 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TEST_ENV      := YOB_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# ctest runs every test on its own; then every GoogleTest program runs once
-# whole, in shuffled order, so that a test depending on what ran before it is
-# caught. A failing program's output is shown with its shuffle seed.
+# Every test once: ctest runs each GoogleTest program shuffled, split into
+# shards side by side (long tests in entries of their own, started first), so
+# a test that depends on what ran before it fails. Ends with "N passed, N
+# failed" (tests/RunTests.sh).
 test: build
-	cd $(BUILD_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
-	$(SANITIZER_ENV) $(TEST_ENV) tests/RunShuffled.sh $(BUILD_DIR) $(JOBS)
+	$(SANITIZER_ENV) tests/RunTests.sh $(BUILD_DIR) -j $(JOBS)
 
-# Only the shuffled whole-program runs of `test`.
-test-shuffled: build
-	$(SANITIZER_ENV) $(TEST_ENV) tests/RunShuffled.sh $(BUILD_DIR) $(JOBS)
+# Every test of the GoogleTest programs in a process of its own, for when a
+# test is suspected of depending on another.
+test-alone: build
+	$(SANITIZER_ENV) $(TEST_ENV) tests/RunAlone.sh $(BUILD_DIR) $(JOBS)
+
+# The long runs at their full length (the many-frame games, the play
+# throughs): `make test` runs them shorter, as long as what they prove needs.
+soak: build
+	YOB_SOAK=1 $(SANITIZER_ENV) tests/RunTests.sh $(BUILD_DIR) -j $(JOBS) -L soak
 
 release: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMO_TESTS=OFF

@@ -8,6 +8,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   add_compile_options(-Wno-restrict)
 endif()
 
+# lld links the project's many sanitized programs much faster than the
+# default linker; the build falls back to that where lld is missing.
+find_program(LUMO_LLD ld.lld)
+if(LUMO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(LUMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -72,18 +79,71 @@ function(lumo_check_programs)
   endwhile()
 endfunction()
 
-# lumo_test(<target> LIBS <targets>...)
-# One GoogleTest program from every .cpp file of the calling test folder.
-# Each test runs in its own temporary working folder (see tests/support).
+# lumo_test(<target> LIBS <targets>... [SHARDS <n>] [ALONE <test>...])
+# One GoogleTest program from every .cpp file of the calling test folder,
+# registered with lumo_gtest_runs. Each test runs in its own temporary working
+# folder (see tests/support).
 function(lumo_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   lumo_program(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} lumo_test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "YOB_HEADLESS=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
-  # Listed in GoogleTestPrograms.txt, so that `make test` also runs every
-  # program whole and shuffled once (see lumo_write_test_program_list).
+  set(shards 1)
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  lumo_gtest_runs(${target} SHARDS ${shards} ALONE ${ARG_ALONE})
+endfunction()
+
+# lumo_gtest_runs(<target> [SHARDS <n>] [ALONE <test>...] [LABELS <label>...]
+#                 [PROPERTIES <ctest properties>...])
+# Registers a GoogleTest program with ctest so that each of its tests runs
+# once, and the program as a whole in shuffled order: the tests are split into
+# <n> shards (GoogleTest's own sharding), each a ctest entry <target>.<i>of<n>
+# running its part shuffled, so the cores stay busy and a test that depends
+# on what ran before it still fails. Each ALONE test (a full name, or a
+# GoogleTest pattern) is a long run with an entry of its own (<target>:<test>),
+# started before the shards. Every entry writes its GoogleTest report to the
+# build's test-results folder, where tests/RunTests.sh counts the tests.
+# `make test-alone` runs every test in a process of its own instead
+# (tests/RunAlone.sh).
+function(lumo_gtest_runs target)
+  cmake_parse_arguments(ARG "" "SHARDS" "ALONE;LABELS;PROPERTIES" ${ARGN})
+  set(shards 1)
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  # The test code itself is mostly assertions, whose sanitized and optimised
+  # code took most of the build; the code under test is what runs long. So
+  # the sanitizer build compiles the tests unoptimised, with the address
+  # checks made through calls: the same checks, far less code to compile.
+  if(LUMO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 --param=asan-instrumentation-with-call-threshold=0)
+  endif()
+  set(environment "YOB_HEADLESS=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  set(results ${CMAKE_BINARY_DIR}/test-results)
+  set(rest "*")
+  if(ARG_ALONE)
+    list(JOIN ARG_ALONE ":" alone)
+    set(rest "*-${alone}")
+    foreach(test IN LISTS ARG_ALONE)
+      string(MAKE_C_IDENTIFIER "${target}_${test}" report)
+      add_test(NAME ${target}:${test}
+        COMMAND ${target} --gtest_filter=${test} --gtest_output=xml:${results}/${report}.xml)
+      set_tests_properties(${target}:${test} PROPERTIES ENVIRONMENT "${environment}" COST 1000
+                           LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
+    endforeach()
+  endif()
+  foreach(index RANGE 1 ${shards})
+    math(EXPR shardIndex "${index} - 1")
+    set(name ${target}.${index}of${shards})
+    add_test(NAME ${name}
+      COMMAND ${target} --gtest_shuffle --gtest_filter=${rest} --gtest_output=xml:${results}/${name}.xml)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shardIndex}"
+      COST 100 LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
+  endforeach()
+  # Listed in GoogleTestPrograms.txt for tests/RunAlone.sh.
   set_property(GLOBAL APPEND PROPERTY LUMO_TEST_PROGRAMS "$<TARGET_FILE:${target}>")
 endfunction()
 

@@ -50,6 +50,7 @@ class DisposalTest : public SpriteFixture {
 
  protected:
   LumoCell* cell = nullptr;
+  bool namedDeleted = false;
 };
 
 // One kind of object that owns a nameless graphic: builds it in the cell
@@ -115,7 +116,8 @@ TEST_F(DisposalTest, AnObjectDisposedOfAfterTheLastFrameGoesWithItsGraphicWhenTh
 }
 
 TEST_F(DisposalTest, ANamedGraphicStaysWithItsListAndWhoReferredToTheObjectForgetsItAtOnce) {
-  bool namedDeleted = false;
+  // The graphic outlives the test's body (the engine deletes it at tear-down),
+  // so the flag it sets then lives in the fixture, not on the body's stack.
   auto* named = new WatchedGraphic(namedDeleted);
   named->SetName("Shared");
   Engine->GraphicList->Append(named);

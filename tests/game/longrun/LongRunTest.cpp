@@ -1,10 +1,11 @@
 // A long single-player game on the sample data: the busiest sample level
 // with a second rival gang, so three computer players (two gangs and the
-// police) play beside player 1, runs 20,000 frames of the whole game (the
-// comms gate, the computer players, the logic, the panels, the view and the
-// drawing at 800 x 600 x 16) in the test build. The sanitizers of that build
-// end the test at the first report. Every 1,000 frames the tables that a
-// leak would grow are counted: none may keep growing.
+// police) play beside player 1, runs the whole game (the comms gate, the
+// computer players, the logic, the panels, the view and the drawing at 800 x
+// 600 x 16) in the test build: 4,000 frames in `make test`, 20,000 under
+// `make soak`. The sanitizers of that build end the test at the first report.
+// Twenty times in the run the tables that a leak would grow are counted: none
+// may keep growing.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@
 #include "runtime/Sounds.h"
 #include "support/DebugLogReader.h"
 #include "support/FramePictures.h"
+#include "support/SoakLength.h"
 #include "support/TempFolder.h"
 #include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/SampleLevels.h"
@@ -52,8 +54,8 @@ namespace {
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
-constexpr uint32_t kFrames = 20000;
-constexpr uint32_t kSampleEvery = 1000;
+const uint32_t kFrames = testing_support::SoakLength(4000, 20000);
+const uint32_t kSampleEvery = kFrames / 20;
 // Passes of the engine before the level runs, and per logic frame at most:
 // the logic runs its frame when one is due, so a pass without one is fine,
 // but a game that stopped computing is not.
@@ -95,7 +97,7 @@ class LongRunTest : public framework_testing::FrameworkTest {
     Profile()["Source/Compound"] = "Shared";
     Profile()["Source/CDFolder"] = (data / manifest::kCdFolder).string();
     Profile()["Source/Audio"] = "CD";
-    // 20,000 frames of every line would fill the disk: the log keeps only
+    // A long run's every line would fill the disk: the log keeps only
     // what goes wrong.
     Profile()["Debug/Mode"] = "Off";
     WriteConfiguration(kStartRecord.configurationName, Profile());
@@ -214,7 +216,7 @@ std::string Table(const std::vector<Sample>& samples) {
   return text;
 }
 
-TEST_F(LongRunTest, ThreeComputerPlayersPlayTwentyThousandFramesAndNoTableKeepsGrowing) {
+TEST_F(LongRunTest, ThreeComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
   ASSERT_TRUE(PlayLevel()) << testing_support::ReadDebugLog();
   ASSERT_NE(LevelLoader, nullptr);
   ASSERT_NE(LevelLoader->BotList, nullptr);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -82,6 +83,16 @@ int main() {
   static const tStartRecord startRecord = {
       nullptr, "", 1, "Yobbozers", "Yobbozers - Terrace rampage", "LumoYobbieDemo.ini", DebugModeOff,
   };
+  // The single-instance lock in a folder of this program's own (below its
+  // working folder), so a game running on the same machine does not keep the
+  // run-time system from starting.
+  const std::filesystem::path lockFolder = std::filesystem::current_path() / "linked-program-runtime";
+  std::error_code error;
+  std::filesystem::create_directories(lockFolder, error);
+  if (error) {
+    Fail("no folder for the instance lock");
+  }
+  setenv("YOB_RUNTIME_DIR", lockFolder.c_str(), 1);
   if (InitRTS(&startRecord, nullptr) != RTSSuccess) {
     Fail("the run-time system did not start");
   }

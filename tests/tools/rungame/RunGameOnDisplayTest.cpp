@@ -378,26 +378,42 @@ constexpr int32_t kExitButtonY = 466;
 constexpr auto kXdotoolBound = 10s;
 constexpr auto kScreenChangeBound = 30s;
 constexpr auto kExitBound = 30s;
+constexpr auto kSettleBound = 120s;
+constexpr auto kSettleInterval = 1s;
 
-// A left click at a point of the window, through the X server as a mouse
-// would give it; false with the reason when xdotool is missing or fails.
-bool ClickInWindow(const VirtualDisplay& display, Window window, int32_t x, int32_t y,
-                   const std::filesystem::path& log, std::string& failure) {
+// Runs xdotool on the display with the given arguments; false with the
+// reason when xdotool is missing or fails.
+bool RunXdotool(const VirtualDisplay& display, const std::vector<std::string>& arguments,
+                const std::filesystem::path& log, std::string& failure) {
   const std::optional<std::filesystem::path> program = FindOnPath("xdotool");
   if (!program) {
     failure = "xdotool is not installed (package xdotool); `make deps` installs it";
     return false;
   }
-  ChildProgram click({program->string(), "mousemove", "--sync", "--window", std::to_string(window),
-                      std::to_string(x), std::to_string(y), "click", "1"},
-                     ChangedEnvironment({{"DISPLAY", display.Name()}}), log);
-  const std::optional<int> status = click.WaitFor(kXdotoolBound);
+  std::vector<std::string> command{program->string()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ChildProgram run(command, ChangedEnvironment({{"DISPLAY", display.Name()}}), log);
+  const std::optional<int> status = run.WaitFor(kXdotoolBound);
   if (!status || *status != 0) {
-    failure = "xdotool did not click (" + (status ? "status " + std::to_string(*status) : "no end") +
+    failure = "xdotool did not run (" + (status ? "status " + std::to_string(*status) : "no end") +
               "); its output:\n" + FileText(log);
     return false;
   }
   return true;
+}
+
+// Moves the pointer to a point of the window, through the X server as a
+// mouse would.
+bool MoveInWindow(const VirtualDisplay& display, Window window, int32_t x, int32_t y,
+                  const std::filesystem::path& log, std::string& failure) {
+  return RunXdotool(display, {"mousemove", "--sync", "--window", std::to_string(window), std::to_string(x),
+                              std::to_string(y)},
+                    log, failure);
+}
+
+// A left click where the pointer is.
+bool ClickHere(const VirtualDisplay& display, const std::filesystem::path& log, std::string& failure) {
+  return RunXdotool(display, {"click", "1"}, log, failure);
 }
 
 // The share of pixels, in thousandths, that differ between two grabs of
@@ -411,6 +427,24 @@ int32_t ChangedThousandths(const ScreenGrab& before, const ScreenGrab& after) {
     changed += before.pixels[index] != after.pixels[index] ? 1 : 0;
   }
   return static_cast<int32_t>(changed * 1000 / before.pixels.size());
+}
+
+// The screen once it holds still: two grabs a second apart that differ in
+// under 2 thousandths, so the page's fade, its buttons' slide and the
+// pointer's hover are drawn. The game's pace on a loaded machine decides how
+// long that takes; the bound only stops a game that never settles. Empty when
+// it did not settle.
+ScreenGrab WaitForStillScreen(Display* display, ChildProgram& game, ScreenGrab last) {
+  for (const auto end = std::chrono::steady_clock::now() + kSettleBound;
+       game.Running() && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(kSettleInterval);
+    ScreenGrab next = GrabRoot(display);
+    if (ChangedThousandths(last, next) < 2) {
+      return next;
+    }
+    last = std::move(next);
+  }
+  return {};
 }
 
 std::filesystem::file_time_type WrittenAt(const std::filesystem::path& path) {
@@ -568,12 +602,18 @@ TEST(RunGameOnDisplayTest, AClickOnTheSeasonButtonChangesTheScreenAndTheExitButt
   EXPECT_TRUE(SaveGrab(menus, output / "RunGameMenus.bmp"));
   ASSERT_TRUE(IntroHasEnded() && ShowsAPage(menus))
       << "no menus within " << kStartPageBound.count() << " s" << Ended(game) << "; the last grab: " << Describe(menus);
-  // The page settles (its fade and the pointer) before the click.
-  std::this_thread::sleep_for(1s);
-  menus = GrabRoot(connection.get());
-
-  ASSERT_TRUE(ClickInWindow(display, window, kSeasonButtonX, kSeasonButtonY, folder / "click.log", failure))
+  // The click goes in only when the page is ready for it: the page settled,
+  // then the pointer over the button and its hover drawn. A click sent while
+  // the page still faded in was lost on a loaded machine.
+  menus = WaitForStillScreen(connection.get(), game, menus);
+  ASSERT_FALSE(menus.pixels.empty()) << "the menu page did not settle within " << kSettleBound.count() << " s"
+                                     << Ended(game);
+  ASSERT_TRUE(MoveInWindow(display, window, kSeasonButtonX, kSeasonButtonY, folder / "move.log", failure))
       << failure;
+  menus = WaitForStillScreen(connection.get(), game, menus);
+  ASSERT_FALSE(menus.pixels.empty()) << "the page did not settle with the pointer on the season button"
+                                     << Ended(game);
+  ASSERT_TRUE(ClickHere(display, folder / "click.log", failure)) << failure;
   ScreenGrab season;
   int32_t changed = 0;
   for (const auto end = std::chrono::steady_clock::now() + kScreenChangeBound;
@@ -588,7 +628,13 @@ TEST(RunGameOnDisplayTest, AClickOnTheSeasonButtonChangesTheScreenAndTheExitButt
 
   const std::filesystem::path data(RUNGAME_DATA);
   const auto beforeExit = std::filesystem::file_time_type::clock::now();
-  ASSERT_TRUE(ClickInWindow(display, window, kExitButtonX, kExitButtonY, folder / "exit.log", failure)) << failure;
+  season = WaitForStillScreen(connection.get(), game, season);
+  ASSERT_FALSE(season.pixels.empty()) << "the season page did not settle" << Ended(game);
+  ASSERT_TRUE(MoveInWindow(display, window, kExitButtonX, kExitButtonY, folder / "exit-move.log", failure))
+      << failure;
+  ASSERT_FALSE(WaitForStillScreen(connection.get(), game, season).pixels.empty())
+      << "the page did not settle with the pointer on the exit button" << Ended(game);
+  ASSERT_TRUE(ClickHere(display, folder / "exit.log", failure)) << failure;
   const std::optional<int> status = game.WaitFor(kExitBound);
   ASSERT_TRUE(status) << "the game still runs " << kExitBound.count() << " s after the exit button";
   EXPECT_EQ(*status, 0) << FileText(log);
