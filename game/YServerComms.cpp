@@ -10,6 +10,8 @@
 
 namespace {
 
+// Frames a client may hand in beyond the latency window.
+constexpr uint32_t kFrameMargin = 8;
 constexpr uint16_t kFirstPlayerKind = 1;
 constexpr uint16_t kLastPlayerKind = 62;
 
@@ -111,6 +113,17 @@ bool YServerComms::Receive(ConnectionData* connection, ycOrderFrame& frame) {
   if (frame.frame != expected) {
     CommsFault("(INT) Comms: a client sent frame %u where frame %u was due; its connection is closed\n", frame.frame,
                expected);
+    return false;
+  }
+  // A client runs at most latency + 1 frames ahead of the server's own
+  // (its first lists come before the server's first); a few more are
+  // allowed for a slow server. Beyond that it only piles lists up that
+  // wait for everyone, in the lobby too.
+  const int64_t mostAhead = lastFlushed_ + static_cast<int64_t>(latency_) + 1 + kFrameMargin;
+  if (static_cast<int64_t>(frame.frame) > mostAhead) {
+    CommsFault("(INT) Comms: a client sent frame %u, more than %u frames ahead of the server; its connection is "
+               "closed\n",
+               frame.frame, latency_ + 1 + kFrameMargin);
     return false;
   }
   ++expected;
@@ -227,9 +240,9 @@ uint32_t YServerComms::ConnectionId(ConnectionData* connection) {
   return entry->second;
 }
 
-void YServerComms::RemoveClient(ycPlayerRecord* record) {
+bool YServerComms::RemoveClient(ycPlayerRecord* record) {
   if (record == nullptr) {
-    return;
+    return false;
   }
   CommsTrace("*MP* ServerComms::RemoveClient(name = %s, ip = %s)\n", record->name, record->address);
   uint8_t wanted[kPlayerRecordWireSize];
@@ -242,9 +255,10 @@ void YServerComms::RemoveClient(ycPlayerRecord* record) {
     if (std::memcmp(entry, wanted, sizeof entry) == 0) {
       CommsTrace("*MP*            - client found (index = %d)\n", index);
       RemoveEntry(index);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 bool YServerComms::RemoveClientOf(ConnectionData* connection, ycPlayerRecord* removed) {

@@ -27,8 +27,8 @@ class YServerComms : public YCommsBase {
   // Takes the player into the next table entry; false with four players.
   bool AddClient(ycPlayerRecord* record);
   // Removes the entry whose wire form equals the record's; no match
-  // changes nothing.
-  void RemoveClient(ycPlayerRecord* record);
+  // changes nothing. True when an entry was removed.
+  bool RemoveClient(ycPlayerRecord* record);
   // Removes the entry of the connection (its player is gone) and copies it
   // out; false when the connection has none.
   bool RemoveClientOf(ConnectionData* connection, ycPlayerRecord* removed);

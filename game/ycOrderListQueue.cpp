@@ -12,6 +12,23 @@ void ycPackageRelease::operator()(COrderPackage* package) const {
 }
 
 void ycOrderListQueue::Select(uint32_t frame) {
+  // Every player hands in its frames in order and lists leave from the
+  // front only, so the queue holds consecutive frames: the list is found by
+  // its distance from the first, and a new frame goes at the end.
+  if (!lists_.empty() && frame >= lists_.front().frame) {
+    const size_t index = frame - lists_.front().frame;
+    if (index < lists_.size() && lists_[index].frame == frame) {
+      current_ = &lists_[index];
+      return;
+    }
+    if (frame > lists_.back().frame) {
+      lists_.emplace_back();
+      lists_.back().frame = frame;
+      current_ = &lists_.back();
+      return;
+    }
+  }
+  // Frames out of that order (never from an honest exchange) are searched.
   for (ycOrderList& list : lists_) {
     if (list.frame == frame) {
       current_ = &list;
