@@ -656,6 +656,10 @@ void CommsClientReceive(ConnectionData* connection) {
 
 // ---- Limits and what tests look at ----
 
+void CommsSetServerCallBacks(const ycCommsCallBacks* callbacks) {
+  State().server.callbacks = callbacks != nullptr ? *callbacks : ycCommsCallBacks{};
+}
+
 YCommsBase* CommsObject() { return State().comms.get(); }
 ServerData* CommsServer() { return State().server.server; }
 ConnectionData* CommsConnection() { return State().client.connection; }

@@ -77,6 +77,9 @@ void CommsClientReceive(ConnectionData* connection);
 // Host searches kept between two polls; more are closed at once.
 constexpr size_t kMostOpenSearches = 256;
 
+// The server's callbacks without a server running: the fuzz targets drive
+// the server's connection handlers over a socket pair.
+void CommsSetServerCallBacks(const ycCommsCallBacks* callbacks);
 YCommsBase* CommsObject();
 ServerData* CommsServer();
 ConnectionData* CommsConnection();

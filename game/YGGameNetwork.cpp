@@ -596,7 +596,6 @@ void ReceiveText(ycTextBlock* block, int32_t sender) {
 
 void ReceivePeerTextMessage(ycTextBlock* block, ConnectionData* sender) {
   if (Game == nullptr || !Game->Server || block == nullptr || block->length == 0 || block->text == nullptr) {
-    ReceiveTextMessage(block);
     return;
   }
   // A client sends the server only its picture and its acknowledgements;

@@ -205,6 +205,13 @@ void YGGame::ServerPictureStep(const PictureMessage& message, int32_t sender) {
       Refuse(message, "not from a player of this exchange");
       return;
     }
+    // A header answers the exchange's start, a chunk the request of its
+    // round: one out of turn would count for a round not yet begun.
+    const auto due = message.step == 1 ? YGPictureExchange::Stage::Headers : YGPictureExchange::Stage::Chunks;
+    if (exchange.Round != due) {
+      Refuse(message, "out of turn");
+      return;
+    }
   }
   if (message.step == 1) {
     uint32_t width = 0;
@@ -262,6 +269,7 @@ void YGGame::AdvancePictureRounds() {
           return;
         }
         exchange.Round = Stage::Chunks;
+        exchange.RepliesFrom = YGPictureExchange::Bit(LocalPlayer);
         SendMessage(*this, 6, 8, LocalPlayer);
         break;
       case Stage::Chunks:

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Frames a client may hand in beyond the latency window.
-constexpr uint32_t kFrameMargin = 8;
 constexpr uint16_t kFirstPlayerKind = 1;
 constexpr uint16_t kLastPlayerKind = 62;
 
@@ -116,9 +114,9 @@ bool YServerComms::Receive(ConnectionData* connection, ycOrderFrame& frame) {
     return false;
   }
   // A client runs at most latency + 1 frames ahead of the server's own
-  // (its first lists come before the server's first); a few more are
-  // allowed for a slow server. Beyond that it only piles lists up that
-  // wait for everyone, in the lobby too.
+  // (its first frames run before the server's first list comes); beyond
+  // the margin it only piles lists up that wait for everyone, in the lobby
+  // too.
   const int64_t mostAhead = lastFlushed_ + static_cast<int64_t>(latency_) + 1 + kFrameMargin;
   if (static_cast<int64_t>(frame.frame) > mostAhead) {
     CommsFault("(INT) Comms: a client sent frame %u, more than %u frames ahead of the server; its connection is "

@@ -16,6 +16,10 @@ struct ServerData;
 class YServerComms : public YCommsBase {
  public:
   static constexpr uint32_t kMostPlayers = 4;
+  // Frames a client may hand in beyond the latency window: it runs at most
+  // latency + 1 frames ahead of the server's own, and a few more are
+  // allowed for a slow server.
+  static constexpr uint32_t kFrameMargin = 8;
 
   YServerComms(ServerData* server, uint32_t latency);
 

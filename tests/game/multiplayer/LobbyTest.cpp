@@ -13,6 +13,7 @@
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
+#include "game/YGPictureExchange.h"
 #include "game/YServerComms.h"
 #include "network/ServerData.h"
 
@@ -164,8 +165,10 @@ TEST_F(LobbyTest, TextsThatOnlyTheServerSendsAreIgnoredFromAClient) {
   const std::string fileBefore = Game->LevelFile;
   ASSERT_NE(fileBefore.find("mplevel3.lmp"), std::string::npos);
   const size_t logBefore = testing_support::ReadDebugLog().size();
-  for (const std::string text : {"7 9 1", "5 P", "2 1 ..\\..\\..\\etc\\passwd"}) {
-    eve.Send(comms_testing::TextMessageBytes(text + '\0'));
+  const std::vector<char> start = FormatPictureMessage(7, 9, 1);
+  for (const std::string& text : {std::string(start.begin(), start.end()), std::string("5 P", 4),
+                                 std::string("2 1 ..\\..\\..\\etc\\passwd", 24)}) {
+    eve.Send(comms_testing::TextMessageBytes(text));
   }
   const auto ignoredAll = [logBefore] {
     return comms_testing::CountOf(testing_support::ReadDebugLog().substr(logBefore), "from a client is ignored") == 3;
