@@ -2,6 +2,7 @@
 // processes of their own, over loopback.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <string>
@@ -191,6 +192,8 @@ TEST_F(FrontEndTest, AFrameLargerThanAPlayerMayHandInClosesOnlyItsSender) {
   const Bytes frame = FrameBytes(0, orders);
   std::thread sender([&big, &frame] { big.Send(frame); });
   EXPECT_TRUE(big.ClosedWithin(5s));
+  // The rest of the frame is never read: the send that waits for room ends.
+  shutdown(big.Socket(), SHUT_RDWR);
   sender.join();
   EXPECT_TRUE(WaitForText("server.log", "leave big"));
   for (uint32_t next = 1; next < 4; ++next) {
