@@ -192,6 +192,9 @@ void ServerJoin(ConnectionData* connection, YCommsMessage& message) {
   CopyField(record.address, sizeof record.address, address);
   record.port = static_cast<uint32_t>(port);
   YServerComms* comms = ServerComms();
+  if (server.joinsClosed) {
+    CommsFault("(INT) Comms: %s asked to join after the launch and is turned away\n", record.name);
+  }
   if (comms == nullptr || comms->Running() || server.joinsClosed || !comms->AddClient(&record)) {
     CloseConnection(connection);
     return;
