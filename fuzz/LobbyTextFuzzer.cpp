@@ -2,9 +2,11 @@
 // block a peer sends, the picture exchange's steps included, is read within
 // its bounds, and a refused one changes nothing it should not.
 //
-// The input: a role byte (even: a client, odd: a server), the local player
-// number, then blocks of a u16 little-endian length and that many bytes (a
-// length past the input takes the rest).
+// The input: a role byte (bit 0 clear: a client, set: a server; on a
+// server, bit 1 hands the blocks in as the joined client's texts, and bit 2
+// launches the game first, so the picture exchange's rounds run), the local
+// player number, then blocks of a u16 little-endian length and that many
+// bytes (a length past the input takes the rest).
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "game/YGPictureExchange.h"
 #include "game/interface/YGPubMarkers.h"
 #include "game/menus/YGMenuLevel.h"
+#include "network/ConnectionData.h"
 
 namespace {
 
@@ -43,11 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Game->Server = server;
   Game->Client = !server;
   Game->LocalPlayer = data[1] % 10;
+  // The joined client's connection: never opened, only its address names it.
+  static ConnectionData clientConnection;
+  const bool fromClient = server && (data[0] & 2) != 0;
   if (server) {
     // The server's own player and one client, whose pictures it waits for.
     Game->PlayerSlots[0].Taken = true;
     ycPlayerRecord client;
+    client.connection = &clientConnection;
     Game->TakeFreeSlot(&client);
+    if ((data[0] & 4) != 0) {
+      Game->LaunchMultiPlayerGame();
+    }
   }
   size_t at = 2;
   while (at + 2 <= size) {
@@ -59,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes.push_back('\0');
     at += length;
     ycTextBlock block{static_cast<uint32_t>(length), bytes.data()};
-    ReceiveTextMessage(&block);
+    if (fromClient) {
+      ReceivePeerTextMessage(&block, &clientConnection);
+    } else {
+      ReceiveTextMessage(&block);
+    }
   }
   Game->ResetComms();
   return 0;

@@ -39,6 +39,7 @@ struct ServerState {
   std::mutex textLock;
   std::vector<uint8_t> currentText;
   std::set<ConnectionData*> joined;  // looked up only
+  bool joinsClosed = false;
   std::unique_ptr<YCommsJoinWatch> joinWatch;
 };
 
@@ -88,16 +89,30 @@ std::vector<uint8_t> TextMessage(const void* bytes, uint32_t length) {
   return message;
 }
 
-// Hands received text bytes to a text callback as a block with a NUL after
-// its bytes.
+// Received text bytes as a block with a NUL after its bytes.
+ycTextBlock TextBlock(std::vector<uint8_t>& bytes) {
+  const auto length = static_cast<uint32_t>(bytes.size());
+  bytes.push_back(0);
+  return ycTextBlock{length, reinterpret_cast<char*>(bytes.data())};
+}
+
 void DeliverText(void (*callback)(ycTextBlock*), std::vector<uint8_t>& bytes) {
   if (callback == nullptr) {
     return;
   }
-  const auto length = static_cast<uint32_t>(bytes.size());
-  bytes.push_back(0);
-  ycTextBlock block{length, reinterpret_cast<char*>(bytes.data())};
+  ycTextBlock block = TextBlock(bytes);
   callback(&block);
+}
+
+// A client's text reaches the game with its sender, so the game never takes
+// it for one of the server's own.
+void DeliverPeerText(const ycCommsCallBacks& callbacks, ConnectionData* sender, std::vector<uint8_t>& bytes) {
+  if (callbacks.peerText == nullptr) {
+    DeliverText(callbacks.text, bytes);
+    return;
+  }
+  ycTextBlock block = TextBlock(bytes);
+  callbacks.peerText(&block, sender);
 }
 
 void CloseSearches() {
@@ -124,8 +139,8 @@ void KeepSearch(NetworkData* search) {
 // as the event's byte budget goes. `handle` answers false when it closed or
 // gave up the connection.
 template <typename Handler>
-void ReadMessages(ConnectionData* connection, const char* side, Handler handle) {
-  YCommsReader& reader = State().readers[connection];
+void ReadMessages(ConnectionData* connection, const char* side, uint32_t frameSenders, Handler handle) {
+  YCommsReader& reader = State().readers.try_emplace(connection, frameSenders).first->second;
   reader.StartEvent();
   const YCommsReader::ByteSource next = [connection](uint8_t& byte) { return Read(connection, &byte, 1); };
   for (;;) {
@@ -163,15 +178,29 @@ void ServerJoin(ConnectionData* connection, YCommsMessage& message) {
   }
   ycPlayerRecord record = DecodePlayerRecord(message.record);
   record.connection = connection;
+  // The player is known by the address and port the server sees on the
+  // connection, never by what the join claims: a claimed address would let
+  // a peer pass for another player, whose machine takes a leave in that
+  // name for its own.
+  char address[16] = {};
   int32_t port = 0;
-  GetRemotePort(connection, &port);
+  if (!GetRemoteAddress(connection, address) || !GetRemotePort(connection, &port)) {
+    CommsFault("(INT) Comms: a join from a connection without a peer address is refused\n");
+    CloseConnection(connection);
+    return;
+  }
+  CopyField(record.address, sizeof record.address, address);
   record.port = static_cast<uint32_t>(port);
   YServerComms* comms = ServerComms();
-  if (comms == nullptr || comms->Running() || !comms->AddClient(&record)) {
+  if (server.joinsClosed) {
+    CommsFault("(INT) Comms: %s asked to join after the launch and is turned away\n", record.name);
+  }
+  if (comms == nullptr || comms->Running() || server.joinsClosed || !comms->AddClient(&record)) {
     CloseConnection(connection);
     return;
   }
   server.joined.insert(connection);
+  AdmitConnection(connection);
   if (server.joinWatch != nullptr) {
     server.joinWatch->Forget(connection);
   }
@@ -201,12 +230,20 @@ void ServerLeave(ConnectionData* connection, YCommsMessage& message) {
                record.port);
     return;
   }
+  // The joined mark follows the client table: a leave under another name
+  // removes no entry, and clearing the mark then would let the connection
+  // join a second time and count twice. Such a leave is ignored, neither
+  // handed to the game nor relayed: the game would free the slot of a
+  // player the table still waits for.
+  YServerComms* comms = ServerComms();
+  ycPlayerRecord removed = record;
+  if (comms == nullptr || !comms->RemoveClient(&removed)) {
+    CommsFault("(INT) Comms: a leave as %s matches no joined player and is ignored\n", record.name);
+    return;
+  }
   server.joined.erase(connection);
   if (server.callbacks.leave != nullptr) {
     server.callbacks.leave(&record);
-  }
-  if (YServerComms* comms = ServerComms()) {
-    comms->RemoveClient(&record);
   }
   RelayRecord(kCommsLeave, record);
 }
@@ -236,7 +273,7 @@ bool ServerMessage(ConnectionData* connection, YCommsMessage& message) {
   if (message.type == kCommsLeave) {
     ServerLeave(connection, message);
   } else if (message.type == kCommsText) {
-    DeliverText(server.callbacks.text, message.text);
+    DeliverPeerText(server.callbacks, connection, message.text);
   } else if (State().comms != nullptr && !State().comms->Receive(connection, message.frame)) {
     CloseConnection(connection);
     return false;
@@ -283,7 +320,14 @@ bool ClientMessage(ConnectionData* connection, YCommsMessage& message) {
         CommsFault("(INT) Comms: a latency message with no client game waiting to start is ignored\n");
         return true;
       }
+      const std::weak_ptr<bool> alive = comms->Alive();
       CommsRun(&client.orders);
+      // The start callback may have ended the game and with it this comms
+      // object, or closed the connection and its reader: neither is
+      // touched again then.
+      if (alive.expired() || client.connection != connection) {
+        return false;
+      }
       comms->SetLatency(message.latency);
       return true;
     }
@@ -396,6 +440,7 @@ bool CommsStartServer(ycCommsCallBacks* callbacks, ycServerRecord* record, uint3
     server.currentText.clear();
   }
   server.joined.clear();
+  server.joinsClosed = false;
   WatchGameWindow();
   server.joinWatch = std::make_unique<YCommsJoinWatch>(PostJoinDeadline);
   server.server = CreateServerEx(server.record.name, server.record.info, CommsGreetClient, &serverHandlers, 0);
@@ -404,6 +449,9 @@ bool CommsStartServer(ycCommsCallBacks* callbacks, ycServerRecord* record, uint3
     server.joinWatch.reset();
     return false;
   }
+  // A host's connections that have not joined count against its cap of
+  // connections under way, so one host cannot hold every slot.
+  RequireAdmission(server.server);
   CommsCreateServer(server.server, latency);
   return true;
 }
@@ -430,6 +478,8 @@ void CommsDropClient(ycPlayerRecord* record) {
 }
 
 void CommsSetServerName(const char* name) { SetServerName(State().server.server, name); }
+
+void CommsCloseJoins() { State().server.joinsClosed = true; }
 
 void CommsSendText(ycTextBlock* block) {
   if (block == nullptr || (block->length > 0 && block->text == nullptr)) {
@@ -462,7 +512,8 @@ bool CommsGreetClient(ConnectionData* connection) {
 }
 
 void CommsServerReceive(ConnectionData* connection) {
-  ReadMessages(connection, "client", [connection](YCommsMessage& message) {
+  // A client hands in its own part of a frame only.
+  ReadMessages(connection, "client", 1, [connection](YCommsMessage& message) {
     return ServerMessage(connection, message);
   });
 }
@@ -600,12 +651,17 @@ void CommsServerDown(ConnectionData* connection) {
 }
 
 void CommsClientReceive(ConnectionData* connection) {
-  ReadMessages(connection, "the server", [connection](YCommsMessage& message) {
+  // The server's frames carry every player's part.
+  ReadMessages(connection, "the server", YServerComms::kMostPlayers, [connection](YCommsMessage& message) {
     return ClientMessage(connection, message);
   });
 }
 
 // ---- Limits and what tests look at ----
+
+void CommsSetServerCallBacks(const ycCommsCallBacks* callbacks) {
+  State().server.callbacks = callbacks != nullptr ? *callbacks : ycCommsCallBacks{};
+}
 
 YCommsBase* CommsObject() { return State().comms.get(); }
 ServerData* CommsServer() { return State().server.server; }

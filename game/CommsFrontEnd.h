@@ -43,6 +43,9 @@ void CommsStopServer();
 // Removes the player from the table and closes its connection.
 void CommsDropClient(ycPlayerRecord* record);
 void CommsSetServerName(const char* name);
+// From now on a join is refused, as once the game runs: the launch's
+// picture exchange counts the players it started with.
+void CommsCloseJoins();
 // Keeps the block as the lobby's current text, multicasts it and hands it to
 // the server's own text callback.
 void CommsSendText(ycTextBlock* block);
@@ -74,6 +77,9 @@ void CommsClientReceive(ConnectionData* connection);
 // Host searches kept between two polls; more are closed at once.
 constexpr size_t kMostOpenSearches = 256;
 
+// The server's callbacks without a server running: the fuzz targets drive
+// the server's connection handlers over a socket pair.
+void CommsSetServerCallBacks(const ycCommsCallBacks* callbacks);
 YCommsBase* CommsObject();
 ServerData* CommsServer();
 ConnectionData* CommsConnection();

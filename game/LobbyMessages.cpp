@@ -83,6 +83,7 @@ bool Refuse(std::string& refusal, const char* reason) {
 
 bool IsGameType(int32_t gameType) { return gameType >= 0 && gameType < kGameTypeCount; }
 
+
 bool ReadUpdateLevel(FieldReader& fields, LobbyMessage& message, std::string& refusal) {
   int32_t kind = 0;
   if (!fields.Number(kind) || !fields.Number(message.number) || !fields.Number(message.seed)) {
@@ -104,6 +105,11 @@ bool ReadLevel(FieldReader& fields, LobbyMessage& message, std::string& refusal)
     return Refuse(refusal, "a \"2\" with a game type outside 0..3");
   }
   message.hasName = fields.Rest(message.name, message.nameLength);
+  // The level becomes a file of the level folder: a name that could reach
+  // outside it is refused whole.
+  if (message.hasName && !IsBareLevelName(message.name, message.nameLength)) {
+    return Refuse(refusal, "a \"2\" whose level is not a bare level name");
+  }
   return true;
 }
 
@@ -184,6 +190,13 @@ std::vector<char> FormatGameTypeSettings(int32_t gameType, const uint8_t* block,
 std::vector<char> FormatPauseState(bool pausing) { return FormatText("5 %c", pausing ? 'P' : 'R'); }
 
 std::vector<char> FormatKick(int32_t player) { return FormatText("9 %1d", player); }
+
+bool IsBareLevelName(const std::string& name, size_t arrivedLength) {
+  if (name.empty() || arrivedLength > kLevelNameLimit || name.find("..") != std::string::npos) {
+    return false;
+  }
+  return name.find_first_of("\\/:") == std::string::npos;
+}
 
 bool ReadLobbyMessage(const char* text, uint32_t length, uint32_t settingsSize, LobbyMessage& message,
                       std::string& refusal) {

@@ -13,6 +13,7 @@
 
 constexpr size_t kLobbyTextSize = 260;       // the sender's buffer
 constexpr size_t kLobbyNameLimit = 259;      // longest name or level a reader keeps
+constexpr size_t kLevelNameLimit = 64;       // longest level name a peer may announce
 constexpr size_t kSettingsBlockOffset = 11;  // where a "4" message's block starts
 constexpr int32_t kGameTypeCount = 4;        // game types 0..3 of the menus' table
 constexpr int32_t kLobbySlotCount = 4;
@@ -51,12 +52,16 @@ struct LobbyMessage {
 // Reads one message of a peer. Names and levels are cut at 259 characters
 // (nameLength tells what came);
 // a "1" must name a player of the slot table, a "3" a slot 0..3, a "2" or
-// "4" a game type 0..3, a "4" a block of exactly settingsSize bytes that
+// "4" a game type 0..3, a "2"'s level a bare file name of the level folder
+// (at most 64 characters, no folder separator, drive colon or ".."), a "4" a block of exactly settingsSize bytes that
 // lies within the text, a "5" must hold three bytes. The picture messages
 // "6" and "7" and the unused "8" come back with their kind only. False for
 // anything else, with the reason in `refusal`.
 bool ReadLobbyMessage(const char* text, uint32_t length, uint32_t settingsSize, LobbyMessage& message,
                       std::string& refusal);
+
+// A level name that names a file inside the level folder and nowhere else.
+bool IsBareLevelName(const std::string& name, size_t arrivedLength);
 
 // The lobby slot 0..3 of a player number of the slot table, -1 for any
 // other number.

@@ -42,6 +42,9 @@ class YCommsBase {
   virtual bool Receive(ConnectionData* connection, ycOrderFrame& frame);
 
   bool Running() const { return running != 0; }
+  // Expires when the object is destroyed: a caller whose callback may end
+  // the object asks it before touching the object again.
+  std::weak_ptr<bool> Alive() const { return alive_; }
 
  protected:
   // Run's steps: stores the callbacks, calls start and marks the exchange

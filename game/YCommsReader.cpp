@@ -91,9 +91,10 @@ YCommsReader::Status YCommsReader::Take(uint8_t byte) {
       }
       message_.frame.frame = LoadU32(field_);
       ordersLeft_ = LoadU32(field_ + 4);
-      if (ordersLeft_ > kMostFrameOrders) {
+      if (ordersLeft_ > mostOrders_) {
         return Refuse("more orders in a frame than allowed");
       }
+      frameBytes_ = 0;
       if (ordersLeft_ == 0) {
         return Finish();
       }
@@ -110,6 +111,12 @@ YCommsReader::Status YCommsReader::Take(uint8_t byte) {
       const uint32_t length = LoadU32(field_ + 2);
       if (length > kMostPayloadBytes) {
         return Refuse("order payload longer than allowed");
+      }
+      // Checked before the payload is read: a frame over the cap is
+      // refused at the first order that passes it.
+      frameBytes_ += 6 + length;
+      if (frameBytes_ > mostFrameBytes_) {
+        return Refuse("frame larger than a player may hand in");
       }
       message_.frame.orders.emplace_back();
       message_.frame.orders.back().kind = LoadU16(field_);

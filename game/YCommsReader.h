@@ -19,9 +19,16 @@ enum : uint8_t {
 
 // The longest text a peer may send: the game's longest, a picture chunk.
 constexpr uint32_t kMostTextBytes = 1032;
-// The most orders of one frame and the longest payload of one order.
+// What one player may hand in for one frame: at most that many orders, each
+// payload at most that long, and all of it (6 bytes an order plus the
+// payloads) at most kMostPlayerFrameBytes. The game's orders are records of
+// 6 to 16 bytes or short chat lines, so an honest frame is far below. The
+// caps agree with each other and with the send queue: a server's frame,
+// which carries every player's part, stays at a quarter of a connection's
+// send queue, so no frame the server multicasts can close an honest client.
 constexpr uint32_t kMostFrameOrders = 4096;
 constexpr uint32_t kMostPayloadBytes = 4096;
+constexpr uint32_t kMostPlayerFrameBytes = 64 * 1024;
 // Bytes one read event takes at most, so a peer that never pauses cannot
 // hold the game thread; the rest waits for the next read event.
 constexpr size_t kMostBytesPerEvent = 64 * 1024;
@@ -53,6 +60,12 @@ struct YCommsMessage {
 // anything is allocated for it.
 class YCommsReader {
  public:
+  // `frameSenders` is how many players' parts an order frame may carry: 1
+  // for a client's frame read by the server, every player for the server's
+  // frame read by a client. The frame caps are that many times a player's.
+  explicit YCommsReader(uint32_t frameSenders = 1)
+      : mostOrders_(kMostFrameOrders * frameSenders), mostFrameBytes_(kMostPlayerFrameBytes * frameSenders) {}
+
   enum class Status {
     Pending,  // every waiting byte was taken; the message is not whole yet
     Message,  // a whole message is ready (Message()); call again for more
@@ -85,6 +98,9 @@ class YCommsReader {
   size_t have_ = 0;         // bytes of the current field or body
   size_t want_ = 0;
   uint32_t ordersLeft_ = 0;
+  uint32_t mostOrders_;
+  uint32_t mostFrameBytes_;
+  uint32_t frameBytes_ = 0;  // of the frame being read: 6 an order plus payloads
   bool done_ = false;       // Message() holds a finished message
   size_t budget_ = kMostBytesPerEvent;
   const char* fault_ = "";

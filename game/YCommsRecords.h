@@ -61,6 +61,11 @@ struct ycCommsCallBacks {
   // none yet. The server uses it to drop an order a client gives in another
   // player's name; without it no order is checked.
   int32_t (*player)(ConnectionData* connection) = nullptr;
+  // A client's text on the server, with the connection it came on: a
+  // client may send only some kinds, and the handler must tell them from
+  // the server's own texts, which reach `text`. Without it a client's text
+  // goes to `text` too.
+  void (*peerText)(ycTextBlock* block, ConnectionData* sender) = nullptr;
 };
 
 // The game's handlers of a host search.

@@ -131,12 +131,23 @@ class YGGame {
   // The slots whose player sends a picture: the server's own and the
   // joined clients' (computer players send none).
   int32_t CountPictureSlots() const;
-  // An exchange message "6" or "7", for this machine's role.
-  void ReceivePictureMessage(const ycTextBlock& block);
+  // The players that send a picture, as bit p for player p.
+  uint32_t PictureSenders() const;
+  // An exchange message "6" or "7", for this machine's role; on the server
+  // `sender` is the client's player (-1: the server's own message).
+  void ReceivePictureMessage(const ycTextBlock& block, int32_t sender = -1);
   void ClientPictureStep(const PictureMessage& message);
-  void ServerPictureStep(const PictureMessage& message);
+  void ServerPictureStep(const PictureMessage& message, int32_t sender);
   void ClientDeliveryStep(const PictureMessage& message);
-  void ServerDeliveryStep(const PictureMessage& message);
+  void ServerDeliveryStep(const PictureMessage& message, int32_t sender);
+  // The server's exchange goes on as far as the answers in allow.
+  void AdvancePictureRounds();
+  // One delivery round: the next chunk of every picture; false when
+  // nothing more is to be sent (the exchange ended or stalls).
+  bool SendDeliveryRound();
+  // On the server: the player left (or was kicked) while pictures travel;
+  // the exchange no longer waits for it.
+  void LeavePictureExchange(int32_t player);
 
   // ---- Fields ----
 

@@ -30,7 +30,8 @@
 #include "network/NetworkSettings.h"
 #include "runtime/Folders.h"
 
-ycCommsCallBacks GameCommsCallBacks = {ClientConnect, ClientDisconnect, ReceiveTextMessage, ConnectionPlayer};
+ycCommsCallBacks GameCommsCallBacks = {ClientConnect, ClientDisconnect, ReceiveTextMessage, ConnectionPlayer,
+                                       ReceivePeerTextMessage};
 ycSearchCallBacks GameSearchCallBacks = {ServerFound, ServerDown};
 
 namespace {
@@ -179,10 +180,14 @@ void ReadKick(YGGame& game, const LobbyMessage& message) {
 }
 
 // A level announced by a "2" becomes the level to play; any other message
-// leaves no level name.
-void CloseMessage(YGGame& game, const std::string& level, bool hasLevel) {
+// leaves no level name, except the picture exchange's: it runs between the
+// launch, which names the level, and the game's start, which announces that
+// name to every client, so it leaves the name as it is.
+void CloseMessage(YGGame& game, const std::string& level, bool hasLevel, char kind) {
   if (!hasLevel) {
-    game.LevelName[0] = '\0';
+    if (kind != '6' && kind != '7') {
+      game.LevelName[0] = '\0';
+    }
     return;
   }
   CopyField(game.AnnouncedLevel, sizeof game.AnnouncedLevel, level.c_str());
@@ -194,7 +199,9 @@ void CloseMessage(YGGame& game, const std::string& level, bool hasLevel) {
   game.SavedGame[0] = '\0';
 }
 
-void HandleMessage(YGGame& game, const ycTextBlock& block, std::string& level, bool& hasLevel) {
+// `sender` is the client's player for a client's text on the server, -1
+// for every other text.
+void HandleMessage(YGGame& game, const ycTextBlock& block, int32_t sender, std::string& level, bool& hasLevel) {
   const uint32_t settingsSize =
       MenuLevel != nullptr ? MenuLevel->GetGameTypeSettingsSize() : YGMenuLevel::kGameTypeSettingsSize;
   LobbyMessage message;
@@ -228,7 +235,7 @@ void HandleMessage(YGGame& game, const ycTextBlock& block, std::string& level, b
         DebugPrint("(INT) Network calls in singleplayer\n");
         throw std::logic_error("picture exchange in a single-player game");
       }
-      game.ReceivePictureMessage(block);
+      game.ReceivePictureMessage(block, sender);
       break;
     case '9':
       ReadKick(game, message);
@@ -392,6 +399,9 @@ int32_t YGGame::KickClient(int32_t slot) {
     if (PlayerSlots[slot].Record != nullptr) {
       SendKick(player);
       CommsDropClient(PlayerSlots[slot].Record.get());
+      FreeSlot(slot);
+      LeavePictureExchange(player);
+      return;
     }
     FreeSlot(slot);
   });
@@ -543,6 +553,7 @@ void ClientDisconnect(ycPlayerRecord* record) {
     }
     const int32_t player = game->FreeSlotOf(record);
     CloseConnection(record->connection);
+    game->LeavePictureExchange(player);
     if (MenuLevel == nullptr || MenuLevel->CurrentPage != kRunningGamePage) {
       if (MenuLevel != nullptr) {
         MenuLevel->PublishServerInfo();
@@ -566,7 +577,9 @@ int32_t ConnectionPlayer(ConnectionData* connection) {
   return slot < 0 ? -1 : GetSlotPlayer(slot);
 }
 
-void ReceiveTextMessage(ycTextBlock* block) {
+namespace {
+
+void ReceiveText(ycTextBlock* block, int32_t sender) {
   GuardedNetworkStep("(INT) Unhandled exception during Comms::LevelChanged\n", [&] {
     YGGame* game = Game;
     if (game == nullptr || block == nullptr || block->length == 0 || block->text == nullptr) {
@@ -574,7 +587,33 @@ void ReceiveTextMessage(ycTextBlock* block) {
     }
     std::string level;
     bool hasLevel = false;
-    HandleMessage(*game, *block, level, hasLevel);
-    CloseMessage(*game, level, hasLevel);
+    HandleMessage(*game, *block, sender, level, hasLevel);
+    CloseMessage(*game, level, hasLevel, block->text[0]);
   });
 }
+
+}  // namespace
+
+void ReceivePeerTextMessage(ycTextBlock* block, ConnectionData* sender) {
+  if (Game == nullptr || !Game->Server || block == nullptr || block->length == 0 || block->text == nullptr) {
+    return;
+  }
+  // A client sends the server only its picture and its acknowledgements;
+  // the rest (the game's start, a pause, the level) is the server's to say.
+  const char kind = block->text[0];
+  const char step = block->length > 2 ? block->text[2] : '\0';
+  const bool reply = (kind == '6' && (step == '1' || step == '2')) || (kind == '7' && step == '8');
+  if (!reply) {
+    DebugPrint("(INT) Comms: a text of kind %c from a client is ignored\n", kind);
+    return;
+  }
+  // A client's own picture travels under its own player number only.
+  const int32_t player = ConnectionPlayer(sender);
+  if (kind == '6' && (block->length < 5 || block->text[4] - '0' != player)) {
+    DebugPrint("(INT) Comms: a picture from the client of player %d in another player's name is ignored\n", player);
+    return;
+  }
+  ReceiveText(block, player);
+}
+
+void ReceiveTextMessage(ycTextBlock* block) { ReceiveText(block, -1); }

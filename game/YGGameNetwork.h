@@ -31,6 +31,10 @@ void SendKick(int32_t player);
 void ClientConnect(ycPlayerRecord* record);
 void ClientDisconnect(ycPlayerRecord* record);
 void ReceiveTextMessage(ycTextBlock* block);
+// A client's text on the server: only the picture exchange's replies of a
+// client (kind 6 steps 1 and 2 for its own player, kind 7 step 8) are
+// taken; every other text is ignored with a log line.
+void ReceivePeerTextMessage(ycTextBlock* block, ConnectionData* sender);
 // The logic player of a joined client's connection, -1 when it has none.
 int32_t ConnectionPlayer(ConnectionData* connection);
 void ServerFound(ycServerRecord* record);

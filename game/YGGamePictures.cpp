@@ -110,6 +110,16 @@ void ShowPictures() {
 
 }  // namespace
 
+uint32_t YGGame::PictureSenders() const {
+  uint32_t senders = 0;
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+    if (PlayerSlots[slot].Taken && (slot == 0 || PlayerSlots[slot].Record != nullptr)) {
+      senders |= YGPictureExchange::Bit(GetSlotPlayer(slot));
+    }
+  }
+  return senders;
+}
+
 int32_t YGGame::CountPictureSlots() const {
   // The server's own slot and the joined clients: computer players send no
   // picture, and counting them would leave the exchange waiting for ever.
@@ -133,12 +143,16 @@ void YGGame::LaunchMultiPlayerGame() {
     }
     YGPictureExchange& exchange = PictureExchange();
     exchange.Clear();
-    exchange.ResetCounters();
+    // The exchange counts the players it starts with; a player joining
+    // now would never be asked for its picture, and the rounds would wait
+    // for it for ever, so joins close here rather than when the game runs.
+    exchange.StartRounds(PictureSenders(), LocalPlayer);
+    CommsCloseJoins();
     SendMessage(*this, 6, 0, 1);
   });
 }
 
-void YGGame::ReceivePictureMessage(const ycTextBlock& block) {
+void YGGame::ReceivePictureMessage(const ycTextBlock& block, int32_t sender) {
   PictureMessage message;
   std::string refusal;
   if (!ReadPictureMessage(block.text, block.length, message, refusal)) {
@@ -146,7 +160,8 @@ void YGGame::ReceivePictureMessage(const ycTextBlock& block) {
     return;
   }
   if (Server) {
-    message.kind == 6 ? ServerPictureStep(message) : ServerDeliveryStep(message);
+    const int32_t from = sender < 0 ? LocalPlayer : sender;
+    message.kind == 6 ? ServerPictureStep(message, from) : ServerDeliveryStep(message, from);
   } else if (Client) {
     message.kind == 6 ? ClientPictureStep(message) : ClientDeliveryStep(message);
   }
@@ -180,39 +195,49 @@ void YGGame::ClientPictureStep(const PictureMessage& message) {
   }
 }
 
-// Kind 6 on the server: the clients' headers and chunks, a pass at a time,
+// Kind 6 on the server: the clients' headers and chunks, a round at a time,
 // until every client's picture is whole.
-void YGGame::ServerPictureStep(const PictureMessage& message) {
+void YGGame::ServerPictureStep(const PictureMessage& message, int32_t sender) {
   YGPictureExchange& exchange = PictureExchange();
-  const int32_t senders = CountPictureSlots();
   std::string refusal;
+  if (message.step == 1 || message.step == 2) {
+    if (!exchange.Takes(sender) || sender == LocalPlayer) {
+      Refuse(message, "not from a player of this exchange");
+      return;
+    }
+    // A header answers the exchange's start, a chunk the request of its
+    // round: one out of turn would count for a round not yet begun.
+    const auto due = message.step == 1 ? YGPictureExchange::Stage::Headers : YGPictureExchange::Stage::Chunks;
+    if (exchange.Round != due) {
+      Refuse(message, "out of turn");
+      return;
+    }
+  }
   if (message.step == 1) {
     uint32_t width = 0;
     uint32_t height = 0;
     PlayerPictureSize(width, height);
     if (!exchange.TakeHeader(message.index, message.payload, message.payloadSize, width, height, refusal)) {
+      // A picture that will never fit would hold every round: its player
+      // goes on without one.
       Refuse(message, refusal.c_str());
-      return;
+      exchange.Withdraw(sender);
+    } else {
+      exchange.HeadersFrom |= YGPictureExchange::Bit(sender);
     }
-    if (++exchange.HeadersReceived == senders) {
-      SendMessage(*this, 6, 8, message.index);
-    }
+    AdvancePictureRounds();
   } else if (message.step == 2) {
     bool last = false;
     if (!exchange.TakeChunk(message.index, message.payload, message.payloadSize, last, refusal)) {
       Refuse(message, refusal.c_str());
-      return;
-    }
-    ++exchange.ChunkReplies;
-    if (last) {
-      if (++exchange.LastChunks == senders) {
-        exchange.LastChunks = 1;
-        SendMessage(*this, 6, 9, message.index);
+      exchange.Withdraw(sender);
+    } else {
+      exchange.RepliesFrom |= YGPictureExchange::Bit(sender);
+      if (last) {
+        exchange.LastChunksFrom |= YGPictureExchange::Bit(sender);
       }
-    } else if (exchange.ChunkReplies == senders) {
-      exchange.ChunkReplies = 1;
-      SendMessage(*this, 6, 8, message.index);
     }
+    AdvancePictureRounds();
   } else if (message.step == 9) {
     std::unique_ptr<tImage> own = LocalPicture();
     if (own == nullptr) {
@@ -220,6 +245,8 @@ void YGGame::ServerPictureStep(const PictureMessage& message) {
       return;
     }
     exchange.SetPicture(1, std::move(own), true);
+    exchange.Round = YGPictureExchange::Stage::Delivery;
+    exchange.AcknowledgementsFrom.fill(0);
     for (int32_t index = 0; index < YGPictureExchange::kPictureCount; ++index) {
       if (!exchange.IsComplete(index)) {
         continue;
@@ -228,7 +255,55 @@ void YGGame::ServerPictureStep(const PictureMessage& message) {
       SendHeader(*this, 7, index, *exchange.Picture(index));
       ++exchange.Announcements;
     }
+    AdvancePictureRounds();
   }
+}
+
+void YGGame::AdvancePictureRounds() {
+  YGPictureExchange& exchange = PictureExchange();
+  using Stage = YGPictureExchange::Stage;
+  for (;;) {
+    switch (exchange.Round) {
+      case Stage::Headers:
+        if (!exchange.AllIn(exchange.HeadersFrom)) {
+          return;
+        }
+        exchange.Round = Stage::Chunks;
+        exchange.RepliesFrom = YGPictureExchange::Bit(LocalPlayer);
+        SendMessage(*this, 6, 8, LocalPlayer);
+        break;
+      case Stage::Chunks:
+        if (!exchange.AllIn(exchange.RepliesFrom)) {
+          return;
+        }
+        exchange.RepliesFrom = YGPictureExchange::Bit(LocalPlayer);
+        if (exchange.AllIn(exchange.LastChunksFrom)) {
+          // The server's own (6, 9) announces every picture.
+          SendMessage(*this, 6, 9, LocalPlayer);
+          return;
+        }
+        SendMessage(*this, 6, 8, LocalPlayer);
+        break;
+      case Stage::Delivery:
+        if (!exchange.AllAcknowledged() || !SendDeliveryRound()) {
+          return;
+        }
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void YGGame::LeavePictureExchange(int32_t player) {
+  YGPictureExchange& exchange = PictureExchange();
+  if (!Server || exchange.Round == YGPictureExchange::Stage::Idle ||
+      exchange.Round == YGPictureExchange::Stage::Done || !exchange.Takes(player)) {
+    return;
+  }
+  DebugPrint("(INT) Comms: player %d left during the picture exchange, which goes on without it\n", player);
+  exchange.Withdraw(player);
+  AdvancePictureRounds();
 }
 
 // Kind 7 on a client: every player's picture, header and chunks, each
@@ -262,39 +337,47 @@ void YGGame::ClientDeliveryStep(const PictureMessage& message) {
 // Kind 7 on the server: once every client acknowledged every picture's last
 // part, the next chunk of each goes out; after the last ones the game
 // starts.
-void YGGame::ServerDeliveryStep(const PictureMessage& message) {
+void YGGame::ServerDeliveryStep(const PictureMessage& message, int32_t sender) {
   YGPictureExchange& exchange = PictureExchange();
   if (message.step == 8) {
-    const int32_t expected = (CountPictureSlots() - 1) * exchange.Announcements;
-    if (++exchange.Acknowledgements != expected) {
+    if (exchange.Round != YGPictureExchange::Stage::Delivery || sender == LocalPlayer || !exchange.Takes(sender)) {
+      Refuse(message, "an acknowledgement from no player of the delivery");
       return;
     }
-    bool sent = false;
-    bool allComplete = true;
-    for (int32_t index = 0; index < YGPictureExchange::kPictureCount; ++index) {
-      if (exchange.Picture(index) == nullptr) {
-        continue;
-      }
-      bool last = false;
-      const std::vector<uint8_t> chunk = exchange.NextChunk(index, last);
-      if (!chunk.empty()) {
-        SendMessage(*this, 7, 2, index, chunk.data(), static_cast<uint32_t>(chunk.size()));
-        sent = true;
-      }
-      allComplete = allComplete && exchange.IsComplete(index);
-    }
-    // Only the pass that sent the last chunks ends the exchange; a late
-    // acknowledgement after it sends nothing.
-    if (sent && allComplete && exchange.IsComplete(message.index)) {
-      SendMessage(*this, 7, 9, 1);
-    }
-    exchange.Acknowledgements = 0;
+    ++exchange.AcknowledgementsFrom[sender];
+    AdvancePictureRounds();
   } else if (message.step == 9) {
     ShowPictures();
     if (MenuLevel != nullptr) {
       MenuLevel->RunLevelAction(kStartGameAction);
     }
   }
+}
+
+bool YGGame::SendDeliveryRound() {
+  YGPictureExchange& exchange = PictureExchange();
+  exchange.AcknowledgementsFrom.fill(0);
+  bool sent = false;
+  bool allComplete = true;
+  for (int32_t index = 0; index < YGPictureExchange::kPictureCount; ++index) {
+    if (exchange.Picture(index) == nullptr) {
+      continue;
+    }
+    bool last = false;
+    const std::vector<uint8_t> chunk = exchange.NextChunk(index, last);
+    if (!chunk.empty()) {
+      SendMessage(*this, 7, 2, index, chunk.data(), static_cast<uint32_t>(chunk.size()));
+      sent = true;
+    }
+    allComplete = allComplete && exchange.IsComplete(index);
+  }
+  // Only the round that sent the last chunks ends the exchange.
+  if (sent && allComplete) {
+    exchange.Round = YGPictureExchange::Stage::Done;
+    SendMessage(*this, 7, 9, 1);
+    return false;
+  }
+  return sent;
 }
 
 void ShowBotLogo(int32_t level) {

@@ -26,14 +26,36 @@ void YGPictureExchange::Clear() {
     picture.reset();
   }
   offsets_.fill(0);
+  Round = Stage::Idle;
+  Senders = 0;
 }
 
-void YGPictureExchange::ResetCounters() {
-  HeadersReceived = 1;
-  ChunkReplies = 1;
-  LastChunks = 1;
-  Acknowledgements = 1;
+void YGPictureExchange::StartRounds(uint32_t senders, int32_t own) {
+  Round = Stage::Headers;
+  Own = own;
+  Senders = senders | Bit(own);
+  HeadersFrom = Bit(own);
+  RepliesFrom = Bit(own);
+  LastChunksFrom = Bit(own);
+  AcknowledgementsFrom.fill(0);
   Announcements = 0;
+}
+
+void YGPictureExchange::Withdraw(int32_t player) {
+  if (player != Own) {
+    Senders &= ~Bit(player);
+  }
+}
+
+bool YGPictureExchange::Takes(int32_t player) const { return (Senders & Bit(player)) != 0; }
+
+bool YGPictureExchange::AllAcknowledged() const {
+  for (int32_t player = 0; player < kPictureCount; ++player) {
+    if (player != Own && Takes(player) && AcknowledgementsFrom[player] < Announcements) {
+      return false;
+    }
+  }
+  return true;
 }
 
 tImage* YGPictureExchange::Picture(int32_t index) { return IsIndex(index) ? pictures_[index].get() : nullptr; }

@@ -34,11 +34,8 @@ class YGPictureExchange {
   static constexpr uint32_t kGreenMask = 0x07E0;
   static constexpr uint32_t kBlueMask = 0x001F;
 
-  // Frees every picture and sets every offset to 0.
+  // Frees every picture, sets every offset to 0 and ends the rounds.
   void Clear();
-  // The launch: the four counters to 1 (the server's own share), no
-  // announcement.
-  void ResetCounters();
 
   tImage* Picture(int32_t index);
   uint32_t Offset(int32_t index) const;
@@ -68,11 +65,38 @@ class YGPictureExchange {
   // `last` tells whether it was the last. Empty when there is none.
   std::vector<uint8_t> NextChunk(int32_t index, bool& last);
 
-  // Server counters.
-  int32_t HeadersReceived = 1;
-  int32_t ChunkReplies = 1;
-  int32_t LastChunks = 1;
-  int32_t Acknowledgements = 1;
+  // ---- The server's rounds ----
+  // The server counts the players it launched with, by player number, not
+  // the players that happen to be there: a player who leaves, or whose
+  // header is refused, is taken out, and the rounds go on without it.
+  enum class Stage {
+    Idle,      // no exchange
+    Headers,   // waiting for every client's header
+    Chunks,    // asking for chunks until every client's picture is whole
+    Delivery,  // sending every picture to every client, a chunk a round
+    Done,      // every picture delivered
+  };
+  // The launch: `senders` holds bit p for each player p that sends a
+  // picture, `own` (the server's player) among them; the server's own share
+  // of every round counts at once.
+  void StartRounds(uint32_t senders, int32_t own);
+  // The player no longer takes part; nothing waits for it.
+  void Withdraw(int32_t player);
+  // Whether the player takes part in the exchange now.
+  bool Takes(int32_t player) const;
+  // Whether every player taking part is in the set.
+  bool AllIn(uint32_t players) const { return (Senders & ~players) == 0; }
+  // Whether every client taking part acknowledged every picture announced.
+  bool AllAcknowledged() const;
+  static uint32_t Bit(int32_t player) { return IsIndex(player) ? 1u << player : 0u; }
+
+  Stage Round = Stage::Idle;
+  int32_t Own = 1;
+  uint32_t Senders = 0;
+  uint32_t HeadersFrom = 0;
+  uint32_t RepliesFrom = 0;     // of the current chunk round
+  uint32_t LastChunksFrom = 0;
+  std::array<int32_t, kPictureCount> AcknowledgementsFrom{};  // of the current delivery round
   int32_t Announcements = 0;
 
  private:

@@ -113,6 +113,17 @@ bool YServerComms::Receive(ConnectionData* connection, ycOrderFrame& frame) {
                expected);
     return false;
   }
+  // A client runs at most latency + 1 frames ahead of the server's own
+  // (its first frames run before the server's first list comes); beyond
+  // the margin it only piles lists up that wait for everyone, in the lobby
+  // too.
+  const int64_t mostAhead = lastFlushed_ + static_cast<int64_t>(latency_) + 1 + kFrameMargin;
+  if (static_cast<int64_t>(frame.frame) > mostAhead) {
+    CommsFault("(INT) Comms: a client sent frame %u, more than %u frames ahead of the server; its connection is "
+               "closed\n",
+               frame.frame, latency_ + 1 + kFrameMargin);
+    return false;
+  }
   ++expected;
   pending_.Select(frame.frame);
   lastReceived_ = frame.frame;
@@ -227,9 +238,9 @@ uint32_t YServerComms::ConnectionId(ConnectionData* connection) {
   return entry->second;
 }
 
-void YServerComms::RemoveClient(ycPlayerRecord* record) {
+bool YServerComms::RemoveClient(ycPlayerRecord* record) {
   if (record == nullptr) {
-    return;
+    return false;
   }
   CommsTrace("*MP* ServerComms::RemoveClient(name = %s, ip = %s)\n", record->name, record->address);
   uint8_t wanted[kPlayerRecordWireSize];
@@ -242,9 +253,10 @@ void YServerComms::RemoveClient(ycPlayerRecord* record) {
     if (std::memcmp(entry, wanted, sizeof entry) == 0) {
       CommsTrace("*MP*            - client found (index = %d)\n", index);
       RemoveEntry(index);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 bool YServerComms::RemoveClientOf(ConnectionData* connection, ycPlayerRecord* removed) {

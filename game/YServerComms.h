@@ -16,6 +16,10 @@ struct ServerData;
 class YServerComms : public YCommsBase {
  public:
   static constexpr uint32_t kMostPlayers = 4;
+  // Frames a client may hand in beyond the latency window: it runs at most
+  // latency + 1 frames ahead of the server's own, and a few more are
+  // allowed for a slow server.
+  static constexpr uint32_t kFrameMargin = 8;
 
   YServerComms(ServerData* server, uint32_t latency);
 
@@ -27,8 +31,8 @@ class YServerComms : public YCommsBase {
   // Takes the player into the next table entry; false with four players.
   bool AddClient(ycPlayerRecord* record);
   // Removes the entry whose wire form equals the record's; no match
-  // changes nothing.
-  void RemoveClient(ycPlayerRecord* record);
+  // changes nothing. True when an entry was removed.
+  bool RemoveClient(ycPlayerRecord* record);
   // Removes the entry of the connection (its player is gone) and copies it
   // out; false when the connection has none.
   bool RemoveClientOf(ConnectionData* connection, ycPlayerRecord* removed);

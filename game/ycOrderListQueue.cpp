@@ -12,12 +12,30 @@ void ycPackageRelease::operator()(COrderPackage* package) const {
 }
 
 void ycOrderListQueue::Select(uint32_t frame) {
+  // Every player hands in its frames in order and lists leave from the
+  // front only, so the queue holds consecutive frames: the list is found by
+  // its distance from the first, and a later frame is a new one at the end.
+  if (consecutive_ && !lists_.empty() && frame >= lists_.front().frame) {
+    const size_t index = frame - lists_.front().frame;
+    if (index < lists_.size()) {
+      current_ = &lists_[index];
+      return;
+    }
+    AppendList(frame);
+    return;
+  }
+  // Frames out of that order (never from an honest exchange) are searched.
   for (ycOrderList& list : lists_) {
     if (list.frame == frame) {
       current_ = &list;
       return;
     }
   }
+  AppendList(frame);
+}
+
+void ycOrderListQueue::AppendList(uint32_t frame) {
+  consecutive_ = lists_.empty() || (consecutive_ && frame == lists_.back().frame + 1);
   lists_.emplace_back();
   lists_.back().frame = frame;
   current_ = &lists_.back();
@@ -70,4 +88,5 @@ void ycOrderListQueue::PopFirst() {
 void ycOrderListQueue::Clear() {
   lists_.clear();
   current_ = nullptr;
+  consecutive_ = true;
 }

@@ -54,6 +54,9 @@ class ycOrderListQueue {
   void Clear();
 
  private:
+  void AppendList(uint32_t frame);
+
   std::deque<ycOrderList> lists_;  // a deque keeps the current list's address while lists are appended
   ycOrderList* current_ = nullptr;
+  bool consecutive_ = true;  // each list's frame is the one before it + 1
 };

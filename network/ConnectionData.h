@@ -39,6 +39,10 @@ struct ConnectionData {
   ServerData* server = nullptr;  // the accepting server; null on the client side
   uint32_t serial = 0;           // of the registration; every event carries it
   std::atomic<bool> closed = false;
+  // Set by the server's owner once the peer has joined (AdmitConnection);
+  // until then the connection counts against its host's cap of
+  // connections under way.
+  std::atomic<bool> admitted = false;
   sockaddr_in localAddress{};    // kept when the connection is torn down
   std::shared_ptr<platform::SocketChannel> channel;
 };

@@ -30,8 +30,10 @@ constexpr int32_t kTimedOut = 10060;
 constexpr auto kConnectBackLimit = 2000ms;
 // Connect-backs under way at once; more requests are dropped until one ends.
 constexpr size_t kMostConnectBacks = 16;
-// Connect-backs under way towards one address: a host asking again and
-// again for connections to a dead port must leave room for real joins.
+// Connections under way towards one address: a host asking again and
+// again for connections (to a dead port, or never joining on them) must
+// leave room for real joins. Connect-backs count, and on a server that
+// admits its connections, so do those not yet admitted.
 constexpr size_t kMostConnectBacksPerHost = 2;
 
 // The library owns every server.
@@ -90,6 +92,8 @@ class ServerThreadState {
   void Answer(const sockaddr_in& sender);
   void StartConnectBack(const sockaddr_in& sender, int32_t port);
   void FinishConnectBack(ConnectionData* connection);
+  // Accepted connections from the sender's address not yet admitted.
+  size_t UnadmittedFrom(const sockaddr_in& sender);
 
   ServerData& server_;
   RefusalLog refusals_{"ServerThread"};
@@ -189,7 +193,7 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
   const auto fromSender = std::count_if(connectBacks_.begin(), connectBacks_.end(), [&](const ConnectBack& pending) {
     return pending.connection->peerAddress.sin_addr.s_addr == sender.sin_addr.s_addr;
   });
-  if (static_cast<size_t>(fromSender) >= kMostConnectBacksPerHost) {
+  if (static_cast<size_t>(fromSender) + UnadmittedFrom(sender) >= kMostConnectBacksPerHost) {
     refusals_.Refuse(sender, "too many connections under way from this host");
     return;
   }
@@ -215,6 +219,18 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
     return;
   }
   connectBacks_.push_back({connection, Clock::now() + kConnectBackLimit});
+}
+
+size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
+  if (!server_.admits) {
+    return 0;
+  }
+  std::lock_guard lock(server_.lock);
+  return static_cast<size_t>(
+      std::count_if(server_.connections.begin(), server_.connections.end(), [&](const ConnectionData* connection) {
+        return !connection->admitted && !connection->closed &&
+               connection->peerAddress.sin_addr.s_addr == sender.sin_addr.s_addr;
+      }));
 }
 
 void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
@@ -429,6 +445,18 @@ void RemoveServerConnection(ServerData* server, ConnectionData* connection) {
   std::lock_guard lock(server->lock);
   auto& connections = server->connections;
   connections.erase(std::remove(connections.begin(), connections.end(), connection), connections.end());
+}
+
+void RequireAdmission(ServerData* server) {
+  if (server != nullptr) {
+    server->admits = true;
+  }
+}
+
+void AdmitConnection(ConnectionData* connection) {
+  if (connection != nullptr) {
+    connection->admitted = true;
+  }
 }
 
 void DestroyAllServers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -34,6 +35,10 @@ struct ServerData {
   std::string name = "<noname>";
   std::string info;
   std::vector<ConnectionData*> connections;  // accepted, in order
+  // Whether the owner admits its connections (RequireAdmission): then a
+  // connection not yet admitted counts with the connect-backs under way
+  // towards its host.
+  std::atomic<bool> admits = false;
 };
 
 extern "C" {
@@ -68,6 +73,15 @@ LUMOCONNECTION_API bool GetServerInfo(ServerData* server, char* buffer);
 // Removes the connection from its server's array, keeping the others' order.
 // Takes the server's lock: the caller holds no lock of the library.
 void RemoveServerConnection(ServerData* server, ConnectionData* connection);
+// From now on the server's connections count against their host's cap of
+// connections under way until the owner admits them: one host can then hold
+// at most two connections that are being made or have not yet joined, and
+// the other hosts keep room to join. Not exported: the game reaches it as
+// it reaches the server's record.
+void RequireAdmission(ServerData* server);
+// The connection's peer has joined: it no longer counts against its host's
+// cap.
+void AdmitConnection(ConnectionData* connection);
 // Stops every server and frees it, calling no handler (the library's
 // clean-up).
 void DestroyAllServers();

@@ -61,6 +61,15 @@ void WriteCommsServerReaderSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "text-too-long", Cut("\xFF", Record(0, "a") + std::string("\x03") + U32(0xFFFFFFFFu)));
   WriteSeed(folder, "count-too-big", Cut("\xFF", Record(0, "a") + Frame(0, "", 1000000000u)));
   WriteSeed(folder, "frame-before-join", Cut("\xFF", Frames(2)));
+  WriteSeed(folder, "frames-far-ahead", Cut("\xFF", Record(0, "a") + Frames(40)));
+  std::string oversized;
+  for (int order = 0; order < 20; ++order) {
+    oversized += Order(63, std::string(4000, 'x'));
+  }
+  WriteSeed(folder, "frame-over-the-cap", Cut("\xFF", Record(0, "a") + Frame(0, oversized, 20)));
+  WriteSeed(folder, "server-texts-from-a-client",
+            Cut("\xFF", Record(0, "a") + Text(std::string("7 9 1\0\0\0\0", 9)) + Text(std::string("5 P", 4)) +
+                            Text("2 1 ..\\..\\etc\\passwd") + Text(std::string("6 1 2\0\0\0\0", 9))));
 }
 
 void WriteCommsClientReaderSeeds(const std::filesystem::path& folder) {

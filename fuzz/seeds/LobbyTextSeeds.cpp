@@ -17,8 +17,10 @@ std::string Block(const std::vector<char>& message) {
          std::string(message.begin(), message.end());
 }
 
-std::string Feed(bool server, uint8_t player, const std::vector<std::vector<char>>& messages) {
-  std::string feed{static_cast<char>(server ? 1 : 0), static_cast<char>(player)};
+// The role byte: bit 0 a server, bit 1 the blocks come as a client's texts,
+// bit 2 the server launched first.
+std::string Feed(uint8_t role, uint8_t player, const std::vector<std::vector<char>>& messages) {
+  std::string feed{static_cast<char>(role), static_cast<char>(player)};
   for (const std::vector<char>& message : messages) {
     feed += Block(message);
   }
@@ -65,4 +67,15 @@ void WriteLobbyTextSeeds(const std::filesystem::path& folder) {
   }
   server.push_back(FormatPictureMessage(7, 9, 1));
   WriteSeed(folder, "server-pictures", Feed(true, 1, server));
+  // A launched server fed by its client: the client's picture and
+  // acknowledgements, and the texts only a server may send.
+  std::vector<std::vector<char>> fromClient = PictureMessages(6, 2);
+  for (int step = 0; step < 40; ++step) {
+    fromClient.push_back(FormatPictureMessage(7, 8, 2));
+  }
+  fromClient.push_back(FormatPictureMessage(7, 9, 1));
+  fromClient.push_back(FormatPauseState(true));
+  fromClient.push_back(FormatLevel(1, "..\\..\\etc\\passwd"));
+  fromClient.push_back(FormatPictureMessage(6, 1, 4));
+  WriteSeed(folder, "client-texts-to-a-launched-server", Feed(7, 1, fromClient));
 }

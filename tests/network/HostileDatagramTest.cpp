@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DiscoveryFixture.h"
@@ -212,6 +214,53 @@ TEST_F(HostileDatagramTest, OneHostAskingForManyConnectBacksLeavesRoomForOthersT
   ConnectionData* client = OpenConnection(hosts[0], RecordingHandlers());
   EXPECT_NE(client, nullptr);
   EXPECT_NE(DebugLog().find("too many connections under way from this host"), std::string::npos);
+}
+
+// The number of connections the server holds, once it has handled every
+// request the asker sent before (the server answers in the order the
+// datagrams came).
+size_t ConnectionsAfterRequests(ServerData* server, int asker) {
+  const Datagram search = FormatSearchRequest();
+  SendDatagram(asker, search.data(), search.size(), server->port);
+  EXPECT_FALSE(ReceiveDatagram(asker, 1000ms).empty());
+  // A connect-back under way finishes within the wait.
+  for (int wait = 0; wait < 100; ++wait) {
+    {
+      std::lock_guard lock(server->lock);
+      if (wait == 99 || server->connections.size() >= 3) {
+        return server->connections.size();
+      }
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return 0;
+}
+
+TEST_F(HostileDatagramTest, AServerThatAdmitsCountsAHostsConnectionsNotYetAdmitted) {
+  ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
+  ASSERT_NE(server, nullptr);
+  servers_.push_back(server);
+  RequireAdmission(server);
+  const char* host = "127.0.0.2";
+  Listener listener(16, host);
+  ScopedFd asker = DatagramSocket(0, host);
+  const Datagram request = FormatConnectRequest(listener.Port());
+  for (int index = 0; index < 6; ++index) {
+    SendDatagram(asker.Get(), request.data(), request.size(), server->port);
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(ConnectionsAfterRequests(server, asker.Get()), 2u);
+  EXPECT_NE(DebugLog().find("too many connections under way from this host"), std::string::npos);
+  // One of them joined: the host may make one more.
+  {
+    std::lock_guard lock(server->lock);
+    AdmitConnection(server->connections.front());
+  }
+  for (int index = 0; index < 3; ++index) {
+    SendDatagram(asker.Get(), request.data(), request.size(), server->port);
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(ConnectionsAfterRequests(server, asker.Get()), 3u);
 }
 
 }  // namespace

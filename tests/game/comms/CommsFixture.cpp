@@ -37,6 +37,12 @@ sockaddr_in Loopback(int port) {
   return address;
 }
 
+sockaddr_in Bound(const char* address, int port) {
+  sockaddr_in bound = Loopback(port);
+  inet_pton(AF_INET, address, &bound.sin_addr);
+  return bound;
+}
+
 bool WaitFor(int fd, short events, std::chrono::milliseconds limit) {
   pollfd polled = {fd, events, 0};
   return poll(&polled, 1, static_cast<int>(limit.count())) == 1;
@@ -102,16 +108,25 @@ RawPeer::~RawPeer() {
   }
 }
 
-bool RawPeer::Connect(int serverPort) {
+bool RawPeer::Connect(int serverPort) { return Connect(serverPort, "127.0.0.1", 0); }
+
+bool RawPeer::Connect(int serverPort, const char* from, int listenPort) {
   const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local = Loopback(0);
+  // A port in use by a connection of another address is taken all the same.
+  const int reuse = 1;
+  setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in local = Bound(from, listenPort);
   socklen_t length = sizeof local;
   if (bind(listening, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 || listen(listening, 1) != 0 ||
       getsockname(listening, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
     close(listening);
     return false;
   }
+  // The request comes from the same address: the server connects back to
+  // the address it came from.
   const int datagram = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const sockaddr_in datagramFrom = Bound(from, 0);
+  bind(datagram, reinterpret_cast<const sockaddr*>(&datagramFrom), sizeof datagramFrom);
   const Datagram request = FormatConnectRequest(ntohs(local.sin_port));
   const sockaddr_in server = Loopback(serverPort);
   sendto(datagram, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
@@ -261,6 +276,46 @@ Bytes RawServer::Receive(std::chrono::milliseconds time) {
     }
     received.insert(received.end(), chunk, chunk + got);
   }
+}
+
+ConnectionHoarder::ConnectionHoarder(const char* from)
+    : listening_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), datagram_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+  const sockaddr_in local = Bound(from, 0);
+  bind(listening_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+  listen(listening_, 128);
+  bind(datagram_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+}
+
+ConnectionHoarder::~ConnectionHoarder() {
+  for (const int fd : taken_) {
+    close(fd);
+  }
+  close(listening_);
+  close(datagram_);
+}
+
+int ConnectionHoarder::Hoard(int serverPort, int requests) {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  getsockname(listening_, reinterpret_cast<sockaddr*>(&local), &length);
+  const Datagram request = FormatConnectRequest(ntohs(local.sin_port));
+  const sockaddr_in server = Loopback(serverPort);
+  int made = 0;
+  int unanswered = 0;
+  for (int index = 0; index < requests && unanswered < 3; ++index) {
+    sendto(datagram_, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    if (!WaitFor(listening_, POLLIN, 50ms)) {
+      ++unanswered;
+      continue;
+    }
+    unanswered = 0;
+    const int taken = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (taken >= 0) {
+      taken_.push_back(taken);
+      ++made;
+    }
+  }
+  return made;
 }
 
 Bytes JoinMessage(uint8_t type, const std::string& name, const std::string& address, uint32_t port) {

@@ -39,6 +39,9 @@ class RawPeer {
 
   // True once the server connected back and greeted.
   bool Connect(int serverPort);
+  // The same from another loopback address (127.0.0.2 is a second host),
+  // listening on the port given (0: any free one).
+  bool Connect(int serverPort, const char* from, int listenPort);
   void Send(const Bytes& bytes);
   // One byte at a time with a pause after each.
   void SendSlowly(const Bytes& bytes, std::chrono::milliseconds pause);
@@ -75,6 +78,27 @@ class RawServer {
   int datagram_ = -1;
   int port_ = 0;
   int connection_ = -1;
+};
+
+// A second host on loopback that asks the server for connections again and
+// again, as a client would join, and takes each connection the server makes
+// back (it never joins on them).
+class ConnectionHoarder {
+ public:
+  explicit ConnectionHoarder(const char* from);
+  ~ConnectionHoarder();
+  ConnectionHoarder(const ConnectionHoarder&) = delete;
+  ConnectionHoarder& operator=(const ConnectionHoarder&) = delete;
+
+  // Asks up to `requests` times, each answered connection taken before the
+  // next request; stops after three requests in a row went unanswered.
+  // Answers how many connections the server made.
+  int Hoard(int serverPort, int requests);
+
+ private:
+  int listening_ = -1;
+  int datagram_ = -1;
+  std::vector<int> taken_;
 };
 
 // Message bytes as a peer writes them.

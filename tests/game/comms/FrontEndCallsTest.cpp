@@ -154,6 +154,41 @@ TEST(FrontEndCallsTest, ALatencyMessageStartsAWaitingClientOnlyOnce) {
   EXPECT_EQ(CountOf(ReadText("client.log"), "start"), 1);
 }
 
+// A client game whose level cannot start goes back to the menus from inside
+// its start callback, and that ends its comms object and its connection.
+void StartThatEndsTheClient() {
+  AppendLine(Shared("client.log"), "start");
+  CommsCloseClient();
+  CommsDestroy();
+}
+
+TEST(FrontEndCallsTest, AStartCallbackThatEndsTheClientIsNotFollowedIntoFreedState) {
+  RawServer server;
+  const pid_t client = Spawn("client", [&server] {
+    static ycOrderCallBacks orders = {StartThatEndsTheClient, NoAccept};
+    ycPlayerRecord own;
+    std::strcpy(own.name, "ender");
+    CommsStartClient(nullptr, nullptr, &orders, &own);
+    HostData host = LoopbackHost(server.Port());
+    ycServerRecord record;
+    record.host = &host;
+    CommsJoinServer(&orders, &record);
+    PumpUntil([] { return FlagSet("stop"); }, 10000ms);
+    return CommsObject() == nullptr && CommsConnection() == nullptr;
+  });
+  ASSERT_TRUE(server.AcceptClient());
+  ASSERT_EQ(server.Receive(500ms).size(), 38u);
+  // The latency message and a text behind it in the same read.
+  Bytes messages = LengthFieldMessage(4, 6);
+  const Bytes text = TextMessageBytes("after the start");
+  messages.insert(messages.end(), text.begin(), text.end());
+  server.Send(messages);
+  ASSERT_TRUE(WaitForText("client.log", "start"));
+  std::this_thread::sleep_for(200ms);
+  SetFlag("stop");
+  EXPECT_EQ(Reap(client), 0);
+}
+
 // The calls below touch no network and leave the front end as they found it.
 
 TEST(FrontEndCallsTest, CreatingASecondServerObjectReplacesTheFirst) {

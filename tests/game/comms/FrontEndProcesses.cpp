@@ -126,6 +126,7 @@ bool ClientBody(const std::string& name, int serverPort) {
     return false;
   }
   AppendLine(clientLog, "joined");
+  AppendLine(clientLog, "own port " + std::to_string(CommsOwnRecord().port));
   bool leaving = false;
   uint32_t frame = 0;
   const auto deadline = std::chrono::steady_clock::now() + 30s;

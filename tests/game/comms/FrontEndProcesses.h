@@ -47,7 +47,7 @@ pid_t SpawnServer(const ServerScript& script);
 int ServerPort();
 
 // A client in a child that joins the server as `name` and logs to
-// "<name>.log" ("joined", "join <name>", "leave <name>", "text ...",
+// "<name>.log" ("joined", "own port <port>", "join <name>", "leave <name>", "text ...",
 // "start", "down", "closed"). Flag "<name>-leave" leaves the game.
 pid_t SpawnClient(const std::string& name, int serverPort);
 

@@ -2,9 +2,13 @@
 // processes of their own, over loopback.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "CommsFixture.h"
 #include "FrontEndProcesses.h"
@@ -134,6 +138,72 @@ TEST_F(FrontEndTest, AClientDroppedMidGameLeavesOnceAndTheOthersPlayOn) {
   EXPECT_EQ(CountOf(ReadText("server.log"), "leave dropper"), 1);
 }
 
+TEST_F(FrontEndTest, AnImpostorOfAnotherPlayersAddressCannotMakeItLeave) {
+  const int port = StartServer();
+  Keep(SpawnClient("victim", port));
+  ASSERT_TRUE(WaitForText("victim.log", "own port "));
+  ASSERT_TRUE(WaitForText("server.log", "join victim"));
+  const std::string log = ReadText("victim.log");
+  const int victimPort = std::atoi(log.substr(log.find("own port ") + 9).c_str());
+  // A second host listens on the victim's port number and joins claiming
+  // the victim's address: the server's record of it must still be its own.
+  RawPeer impostor;
+  ASSERT_TRUE(impostor.Connect(port, "127.0.0.2", victimPort));
+  impostor.Send(JoinMessage(0, "impostor", "127.0.0.1", static_cast<uint32_t>(victimPort)));
+  ASSERT_TRUE(WaitForText("server.log", "join impostor"));
+  EXPECT_TRUE(WaitForText("victim.log", "join impostor"));
+  impostor.Close();
+  ASSERT_TRUE(WaitForText("server.log", "leave impostor"));
+  EXPECT_TRUE(WaitForText("victim.log", "leave impostor"));
+  SetFlag("text");
+  EXPECT_TRUE(WaitForText("victim.log", "text 11 hello lobby"));
+  EXPECT_EQ(ReadText("victim.log").find("down"), std::string::npos);
+}
+
+TEST_F(FrontEndTest, OneHostAskingForConnectionsAgainAndAgainLeavesRoomForAnotherToJoin) {
+  const int port = StartServer();
+  ConnectionHoarder hoarder("127.0.0.2");
+  const int made = hoarder.Hoard(port, 80);
+  // Connections under way and those not yet joined count together.
+  EXPECT_LE(made, 2);
+  RawPeer other;
+  ASSERT_TRUE(other.Connect(port));
+  other.Send(JoinMessage(0, "other", "127.0.0.1", 0));
+  EXPECT_TRUE(WaitForText("server.log", "join other"));
+}
+
+// One frame that every per-order cap takes: 4,096 orders of 4,000 bytes of
+// a kind that names no player. Multicast, it would overflow every client's
+// send queue; only its sender goes.
+TEST_F(FrontEndTest, AFrameLargerThanAPlayerMayHandInClosesOnlyItsSender) {
+  const int port = StartServer();
+  RawPeer good;
+  ASSERT_TRUE(good.Connect(port));
+  good.Send(JoinMessage(0, "good", "127.0.0.1", 0));
+  ASSERT_TRUE(WaitForText("server.log", "join good"));
+  RawPeer big;
+  ASSERT_TRUE(big.Connect(port));
+  big.Send(JoinMessage(0, "big", "127.0.0.1", 0));
+  ASSERT_TRUE(WaitForText("server.log", "join big"));
+  SetFlag("run");
+  ASSERT_TRUE(WaitForText("server.log", "start"));
+  good.Send(FrameBytes(0, {{0, ""}}));
+  std::vector<std::pair<uint16_t, std::string>> orders(4096, {63, std::string(4000, 'x')});
+  const Bytes frame = FrameBytes(0, orders);
+  std::thread sender([&big, &frame] { big.Send(frame); });
+  EXPECT_TRUE(big.ClosedWithin(5s));
+  // The rest of the frame is never read: the send that waits for room ends.
+  shutdown(big.Socket(), SHUT_RDWR);
+  sender.join();
+  EXPECT_TRUE(WaitForText("server.log", "leave big"));
+  for (uint32_t next = 1; next < 4; ++next) {
+    good.Send(FrameBytes(next, {{0, ""}}));
+  }
+  EXPECT_TRUE(WaitForText("server.frame", "6"));
+  EXPECT_FALSE(good.ClosedWithin(100ms));
+  EXPECT_EQ(ReadText("server.log").find("leave good"), std::string::npos);
+}
+
 // ---- Hostile peers ----
 
 struct HostileCase {
@@ -234,6 +304,26 @@ INSTANTIATE_TEST_SUITE_P(
                       return JoinMessage(1, "good", "127.0.0.1", static_cast<uint32_t>(good.LocalPort()));
                     },
                     "leave good"},
+        // In the lobby no frame runs: a client may not pile frames up
+        // beyond the latency window and a margin.
+        HostileCase{"FramesFarAheadOfTheServer", true, true,
+                    [](const RawPeer&, const RawPeer&) {
+                      Bytes frames;
+                      for (uint32_t frame = 0; frame < 40; ++frame) {
+                        frames = Concatenate(frames, FrameBytes(frame, {}));
+                      }
+                      return frames;
+                    },
+                    "order"},
+        // A leave under another name removes no player: the connection
+        // stays joined and cannot join a second time.
+        HostileCase{"LeaveUnderAnotherNameThenJoinAgain", true, false,
+                    [](const RawPeer&, const RawPeer& hostile) {
+                      return Concatenate(
+                          JoinMessage(1, "other", "127.0.0.1", static_cast<uint32_t>(hostile.LocalPort())),
+                          JoinMessage(0, "hostile", "127.0.0.1", 0));
+                    },
+                    "leave other"},
         HostileCase{"SilentAfterGreeting", false, true, [](const RawPeer&, const RawPeer&) { return Bytes{}; },
                     "join hostile"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CommsFixture.h"
 #include "FrontEndProcesses.h"
 #include "MultiplayerFixture.h"
 #include "framework/ProgramRandom.h"
@@ -12,6 +13,7 @@
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
+#include "game/YGPictureExchange.h"
 #include "game/YServerComms.h"
 #include "network/ServerData.h"
 
@@ -148,6 +150,36 @@ TEST_F(LobbyTest, ClientThatFindsNoSlotIsTurnedAwayWithoutANumber) {
   EXPECT_EQ(Game->CountTakenSlots(), 4);
   EXPECT_STREQ(setup_->Menu().SlotNames[0], "");
   EXPECT_NE(testing_support::ReadDebugLog().find("Bob finds no free player slot"), std::string::npos);
+}
+
+// A joined client sends what only the server may say: the game's start, a
+// pause and a level outside the level folder. The server takes none of it.
+TEST_F(LobbyTest, TextsThatOnlyTheServerSendsAreIgnoredFromAClient) {
+  Serve({});
+  const int32_t pageBefore = setup_->Menu().CurrentPage;
+  comms_testing::RawPeer eve;
+  ASSERT_TRUE(eve.Connect(port_));
+  eve.Send(comms_testing::JoinMessage(0, "Eve", "127.0.0.1", 0));
+  ASSERT_TRUE(PumpGameUntil([] { return Game->PlayerSlots[1].Taken; }));
+  // The server announced its level to Eve, and to itself.
+  const std::string fileBefore = Game->LevelFile;
+  ASSERT_NE(fileBefore.find("mplevel3.lmp"), std::string::npos);
+  const size_t logBefore = testing_support::ReadDebugLog().size();
+  const std::vector<char> start = FormatPictureMessage(7, 9, 1);
+  for (const std::string& text : {std::string(start.begin(), start.end()), std::string("5 P", 4),
+                                 std::string("2 1 ..\\..\\..\\etc\\passwd", 24)}) {
+    eve.Send(comms_testing::TextMessageBytes(text));
+  }
+  const auto ignoredAll = [logBefore] {
+    return comms_testing::CountOf(testing_support::ReadDebugLog().substr(logBefore), "from a client is ignored") == 3;
+  };
+  EXPECT_TRUE(PumpGameUntil(ignoredAll, 3000ms)) << testing_support::ReadDebugLog().substr(logBefore);
+  EXPECT_EQ(std::find(calls_.begin(), calls_.end(), "action 5"), calls_.end());
+  EXPECT_EQ(setup_->Menu().CurrentPage, pageBefore);
+  EXPECT_EQ(setup_->Menu().GameType, 2);
+  EXPECT_EQ(std::string(Game->LevelFile), fileBefore);
+  EXPECT_STREQ(Game->AnnouncedLevel, "mplevel3.lmp");
+  EXPECT_FALSE(eve.ClosedWithin(100ms));
 }
 
 TEST_F(LobbyTest, FifthPlayerIsTurnedAway) {

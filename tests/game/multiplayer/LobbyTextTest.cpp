@@ -85,7 +85,13 @@ TEST_F(LobbyTextTest, MessagesOutsideTheirBoundsAreRefusedAndLogged) {
       {"chunk past the data", Picture(7, 2, 2, std::vector<uint8_t>(1024, 1)), "past the pixel data"},
       {"p '9'", Picture(6, 8, 9, {}), "no picture slot 0..7"},
       {"step '7'", Picture(6, 7, 1, {}), "step is not 0, 1, 2, 8 or 9"},
+      {"level outside the folder", Text("2 1 ..\\..\\..\\etc\\passwd"), "not a bare level name"},
+      {"level in a subfolder", Text("2 1 sub/mplevel3.lmp"), "not a bare level name"},
+      {"level on a drive", Text("2 1 C:mplevel3.lmp"), "not a bare level name"},
+      {"level name of 65", Text("2 1 " + std::string(65, 'm')), "not a bare level name"},
   };
+  const std::string fileBefore = Game->LevelFile;
+  const int32_t gameTypeBefore = setup_->Menu().GameType;
   const uint8_t settingsBefore = setup_->Menu().GameTypeSettings[0];
   for (const Refused& one : cases) {
     SCOPED_TRACE(one.what);
@@ -103,6 +109,8 @@ TEST_F(LobbyTextTest, MessagesOutsideTheirBoundsAreRefusedAndLogged) {
   EXPECT_EQ(PictureExchange().Picture(4), nullptr);
   EXPECT_TRUE(PictureExchange().IsComplete(2));
   EXPECT_FALSE(setup_->Menu().Kicked);
+  EXPECT_EQ(std::string(Game->LevelFile), fileBefore);
+  EXPECT_EQ(setup_->Menu().GameType, gameTypeBefore);
 }
 
 TEST_F(LobbyTextTest, KickNamingAnotherPlayerChangesNothing) {

@@ -11,6 +11,7 @@
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
+#include "game/YGPictureExchange.h"
 #include "game/interface/YGPubMarkers.h"
 #include "network/ServerData.h"
 
@@ -45,6 +46,7 @@ class PictureTest : public MultiplayerTest {
         return;
       }
       started_ = true;
+      levelAtStart_ = Game->LevelName;
       for (int32_t player = 0; player < YGPubMarkers::kPlayerSlots; ++player) {
         if (PubMarkers()->Emblem(player) != nullptr) {
           shownAtStart_ += (shownAtStart_.empty() ? "" : " ") + std::to_string(player) +
@@ -75,6 +77,23 @@ class PictureTest : public MultiplayerTest {
   uint32_t side_ = 98;
   bool started_ = false;
   std::string shownAtStart_;
+  std::string levelAtStart_;
+};
+
+// A raw client that joins as the given player and speaks the exchange by
+// hand.
+struct RawPlayer {
+  comms_testing::RawPeer peer;
+  bool Join(const char* name) {
+    if (!peer.Connect(CommsServer()->port)) {
+      return false;
+    }
+    peer.Send(comms_testing::JoinMessage(0, name, "127.0.0.1", 0));
+    return true;
+  }
+  void Send(const std::vector<char>& text) {
+    peer.Send(comms_testing::TextMessageBytes(std::string(text.begin(), text.end())));
+  }
 };
 
 TEST_F(PictureTest, LaunchWithOnePlayerStartsTheGameWithoutAnExchange) {
@@ -134,6 +153,64 @@ TEST_F(PictureTest, ServerGameWhoseLevelCannotLoadReturnsToTheMenusAndStopsTheSe
   // player on to the identity page.
   EXPECT_EQ(setup_->Menu().CurrentPage, 11);
 }
+
+TEST_F(PictureTest, TheLevelLaunchedIsStillTheLevelNameWhenTheGameStarts) {
+  StartServer(98, {"Ann"});
+  Join("Ann", "2");
+  // As the lobby's launch gives it: the game start announces it to all.
+  std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", "mplevel3.lmp");
+  Game->LaunchMultiPlayerGame();
+  ASSERT_TRUE(PumpGameUntil([this] { return started_; }, 20000ms));
+  EXPECT_EQ(levelAtStart_, "mplevel3.lmp");
+}
+
+TEST_F(PictureTest, APlayerJoiningDuringTheExchangeIsTurnedAwayAndTheLaunchGoesOn) {
+  StartServer(98, {"Ann"});
+  Join("Ann", "2");
+  Game->LaunchMultiPlayerGame();
+  // The server thread greets without the game thread; the join is read
+  // with the exchange's first replies.
+  RawPlayer late;
+  ASSERT_TRUE(late.Join("Late"));
+  ASSERT_TRUE(PumpGameUntil([this] { return started_; }, 12000ms));
+  EXPECT_EQ(shownAtStart_, "1 2");
+  EXPECT_TRUE(late.peer.ClosedWithin(1s));
+  EXPECT_FALSE(Game->PlayerSlots[2].Taken);
+}
+
+struct Dropout {
+  const char* name;
+  bool leaves;  // else it sends a header of another size, which is refused
+};
+
+void PrintTo(const Dropout& dropout, std::ostream* out) { *out << dropout.name; }
+
+class PictureDropoutTest : public PictureTest, public ::testing::WithParamInterface<Dropout> {};
+
+// Ann and a raw client start the exchange; the raw client leaves, or its
+// header is refused, once Ann's header is in. The launch goes on without it.
+TEST_P(PictureDropoutTest, APlayerWhoLeavesOrWhoseHeaderIsRefusedIsTakenOutOfTheExchange) {
+  StartServer(98, {"Ann"});
+  Join("Ann", "2");
+  RawPlayer raw;
+  ASSERT_TRUE(raw.Join("Raw"));
+  ASSERT_TRUE(PumpGameUntil([] { return Game->PlayerSlots[2].Taken; }));
+  Game->LaunchMultiPlayerGame();
+  ASSERT_TRUE(PumpGameUntil([] { return PictureExchange().Picture(2) != nullptr; }));
+  if (GetParam().leaves) {
+    raw.peer.Close();
+  } else {
+    const auto header = EncodeImageHeader(*YGPictureExchange::MakeLocalPicture(64, 64));
+    raw.Send(FormatPictureMessage(6, 1, 4, header.data(), static_cast<uint32_t>(header.size())));
+  }
+  EXPECT_TRUE(PumpGameUntil([this] { return started_; }, 12000ms));
+  EXPECT_EQ(shownAtStart_, "1 2");
+  EXPECT_TRUE(ClientLogs("Ann", "pictures 1 2\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, PictureDropoutTest,
+                         ::testing::Values(Dropout{"Leaves", true}, Dropout{"RefusedHeader", false}),
+                         [](const ::testing::TestParamInfo<Dropout>& info) { return std::string(info.param.name); });
 
 TEST_F(PictureTest, BotLogoOfLevelTwoIsPictureTwo) {
   StartServer(98);
