@@ -5,11 +5,12 @@ RELEASE_DIR ?= build-release
 BENCH_DIR   ?= build-bench
 FUZZ_DIR    ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_CHECK_SECONDS ?= 5
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
                clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core xvfb xauth xdotool
 
-.PHONY: all deps configure build test test-shuffled release data run bench fuzz clean
+.PHONY: all deps configure build test test-shuffled release data run bench fuzz fuzz-check clean
 
 all: build
 
@@ -73,12 +74,26 @@ bench: deps
 
 # Builds the libFuzzer targets with clang in a build folder of their own (the
 # normal build stays g++; its tests replay the seed corpora) and runs each
-# target for FUZZ_SECONDS seconds.
+# target for FUZZ_SECONDS seconds; a table gives each target's executions per
+# second, coverage and findings.
+FUZZ_CONFIGURE := cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DLUMO_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g"
+
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DLUMO_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g"
+	$(FUZZ_CONFIGURE)
 	cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
 	fuzz/RunFuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The clang build in short, so that it cannot break unseen: configures the
+# fuzz build, builds one cheap target (the configuration reader, which needs
+# only the run-time libraries), checks that the AVX2 kernels came out as AVX2
+# code and runs the target from its seeds for FUZZ_CHECK_SECONDS seconds.
+# Fails on a build error or a finding.
+fuzz-check: deps
+	$(FUZZ_CONFIGURE)
+	cmake --build $(FUZZ_DIR) --target ConfigFuzzer -j $(JOBS)
+	tools/CheckAvx2Kernels.sh $(FUZZ_DIR)
+	fuzz/RunFuzzers.sh $(FUZZ_DIR) $(FUZZ_CHECK_SECONDS) Config
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(BENCH_DIR) $(FUZZ_DIR)
