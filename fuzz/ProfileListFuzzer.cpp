@@ -37,8 +37,10 @@ bool Usable(const YGProfileData& profile) {
          profile.Addresses.size() == static_cast<size_t>(profile.AddressCount) * 4;
 }
 
+// An absent text and an empty one are the same to the menus: a stored text
+// that starts with NUL loads as empty and saves back as absent.
 bool SameText(const char* first, const char* second) {
-  return (first == nullptr || second == nullptr) ? first == second : std::strcmp(first, second) == 0;
+  return std::strcmp(first != nullptr ? first : "", second != nullptr ? second : "") == 0;
 }
 
 bool Same(const YGProfileData& first, const YGProfileData& second) {
