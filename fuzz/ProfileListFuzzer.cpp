@@ -43,8 +43,15 @@ bool SameText(const char* first, const char* second) {
   return std::strcmp(first != nullptr ? first : "", second != nullptr ? second : "") == 0;
 }
 
+// A name loads back the same, except that an empty one saves as absent and
+// the next load names it as a missing name.
+bool SameName(const char* first, const char* second) {
+  const bool empty = first == nullptr || first[0] == '\0';
+  return SameText(first, second) || (empty && second != nullptr && std::strcmp(second, "ERROR") == 0);
+}
+
 bool Same(const YGProfileData& first, const YGProfileData& second) {
-  return SameText(first.PlayerName, second.PlayerName) && SameText(first.TeamName, second.TeamName) &&
+  return SameName(first.PlayerName, second.PlayerName) && SameName(first.TeamName, second.TeamName) &&
          SameText(first.LevelName, second.LevelName) && first.PlayerIcon == second.PlayerIcon &&
          first.TeamIcon == second.TeamIcon && first.Level == second.Level && first.MainColor == second.MainColor &&
          first.MenuColor == second.MenuColor && first.MaximumSeason == second.MaximumSeason &&
