@@ -3,6 +3,8 @@
 # the run-time library with such kernels must use the 256-bit registers. A
 # compiler that ignores how the code marks them for AVX2 builds them as
 # plain x86-64 code, and the processor check then runs slow kernels as fast.
+# The build must be optimised (-O2 or more): the blit rows' kernels are plain
+# loops that only the compiler's vectoriser turns into AVX2 code.
 # Usage: tools/CheckAvx2Kernels.sh <build folder>
 
 set -u
