@@ -5,6 +5,7 @@ RELEASE_DIR ?= build-release
 BENCH_DIR   ?= build-bench
 FUZZ_DIR    ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_CHECK_SECONDS ?= 5
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
                clang libclang-rt-14-dev lld ninja-build libfreetype-dev fonts-dejavu-core xvfb xauth xdotool
@@ -13,7 +14,7 @@ PACKAGES    := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libsdl2
 # earlier keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps configure build test test-alone soak release data run bench fuzz clean
+.PHONY: all deps configure build test test-alone soak release data run bench fuzz fuzz-check clean
 
 all: build
 
@@ -49,8 +50,9 @@ TEST_ENV      := YOB_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Every test once: ctest runs each GoogleTest program shuffled, split into
 # shards side by side (long tests in entries of their own, started first), so
 # a test that depends on what ran before it fails. Ends with "N passed, N
-# failed" (tests/RunTests.sh).
+# failed" (tests/RunTests.sh). The clang fuzz build's short check runs first.
 test: build
+	$(MAKE) --no-print-directory fuzz-check
 	$(SANITIZER_ENV) tests/RunTests.sh $(BUILD_DIR) -j $(JOBS)
 
 # Every test of the GoogleTest programs in a process of its own, for when a
@@ -85,12 +87,26 @@ bench: deps
 
 # Builds the libFuzzer targets with clang in a build folder of their own (the
 # normal build stays g++; its tests replay the seed corpora) and runs each
-# target for FUZZ_SECONDS seconds.
+# target for FUZZ_SECONDS seconds; a table gives each target's executions per
+# second, coverage and findings.
+FUZZ_CONFIGURE := cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=Debug -DLUMO_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g1"
+
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DLUMO_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g"
+	$(FUZZ_CONFIGURE)
 	cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
 	fuzz/RunFuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The clang build in short, so that it cannot break unseen: configures the
+# fuzz build, builds one cheap target (the configuration reader, which needs
+# only the run-time libraries), checks that the AVX2 kernels came out as AVX2
+# code and runs the target from its seeds for FUZZ_CHECK_SECONDS seconds.
+# Fails on a build error or a finding.
+fuzz-check: deps
+	$(FUZZ_CONFIGURE)
+	cmake --build $(FUZZ_DIR) --target ConfigFuzzer -j $(JOBS)
+	tools/CheckAvx2Kernels.sh $(FUZZ_DIR)
+	fuzz/RunFuzzers.sh $(FUZZ_DIR) $(FUZZ_CHECK_SECONDS) Config
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -6,6 +6,7 @@
 // An input that is no archive is read whole as a "map" member and as a
 // level text instead. A map is never larger than the bytes that held it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,14 +33,19 @@ YGLevel& Loader() {
 
 void CheckMap(const YGLevel& loader, size_t bytes) {
   const int64_t cells = int64_t{loader.GetMapWidth()} * loader.GetMapHeight();
-  FuzzRequire(cells * 2 + 6 <= static_cast<int64_t>(bytes), "a map holds no more cells than its bytes");
+  // The header is 6 bytes and each cell 2; a map that failed to read has
+  // no cells, whatever the bytes.
+  FuzzRequire(cells == 0 || cells * 2 + 6 <= static_cast<int64_t>(bytes), "a map holds no more cells than its bytes");
   FuzzRequire(cells == 0 || loader.Map != nullptr, "a map with cells has its array");
   FuzzRequire(loader.PlayerCount >= 0 && loader.PlayerCount <= YGLevel::kMaxPlayers, "at most eight players");
 }
 
 void ReadWhole(YGLevel& loader, const uint8_t* data, size_t size) {
   LumoMemoryStream stream;
-  FuzzRequire(stream.OpenNew(static_cast<uint32_t>(size) + 1, 1, 0), "a memory stream opens");
+  // The stream holds the input and nothing more (an empty input gets one
+  // zero byte, as a memory stream is never empty), so a map read from it
+  // has no cell from past the input's end.
+  FuzzRequire(stream.OpenNew(std::max<uint32_t>(static_cast<uint32_t>(size), 1), 1, 0), "a memory stream opens");
   if (size > 0) {
     FuzzRequire(stream.WriteBlock(data, static_cast<uint32_t>(size)), "the input is written");
   }

@@ -434,7 +434,8 @@ void RunPlayer(CPlayer* loaded, const uint8_t* script, size_t scriptSize) {
   ObjectOwner owner(loaded);
   CPlayer& player = *loaded;
   const int32_t id = player.ID;
-  const int32_t other = id + 1;
+  // Another side's number: any loaded id has one, the largest included.
+  const int32_t other = id ^ 1;
 
   // The things a saved game brings back: leaders with groups (stale and
   // foreign members among them), units of the counted kinds, the police's

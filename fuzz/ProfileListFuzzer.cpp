@@ -37,12 +37,21 @@ bool Usable(const YGProfileData& profile) {
          profile.Addresses.size() == static_cast<size_t>(profile.AddressCount) * 4;
 }
 
+// An absent text and an empty one are the same to the menus: a stored text
+// that starts with NUL loads as empty and saves back as absent.
 bool SameText(const char* first, const char* second) {
-  return (first == nullptr || second == nullptr) ? first == second : std::strcmp(first, second) == 0;
+  return std::strcmp(first != nullptr ? first : "", second != nullptr ? second : "") == 0;
+}
+
+// A name loads back the same, except that an empty one saves as absent and
+// the next load names it as a missing name.
+bool SameName(const char* first, const char* second) {
+  const bool empty = first == nullptr || first[0] == '\0';
+  return SameText(first, second) || (empty && second != nullptr && std::strcmp(second, "ERROR") == 0);
 }
 
 bool Same(const YGProfileData& first, const YGProfileData& second) {
-  return SameText(first.PlayerName, second.PlayerName) && SameText(first.TeamName, second.TeamName) &&
+  return SameName(first.PlayerName, second.PlayerName) && SameName(first.TeamName, second.TeamName) &&
          SameText(first.LevelName, second.LevelName) && first.PlayerIcon == second.PlayerIcon &&
          first.TeamIcon == second.TeamIcon && first.Level == second.Level && first.MainColor == second.MainColor &&
          first.MenuColor == second.MenuColor && first.MaximumSeason == second.MaximumSeason &&

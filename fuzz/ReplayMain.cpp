@@ -46,6 +46,12 @@ bool AddInputs(const std::filesystem::path& path, std::vector<std::filesystem::p
   return false;
 }
 
+// An empty input still comes with a valid pointer, as under libFuzzer.
+void RunInput(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kNoBytes = 0;
+  LLVMFuzzerTestOneInput(bytes.empty() ? &kNoBytes : bytes.data(), bytes.size());
+}
+
 bool Replay(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -62,9 +68,7 @@ bool Replay(const std::filesystem::path& path) {
   }
   std::printf("Running %s (%zu bytes)\n", path.c_str(), bytes.size());
   std::fflush(stdout);
-  // An empty input still comes with a valid pointer, as under libFuzzer.
-  static const uint8_t kNoBytes = 0;
-  LLVMFuzzerTestOneInput(bytes.empty() ? &kNoBytes : bytes.data(), bytes.size());
+  RunInput(bytes);
   return true;
 }
 
@@ -83,6 +87,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Usage: %s <input file or folder>...\n", argv[0]);
     return 2;
   }
+  // libFuzzer runs the empty input before any other, so a target that
+  // fails on it never fuzzes; every replay runs it first as well.
+  std::printf("Running the empty input\n");
+  std::fflush(stdout);
+  RunInput({});
   for (const std::filesystem::path& input : inputs) {
     if (!Replay(input)) {
       return 1;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/Avx2Region.h"
 #include "runtime/KernelChoice.h"
 
 // The kernels for any processor.
@@ -14,15 +15,14 @@ namespace portable_kernels {
 
 // The same kernels once more, built for AVX2 and run only where the
 // processor has it.
-#if defined(__x86_64__) && defined(__GNUC__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#if defined(LUMO_HAS_AVX2_REGION)
+LUMO_AVX2_BEGIN
 #define LUMO_KERNEL_VECTOR_BYTES 32
 namespace avx2_kernels {
 #include "runtime/BlendKernels.inl"
 }  // namespace avx2_kernels
 #undef LUMO_KERNEL_VECTOR_BYTES
-#pragma GCC pop_options
+LUMO_AVX2_END
 #define LUMO_HAS_AVX2_KERNELS 1
 #endif
 

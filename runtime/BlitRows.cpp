@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/Avx2Region.h"
 #include "runtime/KernelChoice.h"
 
 namespace {
@@ -121,13 +122,12 @@ namespace portable_kernels {
 #include "runtime/BlitKernels.inl"
 }  // namespace portable_kernels
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#if defined(LUMO_HAS_AVX2_REGION)
+LUMO_AVX2_BEGIN
 namespace avx2_kernels {
 #include "runtime/BlitKernels.inl"
 }  // namespace avx2_kernels
-#pragma GCC pop_options
+LUMO_AVX2_END
 #define LUMO_CHOOSE_KERNEL(kernel, ...)                                      \
   (ActiveKernelSet() == tKernelSet::Avx2 ? avx2_kernels::kernel(__VA_ARGS__) \
                                          : portable_kernels::kernel(__VA_ARGS__))

@@ -4,9 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/Avx2Region.h"
 #include "runtime/KernelChoice.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(LUMO_HAS_AVX2_REGION)
 #include <immintrin.h>
 #endif
 
@@ -111,16 +112,15 @@ inline void Move32(uint8_t* to, const uint8_t* from) { __builtin_memcpy(to, from
 LUMO_RUN_KERNELS
 }  // namespace portable_runs
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#if defined(LUMO_HAS_AVX2_REGION)
+LUMO_AVX2_BEGIN
 namespace avx2_runs {
 inline void Move32(uint8_t* to, const uint8_t* from) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
 }
 LUMO_RUN_KERNELS
 }  // namespace avx2_runs
-#pragma GCC pop_options
+LUMO_AVX2_END
 #endif
 
 }  // namespace
@@ -165,7 +165,7 @@ void KeyedRuns::Copy(const tPixelBlock& destination, const tConstPixelBlock& gra
       destination.Width,  destination.Height, bytesPerPixel,  runs.data(),   rowFirst.data()};
   const bool whole = left == 0 && top == 0 && destination.Width == graphic.Width &&
                      destination.Height == graphic.Height && Height() == graphic.Height;
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(LUMO_HAS_AVX2_REGION)
   if (ActiveKernelSet() == tKernelSet::Avx2) {
     whole ? avx2_runs::CopyWholeRows(copy) : avx2_runs::CopyRows(copy);
     return;
