@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "framework/LumoEngine.h"
 #include "game/YGEngine.h"
 #include "game/YGGame.h"
@@ -56,8 +57,7 @@ void WriteSave(const std::filesystem::path& folder, int32_t number) {
 }
 
 bool StartMenus(const std::string& folderName, int32_t saves) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / folderName;
-  std::filesystem::remove_all(folder);
+  const std::filesystem::path folder = MakeBenchFolder(folderName);
   std::filesystem::create_directories(folder / "save");
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
