@@ -1,4 +1,5 @@
 #include "bench/BenchEngine.h"
+#include "bench/BenchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,7 @@
 
 LumoEngine* StartBenchEngine(const tStartRecord& record, const char* folderName,
                              const std::string& moreDisplayLines) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / folderName;
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = MakeBenchFolder(folderName);
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
   std::ofstream(record.configurationName) << "[DirectDraw]\nScreenWidth=800\nScreenHeight=600\nBitsPerPixel=16\n"

@@ -152,7 +152,8 @@ void SdlBlend(benchmark::State& state) {
 }
 
 void PrintRatios() {
-  std::printf("\nAlpha blends, ours against SDL's alpha blit (CPU time):\n");
+  std::printf("\nAlpha blends, ours against SDL's alpha blit (CPU time; medians of %d interleaved rounds):\n",
+              bench_rates::Rounds());
   for (const char* kind : {"plain", "keyed"}) {
     for (int32_t depth : {16, 32}) {
       for (int32_t size : {64, 0}) {
@@ -160,17 +161,15 @@ void PrintRatios() {
           const std::string label = std::string(kind) + " " + std::to_string(depth) + "-bit " +
                                     (size == 0 ? "800 x 600" : "64 x 64") + " alpha " +
                                     std::to_string(alpha);
-          const double ours =
-              bench_rates::Rate(Label((std::string("ours ") + kind).c_str(), depth, size, alpha)) /
-              1e6;
-          const double sdl =
-              bench_rates::Rate(Label((std::string("SDL ") + kind).c_str(), depth, size, alpha)) /
-              1e6;
+          const std::string oursName = Label((std::string("ours ") + kind).c_str(), depth, size, alpha);
+          const std::string sdlName = Label((std::string("SDL ") + kind).c_str(), depth, size, alpha);
+          const double ours = bench_rates::Rate(oursName) / 1e6;
+          const double sdl = bench_rates::Rate(sdlName) / 1e6;
           if (ours <= 0 || sdl <= 0) {
             continue;
           }
           std::printf("  %-36s ours %8.1f Mpx/s   SDL %8.1f Mpx/s   ours/SDL %.2f\n", label.c_str(),
-                      ours, sdl, ours / sdl);
+                      ours, sdl, bench_rates::Ratio(oursName, sdlName));
         }
       }
     }
@@ -181,12 +180,29 @@ void PrintRatios() {
 
 // Arguments: 64 for a 64 x 64 sprite or 0 for the whole 800 x 600 frame; bits
 // per pixel; 1 for the keyed blend; the alpha (128 takes SDL's half-alpha path).
-BENCHMARK(OurBlend)->ArgsProduct({{64, 0}, {16, 32}, {0, 1}, {64, 128, 200}});
-BENCHMARK(SdlBlend)->ArgsProduct({{64, 0}, {16, 32}, {0, 1}, {64, 128, 200}});
+// Ours and SDL's of each case run next to each other, and the whole list runs
+// in rounds (BENCH_ROUNDS, three by default), so a burst of load on the
+// machine falls on both sides of a ratio.
+void RegisterRounds() {
+  for (int round = 1; round <= bench_rates::Rounds(); ++round) {
+    const std::string prefix = "round" + std::to_string(round) + "/";
+    for (int64_t size : {64, 0}) {
+      for (int64_t depth : {16, 32}) {
+        for (int64_t keyed : {0, 1}) {
+          for (int64_t alpha : {64, 128, 200}) {
+            benchmark::RegisterBenchmark((prefix + "OurBlend").c_str(), OurBlend)->Args({size, depth, keyed, alpha});
+            benchmark::RegisterBenchmark((prefix + "SdlBlend").c_str(), SdlBlend)->Args({size, depth, keyed, alpha});
+          }
+        }
+      }
+    }
+  }
+}
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display.
   setenv("YOB_HEADLESS", "1", 0);
+  RegisterRounds();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -158,7 +158,10 @@ void SdlKeyedBlit(benchmark::State& state) {
 }
 
 void PrintRatios() {
-  std::printf("\nKeyed blits, our blitter against the others (CPU time; higher is faster for ours):\n");
+  std::printf(
+      "\nKeyed blits, our blitter against the others (CPU time, medians of %d interleaved rounds; higher is faster "
+      "for ours):\n",
+      bench_rates::Rounds());
   for (int32_t depth : {16, 24, 32}) {
     for (int32_t size : {64, 0}) {
       const std::string label =
@@ -172,18 +175,20 @@ void PrintRatios() {
       std::printf(
           "  %-22s ours %8.1f Mpx/s   memcpy %8.1f Mpx/s   SDL %8.1f Mpx/s   ours/memcpy %.2f   "
           "ours/SDL %.2f\n",
-          label.c_str(), ours, copy, sdl, ours / copy, ours / sdl);
+          label.c_str(), ours, copy, sdl, bench_rates::Ratio(Label("ours", depth, size), Label("memcpy", depth, size)),
+          bench_rates::Ratio(Label("ours", depth, size), Label("SDL", depth, size)));
     }
   }
 }
 
 // ---- scattered and run-shaped sprites, against SDL with and without RLE ----
 
-// Pattern 0 is the scattered key pattern above. Patterns 1 and 2 are
+// Pattern 0 is the scattered key pattern above. Patterns 1 to 3 are
 // run-shaped sprites, as real sprites are, opaque inside a shape and keyed
 // around it: 1 a disc with two holes (four fifths opaque, one to three runs
 // a row), 2 a ring eight pixels wide (a third opaque, long keyed runs inside
-// and around it).
+// and around it), 3 a whole disc touching the edges, mostly opaque (79 %) in
+// one run a row, as a unit's figure is inside its outline.
 uint32_t PatternPixel(int32_t depth, int32_t pattern, int32_t x, int32_t y) {
   if (pattern == 0) {
     return SpritePixel(depth, x, y);
@@ -192,6 +197,13 @@ uint32_t PatternPixel(int32_t depth, int32_t pattern, int32_t x, int32_t y) {
   const int32_t dx = 2 * x + 1 - kSize;
   const int32_t dy = 2 * y + 1 - kSize;
   const int32_t square = dx * dx + dy * dy;
+  if (pattern == 3) {
+    if (square > 64 * 64) {
+      return KeyOf(depth);
+    }
+    const uint32_t shade = static_cast<uint32_t>((x + y) % 31);
+    return depth == 16 ? 0x0841 * shade + 0x0020 : 0x080808 * shade + 0x002000;
+  }
   bool opaque = square <= 58 * 58;
   if (pattern == 1) {
     opaque = opaque && !(y >= 20 && y < 28 && ((x >= 18 && x < 26) || (x >= 38 && x < 46)));
@@ -205,7 +217,10 @@ uint32_t PatternPixel(int32_t depth, int32_t pattern, int32_t x, int32_t y) {
   return depth == 16 ? 0x0841 * shade + 0x0020 : 0x080808 * shade + 0x002000;
 }
 
-const char* PatternName(int32_t pattern) { return pattern == 0 ? "scattered" : (pattern == 1 ? "disc" : "ring"); }
+const char* PatternName(int32_t pattern) {
+  static const char* const names[] = {"scattered", "disc", "ring", "opaque"};
+  return names[pattern];
+}
 
 std::string SpriteLabel(const char* who, int32_t pattern, int32_t depth) {
   return std::string(who) + " " + PatternName(pattern) + " " + std::to_string(depth);
@@ -279,9 +294,12 @@ void SdlSpriteBlit(benchmark::State& state) {
 }
 
 void PrintSpriteRatios() {
-  std::printf("\nKeyed 64 x 64 sprites, ours against SDL's keyed blit without and with its RLE (CPU time):\n");
+  std::printf(
+      "\nKeyed 64 x 64 sprites, ours against SDL's keyed blit without and with its RLE (CPU time, medians of %d "
+      "interleaved rounds):\n",
+      bench_rates::Rounds());
   for (int32_t depth : {16, 32}) {
-    for (int32_t pattern : {0, 1, 2}) {
+    for (int32_t pattern : {0, 1, 2, 3}) {
       const double ours = bench_rates::Rate(SpriteLabel("ours", pattern, depth)) / 1e6;
       const double sdl = bench_rates::Rate(SpriteLabel("SDL", pattern, depth)) / 1e6;
       const double rle = bench_rates::Rate(SpriteLabel("SDL RLE", pattern, depth)) / 1e6;
@@ -290,26 +308,46 @@ void PrintSpriteRatios() {
       }
       std::printf("  %2d-bit %-10s ours %8.1f Mpx/s   SDL %8.1f Mpx/s   SDL RLE %8.1f Mpx/s   ours/SDL %.2f   "
                   "ours/SDL RLE %.2f\n",
-                  depth, PatternName(pattern), ours, sdl, rle, ours / sdl, ours / rle);
+                  depth, PatternName(pattern), ours, sdl, rle,
+                  bench_rates::Ratio(SpriteLabel("ours", pattern, depth), SpriteLabel("SDL", pattern, depth)),
+                  bench_rates::Ratio(SpriteLabel("ours", pattern, depth), SpriteLabel("SDL RLE", pattern, depth)));
     }
   }
 }
 
 }  // namespace
 
-// First argument 64: a 64 x 64 sprite; 0: the whole 800 x 600 frame. Second
-// argument: bits per pixel.
-BENCHMARK(OurKeyedBlit)->ArgsProduct({{64, 0}, {16, 24, 32}});
-BENCHMARK(MemcpyRows)->ArgsProduct({{64, 0}, {16, 24, 32}});
-BENCHMARK(SdlKeyedBlit)->ArgsProduct({{64, 0}, {16, 24, 32}});
-// First argument 0: the scattered sprite, 1 and 2: the run-shaped ones;
-// second: bits per pixel; SDL's third: 1 with its RLE.
-BENCHMARK(OurSpriteBlit)->ArgsProduct({{0, 1, 2}, {16, 32}});
-BENCHMARK(SdlSpriteBlit)->ArgsProduct({{0, 1, 2}, {16, 32}, {0, 1}});
+// The cases of each comparison run next to each other, and the whole list
+// runs in rounds (BENCH_ROUNDS, three by default), so a burst of load on the
+// machine falls on every side of a ratio.
+void RegisterRounds() {
+  for (int round = 1; round <= bench_rates::Rounds(); ++round) {
+    const std::string prefix = "round" + std::to_string(round) + "/";
+    // First argument 64: a 64 x 64 sprite; 0: the whole 800 x 600 frame.
+    // Second argument: bits per pixel.
+    for (int64_t size : {64, 0}) {
+      for (int64_t depth : {16, 24, 32}) {
+        benchmark::RegisterBenchmark((prefix + "OurKeyedBlit").c_str(), OurKeyedBlit)->Args({size, depth});
+        benchmark::RegisterBenchmark((prefix + "MemcpyRows").c_str(), MemcpyRows)->Args({size, depth});
+        benchmark::RegisterBenchmark((prefix + "SdlKeyedBlit").c_str(), SdlKeyedBlit)->Args({size, depth});
+      }
+    }
+    // First argument 0: the scattered sprite, 1 to 3: the run-shaped ones;
+    // second: bits per pixel; SDL's third: 1 with its RLE.
+    for (int64_t pattern : {0, 1, 2, 3}) {
+      for (int64_t depth : {16, 32}) {
+        benchmark::RegisterBenchmark((prefix + "OurSpriteBlit").c_str(), OurSpriteBlit)->Args({pattern, depth});
+        benchmark::RegisterBenchmark((prefix + "SdlSpriteBlit").c_str(), SdlSpriteBlit)->Args({pattern, depth, 0});
+        benchmark::RegisterBenchmark((prefix + "SdlSpriteBlit").c_str(), SdlSpriteBlit)->Args({pattern, depth, 1});
+      }
+    }
+  }
+}
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display.
   setenv("YOB_HEADLESS", "1", 0);
+  RegisterRounds();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "base/LumoMemoryStream.h"
 #include "bot/YBBot.h"
 #include "bot/YBMasterMind.h"
@@ -127,8 +128,7 @@ bool WriteArchives(CompoundHandle& global) {
 }
 
 void GameFrames(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-game-frame-bench";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = MakeBenchFolder("yobbozers-game-frame-bench");
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
   std::ofstream(kStartRecord.configurationName)

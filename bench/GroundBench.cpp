@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
@@ -48,8 +49,7 @@ constexpr int32_t kDecals = 2000;
 const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Ground", "Bench.ini", DebugModeOff};
 
 bool StartRunTime() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-ground-bench";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = MakeBenchFolder("yobbozers-ground-bench");
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
   std::ofstream(kStartRecord.configurationName)

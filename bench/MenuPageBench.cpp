@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "game/YGEngine.h"
@@ -68,8 +69,7 @@ void WriteMenuMedia() {
 // Starts the program on its menus and brings them to page 5; false when
 // they do not come.
 bool StartMenus(const char* folderName) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / folderName;
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = MakeBenchFolder(folderName);
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
   std::ofstream(kStartRecord.configurationName) << "[DirectDraw]\nScreenWidth=" << kWidth

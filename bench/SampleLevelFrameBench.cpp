@@ -8,8 +8,8 @@
 // less. The level is played as its season level (never with the training
 // script, which runs on game mode 0) with a second rival gang, so three
 // computer players (both gangs and the police) play beside player 1: at the
-// level's own units and with 500 units added on its streets, 5,000 frames
-// each. The program works in a fresh folder of
+// level's own units and with 500 and 1,000 units added on its streets, 5,000
+// frames each (YOB_BENCH_FRAMES gives another count, for a profiler's run). The program works in a fresh folder of
 // its own, removed when it ends, so nothing an earlier run left (saves,
 // profiles, configuration, data) reaches a later one: the data tool writes
 // the data into it once (or YOB_SAMPLE_DATA names a folder to read), and
@@ -54,7 +54,12 @@ namespace {
 
 constexpr int32_t kSweepFrames = 24;
 constexpr int32_t kWarmFrames = 48;
-constexpr int64_t kMeasuredFrames = 5000;
+// The frames measured in each case: YOB_BENCH_FRAMES, else 5,000.
+int64_t MeasuredFrames() {
+  const char* given = std::getenv("YOB_BENCH_FRAMES");
+  const long frames = given != nullptr ? std::strtol(given, nullptr, 10) : 0;
+  return frames > 0 ? frames : 5000;
+}
 
 // Milliseconds of processor time this thread has used.
 double ThreadMilliseconds() {
@@ -265,7 +270,13 @@ void SampleLevelFrames(benchmark::State& state) {
 }  // namespace
 
 // Real time: the budget is a wall-clock one.
-BENCHMARK(SampleLevelFrames)->Arg(0)->Arg(500)->Iterations(kMeasuredFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleLevelFrames)
+    ->Arg(0)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(MeasuredFrames())
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display or a sound card.

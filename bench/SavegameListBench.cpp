@@ -1,8 +1,9 @@
 // The saved-game list's Show on the load page with 10, 100 and 1,000 saves
 // of the current profile: the save folder listed, every save's head read,
-// the list sorted and the ten rows built. The list does this on every
-// scroll step, so one Show must fit a frame: each is reported against the
-// 41.7 ms budget of a frame at 24 frames a second. The menus run at
+// the list sorted and the ten rows built; and a scroll step of the shown
+// list by one row, down and up in turn, which reads the folder again only
+// when the game changed its saves. Each is reported against the 41.7 ms
+// budget of a frame at 24 frames a second. The menus run at
 // 800 x 600 x 16 on the headless back end; the saves are written by the
 // benchmark through the run-time's archive writer.
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "framework/LumoEngine.h"
 #include "game/YGEngine.h"
 #include "game/YGGame.h"
@@ -56,8 +58,7 @@ void WriteSave(const std::filesystem::path& folder, int32_t number) {
 }
 
 bool StartMenus(const std::string& folderName, int32_t saves) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / folderName;
-  std::filesystem::remove_all(folder);
+  const std::filesystem::path folder = MakeBenchFolder(folderName);
   std::filesystem::create_directories(folder / "save");
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
@@ -74,8 +75,10 @@ bool StartMenus(const std::string& folderName, int32_t saves) {
   return MenuLevel != nullptr;
 }
 
+// Second argument 0: Show; 1: a scroll step.
 void Show(benchmark::State& state) {
   const auto saves = static_cast<int32_t>(state.range(0));
+  const bool scroll = state.range(1) != 0;
   if (!StartMenus("yobbozers-savegame-list-bench", saves)) {
     state.SkipWithError("the menus did not start");
     ShutdownRTS("", RTSSuccess);
@@ -90,9 +93,15 @@ void Show(benchmark::State& state) {
   if (list == nullptr || list->Count() != saves) {
     state.SkipWithError("the saves are not listed");
   } else {
+    int32_t step = 1;
     for (auto _ : state) {
-      list->PreventAnimation();
-      list->ForceAnimation();
+      if (scroll) {
+        list->ScrollBy(step);
+        step = -step;
+      } else {
+        list->PreventAnimation();
+        list->ForceAnimation();
+      }
     }
     state.counters["share_of_41.7ms_budget"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 0.0417, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -104,7 +113,10 @@ void Show(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Show)->Arg(10)->Arg(100)->Arg(1000)->ArgName("saves")->Unit(benchmark::kMillisecond);
+BENCHMARK(Show)
+    ->ArgsProduct({{10, 100, 1000}, {0, 1}})
+    ->ArgNames({"saves", "scroll"})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display or a sound card.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoLevel.h"
@@ -55,8 +56,7 @@ const tStartRecord kStartRecord = {nullptr, "", 1, "Yobbozers", "Yobbozers - Thi
                                    DebugModeOff};
 
 bool StartRunTime() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yobbozers-thing-layer-bench";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = MakeBenchFolder("yobbozers-thing-layer-bench");
   std::filesystem::current_path(folder);
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
   std::ofstream(kStartRecord.configurationName)

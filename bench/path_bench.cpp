@@ -1,6 +1,8 @@
 // Routes per second on a generated map of 255 sectors. The figure that counts
-// is the searched rate: every query searched, the cache emptied first. The
-// cached case only times the lookup of a route the cache holds.
+// is the searched rate: every query is new (its ends are never asked
+// before), so nothing is answered from the route cache or from the finder's
+// remembered searches. Answers that the remembered searches give, and
+// lookups in the route cache, are timed as cases of their own.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,13 +39,42 @@ std::vector<Query> Queries(int32_t count) {
   return queries;
 }
 
-void RunQueries(benchmark::State& state, const std::vector<Query>& queries, bool cold,
-                YLPathPlanNode* (YLPathFinder::*find)(int32_t, int32_t, int32_t, int32_t)) {
+// An endless stream of queries whose ends are drawn afresh for each: in
+// 192^4 possible ends a repeat is too rare to count.
+class FreshQueries {
+ public:
+  Query Next() {
+    return {Draw(), Draw(), Draw(), Draw()};
+  }
+
+ private:
+  int32_t Draw() { return static_cast<int32_t>(random() % (kBlocks * kCellSize)); }
+  std::mt19937 random{7};
+};
+
+using FindFunction = YLPathPlanNode* (YLPathFinder::*)(int32_t, int32_t, int32_t, int32_t);
+
+// Every query new: each one is a search.
+void RunFreshQueries(benchmark::State& state, FindFunction find) {
+  YLPathFinder finder;
+  finder.Attach(Map().knowledge.get());
+  FreshQueries queries;
+  for (auto _ : state) {
+    const Query query = queries.Next();
+    benchmark::DoNotOptimize((finder.*find)(query.x1, query.y1, query.x2, query.y2));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The same queries over and over; resetCache empties the route cache before
+// each, so the answer comes from the remembered searches instead.
+void RunRepeatedQueries(benchmark::State& state, const std::vector<Query>& queries, bool resetCache,
+                        FindFunction find) {
   YLPathFinder finder;
   finder.Attach(Map().knowledge.get());
   size_t next = 0;
   for (auto _ : state) {
-    if (cold) {
+    if (resetCache) {
       finder.Reset();
     }
     const Query& query = queries[next];
@@ -54,29 +85,34 @@ void RunQueries(benchmark::State& state, const std::vector<Query>& queries, bool
 }
 
 void BM_FindPathCold(benchmark::State& state) {
-  RunQueries(state, Queries(1000), true, &YLPathFinder::FindPath);
+  RunFreshQueries(state, &YLPathFinder::FindPath);
+}
+
+// A thousand queries asked again and again with the route cache emptied
+// before each: after the first round every answer is a remembered search.
+void BM_RememberedSearch(benchmark::State& state) {
+  RunRepeatedQueries(state, Queries(1000), true, &YLPathFinder::FindPath);
 }
 
 // Ten queries cycling through the ten cache slots: after the first round
 // every query is answered from the cache, so this times a lookup, not a
 // search.
 void BM_CachedRouteLookup(benchmark::State& state) {
-  RunQueries(state, Queries(10), false, &YLPathFinder::FindPath);
+  RunRepeatedQueries(state, Queries(10), false, &YLPathFinder::FindPath);
 }
 
 void BM_FindVehiclePath(benchmark::State& state) {
-  RunQueries(state, Queries(1000), false, &YLPathFinder::FindVehiclePath);
+  RunFreshQueries(state, &YLPathFinder::FindVehiclePath);
 }
 
+// The limited search is never remembered; fresh queries all the same.
 void BM_FindPathLimitedCold(benchmark::State& state) {
   YLPathFinder finder;
   finder.Attach(Map().knowledge.get());
-  const std::vector<Query> queries = Queries(1000);
-  size_t next = 0;
+  FreshQueries queries;
   for (auto _ : state) {
     finder.Reset();
-    const Query& query = queries[next];
-    next = (next + 1) % queries.size();
+    const Query query = queries.Next();
     benchmark::DoNotOptimize(
         finder.FindPathLimited(query.x1, query.y1, query.x2, query.y2, 40, true));
   }
@@ -84,6 +120,7 @@ void BM_FindPathLimitedCold(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FindPathCold);
+BENCHMARK(BM_RememberedSearch);
 BENCHMARK(BM_CachedRouteLookup);
 BENCHMARK(BM_FindVehiclePath);
 BENCHMARK(BM_FindPathLimitedCold);

@@ -23,7 +23,18 @@ void YGCachedSequence::Bind(LumoSequenceList* list, YGResourceMove* move, int32_
   Count = 0;
 }
 
+YGCachedSequence::~YGCachedSequence() {
+  // A node deleted without being freed must not stay in its controller's
+  // index.
+  if (YGDynamicResourceController* controller = Controller()) {
+    controller->Unindex(this);
+  }
+}
+
 void YGCachedSequence::DoFree() {
+  if (YGDynamicResourceController* controller = Controller()) {
+    controller->Unindex(this);
+  }
   LumoSequenceList* list = Sequence();
   YGResourceMove* move = Move;
   // The entry is reset only while it still holds this node's list: a row
@@ -45,6 +56,9 @@ void YGCachedSequence::DoFree() {
 void YGCachedSequence::OnAbortReferenceTo(LumoObject* other) {
   LumoNode::OnAbortReferenceTo(other);
   if (other != nullptr && reinterpret_cast<uintptr_t>(other) == Data) {
+    if (YGDynamicResourceController* controller = Controller()) {
+      controller->Unindex(this);
+    }
     Data = 0;
   }
   if (other != nullptr && other == Move) {

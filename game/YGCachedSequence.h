@@ -15,6 +15,8 @@ class YGCachedSequence : public LumoNode {
  public:
   static constexpr int32_t kUnused = -1234;
 
+  ~YGCachedSequence() override;
+
   const char* GetClassName() const override;
   // Resets the variant's entry in its move, which deletes the list.
   void DoFree() override;

@@ -39,7 +39,17 @@ void YGDynamicResourceController::OnClear() {
   GraphicBytes = 0;
 }
 
+void YGDynamicResourceController::DoAttach(LumoNode* item) {
+  LumoList::DoAttach(item);
+  if (auto* cached = dynamic_cast<YGCachedSequence*>(item)) {
+    Index(cached);
+  }
+}
+
 void YGDynamicResourceController::DoDetach(LumoNode* item) {
+  if (auto* cached = dynamic_cast<YGCachedSequence*>(item)) {
+    Unindex(cached);
+  }
   if (item != nullptr && item == FirstUnused) {
     FirstUnused = dynamic_cast<YGCachedSequence*>(item->next);
   }
@@ -71,6 +81,7 @@ YGCachedSequence* YGDynamicResourceController::CreateCachedSequence(LumoSequence
   auto* node = new YGCachedSequence;
   Append(node);
   node->Bind(list, move, sequence, colour);
+  Index(node);
   SequenceBytes += ::SequenceBytes(list);
   return node;
 }
@@ -79,7 +90,34 @@ YGCachedSequence* YGDynamicResourceController::FindCachedSequence(const LumoSequ
   if (list == nullptr) {
     return nullptr;
   }
-  return dynamic_cast<YGCachedSequence*>(FindByData(reinterpret_cast<uintptr_t>(list)));
+  const uintptr_t key = reinterpret_cast<uintptr_t>(list);
+  const auto found = nodesByList.find(key);
+  if (found == nodesByList.end() || found->second->Data != key || found->second->parent != this) {
+    return nullptr;
+  }
+  return found->second;
+}
+
+void YGDynamicResourceController::Index(YGCachedSequence* node) {
+  if (node == nullptr || node->Data == 0 || node->parent != this) {
+    return;
+  }
+  // A list is bound to one node at a time; a stale entry (its node's list
+  // gone, the address used again) gives way.
+  YGCachedSequence*& entry = nodesByList[node->Data];
+  if (entry == nullptr || entry->Data != node->Data || entry->parent != this) {
+    entry = node;
+  }
+}
+
+void YGDynamicResourceController::Unindex(YGCachedSequence* node) {
+  if (node == nullptr || node->Data == 0) {
+    return;
+  }
+  const auto found = nodesByList.find(node->Data);
+  if (found != nodesByList.end() && found->second == node) {
+    nodesByList.erase(found);
+  }
 }
 
 void YGDynamicResourceController::Trim() {}

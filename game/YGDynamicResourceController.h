@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "base/LumoList.h"
 
@@ -26,7 +27,9 @@ class YGDynamicResourceController : public LumoList {
   void DoFree() override;
   // Both byte counts become 0.
   void OnClear() override;
-  // Forgets the first unused node when it leaves the list.
+  // A cached sequence that joins the list is indexed by its list.
+  void DoAttach(LumoNode* item) override;
+  // Forgets the first unused node when it leaves the list, and its index.
   void DoDetach(LumoNode* item) override;
 
   // The program-wide controller, or null.
@@ -40,8 +43,15 @@ class YGDynamicResourceController : public LumoList {
   // Appends a node for the list made for (move, sequence, colour), count 0.
   YGCachedSequence* CreateCachedSequence(LumoSequenceList* list, YGResourceMove* move, int32_t sequence,
                                          int32_t colour);
-  // The node of a list, null when the list was not made here.
+  // The node of a list, null when the list was not made here. Every
+  // animation change of a coloured unit asks this, so it is a look-up in an
+  // index by list, not a walk of the nodes.
   YGCachedSequence* FindCachedSequence(const LumoSequenceList* list);
+  // Puts a node under its list (its Data) in the index, unless its list is
+  // there already; takes it out again. A node calls Unindex before its Data
+  // changes.
+  void Index(YGCachedSequence* node);
+  void Unindex(YGCachedSequence* node);
   // Runs after a node lost its last reference; unused nodes are all kept
   // (a variant is cheap to keep and costly to make in the middle of a frame).
   void Trim();
@@ -52,4 +62,10 @@ class YGDynamicResourceController : public LumoList {
   int64_t SequenceBytes = 0;  // sum of frames x 56 + 64
   int64_t GraphicBytes = 0;   // sum of width x height x 2
   YGCachedSequence* FirstUnused = nullptr;
+
+ private:
+  // The nodes by their lists' addresses. Only looked up, never walked, so
+  // its order never shows; an entry whose node's Data no longer matches
+  // counts as absent.
+  std::unordered_map<uintptr_t, YGCachedSequence*> nodesByList;
 };

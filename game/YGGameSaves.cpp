@@ -21,6 +21,7 @@
 #include "game/YGViewPort.h"
 #include "game/YGYobbozerzLevel.h"
 #include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGSavegameData.h"
 #include "logic/core/LogicLifecycle.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
@@ -189,6 +190,7 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
       RemoveFile(temporary);
       return false;
     }
+    NoteSavesChanged();
     return true;
   } catch (const YGSavegameException&) {
     discard();

@@ -58,16 +58,21 @@ bool IsKeyed(const tBlitKey& key, uint32_t pixel) {
       to[0] = from[0];                                                                           \
     }                                                                                            \
   }                                                                                              \
-  /* The whole graphic: no run is cut, so each is copied as the table holds it. */             \
+  /* The whole graphic: no run is cut, so each is copied as the table holds it, */            \
+  /* in bytes. The fields are read once: the stores could alias the record. */                 \
   void CopyWholeRows(const RowCopy& copy) {                                                      \
-    const KeyedRuns::Run* run = copy.runs;                                                       \
-    for (int32_t row = 0; row < copy.height; ++row) {                                            \
-      const uint8_t* from = copy.from + static_cast<std::ptrdiff_t>(row) * copy.fromPitch;       \
-      uint8_t* to = copy.to + static_cast<std::ptrdiff_t>(row) * copy.toPitch;                   \
-      const KeyedRuns::Run* const end = copy.runs + copy.rowFirst[row + 1];                      \
+    const KeyedRuns::Run* run = copy.byteRuns;                                                   \
+    const uint32_t* const rowFirst = copy.rowFirst;                                              \
+    const uint8_t* from = copy.from;                                                             \
+    uint8_t* to = copy.to;                                                                       \
+    const std::ptrdiff_t fromPitch = copy.fromPitch;                                             \
+    const std::ptrdiff_t toPitch = copy.toPitch;                                                 \
+    const int32_t height = copy.height;                                                          \
+    for (int32_t row = 0; row < height; ++row, from += fromPitch, to += toPitch) {               \
+      const KeyedRuns::Run* const end = copy.byteRuns + rowFirst[row + 1];                       \
       for (; run != end; ++run) {                                                                \
-        const size_t offset = static_cast<size_t>(run->left) * copy.bytes;                       \
-        CopyRun(to + offset, from + offset, static_cast<size_t>(run->length) * copy.bytes);      \
+        const auto offset = static_cast<uint32_t>(run->left);                                    \
+        CopyRun(to + offset, from + offset, static_cast<uint32_t>(run->length));                 \
       }                                                                                          \
     }                                                                                            \
   }                                                                                              \
@@ -104,6 +109,7 @@ struct RowCopy {
   int32_t height;
   size_t bytes;
   const KeyedRuns::Run* runs;
+  const KeyedRuns::Run* byteRuns;
   const uint32_t* rowFirst;
 };
 
@@ -148,7 +154,14 @@ KeyedRuns::KeyedRuns(const tConstPixelBlock& graphic, uint32_t bytes, const tBli
   }
   rowFirst.push_back(static_cast<uint32_t>(runs.size()));
   const int64_t pixels = int64_t{graphic.Width} * graphic.Height;
-  usesRuns = static_cast<int64_t>(runs.size()) * kRunCost + opaquePixels < pixels;
+  usesRuns = RunsPay(static_cast<int64_t>(runs.size()), opaquePixels, pixels);
+  if (usesRuns) {
+    byteRuns.reserve(runs.size());
+    for (const Run& run : runs) {
+      const auto bytes = static_cast<int32_t>(bytesPerPixel);
+      byteRuns.push_back({run.left * bytes, run.length * bytes});
+    }
+  }
 }
 
 bool KeyedRuns::Matches(const tBlitKey& other, uint32_t bytes) const {
@@ -160,9 +173,9 @@ bool KeyedRuns::Matches(const tBlitKey& other, uint32_t bytes) const {
 
 void KeyedRuns::Copy(const tPixelBlock& destination, const tConstPixelBlock& graphic, int32_t left,
                      int32_t top) const {
-  const RowCopy copy{
-      destination.Memory, destination.Pitch,  graphic.Memory, graphic.Pitch, left,           top,
-      destination.Width,  destination.Height, bytesPerPixel,  runs.data(),   rowFirst.data()};
+  const RowCopy copy{destination.Memory, destination.Pitch,  graphic.Memory, graphic.Pitch,
+                     left,               top,                destination.Width, destination.Height,
+                     bytesPerPixel,      runs.data(),        byteRuns.data(), rowFirst.data()};
   const bool whole = left == 0 && top == 0 && destination.Width == graphic.Width &&
                      destination.Height == graphic.Height && Height() == graphic.Height;
 #if defined(LUMO_HAS_AVX2_REGION)

@@ -20,10 +20,20 @@ class KeyedRuns : public platform::SurfaceDerivedData {
     int32_t length;
   };
 
-  // What starting a run costs, in pixels of the per-pixel kernel: runs are
-  // copied as blocks when their starts and their pixels together cost less
-  // than the kernel's pass over every pixel of the graphic.
-  static constexpr int32_t kRunCost = 16;
+  // Costs in tenths of a pixel of the per-pixel kernel, as measured on
+  // sprites of 64 x 64 (instructions and time): starting a run costs some
+  // 24 kernel pixels, and a pixel copied inside a run, moved 16 or 8 at a
+  // time, under half of one. Runs are copied as blocks when their starts and
+  // their pixels together cost less than the kernel's pass over every pixel
+  // of the graphic, so a mostly opaque sprite with a run or two a row takes
+  // the runs too.
+  static constexpr int64_t kKernelPixelCost = 10;
+  static constexpr int64_t kRunCost = 240;
+  static constexpr int64_t kCopiedPixelCost = 4;
+  // Whether runs with so many opaque pixels among so many pay.
+  static bool RunsPay(int64_t runCount, int64_t opaquePixels, int64_t pixels) {
+    return runCount * kRunCost + opaquePixels * kCopiedPixelCost < pixels * kKernelPixelCost;
+  }
 
   // The table of the whole graphic, whose pixels the block holds.
   KeyedRuns(const tConstPixelBlock& graphic, uint32_t bytesPerPixel, const tBlitKey& key);
@@ -44,6 +54,9 @@ class KeyedRuns : public platform::SurfaceDerivedData {
   tBlitKey key;
   uint32_t bytesPerPixel;
   std::vector<Run> runs;
+  // The same runs as byte offsets into a row and byte counts, for a copy of
+  // the whole graphic.
+  std::vector<Run> byteRuns;
   std::vector<uint32_t> rowFirst;  // the first run of each row; one more entry ends the last row
   int64_t opaquePixels = 0;
   bool usesRuns = false;

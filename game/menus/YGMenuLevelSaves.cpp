@@ -408,6 +408,7 @@ void YGMenuLevel::RemoveSelected() {
   if (!RemoveFile(path)) {
     DebugPrint("(INT) Saved game %s could not be removed\n", path);
   }
+  NoteSavesChanged();
   OnSaveSelection(false);
   page->List->PreventAnimation();
   page->List->ForceAnimation();
@@ -435,6 +436,7 @@ bool YGMenuLevel::DeleteProfileSaves(int32_t profileIndex) {
       return false;
     }
     RemoveFile(path);
+    NoteSavesChanged();
   }
   return true;
 }
@@ -464,6 +466,7 @@ bool YGMenuLevel::RenumberSaves(int32_t fromIndex) {
       return false;
     }
     RenameFile(oldPath, newPath);
+    NoteSavesChanged();
   }
   return true;
 }

@@ -149,6 +149,16 @@ bool ReadSavegameHead(CompoundHandle archive, const char* fileName, tSavegameHea
 
 const char* YGSavegameData::GetClassName() const { return "YGSavegameData"; }
 
+namespace {
+
+uint64_t savesChangeCount = 0;
+
+}  // namespace
+
+void NoteSavesChanged() { ++savesChangeCount; }
+
+uint64_t SavesChangeCount() { return savesChangeCount; }
+
 YGSavegameData* YGSavegameData::ReadFile(const char* fileName, const char* path) {
   std::unique_ptr<tCompoundRecord, ArchiveCloser> archive(OpenCompound(path, false));
   if (!archive) {
@@ -168,6 +178,7 @@ YGSavegameData* YGSavegameData::ReadFile(const char* fileName, const char* path)
     data->SavedAt = head.SavedAt;
   } else {
     GetLocalClock(&data->SavedAt);
+    data->ClockCut = true;
   }
   return data;
 }

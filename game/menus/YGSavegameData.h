@@ -21,6 +21,12 @@ constexpr int32_t kSaveHeadLineSize = 1024;
 // ".lmp" (any case), or -1 for any other name. number receives the slot.
 int32_t SaveFileProfile(const char* fileName, int32_t* number = nullptr);
 
+// Counts the changes the game makes to the save folder: a save written,
+// removed or renamed. A listing read at one count still holds while the
+// count stays, so the saved-game list need not read every head again.
+void NoteSavesChanged();
+uint64_t SavesChangeCount();
+
 // What the head of a save's "save" member holds.
 struct tSavegameHead {
   std::string SaveName;     // the level the game was saved on
@@ -52,4 +58,5 @@ class YGSavegameData : public tNode {
   std::string Description;
   int32_t LevelNumber = 0;
   tClock SavedAt{};
+  bool ClockCut = false;  // SavedAt is the time of the reading
 };

@@ -42,6 +42,9 @@ YGSavegameData* YGSavegameList::EntryAt(int32_t index) const {
 void YGSavegameList::Read() {
   ClearEntries();
   const int32_t profile = CurrentProfileIndex();
+  readProfile = profile;
+  readChanges = SavesChangeCount();
+  entriesCurrent = false;
   if (profile < 0) {
     return;
   }
@@ -71,6 +74,17 @@ void YGSavegameList::Read() {
     }
   } while (ReadFolder(folder, name));
   CloseFolder(folder);
+  entriesCurrent = true;
+  // A cut clock lists at the time of reading, which moves on.
+  for (tNode* node = Entries.first; node != nullptr; node = node->next) {
+    if (static_cast<YGSavegameData*>(node)->ClockCut) {
+      entriesCurrent = false;
+    }
+  }
+}
+
+bool YGSavegameList::ListingCurrent() const {
+  return entriesCurrent && readProfile == CurrentProfileIndex() && readChanges == SavesChangeCount();
 }
 
 void YGSavegameList::Sort() {
@@ -100,15 +114,17 @@ void YGSavegameList::Sort() {
 
 void YGSavegameList::DoForceAnimation() {
   YGScrollCell::DoForceAnimation();
-  Refresh();
+  Refresh(true);
 }
 
-void YGSavegameList::Refresh() {
+void YGSavegameList::Refresh(bool showing) {
   // The selection survives a new reading when its row is still in view.
   const std::string selected = GetSelectedFileName() != nullptr ? GetSelectedFileName() : "";
   RemoveRows();
-  Read();
-  Sort();
+  if (showing || !ListingCurrent()) {
+    Read();
+    Sort();
+  }
   SetRange(Width, Count(), kRowPitch, kRangeLess);
   BuildRows();
   if (!selected.empty()) {
@@ -171,7 +187,7 @@ void YGSavegameList::MoveWindow(int32_t rows, int32_t pixels) {
   // Read and built again as hiding and showing the list would, but the bar
   // stays shown: its arrow may be the one scrolling, held down.
   if (Animating) {
-    Refresh();
+    Refresh(false);
   }
 }
 
@@ -226,6 +242,8 @@ void YGSavegameList::SetSelectedDescription(const char* text) {
   }
   if (text != nullptr && row->Data != nullptr) {
     row->Data->Description = text;
+    // The stored description comes back with the next reading.
+    entriesCurrent = false;
   }
   row->ShowText(nullptr);
 }

@@ -10,6 +10,11 @@ class YGSavegameListPage;
 
 // The saved games of the current profile, newest first, ten rows at a time.
 // Showing the list reads the save folder again; hiding it drops its rows.
+// A scroll step reads the folder again only when the listing may have
+// changed since it was read: the game wrote, removed or renamed a save, the
+// current profile is another, a description was edited in place, or a save
+// with a cut clock (listed at the time of reading) is listed. Reading every
+// head of a thousand saves costs more than a frame.
 class YGSavegameList : public YGScrollCell {
  public:
   static constexpr int32_t kVisibleRows = 10;
@@ -29,7 +34,8 @@ class YGSavegameList : public YGScrollCell {
   // Hide: every row leaves the cell.
   void DoPreventAnimation() override;
 
-  // Moves the window by rows (pages of ten rows), reading the folder again.
+  // Moves the window by rows (pages of ten rows), reading the folder again
+  // when the listing may have changed.
   void ScrollBy(int32_t rows) override;
   void PageBy(int32_t pages) override;
 
@@ -63,10 +69,17 @@ class YGSavegameList : public YGScrollCell {
  private:
   // The current profile's index, -1 when there is none.
   static int32_t CurrentProfileIndex();
-  // The folder read again and the rows of the window built.
-  void Refresh();
+  // The folder read again (always when showing, else only when the listing
+  // may have changed) and the rows of the window built.
+  void Refresh(bool showing);
+  bool ListingCurrent() const;
   void BuildRows();
   void RemoveRows();
   void ClearEntries();
   void MoveWindow(int32_t rows, int32_t pixels);
+
+  // What the entries were read for.
+  bool entriesCurrent = false;
+  int32_t readProfile = -1;
+  uint64_t readChanges = 0;
 };

@@ -196,8 +196,51 @@ TEST_F(KeyedRunsTest, ScatteredKeysKeepThePerPixelKernel) {
   ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
   const KeyedRuns* table = TableOf(source.get());
   ASSERT_NE(table, nullptr);
-  EXPECT_GE(table->RunCount() * KeyedRuns::kRunCost + table->OpaquePixels(), kWidth * kHeight);
+  EXPECT_GE(table->RunCount() * KeyedRuns::kRunCost +
+                table->OpaquePixels() * KeyedRuns::kCopiedPixelCost,
+            kWidth * kHeight * KeyedRuns::kKernelPixelCost);
   EXPECT_FALSE(table->UsesRuns());
+}
+
+// A sprite opaque inside its outline, keyed only around it (an ellipse
+// touching the edges: 79 % opaque, one run a row), is copied run by run:
+// the runs' starts and copied pixels cost less than the per-pixel pass.
+TEST_F(KeyedRunsTest, MostlyOpaqueSpritesWithARunARowTakeTheRuns) {
+  for (int32_t depth : {16, 32}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    platform::testing::ResetDisplaySettings();
+    StartAt(depth);
+    const KeyCase keyCase = KeyCases()[0];
+    PixelImage image{kWidth, kHeight, std::vector<uint32_t>(static_cast<size_t>(kWidth * kHeight))};
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const int32_t dx = (2 * x + 1 - kWidth) * kHeight;
+        const int32_t dy = (2 * y + 1 - kHeight) * kWidth;
+        const bool inside = dx * dx + dy * dy <= kWidth * kWidth * kHeight * kHeight;
+        image.at(x, y) = inside ? PatternPixel(x, y, 3) : keyCase.keyed(x, y);
+      }
+    }
+    ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
+    WriteImage(source.get(), image);
+    const PixelImage sourceImage = ReadImage(source.get());
+    ScopedGraphic destination(MakePatternGraphic(kWidth + 8, kHeight + 4, 2));
+    const PixelImage background = ReadImage(destination.get());
+    tBlitData data;
+    data.Left = 5;
+    data.Top = 2;
+    data.Key = keyCase.key;
+    ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
+    EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
+                               Reference(sourceImage, background, 0, 0, kWidth, kHeight, 5, 2,
+                                         keyCase.key)),
+              0);
+    const KeyedRuns* table = TableOf(source.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->RunCount(), kHeight);
+    EXPECT_GT(table->OpaquePixels() * 4, kWidth * kHeight * 3);
+    EXPECT_TRUE(table->UsesRuns());
+    StopDisplay();
+  }
 }
 
 // After a graphic's table was built, each way of changing its pixels makes

@@ -185,6 +185,48 @@ TEST_F(SavegameListTest, TheWindowShowsTenRowsFromTheTopIndex) {
   EXPECT_EQ(shown.back(), "SAVE 24");
 }
 
+// A scroll step keeps the listing it has while nothing the game does could
+// have changed it (a save written outside the game is not seen yet), and
+// reads the folder again once the game changed its saves, the current
+// profile changed, or a description was edited in place.
+TEST_F(SavegameListTest, ScrollStepsReadTheFolderAgainOnlyWhenTheListingMayHaveChanged) {
+  MakeProfiles(3, 1);
+  const auto write = [](int32_t profile, int32_t number, const char* description) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Save%03d%03d.lmp", profile, number);
+    WriteSaveFile(name, SaveHeadBytes("arena", 0, description, ClockAt(10, number)));
+  };
+  for (int32_t index = 0; index < 12; ++index) {
+    write(1, index, "SAVE");
+  }
+  write(2, 0, "OTHER");
+  MenuLevel->ShowPage(9);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  ASSERT_EQ(list->Count(), 12);
+
+  write(1, 12, "OUTSIDE");
+  list->ScrollBy(1);
+  EXPECT_EQ(list->Count(), 12);
+  NoteSavesChanged();
+  list->ScrollBy(-1);
+  EXPECT_EQ(list->Count(), 13);
+
+  SelectProfile(2);
+  list->ScrollBy(1);
+  EXPECT_EQ(list->Count(), 1);
+  SelectProfile(1);
+  list->ScrollBy(1);
+  ASSERT_EQ(list->Count(), 13);
+
+  list->SelectRow(dynamic_cast<YGSavegameListPage*>(list->first));
+  ASSERT_NE(list->GetSelectedData(), nullptr);
+  list->SetSelectedDescription("EDITED");
+  list->ScrollBy(-1);
+  for (int32_t index = 0; index < list->Count(); ++index) {
+    EXPECT_NE(list->EntryAt(index)->Description, "EDITED");
+  }
+}
+
 TEST_F(SavegameListTest, HoldingTheDownArrowKeepsScrolling) {
   MakeProfiles(2, 1);
   for (int32_t index = 0; index < 25; ++index) {

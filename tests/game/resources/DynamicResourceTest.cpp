@@ -62,6 +62,39 @@ TEST_F(DynamicResourceTest, ClearingTheControllerZeroesItsByteCounts) {
   EXPECT_EQ(move->GetStoredSequence(0, 1), nullptr);
 }
 
+// The look-up by list finds each variant wherever references moved its node,
+// finds nothing for a list the controller did not make, and forgets a node
+// once it is freed or its list is reset by its move.
+TEST_F(DynamicResourceTest, CachedSequencesAreFoundByTheirListsOnly) {
+  YGResourceMove* move = MoveWithRows(3);
+  std::vector<YGCachedSequence*> variants;
+  for (int32_t row = 0; row < 3; ++row) {
+    variants.push_back(Variant(move, row));
+    ASSERT_NE(variants.back(), nullptr);
+  }
+  variants[0]->Reference();
+  variants[2]->Dereference();
+  variants[1]->MoveToFront();
+  for (YGCachedSequence* variant : variants) {
+    EXPECT_EQ(controller->FindCachedSequence(variant->Sequence()), variant);
+  }
+  EXPECT_EQ(controller->FindCachedSequence(move->GetStoredSequence(0, 0)), nullptr);
+  EXPECT_EQ(controller->FindCachedSequence(nullptr), nullptr);
+
+  LumoSequenceList* freedList = variants[1]->Sequence();
+  DestroyObject(variants[1]);
+  EXPECT_EQ(controller->FindCachedSequence(freedList), nullptr);
+  EXPECT_EQ(move->GetStoredSequence(1, 1), nullptr);
+  // Made again on demand, the row's new variant is found under its new list.
+  YGCachedSequence* remade = Variant(move, 1);
+  ASSERT_NE(remade, nullptr);
+  EXPECT_EQ(controller->FindCachedSequence(remade->Sequence()), remade);
+  EXPECT_EQ(controller->FindCachedSequence(variants[2]->Sequence()), variants[2]);
+
+  controller->Clear();
+  EXPECT_EQ(controller->FindCachedSequence(move->GetStoredSequence(0, 1)), nullptr);
+}
+
 // A loaded move adds its Bytes to the level's loader gauge, when there is
 // one.
 TEST_F(DynamicResourceTest, LoadedMoveAdvancesTheLoaderGauge) {
