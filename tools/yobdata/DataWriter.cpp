@@ -245,26 +245,26 @@ std::string DataWriter::TutorialText() {
   // warnings and the two last words.
   static const char* const kSlots[] = {
       "Welcome to the streets. Listen, and do as you are told.",
-      "Select a unit: click on one of your lads.",
-      "Move him: click on the ground where he should go.",
-      "Trash something: point at a bin or a car and click.",
-      "Loot the shop: smash its windows, then send your lad in.",
-      "Loot the second shop as well.",
-      "Go into the pub: click on its door.",
-      "Click the house icon on the panel to look inside.",
-      "Buy a round: set the beer with the slider and ring the bell.",
+      "Select a lad: left-click on one of your lads.",
+      "Move him: right-click on the ground where he should go.",
+      "Trash something, not a car: Shift+right-click a lamp, click HIT.",
+      "Loot the shop: Shift+right-click it, HIT to break in, then LOOT.",
+      "Now loot two more shops the same way.",
+      "Go into the pub: Shift+right-click it and click ENTER.",
+      "Look inside: left-click the pub's picture on the info panel.",
+      "Buy a round: set the beer with the slider, then click the bell.",
       "Beer makes friends: supporters gather at the pub.",
-      "Recruit a hardcore lad: pick his picture and pay.",
-      "Leave the pub with your new lad.",
-      "Give the lads to your leader: select them, then click the leader.",
+      "Recruit a hard-core lad: click his picture, then RECRUIT.",
+      "Leave the pub: click BACK, then ALL, then right-click the street.",
+      "Give the lads to your leader: Shift+right-click him, click GANG.",
       "Plain supporters follow the lads who lead them.",
-      "Start a chant: select your group and sing.",
-      "Check your statistics on the panel.",
-      "Reinforcements are coming: select your second leader.",
-      "Give the new lads to a leader.",
-      "Run: double-click where they should go.",
-      "Throw bricks: select a lad and click a target.",
-      "Give out a turret: the heavy stuff.",
+      "Start a chant: Shift+right-click one of your lads, click CHANT.",
+      "Check your statistics on the panel while help is on its way.",
+      "Help is here: click your second leader's button, top left.",
+      "Select the raver, Shift+right-click the new leader, click GANG.",
+      "Run: hold Control and right-click where they should go.",
+      "Throw bricks: at the pile, Shift+right-click a lamp, click BRICK.",
+      "Build a turret: Shift+right-click the pile of bricks, click FORT.",
       "You know it all. Good luck out there.",
       "", "", "", "",
       "Hey. Do what you were told.",
@@ -405,10 +405,7 @@ std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const
     return frames;
   }
   // A title that slides in from the right onto a dark ground.
-  manifest::Entry caption = entry;
-  caption.family = "caption";
-  caption.name = Drawings::TextOf(entry.name);
-  Picture title = drawings.Draw(caption);
+  Picture title = drawings.Title(Drawings::TextOf(entry.name));
   title.Replace(Picture::kKey, 0x101010);
   for (int32_t frame = 0; frame < kMovieFrames; ++frame) {
     Picture picture(kMovieWidth, kMovieHeight, 0x101010);
