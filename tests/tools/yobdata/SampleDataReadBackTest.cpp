@@ -26,6 +26,7 @@
 #include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/SampleLevels.h"
+#include "tools/yobdata/SoundSynth.h"
 #include "tools/yobdata/ThingResources.h"
 
 namespace {
@@ -275,11 +276,41 @@ TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
     int32_t duration = 0;
     MovieHandle movie = OpenMovie(GameName(entry.FileName()).c_str(), width, height, duration);
     ASSERT_NE(movie, nullptr) << entry.name;
-    EXPECT_EQ(width, DataWriter::kMovieWidth) << entry.name;
-    EXPECT_EQ(height, DataWriter::kMovieHeight) << entry.name;
-    EXPECT_EQ(duration, 1000 * DataWriter::kMovieFrames / static_cast<int32_t>(DataWriter::kMovieRate)) << entry.name;
+    EXPECT_EQ(width, DataWriter::MovieWidth(entry)) << entry.name;
+    EXPECT_EQ(height, DataWriter::MovieHeight(entry)) << entry.name;
+    EXPECT_EQ(duration, 1000 * DataWriter::MovieFrameCount(entry) / static_cast<int32_t>(DataWriter::kMovieRate))
+        << entry.name;
     CloseMovie(movie);
   }
+}
+
+// The start's intro fills the 640 x 360 cell it plays in, moves, and is
+// heard; all the movies together stay within their budget.
+TEST_F(SampleDataTest, TheIntroFillsItsCellMovesAndHasItsSound) {
+  uint64_t bytes = 0;
+  for (const Entry& entry : Entries()) {
+    if (entry.kind == Kind::Movie) {
+      bytes += std::filesystem::file_size(data / entry.FileName());
+    }
+  }
+  EXPECT_LT(bytes, DataWriter::kMovieBudget);
+  const auto intro = std::find_if(Entries().begin(), Entries().end(),
+                                  [](const Entry& entry) { return entry.kind == Kind::Movie && entry.name == "intro"; });
+  ASSERT_NE(intro, Entries().end());
+  EXPECT_EQ(DataWriter::MovieWidth(*intro), 640);
+  EXPECT_EQ(DataWriter::MovieHeight(*intro), 360);
+  Drawings drawings;
+  std::string failure;
+  ASSERT_TRUE(drawings.Open(failure)) << failure;
+  const std::vector<Picture> frames = DataWriter::MovieFrames(*intro, drawings);
+  ASSERT_EQ(static_cast<int32_t>(frames.size()), DataWriter::kIntroFrames);
+  EXPECT_NE(frames.front(), frames.back());
+  EXPECT_EQ(frames.front().Width(), 640);
+  EXPECT_EQ(frames.front().Height(), 360);
+  const std::vector<int16_t> sound = DataWriter::IntroSound();
+  EXPECT_EQ(sound.size(), static_cast<size_t>(sound_synth::kSoundRate) * DataWriter::kIntroFrames /
+                              DataWriter::kMovieRate);
+  EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](int16_t sample) { return sample > 1000; }));
 }
 
 TEST_F(SampleDataTest, TheCdHoldsNineMusicTracks) {
