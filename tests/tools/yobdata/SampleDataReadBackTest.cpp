@@ -266,6 +266,60 @@ TEST(SampleTutorialTextTest, FillsTheTrainingLevelsThirtyTwoSlots) {
   }
 }
 
+// Each training step says which input meets it: a left click selects, a
+// right click moves, Shift and the right button open the command pop-up,
+// whose icon the words name as the icon reads.
+TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
+  const std::string text = DataWriter::TutorialText();
+  std::vector<std::string> slots;
+  for (size_t start = 0, end = 0; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("//", 0) != 0) {
+      slots.push_back(line);
+    }
+  }
+  ASSERT_GE(slots.size(), 22u);
+  const struct {
+    size_t slot;
+    std::vector<std::string> words;
+  } steps[] = {
+      {1, {"left-click"}},
+      {2, {"right-click"}},
+      {3, {"not a car", "Shift+right-click", "HIT"}},
+      {4, {"Shift+right-click", "LOOT"}},
+      {5, {"two more shops"}},
+      {6, {"Shift+right-click", "ENTER"}},
+      {7, {"left-click"}},
+      {8, {"slider", "bell"}},
+      {10, {"RECRUIT"}},
+      {11, {"BACK", "ALL", "right-click"}},
+      {12, {"Shift+right-click", "GANG"}},
+      {14, {"Shift+right-click", "CHANT"}},
+      {17, {"Shift+right-click", "GANG"}},
+      {18, {"Control", "right-click"}},
+      {19, {"Shift+right-click", "BRICK"}},
+      {20, {"Shift+right-click", "FORT"}},
+  };
+  for (const auto& step : steps) {
+    for (const std::string& word : step.words) {
+      EXPECT_NE(slots[step.slot].find(word), std::string::npos) << "step " << step.slot << ": " << slots[step.slot];
+    }
+  }
+  // The pop-up's icons read as the words name them.
+  const struct {
+    const char* icon;
+    const char* words;
+  } icons[] = {{"att", "HIT"},     {"loot", "LOOT"},   {"entr", "ENTER"}, {"grp", "GANG"},
+               {"chnt", "CHANT"}, {"brck", "BRICK"}, {"turr", "FORT"}};
+  for (const auto& icon : icons) {
+    EXPECT_EQ(Drawings::TextOf(icon.icon), icon.words) << icon.icon;
+  }
+  // The buttons the words name read so too.
+  EXPECT_EQ(Drawings::TextOf("BTTReca"), "RECRUIT");
+  EXPECT_EQ(Drawings::TextOf("BTTSela"), "ALL");
+  EXPECT_EQ(Drawings::TextOf("ifbttshopa"), "BACK");
+}
+
 TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
   for (const Entry& entry : Entries()) {
     if (entry.kind != Kind::Movie) {
