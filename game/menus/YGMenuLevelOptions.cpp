@@ -18,10 +18,9 @@ constexpr int32_t kSliderLeft = 386;
 constexpr int32_t kSliderWidth = 190;
 constexpr int32_t kSliderHeight = 9;
 constexpr int32_t kSliderTops[YGMenuLevel::kSliderCount] = {91, 111, 131, 197, 228};
-// The switches stand in a column of their own right of the sliders.
-constexpr int32_t kSwitchLeft = 590;
-constexpr int32_t kSwitchTop = 91;
-constexpr int32_t kSwitchSpacing = 18;
+constexpr int32_t kSwitchLeft = kOptionSwitchLeft;
+constexpr int32_t kSwitchTop = kOptionSwitchTop;
+constexpr int32_t kSwitchSpacing = kOptionSwitchSpacing;
 // The faders' volumes run -100..0, the sliders 0..100.
 constexpr int32_t kFaderShift = 100;
 

@@ -47,6 +47,13 @@ constexpr int32_t kHeaderTop = 41;
 constexpr int32_t kHeaderWidth = 355;
 constexpr int32_t kHeaderHeight = 380;
 
+// The options page's nine switches (6 x 6) stand in a column under the
+// sliders, at the left of the header, so that the label the header's
+// picture gives each can stand to its right.
+constexpr int32_t kOptionSwitchLeft = 270;
+constexpr int32_t kOptionSwitchTop = 262;
+constexpr int32_t kOptionSwitchSpacing = 16;
+
 // The twelve menu-bar buttons: the in-game set, then the main set.
 enum tMenuBarButton : int32_t {
   BarResume = 0,

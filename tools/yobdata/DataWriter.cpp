@@ -245,26 +245,26 @@ std::string DataWriter::TutorialText() {
   // warnings and the two last words.
   static const char* const kSlots[] = {
       "Welcome to the streets. Listen, and do as you are told.",
-      "Select a unit: click on one of your lads.",
-      "Move him: click on the ground where he should go.",
-      "Trash something: point at a bin or a car and click.",
-      "Loot the shop: smash its windows, then send your lad in.",
-      "Loot the second shop as well.",
-      "Go into the pub: click on its door.",
-      "Click the house icon on the panel to look inside.",
-      "Buy a round: set the beer with the slider and ring the bell.",
+      "Select a lad: left-click on one of your lads.",
+      "Move him: right-click on the ground where he should go.",
+      "Trash something, not a car: Shift+right-click a lamp, click HIT.",
+      "Loot the shop: Shift+right-click it, HIT to break in, then LOOT.",
+      "Now loot two more shops the same way.",
+      "Go into the pub: Shift+right-click it and click ENTER.",
+      "Look inside: left-click the pub's picture on the info panel.",
+      "Buy a round: set the beer with the slider, then click the bell.",
       "Beer makes friends: supporters gather at the pub.",
-      "Recruit a hardcore lad: pick his picture and pay.",
-      "Leave the pub with your new lad.",
-      "Give the lads to your leader: select them, then click the leader.",
+      "Recruit a hard-core lad: click his picture, then RECRUIT.",
+      "Leave the pub: click BACK, then ALL, then right-click the street.",
+      "Give the lads to your leader: Shift+right-click him, click GANG.",
       "Plain supporters follow the lads who lead them.",
-      "Start a chant: select your group and sing.",
-      "Check your statistics on the panel.",
-      "Reinforcements are coming: select your second leader.",
-      "Give the new lads to a leader.",
-      "Run: double-click where they should go.",
-      "Throw bricks: select a lad and click a target.",
-      "Give out a turret: the heavy stuff.",
+      "Start a chant: Shift+right-click one of your lads, click CHANT.",
+      "Check your statistics on the panel while help is on its way.",
+      "Help is here: click your second leader's button, top left.",
+      "Select the raver, Shift+right-click the new leader, click GANG.",
+      "Run: hold Control and right-click where they should go.",
+      "Throw bricks: at the pile, Shift+right-click a lamp, click BRICK.",
+      "Build a turret: Shift+right-click the pile of bricks, click FORT.",
       "You know it all. Good luck out there.",
       "", "", "", "",
       "Hey. Do what you were told.",
@@ -369,21 +369,101 @@ bool DataWriter::AppendIcons(CompoundHandle compound, const manifest::Entry& ent
 }
 
 std::vector<uint8_t> DataWriter::MovieFrame(const Picture& picture) {
-  const size_t rowBytes = (static_cast<size_t>(picture.Width()) * 3 + 3) / 4 * 4;
+  const size_t rowBytes = (static_cast<size_t>(picture.Width()) * 2 + 3) / 4 * 4;
   std::vector<uint8_t> frame(rowBytes * static_cast<size_t>(picture.Height()), 0);
   for (int32_t y = 0; y < picture.Height(); ++y) {
     uint8_t* row = frame.data() + static_cast<size_t>(picture.Height() - 1 - y) * rowBytes;
     for (int32_t x = 0; x < picture.Width(); ++x) {
       const uint32_t colour = picture.At(x, y);
-      row[x * 3] = static_cast<uint8_t>(colour);
-      row[x * 3 + 1] = static_cast<uint8_t>(colour >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(colour >> 16);
+      const uint32_t pixel = ((colour >> 19) & 0x1F) << 10 | ((colour >> 11) & 0x1F) << 5 | ((colour >> 3) & 0x1F);
+      row[x * 2] = static_cast<uint8_t>(pixel);
+      row[x * 2 + 1] = static_cast<uint8_t>(pixel >> 8);
     }
   }
   return frame;
 }
 
+int32_t DataWriter::MovieWidth(const manifest::Entry& entry) {
+  return entry.name == "intro" ? kIntroWidth : kMovieWidth;
+}
+
+int32_t DataWriter::MovieHeight(const manifest::Entry& entry) {
+  return entry.name == "intro" ? kIntroHeight : kMovieHeight;
+}
+
+int32_t DataWriter::MovieFrameCount(const manifest::Entry& entry) {
+  return entry.name == "intro" ? kIntroFrames : kMovieFrames;
+}
+
+std::vector<int16_t> DataWriter::IntroSound() {
+  // The crowd roars under the title's jingle, for the movie's length.
+  const size_t length = static_cast<size_t>(sound_synth::kSoundRate) * kIntroFrames / kMovieRate;
+  std::vector<int16_t> crowd = sound_synth::Make(sound_synth::Recipe::Crowd, "intro");
+  const std::vector<int16_t> jingle = sound_synth::Make(sound_synth::Recipe::Jingle, "intro");
+  std::vector<int16_t> samples(length, 0);
+  for (size_t index = 0; index < length; ++index) {
+    const int32_t under = crowd.empty() ? 0 : crowd[index % crowd.size()] / 2;
+    const int32_t over = index < jingle.size() ? jingle[index] : 0;
+    samples[index] = static_cast<int16_t>(std::clamp(under + over, -32768, 32767));
+  }
+  return samples;
+}
+
+namespace {
+
+// A picture grown by whole pixels, each source pixel a square of `factor`.
+Picture Grown(const Picture& source, int32_t factor) {
+  Picture grown(source.Width() * factor, source.Height() * factor);
+  for (int32_t y = 0; y < grown.Height(); ++y) {
+    for (int32_t x = 0; x < grown.Width(); ++x) {
+      grown.Set(x, y, source.At(x / factor, y / factor));
+    }
+  }
+  return grown;
+}
+
+// The start's intro: a ball kicked in over the terrace at night, the game's
+// name landing large in the middle, the subtitle under it.
+std::vector<Picture> IntroFrames(const manifest::Entry& entry, const Drawings& drawings, int32_t frames) {
+  manifest::Entry ground = entry;
+  ground.family = "background";
+  ground.width = DataWriter::kIntroWidth;
+  ground.height = DataWriter::kIntroHeight;
+  const Picture backdrop = drawings.Draw(ground);
+  Picture title = Grown(drawings.Title(Drawings::TextOf("intro")), 4);
+  Picture subtitle = Grown(drawings.Title("TERRACE RAMPAGE"), 2);
+  std::vector<Picture> pictures;
+  const int32_t width = DataWriter::kIntroWidth;
+  const int32_t height = DataWriter::kIntroHeight;
+  for (int32_t frame = 0; frame < frames; ++frame) {
+    Picture picture = backdrop;
+    // The ball flies in from the left in an arc over the name and comes to
+    // rest right of it.
+    const int32_t flight = std::min(frame, frames / 2);
+    const int32_t half = frames / 2;
+    const int32_t ballX = 20 + flight * (width - 60) / half;
+    const int32_t ballY = height / 2 - 40 - 4 * 90 * flight * (half - flight) / (half * half);
+    picture.Ellipse(ballX, ballY, 22, 22, 0xF0F0F0);
+    picture.Ellipse(ballX, ballY, 8, 8, 0x202020);
+    picture.Outline(0x000000);
+    // The name lands from above and settles; the subtitle follows.
+    const int32_t settled = height / 2 - title.Height();
+    const int32_t drop = std::max(0, frames / 2 - frame) * height / frames;
+    picture.Paste(title, (width - title.Width()) / 2, settled - drop);
+    if (frame >= frames / 2) {
+      picture.Paste(subtitle, (width - subtitle.Width()) / 2, height / 2 + 12);
+    }
+    pictures.push_back(std::move(picture));
+  }
+  return pictures;
+}
+
+}  // namespace
+
 std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const Drawings& drawings) {
+  if (entry.name == "intro") {
+    return IntroFrames(entry, drawings, kIntroFrames);
+  }
   std::vector<Picture> frames;
   if (entry.family == "city") {
     // A pan from left to right over a street drawn three screens wide.
@@ -405,10 +485,7 @@ std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const
     return frames;
   }
   // A title that slides in from the right onto a dark ground.
-  manifest::Entry caption = entry;
-  caption.family = "caption";
-  caption.name = Drawings::TextOf(entry.name);
-  Picture title = drawings.Draw(caption);
+  Picture title = drawings.Title(Drawings::TextOf(entry.name));
   title.Replace(Picture::kKey, 0x101010);
   for (int32_t frame = 0; frame < kMovieFrames; ++frame) {
     Picture picture(kMovieWidth, kMovieHeight, 0x101010);
@@ -426,11 +503,21 @@ bool DataWriter::WriteMovies(std::string& failure) {
       continue;
     }
     riff::Movie movie;
-    movie.width = kMovieWidth;
-    movie.height = kMovieHeight;
+    movie.width = MovieWidth(entry);
+    movie.height = MovieHeight(entry);
     movie.rate = kMovieRate;
+    movie.bitsPerPixel = kMovieBits;
     for (const Picture& picture : MovieFrames(entry, drawings)) {
       movie.frames.push_back(MovieFrame(picture));
+    }
+    if (entry.name == "intro") {
+      movie.sound = true;
+      movie.soundRate = sound_synth::kSoundRate;
+      movie.soundBits = 16;
+      for (const int16_t sample : IntroSound()) {
+        movie.soundData.push_back(static_cast<uint8_t>(sample));
+        movie.soundData.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
+      }
     }
     const std::string fileName = entry.FileName();
     const std::string temporary = fileName + ".tmp";

@@ -28,17 +28,30 @@ class DataWriter {
   // False, with the reason, on the first failure.
   bool Write(std::string& failure);
 
-  // The pictures of one movie, and the 24-bit frames AVI stores (rows from
-  // the bottom, each padded to four bytes).
+  // The pictures of one movie, and the 16-bit (5/5/5) frames AVI stores
+  // (rows from the bottom, each padded to four bytes).
   static std::vector<Picture> MovieFrames(const manifest::Entry& entry, const Drawings& drawings);
   static std::vector<uint8_t> MovieFrame(const Picture& picture);
+  // The size of a movie's frames: the start's intro fills the 640 x 360
+  // cell it plays in, the others are small.
+  static int32_t MovieWidth(const manifest::Entry& entry);
+  static int32_t MovieHeight(const manifest::Entry& entry);
+  static int32_t MovieFrameCount(const manifest::Entry& entry);
+  // The intro's sound: mono 16-bit samples as long as the movie.
+  static std::vector<int16_t> IntroSound();
   // The lines of "tutorial.txt".
   static std::string TutorialText();
 
   static constexpr int32_t kMovieWidth = 128;
   static constexpr int32_t kMovieHeight = 96;
   static constexpr uint32_t kMovieRate = 8;  // frames a second
-  static constexpr int32_t kMovieFrames = 16;
+  static constexpr int32_t kMovieFrames = 12;
+  static constexpr int32_t kIntroFrames = 16;
+  static constexpr int32_t kIntroWidth = 640;
+  static constexpr int32_t kIntroHeight = 360;
+  static constexpr uint16_t kMovieBits = 16;
+  // All the movies together stay below this many bytes.
+  static constexpr uint64_t kMovieBudget = 20u * 1024u * 1024u;
   static constexpr int32_t kTrackSeconds = 8;
 
  private:

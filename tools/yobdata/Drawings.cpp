@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <stdexcept>
 
 #include "tools/yobdata/DataRandom.h"
 #include "tools/yobdata/Figures.h"
@@ -19,6 +20,12 @@ constexpr uint32_t kNight = 0x101830;
 constexpr uint32_t kPanel = 0x3A4660;
 constexpr uint32_t kGold = 0xF0C040;
 constexpr uint32_t kMortar = 0x6A625A;
+// Where a training marker's point lies in its picture: the minimap panel
+// places the picture this far left of and above the place.
+constexpr int32_t kMarkerPointX = 9;
+constexpr int32_t kMarkerPointY = 11;
+// The first row of a pop-up's words.
+constexpr int32_t kPopupTextTop = 4;
 
 // The eight player colours of the shirts, flags and circles.
 constexpr uint32_t kPlayerColours[8] = {0xE02020, 0x2050E0, 0x20B030, 0xF0D020,
@@ -48,12 +55,24 @@ bool Drawings::Open(std::string& failure) {
 
 namespace {
 
-// The words of the interface's captions and titles whose names do not
-// spell them.
+// The words of every caption, title, label and button face the game shows,
+// by the name the game asks for. A name missing here is a fault of the
+// table: the data is not written with words guessed from a name.
 const std::map<std::string, std::string>& CaptionWords() {
   static const std::map<std::string, std::string> words = {
+      // The info panel's and the unit page's captions and titles.
       {"IFBI", "INFO"},
+      {"IFBIBUILDINGBANK", "BANK"},
+      {"IFBIBUILDINGCOMMERCIAL", "COMMERCIAL"},
       {"IFBIBUILDINGDOPEHOUSE", "DOPE HOUSE"},
+      {"IFBIBUILDINGHOTEL", "HOTEL"},
+      {"IFBIBUILDINGPOLICE", "POLICE"},
+      {"IFBIBUILDINGPUB", "PUB"},
+      {"IFBIBUILDINGPUBLIC", "PUBLIC"},
+      {"IFBIBUILDINGRESIDENTIAL", "RESIDENTIAL"},
+      {"IFBIBUILDINGSHACK", "SHACK"},
+      {"IFBIBUILDINGSTRUCTURE", "STRUCTURE"},
+      {"IFBIBUILDINGVEHICLE", "VEHICLE"},
       {"IFBIBUILDINGWEAPONSHOP", "WEAPON SHOP"},
       {"IFBIBUILDINGWHOREHOUSE", "BROTHEL"},
       {"IFBIDCURPOSSESSION", "YOU HAVE"},
@@ -61,6 +80,10 @@ const std::map<std::string, std::string>& CaptionWords() {
       {"IFBIDSELAMOUNT", "AMOUNT"},
       {"IFBIDTITLEFT", "DOPE"},
       {"IFBIDTITMID", "DOPE HOUSE"},
+      {"IFBIGOODS", "GOODS"},
+      {"IFBIHENDURANCE", "ENDURE"},
+      {"IFBIHFLIRTS", "FLIRTS"},
+      {"IFBIHQUALITY", "QUALITY"},
       {"IFBIHSTATANGER", "ANGER"},
       {"IFBIHSTATCONSC", "CONSCIOUS"},
       {"IFBIHSTATFEAR", "FEAR"},
@@ -69,29 +92,78 @@ const std::map<std::string, std::string>& CaptionWords() {
       {"IFBIHSTATSTAMINA", "STAMINA"},
       {"IFBIHTITLEFT", "CHICKS"},
       {"IFBIHTITMID", "BROTHEL"},
+      {"IFBIPATTACK", "ATTACK"},
+      {"IFBIPDEFENSE", "DEFENSE"},
       {"IFBIPHANDOUTBEER", "HAND OUT BEER"},
       {"IFBIPNONESELECTED", "NONE SELECTED"},
+      {"IFBIPROUND", "ROUND"},
+      {"IFBIPSPECARREST", "ARREST"},
+      {"IFBIPSPECBERSERK", "BERSERK"},
+      {"IFBIPSPECBOMB", "BOMB"},
       {"IFBIPSPECBREAKIN", "BREAK IN"},
-      {"IFBIPSPECTEARGASS", "TEAR GAS"},
+      {"IFBIPSPECCLEAR", "CLEAR"},
+      {"IFBIPSPECDOPE", "DOPE"},
+      {"IFBIPSPECDRIVE", "DRIVE"},
+      {"IFBIPSPECFLIRT", "FLIRT"},
       {"IFBIPSPECIAL", "SPECIAL"},
+      {"IFBIPSPECMOLOTOV", "MOLOTOV"},
+      {"IFBIPSPECRAVE", "RAVE"},
+      {"IFBIPSPECTEARGASS", "TEAR GAS"},
       {"IFBIPTITLEFT", "RECRUITS"},
+      {"IFBIPTITLEFTBIKER", "BIKER"},
+      {"IFBIPTITLEFTBULCH", "BULCH"},
+      {"IFBIPTITLEFTCHICK", "CHICK"},
+      {"IFBIPTITLEFTLEADER", "LEADER"},
+      {"IFBIPTITLEFTPOLICE", "POLICE"},
+      {"IFBIPTITLEFTRAT", "RAT"},
+      {"IFBIPTITLEFTRAVER", "RAVER"},
       {"IFBIPTITLEFTRIOTSQUAD", "RIOT SQUAD"},
+      {"IFBIPTITLEFTSKINHEAD", "SKINHEAD"},
+      {"IFBIPTITLEFTSUIT", "SUIT"},
+      {"IFBIPTITLEFTSUPPORTER", "SUPPORTER"},
+      {"IFBIPTITLEFTYOBBOZER", "YOBBOZER"},
       {"IFBIPTITMID", "THE PUB"},
       {"IFBISCURAVAILABLE", "AVAILABLE"},
       {"IFBISTATE", "STATE"},
-      {"IFBISTITLEFT", "SHACK"},
+      {"IFBISTATEINTACT", "INTACT"},
+      {"IFBISTATEOPENED", "OPENED"},
+      {"IFBISTATEREPAIRING", "REPAIRING"},
+      {"IFBISTATETRASHED", "TRASHED"},
+      {"IFBISTITLEFT", "HOTEL"},
       {"IFBIWAMMOLABEL", "AMMO"},
       {"IFBIWATTACKDAMAGE", "DAMAGE"},
       {"IFBIWCONSC", "CONSCIOUS"},
       {"IFBIWCURRENTLVL", "CURRENT LEVEL"},
       {"IFBIWEAPONSTORAGE", "WEAPON STORE"},
+      {"IFBIWHEALTH", "HEALTH"},
       {"IFBIWTITMID", "WEAPON SHOP"},
       {"IFSMULTI", "MULTIPLAYER"},
+      {"mplevel", "LEVEL"},
+      {"IFUIATTACK", "ATTACK"},
       {"IFUICLASSELEADER", "ENEMY LEADER"},
+      {"IFUICLASSENEMY", "ENEMY"},
+      {"IFUICLASSHARDCORE", "HARDCORE"},
+      {"IFUICLASSLEADER", "LEADER"},
+      {"IFUICLASSPOLICE", "POLICE"},
+      {"IFUICLASSSPECIAL", "SPECIAL"},
+      {"IFUICLASSSUPPORTER", "SUPPORTER"},
+      {"IFUIDAMAGE", "DAMAGE"},
+      {"IFUIDEFENSE", "DEFENSE"},
+      {"IFUIHEALTH", "HEALTH"},
+      {"IFUINAMEBIKER", "BIKER"},
+      {"IFUINAMEBULCH", "BULCH"},
+      {"IFUINAMECHICK", "CHICK"},
+      {"IFUINAMELEADER", "LEADER"},
+      {"IFUINAMEPOLICE", "POLICE"},
+      {"IFUINAMERAT", "RAT"},
+      {"IFUINAMERAVER", "RAVER"},
       {"IFUINAMERIOTSQUAD", "RIOT SQUAD"},
-      {"IFUIWEAPONLVL", "WEAPON LEVEL"},
-      // The unit page's bars, in their order.
+      {"IFUINAMESKINHEAD", "SKINHEAD"},
+      {"IFUINAMESUIT", "SUIT"},
+      {"IFUINAMESUPPORTER", "SUPPORTER"},
+      {"IFUINAMEYOBBOZER", "YOBBOZER"},
       {"IFUISTAT00", "HEALTH"},
+      {"IFUIWEAPONLVL", "WEAPON LEVEL"},
       {"IFUISTAT01", "CONSCIOUS"},
       {"IFUISTAT02", "FEAR"},
       {"IFUISTAT03", "ANGER"},
@@ -99,7 +171,199 @@ const std::map<std::string, std::string>& CaptionWords() {
       {"IFUISTAT05", "BOREDOM"},
       {"IFUISTAT06", "LOYALTY"},
       {"IFUISTAT07", "STAMINA"},
-      {"mplevel", "LEVEL"},
+      // The info panel's buttons that say what they do, in every look.
+      {"ifwbttbuya", "BUY"},
+      {"ifwbttbuyb", "BUY"},
+      {"ifwbttbuyc", "BUY"},
+      {"ifwbttamm", "AMMO"},
+      {"ifwbttamma", "AMMO"},
+      {"ifwbttammb", "AMMO"},
+      {"ifwbttammc", "AMMO"},
+      {"BTTReca", "RECRUIT"},
+      {"BTTRecb", "RECRUIT"},
+      {"BTTRecc", "RECRUIT"},
+      {"BTTSela", "ALL"},
+      {"BTTSelb", "ALL"},
+      {"BTTSelc", "ALL"},
+      {"ifsbttfcka", "LOVE"},
+      {"ifsbttfckb", "LOVE"},
+      {"ifsbttfckc", "LOVE"},
+      {"ifbttshopa", "BACK"},
+      {"ifbttshopb", "BACK"},
+      {"ifbttshopc", "BACK"},
+      {"ifbttcluba", "BACK"},
+      {"ifbttclubb", "BACK"},
+      {"ifbtthotela", "BACK"},
+      {"ifbtthotelb", "BACK"},
+      {"ifwsgraba", "GRAB"},
+      {"ifwsgrabb", "GRAB"},
+      {"ifwsgrabc", "GRAB"},
+      {"ifwupgrall", "ARM"},
+      {"ifwupgralld", "ARM"},
+      {"ifwupgralls", "ARM"},
+      {"ifddopeall", "DOPE"},
+      {"ifddopealld", "DOPE"},
+      {"ifddopealls", "DOPE"},
+      {"ifsSexall", "LOVE"},
+      {"ifsSexalld", "LOVE"},
+      {"ifsSexalls", "LOVE"},
+      // The menu bar's faces.
+      {"mnbtexit", "EXIT"},
+      {"mnbtid", "ID"},
+      {"mnbtload", "LOAD"},
+      {"mnbtmain", "MAIN"},
+      {"mnbtoption", "OPTIONS"},
+      {"mnbtoptions", "OPTIONS"},
+      {"mnbtrestart", "RESTART"},
+      {"mnbtresume", "RESUME"},
+      {"mnbtriot", "RIOT"},
+      {"mnbtsave", "SAVE"},
+      {"mnbtseason", "SEASON"},
+      {"mibtmain", "MAIN"},
+      {"mibtrestart", "RESTART"},
+      {"mibtresume", "RESUME"},
+      {"mibtsave", "SAVE"},
+      // The menu pages' button captions.
+      {"mnbtexitC", "EXIT"},
+      {"mnbtidC", "ID"},
+      {"mnbtloadC", "LOAD"},
+      {"mnbtoptionC", "OPTIONS"},
+      {"mnbtriotC", "RIOT"},
+      {"mnbtseasonC", "SEASON"},
+      {"mnidbtconfC", "CONFIRM"},
+      {"mnidcreC", "CREATE"},
+      {"mnidremC", "REMOVE"},
+      {"mnlbtloadC", "LOAD"},
+      {"mnmbtScanC", "SCAN"},
+      {"mnmbtaddC", "ADD"},
+      {"mnmbtbotC", "ADD BOT"},
+      {"mnmbtcanC", "CANCEL"},
+      {"mnmbtclieC", "JOIN"},
+      {"mnmbtconnC", "CONNECT"},
+      {"mnmbtdelC", "DELETE"},
+      {"mnmbtgoC", "GO"},
+      {"mnmbtkickC", "KICK"},
+      {"mnmbtokC", "OK"},
+      {"mnmbtservC", "HOST"},
+      {"mnmbtskirC", "SKIRMISH"},
+      {"mnmbtstartC", "START"},
+      {"mnsbrumbleC", "RUMBLE"},
+      {"mnsbtremC", "REMOVE"},
+      {"mnsbtsaveC", "SAVE"},
+      {"mnsinfbrf3C", "BRIEFING"},
+      // The menu pages' pictures.
+      {"mnload", "LOAD"},
+      {"mnsave", "SAVE GAME"},
+      {"mnoptions", "OPTIONS"},
+      {"mnservers", "SERVERS"},
+      {"mnid", "IDENTITY"},
+      {"mnCredits", "CREDITS"},
+      {"mnCrWind", "CREDITS"},
+      {"mntmp", "PLEASE WAIT"},
+      {"mnihead", "GAME MENU"},
+      {"mnphead", "YOBBOZERS"},
+      {"mnmlevel", "LEVEL"},
+      {"mnmname", "NAME"},
+      {"mnmping", "PING"},
+      {"mnmplayers", "PLAYERS"},
+      {"mnmtype", "TYPE"},
+      // The pop-ups' questions and notices.
+      {"mnmconnected", "CONNECTED"},
+      {"mnmserdis", "SERVER LOST"},
+      {"mnmserkick", "YOU WERE KICKED"},
+      {"mnmip", "ADDRESS"},
+      {"mnmtxt", "MESSAGE"},
+      {"mnigwaiting", "WAITING FOR THE OTHER PLAYERS"},
+      {"mnigpaused", "GAME PAUSED"},
+      {"mnigexit", "LEAVE THE MATCH?"},
+      // The multiplayer game types and goals.
+      {"mnmDrinkIt", "DRINK IT"},
+      {"mnmLastMan", "LAST MAN"},
+      {"mnmStrategic", "STRATEGIC"},
+      {"mnmTheCup", "THE CUP"},
+      {"mnmicass", "ASSAULT"},
+      {"mnmiccup", "CUP"},
+      {"mnmiclm", "LAST MAN"},
+      {"mnmicstrat", "STRATEGY"},
+      {"mnmminicup", "CUP"},
+      {"mnmminilms", "LAST MAN"},
+      {"mnmministrat", "STRATEGY"},
+      {"mnmtminiass", "ASSAULT"},
+      {"mnmgsmoney", "MONEY"},
+      {"mnmgsscore", "SCORE"},
+      {"mnmgstime", "TIME"},
+      {"mnmgsunits", "UNITS"},
+      // The statistics, objectives, briefing and pop-up pictures.
+      {"mnStatsOpponent", "OPPONENT"},
+      {"mnStatsPolice", "POLICE"},
+      {"mnoobject", "OBJECTIVES"},
+      {"mnsinfbrf", "BRIEFING"},
+      {"mnmwait", "PLEASE WAIT"},
+      {"mnmlevels", "LEVELS"},
+      {"mnigok", "OK"},
+      {"mnigcancel", "CANCEL"},
+      {"mnstatsContinue", "CONTINUE"},
+      {"mnstatsRestart", "RESTART LEVEL"},
+      // The command pop-up's icons: at most six letters, to fit the 32-pixel slot.
+      {"att", "HIT"},
+      {"bomb", "BOMB"},
+      {"brck", "BRICK"},
+      {"brgl", "ROB"},
+      {"bsrk", "RAGE"},
+      {"chnt", "CHANT"},
+      {"cln", "CLEAR"},
+      {"dope", "DOPE"},
+      {"entr", "ENTER"},
+      {"exit", "EXIT"},
+      {"flrt", "FLIRT"},
+      {"gbbr", "GRAB"},
+      {"grp", "GANG"},
+      {"hjck", "STEAL"},
+      {"loot", "LOOT"},
+      {"mltv", "FIRE"},
+      {"move", "MOVE"},
+      {"rnvr", "RAVE"},
+      {"sht", "GUN"},
+      {"turr", "FORT"},
+      // The title movies.
+      {"intro", "YOBBOZERS"},
+      {"outtro", "THE END"},
+      {"outtrotit", "THE END"},
+      {"Credits", "CREDITS"},
+      {"subtitcredits", "CREDITS"},
+      {"BRFLVL1", "BRIEFING 1"},
+      {"BRFLVL2", "BRIEFING 2"},
+      {"BRFLVL3", "BRIEFING 3"},
+      {"BRFLVL4", "BRIEFING 4"},
+      {"BRFLVL5", "BRIEFING 5"},
+      {"BRFLVL6", "BRIEFING 6"},
+      {"BRFLVL7", "BRIEFING 7"},
+      {"BRFLVL8", "BRIEFING 8"},
+      {"BRFLVL9", "BRIEFING 9"},
+      {"introlvl1", "LEVEL 1"},
+      {"introlvl2", "LEVEL 2"},
+      {"introlvl3", "LEVEL 3"},
+      {"introlvl4", "LEVEL 4"},
+      {"introlvl5", "LEVEL 5"},
+      {"introlvl6", "LEVEL 6"},
+      {"introlvl7", "LEVEL 7"},
+      {"introlvl8", "LEVEL 8"},
+      {"introlvl9", "LEVEL 9"},
+      {"subtitlvl1", "LEVEL 1"},
+      {"subtitlvl2", "LEVEL 2"},
+      {"subtitlvl3", "LEVEL 3"},
+      {"subtitlvl4", "LEVEL 4"},
+      {"subtitlvl5", "LEVEL 5"},
+      {"subtitlvl6", "LEVEL 6"},
+      {"subtitlvl7", "LEVEL 7"},
+      {"subtitlvl8", "LEVEL 8"},
+      {"subtitlvl9", "LEVEL 9"},
+      {"BRFLVL10", "BRIEFING 10"},
+      {"introlvl10", "LEVEL 10"},
+      {"subtitlvl10", "LEVEL 10"},
+      {"BRFLVL11", "BRIEFING 11"},
+      {"introlvl11", "LEVEL 11"},
+      {"subtitlvl11", "LEVEL 11"},
   };
   return words;
 }
@@ -127,28 +391,7 @@ std::string Drawings::TextOf(const std::string& name) {
   if (std::string grade = GradeWords(name); !grade.empty()) {
     return grade;
   }
-  // Longer prefixes first: each ends where a word begins.
-  static const char* const kPrefixes[] = {"IFBIBUILDING", "IFBIPTITLEFT", "IFBIPSPEC", "IFBISTATE", "IFUINAME",
-                                          "IFUICLASS",    "IFBIP",        "IFBIH",     "IFBID",     "IFBIW",
-                                          "IFBIS",        "IFBI",         "IFUI",      "mnstats",   "mnmbt",
-                                          "mnsbt",        "mnidbt",       "mnlbt",     "mnbt",      "mibt",
-                                          "mnig",         "mnm",          "mns",       "mn"};
-  std::string text = name;
-  for (const char* prefix : kPrefixes) {
-    const std::string start(prefix);
-    if (text.size() > start.size() && text.compare(0, start.size(), start) == 0) {
-      text = text.substr(start.size());
-      break;
-    }
-  }
-  // Only the menus' captions end in a "C" of their own.
-  const bool menu = name.rfind("mn", 0) == 0 || name.rfind("mi", 0) == 0;
-  if (menu && text.size() > 1 && text.back() == 'C' && name != text) {
-    text.pop_back();
-  }
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
-  return text;
+  throw std::invalid_argument("no words for the caption " + name);
 }
 
 int32_t Drawings::TextWidth(const FontRasteriser& font, const std::string& text) {
@@ -181,6 +424,9 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   }
   if (family == "briefing" || family == "levelname") {
     return LevelLabel(entry);
+  }
+  if (family == "statsbase") {
+    return StatisticsBase(entry);
   }
   if (family == "page" || family == "objective") {
     return Panel(entry, family == "objective" ? 0x202838 : kPanel, family != "objective");
@@ -386,11 +632,16 @@ Picture Drawings::Background(const manifest::Entry& entry) const {
   // A night sky over a terrace of brick houses, lit from the top left.
   picture.Gradient(0, 0, width, height / 2, kNight, 0x404878);
   Bricks(picture, height / 2, height - height / 2, kBrick, random);
+  // The menus' backdrops keep their windows dark: the pages' labels lie
+  // over them and must read against them.
+  const bool menuBackdrop = entry.name.rfind("mnback", 0) == 0;
   for (int32_t house = 0; house * 90 < width; ++house) {
     const int32_t left = house * 90 + 10;
     picture.Triangle(left - 6, height / 2, left + 40, height / 2 - 40, left + 86, height / 2, 0x3A3A48);
-    picture.Raised(left + 10, height / 2 + 20, 24, 30, random.Below(3) == 0 ? 0xF0E080 : 0x202030);
-    picture.Raised(left + 48, height / 2 + 20, 24, 30, random.Below(3) == 0 ? 0xF0E080 : 0x202030);
+    for (const int32_t window : {10, 48}) {
+      const bool lit = random.Below(3) == 0 && !menuBackdrop;
+      picture.Raised(left + window, height / 2 + 20, 24, 30, lit ? 0xF0E080 : 0x202030);
+    }
   }
   if (entry.family == "seasonmap") {
     // A map of the season's town: streets in a grid over a green ground.
@@ -406,6 +657,11 @@ Picture Drawings::Background(const manifest::Entry& entry) const {
   if (!title.empty()) {
     DrawText(picture, large, (width - TextWidth(large, title)) / 2, height / 6, title);
   }
+  if (entry.family == "splash") {
+    // Who brings the game, then who made it.
+    const std::string line = entry.name == "mnpubsplash" ? "BROUGHT TO YOU BY THE TERRACE" : "MADE BY THE LADS";
+    DrawText(picture, large, (width - TextWidth(large, line)) / 2, height / 6 + 2 * large.LineHeight(), line);
+  }
   if (entry.variant > 0 && entry.family == "loadscreen") {
     DrawText(picture, large, 12, height - 30, "LEVEL " + std::to_string(entry.variant));
   }
@@ -420,6 +676,12 @@ Picture Drawings::Panel(const manifest::Entry& entry, uint32_t colour, bool rais
   const std::string text =
       entry.family == "objective" ? "OBJECTIVE " + std::to_string(entry.variant + 1) : TextOf(entry.name);
   const FontRasteriser& font = picture.Height() >= 30 ? large : small;
+  if (entry.family == "popup") {
+    // A pop-up's question stands at its top, centred: its answers' buttons
+    // sit 25 pixels down.
+    DrawText(picture, font, std::max(4, (picture.Width() - TextWidth(font, text)) / 2), kPopupTextTop, text);
+    return picture;
+  }
   DrawText(picture, font, 6, std::max(1, (std::min(picture.Height(), 60) - font.LineHeight()) / 2), text);
   return picture;
 }
@@ -449,18 +711,23 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
     const uint32_t face = disabled ? 0x606060 : hot ? 0x5A7AC0 : entry.family == "gameicon" ? 0x406030 : 0x38508A;
     picture.Raised(0, 0, picture.Width(), picture.Height(), face, pressed);
   }
-  // The in-game pop-up's answers say what they do.
-  const bool worded = name.rfind("mnig", 0) == 0;
+  // The in-game pop-up's answers, the statistics' buttons and the info
+  // panel's order buttons say what they do.
+  const bool worded = name.rfind("mnig", 0) == 0 || name == "mnstatsContinue" || name == "mnstatsRestart" ||
+                      (entry.family == "smallbutton" && CaptionWords().count(name) != 0);
   if (entry.family == "menubutton" || entry.family == "gameicon" || worded) {
     const std::string text = TextOf(name);
     const FontRasteriser& font = entry.family == "menubutton" ? large : small;
-    DrawText(picture, font, std::max(4, (picture.Width() - TextWidth(font, text)) / 2),
+    DrawText(picture, font, std::max(1, (picture.Width() - TextWidth(font, text)) / 2),
              (picture.Height() - font.LineHeight()) / 2, text);
   } else {
     // An arrow or a dot marks the small buttons.
     const int32_t middle = picture.Height() / 2;
     if (name.find("l") == name.size() - 1 || name.find("prior") != std::string::npos) {
       picture.Triangle(6, middle, 16, middle - 6, 16, middle + 6, kWhite);
+    } else if (name.find("next") != std::string::npos) {
+      const int32_t right = picture.Width() - 7;
+      picture.Triangle(right, middle, right - 10, middle - 6, right - 10, middle + 6, kWhite);
     } else {
       picture.Ellipse(picture.Width() / 2, middle, 4, 4, inkAndPaper ? kWhite : kGold);
     }
@@ -498,10 +765,11 @@ Picture Drawings::ListPart(const manifest::Entry& entry) const {
   return picture;
 }
 
-Picture Drawings::Caption(const manifest::Entry& entry) const {
-  const std::string text = TextOf(entry.name);
-  Picture picture(TextWidth(large, text) + 2, large.LineHeight());
-  DrawText(picture, large, 1, 0, text);
+Picture Drawings::Caption(const manifest::Entry& entry) const { return Title(TextOf(entry.name)); }
+
+Picture Drawings::Title(const std::string& words) const {
+  Picture picture(TextWidth(large, words) + 2, large.LineHeight());
+  DrawText(picture, large, 1, 0, words);
   return picture;
 }
 
@@ -608,18 +876,29 @@ Picture Drawings::Small(const manifest::Entry& entry) const {
     picture.Frame(0, 0, width, height, kBlack);
   } else if (family == "command") {
     picture.Raised(0, 0, width, height, entry.variant != 0 ? 0xD0A020 : 0x505868);
-    const std::string text = TextOf(entry.name).substr(0, 4);
-    DrawText(picture, small, 3, (height - small.LineHeight()) / 2, text);
+    // The lit look ("attlght") reads as the plain one.
+    const std::string plain = entry.variant != 0 ? entry.name.substr(0, entry.name.size() - 4) : entry.name;
+    const std::string text = TextOf(plain);
+    DrawText(picture, small, std::max(1, (width - TextWidth(small, text)) / 2), (height - small.LineHeight()) / 2,
+             text);
+  } else if (family == "mark" && entry.name.rfind("mmtr", 0) == 0) {
+    // A training tip's marker on the minimap: an arrow pointing down at the
+    // place the tip is about, its point where the minimap panel puts the
+    // place (kMarkerPointX, kMarkerPointY), growing over its four frames.
+    const int32_t half = 3 + entry.variant * 2;
+    picture.Triangle(kMarkerPointX - half, kMarkerPointY - 2 * half + 1, kMarkerPointX + half,
+                     kMarkerPointY - 2 * half + 1, kMarkerPointX, kMarkerPointY, 0xFF4020);
+    picture.Outline(kBlack);
   } else if (family == "mark" || family == "tick") {
-    // The minimap's markers pulse over their four frames.
-    const bool pulse = entry.name.rfind("mmtr", 0) == 0;
-    const int32_t radiusX = pulse ? std::max(1, (width / 2 - 1) * (entry.variant + 1) / 4) : width / 2 - 1;
-    const int32_t radiusY = pulse ? std::max(1, (height / 2 - 1) * (entry.variant + 1) / 4) : height / 2 - 1;
-    picture.Ellipse(width / 2, height / 2, radiusX, radiusY, family == "tick" ? 0x20C020 : pulse ? 0xFF4020 : kGold);
+    picture.Ellipse(width / 2, height / 2, width / 2 - 1, height / 2 - 1, family == "tick" ? 0x20C020 : kGold);
     picture.Outline(kBlack);
   } else if (family == "line") {
-    picture.Rectangle(0, height / 2, width, 1, kGold);
-    picture.Rectangle(width / 2, 0, 1, height, kGold);
+    // A rule across ("linehor") or down ("linevert") the page.
+    if (width >= height) {
+      picture.Rectangle(0, height / 2, width, 1, kGold);
+    } else {
+      picture.Rectangle(width / 2, 0, 1, height, kGold);
+    }
   } else if (family == "meter") {
     const bool vertical = entry.variant >= 100;
     const int32_t step = entry.variant % 100;

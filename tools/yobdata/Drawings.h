@@ -4,6 +4,7 @@
 
 #include "tools/yobdata/FontRasteriser.h"
 #include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/PageTexts.h"
 #include "tools/yobdata/Picture.h"
 
 // The pictures of the global archive drawn by code: one recipe per family
@@ -21,16 +22,31 @@ class Drawings {
   // button's picture of the same name.
   Picture DrawMask(const manifest::Entry& entry) const;
 
-  // The text a picture shows: the words the game's captions and titles
-  // read, or else made from its name: the screen's prefix and a menu
-  // caption's "C" left out, in capitals ("mnbtexitC" gives "EXIT").
+  // The words a picture shows, from the table of the game's captions,
+  // titles and faces ("mnbtexitC" reads "EXIT"); a name the table lacks
+  // throws std::invalid_argument, which fails the data build.
   static std::string TextOf(const std::string& name);
+  // Words set as a title, in the titles' face on the key colour.
+  Picture Title(const std::string& words) const;
   // The width of the text in the labels' font (0 before Open).
   int32_t LabelWidth(const std::string& text) const { return TextWidth(small, text); }
   // Text in the rasteriser's glyphs, its left edge at x and its top at y;
   // answers the width drawn.
   static int32_t DrawText(Picture& picture, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text);
   static int32_t TextWidth(const FontRasteriser& font, const std::string& text);
+
+  // Where a page text is drawn, in the layout: the box its words fill in
+  // their face (0 before Open).
+  struct Box {
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+  };
+  Box PlacedBox(const page_texts::Text& text) const;
+  // The width and line height of words in the labels' or the titles' face.
+  int32_t WidthIn(page_texts::Face face, const std::string& text) const;
+  int32_t LineHeightOf(page_texts::Face face) const;
 
  private:
   Picture Background(const manifest::Entry& entry) const;
@@ -57,6 +73,11 @@ class Drawings {
   // of each button.
   Picture HeaderMask(const manifest::Entry& entry) const;
   Picture ColumnMask(const manifest::Entry& entry) const;
+  // The options page's tracks, boxes and labels drawn into its header mask.
+  void OptionsControls(Picture& mask, const page_texts::PagePicture& page) const;
+  // A statistics base picture: the result's title, a paper well under each
+  // value row and the row's label beside it.
+  Picture StatisticsBase(const manifest::Entry& entry) const;
   // Text drawn into a mask: the ink at one opacity, the outline at another.
   void MaskText(Picture& mask, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text,
                 int32_t inkOpacity, int32_t outlineOpacity) const;

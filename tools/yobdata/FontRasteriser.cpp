@@ -87,6 +87,20 @@ Picture FontRasteriser::Glyph(uint8_t code) const {
     }
     return box;
   }
+  if (style.lineHeight > 0 && (code == '[' || code == ']')) {
+    // At the fixed lines' few pixels the face's brackets come out as plain
+    // bars: they are drawn here, a bar with its hooks at the line's ends.
+    Picture bracket(3 + 2 * border, height);
+    const int32_t bar = border + (code == '[' ? 0 : 1);
+    const int32_t hook = code == '[' ? bar + 1 : bar - 1;
+    bracket.Rectangle(bar, border, 1, height - 2 * border, style.ink);
+    bracket.Set(hook, border, style.ink);
+    bracket.Set(hook, height - 1 - border, style.ink);
+    if (border != 0) {
+      bracket.Outline(style.outline);
+    }
+    return bracket;
+  }
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   const int32_t advance = static_cast<int32_t>(slot->advance.x >> 6);

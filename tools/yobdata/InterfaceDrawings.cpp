@@ -25,6 +25,7 @@ constexpr uint32_t kBarTop = 0xD0D6E0;
 constexpr uint32_t kBarBottom = 0x9AA2B4;
 constexpr uint32_t kRivet = 0x343A4A;
 constexpr uint32_t kDisplayGreen = 0x40FF40;
+constexpr uint32_t kGoldAccent = 0xF0C040;
 
 // Every piece of a panel: the bar's height, the frame's width at the sides
 // and the bottom, as the panels place their contents (a chat box, a minimap
@@ -292,11 +293,18 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
     MaskText(mask, large, width - 24 - TextWidth(large, title->title), height - 40, title->title, 255, 60);
     return mask;
   }
-  // The title bar.
+  // The title bar. The identity page's create and remove buttons stand in
+  // it, so that page's title goes to the plate's bottom right, clear of its
+  // confirm button.
   mask.Rectangle(9, 9, width - 18, 30, Level(90));
   mask.Rectangle(9, 39, width - 18, 2, Level(255));
-  if (title != nullptr) {
+  if (title != nullptr && entry.name == "mnid") {
+    MaskText(mask, large, width - 24 - TextWidth(large, title->title), height - 40, title->title, 255, 30);
+  } else if (title != nullptr) {
     MaskText(mask, large, 18, 16, title->title, 255, 30);
+  }
+  if (const page_texts::PagePicture* page = page_texts::Find(entry.name)) {
+    OptionsControls(mask, *page);
   }
   if (title != nullptr && title->subtitle != nullptr) {
     // The home headers have the page to themselves: the game's ball under
@@ -337,4 +345,66 @@ Picture Drawings::ColumnMask(const manifest::Entry& entry) const {
              record->Top + (kFaceHeight - large.LineHeight()) / 2, word, 255, 20);
   }
   return mask;
+}
+
+Drawings::Box Drawings::PlacedBox(const page_texts::Text& text) const {
+  const int32_t width = WidthIn(text.face, text.words);
+  return Box{text.alignRight ? text.x - width : text.x, text.top, width, LineHeightOf(text.face)};
+}
+
+int32_t Drawings::WidthIn(page_texts::Face face, const std::string& text) const {
+  return TextWidth(face == page_texts::Face::Large ? large : small, text);
+}
+
+int32_t Drawings::LineHeightOf(page_texts::Face face) const {
+  return (face == page_texts::Face::Large ? large : small).LineHeight();
+}
+
+void Drawings::OptionsControls(Picture& mask, const page_texts::PagePicture& page) const {
+  // Each slider's track: a sunk groove the knob slides in, framed solid.
+  for (const int32_t top : page_texts::kSliderTops) {
+    const int32_t left = page_texts::kSliderLeft - page.left;
+    const int32_t y = top - page.top;
+    mask.Rectangle(left, y, page_texts::kSliderWidth, page_texts::kSliderHeight, Level(50));
+    mask.Frame(left - 1, y - 1, page_texts::kSliderWidth + 2, page_texts::kSliderHeight + 2, Level(255));
+  }
+  // Each switch's box, one pixel round the switch's 6 x 6 place.
+  for (int32_t index = 0; index < page_texts::kSwitchCount; ++index) {
+    const int32_t left = page_texts::kSwitchLeft - page.left;
+    const int32_t top = page_texts::kSwitchTop + index * page_texts::kSwitchSpacing - page.top;
+    mask.Rectangle(left, top, page_texts::kSwitchSize, page_texts::kSwitchSize, Level(40));
+    mask.Frame(left - 1, top - 1, page_texts::kSwitchSize + 2, page_texts::kSwitchSize + 2, Level(255));
+  }
+  for (const page_texts::Text& text : page.texts) {
+    const Box box = PlacedBox(text);
+    const FontRasteriser& font = text.face == page_texts::Face::Large ? large : small;
+    MaskText(mask, font, box.left - page.left, box.top - page.top, text.words, 255, 20);
+  }
+}
+
+Picture Drawings::StatisticsBase(const manifest::Entry& entry) const {
+  Picture picture(entry.width, entry.height, 0x141A28);
+  const page_texts::PagePicture* page = page_texts::Find(entry.name);
+  // The result's colour: gold for a victory, red for a defeat, blue for the
+  // police.
+  const uint32_t accent = entry.name == "mnstatsvicbase"   ? kGoldAccent
+                          : entry.name == "mnstatsdefbase" ? 0xC03020
+                                                           : 0x3060D0;
+  picture.Raised(8, 8, picture.Width() - 16, picture.Height() - 16, 0x1E263A);
+  picture.Rectangle(page_texts::kRowLeft, 52, picture.Width() - page_texts::kRowLeft - 24, 3, accent);
+  const int32_t rows = entry.name == "mnstatspolbase" ? page_texts::kPoliceRowCount : page_texts::kRowCount;
+  for (int32_t row = 0; row < rows; ++row) {
+    // Paper under the value: the rows print their numbers in black.
+    const int32_t top = page_texts::kRowTop + row * page_texts::kRowSpacing;
+    picture.Rectangle(page_texts::kRowLeft, top, page_texts::kRowWidth, page_texts::kRowHeight, 0xE8E0C8);
+    picture.Frame(page_texts::kRowLeft - 1, top - 1, page_texts::kRowWidth + 2, page_texts::kRowHeight + 2, accent);
+  }
+  if (page != nullptr) {
+    for (const page_texts::Text& text : page->texts) {
+      const Box box = PlacedBox(text);
+      DrawText(picture, text.face == page_texts::Face::Large ? large : small, box.left - page->left,
+               box.top - page->top, text.words);
+    }
+  }
+  return picture;
 }

@@ -72,12 +72,17 @@ void AddMenus(Builder& builder) {
   builder.Graphic("mnback1024", "background", 1024, 768);
   // The ground the backdrop is composed on, at the layout offset.
   builder.Graphic("baseC", "background", 640, 480);
-  builder.Graphics({"mnpubsplash", "mndevsplash"}, "splash", 400, 200);
+  // The start's two pictures fill the layout they are shown at.
+  builder.Graphics({"mnpubsplash", "mndevsplash"}, "splash", 640, 480);
   builder.Graphics({"mnseason"}, "seasonmap", 540, 400);
-  builder.Graphics({"mnload", "mnsave", "mnoptions", "mnservers", "mnid", "mnCredits", "mnCrWind", "mnStatsOpponent",
-                    "mnStatsPolice", "mnstatsdefbase", "mnstatspolbase", "mnstatsvicbase", "mntmp", "mnihead",
+  builder.Graphics({"mnload", "mnsave", "mnoptions", "mnservers", "mnid", "mnCredits", "mnCrWind", "mntmp", "mnihead",
                     "mnphead", "mnmlevel", "mnmname", "mnmping", "mnmplayers", "mnmtype"},
                    "page", 360, 240);
+  // The statistics page: the three base pictures fill the layout; the
+  // title page beside the buttons is 116 x 21.
+  builder.Graphics({"mnstatsdefbase", "mnstatspolbase", "mnstatsvicbase"}, "statsbase", 640, 480);
+  builder.Graphics({"mnStatsOpponent", "mnStatsPolice"}, "page", 116, 21);
+  builder.Graphics({"mnstatsContinue", "mnstatsRestart"}, "smallbutton", 112, 17);
   builder.Graphics({"mnmconnected", "mnmserdis", "mnmserkick", "mnmip", "mnmtxt"}, "popup", 240, 60);
   // The in-game message pop-up's pictures, centred 150 left of and 20 above
   // the screen's middle, and its buttons 24 and 213 pixels into them, 25
@@ -110,8 +115,7 @@ void AddMenus(Builder& builder) {
     builder.Graphic(down, "scrollarrow", 10, 7, 1);
   }
   builder.Graphics({"mnmbtarrowl", "mnmbtarrowr", "mnbscrl", "mnbscrr", "mnstnext",
-                    "mnstnextH", "mnstnextS", "mnstprior", "mnstpriorH", "mnstpriorS", "mnstatsContinue",
-                    "mnstatsRestart"},
+                    "mnstnextH", "mnstnextS", "mnstprior", "mnstpriorH", "mnstpriorS"},
                    "smallbutton", 40, 24);
   builder.Graphics({"mnmDrinkIt", "mnmLastMan", "mnmStrategic", "mnmTheCup", "mnmicass", "mnmiccup", "mnmiclm",
                     "mnmicstrat", "mnmminicup", "mnmminilms", "mnmministrat", "mnmtminiass", "mnmgsmoney",
@@ -122,7 +126,7 @@ void AddMenus(Builder& builder) {
   builder.Graphic("mnx", "tick", 4, 4);
   builder.Graphic("mnslide", "tick", 9, 9);
   builder.Graphic("mnocheck", "tick", 7, 7);
-  builder.Graphic("mnoobject", "page", 333, 30);
+  builder.Graphic("mnoobject", "page", 333, 31);
   builder.Graphic("mnsspot", "spot", 16, 16);
   builder.Graphic("mnsspotselec", "spot", 24, 24, 1);
   builder.Graphic("mnsinfbrf", "page", 300, 200);
@@ -350,14 +354,25 @@ const std::vector<InterfaceRow>& InterfaceTable() {
                {{"hi11a", 11}, {"hi11b", 11}, {"hi11c", 11}, {"hi11as", 24}, {"hi11bs", 24}, {"hi11cs", 24}},
                Listed({"ifup"}), Numbered("leader%d", 0, 9), Numbered("leader%ds", 0, 9)})},
       {"unit page's poses", Kind::Graphic, "pose", 36, 52, Poses()},
-      {"info panel's buttons and sliders", Kind::Graphic, "smallbutton", 32, 24,
-       Listed({"ifw100", "ifw120", "IFW000", "ifwbttamm", "ifwbttamma", "ifwbttammb", "ifwbttammc",
-               "ifwbttbuya", "ifwbttbuyb", "ifwbttbuyc", "ifwdope", "ifwlvl0", "ifwlvl1", "ifwlvl2", "ifwlvl3",
-               "ifwsgraba", "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls", "ifddopeall",
-               "ifddopealld", "ifddopealls",
-               "ifsSexall", "ifsSexalld", "ifsSexalls", "ifsbttfcka", "ifsbttfckb", "ifsbttfckc", "ifsbttfuck",
-               "BTTReca", "BTTRecb", "BTTRecc", "BTTSela", "BTTSelb", "BTTSelc", "bttlarge", "bttsmall", "beersl",
-               "bella", "bellb", "bellc"})},
+      // Each button as large as its place leaves it: the weapon shop's buy
+      // and ammunition buttons and the dope house's buy button end short of
+      // their prices at 50; the recruit buttons (pub, escort, suit) short of
+      // the prices 15 and 18 below them and of the pictures beside them; the
+      // pleasure button between the list's arrows at 124 and 179; the beer
+      // slider above its caption, 18 below it; the select-all button above
+      // the money at 78.
+      {"info panel's buy buttons", Kind::Graphic, "smallbutton", 34, 22,
+       Listed({"ifwbttamm", "ifwbttamma", "ifwbttammb", "ifwbttammc", "ifwbttbuya", "ifwbttbuyb", "ifwbttbuyc"})},
+      {"info panel's recruit buttons", Kind::Graphic, "smallbutton", 48, 15, Listed({"BTTReca", "BTTRecb", "BTTRecc"})},
+      {"info panel's select-all button", Kind::Graphic, "smallbutton", 40, 16, Listed({"BTTSela", "BTTSelb", "BTTSelc"})},
+      {"whore house's pleasure button", Kind::Graphic, "smallbutton", 26, 16,
+       Listed({"ifsbttfcka", "ifsbttfckb", "ifsbttfckc", "ifsbttfuck"})},
+      {"pub's beer slider", Kind::Graphic, "smallbutton", 80, 14, Listed({"beersl"})},
+      {"info panel's other buttons", Kind::Graphic, "smallbutton", 32, 24,
+       Listed({"ifw100", "ifw120", "IFW000", "ifwdope", "ifwlvl0", "ifwlvl1", "ifwlvl2", "ifwlvl3", "ifwsgraba",
+               "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls", "ifddopeall", "ifddopealld",
+               "ifddopealls", "ifsSexall", "ifsSexalld", "ifsSexalls", "bttlarge", "bttsmall", "bella", "bellb",
+               "bellc"})},
       // The four weapon-level buttons lie 11 pixels apart (211 to 245).
       {"weapon-level buttons", Kind::Graphic, "smallbutton", 11, 12,
        Listed({"ifw0", "ifw0d", "ifw0s", "ifw1", "ifw1d", "ifw1s", "ifw2", "ifw2d", "ifw2s", "ifw3", "ifw3d", "ifw3s"})},
@@ -386,9 +401,14 @@ const std::vector<InterfaceRow>& InterfaceTable() {
       // Played at (-20, -10) on the tile a move order aims at.
       {"target marker", Kind::Graphic, "mark", 40, 20, Numbered("marker%d", 1, 3, same)},
       {"pub and selection marks", Kind::Graphic, "mark", 12, 12, Listed({"bombcase", "siarrest", "sicup", "siflirt"})},
-      {"building pages' rules", Kind::Graphic, "line", 8, 8, Listed({"linehor", "linevert"})},
-      // Blinking over their four frames.
-      {"minimap panel's markers", Kind::Graphic, "mark", 9, 9, Numbered("mmtr%d", 0, 3)},
+      // The outside page's rule from (22, 60) to short of the weapon-level
+      // buttons at 211; the inside pages' rules from 19 down to short of the
+      // dope house's doses at 79.
+      {"building pages' rules", Kind::Graphic, "line", 180, 1, Listed({"linehor"})},
+      {"building pages' rules", Kind::Graphic, "line", 1, 58, Listed({"linevert"})},
+      // Growing over their four frames, their point 9 right of and 11 below
+      // the picture's corner.
+      {"minimap panel's markers", Kind::Graphic, "mark", 19, 13, Numbered("mmtr%d", 0, 3)},
       {"meters", Kind::Graphic, "meter", 30, 4, Numbered("MTRHOR%02d", 0, 10)},
       {"meters", Kind::Graphic, "meter", 4, 30, Numbered("MTRVER%02d", 0, 10, [](int32_t step) { return step + 100; })},
       // The pointer's three sequences: the default arrow, the select and the

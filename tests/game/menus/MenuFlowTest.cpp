@@ -40,9 +40,9 @@ using namespace std::chrono_literals;
 constexpr int32_t kPlayerRows[14] = {2, 3, 4, 16, 18, 11, 12, 5, 26, 7, 8, 9, 10, 13};
 constexpr int32_t kSliderLeft = 386 + StatisticsTest::kLeft;
 constexpr int32_t kMasterTop = 91 + StatisticsTest::kTop + 4;
-constexpr int32_t kSwitchLeft = 590 + StatisticsTest::kLeft + 3;
-constexpr int32_t kSwitchTop = 91 + StatisticsTest::kTop + 3;
-constexpr int32_t kSwitchSpacing = 18;
+constexpr int32_t kSwitchLeft = kOptionSwitchLeft + StatisticsTest::kLeft + 3;
+constexpr int32_t kSwitchTop = kOptionSwitchTop + StatisticsTest::kTop + 3;
+constexpr int32_t kSwitchSpacing = kOptionSwitchSpacing;
 // A point of the statistics page where only its base picture lies.
 constexpr int32_t kBaseX = 200 + StatisticsTest::kLeft;
 constexpr int32_t kBaseY = 300 + StatisticsTest::kTop;

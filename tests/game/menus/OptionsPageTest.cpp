@@ -10,6 +10,7 @@
 #include "framework/LumoPage.h"
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSlider.h"
+#include "game/menus/YGMenuTables.h"
 #include "game/menus/YGOptionsCB.h"
 #include "game/menus/YGProfileData.h"
 #include "game/menus/YGProfileList.h"
@@ -28,9 +29,9 @@ constexpr int32_t kLeft = 80;
 constexpr int32_t kTop = 60;
 constexpr int32_t kSliderLeft = 386 + kLeft;
 constexpr int32_t kSliderTops[5] = {91 + kTop, 111 + kTop, 131 + kTop, 197 + kTop, 228 + kTop};
-constexpr int32_t kSwitchLeft = 590 + kLeft;
-constexpr int32_t kSwitchTop = 91 + kTop;
-constexpr int32_t kSwitchSpacing = 18;
+constexpr int32_t kSwitchLeft = kOptionSwitchLeft + kLeft;
+constexpr int32_t kSwitchTop = kOptionSwitchTop + kTop;
+constexpr int32_t kSwitchSpacing = kOptionSwitchSpacing;
 constexpr int32_t kKnobTravel = 190 - 17;  // the highest knob offset
 
 uint32_t PresentedAt(int32_t x, int32_t y) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "tools/yobdata/Drawings.h"
@@ -37,9 +38,23 @@ TEST(Captions, NamesReadAsTheWordsTheyStandFor) {
       {"IFUINAMERAT", "RAT"},
       {"mnbtexitC", "EXIT"},
       {"mnmbtokC", "OK"},
+      {"mnidcreC", "CREATE"},
+      {"mnsbrumbleC", "RUMBLE"},
+      {"mnoobject", "OBJECTIVES"},
+      {"mnStatsPolice", "POLICE"},
+      {"IFBISTITLEFT", "HOTEL"},
+      {"brck", "BRICK"},
   };
   for (const auto& entry : cases) {
     EXPECT_EQ(Drawings::TextOf(entry.name), entry.text) << entry.name;
+  }
+}
+
+// A caption the table does not know is a fault of the data tool: no words
+// are made up from its name ("mnoobject" once read "OOBJECT").
+TEST(Captions, ANameWithoutWordsFailsRatherThanReadingItsName) {
+  for (const char* name : {"mnbtnothingC", "IFBIUNKNOWN", "UPGR LVL", "mnstatsvicbase"}) {
+    EXPECT_THROW(Drawings::TextOf(name), std::invalid_argument) << name;
   }
 }
 
@@ -59,6 +74,61 @@ TEST(Captions, EveryInterfaceLabelHasWordsThatFitItsBox) {
     EXPECT_LE(drawings.LabelWidth(text), entry.width) << entry.name << " reads " << text;
   }
   EXPECT_GT(labels, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The ink rows of a glyph: the first and last row with ink, and how wide the
+// ink of each of them is.
+struct InkRows {
+  int32_t first = -1;
+  int32_t last = -1;
+  int32_t firstWidth = 0;
+  int32_t lastWidth = 0;
+};
+
+InkRows RowsOf(const Picture& glyph, uint32_t ink) {
+  InkRows rows;
+  for (int32_t y = 0; y < glyph.Height(); ++y) {
+    int32_t width = 0;
+    for (int32_t x = 0; x < glyph.Width(); ++x) {
+      width += glyph.At(x, y) == ink ? 1 : 0;
+    }
+    if (width > 0) {
+      if (rows.first < 0) {
+        rows.first = y;
+        rows.firstWidth = width;
+      }
+      rows.last = y;
+      rows.lastWidth = width;
+    }
+  }
+  return rows;
+}
+
+// The chat's fonts are one line of 8 pixels with the capitals at the top: a
+// bracket, taller than the line, keeps its hooks at both ends ("[" once
+// showed as a bar), and a capital is drawn as before.
+TEST(Captions, ChatFontsKeepTheBracketsHooks) {
+  for (const manifest::Font& font : manifest::Fonts()) {
+    if (std::string(font.name) != "IFF7W" && std::string(font.name) != "IFF7O") {
+      continue;
+    }
+    FontRasteriser rasteriser;
+    std::string failure;
+    ASSERT_TRUE(rasteriser.Open({font.face, font.pixelHeight, font.ink, font.outline, font.lineHeight}, failure))
+        << failure;
+    for (const char bracket : {'[', ']'}) {
+      const InkRows rows = RowsOf(rasteriser.Glyph(static_cast<uint8_t>(bracket)), font.ink);
+      EXPECT_GE(rows.firstWidth, 2) << font.name << " " << bracket;
+      EXPECT_GE(rows.lastWidth, 2) << font.name << " " << bracket;
+      EXPECT_LT(rows.last, rasteriser.LineHeight()) << font.name << " " << bracket;
+    }
+    const InkRows capital = RowsOf(rasteriser.Glyph('H'), font.ink);
+    EXPECT_EQ(capital.first, 0) << font.name;
+  }
 }
 
 }  // namespace

@@ -221,8 +221,10 @@ class FirstEveningTest : public SampleProgram {
     }
     const LumoSprite* picture = view->Appearance;
     const LumoCell* cell = picture->Cell();
-    x = (cell != nullptr ? cell->Left - cell->OffsetX : 0) + picture->Left + picture->ActualWidth / 2;
-    y = (cell != nullptr ? cell->Top - cell->OffsetY : 0) + picture->Top + picture->ActualHeight / 2;
+    // The middle of the picture as drawn: a figure stands on its point, so
+    // its picture lies above and round the point.
+    x = (cell != nullptr ? cell->Left - cell->OffsetX : 0) + picture->ActualLeft + picture->ActualWidth / 2;
+    y = (cell != nullptr ? cell->Top - cell->OffsetY : 0) + picture->ActualTop + picture->ActualHeight / 2;
     return OnView(x, y);
   }
 

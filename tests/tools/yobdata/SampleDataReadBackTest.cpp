@@ -26,6 +26,7 @@
 #include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/SampleLevels.h"
+#include "tools/yobdata/SoundSynth.h"
 #include "tools/yobdata/ThingResources.h"
 
 namespace {
@@ -265,6 +266,60 @@ TEST(SampleTutorialTextTest, FillsTheTrainingLevelsThirtyTwoSlots) {
   }
 }
 
+// Each training step says which input meets it: a left click selects, a
+// right click moves, Shift and the right button open the command pop-up,
+// whose icon the words name as the icon reads.
+TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
+  const std::string text = DataWriter::TutorialText();
+  std::vector<std::string> slots;
+  for (size_t start = 0, end = 0; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("//", 0) != 0) {
+      slots.push_back(line);
+    }
+  }
+  ASSERT_GE(slots.size(), 22u);
+  const struct {
+    size_t slot;
+    std::vector<std::string> words;
+  } steps[] = {
+      {1, {"left-click"}},
+      {2, {"right-click"}},
+      {3, {"not a car", "Shift+right-click", "HIT"}},
+      {4, {"Shift+right-click", "LOOT"}},
+      {5, {"two more shops"}},
+      {6, {"Shift+right-click", "ENTER"}},
+      {7, {"left-click"}},
+      {8, {"slider", "bell"}},
+      {10, {"RECRUIT"}},
+      {11, {"BACK", "ALL", "right-click"}},
+      {12, {"Shift+right-click", "GANG"}},
+      {14, {"Shift+right-click", "CHANT"}},
+      {17, {"Shift+right-click", "GANG"}},
+      {18, {"Control", "right-click"}},
+      {19, {"Shift+right-click", "BRICK"}},
+      {20, {"Shift+right-click", "FORT"}},
+  };
+  for (const auto& step : steps) {
+    for (const std::string& word : step.words) {
+      EXPECT_NE(slots[step.slot].find(word), std::string::npos) << "step " << step.slot << ": " << slots[step.slot];
+    }
+  }
+  // The pop-up's icons read as the words name them.
+  const struct {
+    const char* icon;
+    const char* words;
+  } icons[] = {{"att", "HIT"},     {"loot", "LOOT"},   {"entr", "ENTER"}, {"grp", "GANG"},
+               {"chnt", "CHANT"}, {"brck", "BRICK"}, {"turr", "FORT"}};
+  for (const auto& icon : icons) {
+    EXPECT_EQ(Drawings::TextOf(icon.icon), icon.words) << icon.icon;
+  }
+  // The buttons the words name read so too.
+  EXPECT_EQ(Drawings::TextOf("BTTReca"), "RECRUIT");
+  EXPECT_EQ(Drawings::TextOf("BTTSela"), "ALL");
+  EXPECT_EQ(Drawings::TextOf("ifbttshopa"), "BACK");
+}
+
 TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
   for (const Entry& entry : Entries()) {
     if (entry.kind != Kind::Movie) {
@@ -275,11 +330,41 @@ TEST_F(SampleDataTest, EveryMovieOpensWithItsFrames) {
     int32_t duration = 0;
     MovieHandle movie = OpenMovie(GameName(entry.FileName()).c_str(), width, height, duration);
     ASSERT_NE(movie, nullptr) << entry.name;
-    EXPECT_EQ(width, DataWriter::kMovieWidth) << entry.name;
-    EXPECT_EQ(height, DataWriter::kMovieHeight) << entry.name;
-    EXPECT_EQ(duration, 1000 * DataWriter::kMovieFrames / static_cast<int32_t>(DataWriter::kMovieRate)) << entry.name;
+    EXPECT_EQ(width, DataWriter::MovieWidth(entry)) << entry.name;
+    EXPECT_EQ(height, DataWriter::MovieHeight(entry)) << entry.name;
+    EXPECT_EQ(duration, 1000 * DataWriter::MovieFrameCount(entry) / static_cast<int32_t>(DataWriter::kMovieRate))
+        << entry.name;
     CloseMovie(movie);
   }
+}
+
+// The start's intro fills the 640 x 360 cell it plays in, moves, and is
+// heard; all the movies together stay within their budget.
+TEST_F(SampleDataTest, TheIntroFillsItsCellMovesAndHasItsSound) {
+  uint64_t bytes = 0;
+  for (const Entry& entry : Entries()) {
+    if (entry.kind == Kind::Movie) {
+      bytes += std::filesystem::file_size(data / entry.FileName());
+    }
+  }
+  EXPECT_LT(bytes, DataWriter::kMovieBudget);
+  const auto intro = std::find_if(Entries().begin(), Entries().end(),
+                                  [](const Entry& entry) { return entry.kind == Kind::Movie && entry.name == "intro"; });
+  ASSERT_NE(intro, Entries().end());
+  EXPECT_EQ(DataWriter::MovieWidth(*intro), 640);
+  EXPECT_EQ(DataWriter::MovieHeight(*intro), 360);
+  Drawings drawings;
+  std::string failure;
+  ASSERT_TRUE(drawings.Open(failure)) << failure;
+  const std::vector<Picture> frames = DataWriter::MovieFrames(*intro, drawings);
+  ASSERT_EQ(static_cast<int32_t>(frames.size()), DataWriter::kIntroFrames);
+  EXPECT_NE(frames.front(), frames.back());
+  EXPECT_EQ(frames.front().Width(), 640);
+  EXPECT_EQ(frames.front().Height(), 360);
+  const std::vector<int16_t> sound = DataWriter::IntroSound();
+  EXPECT_EQ(sound.size(), static_cast<size_t>(sound_synth::kSoundRate) * DataWriter::kIntroFrames /
+                              DataWriter::kMovieRate);
+  EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](int16_t sample) { return sample > 1000; }));
 }
 
 TEST_F(SampleDataTest, TheCdHoldsNineMusicTracks) {
