@@ -635,6 +635,24 @@ bool WaitForMenus(ChildProgram& game) {
   return false;
 }
 
+// The program takes the logic, the run-time system and the network from the
+// three shipped libraries, each found beside it.
+TEST(RunGameProgramTest, TheProgramLoadsTheThreeLibraries) {
+  const std::optional<std::filesystem::path> ldd = FindOnPath("ldd");
+  ASSERT_TRUE(ldd) << "ldd is not installed";
+  const std::filesystem::path log = testing_support::TestFolder() / "ldd.log";
+  ChildProgram listing({ldd->string(), RUNGAME_GAME}, ChangedEnvironment({}), log);
+  const std::optional<int> status = listing.WaitFor(kXdotoolBound);
+  ASSERT_TRUE(status && *status == 0) << FileText(log);
+  const std::string libraries = FileText(log);
+  for (const char* library : {"libCogito.so", "libLumoGame.so", "libLumoConnection.so"}) {
+    const size_t at = libraries.find(library);
+    ASSERT_NE(at, std::string::npos) << library << " is not loaded:\n" << libraries;
+    const std::string line = libraries.substr(at, libraries.find('\n', at) - at);
+    EXPECT_NE(line.find("=> /"), std::string::npos) << line;
+  }
+}
+
 // Ctrl+C (or kill) on the headless game, which runs until it is stopped:
 // the game ends through its normal exit, writing its profiles back and
 // closing its log; a second signal ends it at once.
