@@ -57,7 +57,7 @@ float GetTargetWorth(const YBThing* thing, int32_t player) {
     return 0.0f;
   }
   float worth = (1.0f - info->Armor) / info->Hp;
-  if (const auto* unit = dynamic_cast<const UnitInfo*>(info); unit != nullptr) {
+  if (const auto* unit = info->AsUnitInfo(); unit != nullptr) {
     const int32_t grade = unit->Ammo != 0 ? 0 : unit->Weapon;
     worth *= GetWeaponHealthDamage(unit->Gfx, grade) + GetWeaponConsDamage(unit->Gfx, grade);
   }

@@ -49,7 +49,7 @@ YBBuilding* YBTaskBomb::FindSuitBuilding() {
   }
   for (YBThing* thing : controller->Things) {
     auto* building = dynamic_cast<YBBuilding*>(thing);
-    const auto* info = building != nullptr ? dynamic_cast<const BuildingInfo*>(building->Info) : nullptr;
+    const auto* info = building != nullptr && building->Info != nullptr ? building->Info->AsBuildingInfo() : nullptr;
     if (info != nullptr && info->BuildingType == kSuitBuildingType && info->SuitChick > 0) {
       return building;
     }

@@ -54,7 +54,7 @@ int32_t Capacity(const YBVehicle* vehicle) {
 }
 
 int32_t DriverOf(const YBVehicle* vehicle) {
-  const auto* info = vehicle != nullptr ? dynamic_cast<const VehicleInfo*>(vehicle->Info) : nullptr;
+  const auto* info = vehicle != nullptr && vehicle->Info != nullptr ? vehicle->Info->AsVehicleInfo() : nullptr;
   return info != nullptr ? info->DriverID : 0;
 }
 

@@ -187,7 +187,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
     auto* attack = dynamic_cast<YBCommandAttackUnitGroup*>(command);
     if (attack != nullptr && unit->Group == nullptr && attack->Target != nullptr && !IsLying(attack->Target)) {
       // An attacker still on its senses is the one to tackle.
-      const auto* target = dynamic_cast<const UnitInfo*>(attack->Target->Info);
+      const auto* target = attack->Target->Info != nullptr ? attack->Target->Info->AsUnitInfo() : nullptr;
       const float conscious = target != nullptr ? target->Cons : 0.0f;
       const float score = 1.0f / static_cast<float>(SquaredDistance(attack->Target, unit) + 1) /
                           static_cast<float>(attack->GetMemberCount() + 1) * conscious;

@@ -40,15 +40,13 @@ if(TARGET lumo_network)
   target_link_options(LumoConnection PRIVATE -Wl,--no-undefined)
 endif()
 
-# Yobbozers: the game program, with its own subsystems. The game's and the
-# computer player's code still reach past the logic library's exports (the
-# logic's record classes and a ground-map query), so the program links the
-# logic, the network library and the run-time system as the tests do, from
-# their subsystem archives; the logic's classes are made by name from
-# streams, so they are all linked in.
-if(TARGET lumo_game AND TARGET lumo_bot AND TARGET lumo_network)
+# Yobbozers: the game program, with its own subsystems (the game, the
+# computer player, the framework, its own base and navigation) on the three
+# shipped libraries: it loads libCogito.so, libLumoGame.so and
+# libLumoConnection.so and takes the logic, the run-time system and the
+# network from them alone.
+if(TARGET lumo_game AND TARGET lumo_bot AND TARGET LumoConnection)
   lumo_program(Yobbozers ${CMAKE_SOURCE_DIR}/game/YobbozersMain.cpp)
-  target_link_libraries(Yobbozers PRIVATE lumo_game lumo_bot lumo_framework
-                        "$<LINK_LIBRARY:WHOLE_ARCHIVE,lumo_logic_core>" lumo_network lumo_navigation
-                        lumo_runtime lumo_base lumo_runtime lumo_platform)
+  target_link_libraries(Yobbozers PRIVATE Cogito LumoConnection LumoGame lumo_game lumo_bot lumo_framework
+                        lumo_navigation lumo_base)
 endif()

@@ -17,7 +17,7 @@ int32_t VehicleKind(const ThingInfo& info) {
 int32_t ReportedBuildingType(const ThingInfo& info) {
   switch (info.BuildingType) {
     case 0:
-      return dynamic_cast<const ShackInfo*>(&info) != nullptr ? kShackBuildingType : 0;
+      return info.AsShackInfo() != nullptr ? kShackBuildingType : 0;
     case 10:
     case 11:
     case 14:

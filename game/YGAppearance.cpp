@@ -261,7 +261,11 @@ void YGAppearance::SetAnimation(int32_t moveId, int32_t direction, int32_t colou
       return;
     }
     part->SetSequence(partSequence);
-    part->ForceAnimation();
+    // A part outside the layer (its thing out of view) starts when the
+    // thing is shown again, with the layer around it.
+    if (part->Cell() != nullptr) {
+      part->ForceAnimation();
+    }
   });
 }
 

@@ -50,6 +50,7 @@ void YGCachedSequence::DoFree() {
   }
   Data = 0;
   Move = nullptr;
+  Freeing = true;
   LumoNode::DoFree();
 }
 
@@ -82,6 +83,13 @@ void YGCachedSequence::Reference() {
 }
 
 void YGCachedSequence::Dereference() {
+  // Freeing a node runs the object's own dereferencing, the slot this name
+  // takes over: while the node is freed the call drops the references others
+  // hold to it, and leaves the users' count alone, which no user dropped.
+  if (Freeing) {
+    LumoNode::Dereference();
+    return;
+  }
   if (Count < 1) {
     DebugPrint("(RES) Cached sequence dereferenced more than referenced\n");
     return;

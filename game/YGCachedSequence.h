@@ -28,7 +28,8 @@ class YGCachedSequence : public LumoNode {
   void Reference();
   // One user less; the last one leaves the count at kUnused and the node
   // before the first unused one. More than referenced is logged and ignored.
-  void Dereference();
+  // While the node is freed it is the object's own dereferencing instead.
+  void Dereference() override;
 
   LumoSequenceList* Sequence() const { return reinterpret_cast<LumoSequenceList*>(Data); }
   YGDynamicResourceController* Controller() const;
@@ -37,4 +38,7 @@ class YGCachedSequence : public LumoNode {
   int32_t SequenceIndex = 0;
   int32_t Color = 0;
   int32_t Count = 0;
+
+ private:
+  bool Freeing = false;  // set by DoFree
 };

@@ -98,6 +98,58 @@ void WriteMember(CompoundHandle archive, LumoFileStream& stream, const char* mem
   }
 }
 
+// One line of a save's header: the characters up to its line feed, carriage
+// returns dropped. A line that ends without its line feed, or that does not
+// fit the buffer, is a fault of the member: a header cut short must not
+// load under whatever its first bytes spell.
+void ReadHeaderLine(LumoStream& stream, char* line, size_t capacity, const char* path) {
+  size_t stored = 0;
+  char character = '\0';
+  for (;;) {
+    if (!stream.ReadBlock(&character, 1) || character == '\0') {
+      DebugPrint("(INT) Couldn't read save from game %s\n", path);
+      throw YGSavegameException();
+    }
+    if (character == '\n') {
+      break;
+    }
+    if (character == '\r') {
+      continue;
+    }
+    if (stored + 1 >= capacity) {
+      DebugPrint("(INT) Couldn't read save from game %s\n", path);
+      throw YGSavegameException();
+    }
+    line[stored++] = character;
+  }
+  line[stored] = '\0';
+}
+
+// The header "save": the level name, the number, the description and the
+// view's corner, each of them whole.
+void ReadHeader(CompoundHandle archive, const char* path, char* levelName, size_t levelNameSize, int& viewX,
+                int& viewY) {
+  FileStreamPointer stream(new LumoFileStream);
+  char description[YGGame::kTextSize] = "";
+  char view[YGGame::kTextSize] = "";
+  uint32_t number = 0;
+  if (stream->OpenCompoundEntry(archive) != archive) {
+    DebugPrint("(INT) Couldn't read save from game %s\n", path);
+    throw YGSavegameException();
+  }
+  ReadHeaderLine(*stream, levelName, levelNameSize, path);
+  if (levelName[0] == '\0' || !stream->ReadCardinal(number)) {
+    DebugPrint("(INT) Couldn't read save from game %s\n", path);
+    throw YGSavegameException();
+  }
+  ReadHeaderLine(*stream, description, sizeof description, path);
+  ReadHeaderLine(*stream, view, sizeof view, path);
+  if (std::sscanf(view, "%d%d", &viewX, &viewY) != 2) {
+    DebugPrint("(INT) Couldn't read save from game %s\n", path);
+    throw YGSavegameException();
+  }
+}
+
 }  // namespace
 
 bool ReadGameEntry(const char* member, CompoundHandle archive, std::unique_ptr<uint8_t[]>& block, uint32_t& size) {
@@ -223,20 +275,7 @@ bool YGGame::LoadGame(const char* path) {
     uint32_t offset = 0;
     uint32_t size = 0;
     if (LookupCompound(archive.get(), "save", offset, size) != nullptr) {
-      FileStreamPointer stream(new LumoFileStream);
-      if (stream->OpenCompoundEntry(archive.get()) == archive.get()) {
-        char description[kTextSize] = "";
-        char view[kTextSize] = "";
-        uint32_t number = 0;
-        stream->ReadLine(levelName, sizeof levelName);
-        stream->ReadCardinal(number);
-        stream->ReadLine(description, sizeof description);
-        stream->ReadLine(view, sizeof view);
-        if (std::sscanf(view, "%d%d", &viewX, &viewY) != 2) {
-          viewX = -1;
-          viewY = -1;
-        }
-      }
+      ReadHeader(archive.get(), name, levelName, sizeof levelName, viewX, viewY);
     }
     ReadGameEntry("cogito", archive.get(), LogicBlock, LogicBlockSize);
     const auto readOptional = [&](const char* member, std::unique_ptr<uint8_t[]>& block, uint32_t& blockSize) {

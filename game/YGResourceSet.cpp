@@ -1,11 +1,13 @@
 #include "game/YGResourceSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "base/LumoClass.h"
@@ -55,6 +57,36 @@ std::string SharedFolder() {
 std::string SharedPath(const std::string& fileName) {
   char path[kMaxPathSize] = "";
   return AppendToPath(SharedFolder().c_str(), fileName.c_str(), path) ? std::string(path) : std::string();
+}
+
+// The names of the resource files being read, outermost first. A resource
+// file may hold any object, a set among them, whose originals are read from
+// their own files in turn: a file reached again while it is still being read
+// would be read for ever.
+std::vector<std::string>& ResourceFilesInProgress() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// Holds a resource file's name in the chain while it is read.
+class ResourceFileInProgress {
+ public:
+  explicit ResourceFileInProgress(const std::string& name) { ResourceFilesInProgress().push_back(name); }
+  ~ResourceFileInProgress() { ResourceFilesInProgress().pop_back(); }
+  ResourceFileInProgress(const ResourceFileInProgress&) = delete;
+  ResourceFileInProgress& operator=(const ResourceFileInProgress&) = delete;
+};
+
+// True when the file is already being read further out in the chain. File
+// names are compared without regard to case, as the file system finds them.
+bool IsResourceFileInProgress(const std::string& name) {
+  const auto& names = ResourceFilesInProgress();
+  return std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+    return other.size() == name.size() &&
+           std::equal(other.begin(), other.end(), name.begin(), [](char left, char right) {
+             return std::tolower(static_cast<unsigned char>(left)) == std::tolower(static_cast<unsigned char>(right));
+           });
+  });
 }
 
 // Loads a stored list field into the set's list of that class. A stored
@@ -485,6 +517,11 @@ YGThingResource* YGResourceSet::LoadResourceFile(const char* name) {
     return nullptr;
   }
   const std::string fileName = std::string(name) + kResourceExtension;
+  if (IsResourceFileInProgress(fileName)) {
+    DebugPrint("(RES) Resource file %s is already being loaded: refused\n", fileName.c_str());
+    return nullptr;
+  }
+  const ResourceFileInProgress inProgress(fileName);
   FileStreamPointer stream(new (std::nothrow) LumoFileStream());
   if (!stream) {
     return nullptr;
@@ -521,34 +558,44 @@ YGThingResource* YGResourceSet::LoadResourceFile(const char* name) {
   return resource;
 }
 
-void YGResourceSet::SaveGraphicFiles(const char* folder, LumoGraphicNode* graphic) {
+bool YGResourceSet::SaveGraphicFiles(const char* folder, LumoGraphicNode* graphic) {
   if (graphic->Name == nullptr || !CheckResourceName(graphic->Name, 4)) {
-    return;
+    return false;
   }
+  // Files that exist already are kept as they are; a file that could not be
+  // written fails the resource's save, whose files would not load whole.
+  bool written = true;
   char joined[kMaxPathSize] = "";
   char nodeFile[kMaxPathSize] = "";
   if (!AppendToPath(folder, graphic->Name, joined) || !ValidateFileName(kGraphicNodeKind, false, joined, nodeFile)) {
     DebugPrint("(RES) Couldn't open graphic file %s for creating\n", graphic->Name);
-  } else if (CheckFile(nodeFile)) {
+    return false;
+  }
+  if (CheckFile(nodeFile)) {
     DebugPrint("(RES) GraphicNode %s already exists\n", nodeFile);
   } else {
     MemoryStreamPointer record = NewRecordStream();
     if (!record) {
       DebugPrint("(RES) Couldn't open graphic file %s for creating\n", nodeFile);
+      written = false;
     } else if (!graphic->SaveObject(record.get(), 0) ||
                !WriteWholeFile(nodeFile, record->buffer, record->position)) {
       DebugPrint("(RES) Couldn't save graphic to file %s\n", nodeFile);
+      written = false;
     }
   }
   char imageFile[kMaxPathSize] = "";
   if (!ValidateFileName(kImageKind, false, joined, imageFile)) {
-    return;
+    DebugPrint("(RES) Couldn't open graphic file %s for creating\n", graphic->Name);
+    return false;
   }
   if (CheckFile(imageFile)) {
     DebugPrint("(RES) Graphic %s already exists\n", imageFile);
   } else if (graphic->Graphic() == nullptr || !SaveGraphic(graphic->Graphic(), imageFile)) {
     DebugPrint("(RES) Couldn't save graphic to file %s\n", imageFile);
+    written = false;
   }
+  return written;
 }
 
 bool YGResourceSet::SaveResource(YGThingResource* resource) {
@@ -585,14 +632,15 @@ bool YGResourceSet::SaveResource(YGThingResource* resource) {
       DebugPrint("(RES) Couldn't open thing file %s for creating\n", path.c_str());
       return false;
     }
+    bool graphicsWritten = true;
     resource->VisitStoredFrames([&](LumoSequenceNode& frame, int32_t sequence, int32_t colour, int32_t move) {
       if (frame.Graphic() != nullptr) {
-        SaveGraphicFiles(folder.c_str(), frame.Graphic());
+        graphicsWritten = SaveGraphicFiles(folder.c_str(), frame.Graphic()) && graphicsWritten;
       } else {
         DebugPrint("(RES) Sequencenode of sequence %d color %d move %d had no graphic.\n", sequence, colour, move);
       }
     });
-    return true;
+    return graphicsWritten;
   } catch (...) {
     DebugPrint("(RES) Unhandled exception during YGResourceSet::SaveResource(%p)\n",
                static_cast<const void*>(resource));

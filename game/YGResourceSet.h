@@ -91,6 +91,6 @@ class YGResourceSet : public LumoObject {
   int64_t EstimateBytes() const;
   void DestroyLists();
   // Writes a graphic node's graphic-node file and image file, each only
-  // when it is not there yet.
-  void SaveGraphicFiles(const char* folder, LumoGraphicNode* graphic);
+  // when it is not there yet. False when either could not be written.
+  bool SaveGraphicFiles(const char* folder, LumoGraphicNode* graphic);
 };

@@ -51,6 +51,9 @@ void YGThingLayer::AddVisible(YGThing* thing) {
     Sort.Insert(appearance);
   }
   Append(appearance);
+  // The body parts come back into the layer with the appearance, before
+  // anything starts them.
+  appearance->AttachSprites();
   appearance->StartAnimation();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceContexts.h"
 #include "platform/MessageQueue.h"
+#include "platform/StopSignals.h"
 #include "platform/Surface.h"
 #include "platform/System.h"
 #include "runtime/DebugLog.h"
@@ -354,6 +355,13 @@ tRTSResult RunRTS() {
   }
   DebugMessage("\nExiting the main event loop...\n");
   return static_cast<tRTSResult>(ExitReport(RTSSuccess));
+}
+
+void WatchStopSignals() {
+  static std::unique_ptr<platform::StopSignalWatch> watch;
+  if (!watch) {
+    watch = std::make_unique<platform::StopSignalWatch>();
+  }
 }
 
 void HandleMessages() {

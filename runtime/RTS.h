@@ -16,6 +16,10 @@ LUMOGAME_API tRTSResult InitializeRTS(const tStartRecord* startRecord, tConstruc
 LUMOGAME_API tRTSResult InitRTS(const tStartRecord* startRecord, tNotifyCallback cleanUp);
 // The main event loop; returns the exit report's code when the game ended.
 LUMOGAME_API tRTSResult RunRTS();
+// Makes SIGINT and SIGTERM end the game as its window's close box does (the
+// game's normal exit, once); a second signal ends the process at once. The
+// program calls it first, before any thread starts.
+LUMOGAME_API void WatchStopSignals();
 // Polls keys and joysticks and dispatches pending messages without waiting;
 // the game calls it once per frame.
 LUMOGAME_API void HandleMessages();

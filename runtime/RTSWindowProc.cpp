@@ -1,5 +1,6 @@
 #include "runtime/RTSWindowProc.h"
 
+#include "base/DebugFormat.h"
 #include "platform/MessageQueue.h"
 #include "runtime/DebugLog.h"
 #include "runtime/GameWindow.h"
@@ -79,6 +80,9 @@ bool WindowProcedure(const Message& message) {
       }
       return true;
     case MessageKind::SystemClose:
+      if (message.value != 0) {
+        DebugPrint("Signal %u: the game ends\n", static_cast<unsigned>(message.value));
+      }
       DebugMessage("System request to terminate the game\n");
       AskToTerminate();
       return true;

@@ -15,6 +15,14 @@ void PutLine(std::string& text, const std::string& line) { text += line + "\r\n"
 
 }  // namespace
 
+bool MapFits(const tLevelArchive& level) {
+  if (level.Width < 0 || level.Width > kMaxMapSide || level.Height < 0 || level.Height > kMaxMapSide ||
+      level.Tiles.size() > static_cast<size_t>(kMaxMapSide)) {
+    return false;
+  }
+  return level.Cells.size() == static_cast<size_t>(level.Width) * static_cast<size_t>(level.Height);
+}
+
 std::string MapMemberBytes(const tLevelArchive& level) {
   std::string bytes;
   PutBig16(bytes, static_cast<uint32_t>(level.Width));
@@ -43,6 +51,15 @@ std::string LevelTextBytes(const tLevelArchive& level) {
 }
 
 bool WriteLevelArchive(const char* path, const tLevelArchive& level) {
+  // A map whose sides or tile count do not fit their 16-bit words would be
+  // cut to other numbers, and one with more or fewer cells than its sides
+  // hold would read back as another map: neither is written.
+  if (!level.MapBytes && level.WriteMap && !MapFits(level)) {
+    std::fprintf(stderr, "level archive %s: a map of %d x %d cells with %zu cells and %zu tiles is refused\n",
+                 path != nullptr ? path : "", static_cast<int>(level.Width), static_cast<int>(level.Height),
+                 level.Cells.size(), level.Tiles.size());
+    return false;
+  }
   ArchiveWriter writer(path);
   if (!writer.IsOpen()) {
     return false;

@@ -46,6 +46,13 @@ struct tLevelArchive {
   std::vector<std::pair<std::string, std::string>> Members;
 };
 
+// The largest side and tile count a "map" member's 16-bit words hold.
+constexpr int32_t kMaxMapSide = 65535;
+
+// True when the level's map can be written as it is: its sides and tile
+// count fit their words, and it has exactly Width x Height cells.
+bool MapFits(const tLevelArchive& level);
+
 // The "map" member: width, height and tile count as big-endian 16-bit
 // words, then the cells the same way.
 std::string MapMemberBytes(const tLevelArchive& level);

@@ -153,7 +153,7 @@ void YGInfoBuildingDetails::Update() {
 }
 
 int32_t YGInfoBuildingDetails::MoneyOf(const YGThing& thing) {
-  const auto* building = dynamic_cast<const BuildingInfo*>(thing.Info);
+  const auto* building = thing.Info != nullptr ? thing.Info->AsBuildingInfo() : nullptr;
   return building != nullptr ? building->Money : 0;
 }
 

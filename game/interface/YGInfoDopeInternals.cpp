@@ -48,7 +48,7 @@ int32_t YGInfoDopeInternals::DopeOf(const YGThing* unit) {
   if (unit == nullptr || unit->Info == nullptr || !unit->Info->IsLeader()) {
     return 0;
   }
-  const auto* leader = dynamic_cast<const LeaderInfo*>(unit->Info);
+  const auto* leader = unit->Info->AsLeaderInfo();
   return leader != nullptr ? leader->DopeDoses : 0;
 }
 

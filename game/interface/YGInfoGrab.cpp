@@ -21,7 +21,7 @@ void YGInfoGrab::Create() {
 }
 
 bool YGInfoGrab::HasGoodsFor(const YGThing& shack) {
-  const auto* stock = dynamic_cast<const ShackInfo*>(shack.Info);
+  const auto* stock = shack.Info != nullptr ? shack.Info->AsShackInfo() : nullptr;
   if (stock == nullptr) {
     return false;
   }
@@ -56,7 +56,7 @@ void YGInfoGrab::OnExecute() {
             shack->GetBuildingType() != YGInfoBuildingDetails::kShack) {
           return;
         }
-        const auto* stock = dynamic_cast<const ShackInfo*>(shack->Info);
+        const auto* stock = shack->Info->AsShackInfo();
         const int32_t dope = stock != nullptr ? stock->Dope : 0;
         if (dope > 0) {
           // The first leader in the order of selection.

@@ -33,7 +33,7 @@ bool YGInfoBuyButton::CanBuy() {
   if (subject == nullptr || subject->Info == nullptr || page == nullptr || page->UnitType == 0) {
     return false;
   }
-  const auto* pub = dynamic_cast<const PubInfo*>(subject->Info);
+  const auto* pub = subject->Info->AsPubInfo();
   return Money() >= GetUnitCost(page->UnitType) && subject->Info->IsShop() && pub != nullptr &&
          pub->CountAvailableHC(page->UnitType) > 0;
 }

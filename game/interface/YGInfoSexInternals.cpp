@@ -20,7 +20,7 @@ YGInfoSexInternals* SexPage() {
 // The escorts or suits a house still has; 0 for a thing without a
 // building record.
 int32_t StockOf(const YGThing* house) {
-  const auto* building = house != nullptr ? dynamic_cast<const BuildingInfo*>(house->Info) : nullptr;
+  const auto* building = house != nullptr && house->Info != nullptr ? house->Info->AsBuildingInfo() : nullptr;
   return building != nullptr ? building->SuitChick : 0;
 }
 

@@ -112,7 +112,7 @@ void YGInfoShackDetails::ShowCondition() {
 }
 
 int32_t YGInfoShackDetails::ColumnCount(const YGThing& shack, int32_t column) {
-  const auto* stock = dynamic_cast<const ShackInfo*>(shack.Info);
+  const auto* stock = shack.Info != nullptr ? shack.Info->AsShackInfo() : nullptr;
   if (stock == nullptr) {
     return 0;
   }
@@ -143,7 +143,7 @@ void YGInfoShackDetails::Refresh() {
       Grab->Disable();
     }
   }
-  const auto* stock = dynamic_cast<const ShackInfo*>(Subject->Info);
+  const auto* stock = Subject->Info != nullptr ? Subject->Info->AsShackInfo() : nullptr;
   const int32_t grade = stock != nullptr ? stock->WeaponGrade : 0;
   for (int32_t column = 0; column < kColumns; ++column) {
     for (int32_t picture = 0; picture < kGrades; ++picture) {

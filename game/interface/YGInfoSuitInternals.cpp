@@ -33,7 +33,7 @@ void YGInfoSuitInternals::Update() {
     const int32_t price = GetUnitCost(kSuitType);
     PriceText.Show(InfoFormat("$%d", static_cast<int>(price)));
     ShowItem(AvailableCaption, true);
-    const auto* hotel = Subject != nullptr ? dynamic_cast<const BuildingInfo*>(Subject->Info) : nullptr;
+    const auto* hotel = Subject != nullptr && Subject->Info != nullptr ? Subject->Info->AsBuildingInfo() : nullptr;
     const int32_t available = hotel != nullptr ? hotel->SuitChick : 0;
     if (YGInfoOrderButton::Money() >= price && available != 0) {
       RecruitButton->Enable();

@@ -181,7 +181,7 @@ void YGInfoWeaponInternals::ShowAmmunition(YGThing& unit, int32_t type, int32_t 
       level < 1 || price == 0) {
     return;
   }
-  const auto* record = dynamic_cast<const UnitInfo*>(unit.Info);
+  const auto* record = unit.Info != nullptr ? unit.Info->AsUnitInfo() : nullptr;
   const int32_t ammunition = record != nullptr ? record->Ammo : 0;
   AmmoButton->Enable();
   AmmoPriceText.Show(InfoFormat("$%d", static_cast<int>(price)));

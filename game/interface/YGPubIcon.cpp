@@ -69,7 +69,7 @@ void YGPubIcon::OnSelectFrame() {
   if (subject == nullptr || subject->GetBuildingType() != kPubType) {
     return;
   }
-  auto* pub = dynamic_cast<const PubInfo*>(subject->Info);
+  auto* pub = subject->Info != nullptr ? subject->Info->AsPubInfo() : nullptr;
   const int32_t count = pub != nullptr ? pub->CountAvailableHC(UnitType) : 0;
   if (count == CountShown) {
     return;

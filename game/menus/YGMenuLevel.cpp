@@ -346,6 +346,7 @@ void YGMenuLevel::BuildProfileList() {
   // Populating the list loads "Profiles"; the identity page shows it.
   ProfileList->Populate();
   ProfileList->PreventAnimation();
+  FinishProfileRemoval();
 }
 
 void YGMenuLevel::MirrorProfile() {

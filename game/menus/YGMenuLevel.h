@@ -324,6 +324,14 @@ class YGMenuLevel : public LumoLevel {
   // one's index is still taken.
   bool DeleteProfileSaves(int32_t profileIndex);
   bool RenumberSaves(int32_t fromIndex);
+  // RenumberSaves in its two steps: each save of profile fromIndex or later
+  // to a "Move" name one profile lower, then every "Move" name back to a
+  // save's name. Each step may be run again after a kill.
+  bool MoveSavesDown(int32_t fromIndex);
+  bool FinishMovedSaves();
+  // At start, after "Profiles" was read: finishes the saves of a profile
+  // removal that a kill cut short.
+  void FinishProfileRemoval();
   // The selected entry's path: of the level list on pages 17 and 18, else
   // of the save page's list; "" when none.
   const char* GetSelectedPath() const;

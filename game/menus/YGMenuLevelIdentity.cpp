@@ -410,8 +410,14 @@ void YGMenuLevel::RemoveProfile() {
     Identity.Remove->Hold();
   }
   ProfileList->RemoveAt(index);
-  DeleteProfileSaves(index);
-  RenumberSaves(index + 1);
+  // "Profiles" is written before any save moves, with a note that lets the
+  // next start finish the saves after a kill (see FinishProfileRemoval).
+  if (ProfileList->CommitRemoval(index)) {
+    DeleteProfileSaves(index);
+    MoveSavesDown(index + 1);
+    ProfileList->EndRemoval();
+    FinishMovedSaves();
+  }
   if (Identity.Remove != nullptr) {
     Identity.Remove->Release();
   }

@@ -1,6 +1,7 @@
 // The menu level's save and load pages, the saves of a removed profile and
 // the level lists of the server pages.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/DebugFormat.h"
+#include "base/TextUtils.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
 #include "game/YGGame.h"
@@ -103,6 +105,29 @@ std::vector<tListedSave> ListSaves() {
   } while (ReadFolder(folder, name));
   CloseFolder(folder);
   return saves;
+}
+
+// The saves part-way through a renumbering: "Move" + six digits + ".lmp".
+constexpr const char* kMovedSavePrefix = "Move";
+std::vector<std::string> ListMovedSaves() {
+  std::vector<std::string> moved;
+  char name[kMaxPathSize] = "";
+  SetFileMask(kCompoundKind);
+  FolderHandle folder = OpenFolder(FolderProgram, "save", name);
+  if (folder == nullptr) {
+    return moved;
+  }
+  do {
+    const size_t length = std::strlen(name);
+    const size_t prefix = std::strlen(kMovedSavePrefix);
+    if (length == prefix + 6 + 4 && CompareNoCase(std::string(name, prefix).c_str(), kMovedSavePrefix) == 0 &&
+        CompareNoCase(name + prefix + 6, ".lmp") == 0 &&
+        std::all_of(name + prefix, name + prefix + 6, [](char digit) { return digit >= '0' && digit <= '9'; })) {
+      moved.emplace_back(name);
+    }
+  } while (ReadFolder(folder, name));
+  CloseFolder(folder);
+  return moved;
 }
 
 // Whether a shown menu edit box of the list, or of a cell in it, has the
@@ -441,7 +466,13 @@ bool YGMenuLevel::DeleteProfileSaves(int32_t profileIndex) {
   return true;
 }
 
-bool YGMenuLevel::RenumberSaves(int32_t fromIndex) {
+bool YGMenuLevel::RenumberSaves(int32_t fromIndex) { return MoveSavesDown(fromIndex) && FinishMovedSaves(); }
+
+// The saves move in two steps: first each to the name of its new number
+// under "Move", then every "Move" name back to "Save". A step cut short by
+// a kill is simply run again: no save is ever renamed onto another's name,
+// and none is moved twice.
+bool YGMenuLevel::MoveSavesDown(int32_t fromIndex) {
   const int32_t profiles = ProfileList != nullptr && ProfileList->Profiles ? ProfileList->Profiles->Count : 0;
   if (fromIndex < 1 || fromIndex > profiles + 1 || fromIndex > kSaveProfileLimit) {
     DebugPrint("(INT) Saves not renumbered from profile %d: no such profile\n", fromIndex);
@@ -451,14 +482,12 @@ bool YGMenuLevel::RenumberSaves(int32_t fromIndex) {
   if (!SaveFolder(folder)) {
     return false;
   }
-  // The listing runs by name, so a profile's saves move only after the
-  // profile below has made room.
   for (const tListedSave& save : ListSaves()) {
     if (save.Profile < fromIndex) {
       continue;
     }
     char newName[32] = "";
-    std::snprintf(newName, sizeof newName, "Save%03d%03d.lmp", save.Profile - 1, save.Number);
+    std::snprintf(newName, sizeof newName, "%s%03d%03d.lmp", kMovedSavePrefix, save.Profile - 1, save.Number);
     char oldPath[kMaxPathSize] = "";
     char newPath[kMaxPathSize] = "";
     if (!AppendToPath(folder, save.Name.c_str(), oldPath) || !AppendToPath(folder, newName, newPath)) {
@@ -469,6 +498,37 @@ bool YGMenuLevel::RenumberSaves(int32_t fromIndex) {
     NoteSavesChanged();
   }
   return true;
+}
+
+bool YGMenuLevel::FinishMovedSaves() {
+  char folder[kMaxPathSize] = "";
+  if (!SaveFolder(folder)) {
+    return false;
+  }
+  for (const std::string& moved : ListMovedSaves()) {
+    const std::string newName = "Save" + moved.substr(std::strlen(kMovedSavePrefix));
+    char oldPath[kMaxPathSize] = "";
+    char newPath[kMaxPathSize] = "";
+    if (!AppendToPath(folder, moved.c_str(), oldPath) || !AppendToPath(folder, newName.c_str(), newPath)) {
+      DebugPrint("(INT) The name of saved game %s is too long, renumbering stops\n", moved.c_str());
+      return false;
+    }
+    RenameFile(oldPath, newPath);
+  }
+  return true;
+}
+
+void YGMenuLevel::FinishProfileRemoval() {
+  if (ProfileList == nullptr) {
+    return;
+  }
+  const int32_t removed = ProfileList->PendingRemoval();
+  if (removed >= 0) {
+    DeleteProfileSaves(removed);
+    MoveSavesDown(removed + 1);
+    ProfileList->EndRemoval();
+  }
+  FinishMovedSaves();
 }
 
 // ---- Selections ----

@@ -220,11 +220,18 @@ void YGMenuPButton::UpdateFaces() {
       DestroyAlpha(mask);
     }
   }
+  // Only what was locked is unlocked: a face or backdrop that is missing
+  // has no lock.
+  const auto unlock = [](LockedGraphic* lock) {
+    if (lock != nullptr) {
+      UnlockGraphic(lock);
+    }
+  };
   for (LockedGraphic* lock : locks) {
-    UnlockGraphic(lock);
+    unlock(lock);
   }
-  UnlockGraphic(backLock);
-  UnlockGraphic(faceLock);
+  unlock(backLock);
+  unlock(faceLock);
   ShowLooks();
   UpdateLookAtCursor();
 }

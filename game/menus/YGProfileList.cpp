@@ -39,11 +39,13 @@ bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, bool& e
   if (!CheckFile(name.c_str())) {
     return true;
   }
+  // A file that is there but cannot be opened (no permission, another
+  // handle holding it) is a file that was not read, not a missing one.
+  exists = true;
   FileHandle file = OpenFile(name.c_str(), FileModeRead, OpenModeExisting, ShareModeDenyWrite);
   if (file == nullptr) {
     return false;
   }
-  exists = true;
   const int32_t size = SeekFile(file, 0, SeekModeEnd);
   bool read = size >= 0 && size <= kMaxFileSize && SeekFile(file, 0, SeekModeStart) == 0;
   if (read) {
@@ -153,22 +155,26 @@ bool YGProfileList::LoadFile(const std::string& name, bool& damaged) {
   return true;
 }
 
-void YGProfileList::KeepBackup(const std::string& name) {
+bool YGProfileList::KeepBackup(const std::string& name) {
   char backupName[kMaxPathSize] = "";
   if (!BackupFileName(name.c_str(), -1, backupName) || !BackupFile(name.c_str(), -1)) {
     DebugPrint("(PRF) YGProfileList::Load() Damaged %s could not be kept\n", name.c_str());
-    return;
+    return false;
   }
   DebugPrint("(PRF) YGProfileList::Load() Damaged %s kept as %s\n", name.c_str(), backupName);
+  return true;
 }
 
 uintptr_t YGProfileList::Load() {
   Current = nullptr;
+  KeepUnreadFile = false;
   const std::string name = GetFileName();
   bool damaged = false;
   if (!LoadFile(name, damaged)) {
-    if (damaged) {
-      KeepBackup(name);
+    // A file that was not read and could not be kept either is never
+    // written over: its profiles would be lost for good.
+    if (damaged && !KeepBackup(name)) {
+      KeepUnreadFile = true;
     }
     if (Host != nullptr) {
       Host->SetPlayerNameText(kDefaultPlayerName);
@@ -207,26 +213,30 @@ void YGProfileList::HandCurrentToHost() {
   Host->SetTypedAddresses(Current->Addresses);
 }
 
-bool YGProfileList::Save() {
+bool YGProfileList::FileBytes(std::vector<uint8_t>& bytes) {
   if (!Profiles) {
     return false;
   }
   if (Current != nullptr && Host != nullptr) {
     Current->SetAddresses(Host->GetTypedAddresses());
   }
-  const std::string name = GetFileName();
   LumoMemoryStream record;
   if (!record.OpenNew(4096, 1, 0) || record.SetGrowth(64u * 1024u) == 0 || !SaveToStream(&record)) {
     DebugPrint("(PRF) YGProfileList::Save() Cannot write the profiles\n");
     return false;
   }
+  bytes.assign(record.buffer, record.buffer + record.position);
+  return true;
+}
+
+bool YGProfileList::WriteFileWhole(const std::string& name, const std::vector<uint8_t>& bytes) {
   const std::string temporaryName = name + ".tmp";
   FileHandle file = OpenFile(temporaryName.c_str(), FileModeWrite, OpenModeCreate, ShareModeExclusive);
   if (file == nullptr) {
     DebugPrint("(PRF) YGProfileList::Save() Cannot open %s\n", temporaryName.c_str());
     return false;
   }
-  const bool written = WriteFileExactly(file, record.buffer, record.position);
+  const bool written = bytes.empty() || WriteFileExactly(file, bytes.data(), static_cast<uint32_t>(bytes.size()));
   if (!CloseFile(file) || !written || !ReplaceFileWith(temporaryName.c_str(), name.c_str())) {
     RemoveFile(temporaryName.c_str());
     DebugPrint("(PRF) YGProfileList::Save() Cannot write %s; the old file stays\n", name.c_str());
@@ -234,6 +244,87 @@ bool YGProfileList::Save() {
   }
   return true;
 }
+
+bool YGProfileList::Save() {
+  std::vector<uint8_t> bytes;
+  if (!FileBytes(bytes)) {
+    return false;
+  }
+  const std::string name = GetFileName();
+  if (KeepUnreadFile) {
+    DebugPrint("(PRF) YGProfileList::Save() %s was not read and has no backup; it is not written over\n",
+               name.c_str());
+    return false;
+  }
+  return WriteFileWhole(name, bytes);
+}
+
+// ---- Removing a profile with its saves ----
+//
+// A removed profile's saves are deleted and the later profiles' saves
+// renamed, since a save's name carries its profile's index. Neither the
+// renaming nor "Profiles" may go ahead of the other: a profile list that
+// still holds the removed profile would own the next profile's saves, and
+// one without it would hand the removed profile's saves to the next one.
+// So "Profiles" is written at once, and beside it a removal note, written
+// first, that holds the removed index and the bytes "Profiles" was given.
+// A start that finds the note with "Profiles" holding those bytes finishes
+// the renaming; one that finds "Profiles" otherwise knows that nothing was
+// renamed yet and drops the note.
+
+std::string YGProfileList::GetRemovalNoteName() const { return GetFileName() + ".removal"; }
+
+bool YGProfileList::CommitRemoval(int32_t index) {
+  std::vector<uint8_t> bytes;
+  const std::string name = GetFileName();
+  if (!KeepUnreadFile && FileBytes(bytes)) {
+    std::vector<uint8_t> note = {static_cast<uint8_t>(static_cast<uint32_t>(index) >> 24),
+                                 static_cast<uint8_t>(static_cast<uint32_t>(index) >> 16),
+                                 static_cast<uint8_t>(static_cast<uint32_t>(index) >> 8),
+                                 static_cast<uint8_t>(static_cast<uint32_t>(index))};
+    note.insert(note.end(), bytes.begin(), bytes.end());
+    if (WriteFileWhole(GetRemovalNoteName(), note)) {
+      if (WriteFileWhole(name, bytes)) {
+        return true;
+      }
+      RemoveFile(GetRemovalNoteName().c_str());
+    }
+  }
+  // The saves stay as they are, and so must "Profiles": the removed profile
+  // comes back at the next start with its own saves.
+  DebugPrint("(PRF) YGProfileList::CommitRemoval() Profile %d could not be removed from %s; it stays there\n",
+             static_cast<int>(index), name.c_str());
+  KeepUnreadFile = true;
+  return false;
+}
+
+int32_t YGProfileList::PendingRemoval() {
+  const std::string noteName = GetRemovalNoteName();
+  std::vector<uint8_t> note;
+  bool exists = false;
+  if (!ReadWholeFile(noteName, note, exists) || !exists) {
+    return -1;
+  }
+  std::vector<uint8_t> profiles;
+  bool profilesExist = false;
+  const bool profilesRead = ReadWholeFile(GetFileName(), profiles, profilesExist);
+  int32_t index = -1;
+  if (note.size() > 4) {
+    index = static_cast<int32_t>((uint32_t{note[0]} << 24) | (uint32_t{note[1]} << 16) | (uint32_t{note[2]} << 8) |
+                                 uint32_t{note[3]});
+  }
+  if (index >= 0 && profilesRead && profilesExist && std::equal(note.begin() + 4, note.end(), profiles.begin(),
+                                                                  profiles.end())) {
+    DebugPrint("(PRF) YGProfileList::Load() The removal of profile %d is finished\n", static_cast<int>(index));
+    return index;
+  }
+  DebugPrint("(PRF) YGProfileList::Load() The removal of a profile never reached %s; dropped\n",
+             GetFileName().c_str());
+  RemoveFile(noteName.c_str());
+  return -1;
+}
+
+void YGProfileList::EndRemoval() { RemoveFile(GetRemovalNoteName().c_str()); }
 
 bool YGProfileList::SaveToStream(LumoStream* stream) {
   return Profiles && stream != nullptr && Profiles->SaveObject(stream, 0) && stream->WriteInteger(IndexOfCurrent());

@@ -59,8 +59,9 @@ class YGProfileList : public YGScrollCell {
   void OnPopulate() override;
   void OnFree() override;
 
-  // Reads "Profiles". A file that exists, is not empty and does not load is
-  // first copied to its backup name, so the save at exit cannot lose it.
+  // Reads "Profiles". A file that exists, is not empty and does not load (or
+  // cannot be opened) is first copied to its backup name, so the save at
+  // exit cannot lose it; when no copy can be made, Save leaves the file.
   // Takes the place of the node's resource loading; answers 1 when a list
   // came from the file, 0 when the list starts empty.
   uintptr_t Load() override;
@@ -69,6 +70,17 @@ class YGProfileList : public YGScrollCell {
   bool Save();
   // The file's bytes: the list as one object, then the current index.
   bool SaveToStream(LumoStream* stream);
+  // After RemoveAt(index): writes the removal note, then "Profiles". False
+  // (logged) when either could not be written: the saves must then stay as
+  // they are, and "Profiles" is not written again.
+  bool CommitRemoval(int32_t index);
+  // At start, after Load: the index of a removed profile whose saves may
+  // not all be deleted and renamed yet, or -1 (a note that "Profiles" never
+  // followed is dropped).
+  int32_t PendingRemoval();
+  // The saves are done: the removal note goes.
+  void EndRemoval();
+  std::string GetRemovalNoteName() const;
   // Appends a profile with the values a new player starts with, and makes
   // it current.
   YGProfileData* CreateProfile();
@@ -111,7 +123,12 @@ class YGProfileList : public YGScrollCell {
   // Takes the loaded object when it is a list of profiles only.
   bool TakeLoadedList(LumoObject* loaded);
   bool LoadFile(const std::string& name, bool& damaged);
-  void KeepBackup(const std::string& name);
+  // Copies the file to its backup name; false (logged) when it could not.
+  bool KeepBackup(const std::string& name);
+  // The bytes of "Profiles" as Save writes them.
+  bool FileBytes(std::vector<uint8_t>& bytes);
+  // Writes through name + ".tmp", put over name in one step.
+  static bool WriteFileWhole(const std::string& name, const std::vector<uint8_t>& bytes);
   void HandCurrentToHost();
   YGProfileListPage* BuildRow(YGProfileData* profile);
   void DisposeRow(YGProfileListPage* row);
@@ -119,4 +136,7 @@ class YGProfileList : public YGScrollCell {
   std::string FileName;
   YGProfileHost* Host = nullptr;
   bool RowsShown = false;
+  // Set when the last Load found a file it could neither read nor back up:
+  // Save then leaves that file as it is.
+  bool KeepUnreadFile = false;
 };

@@ -18,6 +18,7 @@ class COGITO_API BuildingInfo : public ContainerInfo {
 
   const char* GetClassName() const override;
   bool IsBuilding() const override;
+  const BuildingInfo* AsBuildingInfo() const override { return this; }
   // A shop when it sells to units (status bit 26).
   bool IsShop() const override;
   void DebugPrint(tString& text) const override;
@@ -44,6 +45,7 @@ class COGITO_API PubInfo : public BuildingInfo {
 
   const char* GetClassName() const override;
   bool IsShop() const override;
+  const PubInfo* AsPubInfo() const override { return this; }
   // Frees the name.
   void DoFree() override;
   void DebugPrint(tString& text) const override;

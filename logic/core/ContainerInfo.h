@@ -61,6 +61,7 @@ class COGITO_API VehicleInfo : public ContainerInfo {
   const char* GetClassName() const override;
   bool IsVehicle() const override;
   bool IsVehicleContainer() const override;
+  const VehicleInfo* AsVehicleInfo() const override { return this; }
 
   virtual bool LoadDriverID(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveDriverID(LumoStream* stream, const LumoProperty* property);
@@ -75,6 +76,7 @@ class COGITO_API ShackInfo : public ContainerInfo {
   ShackInfo(int32_t x, int32_t y, int32_t z, uint8_t ori, int32_t owner);
 
   const char* GetClassName() const override;
+  const ShackInfo* AsShackInfo() const override { return this; }
   void DebugPrint(tString& text) const override;
 
   virtual bool LoadWeaponGrade(LumoStream* stream, const LumoProperty* property);

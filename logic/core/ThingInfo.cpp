@@ -82,6 +82,12 @@ void ThingInfo::SetMove(const MoveInfo* move, int32_t number) {
 
 bool ThingInfo::IsUnit() const { return false; }
 UnitInfo* ThingInfo::AsUnitInfo() { return nullptr; }
+const UnitInfo* ThingInfo::AsUnitInfo() const { return nullptr; }
+const LeaderInfo* ThingInfo::AsLeaderInfo() const { return nullptr; }
+const BuildingInfo* ThingInfo::AsBuildingInfo() const { return nullptr; }
+const PubInfo* ThingInfo::AsPubInfo() const { return nullptr; }
+const ShackInfo* ThingInfo::AsShackInfo() const { return nullptr; }
+const VehicleInfo* ThingInfo::AsVehicleInfo() const { return nullptr; }
 bool ThingInfo::IsLeader() const { return false; }
 bool ThingInfo::IsContainer() const { return false; }
 bool ThingInfo::IsVehicle() const { return false; }

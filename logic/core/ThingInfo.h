@@ -11,8 +11,13 @@
 class LumoProperty;
 class LumoStream;
 class MoveInfo;
+class BuildingInfo;
+class LeaderInfo;
+class PubInfo;
+class ShackInfo;
 class ThingInfo;
 class UnitInfo;
+class VehicleInfo;
 
 // Status bits of a thing's information record that more than one part of the
 // logic reads. Bits 24-27 of a vehicle's record hold its vehicle type.
@@ -60,6 +65,16 @@ class COGITO_API ThingInfo : public LumoObject {
   // dynamic_cast answers, without its walk of the class tree, for the units'
   // every-frame reads of their own and their neighbours' records.
   virtual UnitInfo* AsUnitInfo();
+  // The record as a record of its own kind, null when it is of another:
+  // what a dynamic_cast answers, given by the record's own table, so the
+  // game program and the computer player can ask it across the logic
+  // library's boundary.
+  virtual const UnitInfo* AsUnitInfo() const;
+  virtual const LeaderInfo* AsLeaderInfo() const;
+  virtual const BuildingInfo* AsBuildingInfo() const;
+  virtual const PubInfo* AsPubInfo() const;
+  virtual const ShackInfo* AsShackInfo() const;
+  virtual const VehicleInfo* AsVehicleInfo() const;
   virtual bool IsLeader() const;
   virtual bool IsContainer() const;
   virtual bool IsVehicle() const;

@@ -16,6 +16,7 @@ class COGITO_API UnitInfo : public ThingInfo {
   const char* GetClassName() const override;
   bool IsUnit() const override;
   UnitInfo* AsUnitInfo() override { return this; }
+  const UnitInfo* AsUnitInfo() const override { return this; }
   void DebugPrint(tString& text) const override;
 
   virtual bool LoadCons(LumoStream* stream, const LumoProperty* property);
@@ -75,6 +76,7 @@ class COGITO_API LeaderInfo : public UnitInfo {
 
   const char* GetClassName() const override;
   bool IsLeader() const override;
+  const LeaderInfo* AsLeaderInfo() const override { return this; }
   // Frees the name.
   void DoFree() override;
   void DebugPrint(tString& text) const override;

@@ -300,3 +300,44 @@ TEST_F(LevelLoaderTest, FreeingALoadedLevelLetsGoOfEverything) {
 
 }  // namespace
 }  // namespace level_testing
+
+namespace level_testing {
+namespace {
+
+// A map whose sides or tile count do not fit the member's 16-bit words, or
+// whose cells are not Width x Height, is refused by the writer and no file
+// is made: it would read back as another map.
+TEST_F(LevelLoaderTest, WriterRefusesMapsThatWouldReadBackOtherwise) {
+  struct Case {
+    const char* name;
+    int32_t width;
+    int32_t height;
+    size_t cells;
+    size_t tiles;
+  };
+  const Case cases[] = {
+      {"wide", 65537, 1, 65537, 0},   {"tall", 1, 65536, 65536, 0},   {"negative", -1, -1, 1, 0},
+      {"fewcells", 2, 2, 1, 0},       {"manycells", 2, 2, 5, 0},      {"manytiles", 1, 1, 1, 65536},
+  };
+  for (const Case& test : cases) {
+    tLevelArchive map = SmallLevel();
+    map.Width = test.width;
+    map.Height = test.height;
+    map.Cells.assign(test.cells, 0);
+    map.Tiles.assign(test.tiles, tPicture::Filled(1, 1, Rgb(0, 0, 0)));
+    const std::string path = ProgramFile(std::string(test.name) + ".lmp");
+    EXPECT_FALSE(MapFits(map)) << test.name;
+    EXPECT_FALSE(WriteLevelArchive(path.c_str(), map)) << test.name;
+    EXPECT_FALSE(CheckFile(path.c_str())) << test.name;
+  }
+  // The largest side the words hold is written.
+  tLevelArchive widest = SmallLevel();
+  widest.Width = 65535;
+  widest.Cells.assign(65535, 0);
+  EXPECT_TRUE(MapFits(widest));
+  EXPECT_TRUE(WriteLevelArchive(ProgramFile("widest.lmp").c_str(), widest));
+  EXPECT_EQ(MapMemberBytes(widest).substr(0, 4), std::string("\xFF\xFF\x00\x01", 4));
+}
+
+}  // namespace
+}  // namespace level_testing

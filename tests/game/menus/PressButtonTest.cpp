@@ -52,6 +52,21 @@ TEST_F(PressButtonTest, FacesAreMadeFromTheFaceTheBackdropAndTheAccents) {
             GetGraphicPixel(backdrop, button.Left + 1, button.Top + 1));
 }
 
+// A button without a disabled look, or without a backdrop, locks fewer
+// graphics: it unlocks only those it locked.
+TEST_F(PressButtonTest, FacesUnlockOnlyTheGraphicsTheyLocked) {
+  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(SkipToMainMenu());
+  Pulse();
+  YGMenuPButton& button = *MenuLevel->MenuBar[BarIdentify];
+  button.DisabledFace = false;
+  button.FacesMadeFrom = nullptr;
+  button.UpdateFaces();
+  ASSERT_NE(button.Faces[YGMenuPButton::FaceNormal], nullptr);
+  EXPECT_EQ(button.Faces[YGMenuPButton::FaceDisabled], nullptr);
+  EXPECT_FALSE(game_testing::LogHas("UnlockGraphic() Null pointer"));
+}
+
 TEST_F(PressButtonTest, MagentaPixelIsOutsideAndAHeldButtonKeepsItsPressedLook) {
   ASSERT_TRUE(StartMenus());
   ASSERT_TRUE(SkipToMainMenu());

@@ -258,11 +258,48 @@ TEST_F(SaveGameTest, SaveWithoutControllerAndBotsLoadsWithoutTheirState) {
 }
 
 TEST_F(SaveGameTest, SaveWithoutCogitoFails) {
-  const std::string path = WriteSave("nologic", {{"save", "arena\r\n\0\0\0\1x\r\n0 0\r\n"}});
+  // The whole header (the literal's NUL bytes kept), and no "cogito".
+  static constexpr char kHeader[] = "arena\r\n\0\0\0\1x\r\n0 0\r\n";
+  const std::string header(kHeader, sizeof kHeader - 1);
+  const std::string path = WriteSave("nologic", {{"save", header}});
   EXPECT_FALSE(Game->LoadGame(path.c_str()));
   EXPECT_TRUE(LogHas("(INT) Couldn't find cogito in game "));
   EXPECT_FALSE(Game->LoadGame(SavePath("missing").c_str()));
   EXPECT_TRUE(LogHas("(INT) Couldn't open savegame "));
+}
+
+// A header cut short anywhere, or with a line that is not whole, fails the
+// load: nothing of it is played.
+TEST_F(SaveGameTest, HeaderCutShortFailsTheLoad) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(Game->SaveGame(1, "whole", "whole"));
+  const std::string cogito = MemberBytes(SavePath("whole"), "cogito");
+  const std::string number("\0\0\0\1", 4);
+  struct Case {
+    const char* name;
+    std::string header;
+  };
+  const Case cases[] = {
+      {"nolineend", "botle"},
+      {"emptyname", "\r\n" + number + "x\r\n0 0\r\n"},
+      {"nonumber", "arena\r\n\0\0"},
+      {"nodescription", "arena\r\n" + number},
+      {"descriptioncut", "arena\r\n" + number + "before the"},
+      {"noview", "arena\r\n" + number + "x\r\n"},
+      {"viewcut", "arena\r\n" + number + "x\r\n0 0"},
+      {"viewwords", "arena\r\n" + number + "x\r\nleft top\r\n"},
+      {"longname", std::string(400, 'a') + "\r\n" + number + "x\r\n0 0\r\n"},
+  };
+  for (const Case& test : cases) {
+    const std::string path = WriteSave(test.name, {{"save", test.header}, {"cogito", cogito}});
+    EXPECT_FALSE(Game->LoadGame(path.c_str())) << test.name;
+    EXPECT_NE(std::string(Game->LevelName), "botle") << test.name;
+  }
+  EXPECT_EQ(LogCount("(INT) Couldn't read save from game "), std::size(cases));
+  // The whole header of the same save loads.
+  const std::string path = WriteSave(
+      "good", {{"save", "arena\r\n" + number + "x\r\n0 0\r\n"}, {"cogito", cogito}});
+  EXPECT_TRUE(Game->LoadGame(path.c_str()));
 }
 
 TEST_F(SaveGameTest, BotGroupWithoutItsMemberGetsAnEmptyBot) {

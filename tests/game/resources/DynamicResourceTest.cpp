@@ -95,6 +95,21 @@ TEST_F(DynamicResourceTest, CachedSequencesAreFoundByTheirListsOnly) {
   EXPECT_EQ(controller->FindCachedSequence(move->GetStoredSequence(0, 1)), nullptr);
 }
 
+// Freeing the nodes (the controller cleared, as a level's end does) is not
+// a user letting go: nodes in use or unused leave no complaint of a count
+// dropped below zero.
+TEST_F(DynamicResourceTest, FreeingNodesDropsNoUsersCount) {
+  YGResourceMove* move = MoveWithRows(2);
+  ASSERT_NE(Variant(move, 0), nullptr);      // in use
+  YGCachedSequence* unused = Variant(move, 1);
+  ASSERT_NE(unused, nullptr);
+  unused->Dereference();                     // its last user gone
+  ASSERT_EQ(unused->Count, YGCachedSequence::kUnused);
+  controller->Clear();
+  EXPECT_EQ(controller->Count, 0);
+  EXPECT_EQ(LogCount("(RES) Cached sequence dereferenced more than referenced\n"), 0u);
+}
+
 // A loaded move adds its Bytes to the level's loader gauge, when there is
 // one.
 TEST_F(DynamicResourceTest, LoadedMoveAdvancesTheLoaderGauge) {

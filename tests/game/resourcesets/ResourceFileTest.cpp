@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include <filesystem>
+
 #include "ResourceSetFixture.h"
+#include "platform/FileSystem.h"
 
 namespace resourceset_testing {
 namespace {
@@ -190,6 +193,51 @@ TEST_F(ResourceFileTest, FrameWithoutGraphicIsNamedAndSkipped) {
   AddNode(*set, "Hollow", 0, hollow);
   ASSERT_TRUE(set->SaveResource(hollow));
   EXPECT_TRUE(LogHas("(RES) Sequencenode of sequence 1 color 0 move 0 had no graphic.\n"));
+}
+
+// A graphic file that cannot be written (a folder stands where its
+// temporary file goes) fails the resource's save: the resource's files would
+// not load whole.
+TEST_F(ResourceFileTest, GraphicFileThatCannotBeWrittenFailsTheSave) {
+  const std::optional<std::string> folder = platform::MapFileName(FolderName(FolderShared).c_str());
+  ASSERT_TRUE(folder);
+  const std::filesystem::path blocker = std::filesystem::path(*folder) / "Green.lmg.tmp";
+  std::filesystem::create_directories(blocker / "inside");
+  EXPECT_FALSE(set->SaveResource(alpha));
+  EXPECT_TRUE(LogHas("(RES) Couldn't save graphic to file " + SharedFile("Green.lmg") + "\n"));
+  // The other graphic's files were written all the same.
+  EXPECT_TRUE(CheckFile(SharedFile("Red.lmg").c_str()));
+  // With the way open again the same save succeeds.
+  std::filesystem::remove_all(blocker);
+  EXPECT_TRUE(set->SaveResource(alpha));
+  EXPECT_TRUE(CheckFile(SharedFile("Green.lmg").c_str()));
+}
+
+// Two resource files, each holding a set whose original is the other file:
+// the second visit to a file is refused and the load ends.
+TEST_F(ResourceFileTest, ResourceFilesThatNameEachOtherAreReadOnce) {
+  YGResourceSet first;
+  AddNode(first, "Ping", 0, nullptr);
+  YGResourceSet second;
+  AddNode(second, "Pong", 0, nullptr);
+  WriteShared("Pong.ygt", RecordOf(first));
+  WriteShared("Ping.ygt", RecordOf(second));
+  EXPECT_EQ(YGResourceSet::LoadResourceFile("Ping"), nullptr);
+  EXPECT_EQ(LogCount("Loading resource Pong\n"), 1u);
+  EXPECT_EQ(LogCount("Loading resource Ping\n"), 1u);
+  EXPECT_EQ(LogCount("(RES) Resource file Ping.ygt is already being loaded: refused\n"), 1u);
+  EXPECT_TRUE(LogHas("(RES) Resource file Ping.ygt holds a YGResourceSet, not a YGThingResource\n"));
+  // The chain is empty again: a file is read anew by the next load.
+  EXPECT_EQ(YGResourceSet::LoadResourceFile("Pong"), nullptr);
+  EXPECT_EQ(LogCount("(RES) Resource file Pong.ygt is already being loaded: refused\n"), 1u);
+  // A name in another case is the same file.
+  WriteShared("Loop.ygt", RecordOf(*Keep([] {
+    auto* looping = new YGResourceSet;
+    looping->Things->FindOrCreate("LOOP");
+    return looping;
+  }())));
+  EXPECT_EQ(YGResourceSet::LoadResourceFile("Loop"), nullptr);
+  EXPECT_TRUE(LogHas("(RES) Resource file LOOP.ygt is already being loaded: refused\n"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/YGAppearancePart.h"
 #include "game/YGEmoticon.h"
 #include "game/YGShadow.h"
+#include "support/DebugLogReader.h"
 
 using namespace thing_testing;
 
@@ -170,6 +171,26 @@ TEST_F(Appearance, PartsPlayTheirOwnSequences) {
   EXPECT_EQ(first->parent, ThingLayer);
   EXPECT_EQ(second->next, appearance->Emoticon);
   EXPECT_EQ(appearance->Emoticon->next, appearance);
+}
+
+// A thing out of view keeps its body parts out of the layer: a new move
+// given then does not start them, and showing the thing again brings them
+// back into the layer before they start.
+TEST_F(Appearance, PartsOutOfViewStartOnlyWhenShownAgain) {
+  StartThingGame();
+  YGThingResource* look = MakeLook("Horse", 1, {{0, 3, false}, {7, 3, false}}, kLookColour);
+  look->Parts = true;
+  YGThing* view = AddView(MakeRecord("Unit", 1, 10, 10), look);
+  YGAppearance* appearance = view->Appearance;
+  ASSERT_TRUE(Pulse());
+  view->SetVisible(false);
+  LumoSprite* first = LumoBody::SpriteOf(appearance->Parts()->first);
+  EXPECT_EQ(first->parent, nullptr);
+  appearance->SetAnimation(7, 5, 0);
+  view->SetVisible(true);
+  EXPECT_EQ(first->parent, ThingLayer);
+  EXPECT_TRUE(first->Animating);
+  EXPECT_EQ(testing_support::ReadDebugLog().find("The sprite is not appended to a cell"), std::string::npos);
 }
 
 TEST_F(Appearance, HiddenAppearanceHasNoShadowAndADeadUnitGetsNone) {

@@ -87,6 +87,37 @@ TEST(ThingInfoRecords, TypeTestsAnswerPerClass) {
   }
 }
 
+// Each record answers as its own kind, and as the kinds it derives from,
+// with no cast: code across the library's boundary asks these.
+TEST(ThingInfoRecords, KindQueriesAnswerAsTheRecordOfThatKind) {
+  const struct {
+    const char* kind;
+    bool unit, leader, building, pub, shack, vehicle;
+  } cases[] = {
+      {nullptr, false, false, false, false, false, false},
+      {"UnitRat", true, false, false, false, false, false},
+      {"UnitLeader", true, true, false, false, false, false},
+      {"Home", false, false, true, false, false, false},
+      {"Pub", false, false, true, true, false, false},
+      {"Vehicle", false, false, false, false, false, true},
+      {"Shack", false, false, false, false, true, false},
+  };
+  for (const auto& entry : cases) {
+    InfoOwner info = Create(entry.kind);
+    SCOPED_TRACE(info->GetClassName());
+    const ThingInfo& record = *info;
+    const void* self = info.get();
+    EXPECT_EQ(record.AsUnitInfo() == self, entry.unit);
+    EXPECT_EQ(record.AsLeaderInfo() == self, entry.leader);
+    EXPECT_EQ(record.AsBuildingInfo() == self, entry.building);
+    EXPECT_EQ(record.AsPubInfo() == self, entry.pub);
+    EXPECT_EQ(record.AsShackInfo() == self, entry.shack);
+    EXPECT_EQ(record.AsVehicleInfo() == self, entry.vehicle);
+    EXPECT_EQ(record.AsUnitInfo() != nullptr, entry.unit);
+    EXPECT_EQ(record.AsPubInfo() != nullptr, entry.pub);
+  }
+}
+
 TEST(ThingInfoRecords, ABuildingIsAShopOnlyWhileItSellsToUnits) {
   InfoOwner info = Create("Shop");
   EXPECT_FALSE(info->IsShop());

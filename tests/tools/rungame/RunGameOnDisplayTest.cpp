@@ -647,3 +647,99 @@ TEST(RunGameOnDisplayTest, AClickOnTheSeasonButtonChangesTheScreenAndTheExitButt
 
 }  // namespace
 }  // namespace rungame_testing
+
+namespace rungame_testing {
+namespace {
+
+// The test build's game on the sample data, started by the script with no
+// display: it runs headless.
+std::unique_ptr<ChildProgram> StartHeadlessGame(const std::filesystem::path& folder,
+                                                const std::filesystem::path& log) {
+  return std::make_unique<ChildProgram>(
+      std::vector<std::string>{RUNGAME_SCRIPT, RUNGAME_GAME, RUNGAME_DATA_TOOL, RUNGAME_DATA},
+      ChangedEnvironment({{"DISPLAY", std::nullopt},
+                          {"WAYLAND_DISPLAY", std::nullopt},
+                          {"YOB_HEADLESS", "1"},
+                          {"SDL_VIDEODRIVER", std::nullopt},
+                          {"SDL_AUDIODRIVER", "dummy"},
+                          {"YOB_RUNTIME_DIR", folder.string()},
+                          {"LSAN_OPTIONS", LeakOptions()}}),
+      log);
+}
+
+// Waits until the headless game shows its menus (the intro has ended);
+// false when it ended first or the bound ran out. The log of an earlier run
+// is removed before the game starts, so only this run's counts.
+bool WaitForMenus(ChildProgram& game) {
+  for (const auto end = std::chrono::steady_clock::now() + kWindowBound + kStartPageBound;
+       game.Running() && std::chrono::steady_clock::now() < end;) {
+    if (IntroHasEnded()) {
+      return true;
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+  return false;
+}
+
+// The program takes the logic, the run-time system and the network from the
+// three shipped libraries, each found beside it.
+TEST(RunGameProgramTest, TheProgramLoadsTheThreeLibraries) {
+  const std::optional<std::filesystem::path> ldd = FindOnPath("ldd");
+  ASSERT_TRUE(ldd) << "ldd is not installed";
+  const std::filesystem::path log = testing_support::TestFolder() / "ldd.log";
+  ChildProgram listing({ldd->string(), RUNGAME_GAME}, ChangedEnvironment({}), log);
+  const std::optional<int> status = listing.WaitFor(kXdotoolBound);
+  ASSERT_TRUE(status && *status == 0) << FileText(log);
+  const std::string libraries = FileText(log);
+  for (const char* library : {"libCogito.so", "libLumoGame.so", "libLumoConnection.so"}) {
+    const size_t at = libraries.find(library);
+    ASSERT_NE(at, std::string::npos) << library << " is not loaded:\n" << libraries;
+    const std::string line = libraries.substr(at, libraries.find('\n', at) - at);
+    EXPECT_NE(line.find("=> /"), std::string::npos) << line;
+  }
+}
+
+// Ctrl+C (or kill) on the headless game, which runs until it is stopped:
+// the game ends through its normal exit, writing its profiles back and
+// closing its log; a second signal ends it at once.
+TEST(RunGameHeadlessTest, AStopSignalEndsTheGameThroughItsExitAndASecondOneAtOnce) {
+  const std::filesystem::path& folder = testing_support::TestFolder();
+  const SampleDataLock dataLock;
+  const std::filesystem::path data(RUNGAME_DATA);
+  {
+    const std::filesystem::path log = folder / "once.log";
+    std::filesystem::remove(data / "Debug.txt");
+    const std::unique_ptr<ChildProgram> game = StartHeadlessGame(folder, log);
+    ASSERT_TRUE(game->Started());
+    ASSERT_TRUE(WaitForMenus(*game)) << "no menus" << Ended(*game) << "; the output:\n" << FileText(log);
+    const auto beforeSignal = std::filesystem::file_time_type::clock::now();
+    game->Signal(SIGINT);
+    const std::optional<int> status = game->WaitFor(kExitBound);
+    ASSERT_TRUE(status) << "the game still runs " << kExitBound.count() << " s after the signal";
+    EXPECT_EQ(*status, 0) << FileText(log);
+    const std::string debugLog = FileText(data / "Debug.txt");
+    EXPECT_NE(debugLog.find("Signal " + std::to_string(SIGINT) + ": the game ends"), std::string::npos);
+    EXPECT_NE(debugLog.find("RTS exit code 0: Success"), std::string::npos);
+    EXPECT_GE(WrittenAt(data / "Profiles"), beforeSignal);
+  }
+
+  // Two signals as soon as the game runs: the second does not wait for the
+  // exit.
+  const std::filesystem::path log = folder / "twice.log";
+  std::filesystem::remove(data / "Debug.txt");
+  const std::unique_ptr<ChildProgram> game = StartHeadlessGame(folder, log);
+  ASSERT_TRUE(game->Started());
+  for (const auto end = std::chrono::steady_clock::now() + kWindowBound;
+       game->Running() && !std::filesystem::exists(data / "Debug.txt") && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(20ms);
+  }
+  game->Signal(SIGTERM);
+  game->Signal(SIGINT);
+  const std::optional<int> status = game->WaitFor(kCloseBound);
+  ASSERT_TRUE(status) << "the game still runs " << kCloseBound.count() << " s after two signals";
+  EXPECT_TRUE(*status == 128 + SIGINT || *status == 128 + SIGTERM) << *status << "\n" << FileText(log);
+  EXPECT_NE(FileText(log).find("stopped at once by a second signal"), std::string::npos) << FileText(log);
+}
+
+}  // namespace
+}  // namespace rungame_testing

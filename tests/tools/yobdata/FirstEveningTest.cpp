@@ -679,6 +679,18 @@ void FirstEveningTest::PlayTheSecondStart() {
   ExitThroughTheMainMenu("20-season-map-again");
 }
 
+// The warnings the run-time and the game give of a misuse by their callers:
+// an evening's play earns none of them.
+void ExpectNoMisuseWarnings(const std::string& start, const std::string& log) {
+  for (const char* warning : {"(RES) Cached sequence dereferenced more than referenced",
+                              "LumoSprite::CanStartAnimation() The sprite is not appended to a cell",
+                              "UnlockGraphic() Null pointer"}) {
+    const size_t at = log.find(warning);
+    EXPECT_EQ(at, std::string::npos) << start << ": the debug log says \"" << warning << "\": "
+                                     << log.substr(at == std::string::npos ? 0 : at, 300);
+  }
+}
+
 TEST_F(FirstEveningTest, APlayerPlaysTheTrainingLevelSavesComesBackAndWins) {
   std::filesystem::remove_all(Pictures());
   const pid_t first = SpawnProgram([this] {
@@ -689,6 +701,9 @@ TEST_F(FirstEveningTest, APlayerPlaysTheTrainingLevelSavesComesBackAndWins) {
   ASSERT_NE(Notes().find("first: exit\n"), std::string::npos) << Notes();
   EXPECT_EQ(Notes().find("first: still running"), std::string::npos) << Notes();
   EXPECT_NE(testing_support::ReadDebugLog().find("Game terminated"), std::string::npos);
+  // Checked once the second start has run: a failure here would be the
+  // second start's failure too, which begins as a copy of this process.
+  const std::string firstLog = testing_support::ReadDebugLog();
   ASSERT_TRUE(std::filesystem::exists("saved"));
 
   const pid_t second = SpawnProgram([this] {
@@ -699,6 +714,8 @@ TEST_F(FirstEveningTest, APlayerPlaysTheTrainingLevelSavesComesBackAndWins) {
   EXPECT_NE(Notes().find("second: exit\n"), std::string::npos) << Notes();
   EXPECT_EQ(Notes().find("second: still running"), std::string::npos) << Notes();
   EXPECT_NE(testing_support::ReadDebugLog().find("Game terminated"), std::string::npos);
+  ExpectNoMisuseWarnings("first", firstLog);
+  ExpectNoMisuseWarnings("second", testing_support::ReadDebugLog());
 }
 
 }  // namespace

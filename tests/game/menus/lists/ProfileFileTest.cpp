@@ -4,6 +4,7 @@
 
 #include "base/LumoClass.h"
 #include "base/LumoMemoryStream.h"
+#include "runtime/Files.h"
 #include "ProfileFixture.h"
 
 namespace {
@@ -368,3 +369,51 @@ TEST_F(ProfileFixture, SaveThatCannotWriteLeavesTheOldFile) {
   EXPECT_FALSE(list->Save());
   EXPECT_EQ(ReadBytes(ProfilesPath()), before);
 }
+
+namespace {
+
+// "Profiles" that is there but cannot be opened (another handle holds it)
+// is not read as no file: it is kept first, and when it cannot be kept the
+// save at exit leaves it alone.
+TEST_F(ProfileFixture, FileThatCannotBeOpenedIsKeptOrLeftAlone) {
+  Add("FIRST");
+  Add("SECOND");
+  ASSERT_TRUE(list->Save());
+  const std::string before = ReadBytes(ProfilesPath());
+  for (const bool backupPossible : {true, false}) {
+    SCOPED_TRACE(backupPossible ? "backup kept" : "no backup");
+    for (const auto& backup : Backups()) {
+      std::filesystem::remove(backup);
+    }
+    if (!backupPossible) {
+      // The first backup name is a link into a folder that does not exist.
+      std::filesystem::create_symlink("no-such-folder/Profiles",
+                                      testing_support::TestFolder() / "Profiles_0000");
+    }
+    FileHandle holder =
+        OpenFile(GameName(ProfilesPath()).c_str(), FileModeRead, OpenModeExisting, ShareModeExclusive);
+    ASSERT_NE(holder, nullptr);
+    auto loaded = MakeList();
+    loaded->Load();
+    CloseFile(holder);
+    EXPECT_EQ(loaded->Profiles->Count, 0);
+    loaded->CreateProfile();
+    if (backupPossible) {
+      ASSERT_EQ(Backups().size(), 1u);
+      EXPECT_EQ(ReadBytes(Backups()[0]), before);
+      EXPECT_TRUE(loaded->Save());
+      EXPECT_NE(ReadBytes(ProfilesPath()), before);
+      WriteBytes(ProfilesPath(), before);
+    } else {
+      EXPECT_FALSE(loaded->Save());
+      EXPECT_EQ(ReadBytes(ProfilesPath()), before);
+      EXPECT_EQ(CountLines(testing_support::ReadDebugLog(), "has no backup; it is not written over"), 1u);
+      // Read again at the next start, the profiles are all there.
+      auto again = MakeList();
+      again->Load();
+      EXPECT_EQ(again->Profiles->Count, 2);
+    }
+  }
+}
+
+}  // namespace
