@@ -24,6 +24,19 @@ class YGEngine : public LumoEngine {
   void OnPopulate() override;
   // Frees the game object and clears its pointer.
   void OnFree() override;
+
+  // Keys are watched on their way to the widgets: the key held down now,
+  // and the characters of a key that switched the menu's page, which are
+  // not typed into the page it switched to.
+  bool OnKeyDown(tInputEvent* event) override;
+  bool OnKeyUp(tInputEvent* event) override;
+  bool OnKeyPress(tInputEvent* event) override;
+  // The characters of the key held down now (if any) are dropped until it
+  // is let go or another key goes down.
+  void SwallowHeldKey();
+
+  int32_t HeldKey = 0;      // the last key gone down and not up yet; 0 none
+  int32_t SwallowedKey = 0; // 0 none
 };
 
 // ---- Program entry ----
