@@ -6,7 +6,6 @@
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
 #include "game/menus/YGMenuLevel.h"
-#include "runtime/Keyboard.h"
 #include "runtime/RTS.h"
 
 YGEngine* GameEngine = nullptr;
@@ -53,40 +52,38 @@ void YGEngine::OnPopulate() {
 }
 
 bool YGEngine::OnKeyDown(tInputEvent* event) {
-  if (event != nullptr) {
-    if (event->Code != SwallowedKey) {
-      SwallowedKey = 0;
-    }
-    HeldKey = event->Code;
+  if (event == nullptr) {
+    return LumoEngine::OnKeyDown(event);
   }
-  return LumoEngine::OnKeyDown(event);
+  if (event->Code != SwallowedKey) {
+    SwallowedKey = 0;
+  }
+  const int32_t outer = HeldKey;
+  HeldKey = event->Code;
+  const bool handled = LumoEngine::OnKeyDown(event);
+  HeldKey = outer;
+  return handled;
 }
 
 bool YGEngine::OnKeyUp(tInputEvent* event) {
-  if (event != nullptr) {
-    if (event->Code == HeldKey) {
-      HeldKey = 0;
-    }
-    if (event->Code == SwallowedKey) {
-      SwallowedKey = 0;
-    }
+  if (event != nullptr && event->Code == SwallowedKey) {
+    SwallowedKey = 0;
   }
   return LumoEngine::OnKeyUp(event);
 }
 
-// The key's state is the device's, not only what reached the engine: a key
-// let go while the engine took no input (a level being switched) is up all
-// the same.
-void YGEngine::SwallowHeldKey() { SwallowedKey = HeldKey != 0 && KeyPressed(HeldKey) ? HeldKey : 0; }
+void YGEngine::DoSelectFrame() {
+  SwallowedKey = 0;
+  LumoEngine::DoSelectFrame();
+}
+
+void YGEngine::SwallowHeldKey() { SwallowedKey = HeldKey; }
 
 bool YGEngine::OnKeyPress(tInputEvent* event) {
   // The character belongs to the key that switched the page: it was meant
   // for the page before.
   if (SwallowedKey != 0) {
-    if (KeyPressed(SwallowedKey)) {
-      return true;
-    }
-    SwallowedKey = 0;
+    return true;
   }
   return LumoEngine::OnKeyPress(event);
 }

@@ -31,11 +31,14 @@ class YGEngine : public LumoEngine {
   bool OnKeyDown(tInputEvent* event) override;
   bool OnKeyUp(tInputEvent* event) override;
   bool OnKeyPress(tInputEvent* event) override;
-  // The characters of the key held down now (if any) are dropped until it
-  // is let go or another key goes down.
+  // A frame ends every swallowing: a key's characters follow its key down
+  // before the next frame.
+  void DoSelectFrame() override;
+  // Called while a key down is handled: that key's characters are dropped
+  // until it is let go, another key goes down or the next frame.
   void SwallowHeldKey();
 
-  int32_t HeldKey = 0;      // the last key gone down and not up yet; 0 none
+  int32_t HeldKey = 0;      // the key whose key down is handled now; 0 none
   int32_t SwallowedKey = 0; // 0 none
 };
 
