@@ -51,6 +51,43 @@ void YGEngine::OnPopulate() {
   RequestLevel(menu);
 }
 
+bool YGEngine::OnKeyDown(tInputEvent* event) {
+  if (event == nullptr) {
+    return LumoEngine::OnKeyDown(event);
+  }
+  if (event->Code != SwallowedKey) {
+    SwallowedKey = 0;
+  }
+  const int32_t outer = HeldKey;
+  HeldKey = event->Code;
+  const bool handled = LumoEngine::OnKeyDown(event);
+  HeldKey = outer;
+  return handled;
+}
+
+bool YGEngine::OnKeyUp(tInputEvent* event) {
+  if (event != nullptr && event->Code == SwallowedKey) {
+    SwallowedKey = 0;
+  }
+  return LumoEngine::OnKeyUp(event);
+}
+
+void YGEngine::DoSelectFrame() {
+  SwallowedKey = 0;
+  LumoEngine::DoSelectFrame();
+}
+
+void YGEngine::SwallowHeldKey() { SwallowedKey = HeldKey; }
+
+bool YGEngine::OnKeyPress(tInputEvent* event) {
+  // The character belongs to the key that switched the page: it was meant
+  // for the page before.
+  if (SwallowedKey != 0) {
+    return true;
+  }
+  return LumoEngine::OnKeyPress(event);
+}
+
 void YGEngine::OnFree() {
   // The game object goes with the engine; nothing may find it afterwards.
   delete Game;

@@ -24,6 +24,22 @@ class YGEngine : public LumoEngine {
   void OnPopulate() override;
   // Frees the game object and clears its pointer.
   void OnFree() override;
+
+  // Keys are watched on their way to the widgets: the key held down now,
+  // and the characters of a key that switched the menu's page, which are
+  // not typed into the page it switched to.
+  bool OnKeyDown(tInputEvent* event) override;
+  bool OnKeyUp(tInputEvent* event) override;
+  bool OnKeyPress(tInputEvent* event) override;
+  // A frame ends every swallowing: a key's characters follow its key down
+  // before the next frame.
+  void DoSelectFrame() override;
+  // Called while a key down is handled: that key's characters are dropped
+  // until it is let go, another key goes down or the next frame.
+  void SwallowHeldKey();
+
+  int32_t HeldKey = 0;      // the key whose key down is handled now; 0 none
+  int32_t SwallowedKey = 0; // 0 none
 };
 
 // ---- Program entry ----

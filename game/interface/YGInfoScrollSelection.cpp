@@ -143,11 +143,12 @@ bool YGInfoScrollSelection::FillUnitList(bool returnWhenEmpty) {
     }
     Units.push_back(thing);
   }
+  const bool second = UsesSecondPlacement();
   if (Backwards != nullptr) {
-    Backwards->SetPosition(kBackwardsLeft, kScrollTop);
+    Backwards->SetPosition(second ? kSecondBackwardsLeft : kBackwardsLeft, kScrollTop);
   }
   if (Forwards != nullptr) {
-    Forwards->SetPosition(kForwardsLeft, kScrollTop);
+    Forwards->SetPosition(second ? kSecondForwardsLeft : kForwardsLeft, kScrollTop);
   }
   if (Units.empty() && returnWhenEmpty && InfoPanel != nullptr) {
     InfoPanel->ShowThing(Subject, false);

@@ -67,7 +67,8 @@ class YGInfoScrollSelection : public virtual YGInfoFiller {
   static constexpr int32_t kScrollTop = 94;
   static constexpr int32_t kBackwardsLeft = 137;
   static constexpr int32_t kForwardsLeft = 166;
-  // The arrows' second placement, which the inside pages do not use.
+  // The arrows' second placement: flanking the whore house's pleasure
+  // button, which stands where the first placement puts them.
   static constexpr int32_t kSecondBackwardsLeft = 124;
   static constexpr int32_t kSecondForwardsLeft = 179;
 
@@ -96,6 +97,8 @@ class YGInfoScrollSelection : public virtual YGInfoFiller {
   YGInfoScrollFace* Faces[kFaces] = {nullptr, nullptr, nullptr};
 
  protected:
+  // Whether the page puts its arrows at the second placement.
+  virtual bool UsesSecondPlacement() const { return false; }
   // Hides the faces and disables the arrows: no unit to show.
   void ShowNoUnits();
 };

@@ -64,4 +64,9 @@ class YGInfoSexInternals : public YGInfoBuildingInternals, public YGInfoScrollSe
   tInfoText AvailableText;
   tInfoText FlirtsText;
   tInfoText EnduranceText;
+
+ protected:
+  // The unit list's arrows flank the pleasure button, which stands where
+  // the other inside pages put them.
+  bool UsesSecondPlacement() const override { return true; }
 };

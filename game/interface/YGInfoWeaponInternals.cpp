@@ -1,10 +1,13 @@
 #include "game/interface/YGInfoWeaponInternals.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "base/DebugFormat.h"
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "framework/LumoSprite.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
@@ -17,6 +20,23 @@
 namespace {
 
 constexpr int32_t kYobbozer = 12;
+// The next level's damage numbers: the row under their captions.
+constexpr int32_t kNextNumbersHeight = 9;
+
+// The row under a picture of the panel (its top when it has no picture).
+int32_t BelowPicture(const LumoSprite* sprite) {
+  if (sprite == nullptr) {
+    return 0;
+  }
+  const auto* frame =
+      sprite->SequenceList != nullptr ? dynamic_cast<const LumoSequenceNode*>(sprite->SequenceList->first) : nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (frame != nullptr && frame->Graphic() != nullptr && frame->Graphic()->Graphic() != nullptr) {
+    GetGraphicSize(frame->Graphic()->Graphic(), width, height);
+  }
+  return sprite->Top + height + 1;
+}
 
 // The page of the weapon shop, when the panel has one.
 YGInfoWeaponInternals* WeaponPage() {
@@ -72,8 +92,11 @@ void YGInfoWeaponInternals::Create() {
   NextCaptions[0] = AddInfoPicture("IFBIWATTACKDAMAGE", 7, 88);
   NextCaptions[1] = AddInfoPicture("IFBIWHEALTH", 7, 98);
   NextCaptions[2] = AddInfoPicture("IFBIWCONSC", 60, 98);
-  HealthDamageText.Create(38, 99, 22, 10, Font7W());
-  ConsDamageText.Create(88, 99, 16, 10, Font7W());
+  // Each number under its caption: beside them the captions leave no room
+  // in the column left of the rule.
+  const int32_t numbersTop = std::max(BelowPicture(NextCaptions[1]), BelowPicture(NextCaptions[2]));
+  HealthDamageText.Create(7, numbersTop, 40, kNextNumbersHeight, Font7W());
+  ConsDamageText.Create(60, numbersTop, 40, kNextNumbersHeight, Font7W());
   CurrentLevelCaption = AddInfoPicture("IFBIWCURRENTLVL", 112, 28);
   Grade = AddInfoPicture(nullptr, 112, 76);
   // The unit page's grade pictures, by the same frame numbers.

@@ -1,6 +1,9 @@
 #include "game/interface/YGPopupWindow.h"
 
+#include "framework/LumoButton.h"
 #include "framework/LumoGraphicNode.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/YGYobbozerzLevel.h"
 
@@ -24,6 +27,22 @@ void Show(LumoSprite* part, bool show) {
     part->ForceAnimation();
   } else {
     part->PreventAnimation();
+  }
+}
+
+// The answers' pictures have rounded corners of the key colour: every look
+// of the button is drawn keyed, so the level shows there.
+void KeyLooks(LumoButton* button) {
+  if (button == nullptr) {
+    return;
+  }
+  for (LumoSequenceList* look : {button->NormalLook, button->HotLook, button->PressedLook, button->DisabledLook}) {
+    for (LumoNode* node = look != nullptr ? look->first : nullptr; node != nullptr; node = node->next) {
+      auto* frame = dynamic_cast<LumoSequenceNode*>(node);
+      if (frame != nullptr && frame->Graphic() != nullptr) {
+        frame->Graphic()->SetTransparent();
+      }
+    }
   }
 }
 
@@ -153,11 +172,13 @@ void YGPopupWindow::OnPopulate() {
   if (YesButton != nullptr) {
     YesButton->Define(width / 2 + kYesLeft, height / 2 + kButtonTop, false, "mnigok", nullptr, nullptr, nullptr,
                       nullptr, nullptr);
+    KeyLooks(YesButton);
   }
   NoButton = Keep(new YGExitNoButton);
   if (NoButton != nullptr) {
     NoButton->Define(width / 2 + kNoLeft, height / 2 + kButtonTop, false, "mnigcancel", nullptr, nullptr, nullptr,
                      nullptr, nullptr);
+    KeyLooks(NoButton);
   }
   ShowButtons(false);
 }

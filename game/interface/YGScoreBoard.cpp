@@ -197,10 +197,17 @@ void YGScoreBoard::DrawRow(int32_t row, int32_t slot, int32_t score) {
   if (page == nullptr || page->Graphic == nullptr) {
     return;
   }
+  // The player's colour as the menu level's table gives it now: in a
+  // single-player game it follows the shirt, as the minimap and the units
+  // do.
   const int32_t colour = GetSlotPlayer(slot);
-  if (colour != RowColours[row] && colour >= 0 && colour < kPlayerColourCount) {
-    page->Graphic->SetFillColour(kBasePlayerColours[colour]);
+  sRGB fill{};
+  if (GetPlayerMaskColour(colour, fill) &&
+      (colour != RowColours[row] || fill.Red != RowFills[row].Red || fill.Green != RowFills[row].Green ||
+       fill.Blue != RowFills[row].Blue)) {
+    page->Graphic->SetFillColour(fill);
     RowColours[row] = colour;
+    RowFills[row] = fill;
   }
   page->ClearPage();
   const std::string caption = Caption(slot);

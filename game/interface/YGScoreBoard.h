@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/Graphics.h"
+
 class LumoCell;
 class LumoFontNode;
 class LumoPage;
@@ -47,6 +49,7 @@ class YGScoreBoard {
   // its page was drawn in, and its text.
   int32_t RowSlots[kRowCount] = {-1, -1, -1, -1};
   int32_t RowColours[kRowCount] = {-1, -1, -1, -1};
+  sRGB RowFills[kRowCount] = {};  // the colour of that entry it was drawn in
   std::string RowTexts[kRowCount];
   // Counts the redraws of the rows (tests watch that an unchanged score
   // draws nothing).

@@ -17,6 +17,7 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/LobbyMessages.h"
+#include "game/YGEngine.h"
 #include "game/YGGame.h"
 #include "game/YGGameNetwork.h"
 #include "game/YGLevel.h"
@@ -542,6 +543,10 @@ void YGMenuLevel::ShowPage(int32_t page) {
     EndGameModes(true, true);
   }
   HideAllPages();
+  // A key that switches pages is not also typed into the next page's box.
+  if (GameEngine != nullptr) {
+    GameEngine->SwallowHeldKey();
+  }
   if (page < kFirstPage || page > kLastPage) {
     CurrentPage = page;
     return;
@@ -756,6 +761,19 @@ void YGMenuLevel::ShowBackground(int32_t number, bool inGame) {
   Background->Build(inGame ? GameSnapshot.get() : nullptr, MenuPicture != nullptr ? MenuPicture : BaseGraphic,
                     inGame);
   ShowHeader(Headers[HeaderHome], inGame ? "mnihead" : "mnphead");
+  RefreshButtonFaces();
+}
+
+void YGMenuLevel::RefreshButtonFaces() {
+  if (RootCell == nullptr) {
+    return;
+  }
+  RootCell->VisitItems([](LumoNode* item) {
+    if (auto* button = dynamic_cast<YGMenuPButton*>(item); button != nullptr && button->Animating) {
+      button->UpdateFaces();
+    }
+    return false;
+  });
 }
 
 void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
@@ -768,6 +786,7 @@ void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
     return;
   }
   GraphicHandle target = frame->Graphic()->Graphic();
+  ++HeaderBuilds;
   tBlitData at;
   at.Left = -(kHeaderLeft + Layout.Left);
   at.Top = -(kHeaderTop + Layout.Top);
@@ -781,6 +800,16 @@ void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
     DestroyAlpha(alpha);
   }
   header->PreventAnimation();
+  RefreshButtonFaces();
+}
+
+LumoGraphicNode* YGMenuLevel::HeaderGraphic(int32_t header) const {
+  const LumoSprite* sprite = header >= 0 && header < kHeaderCount ? Headers[header] : nullptr;
+  if (sprite == nullptr || sprite->SequenceList == nullptr) {
+    return nullptr;
+  }
+  const auto* frame = static_cast<const LumoSequenceNode*>(sprite->SequenceList->first);
+  return frame != nullptr ? frame->Graphic() : nullptr;
 }
 
 // ---- Colours ----

@@ -89,6 +89,12 @@ class YGMenuLevel : public LumoLevel {
   // Composes a page header from the backdrop and the menu colour through
   // the alpha file (none: unblended); the header shows when forced.
   void ShowHeader(LumoSprite* header, const char* alphaName);
+  // The graphic a header is composed into (null before it has one): the
+  // backdrop of the buttons that lie on that page.
+  LumoGraphicNode* HeaderGraphic(int32_t header) const;
+  // The shown press buttons remake their faces when the backdrop they are
+  // cut from was drawn again (the background or a header).
+  void RefreshButtonFaces();
   // Stores both indexes (each 0..8; any other refuses with a log line and
   // keeps the colours) and recolours the base graphic (old ink and paper to
   // the new main and menu colours) and the season page's selection marker,
@@ -396,6 +402,9 @@ class YGMenuLevel : public LumoLevel {
   YGMenuBackground* Background = nullptr;
   LumoGraphicNode* BaseGraphic = nullptr;  // owned
   LumoSprite* Headers[kHeaderCount] = {};
+  // Counts the headers' compositions: a button cut from a header knows by
+  // it that its backdrop was drawn again.
+  uint32_t HeaderBuilds = 0;
   LumoPage* HomePicture = nullptr;
   class YGMenuPButton* MenuBar[kMenuBarCount] = {};
   LumoPage* BlackPage = nullptr;

@@ -83,15 +83,15 @@ constexpr tArrowRecord kBadgeArrows[4] = {
 };
 enum tBadgeArrow : int32_t { ShirtLeft = 0, ShirtRight, TeamLeft, TeamRight };
 
-// A page button on its face (and mask), clicking with entry 12 and no
-// hover sound; hidden.
+// A page button on its face (and mask or caption), cut from the page's
+// header, clicking with entry 12 and no hover sound; hidden.
 void DefineButton(YGMenuPButton* button, int32_t left, int32_t top, const char* face, const char* mask,
-                  bool disabledFace) {
+                  LumoGraphicNode* header, bool disabledFace) {
   button->ClickSound = kMenuClickSound;
   button->HoverSound = 0;
   button->SetPosition(left, top);
   button->LumoButton::Define(left, top, true, face, nullptr, nullptr, nullptr, nullptr, nullptr);
-  button->Define(face, mask, nullptr, disabledFace);
+  button->Define(face, mask, header, disabledFace);
   button->PreventAnimation();
 }
 
@@ -136,12 +136,15 @@ std::string FieldText(const YGMenuIDEdit* field) { return field != nullptr ? std
 void YGMenuLevel::BuildIdentityPage() {
   const int32_t left = Layout.Left;
   const int32_t top = Layout.Top;
+  // The page's buttons lie on its header: their faces and captions are cut
+  // from it, so they show on the page's plate.
+  LumoGraphicNode* header = HeaderGraphic(HeaderIdentity);
   Identity.Create = new YGMenuIDCreateButton;
   RootCell->Append(Identity.Create);
-  DefineButton(Identity.Create, kCreateLeft + left, kCreateTop + top, "mnidcre", nullptr, false);
+  DefineButton(Identity.Create, kCreateLeft + left, kCreateTop + top, "mnidcre", "mnidcreC", header, false);
   Identity.Remove = new YGMenuIDRemoveButton;
   RootCell->Append(Identity.Remove);
-  DefineButton(Identity.Remove, kRemoveLeft + left, kRemoveTop + top, "mnidrem", nullptr, true);
+  DefineButton(Identity.Remove, kRemoveLeft + left, kRemoveTop + top, "mnidrem", "mnidremC", header, true);
 
   YGMenuIDEdit** fields[2] = {&Identity.PlayerField, &Identity.TeamField};
   const int32_t fieldTops[2] = {kPlayerFieldTop, kTeamFieldTop};
@@ -152,12 +155,13 @@ void YGMenuLevel::BuildIdentityPage() {
                  YGMenuIDEdit::kNameLength);
     *fields[index] = field;
   }
+  Identity.PlayerField->DefaultName = YGProfileList::kDefaultPlayerName;
 
   for (int32_t index = 0; index < 4; ++index) {
     const tArrowRecord& record = kColourArrows[index];
     auto* button = new YGMenuIDColorButton;
     RootCell->Append(button);
-    DefineButton(button, record.Left + left, record.Top + top, record.Face, record.Mask, false);
+    DefineButton(button, record.Left + left, record.Top + top, record.Face, record.Mask, header, false);
     button->Setting = index;
     button->Step = record.Step;
     Identity.Colours[index] = button;
@@ -166,14 +170,14 @@ void YGMenuLevel::BuildIdentityPage() {
     const tArrowRecord& record = kBadgeArrows[index];
     auto* button = new YGMenuIDIconButton;
     RootCell->Append(button);
-    DefineButton(button, record.Left + left, record.Top + top, record.Face, record.Mask, true);
+    DefineButton(button, record.Left + left, record.Top + top, record.Face, record.Mask, header, true);
     button->Setting = index;
     button->Step = record.Step;
     Identity.Badges[index] = button;
   }
   Identity.Confirm = new YGMenuIDConfirmButton;
   RootCell->Append(Identity.Confirm);
-  DefineButton(Identity.Confirm, kConfirmLeft + left, kConfirmTop + top, "mnidbtconf", nullptr, true);
+  DefineButton(Identity.Confirm, kConfirmLeft + left, kConfirmTop + top, "mnidbtconf", "mnidbtconfC", header, true);
   Identity.Confirm->Disable();
 
   // The badges of the profile loaded, hidden: the team's is the player's

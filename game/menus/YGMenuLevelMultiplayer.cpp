@@ -122,14 +122,17 @@ void YGMenuLevel::BuildMultiplayerPages() {
   const auto place = [this](const tPlace& at) {
     return tPlace{at.Left + Layout.Left, at.Top + Layout.Top};
   };
-  const auto button = [&](YGMenuPButton* made, const tPlace& at, const char* face) {
+  // The pages' buttons lie on the multiplayer header: their faces and
+  // captions are cut from it.
+  LumoGraphicNode* header = HeaderGraphic(HeaderMultiplayer);
+  const auto button = [&](YGMenuPButton* made, const tPlace& at, const char* face, const char* caption = nullptr) {
     const tPlace where = place(at);
     RootCell->Append(made);
     made->ClickSound = kMenuClickSound;
     made->SetPosition(where.Left, where.Top);
     made->LumoButton::Define(where.Left, where.Top, true, face, nullptr, nullptr, nullptr, nullptr,
                              nullptr);
-    made->Define(face, nullptr, nullptr, true);
+    made->Define(face, caption, header, true);
     made->PreventAnimation();
     return made;
   };
@@ -143,22 +146,22 @@ void YGMenuLevel::BuildMultiplayerPages() {
     return page;
   };
 
-  pages.Client = button(new YGMenuMClientButton, kClientButton, "mnmbtclie");
-  pages.Server = button(new YGMenuMServerButton, kServerButton, "mnmbtserv");
-  pages.Skirmish = button(new YGMenuMSkirmishButton, kSkirmishButton, "mnmbtskir");
-  pages.Cancel = button(new YGMenuMCancelButton, kCancelLow, "mnmbtcan");
+  pages.Client = button(new YGMenuMClientButton, kClientButton, "mnmbtclie", "mnmbtclieC");
+  pages.Server = button(new YGMenuMServerButton, kServerButton, "mnmbtserv", "mnmbtservC");
+  pages.Skirmish = button(new YGMenuMSkirmishButton, kSkirmishButton, "mnmbtskir", "mnmbtskirC");
+  pages.Cancel = button(new YGMenuMCancelButton, kCancelLow, "mnmbtcan", "mnmbtcanC");
   pages.TypeLeft = button(new YGMenuMGTLeftButton, kTypeLeft, "mnmbtarrowl");
   pages.TypeRight = button(new YGMenuMGTRightButton, kTypeRight, "mnmbtarrowr");
-  pages.Scan = button(new YGMenuMScanButton, kScanButton, "mnmbtScan");
-  pages.Add = button(new YGMenuMAddButton, kAddButton, "mnmbtadd");
-  pages.Delete = button(new YGMenuMDelButton, kDeleteButton, "mnmbtdel");
-  pages.Connect = button(new YGMenuMConnectButton, kConnectButton, "mnmbtconn");
-  pages.OK = button(new YGMenuMOKButton, kOKButton, "mnmbtok");
-  pages.AddressOK = button(new YGMenuMSOKButton, kAddressOKButton, "mnmbtok");
-  pages.Bot = button(new YGMenuMBotButton, kBotButton, "mnmbtbot");
-  pages.Kick = button(new YGMenuMKickButton, kKickButton, "mnmbtkick");
-  pages.Start = button(new YGMenuMStartButton, kStartButton, "mnmbtstart");
-  pages.Go = button(new YGMenuMGOButton, kGoButton, "mnmbtgo");
+  pages.Scan = button(new YGMenuMScanButton, kScanButton, "mnmbtScan", "mnmbtScanC");
+  pages.Add = button(new YGMenuMAddButton, kAddButton, "mnmbtadd", "mnmbtaddC");
+  pages.Delete = button(new YGMenuMDelButton, kDeleteButton, "mnmbtdel", "mnmbtdelC");
+  pages.Connect = button(new YGMenuMConnectButton, kConnectButton, "mnmbtconn", "mnmbtconnC");
+  pages.OK = button(new YGMenuMOKButton, kOKButton, "mnmbtok", "mnmbtokC");
+  pages.AddressOK = button(new YGMenuMSOKButton, kAddressOKButton, "mnmbtok", "mnmbtokC");
+  pages.Bot = button(new YGMenuMBotButton, kBotButton, "mnmbtbot", "mnmbtbotC");
+  pages.Kick = button(new YGMenuMKickButton, kKickButton, "mnmbtkick", "mnmbtkickC");
+  pages.Start = button(new YGMenuMStartButton, kStartButton, "mnmbtstart", "mnmbtstartC");
+  pages.Go = button(new YGMenuMGOButton, kGoButton, "mnmbtgo", "mnmbtgoC");
 
   pages.TypePicture = new LumoPage;
   RootCell->Append(pages.TypePicture);

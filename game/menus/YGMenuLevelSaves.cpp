@@ -62,12 +62,14 @@ constexpr int32_t kLevelRowWidth = 290;
 constexpr int32_t kLevelRowHeight = 11;
 constexpr int32_t kLevelRowPitch = 14;
 
-// A page button on its face graphic, with a disabled face; hidden.
-void DefinePageButton(YGMenuPButton* button, int32_t left, int32_t top, const char* face) {
+// A page button on its face graphic and caption, cut from the page's
+// header, with a disabled face; hidden.
+void DefinePageButton(YGMenuPButton* button, int32_t left, int32_t top, const char* face, const char* caption,
+                      LumoGraphicNode* header) {
   button->ClickSound = kMenuClickSound;
   button->SetPosition(left, top);
   button->LumoButton::Define(left, top, true, face, nullptr, nullptr, nullptr, nullptr, nullptr);
-  button->Define(face, nullptr, nullptr, true);
+  button->Define(face, caption, header, true);
   button->PreventAnimation();
 }
 
@@ -192,7 +194,8 @@ void YGMenuLevel::BuildSavePage(tSavePageWidgets& page, bool save) {
 
   page.Remove = save ? static_cast<YGMenuPButton*>(new YGMenuWRemoveButton) : new YGMenuRRemoveButton;
   RootCell->Append(page.Remove);
-  DefinePageButton(page.Remove, kRemoveLeft + left, kRemoveTop + top, "mnsbtrem");
+  LumoGraphicNode* header = HeaderGraphic(save ? HeaderSave : HeaderLoad);
+  DefinePageButton(page.Remove, kRemoveLeft + left, kRemoveTop + top, "mnsbtrem", "mnsbtremC", header);
 
   page.Field = new YGMenuSaveEdit;
   RootCell->Append(page.Field);
@@ -204,7 +207,8 @@ void YGMenuLevel::BuildSavePage(tSavePageWidgets& page, bool save) {
 
   page.Action = save ? static_cast<YGMenuPButton*>(new YGMenuWSaveButton) : new YGMenuRLoadButton;
   RootCell->Append(page.Action);
-  DefinePageButton(page.Action, kActionLeft + left, kActionTop + top, save ? "mnsbtsave" : "mnlbtload");
+  DefinePageButton(page.Action, kActionLeft + left, kActionTop + top, save ? "mnsbtsave" : "mnlbtload",
+                   save ? "mnsbtsaveC" : "mnlbtloadC", header);
 }
 
 void YGMenuLevel::HideSavePages() {

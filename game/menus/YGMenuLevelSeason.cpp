@@ -147,7 +147,8 @@ void YGMenuLevel::BuildSeasonPage() {
   SeasonStartButton->SetPosition(kStartLeft + Layout.Left, kStartTop + Layout.Top);
   SeasonStartButton->LumoButton::Define(kStartLeft + Layout.Left, kStartTop + Layout.Top, true, "mnsbrumble",
                                         nullptr, nullptr, nullptr, nullptr, nullptr);
-  SeasonStartButton->Define("mnsbrumble", nullptr, nullptr, false);
+  // Cut from the season's header, with its caption.
+  SeasonStartButton->Define("mnsbrumble", "mnsbrumbleC", HeaderGraphic(HeaderSeason), false);
   SeasonStartButton->NextAction = 0;
   SeasonStartButton->PreventAnimation();
 }
@@ -370,6 +371,8 @@ void YGMenuLevel::EndMovie() {
   ShowForced(Background);
   InGame = false;
   ShowBackground(0, false);
+  // The statistics stopped the menu sound; the main menu plays it again.
+  ResumeMenuSound(1);
   ShowPage(5);
 }
 

@@ -382,10 +382,11 @@ void YGMenuLevel::LeaveStatistics(bool restart) {
   ResumeMenuSound(1);
   InGame = false;
   LeaveGame();
-  // The game is gone: the main menu's bar, not the in-game one the menus
-  // came back with.
-  SetMenuBar(1);
+  // The game is gone: the main menu's backdrop first, then the main menu's
+  // bar, whose faces are cut from it (not the in-game one the menus came
+  // back with).
   ShowBackground(0, false);
+  SetMenuBar(1);
   ShowPage(single ? 12 : 15);
 }
 

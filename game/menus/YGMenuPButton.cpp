@@ -1,6 +1,8 @@
 #include "game/menus/YGMenuPButton.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
@@ -59,6 +61,30 @@ uint32_t BlendPixel(uint32_t pixel, uint32_t colour, uint32_t alpha) {
                   BlendChannel(blue, colourBlue, alpha));
 }
 
+// The named mask, cut to the face where it is larger: a caption narrower
+// than its button is blended in the middle of each face.
+AlphaHandle CentredMask(const char* name, int32_t width, int32_t height) {
+  AlphaHandle mask = LoadAlpha(name);
+  int32_t maskWidth = 0;
+  int32_t maskHeight = 0;
+  GetAlphaSize(mask, maskWidth, maskHeight);
+  if (mask == nullptr || (maskWidth <= width && maskHeight <= height)) {
+    return mask;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(maskWidth) * static_cast<size_t>(maskHeight));
+  const bool extracted = ExtractAlpha(mask, bytes.data());
+  DestroyAlpha(mask);
+  if (!extracted) {
+    return nullptr;
+  }
+  const int32_t cutWidth = std::min(maskWidth, width);
+  const int32_t cutHeight = std::min(maskHeight, height);
+  const int32_t left = (maskWidth - cutWidth) / 2;
+  const int32_t top = (maskHeight - cutHeight) / 2;
+  const uint8_t* first = bytes.data() + static_cast<size_t>(top) * static_cast<size_t>(maskWidth) + left;
+  return CreateAlpha(cutWidth, cutHeight, first, maskWidth, AlphaKindBytes, kAlphaOriginTopDown);
+}
+
 }  // namespace
 
 const char* YGMenuPButton::GetClassName() const { return "YGMenuPButton"; }
@@ -71,6 +97,8 @@ void YGMenuPButton::Define(const char* faceName, const char* maskName, LumoGraph
   std::snprintf(MaskName, sizeof MaskName, "%s", maskName != nullptr ? maskName : "");
   BackdropGraphic = backdrop;
   DisabledFace = disabledFace;
+  // Faces made before were made for what was defined then.
+  FacesMadeFrom = nullptr;
 }
 
 void YGMenuPButton::OnStartAnimation() {
@@ -116,9 +144,12 @@ void YGMenuPButton::UpdateFaces() {
   }
   LumoGraphicNode* screenBackdrop = MenuLevel->Background != nullptr ? MenuLevel->Background->Backdrop : nullptr;
   LumoGraphicNode* backdrop = BackdropGraphic != nullptr ? BackdropGraphic : screenBackdrop;
-  // A rebuilt screen backdrop is a new one even at the old one's address.
-  const uint32_t build =
-      BackdropGraphic == nullptr && MenuLevel->Background != nullptr ? MenuLevel->Background->Builds : 0;
+  // A rebuilt screen backdrop is a new one even at the old one's address;
+  // a header graphic is drawn again in place.
+  uint32_t build = MenuLevel->HeaderBuilds;
+  if (BackdropGraphic == nullptr) {
+    build = MenuLevel->Background != nullptr ? MenuLevel->Background->Builds : 0;
+  }
   if (backdrop != nullptr && backdrop == FacesMadeFrom && build == FacesMadeFromBuild && Faces[FaceNormal] != nullptr) {
     return;
   }
@@ -208,14 +239,17 @@ void YGMenuPButton::UpdateFaces() {
     }
   }
   if (MaskName[0] != '\0') {
-    if (AlphaHandle mask = LoadAlpha(MaskName)) {
+    if (AlphaHandle mask = CentredMask(MaskName, width, height)) {
+      int32_t maskWidth = 0;
+      int32_t maskHeight = 0;
+      GetAlphaSize(mask, maskWidth, maskHeight);
       const uint32_t paper = ConvertRGB(second);
       for (int32_t face = 0; face < kFaceCount; ++face) {
         if (locks[face] == nullptr || (face == FaceNormal && BackdropGraphic == nullptr)) {
           continue;
         }
-        SelectPixelAt(locks[face], 0, 0);
-        BlendMask(locks[face], mask, paper, width, height);
+        SelectPixelAt(locks[face], (width - maskWidth) / 2, (height - maskHeight) / 2);
+        BlendMask(locks[face], mask, paper, maskWidth, maskHeight);
       }
       DestroyAlpha(mask);
     }

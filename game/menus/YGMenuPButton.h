@@ -24,7 +24,8 @@ class YGMenuPButton : public LumoButton {
   // backdrop) and whether it has a disabled face.
   void Define(const char* faceName, const char* maskName, LumoGraphicNode* backdrop, bool disabledFace);
   // Remakes the faces from the current backdrop; nothing without a face
-  // name or when the backdrop is the one they were made from.
+  // name or when the backdrop is the one they were made from. A mask of
+  // another size than the face is blended in its middle.
   void UpdateFaces();
   // The pressed face becomes the normal and hot look too.
   void Hold();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/DebugFormat.h"
 #include "base/LumoMemoryStream.h"
@@ -19,13 +20,20 @@
 namespace {
 
 constexpr const char* kProfilesName = "Profiles";
-constexpr const char* kDefaultPlayerName = "ROZAV";
+constexpr const char* kDefaultPlayerName = YGProfileList::kDefaultPlayerName;
 constexpr const char* kDefaultTeamName = "FC YOBBOZERS";
 constexpr const char* kMissingName = "ERROR";
 constexpr const char* kShortName = "LAMER";
 // A profile file is a few hundred bytes a profile; anything past this is not
 // one, and is not read into memory.
 constexpr int64_t kMaxFileSize = 16 * 1024 * 1024;
+
+// The text without the blanks it ends with (none: empty).
+std::string WithoutTrailingBlanks(const char* text) {
+  std::string trimmed = text != nullptr ? text : "";
+  trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+  return trimmed;
+}
 
 // Guards SelectProfile against being called again from what it runs.
 bool selectingProfile = false;
@@ -404,8 +412,12 @@ void YGProfileList::RenameCurrent(const char* name, const char* team) {
   if (Current == nullptr) {
     return;
   }
-  const char* typedName = name != nullptr ? name : "";
-  const char* typedTeam = team != nullptr ? team : "";
+  // Names are kept without trailing blanks: a blank typed last (or a key's
+  // character that slipped in) would make "ROZAV " another name.
+  const std::string trimmedName = WithoutTrailingBlanks(name);
+  const std::string trimmedTeam = WithoutTrailingBlanks(team);
+  const char* typedName = trimmedName.c_str();
+  const char* typedTeam = trimmedTeam.c_str();
   if (SameText(typedName, Current->PlayerName) && SameText(typedTeam, Current->TeamName)) {
     return;
   }

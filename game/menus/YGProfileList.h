@@ -42,6 +42,8 @@ class YGProfileList : public YGScrollCell {
  public:
   static constexpr int32_t kRowHeight = 11;  // pixels
   static constexpr int32_t kRowsLess = 5;    // the list's height is rows × 11 less this
+  // The name a new profile gets, and an empty name becomes.
+  static constexpr const char* kDefaultPlayerName = "ROZAV";
 
   YGProfileList();
   ~YGProfileList() override;

@@ -33,7 +33,7 @@ constexpr const char* kBoxes[] = {
     "ifddope2b", "ifddope3a", "ifddope3b", "ifsbttfcka", "ifsbttfckb", "ifsbttfckc", "bttreca", "bttrecb",
     "bttrecc", "bella", "bellb", "bellc", "ifup11a", "ifup11b", "ifup11c", "ifup04",
     "bombcase", "IFUIHEALTH", "IFUIDAMAGE", "IFUIDEFENSE", "IFBIWCURRENTLVL", "IFBIWAMMOLABEL",
-    "IFBIWATTACKDAMAGE", "IFBIWHEALTH", "IFBIWCONSC", "IFBIDCURPOSSESSION", "IFBIDSELAMOUNT", "IFBIDDOPEMAX",
+    "IFBIWATTACKDAMAGE", "IFBIDCURPOSSESSION", "IFBIDSELAMOUNT", "IFBIDDOPEMAX",
     "IFBIPHANDOUTBEER", "IFBIPROUND", "IFBIPNONESELECTED", "IFBIPATTACK", "IFBIPDEFENSE", "IFBIPSPECIAL",
     "IFBISCURAVAILABLE", "IFBIHQUALITY", "IFBIHFLIRTS", "IFBIHENDURANCE"};
 
@@ -52,6 +52,10 @@ void AddInsidePagePictures(const std::function<void(const std::string&, int32_t,
   for (const char* box : kBoxes) {
     picture(box, 24, 14, kBoxColour);
   }
+  // The weapon shop's damage captions as wide as the data's words in the
+  // panel's small font ("HEALTH", "CONSCIOUS").
+  picture("IFBIWHEALTH", 36, 8, kBoxColour);
+  picture("IFBIWCONSC", 50, 8, kBoxColour);
   picture("beersl", 61, 10, kBoxColour);
   char name[40] = "";
   for (int32_t type = 0; type <= 12; ++type) {

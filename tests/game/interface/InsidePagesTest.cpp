@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InsidePageFixture.h"
+#include "framework/LumoPage.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
@@ -284,6 +285,22 @@ TEST_P(WeaponShopFigures, FollowTheUnitTheTechLevelAndTheMoney) {
     EXPECT_EQ(page->HealthDamageText.Text(), "");
     EXPECT_FALSE(ItemShown(page->NextIcon));
   }
+  if (row.priced) {
+    // Each number lies clear of every caption, in the column left of the
+    // rule.
+    for (const tInfoText* number : {&page->HealthDamageText, &page->ConsDamageText}) {
+      const LumoPage* text = number->Page;
+      ASSERT_TRUE(number->Shown());
+      EXPECT_LE(text->Left + text->ActualWidth, 105);
+      for (const LumoSprite* caption : page->NextCaptions) {
+        ASSERT_GT(caption->ActualWidth, 0);
+        EXPECT_FALSE(text->Left < caption->Left + caption->ActualWidth &&
+                     caption->Left < text->Left + text->ActualWidth &&
+                     text->Top < caption->Top + caption->ActualHeight && caption->Top < text->Top + text->ActualHeight)
+            << number->Text() << " at " << text->Left << "," << text->Top;
+      }
+    }
+  }
   EXPECT_EQ(page->BuyButton->Enabled, row.buyEnabled);
   EXPECT_EQ(page->AmmoText.Text(), row.ammunitionText);
   EXPECT_EQ(page->AmmoButton->Enabled, std::string(row.ammunitionText).size() > 0);
@@ -405,6 +422,26 @@ TEST_F(InsidePages, TheQualityArrowsStopAtTheLowestAndTheHighestQuality) {
   EXPECT_FALSE(ItemShown(page->EscortPictures[0]));
   page->ChangeQuality(1);
   EXPECT_EQ(page->Quality, 2);
+}
+
+// The unit list's arrows flank the pleasure button instead of lying under
+// it; the weapon shop keeps them where they were.
+TEST_F(InsidePages, TheWhoreHousesUnitArrowsFlankThePleasureButton) {
+  const auto overlaps = [](const LumoSprite* a, const LumoSprite* b) {
+    return a->Left < b->Left + b->ActualWidth && b->Left < a->Left + a->ActualWidth &&
+           a->Top < b->Top + b->ActualHeight && b->Top < a->Top + a->ActualHeight;
+  };
+  ShowInside(kWhoreHouse);
+  YGInfoSexInternals* page = Sex();
+  ASSERT_EQ(InfoPanel->GetCurrentPage(), page);
+  ASSERT_TRUE(ItemShown(page->PleasureButton));
+  for (const LumoSprite* arrow : {static_cast<LumoSprite*>(page->Backwards), static_cast<LumoSprite*>(page->Forwards)}) {
+    ASSERT_TRUE(ItemShown(arrow));
+    EXPECT_EQ(arrow->Top, YGInfoScrollSelection::kScrollTop);
+    EXPECT_FALSE(overlaps(arrow, page->PleasureButton)) << arrow->Left;
+  }
+  EXPECT_EQ(page->Backwards->Left, YGInfoScrollSelection::kSecondBackwardsLeft);
+  EXPECT_EQ(page->Forwards->Left, YGInfoScrollSelection::kSecondForwardsLeft);
 }
 
 struct PriceCase {

@@ -33,6 +33,8 @@ constexpr int32_t kPictureTop = 280;
 constexpr int32_t kOkLeft = 274;
 constexpr int32_t kCancelLeft = 463;
 constexpr int32_t kButtonTop = 305;
+constexpr int32_t kButtonWidth = 60;
+constexpr int32_t kButtonHeight = 20;
 
 class PopupWindowTest : public InterfaceTest {
  protected:
@@ -40,8 +42,10 @@ class PopupWindowTest : public InterfaceTest {
     AddPicture("mnigwaiting", 300, 20, kWaitingColour);
     AddPicture("mnigpaused", 300, 20, kPausedColour);
     AddPicture("mnigexit", 300, 20, kExitColour);
-    AddPicture("mnigok", 60, 20, kOkColour);
-    AddPicture("mnigcancel", 60, 20, kCancelColour);
+    // The answers have rounded corners of the key colour, as the data
+    // draws them.
+    AddCorneredPicture("mnigok", kOkColour);
+    AddCorneredPicture("mnigcancel", kCancelColour);
     InterfaceTest::SetUp();
     PlayScreen();
     ASSERT_NE(PopupWindow, nullptr);
@@ -62,6 +66,15 @@ class PopupWindowTest : public InterfaceTest {
     return handled;
   }
   static bool Showing(const LumoAnimator* part) { return part != nullptr && part->Animating; }
+  void AddCorneredPicture(const std::string& name, const sRGB& colour) {
+    tPicture picture = tPicture::Filled(kButtonWidth, kButtonHeight, colour);
+    for (const int32_t x : {0, kButtonWidth - 1}) {
+      for (const int32_t y : {0, kButtonHeight - 1}) {
+        picture.Pixels[static_cast<size_t>(y * kButtonWidth + x)] = sRGB{255, 0, 255};
+      }
+    }
+    globalMembers.emplace_back(name + ".bmp", BitmapBytes(picture));
+  }
 
   YGPopupWindow* window = nullptr;
 };
@@ -97,6 +110,23 @@ TEST_F(PopupWindowTest, TheCheckerboardDarkensTheLevelBehindThePicture) {
   Frames(1);
   EXPECT_EQ(Presented(30, 590), frame);
   EXPECT_NE(Presented(kPictureLeft + 1, kPictureTop + 1), ConvertRGB(kWaitingColour));
+}
+
+// The answers' corners show the checkerboard behind them, not the key
+// colour of their pictures.
+TEST_F(PopupWindowTest, TheAnswersCornersShowWhatLiesBehindThem) {
+  MouseTo(700, 100);
+  window->AskExit();
+  Frames(1);
+  const uint32_t magenta = ConvertRGB(sRGB{255, 0, 255});
+  for (const int32_t left : {kOkLeft, kCancelLeft}) {
+    EXPECT_EQ(Presented(left + 1, kButtonTop + 1), ConvertRGB(left == kOkLeft ? kOkColour : kCancelColour));
+    for (const int32_t x : {left, left + kButtonWidth - 1}) {
+      for (const int32_t y : {kButtonTop, kButtonTop + kButtonHeight - 1}) {
+        EXPECT_NE(Presented(x, y), magenta) << x << "," << y;
+      }
+    }
+  }
 }
 
 struct PopupCase {

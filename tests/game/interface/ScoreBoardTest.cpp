@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
+#include "game/PlayerColourTable.h"
 #include "game/YGGame.h"
 #include "game/interface/YGScoreBoard.h"
 #include "game/menus/YGMenuLevel.h"
@@ -178,6 +180,28 @@ TEST_F(ScoreBoardTest, SinglePlayerLevelsThatKeepAScoreCaptionTheirRows) {
     LogicStop();
     Game->Stop();
   }
+}
+
+// In a single-player game the shirt chooses the sides' colours: the board
+// draws each row in the menu level's table, as the minimap and the units
+// are drawn, not in the base colours.
+TEST_F(ScoreBoardTest, SinglePlayerRowsTakeTheColoursTheShirtGives) {
+  MenuLevel->ShirtIndex = 0;
+  PlayMode(9);
+  MenuLevel->UpdatePlayerColours();
+  ASSERT_EQ(PublishedPlayerColours(), MenuLevel->PlayerColours);
+  sRGB opponent{};
+  ConvertColor(MenuLevel->PlayerColours[2], opponent);
+  ASSERT_FALSE(opponent.Red == kBasePlayerColours[2].Red && opponent.Green == kBasePlayerColours[2].Green &&
+               opponent.Blue == kBasePlayerColours[2].Blue);
+  SetScore(1, 5);
+  SetScore(2, 6);
+  Frames(1);
+  ASSERT_EQ(Rows(), (std::vector<std::string>{"OPPONENT 6", "ROZAV 5"}));
+  const sRGB drawn = ScoreBoard->Pages[0]->Graphic->FillColor;
+  EXPECT_EQ(drawn.Red, opponent.Red);
+  EXPECT_EQ(drawn.Green, opponent.Green);
+  EXPECT_EQ(drawn.Blue, opponent.Blue);
 }
 
 TEST_F(ScoreBoardTest, OtherSinglePlayerLevelsKeepNoScoreBoard) {

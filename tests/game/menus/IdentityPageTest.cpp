@@ -207,6 +207,58 @@ TEST_F(IdentityPageTest, FirstStartMakesAProfileOnTheIdentityPageWithTheNameBoxF
   EXPECT_FALSE(MenuLevel->TypingFocused());
 }
 
+// On a first start the Space that ends the intro leads to the identity
+// page with the new profile's name box focused: its character is not typed
+// there. The default name shows selected, and what the player types
+// replaces it.
+TEST_F(IdentityPageTest, TheKeyThatEndsTheIntroIsNotTypedAndTypingReplacesTheDefaultName) {
+  WriteIdentityMedia();
+  WriteIntro(100);
+  ASSERT_TRUE(StartMenus(800, 0));
+  Key(13);
+  ASSERT_TRUE(PulseUntilPage(2, 5));
+  Pulse();
+  Key(13);
+  ASSERT_TRUE(PulseUntilPage(3, 5));
+  Pulse();
+  constexpr uint32_t kSpace = 32;
+  Send({platform::MessageKind::KeyDown, kSpace, 0, 0, 0});
+  Send({platform::MessageKind::Character, kSpace, 0, 0, 0});
+  Pulse();
+  Send({platform::MessageKind::KeyUp, kSpace, 0, 0, 0});
+  ASSERT_TRUE(PulseUntilPage(11, 5));
+  YGMenuIDEdit* field = Page().PlayerField;
+  ASSERT_TRUE(field->Focused);
+  EXPECT_STREQ(field->Text.data(), "ROZAV");
+  EXPECT_TRUE(field->WholeSelected);
+  Type("ann");
+  EXPECT_STREQ(field->Text.data(), "ANN");
+  EXPECT_FALSE(field->WholeSelected);
+  Key(13);
+  EXPECT_STREQ(Current()->PlayerName, "ANN");
+  // A press that gives the box the focus selects the default name again; a
+  // second one places the caret, and typing then appends.
+  field->SetText("ROZAV");
+  ClickOn(field);
+  ASSERT_TRUE(field->Focused);
+  EXPECT_TRUE(field->WholeSelected);
+  ClickOn(field);
+  EXPECT_FALSE(field->WholeSelected);
+  Key(35);  // End
+  Type("X");
+  EXPECT_STREQ(field->Text.data(), "ROZAVX");
+}
+
+TEST_F(IdentityPageTest, NamesAreStoredWithoutTrailingBlanks) {
+  ASSERT_TRUE(OpenIdentityPage());
+  TypeInto(Page().PlayerField, "yob  ");
+  Key(13);
+  EXPECT_STREQ(Current()->PlayerName, "YOB");
+  TypeInto(Page().TeamField, "ultras ");
+  Key(13);
+  EXPECT_STREQ(Current()->TeamName, "ULTRAS");
+}
+
 TEST_F(IdentityPageTest, TypedNamesAreUpperCasedAndStoredAsTheProfilesRulesSay) {
   ASSERT_TRUE(OpenIdentityPage());
   YGMenuIDEdit* field = Page().PlayerField;

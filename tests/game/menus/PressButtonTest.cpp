@@ -170,6 +170,21 @@ TEST_F(PresentedFaceTest, FacesFollowARebuiltBackdropAtTheOldOnesAddress) {
   EXPECT_EQ(FacePixel(button, YGMenuPButton::FacePressed, kWhiteX, kWhiteY), GetColor(0, 214, 0));
 }
 
+// A backdrop rebuilt while the button shows (the colours changed, the menus
+// left a game) gives it new faces at the next frame, without showing it
+// again.
+TEST_F(PresentedFaceTest, AShownButtonFollowsItsBackdropRebuiltWhileItShows) {
+  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(SkipToMainMenu());
+  Pulse();
+  YGMenuPButton& button = *MenuLevel->MenuBar[BarLoad];
+  ASSERT_TRUE(button.Animating);
+  MenuLevel->SetColours(3, 5);
+  Pulse();
+  EXPECT_EQ(button.FacesMadeFromBuild, MenuLevel->Background->Builds);
+  EXPECT_EQ(FacePixel(button, YGMenuPButton::FacePressed, kWhiteX, kWhiteY), GetColor(0, 214, 0));
+}
+
 TEST_F(PresentedFaceTest, MagentaPixelPlaysNoHoverSound) {
   ASSERT_TRUE(StartMenus());
   ASSERT_TRUE(SkipToMainMenu());

@@ -407,6 +407,7 @@ TEST_F(SeasonTest, ClosingMovieThenTheCreditsThenTheMainMenu) {
   MenuLevel->InGame = true;
   MenuLevel->ShowBackground(0, true);
   MenuLevel->ShowPage(14);
+  ASSERT_FALSE(MenuLevel->MenuSound->Animating);
 
   MenuLevel->PlayClosing();
   ASSERT_NE(movie->Movie, nullptr);
@@ -437,6 +438,9 @@ TEST_F(SeasonTest, ClosingMovieThenTheCreditsThenTheMainMenu) {
   EXPECT_FALSE(MenuLevel->InGame);
   EXPECT_FALSE(MenuLevel->BackgroundInGame);
   EXPECT_TRUE(MenuLevel->Headers[HeaderHome]->Animating);
+  // The main menu sounds again: its loop and the crowd.
+  EXPECT_TRUE(MenuLevel->MenuSound->Animating);
+  EXPECT_TRUE(MenuAmbienceOn);
 }
 
 TEST_F(SeasonTest, ClosingWithoutItsMoviesReturnsToTheMainMenuAtOnce) {

@@ -16,6 +16,7 @@
 #include "game/interface/YGMovieSprite.h"
 #include "game/interface/YGPubMarkers.h"
 #include "game/menus/YGFlag.h"
+#include "game/menus/YGMenuBackground.h"
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSound.h"
 #include "game/menus/YGProfileData.h"
@@ -199,6 +200,17 @@ TEST_F(StatisticsPageTest, WinningBelowTheMaximumKeepsItAndRestartOpensTheNextLe
     EXPECT_EQ(Current().MaximumSeason, test.maximumAfter);
     EXPECT_EQ(ReadProfilesFile()->GetCurrent()->MaximumSeason, test.maximumAfter);
     EXPECT_EQ(MenuLevel->GameMode, test.selectedAfter);
+    if (!test.restart) {
+      // The main menu's bar shows faces cut from the main menu's backdrop,
+      // not from the in-game one the menus came back with.
+      for (int32_t index = kMainBarFirst; index < kMenuBarCount; ++index) {
+        const YGMenuPButton* button = MenuLevel->MenuBar[index];
+        ASSERT_TRUE(button->Animating) << index;
+        EXPECT_FALSE(MenuLevel->BackgroundInGame);
+        EXPECT_EQ(button->FacesMadeFrom, MenuLevel->Background->Backdrop) << index;
+        EXPECT_EQ(button->FacesMadeFromBuild, MenuLevel->Background->Builds) << index;
+      }
+    }
     if (test.restart) {
       ASSERT_TRUE(PulseUntilRunning(100));
       MenuLevel->LeaveGame();

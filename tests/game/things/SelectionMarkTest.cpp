@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ThingLevelFixture.h"
+#include "framework/LumoGraphicList.h"
+#include "framework/LumoGraphicNode.h"
+#include "game/ResourceForms.h"
 #include "game/YGLevel.h"
+#include "runtime/Graphics.h"
 #include "game/YGSelectionMark.h"
 #include "game/YGSelectionResource.h"
 
@@ -10,6 +14,7 @@ using namespace thing_testing;
 namespace {
 
 const sRGB kLookColour{40, 180, 220};
+const sRGB kRingColour{220, 40, 40};
 
 // The level's selection circles: 2 colours, 1 size, 4 steps.
 class SelectionMark : public ThingLevelTest {
@@ -77,4 +82,41 @@ TEST_F(SelectionMark, ContainedThingsMarkIsInvisible) {
   EXPECT_TRUE(unit->Appearance->SelectionMark->Invisible);
   unit->SetContainer(nullptr);
   EXPECT_FALSE(unit->Appearance->SelectionMark->Invisible);
+}
+
+// A figure stands on its point (the middle of its cell): the ring round it
+// lies on the ground centred under its feet, drawn beneath the figure.
+TEST_F(SelectionMark, TheRingLiesCentredUnderTheFeetOfAFigureStandingOnItsPoint) {
+  StartThingGame();
+  // The ring of colour 1, size 0: a 28 x 14 block.
+  constexpr int32_t kRingWidth = 28;
+  constexpr int32_t kRingHeight = 14;
+  LumoGraphicNode* ring = CurrentGraphicList()->ProvideGraphic("circ0010");
+  ASSERT_NE(ring, nullptr);
+  ring->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(kRingWidth, kRingHeight, kRingColour)));
+  ring->Width = kRingWidth;
+  ring->Height = kRingHeight;
+  circles.reset(new YGSelectionResource);
+  circles->Create(2, 1, 1);
+  SelectionResource = circles.get();
+  // A figure 10 wide and 20 high on cell (10, 10), whose point is (210, 105).
+  YGThing* unit =
+      AddView(MakeRecord("Unit", 1, 10, 10), MakeLook("Punter", 1, {{0, 8, false}}, kLookColour, 10, 20, true));
+  unit->SetSelection(true);
+  ASSERT_TRUE(Pulse());
+  ASSERT_TRUE(Pulse());
+  const uint32_t ringPixel = ConvertRGB(kRingColour);
+  const uint32_t figurePixel = ConvertRGB(kLookColour);
+  // The ring spans 196..223 and 98..111: as far left of the feet as right,
+  // as far above as below.
+  EXPECT_EQ(Presented(196, 105), ringPixel);
+  EXPECT_EQ(Presented(223, 105), ringPixel);
+  EXPECT_NE(Presented(195, 105), ringPixel);
+  EXPECT_NE(Presented(224, 105), ringPixel);
+  EXPECT_EQ(Presented(210, 111), ringPixel);
+  EXPECT_NE(Presented(210, 112), ringPixel);
+  // The figure (205..214, 85..104) stands on it, and nothing rings its head.
+  EXPECT_EQ(Presented(210, 100), figurePixel);
+  EXPECT_EQ(Presented(210, 86), figurePixel);
+  EXPECT_NE(Presented(200, 86), ringPixel);
 }

@@ -78,8 +78,9 @@ class ThingLevelTest : public level_testing::GameLevelTest {
 
   // A look of the type whose moves are given as (move id, sequences,
   // movement); every sequence shows frames of width x height pixels with
-  // the thing's point at their centre, one frame per duration given (or one
-  // frame of 1 when none), in the colour.
+  // the thing's point at their centre (at the middle of their bottom row
+  // with feet: a figure standing on its point), one frame per duration
+  // given (or one frame of 1 when none), in the colour.
   struct MoveSpec {
     uint16_t id;
     int32_t sequences;
@@ -88,7 +89,7 @@ class ThingLevelTest : public level_testing::GameLevelTest {
     int32_t repeats = -1;
   };
   YGThingResource* MakeLook(const char* name, int32_t type, std::initializer_list<MoveSpec> specs,
-                            const sRGB& colour, int32_t width = 10, int32_t height = 10) {
+                            const sRGB& colour, int32_t width = 10, int32_t height = 10, bool feet = false) {
     resources.push_back(ResourceOwner(new YGThingResource(name, type)));
     YGThingResource* look = resources.back().get();
     for (const MoveSpec& spec : specs) {
@@ -99,7 +100,7 @@ class ThingLevelTest : public level_testing::GameLevelTest {
         list->SetRepeats(spec.repeats);
         for (uint32_t duration : spec.durations) {
           framework_testing::AddFrame(*list, framework_testing::MadeGraphic(width, height, colour), -width / 2,
-                                      -height / 2, duration);
+                                      feet ? -height : -height / 2, duration);
         }
         list->ID = static_cast<uint32_t>(spec.id * 100 + sequence);
         look->SetSequence(spec.id, sequence, 0, list);

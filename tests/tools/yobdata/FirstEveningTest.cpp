@@ -66,6 +66,8 @@
 #include "logic/core/CPlayer.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/world/YLThing.h"
+#include "runtime/Alpha.h"
+#include "runtime/AlphaFile.h"
 #include "runtime/Input.h"
 #include "support/ChildProcess.h"
 #include "support/DebugLogReader.h"
@@ -112,11 +114,86 @@ class FirstEveningTest : public SampleProgram {
     EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), step)) << step;
   }
   // A menu page's picture, where what the widgets draw on the key colour
-  // (magenta) is see-through: no pixel of the frame has that colour.
+  // (magenta) is see-through: no pixel of the frame has that colour; every
+  // captioned button shows its caption, and no two buttons overlap.
   static void SeeThroughPicture(const std::string& step) {
     Picture(step);
     const testing_support::KeyColourPixels keyed = testing_support::FindKeyColour(testing_support::PresentedPicture());
     EXPECT_EQ(keyed.count, 0) << step << ": the first at (" << keyed.firstX << ", " << keyed.firstY << ")";
+    ExpectCaptionsShown(step);
+  }
+
+  // The press buttons the menu shows now.
+  static std::vector<const YGMenuPButton*> ShownButtons() {
+    std::vector<const YGMenuPButton*> shown;
+    MenuLevel->RootCell->VisitItems([&shown](LumoNode* item) {
+      const auto* button = dynamic_cast<const YGMenuPButton*>(item);
+      if (button != nullptr && button->Animating && !button->Invisible) {
+        shown.push_back(button);
+      }
+      return false;
+    });
+    return shown;
+  }
+
+  // Every shown button cut from a page's header with a caption shows it:
+  // where the caption is opaque, the frame differs from the header under
+  // the button. No two shown buttons overlap.
+  static void ExpectCaptionsShown(const std::string& step) {
+    const tPicture frame = testing_support::PresentedPicture();
+    const std::vector<const YGMenuPButton*> shown = ShownButtons();
+    const tMenuLayout layout = MenuLevel->Layout;
+    for (const YGMenuPButton* button : shown) {
+      if (button->MaskName[0] == '\0' || button->BackdropGraphic == nullptr || button->Face == nullptr ||
+          button->BackdropGraphic->Graphic() == nullptr) {
+        continue;
+      }
+      AlphaHandle mask = LoadAlpha(button->MaskName);
+      ASSERT_NE(mask, nullptr) << step << ": " << button->MaskName;
+      int32_t maskWidth = 0;
+      int32_t maskHeight = 0;
+      GetAlphaSize(mask, maskWidth, maskHeight);
+      std::vector<uint8_t> opacity(static_cast<size_t>(maskWidth) * static_cast<size_t>(maskHeight));
+      ExtractAlpha(mask, opacity.data());
+      DestroyAlpha(mask);
+      int32_t faceWidth = 0;
+      int32_t faceHeight = 0;
+      GetGraphicSize(button->Face->Graphic(), faceWidth, faceHeight);
+      int32_t opaque = 0;
+      int32_t differing = 0;
+      for (int32_t y = 0; y < maskHeight; ++y) {
+        for (int32_t x = 0; x < maskWidth; ++x) {
+          if (opacity[static_cast<size_t>(y * maskWidth + x)] < 200) {
+            continue;
+          }
+          const int32_t screenX = button->Left + (faceWidth - maskWidth) / 2 + x;
+          const int32_t screenY = button->Top + (faceHeight - maskHeight) / 2 + y;
+          if (screenX < 0 || screenY < 0 || screenX >= frame.Width || screenY >= frame.Height) {
+            continue;
+          }
+          sRGB under{};
+          ConvertColor(GetGraphicPixel(button->BackdropGraphic->Graphic(), screenX - kHeaderLeft - layout.Left,
+                                       screenY - kHeaderTop - layout.Top),
+                       under);
+          const sRGB shownColour = frame.Pixels[static_cast<size_t>(screenY) * frame.Width + screenX];
+          const int32_t difference = std::abs(shownColour.Red - under.Red) + std::abs(shownColour.Green - under.Green) +
+                                     std::abs(shownColour.Blue - under.Blue);
+          ++opaque;
+          differing += difference >= 24 ? 1 : 0;
+        }
+      }
+      EXPECT_GT(opaque, 0) << step << ": " << button->MaskName;
+      EXPECT_GT(differing, opaque / 2) << step << ": the caption " << button->MaskName << " does not show";
+    }
+    for (size_t first = 0; first < shown.size(); ++first) {
+      for (size_t second = first + 1; second < shown.size(); ++second) {
+        const YGMenuPButton& a = *shown[first];
+        const YGMenuPButton& b = *shown[second];
+        EXPECT_FALSE(a.Left < b.Left + b.ActualWidth && b.Left < a.Left + a.ActualWidth &&
+                     a.Top < b.Top + b.ActualHeight && b.Top < a.Top + a.ActualHeight)
+            << step << ": " << a.FaceName << " and " << b.FaceName << " overlap";
+      }
+    }
   }
 
   // ---- Input ----
@@ -374,6 +451,8 @@ class FirstEveningTest : public SampleProgram {
     YGMenuLevel::tSavePageWidgets& load = MenuLevel->LoadPage;
     EXPECT_EQ(load.List->Count(), 1);
     ClickOn(dynamic_cast<YGSavegameListPage*>(load.List->first));
+    // The load button the selection showed is drawn.
+    Pulse();
     SeeThroughPicture("17-load-page");
     if (!PressUntil(load.Action, [] { return MenuLevel->CurrentPage == 6; })) {
       return false;
@@ -431,6 +510,7 @@ void FirstEveningTest::PlayTheFirstStart() {
   EXPECT_EQ(MenuLevel->GameMode, 0);
   Frames(kSettle);
   Picture("04-season-map");
+  ExpectCaptionsShown("04-season-map");
   ASSERT_TRUE(PressUntil(MenuLevel->SeasonStartButton,
                          [] { return MenuLevel->MovieSprites[0]->Kind == YGMovieSprite::KindBriefing; }));
   Frames(kSettle);
@@ -605,6 +685,8 @@ void FirstEveningTest::PlayTheFirstStart() {
   ClickBar(BarSave);
   ASSERT_TRUE(PulseUntilPage(10, 40));
   TypeCharacters("first evening");
+  // The save button the typing showed is drawn.
+  Pulse();
   SeeThroughPicture("14-save-page");
   Key(kEnter);
   // The state saved, as the logic holds it.

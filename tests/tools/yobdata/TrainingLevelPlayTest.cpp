@@ -389,6 +389,13 @@ TEST_F(TrainingLevelPlay, ASelectedLadAndThePointerOnTheGroundShowNoKeyColour) {
                             << y << ")";
 }
 
+// Each step is met by the input the training's words for it name (the
+// words are the data's "tutorial.txt"): a left click selects, a right click
+// on the ground moves, Control with the right click runs, and the orders on
+// things (trashing a street object, smashing and looting a shop, entering
+// the pub, giving lads to a leader, chanting, throwing bricks, the turret)
+// are given through the command pop-up: the right button held on the thing
+// and let go on the order's icon.
 struct Step {
   const char* doing;
   std::function<bool()> act;
@@ -407,8 +414,8 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
   const int32_t raver = levels::kFirstGangId + 3;
   const std::vector<Step> steps = {
       {"the welcome is heard out", [] { return true; }, "YGT1SSelectUnit", kSpeechBound},
-      {"a lad is clicked", [&] { return LeftClickOn(lad); }, "YGT1SMoveUnit", 10},
-      {"the ground is clicked", [&] { return RightClickNear(CellX(lad), CellY(lad)); }, "YGT1STrashObject", 10},
+      {"a lad is left-clicked", [&] { return LeftClickOn(lad); }, "YGT1SMoveUnit", 10},
+      {"the ground is right-clicked", [&] { return RightClickNear(CellX(lad), CellY(lad)); }, "YGT1STrashObject", 10},
       {"the lamp is attacked through the command pop-up",
        [&] { return Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kAttack); },
        "YGT1SLootShop",
@@ -474,7 +481,7 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
        [&] { return ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(1)); },
        "YGT1SAssignNewUnits",
        10},
-      {"the raver is given to the second leader through the command pop-up",
+      {"the raver is left-clicked and given to the second leader through the command pop-up",
        [&] {
          YGShortcut* button = ShortcutPanel->ButtonAt(1);
          const int32_t second = button != nullptr && button->Leader != nullptr ? InfoThingId(button->Leader) : 0;
@@ -495,7 +502,7 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
        },
        "YGT1SRun",
        10},
-      {"the raver runs to the bricks, Control held",
+      {"the raver runs to the bricks: a right click with Control held",
        [&] { return RightClickCell(BrickCellX(), BrickCellY(), platform::kButtonControl); },
        "YGT1SThrowBricks",
        10},
