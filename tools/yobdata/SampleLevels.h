@@ -26,8 +26,9 @@
 // record, that the level's "objective" actions give its targets and switch
 // on early in the game (the training level's once its script has ended);
 // the police's first officer also guards his street through a "bot task"
-// action. The levels stop the highway's traffic at their start: its lanes
-// run across these small maps where no road is. Some levels carry the
+// action. The levels stop the highway's traffic at their start (the
+// training level once its script has ended): its lanes run across these
+// small maps where no road is. Some levels carry the
 // logic's other endings: Level7 the survival ending, Level4 the score
 // limit, Level5 and Level8 money-making pubs. The network level carries
 // none of the season's win and lose conditions: a network game's contest
