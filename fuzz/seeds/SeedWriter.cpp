@@ -64,6 +64,7 @@ constexpr SeedTarget kTargets[] = {
     {"SavegameHead", WriteSavegameHeadSeeds},
     {"LevelListTitle", WriteLevelListTitleSeeds},
     {"ChatLine", WriteChatLineSeeds},
+    {"BuildingTable", WriteBuildingTableSeeds},
     {"TutorialText", WriteTutorialTextSeeds},
     {"GameTypeSettings", WriteGameTypeSettingsSeeds},
     {"ServerInfo", WriteServerInfoSeeds},

@@ -50,6 +50,7 @@ void WriteLobbyTextSeeds(const std::filesystem::path& folder);
 void WriteProfileListSeeds(const std::filesystem::path& folder);
 void WriteBotPlaySeeds(const std::filesystem::path& folder);
 void WriteChatLineSeeds(const std::filesystem::path& folder);
+void WriteBuildingTableSeeds(const std::filesystem::path& folder);
 
 // Writes bytes as one seed file; false (with a message) on failure.
 bool WriteSeed(const std::filesystem::path& folder, const std::string& name,

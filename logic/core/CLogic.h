@@ -465,6 +465,9 @@ class CLogic : public LumoObject {
   // them).
   bool LoadVinkjes(LumoStream* stream, const LumoProperty* property);
   bool SaveVinkjes(LumoStream* stream, const LumoProperty* property);
+  // The building table stored behind the vinkjes, read and written there.
+  bool LoadBuildingTable(LumoStream* stream);
+  bool SaveBuildingTable(LumoStream* stream);
 
   // ---- The plan ----
   // Items due within 29 frames wait in the near bucket of their frame
@@ -561,6 +564,9 @@ class CLogic : public LumoObject {
   // starts the generator from 0, so an older save plays on the same way
   // whatever the process ran before.
   bool randomStateLoaded = false;
+  // The building table the stream held, set on the configuration once the
+  // load has made it; none for a stream without one.
+  std::unique_ptr<YLConfig> loadedBuildingTable;
 
  protected:
   // Calls one event on every listener; faultFormat is the log line of a

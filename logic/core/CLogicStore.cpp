@@ -2,6 +2,7 @@
 // again afterwards.
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
 #include "base/Random.h"
+#include "base/TextUtils.h"
 #include "base/tString.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/CMap.h"
@@ -45,6 +47,7 @@ LOGIC_FIELD_PROPERTY(CLogic, Vinkjes, PropertyPointer, "tPointer");
 constexpr const char* kVinkjesMarker = "vinkjes:";
 constexpr const char* kRandomMarker = "random:";
 constexpr const char* kSinglePlayerMarker = "single:";
+constexpr const char* kBuildingTableMarker = "buildings:";
 // A unit set aside from its player's count.
 constexpr uint32_t kStatusInactive = 0x200000;
 
@@ -334,13 +337,70 @@ bool CLogic::LoadVinkjes(LumoStream* stream, const LumoProperty*) {
     }
     SinglePlayer = single ? 1 : 0;
   }
+  if (ReadMarker(stream, kBuildingTableMarker)) {
+    return LoadBuildingTable(stream);
+  }
+  return true;
+}
+
+// The building table's rows: a count, then each row's keyword, graphic
+// number, money and armour (the float's bits).
+bool CLogic::LoadBuildingTable(LumoStream* stream) {
+  int32_t count = 0;
+  if (!stream->ReadInteger(count) || count < 0 || count > YLConfig::kMaxBuildingRows) {
+    DebugPrint("CLogic: the building table's row count is damaged\n");
+    return false;
+  }
+  auto table = std::make_unique<YLConfig>();
+  for (int32_t index = 0; index < count; ++index) {
+    YLConfig::BuildingRow row;
+    tCharStr keyword = nullptr;
+    uint32_t armourBits = 0;
+    const bool read = stream->ReadCharStr(keyword);
+    row.keyword = keyword != nullptr ? keyword : "";
+    FreeCharStr(keyword);
+    if (!read || !stream->ReadInteger(row.gfx) || !stream->ReadInteger(row.money) ||
+        !stream->ReadCardinal(armourBits)) {
+      DebugPrint("CLogic: cannot read row %d of the building table\n", static_cast<int>(index));
+      return false;
+    }
+    if (row.keyword.size() > YLConfig::kMaxBuildingKeyword) {
+      DebugPrint("CLogic: row %d of the building table has too long a keyword\n", static_cast<int>(index));
+      return false;
+    }
+    std::memcpy(&row.armor, &armourBits, sizeof armourBits);
+    table->BuildingTable.push_back(row);
+  }
+  loadedBuildingTable = std::move(table);
+  return true;
+}
+
+bool CLogic::SaveBuildingTable(LumoStream* stream) {
+  // A logic without rows writes nothing, so its record stays as it was
+  // before levels carried a building table.
+  if (Config == nullptr || Config->BuildingTable.empty()) {
+    return true;
+  }
+  if (!WriteMarker(stream, kBuildingTableMarker) ||
+      !stream->WriteInteger(static_cast<int32_t>(Config->BuildingTable.size()))) {
+    return false;
+  }
+  for (const YLConfig::BuildingRow& row : Config->BuildingTable) {
+    uint32_t armourBits = 0;
+    std::memcpy(&armourBits, &row.armor, sizeof armourBits);
+    if (!stream->WriteCharStr(row.keyword.c_str()) || !stream->WriteInteger(row.gfx) ||
+        !stream->WriteInteger(row.money) || !stream->WriteCardinal(armourBits)) {
+      return false;
+    }
+  }
   return true;
 }
 
 bool CLogic::SaveVinkjes(LumoStream* stream, const LumoProperty*) {
   return WriteMarker(stream, kVinkjesMarker) && WriteCountedValues(stream, Vinkjes) &&
          WriteMarker(stream, kRandomMarker) && stream->WriteCardinal(GetRandomSeed()) &&
-         WriteMarker(stream, kSinglePlayerMarker) && stream->WriteBool(SinglePlayer != 0);
+         WriteMarker(stream, kSinglePlayerMarker) && stream->WriteBool(SinglePlayer != 0) &&
+         SaveBuildingTable(stream);
 }
 
 // ---- After a load ----
@@ -365,11 +425,19 @@ bool CLogic::OnLoadFrom(LumoStream* stream) {
   if (!randomStateLoaded) {
     SetRandomSeed(0);
   }
-  // Neither is stored: a loaded game arms and prices its units from the same
-  // catalogue and configuration as a game set up afresh.
+  // The catalogue is not stored: a loaded game arms and prices its units
+  // from the same catalogue as a game set up afresh.
   Weapons = std::make_unique<WeaponCatalog>();
+  // The building table is the one stored with the state, never a file's:
+  // a level or a saved game plays on with the rows it was made with, on
+  // every machine of a network game alike. A state stored without one has
+  // every building hold 1, as before levels carried it.
   Config = std::make_unique<YLConfig>();
-  Config->Init("config.txt");
+  Config->Init(nullptr);
+  if (loadedBuildingTable != nullptr) {
+    Config->BuildingTable = std::move(loadedBuildingTable->BuildingTable);
+    loadedBuildingTable.reset();
+  }
   YLTPushableThing::InitMoveTable();
   YLUnit::InitMoveTable();
   YLTCar::InitMoveTable();

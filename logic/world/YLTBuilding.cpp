@@ -105,8 +105,11 @@ void YLTBuilding::SetType(int32_t type) {
   if (info == nullptr || logic == nullptr || logic->Config == nullptr) {
     return;
   }
-  info->Armor = logic->Config->GetBuildingArmor(type);
-  info->Money = logic->Config->GetBuildingMoney(type);
+  // The building table names buildings by keyword: the graphic number is
+  // the keyword's place in the string library.
+  const char* keyword = logic->GetString(type);
+  info->Armor = logic->Config->GetBuildingArmor(type, keyword);
+  info->Money = logic->Config->GetBuildingMoney(type, keyword);
 }
 
 void YLTBuilding::SetOrientation(uint8_t orientation) {
@@ -218,7 +221,7 @@ bool YLTBuilding::Propagate() {
         info.Hp = 1.0f;
         const CLogic* logic = GetLogic();
         if (BuildingInfo* building = GetBuildingInfo(); building != nullptr && logic != nullptr && logic->Config) {
-          building->Money = logic->Config->GetBuildingMoney(info.Gfx);
+          building->Money = logic->Config->GetBuildingMoney(info.Gfx, logic->GetString(info.Gfx));
         }
         info.Status &= ~static_cast<uint32_t>(StatusWrecked);
         EnterState(kStateNormal);

@@ -213,7 +213,13 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
         level->win.parameter == ParamMoney ? "WIN: MORE THAN $" + std::to_string(level->win.value) : "WIN: SEE BRIEFING";
     DrawText(picture, small, 6, 4 + 2 * line, goal);
   } else if (part) {
-    DrawText(picture, small, 6, 4 + 2 * line, last == 'A' ? "THE LADS GATHER..." : "...AND THE TOWN PAYS");
+    // The briefing's two parts say what wins the level and what loses it.
+    std::string says = level == nullptr || level->wins.empty() ? (last == 'A' ? "THE LADS GATHER..." : "...AND THE TOWN PAYS")
+                       : last == 'A'                           ? "WIN: " + level->wins
+                                                               : "LOSE: " + level->loses;
+    std::transform(says.begin(), says.end(), says.begin(),
+                   [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
+    DrawText(picture, small, 6, 4 + 2 * line, says);
   }
   return picture;
 }

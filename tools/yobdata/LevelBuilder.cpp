@@ -18,6 +18,8 @@
 #include "game/YGResourceNode.h"
 #include "game/YGResourceSet.h"
 #include "logic/core/BuildingInfo.h"
+#include "logic/core/CLogic.h"
+#include "logic/core/YLConfig.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
@@ -296,6 +298,22 @@ int32_t NextFreeId() {
   return id;
 }
 
+// A trigger of a class no kind number names, due when CreateTrigger's
+// would be; null when the registry makes no plan item of that name.
+LogicPlanItem* MakeTrigger(const std::string& className) {
+  LumoObject* made = CreateObject(className.c_str(), nullptr);
+  auto* item = dynamic_cast<LogicPlanItem*>(made);
+  if (item == nullptr) {
+    if (made != nullptr) {
+      DestroyObject(made);
+    }
+    return nullptr;
+  }
+  const CLogic* logic = TheLogic();
+  item->Time = (logic != nullptr ? logic->Time : 0) + kCreatedTriggerDelay;
+  return item;
+}
+
 class RunningLogic {
  public:
   RunningLogic() { LogicStart(); }
@@ -335,6 +353,21 @@ std::string MakeCogito(const LevelDescription& description, const std::string& k
   }
   if (!LogicListener(marker.get())) {
     Fail(description, "LogicListener refused the brick cells' marker");
+  }
+  if (!description.buildingTable.empty()) {
+    // The logic reads the table as it reads the data set's file, before any
+    // building takes its money from it.
+    ScratchFolder scratch;
+    const std::filesystem::path table = scratch.path / "config.txt";
+    CLogic* running = TheLogic();
+    if (scratch.path.empty() || running == nullptr || running->Config == nullptr ||
+        !WriteFile(table, YLConfig::FormatBuildingTable(description.buildingTable))) {
+      Fail(description, "the building table could not be handed to the logic");
+    }
+    running->Config->Init(platform::GameFileName(table.string()).c_str());
+    if (running->Config->BuildingTable.size() != description.buildingTable.size()) {
+      Fail(description, "the logic refused the building table");
+    }
   }
   {
     ReadStream stream(knowledgeMap);
@@ -389,9 +422,9 @@ std::string MakeCogito(const LevelDescription& description, const std::string& k
     ConnectBorderToBaricade(barricade.barricadeId, static_cast<int32_t>(border->GetID()));
   }
   for (const TriggerPlan& plan : description.triggers) {
-    LogicPlanItem* item = CreateTrigger(plan.kind);
+    LogicPlanItem* item = plan.className.empty() ? CreateTrigger(plan.kind) : MakeTrigger(plan.className);
     if (item == nullptr) {
-      Fail(description, "CreateTrigger(" + std::to_string(plan.kind) + ") made nothing");
+      Fail(description, "CreateTrigger(" + std::to_string(plan.kind) + ") made nothing " + plan.className);
     }
     try {
       EditItem(description, *item, plan.lines);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "logic/core/YLConfig.h"
 #include "runtime/Graphics.h"
 #include "tools/LevelArchiveWriter.h"
 #include "tools/yobdata/Tiles.h"
@@ -74,6 +75,10 @@ struct TriggerLine {
 struct TriggerPlan {
   int32_t kind = 14;
   std::vector<TriggerLine> lines;
+  // A trigger no kind number makes (the survival ending, the score limit,
+  // the money-making pubs): made by this class name through the class
+  // registry instead, due at the same frame CreateTrigger would give it.
+  std::string className{};
 };
 
 // A standing goal of a computer player, written into the controller's
@@ -122,6 +127,9 @@ struct LevelDescription {
   std::vector<BarricadeBorder> barricades;
   std::vector<TriggerPlan> triggers;
   std::vector<ObjectivePlan> objectives;
+  // The building table the level's logic reads (through a file, as it reads
+  // the data set's) and stores with its state; empty: every building holds 1.
+  std::vector<YLConfig::BuildingRow> buildingTable;
   // The kinds the level's own scripts make during play (a bus's passengers,
   // spawned vehicles and units): the resource set lists them too.
   std::vector<std::string> madeKinds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -36,9 +37,10 @@ const Grid kGrids[] = {
     {{{14, 4}, {30, 4}}, {{10, 4}}, {}},
     {{{10, 4}, {24, 4}, {38, 4}}, {{9, 4}}, {{1, 1, 2}}},
     {{{16, 4}, {32, 4}}, {{6, 4}, {16, 4}}, {{2, 1, 2}}},
-    // The bus level's: the third avenue's lanes run under the column the
-    // players' bus comes in at.
-    {{{8, 4}, {20, 4}, {32, 4}}, {{9, 4}}, {{1, 1, 2}}},
+    // The bus level's: the third avenue is a wide boulevard, from the column
+    // the players' bus waits at to the cells its driver takes it across,
+    // south-west, before it comes in from the top of the map.
+    {{{8, 4}, {20, 4}, {26, 10}}, {{9, 4}}, {{1, 1, 2}}},
 };
 
 // The middle cell of a sector.
@@ -302,22 +304,6 @@ std::string SectorList(const std::vector<int32_t>& sectors) {
   return text;
 }
 
-TriggerPlan RivalsLootTrigger(const std::vector<int32_t>& yards) {
-  const std::string objective = std::to_string(kRivalLootObjective);
-  return {kCustomTrigger,
-          {{"time", std::to_string(kRivalsLootFrame)},
-           {"trigerid", "7"},
-           {"#actions", "2"},
-           {"0: type:", "objective"},
-           {"obj", objective},
-           {"param#", std::to_string(kObjectiveTargets)},
-           {"value", SectorList(yards)},
-           {"1: type:", "objective"},
-           {"obj", objective},
-           {"param#", std::to_string(kObjectivePriority)},
-           {"value", kLootPriority}}};
-}
-
 // The training level's second leader: once the tutorial releases the
 // level's triggers, a leader of player 1's own turns up in the pub, after
 // the first checks of the win and lose conditions.
@@ -352,6 +338,13 @@ TriggerPlan PubRecruitsTrigger() {
   return {kCustomTrigger, lines};
 }
 
+// What the rival gang and the police are set on, as the level's story has
+// them.
+enum class Rivals : int32_t { None, LootTheShops, HoldThePub, DrinkInThePub, FightTheVisitors, HoldTheirSquare };
+enum class Police : int32_t { None, PatrolTheStreets, GuardTheBank, GuardTheShops, HoldTheSquare };
+// The logic's endings a level carries besides its own conditions.
+enum Ending : uint32_t { kNoEnding = 0, kSurvival = 1, kScoreLimitEnding = 2, kMoneyMakingPubs = 4 };
+
 struct LevelSketch {
   const char* file;
   const char* name;
@@ -362,6 +355,11 @@ struct LevelSketch {
   bool training;
   Script script = Script::None;
   Extra extra = Extra::None;
+  Rivals rivals = Rivals::None;
+  Police police = Police::None;
+  uint32_t endings = kNoEnding;
+  // The level's story in the briefing's words: what wins beside the money.
+  const char* winsToo = "";
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -370,24 +368,211 @@ constexpr Condition kLeaderLost{ParamLivingLeaders, "<", 1};
 constexpr Condition kGangLost{ParamSelectable, "<", 1};
 
 const LevelSketch kSketches[] = {
-    {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 1500}, true},
-    {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 3000}, false, Script::PlayersBus},
-    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 3500}, false, Script::NoRepairs,
-     Extra::GangInCar},
-    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 4000}, false, Script::TargetScore,
-     Extra::RivalsLoot},
-    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 4500}, false, Script::GetawayCar},
-    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 5000}, false,
-     Script::ShoppersStopped, Extra::Tram},
-    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 6000}, false, Script::TicketMan},
-    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 7000}, false, Script::RivalLeaders},
-    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 8000}, false,
-     Script::StrategicScore, Extra::ClosingTime},
-    {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 9000}, false, Script::StadiumScore},
-    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 10000}, false, Script::NoRepairs,
-     Extra::RivalsLoot},
+    // The training level's computer players keep out of the lessons' way:
+    // the rivals hold their square, the police guard the bank. Its goal lies
+    // beyond what the lessons' three shops give (the gang starts with $1,000).
+    {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 3000}, true, Script::None,
+     Extra::None, Rivals::HoldTheirSquare, Police::GuardTheBank},
+    {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 2000}, false, Script::PlayersBus,
+     Extra::None, Rivals::FightTheVisitors, Police::PatrolTheStreets},
+    {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 2500}, false, Script::NoRepairs,
+     Extra::GangInCar, Rivals::LootTheShops, Police::GuardTheBank, kNoEnding, "or leader + fan in the car"},
+    {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
+     Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
+     "or wreck the bank or the guns"},
+    {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 3000}, false, Script::GetawayCar,
+     Extra::None, Rivals::HoldThePub, Police::PatrolTheStreets, kMoneyMakingPubs, "or get away in the car"},
+    {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 3500}, false,
+     Script::ShoppersStopped, Extra::Tram, Rivals::LootTheShops, Police::GuardTheShops},
+    {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 3500}, false, Script::TicketMan,
+     Extra::None, Rivals::DrinkInThePub, Police::HoldTheSquare, kSurvival, "or survive to the end"},
+    {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 4000}, false, Script::RivalLeaders,
+     Extra::None, Rivals::HoldTheirSquare, Police::PatrolTheStreets, kMoneyMakingPubs, "or down their 4 leaders"},
+    {"level/Level9.lmp", "Level9", "Last orders", 2, {100, 80, 60}, {ParamMoney, ">", 3000}, false,
+     Script::StrategicScore, Extra::ClosingTime, Rivals::DrinkInThePub, Police::PatrolTheStreets, kNoEnding,
+     "or top score at closing"},
+    {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 4500}, false, Script::StadiumScore,
+     Extra::None, Rivals::FightTheVisitors, Police::GuardTheBank},
+    {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 5000}, false, Script::NoRepairs,
+     Extra::RivalsLoot, Rivals::LootTheShops, Police::GuardTheBank},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
+
+
+// The index of the sector that holds a cell; -1 for none.
+int32_t SectorAt(const Town& town, std::pair<int32_t, int32_t> cell) {
+  for (size_t index = 0; index < town.sectors.size(); ++index) {
+    const CellRect& rect = town.sectors[index].cells;
+    if (cell.first >= rect.left && cell.first < rect.right && cell.second >= rect.top && cell.second < rect.bottom) {
+      return static_cast<int32_t>(index);
+    }
+  }
+  return -1;
+}
+
+std::vector<int32_t> SectorsOfKind(const Town& town, SectorKind kind) {
+  std::vector<int32_t> found;
+  for (size_t index = 0; index < town.sectors.size(); ++index) {
+    if (town.sectors[index].kind == kind) {
+      found.push_back(static_cast<int32_t>(index));
+    }
+  }
+  return found;
+}
+
+// An objective of a computer player: its class and what its list names.
+struct ObjectiveChoice {
+  const char* kind = nullptr;
+  std::vector<int32_t> list;
+};
+
+ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t, int32_t> home,
+                             std::pair<int32_t, int32_t> away) {
+  switch (rivals) {
+    case Rivals::LootTheShops:
+      return {"YBObjectiveMoney", SectorsOfKind(town, SectorKind::Yard)};
+    case Rivals::HoldThePub:
+      return {"YBObjectiveControl", {kPubId}};
+    case Rivals::DrinkInThePub:
+      return {"YBObjectiveParty", {SectorAt(town, town.plots.front())}};
+    case Rivals::FightTheVisitors:
+      return {"YBObjectiveTrouble", {SectorAt(town, home)}};
+    case Rivals::HoldTheirSquare:
+      return {"YBObjectiveDefend", {SectorAt(town, away)}};
+    default:
+      return {};
+  }
+}
+
+ObjectiveChoice PoliceChoice(const Town& town, Police police) {
+  switch (police) {
+    case Police::PatrolTheStreets:
+      return {"YBObjectivePatrol", SectorsOfKind(town, SectorKind::Street)};
+    case Police::GuardTheBank:
+      return {"YBObjectiveProtect", {kBankId}};
+    case Police::GuardTheShops:
+      return {"YBObjectiveProtect", {kShopId, kSecondShopId}};
+    case Police::HoldTheSquare: {
+      const std::vector<int32_t> squares = SectorsOfKind(town, SectorKind::Square);
+      return {"YBObjectiveDefend", {squares[squares.size() / 2]}};
+    }
+    default:
+      return {};
+  }
+}
+
+// The rival gang's and the police's objectives: each held off and without
+// its list in the controller's record, then given its list and switched on
+// by the level's "objective" actions at the frame.
+void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pair<int32_t, int32_t> home,
+                                  std::pair<int32_t, int32_t> away, int32_t frame) {
+  struct Seated {
+    int32_t objective;
+    int32_t player;
+    ObjectiveChoice choice;
+  };
+  const Seated seated[] = {{kRivalObjective, kRivalPlayer, RivalsChoice(town, sketch.rivals, home, away)},
+                           {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police)}};
+  std::vector<TriggerLine> lines = {{"time", std::to_string(frame)}, {"trigerid", "7"}};
+  int32_t actions = 0;
+  std::vector<TriggerLine> actionLines;
+  for (const Seated& each : seated) {
+    if (each.choice.kind == nullptr) {
+      continue;
+    }
+    for (const int32_t entry : each.choice.list) {
+      if (entry < 0) {
+        throw std::logic_error(town.level.name + ": an objective names no sector");
+      }
+    }
+    town.level.objectives.push_back({each.choice.kind,
+                                     {{"ID", std::to_string(each.objective)},
+                                      {"Player", std::to_string(each.player)},
+                                      {"Priority", "Off"}}});
+    const std::string objective = std::to_string(each.objective);
+    actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
+    actionLines.push_back({"obj", objective});
+    actionLines.push_back({"param#", std::to_string(kObjectiveTargets)});
+    actionLines.push_back({"value", SectorList(each.choice.list)});
+    actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
+    actionLines.push_back({"obj", objective});
+    actionLines.push_back({"param#", std::to_string(kObjectivePriority)});
+    actionLines.push_back({"value", kLootPriority});
+  }
+  if (actions == 0) {
+    return;
+  }
+  lines.push_back({"#actions", std::to_string(actions)});
+  lines.insert(lines.end(), actionLines.begin(), actionLines.end());
+  town.level.triggers.push_back({kCustomTrigger, lines});
+}
+
+// The highway's lane directions, toward the south-west and the north-east.
+constexpr int32_t kLanesSouthWest = 5;
+constexpr int32_t kLanesNorthEast = 1;
+
+TriggerPlan StopTrafficTrigger(int32_t frame) {
+  return {kCustomTrigger,
+          {{"time", std::to_string(frame)},
+           {"trigerid", "10"},
+           {"#actions", "2"},
+           {"0: type:", "stop traffic"},
+           {"ori", std::to_string(kLanesSouthWest)},
+           {"1: type:", "stop traffic"},
+           {"ori", std::to_string(kLanesNorthEast)}}};
+}
+
+// The survival ending: player 1 keeps its leader and at least one fan to
+// the frame, or loses once it has not.
+TriggerPlan SurvivalTrigger() {
+  return {0,
+          {{"time", "40"},
+           {"pid", std::to_string(kHumanPlayer)},
+           {"leader#", "1"},
+           {"unit#", "1"},
+           {"period", std::to_string(kSurvivalFrame)}},
+          "GameOverTriggerSurvive"};
+}
+
+TriggerPlan ScoreLimitTrigger() { return {0, {{"score limit", std::to_string(kScoreLimit)}}, "GameOverScoreLimit"}; }
+
+TriggerPlan MoneyMakingPubsTrigger() { return {0, {}, "TriggerMoneyMakinPub"}; }
+
+void AddEndings(SampleLevel& made, const LevelSketch& sketch) {
+  if ((sketch.endings & kSurvival) != 0) {
+    made.survival = true;
+    made.description.triggers.push_back(SurvivalTrigger());
+  }
+  if ((sketch.endings & kScoreLimitEnding) != 0) {
+    made.scoreLimit = true;
+    made.description.triggers.push_back(ScoreLimitTrigger());
+  }
+  if ((sketch.endings & kMoneyMakingPubs) != 0) {
+    made.moneyMakingPubs = true;
+    made.description.triggers.push_back(MoneyMakingPubsTrigger());
+  }
+}
+
+// The tips a level speaks: the first as the level begins, the second once
+// the computer players are on their way, the third when the player has had
+// time to look round. The training level's wait for its script to end: the
+// chat box drops tips while the script runs.
+std::vector<LevelTip> TipsOf(const LevelSketch& sketch) {
+  std::vector<LevelTip> tips = {{1, 50, "what wins the level"}, {2, kObjectivesFrame + 40, "what the rivals are up to"},
+                                {3, 600, "where the money is"}};
+  if (sketch.endings != kNoEnding) {
+    tips.push_back({4, 900, "the level's other ending"});
+  }
+  return tips;
+}
+
+TriggerPlan TipTrigger(const LevelTip& tip, int32_t released) {
+  return {kCustomTrigger,
+          {{"time", std::to_string(released + tip.frame)},
+           {"trigerid", std::to_string(20 + tip.tip)},
+           {"int msg", std::to_string(tip.tip)},
+           {"#actions", "0"}}};
+}
 
 SampleLevel MakeLevel(const LevelSketch& sketch) {
   SampleLevel made;
@@ -485,13 +670,19 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
                    {Seat::Police, beat.first, beat.second}};
   // The training level's own triggers wait, parked, until the tutorial
   // releases them.
+  const bool network = std::string(sketch.name) == "mplevel0";
   const int32_t firstTime = sketch.training ? static_cast<int32_t>(kParkedFrame) : 30;
-  level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
-  if (sketch.script == Script::PlayersBus) {
+  if (network) {
+    // A network game's contest comes from the lobby's settings: the level
+    // carries no single-player win or loss, which would end it whatever the
+    // players chose.
+  } else if (sketch.script == Script::PlayersBus) {
+    level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
     // The bus level's own game over, which the bus's arrival plans, decides
     // the loss: the bus lost, or no fan left.
     made.lose = kGangLost;
   } else {
+    level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
     level.triggers.push_back(VictoryTrigger(firstTime + 1, 2, made.lose, false));
   }
   // The police hold the street their officers start on.
@@ -526,18 +717,33 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   if (sketch.extra == Extra::Tram) {
     level.triggers.push_back(TramTrigger(tramStop));
   }
-  if (sketch.extra == Extra::RivalsLoot) {
-    std::vector<int32_t> yards;
-    for (size_t index = 0; index < town.sectors.size(); ++index) {
-      if (town.sectors[index].kind == SectorKind::Yard) {
-        yards.push_back(static_cast<int32_t>(index));
-      }
+  const int32_t released = sketch.training ? static_cast<int32_t>(kParkedFrame) : 0;
+  AddComputerPlayersObjectives(town, sketch, home, away, released + kObjectivesFrame);
+  // The highway's six lanes run diagonally across the whole map, on these
+  // small maps over lawns and water: the level stops them before the first
+  // car is sent, both directions. The training level's lessons are played
+  // on the town as its traffic leaves it (a car that has run the baker down
+  // lets the looters at his shop), so it stops its traffic with its own
+  // triggers, once the script has ended.
+  level.triggers.push_back(StopTrafficTrigger(released + kStopTrafficFrame));
+  AddEndings(made, sketch);
+  level.buildingTable = SampleBuildingTable();
+  if (!network) {
+    made.wins = "$" + std::to_string(made.win.value) +
+                (*sketch.winsToo != '\0' ? std::string(" ") + sketch.winsToo : std::string());
+    made.loses = sketch.script == Script::PlayersBus ? "the gang or the bus lost" : "the leader lost";
+    if (made.survival) {
+      made.loses = "the leader or every fan lost";
     }
-    level.objectives.push_back({"YBObjectiveMoney",
-                                {{"ID", std::to_string(kRivalLootObjective)},
-                                 {"Player", std::to_string(kRivalPlayer)},
-                                 {"Priority", "Off"}}});
-    level.triggers.push_back(RivalsLootTrigger(yards));
+    if (sketch.extra == Extra::ClosingTime) {
+      made.loses += " or outscored";
+    }
+  }
+  if (!network) {
+    made.tips = TipsOf(sketch);
+    for (const LevelTip& tip : made.tips) {
+      level.triggers.push_back(TipTrigger(tip, released));
+    }
   }
   if (sketch.training) {
     level.triggers.push_back(SecondLeaderTrigger());
@@ -555,6 +761,31 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
 }
 
 }  // namespace
+
+const std::vector<YLConfig::BuildingRow>& SampleBuildingTable() {
+  // What a building gives the side that breaks it open (or loots it): the
+  // bank most, the homes least; the police station and the toilets keep
+  // the logic's 1. Armour stays the logic's 0.5.
+  static const std::vector<YLConfig::BuildingRow> table = [] {
+    const struct {
+      const char* keyword;
+      int32_t money;
+    } rows[] = {{"Bank", 2500}, {"Hotel", 600}, {"Pub", 500},    {"Shop", 400},  {"Weapon", 300},
+                {"Dope", 300},  {"Girls", 300}, {"Home", 200},   {"Shack", 150}};
+    std::vector<YLConfig::BuildingRow> made;
+    for (const auto& row : rows) {
+      made.push_back({0, row.money, YLConfig::kDefaultBuildingArmor, row.keyword});
+    }
+    return made;
+  }();
+  return table;
+}
+
+int32_t SampleBuildingMoney(const std::string& keyword) {
+  YLConfig config;
+  config.BuildingTable = SampleBuildingTable();
+  return config.GetBuildingMoney(-1, keyword.c_str());
+}
 
 const std::vector<SampleLevel>& SampleLevels() {
   static const std::vector<SampleLevel> sampleLevels = [] {
@@ -581,6 +812,24 @@ std::vector<std::string> SampleResourceNames() {
 }
 
 bool WriteSampleLevels(const std::string& folder, std::string& failure) {
+  // The building table first, beside the levels, written whole before it
+  // takes its name.
+  const std::filesystem::path table = std::filesystem::path(folder) / kBuildingTableFile;
+  const std::filesystem::path partial = table.string() + ".new";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file << YLConfig::FormatBuildingTable(SampleBuildingTable());
+    if (!file.flush()) {
+      failure = "cannot write " + partial.string();
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, table, error);
+  if (error) {
+    failure = "cannot rename " + partial.string() + ": " + error.message();
+    return false;
+  }
   for (const SampleLevel& level : SampleLevels()) {
     const std::string path = (std::filesystem::path(folder) / level.description.file).string();
     if (!WriteLevel(level.description, path, failure)) {

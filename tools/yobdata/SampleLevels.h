@@ -20,6 +20,19 @@
 // Level6 a tram that brings player 1 two fans; Level7 the ticket man, who
 // turns up for player 4; Level8 a rival gang of four leaders and the game
 // over that watches them; Level9 a time limit, when the best score wins.
+//
+// On every season level the rival gang (player 2) and the police (player 3)
+// play from the start: each holds an objective, off in the controller's
+// record, that the level's "objective" actions give its targets and switch
+// on early in the game (the training level's once its script has ended);
+// the police's first officer also guards his street through a "bot task"
+// action. The levels stop the highway's traffic at their start (the
+// training level once its script has ended): its lanes run across these
+// small maps where no road is. Some levels carry the
+// logic's other endings: Level7 the survival ending, Level4 the score
+// limit, Level5 and Level8 money-making pubs. The network level carries
+// none of the season's win and lose conditions: a network game's contest
+// comes from the lobby's settings.
 namespace levels {
 
 // The folders of the data folder the levels live in.
@@ -78,14 +91,37 @@ constexpr int32_t kBrickPileBelow = 5;
 // recruit early on, one of each: the tutorial has one bought.
 constexpr int32_t kTrainingRecruitTypes[] = {1, 2};
 
+// The building table the data tool writes beside the levels, which the
+// logic reads where it builds its table ("config.txt", the name the logic
+// opens) and which every sample level carries in its logic state.
+constexpr const char* kBuildingTableFile = "config.txt";
+const std::vector<YLConfig::BuildingRow>& SampleBuildingTable();
+// The money the table gives a building of that keyword (1 for one the table
+// does not list), as the logic finds it.
+int32_t SampleBuildingMoney(const std::string& keyword);
+
 // The frame at which the tram pulls in.
 constexpr int32_t kTramArrival = 60;
 // The frame at which time is up on the closing-time level.
 constexpr int32_t kClosingTime = 1500;
-// The rival gang's money objective on the looting levels, and the frame at
-// which the level gives it its targets and switches it on.
+// The rival gang's objective (a money objective on the looting levels) and
+// the police's, and the frame at which the level gives them their targets
+// and switches them on (the training level: that many frames after its
+// script ends).
 constexpr int32_t kRivalLootObjective = 1;
+constexpr int32_t kRivalObjective = kRivalLootObjective;
+constexpr int32_t kPoliceObjective = 2;
 constexpr int32_t kRivalsLootFrame = 60;
+constexpr int32_t kObjectivesFrame = kRivalsLootFrame;
+// The frame at which the levels stop the highway's traffic.
+constexpr int32_t kStopTrafficFrame = 2;
+// The survival level's: player 1 wins by keeping its leader and a fan up to
+// this frame.
+constexpr int32_t kSurvivalFrame = 4000;
+// The score-limit level's: the first player with this score wins. The high
+// street's score gives player 1 a million for each of its targets (the bank
+// and the gun shop) that stands wrecked, so one wrecked target wins.
+constexpr int32_t kScoreLimit = 1000000;
 // Frames from the release of the training level's triggers to the arrival
 // of its second leader.
 constexpr int32_t kSecondLeaderDelay = 200;
@@ -104,11 +140,30 @@ struct Condition {
   int32_t value = 0;
 };
 
+// A tip a level speaks, and when: the tip's number (the chat box shows the
+// picture "trlvl<level>-<tip>") and the frame of the trigger that says it.
+struct LevelTip {
+  int32_t tip = 0;
+  int32_t frame = 0;
+  const char* says = "";
+};
+
 struct SampleLevel {
   LevelDescription description;
   Condition win;
   Condition lose;
+  // What wins and what loses the level, in the briefing's words.
+  std::string wins;
+  std::string loses;
+  // The level's other endings.
+  bool survival = false;
+  bool scoreLimit = false;
+  bool moneyMakingPubs = false;
+  std::vector<LevelTip> tips;
 };
+
+// The network level's index, after the season's eleven.
+constexpr size_t kSeasonLevels = 11;
 
 // The twelve levels in the order above.
 const std::vector<SampleLevel>& SampleLevels();

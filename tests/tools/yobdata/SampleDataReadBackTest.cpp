@@ -65,7 +65,7 @@ TEST_F(SampleDataTest, EveryManifestNameLivesWhereItsLoaderLooks) {
   int32_t inArchive = 0;
   std::set<std::string> loose = {manifest::kGlobalArchive, manifest::kCdFolder, manifest::kLogosFolder,
                                  thing_resources::kResourceArchive, levels::kLevelFolder,
-                                 levels::kNetworkLevelFolder};
+                                 levels::kNetworkLevelFolder, levels::kBuildingTableFile};
   CompoundHandle resources = OpenCompound(GameName(thing_resources::kResourceArchive).c_str(), false);
   ASSERT_NE(resources, nullptr);
   for (const Entry& entry : Entries()) {

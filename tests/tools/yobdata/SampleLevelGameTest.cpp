@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
 #include "bot/YBTaskGuard.h"
 #include "framework/LumoEngine.h"
@@ -173,6 +175,10 @@ class SampleLevelGame : public SampleGame, public ::testing::WithParamInterface<
   size_t LevelIndex() const override { return GetParam(); }
 };
 
+// The season's levels alone: the network level carries no single-player
+// win or loss.
+class SeasonLevelGame : public SampleLevelGame {};
+
 // The game on the sample level of that name.
 class NamedLevelGame : public SampleGame {
  protected:
@@ -308,7 +314,7 @@ TEST_P(SampleLevelGame, LoadsDrawsAndRunsWithoutAMissingPiece) {
 
 // Money typed in through the cheat box wins every level; the leader killed
 // the same way loses it.
-TEST_P(SampleLevelGame, TheWinConditionEndsTheGameWon) {
+TEST_P(SeasonLevelGame, TheWinConditionEndsTheGameWon) {
   ASSERT_TRUE(PlayLevel());
   ASSERT_TRUE(LogicListener(&heard));
   if (Level().description.name == "Level1") {
@@ -324,7 +330,7 @@ TEST_P(SampleLevelGame, TheWinConditionEndsTheGameWon) {
 
 // The leader and the gang killed through the cheat box lose every level:
 // most levels on the leader's death, the bus level on its gang's.
-TEST_P(SampleLevelGame, TheLoseConditionEndsTheGameLost) {
+TEST_P(SeasonLevelGame, TheLoseConditionEndsTheGameLost) {
   ASSERT_TRUE(PlayLevel());
   ASSERT_TRUE(LogicListener(&heard));
   if (Level().description.name == "Level1") {
@@ -592,11 +598,186 @@ TEST_F(TicketManLevelGame, TheTicketManTurnsUpWithHisResource) {
   EXPECT_NE(view->Resource, nullptr);
 }
 
+
+class NetworkLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "mplevel0"; }
+};
+
+class SurvivalLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level7"; }
+};
+
+class ScoreLimitLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level4"; }
+};
+
+class MoneyPubsLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level5"; }
+};
+
+class AwayDayLevelGame : public NamedLevelGame {
+ protected:
+  const char* Named() const override { return "Level2"; }
+};
+
+// Hears the tips the logic tells the panel (speech kind 1, message 20).
+class TipListener : public YLEventListener {
+ public:
+  void EventSpeech(int32_t kind, int32_t, int32_t message, int32_t value) override {
+    if (kind == 1 && message == 20) {
+      tips.push_back({value, static_cast<int32_t>(YLThing::GetLogic()->Time)});
+    }
+  }
+  std::vector<std::pair<int32_t, int32_t>> tips;
+};
+
+// The network level ends neither on money nor on a lost leader: a network
+// game's contest comes from the lobby's settings.
+TEST_F(NetworkLevelGame, CarriesNoSinglePlayerEnding) {
+  ASSERT_EQ(Level().description.name, "mplevel0");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  Frames(1);
+  Type(YGCheat::kWords[0]);
+  ASSERT_GT(GetPlayerParam(levels::kHumanPlayer, ParamMoney), 5000);
+  SelectAndKill(levels::kHumanPlayer, levels::kLeaderId, levels::kLeaderId + 1);
+  Frames(kGameOverBound / 2);
+  EXPECT_TRUE(heard.ends.empty());
+  EXPECT_EQ(Engine->Level, GameLevel);
+  EXPECT_TRUE(Level().description.objectives.empty());
+}
+
+// The market square is won by surviving: player 1 with its leader and fans
+// up at the survival frame wins, without the money. The logic runs alone up
+// to shortly before, then the whole game.
+TEST_F(SurvivalLevelGame, IsWonByKeepingTheLeaderAndAFanToTheEnd) {
+  ASSERT_TRUE(Level().survival);
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  constexpr uint32_t kShortlyBefore = levels::kSurvivalFrame - 30;
+  while (YLThing::GetLogic()->Time < kShortlyBefore) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_TRUE(heard.ends.empty());
+  ASSERT_LT(GetPlayerParam(levels::kHumanPlayer, ParamMoney), Level().win.value);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// The high street has a score limit, which its score reaches once one of
+// its targets stands wrecked: the bank wrecked wins the level for player 1.
+TEST_F(ScoreLimitLevelGame, IsWonOnceATargetIsWrecked) {
+  ASSERT_TRUE(Level().scoreLimit);
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(LogicListener(&heard));
+  Frames(kGameOverBound / 4);
+  EXPECT_TRUE(heard.ends.empty());
+  auto* bank = static_cast<YLThing*>(DebugGetThing(levels::kBankId));
+  ASSERT_NE(bank, nullptr);
+  bank->Info->Status |= StatusWrecked;
+  ASSERT_LT(GetPlayerParam(levels::kHumanPlayer, ParamMoney), Level().win.value);
+  EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
+  EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
+  EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
+}
+
+// The ring road's pubs make money for whoever holds them: player 1, made
+// the pub's owner, earns 5 every 12 frames.
+TEST_F(MoneyPubsLevelGame, ThePubMakesMoneyForItsHolder) {
+  ASSERT_TRUE(Level().moneyMakingPubs);
+  ASSERT_TRUE(PlayLevel());
+  // The pubs' trigger runs from the level's first frames on.
+  while (YLThing::GetLogic()->Time < 2 * levels::kObjectivesFrame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  CPlayer* player = YLThing::GetLogic()->GetPlayer(levels::kHumanPlayer);
+  ASSERT_NE(player, nullptr);
+  player->AddParam(ParamPubs, 1);
+  const int32_t before = GetPlayerParam(levels::kHumanPlayer, ParamMoney);
+  for (int32_t frame = 0; frame < 4 * 12; ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_GE(GetPlayerParam(levels::kHumanPlayer, ParamMoney) - before, 3 * 5);
+}
+
+// The levels speak their tips at their frames, in order; the training
+// level's only once its script has ended.
+TEST_F(AwayDayLevelGame, SpeaksItsTipsAtTheirFrames) {
+  ASSERT_FALSE(Level().tips.empty());
+  ASSERT_TRUE(PlayLevel());
+  TipListener tips;
+  ASSERT_TRUE(LogicListener(&tips));
+  const int32_t last = Level().tips.back().frame;
+  while (YLThing::GetLogic()->Time <= static_cast<uint32_t>(last + 2)) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  ASSERT_EQ(tips.tips.size(), Level().tips.size());
+  for (size_t index = 0; index < tips.tips.size(); ++index) {
+    EXPECT_EQ(tips.tips[index].first, Level().tips[index].tip);
+    EXPECT_NEAR(tips.tips[index].second, Level().tips[index].frame, 2);
+  }
+  LogicStop();
+}
+
+TEST_F(TrainingLevelGame, SpeaksNoTipUntilItsScriptEnds) {
+  ASSERT_TRUE(PlayLevel());
+  TipListener tips;
+  ASSERT_TRUE(LogicListener(&tips));
+  const int32_t last = Level().tips.back().frame;
+  while (YLThing::GetLogic()->Time <= static_cast<uint32_t>(last + 2)) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_TRUE(tips.tips.empty());
+  PlanLvl1TrainTriggersNow();
+  const uint32_t released = YLThing::GetLogic()->Time;
+  while (YLThing::GetLogic()->Time <= released + static_cast<uint32_t>(last + 2)) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_EQ(tips.tips.size(), Level().tips.size());
+  LogicStop();
+}
+
+// The rival gang and the police of every season level hold an objective
+// each, which the level switches on early in the game (the training level's
+// once its script has ended).
+TEST_P(SeasonLevelGame, TheRivalsAndThePoliceGetTheirObjectivesSwitchedOn) {
+  ASSERT_TRUE(PlayLevel());
+  if (Level().description.name == "Level1") {
+    PlanLvl1TrainTriggersNow();
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  ASSERT_NE(controller, nullptr);
+  auto objectivesOn = [&] {
+    std::set<int32_t> players;
+    controller->GetObjectives()->VisitItems([&](LumoNode* node) {
+      const auto* objective = dynamic_cast<const YBObjective*>(node);
+      if (objective != nullptr && objective->Priority > 0.0f) {
+        players.insert(objective->GetPlayer());
+      }
+      return false;
+    });
+    return players;
+  };
+  EXPECT_TRUE(objectivesOn().empty());
+  for (int32_t frame = 0; frame < 2 * levels::kObjectivesFrame; ++frame) {
+    ComputeBots();
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_EQ(objectivesOn(), (std::set<int32_t>{levels::kRivalPlayer, levels::kPolicePlayer}));
+}
+
 std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
   return SampleLevels()[info.param].description.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySampleLevel, SampleLevelGame,
                          ::testing::Range<size_t>(0, levels::SampleLevels().size()), LevelName);
+INSTANTIATE_TEST_SUITE_P(EverySeasonLevel, SeasonLevelGame, ::testing::Range<size_t>(0, levels::kSeasonLevels),
+                         LevelName);
 
 }  // namespace
