@@ -60,10 +60,11 @@ test: build
 test-alone: build
 	$(SANITIZER_ENV) $(TEST_ENV) tests/RunAlone.sh $(BUILD_DIR) $(JOBS)
 
-# The long runs at their full length (the many-frame games, the play
-# throughs): `make test` runs them shorter, as long as what they prove needs.
+# Every test with the long runs at their full length (the tests whose
+# length reads YOB_SOAK: the many-frame games and traffic): `make test` runs
+# them shorter, as long as what they prove needs.
 soak: build
-	YOB_SOAK=1 $(SANITIZER_ENV) tests/RunTests.sh $(BUILD_DIR) -j $(JOBS) -L soak
+	YOB_SOAK=1 $(SANITIZER_ENV) tests/RunTests.sh $(BUILD_DIR) -j $(JOBS)
 
 release: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMO_TESTS=OFF

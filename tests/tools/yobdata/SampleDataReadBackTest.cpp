@@ -267,7 +267,7 @@ TEST(SampleTutorialTextTest, FillsTheTrainingLevelsThirtyTwoSlots) {
 }
 
 // Each training step says which input meets it: a left click selects, a
-// right click moves, Shift and the right button open the command pop-up,
+// right click moves, holding the right button opens the command pop-up,
 // whose icon the words name as the icon reads.
 TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
   const std::string text = DataWriter::TutorialText();
@@ -285,20 +285,20 @@ TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
   } steps[] = {
       {1, {"left-click"}},
       {2, {"right-click"}},
-      {3, {"not a car", "Shift+right-click", "HIT"}},
-      {4, {"Shift+right-click", "LOOT"}},
+      {3, {"not a car", "hold right-click", "HIT"}},
+      {4, {"hold right-click", "LOOT"}},
       {5, {"two more shops"}},
-      {6, {"Shift+right-click", "ENTER"}},
+      {6, {"hold right-click", "ENTER"}},
       {7, {"left-click"}},
       {8, {"slider", "bell"}},
       {10, {"RECRUIT"}},
       {11, {"BACK", "ALL", "right-click"}},
-      {12, {"Shift+right-click", "GANG"}},
-      {14, {"Shift+right-click", "CHANT"}},
-      {17, {"Shift+right-click", "GANG"}},
+      {12, {"hold right-click", "GANG"}},
+      {14, {"hold right-click", "CHANT"}},
+      {17, {"hold right-click", "GANG"}},
       {18, {"Control", "right-click"}},
-      {19, {"Shift+right-click", "BRICK"}},
-      {20, {"Shift+right-click", "FORT"}},
+      {19, {"hold right-click", "BRICK"}},
+      {20, {"hold right-click", "FORT"}},
   };
   for (const auto& step : steps) {
     for (const std::string& word : step.words) {
