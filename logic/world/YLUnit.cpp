@@ -510,7 +510,11 @@ void YLUnit::ExecutePlan(PsychicPlanItem* item) {
     OfferStep(item->Clone());
   } else {
     Speak(kSayRefused, action);
-    PlanReached(item);
+    // A refusing plan may have dropped the step already (a loot that cannot
+    // be carried out): only a step still in the plan is ended here.
+    if (Plan.child == item) {
+      PlanReached(item);
+    }
   }
   ClearStatus(kStatusPlanReplaced);
 }

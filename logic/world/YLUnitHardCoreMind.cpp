@@ -27,6 +27,21 @@ constexpr int32_t kSpeechAlarm = 7;
 
 bool Living(const YLThing& thing) { return thing.Info != nullptr && (thing.Info->Status & StatusAlive) != 0; }
 
+// The building a loot step may still work on: no bank, not trashed, and
+// open to the unit (or the unit already inside).
+YLTBuilding* LootableBuilding(const YLUnit& unit, int32_t id) {
+  const CLogic* logic = YLThing::GetLogic();
+  auto* building = dynamic_cast<YLTBuilding*>(logic != nullptr ? logic->GetThing(id) : nullptr);
+  if (building == nullptr || building->Info == nullptr || dynamic_cast<YLTBank*>(building) != nullptr ||
+      (building->Info->Status & kStatusTrashed) != 0) {
+    return nullptr;
+  }
+  if (unit.GetContainer() != building && !building->CanEnter(const_cast<YLUnit*>(&unit))) {
+    return nullptr;
+  }
+  return building;
+}
+
 }  // namespace
 
 bool YLUnitHardCore::MakePlan() {
@@ -49,7 +64,11 @@ bool YLUnitHardCore::MakePlan() {
       if (building == nullptr) {
         return false;
       }
-      if (building->GetOwner() == GetOwner() && building->Info->BuildingType == kPubType) {
+      // A loot that cannot be carried out ends here, as a refused order
+      // does: the units would otherwise walk to a building that lets them
+      // take nothing (shut to them, trashed, a bank) and stand there.
+      if ((building->GetOwner() == GetOwner() && building->Info->BuildingType == kPubType) ||
+          LootableBuilding(*this, step->Param1) == nullptr) {
         step->Unlink();
         PsychicPlanItem::DeleteTree(step);
         return false;
@@ -143,25 +162,6 @@ int32_t YLUnitHardCore::DoThrow(float motivation, int32_t target, int32_t param2
 }
 
 // ---- Looting ----
-
-namespace {
-
-// The building a loot step may still work on: no bank, not trashed, and
-// open to the unit (or the unit already inside).
-YLTBuilding* LootableBuilding(const YLUnit& unit, int32_t id) {
-  const CLogic* logic = YLThing::GetLogic();
-  auto* building = dynamic_cast<YLTBuilding*>(logic != nullptr ? logic->GetThing(id) : nullptr);
-  if (building == nullptr || building->Info == nullptr || dynamic_cast<YLTBank*>(building) != nullptr ||
-      (building->Info->Status & kStatusTrashed) != 0) {
-    return nullptr;
-  }
-  if (unit.GetContainer() != building && !building->CanEnter(const_cast<YLUnit*>(&unit))) {
-    return nullptr;
-  }
-  return building;
-}
-
-}  // namespace
 
 int32_t YLUnitHardCore::DoLoot(float motivation, int32_t id, bool fast) {
   const YLTBuilding* building = LootableBuilding(*this, id);

@@ -236,6 +236,9 @@ TEST_F(SupporterMindTest, LootOfAnEnemyBuildingExpandsAndTheUnitsOwnPubIsDropped
   ASSERT_NE(theirs, nullptr);
   ASSERT_NE(ours, nullptr);
   ASSERT_EQ(theirs->BuildingType, 3);
+  // A fan of the rat's side inside opens the enemy pub to it: a building
+  // that lets the rat take nothing ends the loot at once.
+  ASSERT_NE(logic.CreateUnit(3, 1, logic.GetThing(theirs->Tid)), nullptr);
 
   rat->ExecutePlan(new PsychicPlanLoot(theirs->Tid, 0, 0.9f, true));
   const PsychicPlanItem* loot = Top(*rat);
