@@ -423,6 +423,24 @@ TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesIts
   EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
 }
 
+TEST_F(ControllerSearchTest, EveryPlayerZeroToThreeIsPlayedAndAUnitOfPlayerFourStaysOut) {
+  std::vector<UnitInfo*> units;
+  for (int32_t player = 0; player <= YBMasterMind::kPlayers; ++player) {
+    units.push_back(MakeUnit(1, player, 6 + player, 6));
+  }
+  controller->Compute();
+  controller->Realize();
+  for (int32_t player = 0; player < YBMasterMind::kPlayers; ++player) {
+    const YBUnit* unit = Unit(units[static_cast<size_t>(player)]);
+    ASSERT_NE(unit->Assignment, nullptr) << player;
+    EXPECT_EQ(unit->Assignment->GetPlayer(), player);
+    ASSERT_NE(unit->Assignment->Task, nullptr) << player;
+    EXPECT_EQ(unit->Assignment->Task->Bot, Bot(player));
+    EXPECT_TRUE(Runs(Bot(player), unit->Assignment->Task)) << player;
+  }
+  EXPECT_EQ(Unit(units.back())->Assignment, nullptr);
+}
+
 TEST_F(ControllerSearchTest, RecreationNumbersTheCrewsByAssignmentAndSparesNonCrewTypes) {
   MakeUnit(1, 1, 4, 4);
   MakeUnit(1, 2, 30, 30);
