@@ -5,8 +5,8 @@
 // the arrests (a unit taken into custody), the fights between a gang and
 // the police (a unit starting an attack on the other side), the tasks that
 // objectives' crews carried to their end, and the longest time a unit of a
-// computer player stood in no task while its player had an objective
-// switched on. A second run of the level in a child process must agree
+// computer player stood in no task, or in a finished one, while its player
+// had an objective switched on. A second run of the level in a child process must agree
 // with the first frame by frame.
 //
 // A short run by default; YOB_SOAK=1 plays 5,000 frames of every level and
@@ -179,9 +179,11 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           ++counts.fights;
         }
         attacking[id] = acrossSides ? move->Param1 : 0;
-        // Idle: alive, free and in no task while its player has work.
-        const bool busy = unit->IsGone() || (info.Status & kInCustody) != 0 || unit->GetTask() != nullptr ||
-                          !HasObjectiveOn(controller, info.Owner);
+        // Idle: alive, free and in no task, or in one that is finished,
+        // while its player has work.
+        YBTask* task = unit->GetTask();
+        const bool busy = unit->IsGone() || (info.Status & kInCustody) != 0 ||
+                          (task != nullptr && !task->IsFinished()) || !HasObjectiveOn(controller, info.Owner);
         if (busy) {
           idleSince.erase(id);
         } else if (idleSince.count(id) == 0) {
