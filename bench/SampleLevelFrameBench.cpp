@@ -6,10 +6,12 @@
 // the 99th percentile and the slowest frame, in wall-clock time and again in
 // this thread's processor time (cpu_ counters), which a busy machine skews
 // less. The level is played as its season level (never with the training
-// script, which runs on game mode 0) with a second rival gang, so three
-// computer players (both gangs and the police) play beside player 1: at the
-// level's own units and with 500 and 1,000 units added on its streets, 5,000
-// frames each (YOB_BENCH_FRAMES gives another count, for a profiler's run). The program works in a fresh folder of
+// script, which runs on game mode 0) with a second rival gang beside
+// player 1: at the level's own units and with 500 and 1,000 units added on
+// its streets, 5,000 frames each (YOB_BENCH_FRAMES gives another count, for a
+// profiler's run). The controller plays the computer players seated as
+// players 0-3 (the rival gang, the police, and the second gang when its seat
+// is one of those); the label says how many it played. The program works in a fresh folder of
 // its own, removed when it ends, so nothing an earlier run left (saves,
 // profiles, configuration, data) reaches a later one: the data tool writes
 // the data into it once (or YOB_SAMPLE_DATA names a folder to read), and
@@ -31,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "bot/YBMasterMind.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGEngine.h"
@@ -152,6 +155,17 @@ const levels::SampleLevel& BusiestLevel() {
                            [&](const levels::SampleLevel& a, const levels::SampleLevel& b) { return load(a) < load(b); });
 }
 
+// The level's computer players that the controller plays: the gangs' and
+// the police's seats among players 0-3.
+int32_t PlayedComputerPlayers(const levels::LevelDescription& level) {
+  int32_t played = 0;
+  for (size_t player = 0; player < level.players.size() && player < static_cast<size_t>(YBMasterMind::kPlayers);
+       ++player) {
+    played += level.players[player].seat == levels::Seat::Rival || level.players[player].seat == levels::Seat::Police;
+  }
+  return played;
+}
+
 void SampleLevelFrames(benchmark::State& state) {
   if (benchFolder == nullptr || benchFolder->Path().empty()) {
     state.SkipWithError("no folder of its own could be made");
@@ -258,7 +272,7 @@ void SampleLevelFrames(benchmark::State& state) {
   state.counters["game_frames_run"] = static_cast<double>(running->FrameNumber - firstFrame);
   state.counters["units_added"] = addedUnits;
   state.counters["logic_things"] = GetThingCount();
-  state.SetLabel(level.name + ", three computer players");
+  state.SetLabel(level.name + ", " + std::to_string(PlayedComputerPlayers(level)) + " computer players played");
   Game->Clear();
   LogicStop();
   CommsDestroy();

@@ -5,6 +5,7 @@
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBTaskListener.h"
 #include "navigation/YLKnowledgeMap.h"
 
@@ -73,6 +74,12 @@ void YBKnowledgeListener::EventMap(const void* grid) {
 void YBKnowledgeListener::EventThing(ThingInfo* info, const char*) {
   if (Controller != nullptr) {
     Controller->AddThing(info);
+  }
+}
+
+void YBKnowledgeListener::EventSpeech(int32_t, int32_t thing, int32_t message, int32_t) {
+  if (message == YBObjectivePatrol::kAlarmMessage) {
+    YBObjectivePatrol::HearAlarm(Controller, thing);
   }
 }
 

@@ -506,6 +506,13 @@ void YBMasterMind::RemoveAssignment(YBCrewAssignment* assignment) {
     return;
   }
   Assignments.erase(found);
+  // The task gives up the units of an assignment that goes. Held on, they
+  // would sit in a task that no realisation asks whether it is finished and
+  // that no later task may take them from.
+  if (YBTask* task = assignment->Task; task != nullptr) {
+    assignment->SetTask(nullptr);
+    task->Assign(nullptr);
+  }
   DestroyObject(assignment);
 }
 

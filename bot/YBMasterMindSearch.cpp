@@ -446,7 +446,15 @@ void YBMasterMind::RemoveIdleTasks() {
     }
     bot->Tasks->VisitItems([&](LumoNode* item) {
       auto* task = dynamic_cast<YBTask*>(item);
-      if (task == nullptr || task->IsKept() || (task->Assignment != nullptr && !task->Assignment->IsEmpty())) {
+      if (task == nullptr || task->IsKept()) {
+        return false;
+      }
+      // A task with units goes too once it is finished and nothing holds
+      // it, as the attack a speech event starts outside the crew's
+      // assignment: no realisation would ask it again, and its units would
+      // stay in it, out of every later task's reach.
+      const bool hasUnits = task->Assignment != nullptr && !task->Assignment->IsEmpty();
+      if (hasUnits && !task->IsFinished()) {
         return false;
       }
       for (const YBCrewAssignment* assignment : Assignments) {

@@ -1,5 +1,6 @@
 #include "bot/YBObjectiveKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -327,6 +328,48 @@ LumoList* YBObjectivePatrol::CreatePropositions(YBSituation* situation) {
 }
 
 float YBObjectivePatrol::Evaluate(YBSituation* situation) { return YBObjective::Evaluate(situation) + 0.5f; }
+
+namespace {
+
+// Calls the visit with every patrol objective of the controller, in order.
+template <typename Visit>
+void ForEachPatrol(YBMasterMind* controller, Visit visit) {
+  if (controller == nullptr || controller->GetObjectives() == nullptr) {
+    return;
+  }
+  controller->GetObjectives()->VisitItems([&](LumoNode* item) {
+    if (auto* patrol = dynamic_cast<YBObjectivePatrol*>(item); patrol != nullptr) {
+      visit(*patrol);
+    }
+    return false;
+  });
+}
+
+}  // namespace
+
+void YBObjectivePatrol::HearAlarm(YBMasterMind* controller, int32_t thing) {
+  const YBThing* record = controller != nullptr ? controller->GetThing(thing) : nullptr;
+  if (record == nullptr || controller->GetSector(record) == nullptr) {
+    return;
+  }
+  const int32_t sector = controller->GetSectorID(record);
+  ForEachPatrol(controller, [&](YBObjectivePatrol& patrol) {
+    std::vector<int32_t>& checks = patrol.CheckList;
+    if (!patrol.ListHolds(sector) || std::find(checks.begin(), checks.end(), thing) != checks.end()) {
+      return;
+    }
+    if (checks.size() >= kMaxChecks) {
+      checks.erase(checks.begin());
+    }
+    checks.push_back(thing);
+  });
+}
+
+void YBObjectivePatrol::Checked(YBMasterMind* controller, int32_t thing) {
+  ForEachPatrol(controller, [&](YBObjectivePatrol& patrol) {
+    std::erase(patrol.CheckList, thing);
+  });
+}
 
 // ---- Clear ----
 

@@ -8,6 +8,7 @@
 #include "bot/YBObjective.h"
 
 class YBCrew;
+class YBMasterMind;
 class YBProposition;
 class YBSector;
 class YBThing;
@@ -107,17 +108,30 @@ class YBObjectiveEnter : public YBListObjective {
   LumoList* CreatePropositions(YBSituation* situation) override;
 };
 
-// Patrolling sectors, arresting the criminals met there. The check list
-// of things to look at is not saved, and nothing fills it yet.
+// Patrolling sectors, arresting the criminals met there and checking the
+// things that raised an alarm in them. The check list is not saved: an
+// alarm heard before a save is not checked after its load.
 class YBObjectivePatrol : public YBListObjective {
  public:
   static constexpr int32_t kKind = 11;
+  // The logic's speech message of an alarm about a thing (a building that
+  // breaks, the alarm sound in the game).
+  static constexpr int32_t kAlarmMessage = 8;
+  // The most things the list holds; a new alarm pushes out the oldest.
+  static constexpr size_t kMaxChecks = 8;
+
   YBObjectivePatrol() { DependencyMask = 0x41; }
   const char* GetClassName() const override { return "YBObjectivePatrol"; }
   int32_t GetKind() const override { return kKind; }
   const char* GetListName() const override { return "Sectors"; }
   LumoList* CreatePropositions(YBSituation* situation) override;
   float Evaluate(YBSituation* situation) override;
+
+  // An alarm about a thing: every patrol objective of the controller
+  // whose sectors hold the thing lists it to check, once.
+  static void HearAlarm(YBMasterMind* controller, int32_t thing);
+  // A check of the thing is done: no patrol objective lists it any more.
+  static void Checked(YBMasterMind* controller, int32_t thing);
 
   std::vector<int32_t> CheckList;
 };

@@ -4,6 +4,7 @@
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBTaskForm.h"
 #include "bot/YBThing.h"
 
@@ -35,7 +36,9 @@ bool YBTaskCheck::Start() {
     return false;
   }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
-  if (const YBUnit* target = controller != nullptr ? controller->GetUnit(Target) : nullptr; target != nullptr) {
+  // Any thing the controller knows is gone to, not only a unit: the things
+  // a patrol checks are those that raised an alarm, broken buildings.
+  if (const YBThing* target = controller != nullptr ? controller->GetThing(Target) : nullptr; target != nullptr) {
     AddToState(new YBCommandRunGroup(Bot, this, target->GetX(), target->GetY()));
   }
   return true;
@@ -61,6 +64,7 @@ bool YBTaskCheck::IsFinished() {
   const YBThing* target = controller->GetThing(Target);
   const YBSector* sector = target != nullptr ? controller->GetSector(target) : nullptr;
   const YBCommandGroup* group = GetFirstGroup();
+  bool looked = false;
   for (int32_t id : Assignment->Values) {
     const YBUnit* unit = controller->GetUnit(id);
     if (unit == nullptr) {
@@ -69,11 +73,17 @@ bool YBTaskCheck::IsFinished() {
     if (group == nullptr || unit->Group != group) {
       return false;
     }
+    looked = true;
     const int64_t dx = static_cast<int64_t>(unit->GetX()) - group->GetX();
     const int64_t dy = static_cast<int64_t>(unit->GetY()) - group->GetY();
     if (controller->GetSector(unit) != sector && dx * dx + dy * dy > reach) {
       return false;
     }
+  }
+  // The officers stand at the thing: the patrols that listed it after its
+  // alarm need not propose the check again.
+  if (looked) {
+    YBObjectivePatrol::Checked(YBMasterMind::GetCurrent(), Target);
   }
   return true;
 }

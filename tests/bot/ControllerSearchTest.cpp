@@ -18,6 +18,7 @@
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskAttack.h"
 #include "bot/YBTaskLoot.h"
 #include "bot/YBTaskMove.h"
 #include "logic/core/BuildingInfo.h"
@@ -347,6 +348,97 @@ TEST_F(ControllerSearchTest, IdleTasksGoAndKeptOnesStay) {
   ASSERT_EQ(controller->GetAssignmentCount(), 1);
   EXPECT_NE(controller->GetAssignment(0)->Task, nullptr);
   bot->RunTasks();
+}
+
+// Whether the bot runs the task.
+bool Runs(const YBBot* bot, const YBTask* task) {
+  for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+    if (bot->GetTask(index) == task) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ControllerSearchTest, TheTaskOfARemovedAssignmentGivesUpItsUnitsForTheNextTask) {
+  UnitInfo* info = MakeUnit(1, 1, 6, 6);
+  YBUnit* unit = Unit(info);
+  controller->Compute();
+  YBCrewAssignment* assignment = unit->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  // A move into the sector the unit stands in: it gathers the unit into its
+  // group and is finished at once.
+  auto* move = new YBTaskMove;
+  move->Sector = SectorOf(info);
+  move->Assign(assignment);
+  YBBot* bot = Bot(1);
+  bot->AddTask(move);
+  bot->RunTasks();
+  ASSERT_EQ(unit->GetTask(), move);
+  // The unit strays and its emptied assignment goes.
+  assignment->RemoveUnit(unit);
+  controller->RemoveAssignment(assignment);
+  controller->Realize();
+  EXPECT_FALSE(Runs(bot, move));
+  ASSERT_NE(unit->Assignment, nullptr);
+  YBTask* next = unit->Assignment->Task;
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next->Assignment, nullptr);
+  EXPECT_TRUE(next->Assignment->Contains(info->Tid));
+}
+
+TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesItsUnits) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* theirs = MakeUnit(1, 2, 8, 8);
+  controller->Compute();
+  controller->Realize();
+  YBCrewAssignment* assignment = Unit(ours)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  YBTask* plain = assignment->Task;
+  ASSERT_NE(plain, nullptr);
+  // Attacked, the crew's task hands its units to an attack that the
+  // assignment does not hold.
+  plain->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, theirs->Tid);
+  YBBot* bot = Bot(1);
+  auto* attack = FindTask<YBTaskAttack>(1);
+  ASSERT_NE(attack, nullptr);
+  EXPECT_EQ(assignment->Task, nullptr);
+  bot->RunTasks();
+  ASSERT_EQ(Unit(ours)->GetTask(), attack);
+  // Still fighting, it stays.
+  controller->Realize();
+  EXPECT_TRUE(Runs(bot, attack));
+  // The attacker is down: the attack is finished and goes, and at the
+  // next realisation the unit joins its assignment's next task.
+  theirs->Hp = 0.0f;
+  ASSERT_TRUE(attack->IsFinished());
+  controller->Realize();
+  EXPECT_FALSE(Runs(bot, attack));
+  EXPECT_EQ(Unit(ours)->GetTask(), nullptr);
+  controller->Realize();
+  ASSERT_NE(Unit(ours)->Assignment, nullptr);
+  YBTask* next = Unit(ours)->Assignment->Task;
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next->Assignment, nullptr);
+  EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
+}
+
+TEST_F(ControllerSearchTest, EveryPlayerZeroToThreeIsPlayedAndAUnitOfPlayerFourStaysOut) {
+  std::vector<UnitInfo*> units;
+  for (int32_t player = 0; player <= YBMasterMind::kPlayers; ++player) {
+    units.push_back(MakeUnit(1, player, 6 + player, 6));
+  }
+  controller->Compute();
+  controller->Realize();
+  for (int32_t player = 0; player < YBMasterMind::kPlayers; ++player) {
+    const YBUnit* unit = Unit(units[static_cast<size_t>(player)]);
+    ASSERT_NE(unit->Assignment, nullptr) << player;
+    EXPECT_EQ(unit->Assignment->GetPlayer(), player);
+    ASSERT_NE(unit->Assignment->Task, nullptr) << player;
+    EXPECT_EQ(unit->Assignment->Task->Bot, Bot(player));
+    EXPECT_TRUE(Runs(Bot(player), unit->Assignment->Task)) << player;
+  }
+  EXPECT_EQ(Unit(units.back())->Assignment, nullptr);
 }
 
 TEST_F(ControllerSearchTest, RecreationNumbersTheCrewsByAssignmentAndSparesNonCrewTypes) {

@@ -1,11 +1,13 @@
 // A long single-player game on the sample data: the busiest sample level
-// with a second rival gang, so three computer players (two gangs and the
-// police) play beside player 1, runs the whole game (the comms gate, the
-// computer players, the logic, the panels, the view and the drawing at 800 x
-// 600 x 16) in the test build: 4,000 frames in `make test`, 20,000 under
-// `make soak`. The sanitizers of that build end the test at the first report.
-// Twenty times in the run the tables that a leak would grow are counted: none
-// may keep growing.
+// with a second rival gang runs the whole game (the comms gate, the computer
+// players, the logic, the panels, the view and the drawing at 800 x 600 x 16)
+// in the test build: 4,000 frames in `make test`, 20,000 under `make soak`.
+// The controller plays the computer players seated as players 0-3: the rival
+// gang and the police, and the second gang when its seat is one of those
+// (seated past them, its units stand outside every crew). The test checks
+// that every computer player it plays has its bot run tasks. The sanitizers
+// of that build end the test at the first report. Twenty times in the run the
+// tables that a leak would grow are counted: none may keep growing.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,9 @@
 #include "FrameworkFixture.h"
 #include "SampleData.h"
 #include "SampleProgram.h"
+#include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBMasterMind.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGEngine.h"
@@ -216,7 +220,20 @@ std::string Table(const std::vector<Sample>& samples) {
   return text;
 }
 
-TEST_F(LongRunTest, ThreeComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
+// The computer players of the level that the controller plays: the gangs'
+// and the police's seats among players 0-3.
+std::vector<int32_t> PlayedComputerPlayers(const levels::LevelDescription& level) {
+  std::vector<int32_t> played;
+  for (size_t player = 0; player < level.players.size() && player < static_cast<size_t>(YBMasterMind::kPlayers);
+       ++player) {
+    if (level.players[player].seat == levels::Seat::Rival || level.players[player].seat == levels::Seat::Police) {
+      played.push_back(static_cast<int32_t>(player));
+    }
+  }
+  return played;
+}
+
+TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
   ASSERT_TRUE(PlayLevel()) << testing_support::ReadDebugLog();
   ASSERT_NE(LevelLoader, nullptr);
   ASSERT_NE(LevelLoader->BotList, nullptr);
@@ -234,6 +251,8 @@ TEST_F(LongRunTest, ThreeComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
   EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), "1-level-started"));
 
   const uint32_t firstFrame = GetFrame();
+  // Passes in which each player's bot held tasks.
+  std::map<uint32_t, int32_t> tasksSeen;
   std::vector<Sample> samples;
   uint32_t played = 0;
   uint64_t passes = 0;
@@ -244,6 +263,11 @@ TEST_F(LongRunTest, ThreeComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
         << "the logic stopped at frame " << played;
     Pulse();
     ++passes;
+    for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
+      if (const auto* bot = dynamic_cast<const YBBot*>(item); bot != nullptr && bot->ID < 8) {
+        tasksSeen[bot->ID] += bot->GetTaskCount() > 0 ? 1 : 0;
+      }
+    }
     const uint32_t now = GetFrame() - firstFrame;
     if (now / kSampleEvery != played / kSampleEvery) {
       samples.push_back(Count(now));
@@ -257,6 +281,12 @@ TEST_F(LongRunTest, ThreeComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
     played = now;
   }
   ASSERT_GE(samples.size(), static_cast<size_t>(kFrames / kSampleEvery));
+  // Every computer player the controller plays had its bot run tasks.
+  const std::vector<int32_t> computerPlayers = PlayedComputerPlayers(level);
+  EXPECT_GE(computerPlayers.size(), 2u);
+  for (int32_t player : computerPlayers) {
+    EXPECT_GT(tasksSeen[static_cast<uint32_t>(player)], 0) << "player " << player;
+  }
   std::printf("Counts every %u frames:\n%s", kSampleEvery, Table(samples).c_str());
   for (const auto& [name, count] : samples.front().counts) {
     EXPECT_EQ(Growth(samples, name), "") << Table(samples);

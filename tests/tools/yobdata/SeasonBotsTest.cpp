@@ -1,0 +1,257 @@
+// The season's levels played by their computer players alone, with no
+// input from player 1, as the game runs a single-player frame (the
+// controller, the bots, the logic). What the computer players get done is
+// counted per level: the loots of the rival gangs (their money rising),
+// the arrests (a unit taken into custody), the fights between a gang and
+// the police (a unit starting an attack on the other side), the tasks that
+// objectives' crews carried to their end, and the longest time a unit of a
+// computer player stood in no task, or in a finished one, while its player
+// had an objective switched on. A second run of the level in a child process must agree
+// with the first frame by frame.
+//
+// A short run by default; YOB_SOAK=1 plays 5,000 frames of every level and
+// prints the table the counts make.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SampleGameFixture.h"
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
+#include "bot/YBCrewAssignment.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBObjective.h"
+#include "bot/YBTask.h"
+#include "bot/YBThing.h"
+#include "game/YGGameLevel.h"
+#include "game/YGLevel.h"
+#include "logic/core/CPlayer.h"
+#include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderKinds.h"
+#include "logic/core/ThingInfo.h"
+#include "logic/world/PsychicPlanItem.h"
+#include "support/ChildProcess.h"
+#include "support/LogicStateHash.h"
+#include "support/TempFolder.h"
+#include "tools/yobdata/SampleLevels.h"
+
+namespace {
+
+// Frames of each level: a short run in the test suite, the full 5,000 when
+// YOB_SOAK is set.
+constexpr int32_t kShortFrames = 96;
+constexpr int32_t kSoakFrames = 5000;
+int32_t FramesToPlay() {
+  const char* soak = std::getenv("YOB_SOAK");
+  return soak != nullptr && *soak != '\0' && std::string(soak) != "0" ? kSoakFrames : kShortFrames;
+}
+
+// Status bit of a unit in custody, which the arrest task waits for.
+constexpr uint32_t kInCustody = 0x400;
+// The logic state is hashed this often; the computer players' units every
+// frame.
+constexpr int32_t kStateHashEvery = 50;
+
+struct Counts {
+  int32_t loots = 0;
+  int32_t arrests = 0;
+  int32_t fights = 0;
+  int32_t objectiveTasksFinished = 0;
+  int32_t longestIdle = 0;
+  // What the computer players' units did each frame, and the logic's state
+  // every kStateHashEvery frames.
+  std::vector<uint64_t> fingerprints;
+};
+
+class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithParamInterface<size_t> {
+ protected:
+  size_t LevelIndex() const override { return GetParam(); }
+
+  bool IsComputer(int32_t player) const {
+    const auto& players = Level().description.players;
+    if (player < 0 || static_cast<size_t>(player) >= players.size()) {
+      return false;
+    }
+    return players[static_cast<size_t>(player)].seat == levels::Seat::Rival ||
+           players[static_cast<size_t>(player)].seat == levels::Seat::Police;
+  }
+  bool IsGang(int32_t player) const {
+    const auto& players = Level().description.players;
+    return player >= 0 && static_cast<size_t>(player) < players.size() &&
+           players[static_cast<size_t>(player)].seat == levels::Seat::Rival;
+  }
+  bool IsPolice(int32_t player) const {
+    const auto& players = Level().description.players;
+    return player >= 0 && static_cast<size_t>(player) < players.size() &&
+           players[static_cast<size_t>(player)].seat == levels::Seat::Police;
+  }
+
+  // Whether a player has an objective switched on.
+  static bool HasObjectiveOn(const YBMasterMind& controller, int32_t player) {
+    bool on = false;
+    controller.GetObjectives()->VisitItems([&](LumoNode* item) {
+      const auto* objective = dynamic_cast<const YBObjective*>(item);
+      on = on || (objective != nullptr && objective->GetPlayer() == player && objective->Priority >= 0.0f);
+      return on;
+    });
+    return on;
+  }
+
+  // Plays the level, counting as it goes.
+  Counts Play(int32_t frames) {
+    Counts counts;
+    if (!PlayLevel() || LevelLoader == nullptr || !LevelLoader->MasterMind) {
+      ADD_FAILURE() << "the level did not start";
+      return counts;
+    }
+    YBMasterMind& controller = *LevelLoader->MasterMind;
+    std::map<int32_t, int32_t> money;
+    std::map<int32_t, int32_t> idleSince;
+    std::map<int32_t, int32_t> attacking;
+    std::set<int32_t> inCustody;
+    for (int32_t frame = 0; frame < frames; ++frame) {
+      // The realisation of this frame's step asks these tasks whether they
+      // are finished.
+      if (controller.GetCallCounter() > 0 && controller.GetCallCounter() % 16 == 0) {
+        for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
+          YBCrewAssignment* assignment = controller.GetAssignment(index);
+          if (assignment->Objective != nullptr && assignment->Task != nullptr && assignment->Task->GetKind() != 0 &&
+              assignment->Task->Assignment != nullptr && !assignment->Task->Assignment->IsEmpty() &&
+              assignment->Task->IsFinished()) {
+            ++counts.objectiveTasksFinished;
+          }
+        }
+      }
+      ComputeBots();
+      if (!LogicCompute()) {
+        ADD_FAILURE() << "the logic stopped at frame " << frame;
+        return counts;
+      }
+      uint64_t fingerprint = 14695981039346656037ull;
+      auto mix = [&](int64_t value) {
+        fingerprint = (fingerprint ^ static_cast<uint64_t>(value)) * 1099511628211ull;
+      };
+      for (int32_t player = 0; player < 8; ++player) {
+        if (IsGang(player)) {
+          const int32_t now = GetPlayerParam(player, ParamMoney);
+          if (money.count(player) != 0 && now > money[player]) {
+            ++counts.loots;
+          }
+          money[player] = now;
+        }
+      }
+      for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+        const YBUnit* unit = controller.GetUnit(id);
+        if (unit == nullptr || unit->Info == nullptr) {
+          continue;
+        }
+        const ThingInfo& info = *unit->Info;
+        if ((info.Status & kInCustody) != 0 && inCustody.insert(id).second && !IsPolice(info.Owner)) {
+          ++counts.arrests;
+        }
+        if (!IsComputer(info.Owner)) {
+          continue;
+        }
+        const PsychicPlanItem* move = GetCurrMove(id);
+        mix(id);
+        mix(info.X);
+        mix(info.Y);
+        mix(move != nullptr ? move->Action : -1);
+        mix(move != nullptr ? move->Param1 : -1);
+        // A fight: a gang's unit and a police unit, one starting to attack
+        // the other.
+        const bool attacks = move != nullptr && (move->Action == OrderKind::kAttack || move->Action == OrderKind::kAttack + 1);
+        const YBUnit* target = attacks ? controller.GetUnit(move->Param1) : nullptr;
+        const bool acrossSides = target != nullptr && target->Info != nullptr &&
+                                 ((IsGang(info.Owner) && IsPolice(target->Info->Owner)) ||
+                                  (IsPolice(info.Owner) && IsGang(target->Info->Owner)));
+        if (acrossSides && attacking[id] != move->Param1) {
+          ++counts.fights;
+        }
+        attacking[id] = acrossSides ? move->Param1 : 0;
+        // Idle: alive, free and in no task, or in one that is finished,
+        // while its player has work.
+        YBTask* task = unit->GetTask();
+        const bool busy = unit->IsGone() || (info.Status & kInCustody) != 0 ||
+                          (task != nullptr && !task->IsFinished()) || !HasObjectiveOn(controller, info.Owner);
+        if (busy) {
+          idleSince.erase(id);
+        } else if (idleSince.count(id) == 0) {
+          idleSince[id] = frame;
+        } else {
+          counts.longestIdle = std::max(counts.longestIdle, frame - idleSince[id]);
+        }
+      }
+      counts.fingerprints.push_back(fingerprint);
+      if (frame % kStateHashEvery == 0) {
+        counts.fingerprints.push_back(testing_support::LogicStateHash());
+      }
+    }
+    return counts;
+  }
+};
+
+void WriteFingerprints(const std::filesystem::path& file, const std::vector<uint64_t>& values) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * 8));
+}
+
+std::vector<uint64_t> ReadFingerprints(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint64_t> values;
+  uint64_t value = 0;
+  while (in.read(reinterpret_cast<char*>(&value), 8)) {
+    values.push_back(value);
+  }
+  return values;
+}
+
+TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
+  const int32_t frames = FramesToPlay();
+  const std::filesystem::path childRun = testing_support::TestFolder() / "child-run.bin";
+  // The child plays its copy of the game at the same time.
+  const pid_t child = testing_support::StartInChild([&] {
+    const Counts counts = Play(frames);
+    WriteFingerprints(childRun, counts.fingerprints);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  });
+  ASSERT_GE(child, 0);
+  const Counts counts = Play(frames);
+  ASSERT_EQ(testing_support::WaitForChild(child), 0);
+  const std::vector<uint64_t> other = ReadFingerprints(childRun);
+  ASSERT_EQ(other.size(), counts.fingerprints.size());
+  for (size_t index = 0; index < other.size(); ++index) {
+    ASSERT_EQ(other[index], counts.fingerprints[index]) << "the runs part at entry " << index;
+  }
+  std::printf("%s over %d frames: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d\n",
+              Level().description.name.c_str(), frames, counts.loots, counts.arrests, counts.fights,
+              counts.objectiveTasksFinished, counts.longestIdle);
+  RecordProperty("loots", counts.loots);
+  RecordProperty("arrests", counts.arrests);
+  RecordProperty("fights", counts.fights);
+  RecordProperty("objective_tasks_finished", counts.objectiveTasksFinished);
+  RecordProperty("longest_idle", counts.longestIdle);
+  // While its player has work, no unit of a computer player stands idle
+  // for more than 1,000 frames.
+  EXPECT_LE(counts.longestIdle, 1000);
+}
+
+std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
+  return levels::SampleLevels()[info.param].description.name;
+}
+
+// The season's levels: the network level, the last, is left out.
+INSTANTIATE_TEST_SUITE_P(EverySeasonLevel, SeasonBots, ::testing::Range<size_t>(0, levels::SampleLevels().size() - 1),
+                         LevelName);
+
+}  // namespace
