@@ -3,8 +3,9 @@
 // archive as a save holds them. The game object loads it as a save game is
 // loaded from the menus, and the level loader makes the computer players
 // from the controller and bot list blocks read, as the game does when the
-// logic starts. A load succeeds exactly when the archive has its "cogito",
-// and no block is larger than the input that held it.
+// logic starts. A load succeeds only when the archive has its "cogito" (and
+// a whole "save" header, which a cut one fails), and no block is larger than
+// the input that held it.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool hasLogic = members[1] && !members[1]->empty();
   const bool loaded = game.LoadGame(name.c_str());
-  FuzzRequire(loaded == hasLogic, "a save loads exactly when it holds its logic");
+  FuzzRequire(!loaded || hasLogic, "a save without its logic never loads");
   FuzzRequire(game.LogicBlockSize <= size && game.ComputerPlayerBlockSize <= size && game.BotBlockSize <= size,
               "no block is larger than the input");
   if (loaded) {
