@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "framework/LumoGraphicList.h"
@@ -476,8 +478,110 @@ const Thing* LookAlikeOf(const std::string& logicName) {
   return nullptr;
 }
 
+std::string ReadableName(const std::string& resourceName) {
+  // Every thing the sample levels have or make, by its resource name: the
+  // sample things themselves, then the level keywords the logic announces.
+  static const std::map<std::string, const char*> kNames = {
+      {"Building001-pub", "Pub"},
+      {"Building002-shop", "Shop"},
+      {"Building003-bank", "Bank"},
+      {"Building004-police", "Police station"},
+      {"Building005-house", "House"},
+      {"Building006-hotel", "Hotel"},
+      {"Building007-weaponshop", "Weapon shop"},
+      {"Building008-dopehouse", "Dope house"},
+      {"Building009-shack", "Shack"},
+      {"Building010-pubhall", "Pub"},
+      {"Scenery001-stall", "Market stall"},
+      {"Scenery002-shelter", "Bus shelter"},
+      {"Unit001-rat", "Rat"},
+      {"Unit002-raver", "Raver"},
+      {"Unit003-supporter", "Supporter"},
+      {"Unit004-suit", "Suit"},
+      {"Unit005-police", "Police officer"},
+      {"Unit006-riot", "Riot police"},
+      {"Unit007-biker", "Biker"},
+      {"Unit008-skin", "Skinhead"},
+      {"Unit009-bulch", "Bulch"},
+      {"Unit010-leader", "Leader"},
+      {"Unit011-chick", "Chick"},
+      {"Unit012-yobbozer", "Yobbozer"},
+      {"Unit013-innocent1", "Passer-by"},
+      {"Unit014-innocent2", "Shopkeeper"},
+      {"Unit015-innocent3", "Driver"},
+      {"Vehicle010-car", "Car"},
+      {"Vehicle011-police", "Police car"},
+      {"Vehicle020-mebus", "Bus"},
+      {"Vehicle030-train", "Train"},
+      // Units.
+      {"UnitRat", "Rat"},
+      {"UnitRaver", "Raver"},
+      {"UnitSupporter", "Supporter"},
+      {"UnitSuit", "Suit"},
+      {"UnitPolice", "Police officer"},
+      {"UnitRiotsquad", "Riot police"},
+      {"UnitBiker", "Biker"},
+      {"UnitSkin", "Skinhead"},
+      {"UnitRozav", "Bulch"},
+      {"UnitLeader", "Leader"},
+      {"UnitChick", "Chick"},
+      {"UnitYobbozer", "Yobbozer"},
+      {"Innocent1", "Passer-by"},
+      {"Innocent2", "Shopper"},
+      {"Innocent3", "Pensioner"},
+      {"Innocent01-Granny", "Granny"},
+      {"Innocent15-suit", "Suit"},
+      {"Innocent16-chick", "Chick"},
+      {"InnocentDriver", "Driver"},
+      {"Owner01-Baker", "Baker"},
+      {"TrainConducter", "Ticket man"},
+      {"BusDriver", "Bus driver"},
+      // Buildings.
+      {"Pub01-Bulldog", "Pub"},
+      {"Shop01-Bakery", "Bakery"},
+      {"Shop02-Grocer", "Grocer"},
+      {"Home01-House", "House"},
+      {"Weapon01-Guns", "Gun shop"},
+      {"Dope01-Coffeeshop", "Coffee shop"},
+      {"Girls01-Club", "Night club"},
+      {"Hotel01-Ritz", "The Ritz"},
+      {"Bank01-Central", "Central bank"},
+      {"PDept", "Police station"},
+      {"Shack01-Kiosk", "Kiosk"},
+      {"Public01-Toilet", "Public toilet"},
+      // Street furniture.
+      {"Obst01-Tree", "Tree"},
+      {"Scene01-Lamp", "Street lamp"},
+      {"Move01-Crate", "Crate"},
+      {"Brick01-Pile", "Pile of bricks"},
+      // Vehicles.
+      {"Vehicle021", "Team bus"},
+      {"Vehicle021-spelersbus", "Team bus"},
+      {"Vehicle022-Manta", "Manta"},
+      {"Vehicle023-Tram", "Tram"},
+      {"Vehicle025-golf", "Golf"},
+      {"Vehicle026", "Coach"},
+      {"Vehicle038", "Bus"},
+      {"Vehicle030-Biker1", "Motorbike"},
+      {"Vehicle031-Biker2", "Chopper"},
+      {"Vehicle032-BMWblue", "Blue BMW"},
+      {"Vehicle033-BabyBenz", "Baby Benz"},
+      {"Vehicle034-Jeep", "Jeep"},
+      {"Vehicle035-Boxer", "Van"},
+      {"Vehicle036-2CV", "Deux chevaux"},
+      {"Vehicle037-Trabant", "Trabant"},
+      {"TransTrain", "Train"},
+  };
+  const auto found = kNames.find(resourceName);
+  if (found == kNames.end()) {
+    throw std::invalid_argument("no name a player reads for the thing " + resourceName);
+  }
+  return found->second;
+}
+
 YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics, LumoSoundList& sounds) {
-  std::unique_ptr<YGThingResource, tObjectDestroyer> resource(new YGThingResource(thing.name.c_str(), thing.type));
+  const std::string readable = ReadableName(thing.name);
+  std::unique_ptr<YGThingResource, tObjectDestroyer> resource(new YGThingResource(readable.c_str(), thing.type));
   resource->ColorMode = thing.colorMode;
   const bool made = thing.family == Family::Unit       ? AddUnitMoves(*resource, thing.variant, graphics)
                     : thing.family == Family::Building ? AddBuildingMoves(*resource, thing, graphics)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,8 @@
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/YGYobbozerzLevel.h"
+#include "framework/LumoPage.h"
+#include "game/interface/YGMouse.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/COrderPackage.h"
@@ -722,6 +725,37 @@ TEST_F(AwayDayLevelGame, SpeaksItsTipsAtTheirFrames) {
     EXPECT_NEAR(tips.tips[index].second, Level().tips[index].frame, 2);
   }
   LogicStop();
+}
+
+// The pointer coming to rest on a police officer, a shop or the pub (as
+// the level's input tells the game level) shows a tooltip naming it as a
+// player would: "Police officer", the shop's trade, the pub's sign.
+TEST_F(AwayDayLevelGame, TheTooltipNamesWhatThePointerRestsOn) {
+  // Chosen on the season page as the menus choose it: no training script
+  // holds the pointer back.
+  ASSERT_NE(MenuLevel, nullptr);
+  MenuLevel->GameMode = static_cast<int32_t>(LevelIndex());
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_NE(MousePointer, nullptr);
+  const struct {
+    const char* keyword;
+    const char* tooltip;
+  } cases[] = {{"UnitPolice", "Police officer"}, {"Shop02-Grocer", "Grocer"}, {"Pub01-Bulldog", "The Bulldog"}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.keyword);
+    const auto& things = Level().description.things;
+    const auto placed = std::find_if(things.begin(), things.end(),
+                                     [&](const levels::Placement& thing) { return thing.keyword == entry.keyword; });
+    ASSERT_NE(placed, things.end());
+    YGThing* thing = Running()->GetThing(placed->id);
+    ASSERT_NE(thing, nullptr);
+    Running()->PointThing(thing, 1);
+    Frames(1);
+    EXPECT_EQ(MousePointer->TooltipText, entry.tooltip);
+    ASSERT_NE(MousePointer->Tooltip, nullptr);
+    EXPECT_TRUE(MousePointer->Tooltip->Animating);
+    Running()->PointThing(thing, 0);
+  }
 }
 
 TEST_F(TrainingLevelGame, SpeaksNoTipUntilItsScriptEnds) {
