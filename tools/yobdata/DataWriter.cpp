@@ -308,7 +308,7 @@ bool DataWriter::WriteGlobalArchive(std::string& failure) {
           const std::string fontName = entry.name.substr(0, entry.name.size() - 2);
           if (fontName != openFont) {
             for (const manifest::Font& style : manifest::Fonts()) {
-              if (fontName == style.name && !font.Open({style.face, style.pixelHeight, style.ink, style.outline, style.lineHeight},
+              if (fontName == style.name && !font.Open({style.face, style.pixelHeight, style.ink, style.outline, style.lineHeight, style.tight},
                                                         failure)) {
                 written = false;
               }

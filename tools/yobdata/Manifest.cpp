@@ -631,10 +631,11 @@ const std::vector<Font>& Fonts() {
   // the game lays the fonts' lines at (the chat box's 8, the message
   // window's 10, the score board's and the shack's pages), with the
   // capitals at the top: the money display prints the panel font "IFF9B"
-  // into a page 7 pixels high.
+  // into a page 7 pixels high. "IFF7O" is set tight (glyphs as wide as
+  // their ink): the weapon shop prints "UPGR LVL" into a page 42 wide.
   static const std::vector<Font> fonts = {
       {"Font", "DejaVuSans-Bold.ttf", 13, 0xFFFFFF, 0x000000, 0},
-      {"IFF7O", "DejaVuSansCondensed.ttf", 8, 0xFF9020, kNone, 8},
+      {"IFF7O", "DejaVuSansCondensed.ttf", 8, 0xFF9020, kNone, 8, true},
       {"IFF7W", "DejaVuSansCondensed.ttf", 8, 0xFFFFFF, kNone, 8},
       {"IFF7Z", "DejaVuSansCondensed.ttf", 8, 0x000000, kNone, 9},
       {"IFF9B", "DejaVuSansCondensed-Bold.ttf", 10, 0x3060FF, kNone, 10},

@@ -43,6 +43,7 @@ struct Font {
   uint32_t ink;         // 0xRRGGBB
   uint32_t outline;     // 0xFF00FF: none
   int32_t lineHeight;   // 0: the face's own; else capitals at the top (FontRasteriser)
+  bool tight = false;   // glyphs as wide as their ink (FontRasteriser)
 };
 
 constexpr int32_t kFirstGlyph = 33;

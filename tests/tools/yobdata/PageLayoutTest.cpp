@@ -12,6 +12,7 @@
 #include "base/TextUtils.h"
 #include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/Drawings.h"
+#include "tools/yobdata/FontRasteriser.h"
 #include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/PageTexts.h"
 
@@ -336,6 +337,58 @@ TEST_F(PageLayout, InfoPanelPagesKeepCaptionsTextsAndButtonsApart) {
     }
     ExpectClear(panel, page.texts, page.controls);
   }
+}
+
+// A text the panel prints itself, laid out as its page lays it out in the
+// font the data gives it (the panel's fonts part glyphs by 1 pixel, a blank
+// is 3 more): the rectangle of its ink at the page's place, and whether it
+// stays on the page's first line.
+struct PrintedText {
+  Rect ink;
+  bool oneLine;
+};
+
+PrintedText Printed(const std::string& fontName, const std::string& text, int32_t left, int32_t top, int32_t width) {
+  constexpr int32_t kSpacing = 1;
+  constexpr int32_t kBlank = 3;
+  FontRasteriser font;
+  for (const manifest::Font& style : manifest::Fonts()) {
+    if (fontName == style.name) {
+      std::string failure;
+      EXPECT_TRUE(font.Open({style.face, style.pixelHeight, style.ink, style.outline, style.lineHeight, style.tight}, failure))
+          << failure;
+    }
+  }
+  Picture line(4 * width, font.LineHeight());
+  int32_t caret = 0;
+  bool oneLine = true;
+  for (const char letter : text) {
+    if (letter == ' ') {
+      caret += kSpacing + kBlank;
+      continue;
+    }
+    const Picture glyph = font.Glyph(static_cast<uint8_t>(letter));
+    oneLine = oneLine && caret + kSpacing + glyph.Width() < width;
+    for (int32_t y = 0; y < glyph.Height(); ++y) {
+      for (int32_t x = 0; x < glyph.Width(); ++x) {
+        if (glyph.At(x, y) != Picture::kKey && caret + kSpacing + x < line.Width()) {
+          line.Set(caret + kSpacing + x, y, glyph.At(x, y));
+        }
+      }
+    }
+    caret += kSpacing + glyph.Width();
+  }
+  return {InkOf(line, left, top, fontName + " \"" + text + "\""), oneLine};
+}
+
+// The weapon shop's outside page prints "UPGR LVL" into a page 42 x 7 at
+// (182, 63), before its four level buttons: the words stay whole on the
+// page's one line (they once wrapped after "UPGR", leaving "LVL" below the
+// page), and the page's first line is all of them.
+TEST_F(PageLayout, WeaponShopsUpgradeCaptionStaysWholeOnItsLine) {
+  const PrintedText caption = Printed("IFF7O", "UPGR LVL", 182, 63, 42);
+  EXPECT_TRUE(caption.oneLine) << Describe(caption.ink);
+  ExpectClear(Rect{182, 63, 42, 7, "the caption's page"}, {caption.ink}, {});
 }
 
 // The command pop-up's icons fill at most the 32 pixels between its slots,
