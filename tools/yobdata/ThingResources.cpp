@@ -83,6 +83,9 @@ LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, 
 // A frame showing the picture, appended to the list: its offset puts the
 // thing's point (where the thing stands on the map) at (pointX, pointY) of
 // the picture. The offset is stored with the frame, so it reaches the game.
+// Figures stand on their feet; buildings, vehicles and street furniture are
+// drawn from their top left corner at their point, as the sample levels
+// lay them out.
 LumoSequenceNode* AddFrame(LumoSequenceList& list, LumoGraphicList& graphics, const std::string& name,
                            const Picture& picture, int32_t pointX, int32_t pointY) {
   LumoGraphicNode* graphic = AddGraphic(graphics, name, picture);
@@ -163,7 +166,7 @@ bool AddBuildingMoves(YGThingResource& resource, const Thing& thing, LumoGraphic
         const std::string name = thing.parts > 0
                                      ? Formatted("fp%d%d%d", thing.variant, static_cast<int32_t>(state), part)
                                      : Formatted("fb%d%d", thing.variant, static_cast<int32_t>(state));
-        if (AddFrame(*list, graphics, name, picture, picture.Width() / 2, picture.Height() * 3 / 4) == nullptr) {
+        if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
           return false;
         }
       }
@@ -207,7 +210,7 @@ bool AddSceneryMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
       const std::string name = Formatted("fs%d%d", thing.variant, part) + (moveId == 0 ? "" : "t");
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
       list->SetFramesPerPulse(24);
-      if (AddFrame(*list, graphics, name, picture, picture.Width() / 2, picture.Height() - 4) == nullptr) {
+      if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
         return false;
       }
       if (!resource.SetSequence(moveId, part, 0, list.get())) {
@@ -242,7 +245,7 @@ bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
       const std::string name = Formatted("fv%d%d", thing.variant, direction);
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
       list->SetFramesPerPulse(24);
-      LumoSequenceNode* frame = AddFrame(*list, graphics, name, picture, picture.Width() / 2, picture.Height() / 2);
+      LumoSequenceNode* frame = AddFrame(*list, graphics, name, picture, 0, 0);
       if (frame == nullptr) {
         return false;
       }

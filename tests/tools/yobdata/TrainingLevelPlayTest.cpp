@@ -180,9 +180,21 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     return InClearPart(x, y);
   }
 
+  // Whether another shown thing's picture has an opaque pixel at the point
+  // of the thing layer: a figure standing before a building covers it.
+  static bool CoveredByAnother(const YGAppearance* look, int32_t x, int32_t y) {
+    for (YGThing* other : Running()->Things) {
+      YGAppearance* otherLook = other != nullptr ? other->Appearance : nullptr;
+      if (otherLook != nullptr && otherLook != look && !otherLook->Invisible && !otherLook->IsTransparentAt(x, y)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // A point where the presented frame shows the thing: an opaque pixel of
-  // its picture, as near the picture's middle as there is one on which the
-  // pointer rests on the thing.
+  // its picture that no other thing covers, as near the picture's middle as
+  // there is one on which the pointer rests on the thing.
   bool PointOfThing(int32_t id, int32_t& x, int32_t& y) {
     YGThing* thing = View(id);
     if (thing == nullptr || thing->Appearance == nullptr || Running() == nullptr) {
@@ -197,7 +209,7 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
       for (int32_t gx = 0; gx < look->ActualWidth; gx += 2) {
         const int32_t cellX = look->ActualLeft + gx;
         const int32_t cellY = look->ActualTop + gy;
-        if (look->IsTransparentAt(cellX, cellY)) {
+        if (look->IsTransparentAt(cellX, cellY) || CoveredByAnother(look, cellX, cellY)) {
           continue;
         }
         const int32_t screenX = look->CellToScreenX(cellX);
