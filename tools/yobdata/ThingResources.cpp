@@ -64,10 +64,10 @@ const char* const kVehicleWords[] = {"car", "police", "mebus", "train"};
 // The bus keeps the name the vehicle-spawning trigger action defaults to.
 const int32_t kVehicleNumbers[] = {10, 11, 20, 30};
 
-// The graphic node of a picture, its origin putting the thing's point at
-// (pointX, pointY) of the picture; owned by the list.
-LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, const Picture& picture, int32_t pointX,
-                            int32_t pointY) {
+// The graphic node of a picture, shared by name through the list (which owns
+// it). The game finds a frame's graphic by its name among the plain pictures
+// of its archives, so the node itself carries no placement.
+LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, const Picture& picture) {
   if (auto* existing = dynamic_cast<LumoGraphicNode*>(graphics.FindByName(name.c_str()))) {
     return existing;
   }
@@ -78,9 +78,27 @@ LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, 
   auto* node = new LumoGraphicNode;
   node->SetName(name.c_str());
   node->SetData(reinterpret_cast<uintptr_t>(graphic));
-  node->SetOrigin(-pointX, -pointY);
   graphics.Append(node);
   return node;
+}
+
+// A frame showing the picture, appended to the list: its offset puts the
+// thing's point (where the thing stands on the map) at (pointX, pointY) of
+// the picture. The offset is stored with the frame, so it reaches the game.
+// Figures stand on their feet; buildings, vehicles and street furniture are
+// drawn from their top left corner at their point, as the sample levels
+// lay them out.
+LumoSequenceNode* AddFrame(LumoSequenceList& list, LumoGraphicList& graphics, const std::string& name,
+                           const Picture& picture, int32_t pointX, int32_t pointY) {
+  LumoGraphicNode* graphic = AddGraphic(graphics, name, picture);
+  auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list.CreateItem()) : nullptr;
+  if (frame == nullptr) {
+    return nullptr;
+  }
+  frame->SetGraphic(graphic);
+  frame->SetOffset(-pointX, -pointY);
+  list.Append(frame);
+  return frame;
 }
 
 std::string Formatted(const char* format, int32_t a, int32_t b, int32_t c = 0, int32_t d = 0) {
@@ -106,14 +124,12 @@ bool AddUnitMoves(YGThingResource& resource, int32_t unitType, LumoGraphicList& 
           const figures::Figure figure = figures::DrawUnit(unitType, pose, direction, step);
           const std::string name =
               Formatted("fu%02d%02d%d%d", unitType, static_cast<int32_t>(pose), direction, step);
-          LumoGraphicNode* graphic = AddGraphic(graphics, name, figure.picture, figures::kUnitWidth / 2,
-                                                figures::kUnitHeight - 2);
-          auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+          // The figure stands on its feet, at the bottom middle.
+          LumoSequenceNode* frame = AddFrame(*list, graphics, name, figure.picture, figures::kUnitWidth / 2,
+                                             figures::kUnitHeight - 2);
           if (frame == nullptr) {
             return false;
           }
-          frame->SetGraphic(graphic);
-          list->Append(frame);
           if (move->MaskColor) {
             GraphicHandle shirt = figure.shirt.ToGraphic();
             move->SetMask(frame, new YGColorMask(shirt));
@@ -152,13 +168,9 @@ bool AddBuildingMoves(YGThingResource& resource, const Thing& thing, LumoGraphic
         const std::string name = thing.parts > 0
                                      ? Formatted("fp%d%d%d", thing.variant, static_cast<int32_t>(state), part)
                                      : Formatted("fb%d%d", thing.variant, static_cast<int32_t>(state));
-        LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() * 3 / 4);
-        auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
-        if (frame == nullptr) {
+        if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
           return false;
         }
-        frame->SetGraphic(graphic);
-        list->Append(frame);
       }
       if (!resource.SetSequence(look.moveId, part, 0, list.get())) {
         return false;
@@ -198,15 +210,11 @@ bool AddSceneryMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
       const Picture standing = figures::DrawSceneryPart(kind, part);
       const Picture picture = moveId == 0 ? standing : Trashed(standing);
       const std::string name = Formatted("fs%d%d", thing.variant, part) + (moveId == 0 ? "" : "t");
-      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() - 4);
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
       list->SetFramesPerPulse(24);
-      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
-      if (frame == nullptr) {
+      if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
         return false;
       }
-      frame->SetGraphic(graphic);
-      list->Append(frame);
       if (!resource.SetSequence(moveId, part, 0, list.get())) {
         return false;
       }
@@ -237,15 +245,12 @@ bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
       const figures::Figure figure = figures::DrawVehicle(kind, direction);
       const Picture& picture = figure.picture;
       const std::string name = Formatted("fv%d%d", thing.variant, direction);
-      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() / 2);
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
       list->SetFramesPerPulse(24);
-      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+      LumoSequenceNode* frame = AddFrame(*list, graphics, name, picture, 0, 0);
       if (frame == nullptr) {
         return false;
       }
-      frame->SetGraphic(graphic);
-      list->Append(frame);
       if (painted) {
         GraphicHandle paint = figure.shirt.ToGraphic();
         move->SetMask(frame, new YGColorMask(paint));

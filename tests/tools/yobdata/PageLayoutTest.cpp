@@ -216,6 +216,55 @@ TEST_F(PageLayout, StatisticsPagesLabelEveryRowClearOfTheControls) {
   }
 }
 
+// The identity, save and load pages' buttons at the top of the page, at
+// the places the pages give them, lie whole on one level of the header's
+// mask (no rim, line or edge of the header crosses them) and clear of the
+// lists and bars below them.
+TEST_F(PageLayout, TopButtonsLieWholeOnTheHeaderClearOfTheLists) {
+  struct Page {
+    const char* header;
+    std::vector<Rect> buttons;
+    std::vector<Rect> below;
+  };
+  const std::vector<Rect> saves = {{326, 81, 212, 168, "saved games"}, {541, 81, 10, 168, "scroll bar"}};
+  const std::vector<Page> pages = {
+      {"mnid",
+       {Control("mnidcre", 274, 62), Control("mnidrem", 504, 62)},
+       {{276, 85, 297, 86, "profile list"}, {573, 85, 10, 86, "scroll bar"}}},
+      {"mnsave", {Control("mnsbtrem", 504, 62)}, saves},
+      {"mnload", {Control("mnsbtrem", 504, 62)}, saves},
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.header);
+    const manifest::Entry* entry = nullptr;
+    for (const manifest::Entry& candidate : manifest::Entries()) {
+      if (candidate.kind == manifest::Kind::Alpha && candidate.name == page.header) {
+        entry = &candidate;
+      }
+    }
+    ASSERT_NE(entry, nullptr);
+    const Picture mask = drawings.DrawMask(*entry);
+    for (const Rect& button : page.buttons) {
+      const int32_t left = button.left - kHeaderLeft;
+      const int32_t top = button.top - kHeaderTop;
+      ASSERT_TRUE(Inside({left, top, button.width, button.height, button.what},
+                         {0, 0, mask.Width(), mask.Height(), "header"}))
+          << Describe(button);
+      const uint32_t level = mask.At(left, top) & 0xFF;
+      int32_t crossed = 0;
+      for (int32_t y = top; y < top + button.height; ++y) {
+        for (int32_t x = left; x < left + button.width; ++x) {
+          crossed += (mask.At(x, y) & 0xFF) != level ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(crossed, 0) << Describe(button) << " lies on more than the header's level " << level;
+      for (const Rect& other : page.below) {
+        EXPECT_FALSE(Overlap(button, other)) << Describe(button) << " overlaps " << Describe(other);
+      }
+    }
+  }
+}
+
 // The in-game pop-up's question stands above its two buttons, which lie 25
 // pixels down in its picture.
 TEST_F(PageLayout, ExitQuestionStandsAboveItsButtons) {
