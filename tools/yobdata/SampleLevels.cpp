@@ -462,11 +462,12 @@ ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t,
 ObjectiveChoice PoliceChoice(const Town& town, Police police) {
   switch (police) {
     case Police::PatrolTheStreets: {
-      // The yards with buildings too: a patrol hears the alarm of a
-      // building, and arrests, only in its own sectors.
-      std::vector<int32_t> beat = SectorsOfKind(town, SectorKind::Street);
-      const std::vector<int32_t> yards = YardsWithBuildings(town);
-      beat.insert(beat.end(), yards.begin(), yards.end());
+      // The yards with buildings first, then the streets: a patrol hears
+      // the alarm of a building, and arrests, only in its own sectors, and
+      // its officers set out for the first sector it names.
+      std::vector<int32_t> beat = YardsWithBuildings(town);
+      const std::vector<int32_t> streets = SectorsOfKind(town, SectorKind::Street);
+      beat.insert(beat.end(), streets.begin(), streets.end());
       return {"YBObjectivePatrol", beat};
     }
     case Police::GuardTheBank:
@@ -723,9 +724,16 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
     level.triggers.push_back(VictoryTrigger(firstTime + 1, 2, made.lose, false));
   }
-  // The police play by their objective alone: a scripted task would keep
-  // its officers for good, out of every task the objective's plans hand
-  // them.
+  // The police hold the street their officers start on.
+  level.triggers.push_back({kCustomTrigger,
+                            {{"time", "40"},
+                             {"trigerid", "3"},
+                             {"#actions", "1"},
+                             {"0: type:", "bot task"},
+                             {"player", std::to_string(kPolicePlayer)},
+                             {"value", "Guard " + std::to_string(kFirstPoliceId) + "-" +
+                                           std::to_string(kFirstPoliceId + kPoliceSize - 1) + " " +
+                                           std::to_string(beat.first) + " " + std::to_string(beat.second)}}});
   if (sketch.script == Script::TicketMan) {
     // The ticket man turns up on a street early on and hurries to the
     // girls' club.

@@ -34,6 +34,8 @@
 #include "bot/YBProposition.h"
 #include "bot/YBTask.h"
 #include "bot/YBThing.h"
+#include "framework/LumoEngine.h"
+#include "game/YGEngine.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "logic/core/CPlayer.h"
@@ -152,6 +154,10 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       const uint32_t before = YLThing::GetLogic()->Time;
       for (int32_t pulse = 0; pulse < kPulsesPerFrame && YLThing::GetLogic()->Time == before; ++pulse) {
         Pulse();
+      }
+      if (Engine->Level != GameLevel) {
+        // The level ended (won or lost): the run ends with it.
+        break;
       }
       if (YLThing::GetLogic()->Time == before) {
         ADD_FAILURE() << "the logic stopped at frame " << frame;
