@@ -1,7 +1,31 @@
 #include "bot/YBCommandThingGroup.h"
 
+#include "bot/YBMasterMind.h"
 #include "bot/YBThing.h"
+#include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
+
+namespace {
+
+// A building record's move while the building is whole.
+constexpr int32_t kBuildingWhole = 0;
+// Building types: the pub and the shops that serve anybody while nobody
+// holds them, the hotel that always lets in, and the public building that
+// lets everyone in.
+constexpr int32_t kPubType = 3;
+constexpr int32_t kLastServingShopType = 6;
+constexpr int32_t kHotelType = 7;
+constexpr int32_t kPublicType = 9;
+
+// Whether the logic lets any unit into the whole building while it has
+// no owner, or always.
+bool ServesAnybody(const ThingInfo& info) {
+  const bool serving = info.BuildingType >= kPubType && info.BuildingType <= kLastServingShopType;
+  return (serving && info.Owner == 0) || info.BuildingType == kHotelType || info.BuildingType == kPublicType;
+}
+
+}  // namespace
 
 int32_t YBCommandThingGroup::GetX() const { return Target != nullptr ? Target->GetX() : -1; }
 int32_t YBCommandThingGroup::GetY() const { return Target != nullptr ? Target->GetY() : -1; }
@@ -54,6 +78,39 @@ YBCommandBuildingGroup::YBCommandBuildingGroup(YBBot* bot, YBTask* task, YBBuild
 YBCommandLootBuildingGroup::YBCommandLootBuildingGroup(YBBot* bot, YBTask* task, YBBuilding* building)
     : YBCommandBuildingGroup(bot, task, building) {
   Package = GenerateLootOrder(GetPlayer(), GetTargetID(), false, false);
+}
+
+bool YBCommandLootBuildingGroup::IsShut() const {
+  const auto* building = dynamic_cast<const YBBuilding*>(Target);
+  const ThingInfo* info = building != nullptr ? building->Info : nullptr;
+  if (info == nullptr || info->MoveNumber != kBuildingWhole || ServesAnybody(*info)) {
+    return false;
+  }
+  const int32_t player = GetPlayer();
+  if (info->Owner == player) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YBUnit* first = controller != nullptr && building->GetContainedCount() > 0
+                            ? controller->GetUnit(building->GetContainedID(0))
+                            : nullptr;
+  return first == nullptr || first->Info == nullptr || first->Info->Owner != player;
+}
+
+void YBCommandLootBuildingGroup::BreakIn() {
+  const bool shut = IsShut();
+  if (shut == Breaking) {
+    return;
+  }
+  Breaking = shut;
+  if (Package != nullptr) {
+    DeleteOrderPackage(Package);
+  }
+  Package = shut ? GenerateAttackOrder(GetPlayer(), GetTargetID(), false, true)
+                 : GenerateLootOrder(GetPlayer(), GetTargetID(), false, false);
+  if (!Members.empty()) {
+    Issue();
+  }
 }
 
 YBCommandEnterBuildingGroup::YBCommandEnterBuildingGroup(YBBot* bot, YBTask* task, YBBuilding* building)

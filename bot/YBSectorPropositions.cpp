@@ -88,7 +88,7 @@ YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
   }
   int64_t money = 0;
   for (const YBBuilding* building : sector->Buildings) {
-    money += building->GetMoney();
+    money += building->IsLootable() ? building->GetMoney() : 0;
   }
   if (money < 1) {
     return nullptr;
