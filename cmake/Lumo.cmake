@@ -94,6 +94,11 @@ function(lumo_unity_tests target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMO_UNITY_TESTS_BATCH})
+  # g++ takes a file included into a group for a header and warns of every
+  # fixture of its anonymous namespace that a test derives from.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   foreach(file IN LISTS ARG_APART)
     if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
       message(FATAL_ERROR "${target}: APART names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")

@@ -412,8 +412,16 @@ bool MoveInWindow(const VirtualDisplay& display, Window window, int32_t x, int32
 }
 
 // A left click where the pointer is.
+// Presses and lets go half a second later, as a hand does: a press and its
+// let-go sent together could both fall into one frame of a game slowed by
+// the sanitizers on a busy machine, and its buttons act on a press they saw
+// drawn.
 bool ClickHere(const VirtualDisplay& display, const std::filesystem::path& log, std::string& failure) {
-  return RunXdotool(display, {"click", "1"}, log, failure);
+  if (!RunXdotool(display, {"mousedown", "1"}, log, failure)) {
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  return RunXdotool(display, {"mouseup", "1"}, log, failure);
 }
 
 // The share of pixels, in thousandths, that differ between two grabs of
