@@ -217,9 +217,7 @@ void tCollectionHelper::DestroyRange(void* storage, int32_t first, int32_t end, 
     return;
   }
   for (int32_t index = end - 1; index >= first; --index) {
-    if (destroy != nullptr) {
-      destroy(storage, index, elementSize);
-    }
+    destroy(storage, index, elementSize);
     ZeroSlots(storage, index, index + 1, elementSize);
   }
 }

@@ -5,24 +5,17 @@
 #include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/world/YLTBuilding.h"
 
 namespace {
 
-// A building record's move while the building is whole.
-constexpr int32_t kBuildingWhole = 0;
-// Building types: the pub and the shops that serve anybody while nobody
-// holds them, the hotel that always lets in, and the public building that
-// lets everyone in.
-constexpr int32_t kPubType = 3;
-constexpr int32_t kLastServingShopType = 6;
-constexpr int32_t kHotelType = 7;
-constexpr int32_t kPublicType = 9;
-
-// Whether the logic lets any unit into the whole building while it has
-// no owner, or always.
+// Whether the logic lets any unit into the whole building while it has no
+// owner (the pub and the shops up to the girls'), or always (the hotel and
+// the public building).
 bool ServesAnybody(const ThingInfo& info) {
-  const bool serving = info.BuildingType >= kPubType && info.BuildingType <= kLastServingShopType;
-  return (serving && info.Owner == 0) || info.BuildingType == kHotelType || info.BuildingType == kPublicType;
+  const bool serving = info.BuildingType >= YLTBuilding::kPub && info.BuildingType <= YLTBuilding::kGirls;
+  return (serving && info.Owner == 0) || info.BuildingType == YLTBuilding::kHotel ||
+         info.BuildingType == YLTBuilding::kPublic;
 }
 
 }  // namespace
@@ -83,7 +76,7 @@ YBCommandLootBuildingGroup::YBCommandLootBuildingGroup(YBBot* bot, YBTask* task,
 bool YBCommandLootBuildingGroup::IsShut() const {
   const auto* building = dynamic_cast<const YBBuilding*>(Target);
   const ThingInfo* info = building != nullptr ? building->Info : nullptr;
-  if (info == nullptr || info->MoveNumber != kBuildingWhole || ServesAnybody(*info)) {
+  if (info == nullptr || info->MoveNumber != YLTBuilding::kStateNormal || ServesAnybody(*info)) {
     return false;
   }
   const int32_t player = GetPlayer();

@@ -1,6 +1,7 @@
 // The logic's life: setting up, emptying, the frame step, players and the
 // death of a thing.
 
+#include <atomic>
 #include <limits>
 
 #include "base/DebugFormat.h"
@@ -135,14 +136,15 @@ namespace {
 // The last thing table stamp given out, by any logic: a stamp is never used
 // twice (within 2^32 changes), so a lookup kept under one cannot be taken
 // for one made under another.
-uint32_t lastThingTableStamp = 0;
+// Logics may step in threads of their own, so it is counted atomically.
+std::atomic<uint32_t> lastThingTableStamp{0};
 
 uint32_t NewThingTableStamp() {
-  ++lastThingTableStamp;
-  if (lastThingTableStamp == 0) {
-    ++lastThingTableStamp;
+  uint32_t stamp = ++lastThingTableStamp;
+  while (stamp == 0) {
+    stamp = ++lastThingTableStamp;
   }
-  return lastThingTableStamp;
+  return stamp;
 }
 
 }  // namespace
