@@ -13,12 +13,16 @@
 namespace {
 
 constexpr sRGB kTextColour{0, 0, 0};
+// "UPGR LVL" is 37 pixels wide in the panel's 7-point font: its page starts
+// ten pixels left of the building icon's right edge (over the icon's empty
+// top corner), so that the words end before the first level button at 211.
+constexpr int32_t kCaptionLeft = 172;
 
 }  // namespace
 
 void YGInfoWeaponDetails::Create() {
   YGInfoBuildingDetails::Create();
-  Caption = AddPage(182, 63, 42, 7, kTextColour, Font7O());
+  Caption = AddPage(kCaptionLeft, 63, 42, 7, kTextColour, Font7O());
   if (Caption != nullptr) {
     Caption->WriteFormatted("%s", "UPGR LVL");
   }

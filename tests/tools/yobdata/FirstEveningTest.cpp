@@ -658,6 +658,15 @@ void FirstEveningTest::PlayTheFirstStart() {
   ClickThing(levels::kPubId);
   EXPECT_EQ(InfoPanel->GetCurrentPage(), InfoPanel->Page(YGInfoPanel::kPubDetails));
   Picture("11-pub");
+  // On the way, the gun shop's page: its caption and level buttons.
+  const YLThing* weapons = LogicThing(levels::kWeaponShopId);
+  ASSERT_NE(weapons, nullptr);
+  LookAt(weapons->Info->X, weapons->Info->Y);
+  ClickThing(levels::kWeaponShopId);
+  EXPECT_EQ(InfoPanel->GetCurrentPage(), InfoPanel->Page(YGInfoPanel::kWeaponDetails));
+  Picture("11-weapon-shop");
+  LookAt(pub->Info->X, pub->Info->Y);
+  ClickThing(levels::kPubId);
   ClickOn(YGInfoBuildingDetails::Icon);
   Frames(2);
   auto* inside = dynamic_cast<YGInfoPubInternals*>(InfoPanel->GetCurrentPage());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -430,14 +431,35 @@ PrintedText Printed(const std::string& fontName, const std::string& text, int32_
   return {InkOf(line, left, top, fontName + " \"" + text + "\""), oneLine};
 }
 
-// The weapon shop's outside page prints "UPGR LVL" into a page 42 x 7 at
-// (182, 63), before its four level buttons: the words stay whole on the
-// page's one line (they once wrapped after "UPGR", leaving "LVL" below the
-// page), and the page's first line is all of them.
+// The weapon shop's outside page prints "UPGR LVL" on one line before its
+// four level buttons (the first at 211, 60): the words stay whole (they once
+// wrapped after "UPGR", leaving "LVL" below the page), end before the first
+// button, and cross no drawn pixel of the building icon at 146, 65.
 TEST_F(PageLayout, WeaponShopsUpgradeCaptionStaysWholeOnItsLine) {
-  const PrintedText caption = Printed("IFF7O", "UPGR LVL", 182, 63, 42);
+  constexpr int32_t kLeft = 172;
+  constexpr int32_t kTop = 63;
+  const PrintedText caption = Printed("IFF7O", "UPGR LVL", kLeft, kTop, 42);
   EXPECT_TRUE(caption.oneLine) << Describe(caption.ink);
-  ExpectClear(Rect{182, 63, 42, 7, "the caption's page"}, {caption.ink}, {});
+  ExpectClear(Rect{kLeft, kTop, 42, 7, "the caption's page"}, {caption.ink}, {Control("ifw0", 211, 60)});
+  constexpr int32_t kIconLeft = 146;
+  constexpr int32_t kIconTop = 65;
+  for (int32_t type = 0; type <= 16; ++type) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "IFBI%02d", type);
+    const Picture icon = drawings.Draw(Graphic(name));
+    int32_t crossed = 0;
+    for (int32_t y = caption.ink.top; y < caption.ink.top + caption.ink.height; ++y) {
+      for (int32_t x = caption.ink.left; x < caption.ink.left + caption.ink.width; ++x) {
+        const int32_t iconX = x - kIconLeft;
+        const int32_t iconY = y - kIconTop;
+        if (iconX >= 0 && iconY >= 0 && iconX < icon.Width() && iconY < icon.Height() &&
+            icon.At(iconX, iconY) != Picture::kKey) {
+          ++crossed;
+        }
+      }
+    }
+    EXPECT_EQ(crossed, 0) << name << " under " << Describe(caption.ink);
+  }
 }
 
 // The command pop-up's icons fill at most the 32 pixels between its slots,
