@@ -13,17 +13,72 @@
 // units). The generated level is built first and then saved and loaded
 // again, so the controller learns it as a loaded game teaches it; its units
 // are given no scripted orders: only the computer players order theirs.
+//
+// The program counts the allocations through operator new (its own
+// replacement, below) and the bytes they hold: the counters give the bots'
+// allocations per frame (mean and most of one frame) and the most bytes held
+// at once by the program's allocations while the timed frames ran (the
+// level and its warm-up frames included).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "BotBenchLevel.h"
 #include "tests/bot/BotPlayLevel.h"
+
+namespace {
+
+// Allocations through operator new on this thread so far; the bytes all
+// threads' allocations hold now, and the most they held since the last
+// reset.
+thread_local int64_t allocations = 0;
+int64_t heldBytes = 0;
+int64_t mostHeldBytes = 0;
+
+void* Allocate(std::size_t bytes) noexcept {
+  void* block = std::malloc(bytes == 0 ? 1 : bytes);
+  if (block != nullptr) {
+    ++allocations;
+    heldBytes += static_cast<int64_t>(malloc_usable_size(block));
+    mostHeldBytes = std::max(mostHeldBytes, heldBytes);
+  }
+  return block;
+}
+
+// Out of line, so that the compiler does not pair an inlined new with the
+// free behind it.
+[[gnu::noinline]] void Release(void* block) noexcept {
+  if (block != nullptr) {
+    heldBytes -= static_cast<int64_t>(malloc_usable_size(block));
+  }
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+  if (void* block = Allocate(bytes); block != nullptr) {
+    return block;
+  }
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t bytes) { return operator new(bytes); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
 
 namespace {
 
@@ -39,10 +94,14 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Per-cycle means and worst frames of the bots, the logic and both.
+// Per-cycle means and worst frames of the bots, the logic and both, and the
+// bots' allocations.
 class CycleFigures {
  public:
-  void Add(double bots, double logic) {
+  void Add(double bots, double logic, int64_t botAllocations) {
+    allocations_ += botAllocations;
+    mostAllocations_ = std::max(mostAllocations_, botAllocations);
+    ++frames_;
     cycle_.push_back({bots, logic});
     if (static_cast<int32_t>(cycle_.size()) == kCycle) {
       Close();
@@ -57,6 +116,10 @@ class CycleFigures {
     state.counters["both_worst_ms"] = 1000.0 * bothWorst_;
     state.counters["budget_ms"] = 1000.0 * kBudgetSeconds;
     state.counters["within_budget"] = bothWorst_ <= kBudgetSeconds ? 1.0 : 0.0;
+    state.counters["bots_allocs_per_frame"] =
+        static_cast<double>(allocations_) / std::max<double>(1.0, static_cast<double>(frames_));
+    state.counters["bots_allocs_most"] = static_cast<double>(mostAllocations_);
+    state.counters["peak_held_MiB"] = static_cast<double>(mostHeldBytes) / (1024.0 * 1024.0);
   }
 
  private:
@@ -87,6 +150,9 @@ class CycleFigures {
   double logicMean_ = 0.0;
   double logicWorst_ = 0.0;
   double bothWorst_ = 0.0;
+  int64_t allocations_ = 0;
+  int64_t mostAllocations_ = 0;
+  int64_t frames_ = 0;
 };
 
 void TestLevelFrames(benchmark::State& state) {
@@ -98,13 +164,16 @@ void TestLevelFrames(benchmark::State& state) {
     for (int32_t frame = 0; frame < kWarmFrames; ++frame) {
       level.Frame();
     }
+    mostHeldBytes = heldBytes;
     for (int32_t frame = 0; frame < kTimedFrames; ++frame) {
       level.DeliverOrders();
+      const int64_t allocationsBefore = allocations;
       const double start = ThreadSeconds();
       level.RunBots();
       const double middle = ThreadSeconds();
+      const int64_t botAllocations = allocations - allocationsBefore;
       level.RunLogic();
-      figures.Add(middle - start, ThreadSeconds() - middle);
+      figures.Add(middle - start, ThreadSeconds() - middle, botAllocations);
     }
   }
   figures.Report(state);
@@ -122,13 +191,16 @@ void GeneratedLevelFrames(benchmark::State& state) {
       level->RunBots();
       bot_bench::GeneratedLevelBots::RunLogic();
     }
+    mostHeldBytes = heldBytes;
     for (int32_t frame = 0; frame < kTimedFrames; ++frame) {
       level->DeliverOrders();
+      const int64_t allocationsBefore = allocations;
       const double start = ThreadSeconds();
       level->RunBots();
       const double middle = ThreadSeconds();
+      const int64_t botAllocations = allocations - allocationsBefore;
       bot_bench::GeneratedLevelBots::RunLogic();
-      figures.Add(middle - start, ThreadSeconds() - middle);
+      figures.Add(middle - start, ThreadSeconds() - middle, botAllocations);
     }
     level.reset();
   }

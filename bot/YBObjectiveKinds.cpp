@@ -178,7 +178,7 @@ LumoList* YBObjectiveControl::CreatePropositions(YBSituation* situation) {
 
 float YBObjectiveControl::Evaluate(YBSituation* situation) {
   float sum = 0.0f;
-  for (int32_t id : GetListValues()) {
+  for (int32_t id : ListValues()) {
     const YBThing* record = RecordOf(id);
     if (record == nullptr || record->Info == nullptr) {
       continue;
@@ -235,7 +235,7 @@ LumoList* YBObjectiveTrouble::CreatePropositions(YBSituation* situation) {
 
 float YBObjectiveTrouble::Evaluate(YBSituation* situation) {
   float sum = 0.0f;
-  for (int32_t number : GetListValues()) {
+  for (int32_t number : ListValues()) {
     const float other = OtherThreat(situation, number);
     const float own = OwnThreat(situation, number);
     if (other > 0.0f) {
@@ -455,7 +455,7 @@ LumoList* YBObjectiveClear::CreatePropositions(YBSituation* situation) {
 
 float YBObjectiveClear::Evaluate(YBSituation* situation) {
   float sum = 0.0f;
-  for (int32_t number : GetListValues()) {
+  for (int32_t number : ListValues()) {
     sum += A(0.1f * OtherThreat(situation, number));
   }
   return YBObjective::Evaluate(situation) + (1.0f - A(Mean(sum, GetListLength())));
@@ -519,7 +519,7 @@ int64_t YBObjectiveMoney::GetRoundGain(const YBSituation* situation) const {
 
 float YBObjectiveMoney::Evaluate(YBSituation* situation) {
   float sum = 0.0f;
-  for (int32_t number : GetListValues()) {
+  for (int32_t number : ListValues()) {
     const float other = OtherThreat(situation, number);
     const float own = OwnThreat(situation, number);
     if (other <= 0.0f) {
@@ -688,7 +688,7 @@ LumoList* YBObjectiveDefend::CreatePropositions(YBSituation* situation) {
 
 float YBObjectiveDefend::Evaluate(YBSituation* situation) {
   float sum = 0.0f;
-  for (int32_t number : GetListValues()) {
+  for (int32_t number : ListValues()) {
     const float other = OtherThreat(situation, number);
     const float own = OwnThreat(situation, number);
     if (other > 0.0f) {
@@ -718,7 +718,7 @@ LumoList* YBObjectiveProtect::CreatePropositions(YBSituation* situation) {
 
 float YBObjectiveProtect::Evaluate(YBSituation* situation) {
   float sum = 0.0f;
-  for (int32_t id : GetListValues()) {
+  for (int32_t id : ListValues()) {
     const YBSector* sector = SectorOfRecord(RecordOf(id));
     if (sector == nullptr) {
       continue;

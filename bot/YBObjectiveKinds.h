@@ -38,6 +38,12 @@ class YBListObjective : public YBObjective {
   bool ListHolds(int32_t value) const { return List != nullptr && List->Contains(value); }
   // The list's values; empty for none.
   std::vector<int32_t> GetListValues() const { return List != nullptr ? List->Values : std::vector<int32_t>{}; }
+  // The list's values without a copy, for reading while nothing changes
+  // the list (every situation the search scores reads them).
+  const std::vector<int32_t>& ListValues() const {
+    static const std::vector<int32_t> none;
+    return List != nullptr ? List->Values : none;
+  }
 
   std::unique_ptr<YBIdentifierList> List;
 

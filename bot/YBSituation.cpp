@@ -71,8 +71,8 @@ bool YBSituation::IsMadeCrew(const YBCrew* crew) const {
   return crew == madeCrew_ || std::find(moreMadeCrews_.begin(), moreMadeCrews_.end(), crew) != moreMadeCrews_.end();
 }
 
-template <typename Visit>
-void YBSituation::VisitCrewsToFree(const std::vector<YBCrew*>& table, Visit&& visit) const {
+template <typename ForEach, typename Visit>
+void YBSituation::VisitCrewsToFree(ForEach&& forEach, Visit&& visit) const {
   // The noted crews are those of the table that this situation made its
   // own: only its AddCrew, ReplaceCrew and RemoveCrew change its table, and
   // they keep the notes; a crew of the table whose situation is this one
@@ -89,32 +89,44 @@ void YBSituation::VisitCrewsToFree(const std::vector<YBCrew*>& table, Visit&& vi
   }
   // Several, rarely: in the table's order.
   size_t left = 1 + moreMadeCrews_.size();
-  for (YBCrew* crew : table) {
-    if (IsMadeCrew(crew)) {
+  forEach([&](YBCrew* crew) {
+    if (left != 0 && IsMadeCrew(crew)) {
+      --left;
       if (crew->Situation == this) {
         visit(crew);
       }
-      if (--left == 0) {
-        return;
-      }
     }
-  }
+  });
 }
 
 void YBSituation::OnFree() {
   // The children went first (a list clears before it frees), so nothing
-  // below still refers to the crews destroyed here.
+  // below still refers to the crews destroyed here. The table is taken out
+  // first: while its crews are destroyed the situation has none.
   const auto destroy = [](YBCrew* crew) { DestroyObject(crew); };
-  if (crews_.data != nullptr && !SharesTable(kSharedCrews)) {
-    std::vector<YBCrew*> crews;
-    crews.swap(*crews_.data);
-    VisitCrewsToFree(crews, destroy);
-  } else {
-    VisitCrewsToFree(Crews(), destroy);
-  }
+  const std::shared_ptr<std::vector<YBCrew*>> table = std::move(crews_.data);
+  const std::array<OverlaidCrew, kOverlaidCrews> overlaid = overlaid_;
+  const int32_t overlaidCount = overlaidCount_;
+  overlaidCount_ = 0;
+  Release(crews_, kSharedCrews);
+  VisitCrewsToFree(
+      [&](auto&& visitCrew) {
+        if (table == nullptr) {
+          return;
+        }
+        int32_t next = 0;
+        for (size_t index = 0; index < table->size(); ++index) {
+          YBCrew* crew = (*table)[index];
+          if (next < overlaidCount && overlaid[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
+            crew = overlaid[static_cast<size_t>(next)].crew;
+            ++next;
+          }
+          visitCrew(crew);
+        }
+      },
+      destroy);
   madeCrew_ = nullptr;
   moreMadeCrews_.clear();
-  Release(crews_, kSharedCrews);
   Release(threat_, kSharedThreat);
   Release(crime_, kSharedCrime);
   Release(vehicles_, kSharedVehicles);
@@ -173,11 +185,12 @@ void YBSituation::LetGoPath(const LetGoEdges& edges) {
   for (auto edge = first; edge != edges.end() && edge->first == this; ++edge) {
     edge->second->LetGoPath(edges);
   }
-  VisitCrewsToFree(Crews(), [](YBCrew* crew) {
-    if (YBProposition* proposition = crew->GetProposition(); proposition != nullptr) {
-      proposition->LetGo();
-    }
-  });
+  VisitCrewsToFree([&](auto&& visitCrew) { ForEachCrew(visitCrew); },
+                   [](YBCrew* crew) {
+                     if (YBProposition* proposition = crew->GetProposition(); proposition != nullptr) {
+                       proposition->LetGo();
+                     }
+                   });
 }
 
 void YBSituation::DoAttach(LumoNode* item) {
@@ -247,7 +260,77 @@ const std::vector<YBCrew*>& YBSituation::NoCrews() {
   return none;
 }
 
-std::vector<YBCrew*>& YBSituation::OwnCrews() { return Own(crews_, kSharedCrews, 0); }
+std::vector<YBCrew*>& YBSituation::OwnCrews() {
+  // Copying the shared table puts the overlaid crews in their places.
+  std::vector<YBCrew*>& crews = Own(crews_, kSharedCrews, 0);
+  for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+    const OverlaidCrew& overlaid = overlaid_[static_cast<size_t>(entry)];
+    crews[static_cast<size_t>(overlaid.index)] = overlaid.crew;
+  }
+  overlaidCount_ = 0;
+  return crews;
+}
+
+std::vector<YBCrew*> YBSituation::CopyCrews() const {
+  std::vector<YBCrew*> crews;
+  crews.reserve(TableCrews().size());
+  ForEachCrew([&](YBCrew* crew) { crews.push_back(crew); });
+  return crews;
+}
+
+bool YBSituation::PlaceCrew(const YBCrew* old, YBCrew* replacement) {
+  if (crews_.data != nullptr && SharesTable(kSharedCrews)) {
+    // Within the overlaid crews when the places fit.
+    std::array<OverlaidCrew, kOverlaidCrews> placed = overlaid_;
+    int32_t count = overlaidCount_;
+    bool fits = true;
+    bool any = false;
+    const std::vector<YBCrew*>& table = *crews_.data;
+    int32_t next = 0;
+    for (size_t index = 0; index < table.size() && fits; ++index) {
+      const bool isOverlaid =
+          next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index);
+      const YBCrew* crew = isOverlaid ? overlaid_[static_cast<size_t>(next)].crew : table[index];
+      if (crew == old) {
+        any = true;
+        if (isOverlaid) {
+          for (int32_t entry = 0; entry < count; ++entry) {
+            if (placed[static_cast<size_t>(entry)].index == static_cast<int32_t>(index)) {
+              placed[static_cast<size_t>(entry)].crew = replacement;
+            }
+          }
+        } else if (count < kOverlaidCrews) {
+          // By rising index.
+          int32_t at = count;
+          while (at > 0 && placed[static_cast<size_t>(at - 1)].index > static_cast<int32_t>(index)) {
+            placed[static_cast<size_t>(at)] = placed[static_cast<size_t>(at - 1)];
+            --at;
+          }
+          placed[static_cast<size_t>(at)] = {static_cast<int32_t>(index), replacement};
+          ++count;
+        } else {
+          fits = false;
+        }
+      }
+      if (isOverlaid) {
+        ++next;
+      }
+    }
+    if (fits) {
+      overlaid_ = placed;
+      overlaidCount_ = count;
+      return any;
+    }
+  }
+  bool any = false;
+  for (YBCrew*& entry : OwnCrews()) {
+    if (entry == old) {
+      entry = replacement;
+      any = true;
+    }
+  }
+  return any;
+}
 std::vector<float>& YBSituation::OwnThreat() {
   return Own(threat_, kSharedThreat, static_cast<size_t>(sectorCount_) * kPlayers);
 }
@@ -303,7 +386,7 @@ void YBSituation::RecomputeThreat() {
   BotGuard("Unhandled exception during YBSituation::RecomputeThreat()\n", [&] {
     std::vector<float>& threat = OwnThreat();
     std::fill(threat.begin(), threat.end(), 0.0f);
-    for (const YBCrew* crew : Crews()) {
+    ForEachCrew([&](const YBCrew* crew) {
       const float might = crew->GetMight();
       if (crew->Sector > 0) {
         AddThreat(crew->Sector, crew->Player, 0.7f * might);
@@ -311,7 +394,7 @@ void YBSituation::RecomputeThreat() {
       if (crew->Destination > 0) {
         AddThreat(crew->Destination, crew->Player, 0.3f * might);
       }
-    }
+    });
     Changes |= kChangedThreat;
   });
 }
@@ -401,6 +484,8 @@ YBSituation* YBSituation::MakeChild() {
   child->Changes = 0;
   child->Flags = (Flags & kPlayerBits) | kSharedTables;
   child->crews_ = crews_;
+  child->overlaid_ = overlaid_;
+  child->overlaidCount_ = overlaidCount_;
   child->threat_ = threat_;
   child->crime_ = crime_;
   child->vehicles_ = vehicles_;
@@ -426,9 +511,7 @@ void YBSituation::SetPlayerBit(int32_t player) {
 
 void YBSituation::RecomputePlayerBits() {
   Flags &= ~kPlayerBits;
-  for (const YBCrew* crew : Crews()) {
-    SetPlayerBit(crew->Player);
-  }
+  ForEachCrew([&](const YBCrew* crew) { SetPlayerBit(crew->Player); });
 }
 
 void YBSituation::AddCrew(YBCrew* crew) {
@@ -447,23 +530,17 @@ void YBSituation::AddCrew(YBCrew* crew) {
 }
 
 YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
-  for (YBCrew* crew : Crews()) {
-    if (crew->ID == crewId) {
-      return crew;
+  YBCrew* found = nullptr;
+  ForEachCrew([&](YBCrew* crew) {
+    if (found == nullptr && crew->ID == crewId) {
+      found = crew;
     }
-  }
-  return nullptr;
+  });
+  return found;
 }
 
 void YBSituation::ReplaceCrew(YBCrew* old, YBCrew* replacement) {
-  std::vector<YBCrew*>& crews = OwnCrews();
-  bool placed = false;
-  for (YBCrew*& entry : crews) {
-    if (entry == old) {
-      entry = replacement;
-      placed = true;
-    }
-  }
+  const bool placed = PlaceCrew(old, replacement);
   if (old == MovedCrew) {
     MovedCrew = nullptr;
   }
@@ -605,8 +682,13 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
     }
     // The crews of the player to move, taken once for every objective:
     // applying makes children, never changes this situation's crews.
+    // Its children read its crews for every try: the overlaid ones go
+    // into a table of its own first, which the children then share.
+    if (overlaidCount_ != 0) {
+      OwnCrews();
+    }
     std::vector<YBCrew*> moving;
-    for (YBCrew* crew : Crews()) {
+    for (YBCrew* crew : TableCrews()) {
       if (crew->Player == player) {
         moving.push_back(crew);
       }
@@ -699,7 +781,7 @@ void YBSituation::Pass() {
       break;
     }
   }
-  const std::vector<YBCrew*> crews = Crews();
+  const std::vector<YBCrew*> crews = CopyCrews();
   for (YBCrew* crew : crews) {
     YBProposition* proposition = crew->GetProposition();
     if (crew->Player != GetPlayer() || proposition == nullptr) {

@@ -23,7 +23,10 @@ class YBObjective;
 // 17-23 mark the shared ones. A table is copied before its first change in
 // the child, so a parent never sees its children's predictions, and a
 // situation frees only the tables it copied or made, and only the crews it
-// made.
+// made. The crew table is the exception for the few crews a prediction
+// replaces: a child keeps those beside the shared table (the crews it
+// overlays, at most kOverlaidCrews) and copies the table only for more, for
+// an added or removed crew, or when it is expanded itself.
 class YBSituation : public LumoList {
  public:
   // Flags bits of the tables shared with the parent.
@@ -46,6 +49,8 @@ class YBSituation : public LumoList {
   static constexpr uint32_t kChangedVehicles = 1u << 5;
   static constexpr uint32_t kChangedCrime = 1u << 6;
   static constexpr int32_t kPlayers = 4;
+  // The most crews a situation keeps beside its parent's crew table.
+  static constexpr int32_t kOverlaidCrews = 4;
   // A cached objective value that was never computed.
   static constexpr float kNotComputed = -3.4028235e38f;
 
@@ -92,12 +97,20 @@ class YBSituation : public LumoList {
   void AddCrew(YBCrew* crew);
   // The first crew of that identifier; null when none.
   YBCrew* FindCrew(uint32_t crewId) const;
-  int32_t GetCrewCount() const { return static_cast<int32_t>(Crews().size()); }
+  int32_t GetCrewCount() const { return static_cast<int32_t>(TableCrews().size()); }
   // Null outside 0..count - 1. The objectives read every crew of every
   // situation the search makes, so these stay inline.
   YBCrew* GetCrew(int32_t index) const {
-    const std::vector<YBCrew*>& crews = Crews();
-    return index >= 0 && static_cast<size_t>(index) < crews.size() ? crews[static_cast<size_t>(index)] : nullptr;
+    const std::vector<YBCrew*>& crews = TableCrews();
+    if (index < 0 || static_cast<size_t>(index) >= crews.size()) {
+      return nullptr;
+    }
+    for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+      if (overlaid_[static_cast<size_t>(entry)].index == index) {
+        return overlaid_[static_cast<size_t>(entry)].crew;
+      }
+    }
+    return crews[static_cast<size_t>(index)];
   }
   // The new crew takes the old one's place; the old one is destroyed when
   // this situation made it, and this situation becomes the new one's maker.
@@ -145,9 +158,7 @@ class YBSituation : public LumoList {
       return keptSum_;
     }
     float sum = 0.0f;
-    for (const YBCrew* crew : Crews()) {
-      sum += term(*crew);
-    }
+    ForEachCrew([&](const YBCrew* crew) { sum += term(*crew); });
     if (scoring_) {
       keptSumTerm_ = term;
       keptSum_ = sum;
@@ -207,16 +218,38 @@ class YBSituation : public LumoList {
     std::shared_ptr<std::vector<T>> data;
   };
 
-  const std::vector<YBCrew*>& Crews() const { return crews_.data != nullptr ? *crews_.data : NoCrews(); }
+  // The crew table as made or shared, without the overlaid crews.
+  const std::vector<YBCrew*>& TableCrews() const { return crews_.data != nullptr ? *crews_.data : NoCrews(); }
+  // Visits the crews in their order, the overlaid ones in their places.
+  template <typename Visit>
+  void ForEachCrew(Visit&& visit) const {
+    const std::vector<YBCrew*>& crews = TableCrews();
+    int32_t next = 0;
+    for (size_t index = 0; index < crews.size(); ++index) {
+      YBCrew* crew = crews[index];
+      if (next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
+        crew = overlaid_[static_cast<size_t>(next)].crew;
+        ++next;
+      }
+      visit(crew);
+    }
+  }
+  // The crews in their order, overlaid ones in place.
+  std::vector<YBCrew*> CopyCrews() const;
+  // Replaces every place of the old crew with the replacement: among the
+  // overlaid crews while they do not grow past their most, else in the
+  // situation's own table. Whether any place held the old crew.
+  bool PlaceCrew(const YBCrew* old, YBCrew* replacement);
   // The crews that AddCrew and ReplaceCrew made this situation's, each
   // once: freeing looks only at these, not at every crew of the table.
   void NoteMadeCrew(YBCrew* crew);
   void ForgetMadeCrew(const YBCrew* crew);
   bool IsMadeCrew(const YBCrew* crew) const;
-  // Visits, in the table's order, the crews of the table that this
-  // situation made and still is the situation of: those freeing destroys.
-  template <typename Visit>
-  void VisitCrewsToFree(const std::vector<YBCrew*>& table, Visit&& visit) const;
+  // Visits, in the crews' order (which the given visitor of every crew
+  // walks), the crews that this situation made and still is the situation
+  // of: those freeing destroys.
+  template <typename ForEach, typename Visit>
+  void VisitCrewsToFree(ForEach&& forEach, Visit&& visit) const;
   static const std::vector<YBCrew*>& NoCrews();
   static bool IsPlayer(int32_t player) { return player >= 0 && player < kPlayers; }
   // Each makes the table the situation's own (copying the shared one, or
@@ -244,6 +277,14 @@ class YBSituation : public LumoList {
   std::string DescribeStep(const YBSituation* situation) const;
 
   Table<YBCrew*> crews_;
+  // The crews that take the place of the shared table's at their indexes,
+  // by rising index; only while the crew table is shared.
+  struct OverlaidCrew {
+    int32_t index;
+    YBCrew* crew;
+  };
+  std::array<OverlaidCrew, kOverlaidCrews> overlaid_{};
+  int32_t overlaidCount_ = 0;
   // The crews noted made here: the first, and any more.
   YBCrew* madeCrew_ = nullptr;
   std::vector<YBCrew*> moreMadeCrews_;

@@ -53,9 +53,7 @@ std::vector<std::string> YBSituation::GetDebugLines(int32_t debugLevel) const {
   lines.push_back(Format("Key %lx Ply %d Time %d Player %d Duration %d", static_cast<unsigned long>(Key), Ply,
                          Ply / kPlayers, player, below));
   lines.push_back("Crews");
-  for (const YBCrew* crew : Crews()) {
-    lines.push_back(crew->GetDebugText());
-  }
+  ForEachCrew([&](const YBCrew* crew) { lines.push_back(crew->GetDebugText()); });
   if (debugLevel == 1) {
     const YBSituation* step = this;
     while (step->BestChild != nullptr && step->BestChild != step) {
@@ -84,9 +82,7 @@ void YBSituation::DebugDraw(LumoGraphicNode* graphic, LumoFontNode* font, int32_
       lineY += lineHeight;
     }
   }
-  for (const YBCrew* crew : Crews()) {
-    crew->DebugDraw(graphic, 0, 0, scale);
-  }
+  ForEachCrew([&](const YBCrew* crew) { crew->DebugDraw(graphic, 0, 0, scale); });
 }
 
 void YBCrew::DebugDraw(LumoGraphicNode* graphic, int32_t originX, int32_t originY, float scale) const {

@@ -37,7 +37,8 @@ void CopyFields(const YLPathPlanNode& from, YLPathPlanNode& to) {
 YLPath::~YLPath() = default;
 
 bool YLPath::SetFrom(const YLPathPlanNode* goal) {
-  first.reset();
+  // The nodes of the old chain are filled again before new ones are made.
+  std::unique_ptr<YLPathPlanNode> spare = std::move(first);
   last = nullptr;
   if (goal == nullptr) {
     return false;
@@ -49,7 +50,14 @@ bool YLPath::SetFrom(const YLPathPlanNode* goal) {
   // Copied from the goal backwards, so each copy owns the chain behind it.
   std::unique_ptr<YLPathPlanNode> chain;
   for (const YLPathPlanNode* node = goal; node != nullptr; node = node->previous) {
-    auto copy = std::make_unique<YLPathPlanNode>();
+    std::unique_ptr<YLPathPlanNode> copy;
+    if (spare != nullptr) {
+      copy = std::move(spare);
+      spare = std::move(copy->next);
+      copy->Reinitialise(nullptr, 0, 0);
+    } else {
+      copy = std::make_unique<YLPathPlanNode>();
+    }
     CopyFields(*node, *copy);
     if (chain != nullptr) {
       chain->previous = copy.get();

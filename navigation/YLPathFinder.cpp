@@ -142,7 +142,9 @@ YLPathPlanNode* YLPathFinder::FindPathLimited(int32_t x1, int32_t y1, int32_t x2
 }
 
 YLPathPlanNode* YLPathFinder::FindVehiclePath(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  vehiclePath.reset();
+  if (vehiclePath != nullptr) {
+    sparePath = std::move(vehiclePath);
+  }
   const SearchRules rules{SearchKind::Vehicle, 0, false, 0, 0};
   vehiclePath = GuardedSearch(x1, y1, x2, y2, rules, "exception in A* for vehicles\n");
   return vehiclePath != nullptr ? vehiclePath->GetFirst() : nullptr;
@@ -183,7 +185,9 @@ void YLPathFinder::MoveToFront(int32_t slot) {
 }
 
 void YLPathFinder::PushFront(std::unique_ptr<YLPath> path, int32_t slots) {
-  cache[slots - 1].reset();
+  if (cache[slots - 1] != nullptr) {
+    sparePath = std::move(cache[slots - 1]);
+  }
   MoveToFront(slots - 1);
   cache[0] = std::move(path);
 }
@@ -805,7 +809,7 @@ std::unique_ptr<YLPath> YLPathFinder::FinishRoute(YLPathPlanNode* reachedFrom, i
   }
   goal->ConnectPrevious(reachedFrom);
   goal->SetEstimate(toX, toY);
-  auto path = std::make_unique<YLPath>();
+  std::unique_ptr<YLPath> path = sparePath != nullptr ? std::move(sparePath) : std::make_unique<YLPath>();
   if (!path->SetFrom(goal)) {
     return nullptr;
   }

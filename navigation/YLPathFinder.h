@@ -198,6 +198,9 @@ class YLPathFinder {
   YLKnowledgeMap* map = nullptr;
   std::unique_ptr<YLPath> cache[kCacheSize];
   std::unique_ptr<YLPath> vehiclePath;
+  // The last route that left the cache (or the vehicle route replaced), kept
+  // with its nodes for the next found route to fill instead of allocating.
+  std::unique_ptr<YLPath> sparePath;
 
   // The pool: blocks of kPoolGrowth nodes, so nodes never move; poolCount
   // nodes are in use by the current search.

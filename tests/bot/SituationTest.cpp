@@ -154,6 +154,53 @@ TEST_F(SituationTest, DestroyingTheRootFreesEverySituationCrewAndTable) {
   EXPECT_EQ(YBSituation::GetTableBytesMade() - YBSituation::GetTableBytesFreed(), bytes);
 }
 
+// A line of predictions, each replacing a crew (one of them twice, then
+// more than a situation keeps beside its parent's table): every situation
+// reads its own crews in their places, its parent's stay as they were, and
+// freeing the line frees every crew it made.
+TEST_F(SituationTest, ReplacedCrewsReadInTheirPlacesDownALineOfPredictions) {
+  const int64_t crews = YBCrew::GetMadeCount() - YBCrew::GetFreedCount();
+  {
+    SituationPointer root =
+        MakeRoot({MakeCrew(0, 1, 1), MakeCrew(1, 1, 2), MakeCrew(2, 2, 5), MakeCrew(3, 2, 6), MakeCrew(4, 1, 7),
+                  MakeCrew(5, 2, 8)});
+    // The index replaced at each step.
+    const int32_t replaced[] = {4, 1, 4, 0, 5, 2, 3, 1};
+    std::vector<std::vector<uint32_t>> expected = {{0, 1, 2, 3, 4, 5}};
+    std::vector<YBSituation*> line = {root.get()};
+    const auto ids = [](const YBSituation& situation) {
+      std::vector<uint32_t> read;
+      for (int32_t index = 0; index < situation.GetCrewCount(); ++index) {
+        read.push_back(situation.GetCrew(index)->ID);
+      }
+      return read;
+    };
+    uint32_t nextId = 10;
+    for (const int32_t index : replaced) {
+      YBSituation* child = line.back()->MakeChild();
+      YBCrew* old = child->GetCrew(index);
+      child->ReplaceCrew(old, MakeCrew(nextId, old->Player, old->Sector));
+      std::vector<uint32_t> now = expected.back();
+      now[static_cast<size_t>(index)] = nextId++;
+      expected.push_back(now);
+      line.push_back(child);
+      for (size_t depth = 0; depth < line.size(); ++depth) {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(ids(*line[depth]), expected[depth]);
+        for (uint32_t id : expected[depth]) {
+          ASSERT_NE(line[depth]->FindCrew(id), nullptr);
+          EXPECT_EQ(line[depth]->FindCrew(id)->ID, id);
+        }
+      }
+    }
+    EXPECT_EQ(line[1]->TableData(YBSituation::kSharedCrews), root->TableData(YBSituation::kSharedCrews));
+    EXPECT_EQ(root->GetCrew(-1), nullptr);
+    EXPECT_EQ(line.back()->GetCrew(6), nullptr);
+    EXPECT_GT(YBCrew::GetMadeCount() - YBCrew::GetFreedCount(), crews);
+  }
+  EXPECT_EQ(YBCrew::GetMadeCount() - YBCrew::GetFreedCount(), crews);
+}
+
 // ---- Hand-built trees ----
 
 TEST_F(SituationTest, BackUpGivesTiesToTheLastChild) {

@@ -243,6 +243,35 @@ TEST(PathFinderTest, EleventhRouteEvictsTheOldest) {
   EXPECT_EQ(CachedEnds(fixture), expected);
 }
 
+// Routes found after others left the cache (longer and shorter ones, and a
+// replaced vehicle route) read as the same searches on a fresh finder.
+TEST(PathFinderTest, RoutesFoundAfterEvictionsReadAsOnAFreshFinder) {
+  FinderFixture used({"ABCDEFGHIJKL"});
+  for (int32_t round = 0; round < 3; ++round) {
+    for (int32_t goal = 1; goal <= 11; ++goal) {
+      const int32_t far = round % 2 == 0 ? goal : 12 - goal;
+      ASSERT_NE(used.finder.FindPath(5 + round, 5, far * 10 + 5, 5), nullptr);
+      ASSERT_NE(used.finder.FindVehiclePath(5, 5 + round, (12 - far) * 10 + 5, 5), nullptr);
+    }
+  }
+  struct Query {
+    int32_t fromX, toX;
+    bool vehicle;
+  };
+  // Foot routes between sectors not searched before: no cache hit.
+  for (const Query& query : {Query{75, 25, false}, Query{115, 15, false}, Query{45, 105, false}, Query{115, 5, true},
+                             Query{35, 45, true}}) {
+    FinderFixture fresh({"ABCDEFGHIJKL"});
+    const auto find = [&](FinderFixture& fixture) {
+      return fixture.Route(query.vehicle ? fixture.finder.FindVehiclePath(query.fromX, 4, query.toX, 6)
+                                         : fixture.finder.FindPath(query.fromX, 4, query.toX, 6));
+    };
+    const std::vector<RoutePoint> expected = find(fresh);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(find(used), expected) << query.fromX << " to " << query.toX;
+  }
+}
+
 TEST(PathFinderTest, LimitedRoutesShareTheFirstThreeSlots) {
   FinderFixture fixture({"ABCDEFGHIJKL"});
   for (int32_t goal = 1; goal <= 5; ++goal) {
