@@ -7,9 +7,11 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/CdTrackFile.h"
 #include "platform/FileSystem.h"
@@ -19,7 +21,13 @@ namespace platform {
 namespace {
 
 std::mutex testDiscMutex;
-std::vector<testing::CdTestTrack> testDisc;
+// The test disc's tracks; a disc read from it shares their samples.
+struct TestDiscTrack {
+  bool audio = true;
+  AudioFormat format;
+  std::shared_ptr<const std::vector<uint8_t>> data;
+};
+std::vector<TestDiscTrack> testDisc;
 
 // The track number of a file name "trackNN.ext" (any case); 0 for any other
 // name. The extension decides whether the track holds audio.
@@ -45,7 +53,7 @@ void ReadTrackFileHeader(CdAudio::Track& track) {
 // Opens a track of the disc for reading; false when it cannot be played.
 bool OpenTrack(const CdAudio::Track& track, CdTrackReader& reader) {
   if (track.path.empty()) {
-    return reader.OpenMemory(track.format, track.samples.data(), track.dataSize);
+    return reader.OpenMemory(track.format, track.samples ? track.samples->data() : nullptr, track.dataSize);
   }
   return reader.OpenFile(track.path);
 }
@@ -80,12 +88,12 @@ std::vector<CdAudio::Track> ReadDiscFolder(const std::string& folder) {
 std::vector<CdAudio::Track> ReadTestDisc() {
   std::lock_guard lock(testDiscMutex);
   std::vector<CdAudio::Track> tracks;
-  for (const testing::CdTestTrack& test : testDisc) {
+  for (const TestDiscTrack& test : testDisc) {
     CdAudio::Track track;
     track.audio = test.audio;
     track.format = test.format;
     track.samples = test.data;
-    track.dataSize = static_cast<uint32_t>(test.data.size());
+    track.dataSize = static_cast<uint32_t>(test.data->size());
     tracks.push_back(std::move(track));
   }
   return tracks;
@@ -361,9 +369,12 @@ uint32_t CdAudio::CurrentTrack() {
 
 namespace testing {
 
-void AddCdTrack(const CdTestTrack& track) {
+void AddCdTrack(const CdTestTrack& track) { AddCdTrack(CdTestTrack(track)); }
+
+void AddCdTrack(CdTestTrack&& track) {
+  auto data = std::make_shared<const std::vector<uint8_t>>(std::move(track.data));
   std::lock_guard lock(testDiscMutex);
-  testDisc.push_back(track);
+  testDisc.push_back({track.audio, track.format, std::move(data)});
 }
 
 void ClearCdTracks() {

@@ -68,7 +68,9 @@ class CdAudio {
     bool audio = false;
     std::string path;              // the track file (empty for a test track)
     AudioFormat format;
-    std::vector<uint8_t> samples;  // a test track's data; files are streamed when played
+    // A test track's data, shared with the test disc; files are streamed
+    // when played.
+    std::shared_ptr<const std::vector<uint8_t>> samples;
     uint32_t dataSize = 0;         // bytes of samples
   };
 

@@ -170,13 +170,15 @@ AudioOutputSpec HeadlessAudioSpec();
 void SetAudioFader(FaderKind kind, const Fader& fader);
 
 // A track of the test disc; while the test disc has tracks, every CD opened
-// reads them instead of its folder.
+// reads them instead of its folder. A moved track's samples are taken
+// without a copy.
 struct CdTestTrack {
   bool audio = true;
   AudioFormat format;         // of an audio track
   std::vector<uint8_t> data;  // an audio track's samples in that format
 };
 void AddCdTrack(const CdTestTrack& track);
+void AddCdTrack(CdTestTrack&& track);
 void ClearCdTracks();
 
 // Returns the hooks of this section to their untouched state (Reset calls it).

@@ -1,6 +1,9 @@
 #include "InputFixture.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 #include "base/LumoMemoryStream.h"
 #include "framework/LumoGraphicList.h"
@@ -18,6 +21,7 @@
 #include "game/YGViewPort.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/ThingInfo.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageQueue.h"
 #include "platform/Testing.h"
 #include "runtime/Compound.h"
@@ -77,6 +81,38 @@ std::string MakeWorld(int32_t columns, int32_t rows, const std::vector<Placed>& 
   return bytes;
 }
 
+// Writes "resource.lmp": a look for every name, each move in every
+// direction one frame of a single-coloured picture.
+void WriteLooks(const std::string& path, const std::vector<std::string>& names) {
+  std::unique_ptr<LumoGraphicList, tObjectDestroyer> graphics(new LumoGraphicList);
+  ArchiveWriter writer(path.c_str());
+  for (const std::string& name : names) {
+    const std::string pictureName = name + "Picture";
+    LumoGraphicNode* picture =
+        graphics->ProvideGraphicAt(pictureName.c_str(), -kLookSize / 2, -kLookSize / 2);
+    picture->SetData(
+        reinterpret_cast<uintptr_t>(CreateGraphic(kLookSize, kLookSize, sRGB{40, 200, 220})));
+    std::unique_ptr<YGThingResource, tObjectDestroyer> look(new YGThingResource(name.c_str(), 1));
+    // The bench shows only its resting move: nothing can be aimed at it.
+    const int32_t moves = name == "SceneBench" ? 1 : kLookMoves;
+    for (int32_t move = 0; move < moves; ++move) {
+      ASSERT_TRUE(look->AddMove(new YGResourceMove(static_cast<uint16_t>(move), 8, 1, -1, false)));
+      for (int32_t direction = 0; direction < 8; ++direction) {
+        auto* sequence = new LumoSequenceList;
+        auto* frame = static_cast<LumoSequenceNode*>(sequence->CreateItem());
+        frame->SetGraphic(picture);
+        sequence->Append(frame);
+        ASSERT_TRUE(look->SetSequence(move, direction, 0, sequence));
+      }
+    }
+    ASSERT_TRUE(writer.AddObject((name + ".ygt").c_str(), *look));
+    ASSERT_TRUE(writer.AddPicture(pictureName.c_str(),
+                                  tPicture::Filled(kLookSize, kLookSize, sRGB{40, 200, 220})));
+  }
+  ASSERT_TRUE(writer.AddBytes("readme", std::string("resources")));
+  ASSERT_TRUE(writer.Close());
+}
+
 }  // namespace
 
 int32_t Delivered::Player() const {
@@ -131,6 +167,7 @@ void InputTest::SetUp() {
     SetCompound(nullptr);
   }
   CloseCompound(global);
+  global = nullptr;
   char folder[kMaxPathSize] = "";
   ASSERT_TRUE(GetFolderName(FolderProgram, folder));
   const std::string globalPath = std::string(folder) + "global.lmp";
@@ -148,34 +185,23 @@ void InputTest::SetUp() {
   ASSERT_NE(global, nullptr);
   SetCompound(global);
   // Every look in "resource.lmp", drawn in one colour, and the level's
-  // resource set naming them.
-  std::unique_ptr<LumoGraphicList, tObjectDestroyer> graphics(new LumoGraphicList);
-  ArchiveWriter writer(CompoundFile("resource.lmp").c_str());
-  for (const std::string& name : LookNames()) {
-    const std::string pictureName = name + "Picture";
-    LumoGraphicNode* picture =
-        graphics->ProvideGraphicAt(pictureName.c_str(), -kLookSize / 2, -kLookSize / 2);
-    picture->SetData(
-        reinterpret_cast<uintptr_t>(CreateGraphic(kLookSize, kLookSize, sRGB{40, 200, 220})));
-    std::unique_ptr<YGThingResource, tObjectDestroyer> look(new YGThingResource(name.c_str(), 1));
-    // The bench shows only its resting move: nothing can be aimed at it.
-    const int32_t moves = name == "SceneBench" ? 1 : kLookMoves;
-    for (int32_t move = 0; move < moves; ++move) {
-      ASSERT_TRUE(look->AddMove(new YGResourceMove(static_cast<uint16_t>(move), 8, 1, -1, false)));
-      for (int32_t direction = 0; direction < 8; ++direction) {
-        auto* sequence = new LumoSequenceList;
-        auto* frame = static_cast<LumoSequenceNode*>(sequence->CreateItem());
-        frame->SetGraphic(picture);
-        sequence->Append(frame);
-        ASSERT_TRUE(look->SetSequence(move, direction, 0, sequence));
-      }
-    }
-    ASSERT_TRUE(writer.AddObject((name + ".ygt").c_str(), *look));
-    ASSERT_TRUE(writer.AddPicture(pictureName.c_str(),
-                                  tPicture::Filled(kLookSize, kLookSize, sRGB{40, 200, 220})));
+  // resource set naming them. The archive is the same for every test: it is
+  // made once per process and its bytes written again for each test.
+  static std::string looks;
+  const std::string resourcePath = CompoundFile("resource.lmp");
+  const std::optional<std::string> filePath = platform::MapFileName(resourcePath.c_str());
+  ASSERT_TRUE(filePath) << resourcePath;
+  if (looks.empty()) {
+    ASSERT_NO_FATAL_FAILURE(WriteLooks(resourcePath, LookNames()));
+    std::ifstream made(*filePath, std::ios::binary);
+    looks.assign(std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(looks.empty()) << *filePath;
+  } else {
+    std::ofstream copy(*filePath, std::ios::binary | std::ios::trunc);
+    copy.write(looks.data(), static_cast<std::streamsize>(looks.size()));
+    copy.close();
+    ASSERT_FALSE(copy.fail()) << *filePath;
   }
-  ASSERT_TRUE(writer.AddBytes("readme", std::string("resources")));
-  ASSERT_TRUE(writer.Close());
 }
 
 void InputTest::TearDown() {

@@ -1,6 +1,8 @@
 #include "MenuFixture.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "base/LumoMemoryStream.h"
@@ -67,6 +69,75 @@ void MenuTest::WriteProfiles(int32_t count) {
   media::WriteBytes("Profiles", media::Bytes(stream.buffer, stream.buffer + stream.position));
 }
 
+namespace {
+
+// A file of the menu media: its name and its bytes.
+struct MediaFile {
+  std::string name;
+  media::Bytes bytes;
+};
+
+media::Bytes PictureFile(const tPicture& picture) {
+  const std::string bytes = BitmapBytes(picture);
+  return media::Bytes(bytes.begin(), bytes.end());
+}
+
+media::Bytes SoundFile(uint32_t milliseconds, int16_t value) {
+  std::vector<int16_t> samples(8 * milliseconds, value);
+  return media::PcmWave(1, 8000, 16, media::Samples16(samples));
+}
+
+// The menu media of a screen width. They are the same for every test of
+// that width, so they are made once per process and written again for
+// each test.
+const std::vector<MediaFile>& MenuMedia(int32_t width) {
+  static std::map<int32_t, std::vector<MediaFile>> made;
+  std::vector<MediaFile>& files = made[width];
+  if (!files.empty()) {
+    return files;
+  }
+  const int32_t height = width * 3 / 4;
+  files.push_back({"mnpubsplash.bmp", PictureFile(tPicture::Filled(64, 32, Rgb(250, 250, 250)))});
+  files.push_back({"mndevsplash.bmp", PictureFile(tPicture::Filled(64, 32, Rgb(250, 250, 0)))});
+  files.push_back({"baseC.bmp", PictureFile(tPicture::Filled(640, 480, Rgb(0, 0, 0)))});
+  const media::Bytes back = PictureFile(tPicture::Filled(width, height, Rgb(0, 0, 120)));
+  for (const char* name : {"mnback640", "mnback800", "mnback1024"}) {
+    files.push_back({std::string(name) + ".bmp", back});
+  }
+  // A face: white with a black bar and a magenta top-left corner.
+  tPicture face = tPicture::Filled(MenuTest::kFaceWidth, MenuTest::kFaceHeight, Rgb(255, 255, 255));
+  for (int32_t y = 0; y < MenuTest::kFaceHeight; ++y) {
+    for (int32_t x = 0; x < MenuTest::kFaceWidth; ++x) {
+      sRGB& pixel = face.Pixels[static_cast<size_t>(y) * MenuTest::kFaceWidth + x];
+      if (x < MenuTest::kMagentaSize && y < MenuTest::kMagentaSize) {
+        pixel = Rgb(255, 0, 255);
+      } else if (y >= MenuTest::kFaceHeight / 2) {
+        pixel = Rgb(0, 0, 0);
+      }
+    }
+  }
+  const media::Bytes faceFile = PictureFile(face);
+  for (const char* name : {"mnbtid", "mnbtseason", "mnbtriot", "mnbtload", "mnbtoption", "mnbtexit", "mibtresume",
+                           "mibtrestart", "mibtsave", "mibtmain"}) {
+    files.push_back({std::string(name) + ".bmp", faceFile});
+  }
+  files.push_back({"mnpubsplash.wav", SoundFile(100, 1000)});
+  files.push_back({"mndevsplash.wav", SoundFile(100, 1000)});
+  files.push_back({"AudioLoop.wav", SoundFile(200, 300)});
+  char crowd[32];
+  for (int32_t index = 1; index <= 10; ++index) {
+    std::snprintf(crowd, sizeof crowd, "crowd%02d.wav", static_cast<int>(index));
+    files.push_back({crowd, SoundFile(50, static_cast<int16_t>(2000 + index))});
+  }
+  for (const char* name : {"mnbtclick", "mnbtid", "mnbtseason", "mnbtriot", "mnbtload", "mnbtoptions", "mnbtexit",
+                           "mnbtresume", "mnbtrestart", "mnbtsave", "mnbtmain"}) {
+    files.push_back({std::string(name) + ".wav", SoundFile(50, 500)});
+  }
+  return files;
+}
+
+}  // namespace
+
 bool MenuTest::StartMenus(int32_t width, int32_t profiles) {
   if (profiles > 0) {
     WriteProfiles(profiles);
@@ -74,39 +145,8 @@ bool MenuTest::StartMenus(int32_t width, int32_t profiles) {
   const int32_t height = width * 3 / 4;
   Profile()["DirectDraw/ScreenWidth"] = std::to_string(width);
   Profile()["DirectDraw/ScreenHeight"] = std::to_string(height);
-  WritePicture("mnpubsplash", tPicture::Filled(64, 32, Rgb(250, 250, 250)));
-  WritePicture("mndevsplash", tPicture::Filled(64, 32, Rgb(250, 250, 0)));
-  WritePicture("baseC", tPicture::Filled(640, 480, Rgb(0, 0, 0)));
-  for (const char* back : {"mnback640", "mnback800", "mnback1024"}) {
-    WritePicture(back, tPicture::Filled(width, height, Rgb(0, 0, 120)));
-  }
-  // A face: white with a black bar and a magenta top-left corner.
-  tPicture face = tPicture::Filled(kFaceWidth, kFaceHeight, Rgb(255, 255, 255));
-  for (int32_t y = 0; y < kFaceHeight; ++y) {
-    for (int32_t x = 0; x < kFaceWidth; ++x) {
-      sRGB& pixel = face.Pixels[static_cast<size_t>(y) * kFaceWidth + x];
-      if (x < kMagentaSize && y < kMagentaSize) {
-        pixel = Rgb(255, 0, 255);
-      } else if (y >= kFaceHeight / 2) {
-        pixel = Rgb(0, 0, 0);
-      }
-    }
-  }
-  for (const char* name : {"mnbtid", "mnbtseason", "mnbtriot", "mnbtload", "mnbtoption", "mnbtexit", "mibtresume",
-                           "mibtrestart", "mibtsave", "mibtmain"}) {
-    WritePicture(name, face);
-  }
-  WriteSound("mnpubsplash", 100, 1000);
-  WriteSound("mndevsplash", 100, 1000);
-  WriteSound("AudioLoop", 200, 300);
-  char crowd[32];
-  for (int32_t index = 1; index <= 10; ++index) {
-    std::snprintf(crowd, sizeof crowd, "crowd%02d", index);
-    WriteSound(crowd, 50, static_cast<int16_t>(2000 + index));
-  }
-  for (const char* name : {"mnbtclick", "mnbtid", "mnbtseason", "mnbtriot", "mnbtload", "mnbtoptions", "mnbtexit",
-                           "mnbtresume", "mnbtrestart", "mnbtsave", "mnbtmain"}) {
-    WriteSound(name, 50, 500);
+  for (const MediaFile& file : MenuMedia(width)) {
+    media::WriteBytes(file.name, file.bytes);
   }
   return StartProgram();
 }

@@ -20,11 +20,12 @@ sRGB Rgb(uint8_t red, uint8_t green, uint8_t blue);
 // and the menu sounds. The display is 32 bits a pixel, so pixels read back
 // exactly.
 class MenuTest : public game_testing::GameTest {
- protected:
+ public:
   static constexpr int32_t kFaceWidth = 40;
   static constexpr int32_t kFaceHeight = 20;
   static constexpr int32_t kMagentaSize = 4;  // the face's see-through corner
 
+ protected:
   void SetUp() override;
 
   // Writes the media and a "Profiles" file with one profile (none with

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "base/LumoMemoryStream.h"
 #include "bot/YBBot.h"
@@ -58,7 +59,7 @@ void AddDiscTracks() {
     platform::testing::CdTestTrack audio;
     audio.format = platform::PcmFormat(1, 8000, 16);
     audio.data.assign(8000 * 2 * 20, static_cast<uint8_t>(track));
-    platform::testing::AddCdTrack(audio);
+    platform::testing::AddCdTrack(std::move(audio));
   }
 }
 
