@@ -3,6 +3,7 @@
 #include "base/DebugFormat.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBTask.h"
 #include "bot/YBThing.h"
@@ -60,7 +61,15 @@ void YBTaskListener::EventSpeech(int32_t player, int32_t thing, int32_t message,
   try {
     ForBotsOf(Bots, player, [&](YBBot& bot) {
       if (unit != nullptr) {
-        if (YBTask* unitTask = unit->GetTask(); unitTask != nullptr) {
+        // A unit in no command group (its crew's task gave it no order
+        // yet, or a plain task gives none) speaks to the task its crew
+        // holds: attacked, it still defends itself, and an officer still
+        // reports what it sees.
+        YBTask* unitTask = unit->GetTask();
+        if (unitTask == nullptr && unit->Assignment != nullptr) {
+          unitTask = unit->Assignment->Task;
+        }
+        if (unitTask != nullptr) {
           unitTask->SpeechMsg(unit, message, parameter);
         }
         return;
