@@ -6,6 +6,7 @@
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskPolice.h"
 #include "bot/YBThing.h"
 #include "logic/core/ThingInfo.h"
 
@@ -61,12 +62,14 @@ void YBTaskListener::EventSpeech(int32_t player, int32_t thing, int32_t message,
   try {
     ForBotsOf(Bots, player, [&](YBBot& bot) {
       if (unit != nullptr) {
-        // A unit in no command group (its crew's task gave it no order
-        // yet, or a plain task gives none) speaks to the task its crew
-        // holds: attacked, it still defends itself, and an officer still
-        // reports what it sees.
+        // An officer in no command group (its crew's police task gave it
+        // no order yet, or the plain police task gives none) speaks to the
+        // task its crew holds: it still reports what it sees and, attacked,
+        // defends itself. Other players' units without orders stay the
+        // player's own.
         YBTask* unitTask = unit->GetTask();
-        if (unitTask == nullptr && unit->Assignment != nullptr) {
+        if (unitTask == nullptr && unit->Assignment != nullptr &&
+            dynamic_cast<YBTaskPolice*>(unit->Assignment->Task) != nullptr) {
           unitTask = unit->Assignment->Task;
         }
         if (unitTask != nullptr) {

@@ -450,28 +450,20 @@ TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
   EXPECT_TRUE(next->Assignment->Contains(info->Tid));
 }
 
-TEST_F(ControllerSearchTest, AnOfficerWithoutOrdersReportsAnOffenceAndAUnitWithoutOrdersDefendsItself) {
+TEST_F(ControllerSearchTest, AnOfficerWithoutOrdersReportsAnOffence) {
   UnitInfo* officer = MakeUnit(5, 3, 6, 6);
-  UnitInfo* fan = MakeUnit(1, 1, 9, 9);
   UnitInfo* rioter = MakeUnit(1, 2, 8, 8);
   controller->Compute();
   controller->Realize();
-  // Both crews have their plain task, which puts their units in no group.
+  // The police crew has its plain task, which puts the officer in no group.
   ASSERT_NE(Unit(officer)->Assignment, nullptr);
   ASSERT_NE(Unit(officer)->Assignment->Task, nullptr);
   ASSERT_EQ(Unit(officer)->GetTask(), nullptr);
-  ASSERT_EQ(Unit(fan)->GetTask(), nullptr);
   // The officer sees the rioter fight: the police learn of the offence.
   tasks->EventSpeech(3, officer->Tid, YBTaskPolice::kMessageMinorOffence, rioter->Tid);
   const YBCriminal* criminal = controller->GetCriminal(rioter->Tid);
   ASSERT_NE(criminal, nullptr);
   EXPECT_GT(criminal->Crime, 0.0f);
-  // The fan is attacked: its crew turns on the attacker.
-  tasks->EventSpeech(1, fan->Tid, YBTask::kMessageAttacked, rioter->Tid);
-  auto* attack = FindTask<YBTaskAttack>(1);
-  ASSERT_NE(attack, nullptr);
-  ASSERT_NE(attack->Assignment, nullptr);
-  EXPECT_TRUE(attack->Assignment->Contains(fan->Tid));
 }
 
 TEST_F(ControllerSearchTest, EveryPlayerZeroToThreeIsPlayedAndAUnitOfPlayerFourStaysOut) {
