@@ -488,6 +488,13 @@ YBCrewAssignment* YBMasterMind::AddAssigment(const YBIdentifierList* list, YBObj
       if (unit->Assignment != nullptr && unit->Assignment != assignment) {
         unit->Assignment->RemoveUnit(unit);
       }
+      // Units given to an objective leave the task they are in, as a task
+      // that a script hands out takes its units from theirs: otherwise a
+      // task that no crew holds (a script's guard) would keep them from
+      // every task their objective's crew is given.
+      if (YBTask* holder = objective != nullptr ? unit->GetTask() : nullptr; holder != nullptr) {
+        holder->RemoveUnit(unit);
+      }
       assignment->AddUnit(unit);
     }
   }

@@ -16,6 +16,7 @@
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskPolice.h"
 #include "bot/YBThing.h"
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int32_t kRealiseEvery = 16;
 constexpr int32_t kExpansionsPerPlayer = 2;
 constexpr float kCriminalCrime = 10.0f;
+// The police side's player, whose attacked crews defend themselves.
+constexpr int32_t kPolicePlayer = 3;
 
 // The debug keys.
 constexpr int32_t kKeyViewChild = 187;
@@ -356,7 +359,10 @@ void YBMasterMind::RecreateTree(YBSituation* stopped) {
     root->AddCrew(assignment->Crew);
     assignment->Crew->UpdateFrom(assignment);
     if (YBBot* bot = GetBot(assignment->GetPlayer()); assignment->Task == nullptr && bot != nullptr) {
-      auto* task = new YBTask;
+      // The police's crews without orders keep the police's plain task:
+      // their officers still report the offences they see, which is what
+      // makes an arrest possible.
+      YBTask* task = assignment->GetPlayer() == kPolicePlayer ? new YBTaskPolice : new YBTask;
       task->Assign(assignment);
       bot->AddTask(task);
       if (!task->Start()) {

@@ -322,7 +322,10 @@ LumoList* YBObjectivePatrol::CreatePropositions(YBSituation* situation) {
         Propose(list, new YBPropositionArrest(static_cast<int32_t>(crew->ID), 0), A(crew->Crime));
       }
     }
-    Propose(list, new YBPropositionGuard(number), threat * 0.3f);
+    // A calm beat is still kept: its officers guard the first sector it
+    // names, where they set out for, until a threat, an alarm or a crime
+    // calls them elsewhere, instead of standing orderless.
+    Propose(list, new YBPropositionGuard(number), index == 0 ? std::max(threat * 0.3f, 0.1f) : threat * 0.3f);
   }
   return list;
 }

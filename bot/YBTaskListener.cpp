@@ -3,8 +3,10 @@
 #include "base/DebugFormat.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskPolice.h"
 #include "bot/YBThing.h"
 #include "logic/core/ThingInfo.h"
 
@@ -60,7 +62,17 @@ void YBTaskListener::EventSpeech(int32_t player, int32_t thing, int32_t message,
   try {
     ForBotsOf(Bots, player, [&](YBBot& bot) {
       if (unit != nullptr) {
-        if (YBTask* unitTask = unit->GetTask(); unitTask != nullptr) {
+        // An officer in no command group (its crew's police task gave it
+        // no order yet, or the plain police task gives none) speaks to the
+        // task its crew holds: it still reports what it sees and, attacked,
+        // defends itself. Other players' units without orders stay the
+        // player's own.
+        YBTask* unitTask = unit->GetTask();
+        if (unitTask == nullptr && unit->Assignment != nullptr &&
+            dynamic_cast<YBTaskPolice*>(unit->Assignment->Task) != nullptr) {
+          unitTask = unit->Assignment->Task;
+        }
+        if (unitTask != nullptr) {
           unitTask->SpeechMsg(unit, message, parameter);
         }
         return;

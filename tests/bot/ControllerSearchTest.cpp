@@ -11,6 +11,7 @@
 
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
+#include "bot/YBCriminal.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
 #include "bot/YBProposition.h"
@@ -21,6 +22,7 @@
 #include "bot/YBTaskAttack.h"
 #include "bot/YBTaskLoot.h"
 #include "bot/YBTaskMove.h"
+#include "bot/YBTaskPolice.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
@@ -421,6 +423,47 @@ TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesIts
   ASSERT_NE(next, nullptr);
   ASSERT_NE(next->Assignment, nullptr);
   EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
+}
+
+TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
+  UnitInfo* info = MakeUnit(5, 3, 6, 6);
+  controller->Compute();
+  // A script's guard holds the officer, and no crew assignment holds it.
+  YBTask* guard = YBTask::CreateFromText(("Guard " + std::to_string(info->Tid) + " 6 6").c_str());
+  ASSERT_NE(guard, nullptr);
+  YBBot* bot = Bot(3);
+  bot->AddTask(guard);
+  bot->RunTasks();
+  ASSERT_EQ(Unit(info)->GetTask(), guard);
+  // The level then gives the officer to an objective: its crew's next
+  // task, not the script's guard, has it.
+  SectorObjective* objective = AddObjective(3, {SectorOf(info)});
+  const YBIdentifierList units(std::vector<int32_t>{info->Tid});
+  objective->SetAssignment(&units);
+  EXPECT_EQ(Unit(info)->GetTask(), nullptr);
+  EXPECT_FALSE(guard->Assignment != nullptr && guard->Assignment->Contains(info->Tid));
+  controller->Realize();
+  ASSERT_NE(Unit(info)->Assignment, nullptr);
+  YBTask* next = Unit(info)->Assignment->Task;
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next->Assignment, nullptr);
+  EXPECT_TRUE(next->Assignment->Contains(info->Tid));
+}
+
+TEST_F(ControllerSearchTest, AnOfficerWithoutOrdersReportsAnOffence) {
+  UnitInfo* officer = MakeUnit(5, 3, 6, 6);
+  UnitInfo* rioter = MakeUnit(1, 2, 8, 8);
+  controller->Compute();
+  controller->Realize();
+  // The police crew has its plain task, which puts the officer in no group.
+  ASSERT_NE(Unit(officer)->Assignment, nullptr);
+  ASSERT_NE(Unit(officer)->Assignment->Task, nullptr);
+  ASSERT_EQ(Unit(officer)->GetTask(), nullptr);
+  // The officer sees the rioter fight: the police learn of the offence.
+  tasks->EventSpeech(3, officer->Tid, YBTaskPolice::kMessageMinorOffence, rioter->Tid);
+  const YBCriminal* criminal = controller->GetCriminal(rioter->Tid);
+  ASSERT_NE(criminal, nullptr);
+  EXPECT_GT(criminal->Crime, 0.0f);
 }
 
 TEST_F(ControllerSearchTest, EveryPlayerZeroToThreeIsPlayedAndAUnitOfPlayerFourStaysOut) {

@@ -267,6 +267,16 @@ TEST_F(ObjectiveKindsTest, PatrolMovesOnlyForTheFirstSectorAndArrestsWhereItPatr
   EXPECT_FLOAT_EQ(checked.front().priority, 0.8f);
 }
 
+TEST_F(ObjectiveKindsTest, ACalmBeatIsGuardedAtItsFirstSector) {
+  ObjectivePointer patrol = Objective<YBObjectivePatrol>(kCops, "4,6");
+  SituationPointer root = With({});
+  ExpectProposals(Proposals(*patrol, root.get()), {{"Move 4", 0.1f},
+                                                   {"Patrol 4", 0.0f},
+                                                   {"Guard 4", 0.1f},
+                                                   {"Patrol 6", 0.0f},
+                                                   {"Guard 6", 0.0f}});
+}
+
 TEST_F(ObjectiveKindsTest, ClearRoutsItsSectorsTowardTheDestinationAndGasesTheRioters) {
   ObjectivePointer clear = Objective<YBObjectiveClear>(kCops);
   clear->SetProperty(4, "7");

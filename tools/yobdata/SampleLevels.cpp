@@ -459,15 +459,22 @@ ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t,
   }
 }
 
-ObjectiveChoice PoliceChoice(const Town& town, Police police) {
+ObjectiveChoice PoliceChoice(const Town& town, Police police, std::pair<int32_t, int32_t> away) {
   switch (police) {
     case Police::PatrolTheStreets: {
-      // The yards with buildings first, then the streets: a patrol hears
-      // the alarm of a building, and arrests, only in its own sectors, and
-      // its officers set out for the first sector it names.
+      // The yards with buildings first, then the streets, then the squares
+      // where the gangs meet and fight (not the rivals' own, which they
+      // hold): a patrol hears the alarm of a building, and arrests, only in
+      // its own sectors, and its officers set out for the first sector it
+      // names.
       std::vector<int32_t> beat = YardsWithBuildings(town);
       const std::vector<int32_t> streets = SectorsOfKind(town, SectorKind::Street);
       beat.insert(beat.end(), streets.begin(), streets.end());
+      for (const int32_t square : SectorsOfKind(town, SectorKind::Square)) {
+        if (square != SectorAt(town, away)) {
+          beat.push_back(square);
+        }
+      }
       return {"YBObjectivePatrol", beat};
     }
     case Police::GuardTheBank:
@@ -507,7 +514,7 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
     ObjectiveChoice choice;
   };
   const Seated seated[] = {{kRivalObjective, kRivalPlayer, RivalsChoice(town, sketch.rivals, home, away)},
-                           {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police)}};
+                           {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police, away)}};
   std::vector<TriggerLine> lines = {{"time", std::to_string(frame)}, {"trigerid", "7"}};
   int32_t actions = 0;
   std::vector<TriggerLine> actionLines;

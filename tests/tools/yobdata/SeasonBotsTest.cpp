@@ -6,7 +6,8 @@
 // the police (a unit starting an attack on the other side), the tasks that
 // objectives' crews carried to their end, and the longest time a unit of a
 // computer player stood in no task, or in a finished one, while its player
-// had an objective switched on. A second run of the level in a child process must agree
+// had an objective that wanted units (one that proposes a move of some
+// weight). A second run of the level in a child process must agree
 // with the first frame by frame.
 //
 // A short run by default; YOB_SOAK=1 plays 5,000 frames of every level and
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -75,6 +77,7 @@ struct Counts {
   int32_t fights = 0;
   int32_t objectiveTasksFinished = 0;
   int32_t longestIdle = 0;
+  int32_t longestIdleUnit = 0;
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
   std::vector<uint64_t> fingerprints;
@@ -103,15 +106,30 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
            players[static_cast<size_t>(player)].seat == levels::Seat::Police;
   }
 
-  // Whether a player has an objective switched on.
-  static bool HasObjectiveOn(const YBMasterMind& controller, int32_t player) {
-    bool on = false;
+  // Whether a player has an objective switched on that wants units: one
+  // that, in the controller's present situation, proposes a move of some
+  // weight. An objective whose aim is met (a pub its gang holds) proposes
+  // nothing, and its crew rightly stands by.
+  static bool WantsUnits(YBMasterMind& controller, int32_t player) {
+    bool wants = false;
     controller.GetObjectives()->VisitItems([&](LumoNode* item) {
-      const auto* objective = dynamic_cast<const YBObjective*>(item);
-      on = on || (objective != nullptr && objective->GetPlayer() == player && objective->Priority >= 0.0f);
-      return on;
+      auto* objective = dynamic_cast<YBObjective*>(item);
+      if (objective == nullptr || objective->GetPlayer() != player || objective->Priority < 0.0f) {
+        return false;
+      }
+      if (controller.GetRoot() == nullptr) {
+        wants = true;
+        return true;
+      }
+      const std::unique_ptr<LumoList, tObjectDestroyer> proposed(objective->CreatePropositions(controller.GetRoot()));
+      for (LumoNode* node = proposed != nullptr ? proposed->first : nullptr; node != nullptr && !wants;
+           node = node->next) {
+        const auto* proposition = dynamic_cast<const YBProposition*>(node);
+        wants = proposition != nullptr && proposition->Priority > 0.0f;
+      }
+      return wants;
     });
-    return on;
+    return wants;
   }
 
   // Plays the level, counting as it goes.
@@ -131,6 +149,7 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     std::map<int32_t, int32_t> idleSince;
     std::map<int32_t, int32_t> attacking;
     std::set<int32_t> inCustody;
+    std::map<int32_t, bool> wantsUnits;
     for (int32_t frame = 0; frame < frames; ++frame) {
       // The realisation of this frame's step asks these tasks whether they
       // are finished.
@@ -176,6 +195,12 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           money[player] = now;
         }
       }
+      wantsUnits.clear();
+      for (int32_t player = 0; player < 8; ++player) {
+        if (IsComputer(player)) {
+          wantsUnits[player] = WantsUnits(controller, player);
+        }
+      }
       for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
         const YBUnit* unit = controller.GetUnit(id);
         if (unit == nullptr || unit->Info == nullptr) {
@@ -206,16 +231,19 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
         }
         attacking[id] = acrossSides ? move->Param1 : 0;
         // Idle: alive, free and in no task, or in one that is finished,
-        // while its player has work.
+        // while its player has work for it.
         YBTask* task = unit->GetTask();
         const bool busy = unit->IsGone() || (info.Status & kInCustody) != 0 ||
-                          (task != nullptr && !task->IsFinished()) || !HasObjectiveOn(controller, info.Owner);
+                          (task != nullptr && !task->IsFinished()) || !wantsUnits[info.Owner];
         if (busy) {
           idleSince.erase(id);
         } else if (idleSince.count(id) == 0) {
           idleSince[id] = frame;
         } else {
-          counts.longestIdle = std::max(counts.longestIdle, frame - idleSince[id]);
+          if (frame - idleSince[id] > counts.longestIdle) {
+            counts.longestIdle = frame - idleSince[id];
+            counts.longestIdleUnit = id;
+          }
         }
       }
       counts.fingerprints.push_back(fingerprint);
@@ -259,9 +287,9 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   for (size_t index = 0; index < other.size(); ++index) {
     ASSERT_EQ(other[index], counts.fingerprints[index]) << "the runs part at entry " << index;
   }
-  std::printf("%s over %d frames: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d\n",
+  std::printf("%s over %d frames: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d (unit %d)\n",
               Level().description.name.c_str(), frames, counts.loots, counts.arrests, counts.fights,
-              counts.objectiveTasksFinished, counts.longestIdle);
+              counts.objectiveTasksFinished, counts.longestIdle, counts.longestIdleUnit);
   RecordProperty("loots", counts.loots);
   RecordProperty("arrests", counts.arrests);
   RecordProperty("fights", counts.fights);
