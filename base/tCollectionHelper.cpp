@@ -210,10 +210,14 @@ bool tCollectionHelper::Sort(void* storage, int32_t count, int32_t elementSize) 
 }
 
 void tCollectionHelper::DestroyRange(void* storage, int32_t first, int32_t end, int32_t elementSize) const {
+  // Without a destroy callback there is nothing to do per element: the
+  // range is cleared at once.
+  if (destroy == nullptr) {
+    ZeroSlots(storage, first, end, elementSize);
+    return;
+  }
   for (int32_t index = end - 1; index >= first; --index) {
-    if (destroy != nullptr) {
-      destroy(storage, index, elementSize);
-    }
+    destroy(storage, index, elementSize);
     ZeroSlots(storage, index, index + 1, elementSize);
   }
 }

@@ -85,10 +85,27 @@ class YBCommandBuildingGroup : public YBCommandThingGroup {
   const char* GetClassName() const override { return "YBCommandBuildingGroup"; }
 };
 
+// Loots a building. The logic lets no looter into a whole building that is
+// neither the player's own nor holds one of its units first: while it
+// stays shut to the player, a group that breaks in attacks it instead, and
+// loots it once it is broken.
 class YBCommandLootBuildingGroup : public YBCommandBuildingGroup {
  public:
   YBCommandLootBuildingGroup(YBBot* bot, YBTask* task, YBBuilding* building);
   const char* GetClassName() const override { return "YBCommandLootBuildingGroup"; }
+
+  // Whether the building lets none of the player's units in now: whole (not
+  // broken, trashed or under repair), none that serves anybody (a pub or a
+  // shop nobody holds, the hotel, a public building), owned by another
+  // player or nobody, and the first unit inside (if any) not the player's.
+  bool IsShut() const;
+  // Gives the order that fits the building now, the attack while it is shut
+  // and the loot once it is open, and issues it to the members when it
+  // changed.
+  void BreakIn();
+
+  // Whether the members are sent to attack the building.
+  bool Breaking = false;
 };
 
 class YBCommandEnterBuildingGroup : public YBCommandBuildingGroup {

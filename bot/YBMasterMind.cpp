@@ -645,15 +645,26 @@ YBBot* YBMasterMind::GetBot(int32_t player) const { return Bots != nullptr ? Bot
 std::unique_ptr<LumoObjects, tObjectDestroyer> YBMasterMind::FindRoute(int32_t x, int32_t y, const YBSector* target,
                                                                        bool vehicle) {
   std::unique_ptr<LumoObjects, tObjectDestroyer> route;
+  std::vector<YBSector*> sectors;
+  if (AppendRoute(x, y, target, vehicle, sectors)) {
+    route.reset(new LumoObjects(false));
+    for (YBSector* sector : sectors) {
+      route->Append(sector);
+    }
+  }
+  return route;
+}
+
+bool YBMasterMind::AppendRoute(int32_t x, int32_t y, const YBSector* target, bool vehicle,
+                               std::vector<YBSector*>& route) {
   if (target == nullptr || PathFinder == nullptr || GetSectorAt(x, y) == target) {
-    return route;
+    return false;
   }
   const YLPathPlanNode* node = vehicle ? PathFinder->FindVehiclePath(x, y, target->X, target->Y)
                                        : PathFinder->FindPath(x, y, target->X, target->Y);
   if (node == nullptr) {
-    return route;
+    return false;
   }
-  route.reset(new LumoObjects(false));
   for (; node != nullptr; node = node->next.get()) {
     // A crossing counts for the sector it leads into; the start for the
     // sector it stands in; the goal is the target.
@@ -667,10 +678,10 @@ std::unique_ptr<LumoObjects, tObjectDestroyer> YBMasterMind::FindRoute(int32_t x
       sector = GetSectorAt(node->x, node->y);
     }
     if (sector != nullptr) {
-      route->Append(sector);
+      route.push_back(sector);
     }
   }
-  return route;
+  return true;
 }
 
 float YBMasterMind::GetMight(const YBIdentifierList* list) const {

@@ -155,6 +155,9 @@ class YBMasterMind : public LumoObject {
   // which does not own its sectors.
   std::unique_ptr<LumoObjects, tObjectDestroyer> FindRoute(int32_t x, int32_t y, const YBSector* target,
                                                            bool vehicle);
+  // The same route appended to a list of the caller's (the search asks for
+  // thousands a frame); false where FindRoute answers null.
+  bool AppendRoute(int32_t x, int32_t y, const YBSector* target, bool vehicle, std::vector<YBSector*>& route);
 
   // The distance of two sector centres; 1000 for an identifier that names
   // no sector of the table (255, negative, at or past the count). A missing

@@ -178,17 +178,13 @@ YBSituation* YBPropositionCheck::Apply(YBSituation* situation, YBCrew* crew) {
   if (sector != crew->Sector) {
     return nullptr;
   }
+  // The check is a move of the search like any other, so the controller
+  // can realise it and hand its officers the check task.
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();
   moved->SetSector(sector);
   moved->Destination = moved->FinalDestination = static_cast<int16_t>(sector);
-  // The search frees this proposition itself when no child comes back, so
-  // the child's crew lets go of it first; the child, unscored, must not
-  // stay in the tree either.
-  moved->TakeProposition();
-  situation->Remove(child);
-  DestroyObject(child);
-  return nullptr;
+  return child;
 }
 
 std::string YBPropositionCheck::GetDescription() const { return YBTaskForm::Format("Check thing %d", Thing); }

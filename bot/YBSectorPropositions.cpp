@@ -18,6 +18,9 @@ LumoClassOf<YBPropositionGuard> classOfYBPropositionGuard(kVersion_1_6_0_6, "YBP
 LumoClassOf<YBPropositionLoot> classOfYBPropositionLoot(kVersion_1_6_0_6, "YBPropositionLoot", "YBProposition");
 LumoClassOf<YBPropositionMove> classOfYBPropositionMove(kVersion_1_6_0_6, "YBPropositionMove", "YBProposition");
 
+// Room for the steps of most routes, so that a route is one allocation.
+constexpr size_t kRouteRoom = 16;
+
 YBSector* SectorRecord(int32_t sector) {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   return controller != nullptr ? controller->GetSector(sector) : nullptr;
@@ -85,7 +88,7 @@ YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
   }
   int64_t money = 0;
   for (const YBBuilding* building : sector->Buildings) {
-    money += building->GetMoney();
+    money += building->IsLootable() ? building->GetMoney() : 0;
   }
   if (money < 1) {
     return nullptr;
@@ -116,26 +119,25 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   if (SectorRecord(crew->Destination) == nullptr) {
     return nullptr;
   }
-  auto route = controller->FindRoute(crew->X, crew->Y, target, false);
-  if (route == nullptr) {
+  // The search tries thousands of moves a frame: the route is found
+  // straight into the list the moved crew keeps.
+  auto steps = std::make_unique<std::vector<YBSector*>>();
+  steps->reserve(kRouteRoom);
+  bool found = controller->AppendRoute(crew->X, crew->Y, target, false, *steps);
+  if (!found) {
     if (const YBSector* here = SectorRecord(crew->Sector); here != nullptr) {
-      route = controller->FindRoute(here->X, here->Y, target, false);
+      found = controller->AppendRoute(here->X, here->Y, target, false, *steps);
     }
   }
-  if (route == nullptr || route->count == 0) {
+  if (!found) {
     return nullptr;
   }
   // The route begins with the sector the path starts in; the crew's next
   // step is the first sector that is not where it is placed.
   const int32_t former = crew->Destination;
-  auto steps = std::make_unique<std::vector<YBSector*>>();
-  for (int32_t index = 0; index < route->count; ++index) {
-    auto* step = static_cast<YBSector*>((*route)[index]);
-    if (steps->empty() && step->GetID() == former) {
-      continue;
-    }
-    steps->push_back(step);
-  }
+  const auto next = std::find_if(steps->begin(), steps->end(),
+                                 [former](const YBSector* step) { return step->GetID() != former; });
+  steps->erase(steps->begin(), next);
   if (steps->empty()) {
     return nullptr;
   }

@@ -20,6 +20,11 @@ int32_t MoneyOf(const YBCommandLootBuildingGroup* group) {
   return building != nullptr ? building->GetMoney() : 0;
 }
 
+bool IsLootable(const YBCommandLootBuildingGroup* group) {
+  const auto* building = dynamic_cast<const YBBuilding*>(group->Target);
+  return building != nullptr && building->IsLootable();
+}
+
 }  // namespace
 
 LUMO_GENERIC_FIELD(YBTaskLoot, Sector)
@@ -45,7 +50,10 @@ bool YBTaskLoot::Start() {
   const YBSector* sector = controller != nullptr ? controller->GetSector(Sector) : nullptr;
   if (sector != nullptr) {
     for (YBBuilding* building : sector->Buildings) {
-      AddToState(new YBCommandLootBuildingGroup(Bot, this, building));
+      // A bank's group would hold its looters for good.
+      if (building->IsLootable()) {
+        AddToState(new YBCommandLootBuildingGroup(Bot, this, building));
+      }
     }
   }
   if (State->count == 0) {
@@ -67,10 +75,12 @@ bool YBTaskLoot::Compute() {
     }
     for (int32_t index = State->count - 1; index >= 0; --index) {
       YBCommandLootBuildingGroup* group = GroupAt(index);
-      if (group != nullptr && MoneyOf(group) == 0) {
+      if (group != nullptr && (MoneyOf(group) == 0 || !IsLootable(group))) {
         group->Cancel();
         group->ReleaseMembers();
         RemoveFromState(group);
+      } else if (group != nullptr) {
+        group->BreakIn();
       }
     }
     const YBMasterMind* controller = YBMasterMind::GetCurrent();

@@ -6,8 +6,10 @@
 
 class YBCommandLootBuildingGroup;
 
-// Looting the buildings of a sector: one loot group per building, the
-// richest group that has room taking each free unit.
+// Looting the buildings of a sector: one loot group per building but a
+// bank (burgled, not looted), the richest group that has room taking each
+// free unit. A group breaks into a building that is shut to its player
+// before it loots it.
 class YBTaskLoot : public YBTask {
  public:
   static constexpr int32_t kKind = 7;
@@ -21,9 +23,11 @@ class YBTaskLoot : public YBTask {
   void GetProperties(YBTextList& names, YBTextList& values) override;
   // Index 1 sets the sector; the task stops and starts again.
   int32_t SetProperty(int32_t index, const char* text) override;
-  // A loot group per building of the sector; false when there is none.
+  // A loot group per lootable building of the sector; false when there is
+  // none.
   bool Start() override;
-  // Drops the groups of emptied buildings, then places the free units.
+  // Drops the groups of emptied or trashed buildings, has the others break
+  // in or loot as their buildings stand, then places the free units.
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
 

@@ -70,3 +70,7 @@ YBTask* YBUnit::GetTask() const { return Group != nullptr ? Group->Task : nullpt
 int32_t YBBuilding::GetMoney() const {
   return Info != nullptr && Info->IsBuilding() ? static_cast<const BuildingInfo*>(Info)->Money : 0;
 }
+
+bool YBBuilding::IsLootable() const {
+  return Info != nullptr && Info->BuildingType != kBankBuildingType && !IsGone();
+}

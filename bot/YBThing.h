@@ -64,6 +64,10 @@ class YBBuilding : public YBContainer {
   bool IsGone() const override;
   // The money that can be looted there; 0 when the thing is no building.
   int32_t GetMoney() const;
+  // Whether looters can take its money: not from a bank, which is burgled
+  // instead (its money goes to nobody), nor from a trashed building, which
+  // lets nobody in.
+  bool IsLootable() const;
 };
 
 class YBVehicle : public YBContainer {
@@ -105,5 +109,7 @@ inline constexpr uint32_t kStatusNoLongerCounts = 1u << 21;
 // building record's once the building is trashed.
 inline constexpr int32_t kMoveLying = 18;
 inline constexpr int32_t kMoveTrashed = 2;
+// The building type of a bank.
+inline constexpr int32_t kBankBuildingType = 12;
 // Unit types (a unit's Gfx) from this one on are no units of a crew.
 inline constexpr int32_t kFirstNonCrewType = 15;

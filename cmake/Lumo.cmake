@@ -79,14 +79,43 @@ function(lumo_check_programs)
   endwhile()
 endfunction()
 
-# lumo_test(<target> LIBS <targets>... [SHARDS <n>] [ALONE <test>...])
+# lumo_unity_tests(<target> [APART <files>...])
+# Test files share most of their headers (GoogleTest, the fixtures, the
+# subsystems under test), so a test program compiles its files in groups of
+# LUMO_UNITY_TESTS_BATCH, each group one compile unit: the headers are read
+# and their inline code compiled once a group instead of once a file. A file
+# whose own helpers (in its anonymous namespace or static) share a name with
+# another file's of the same program is listed APART and compiled alone;
+# tools/CheckUnityTests.sh finds such files by compiling each program's files
+# all together.
+function(lumo_unity_tests target)
+  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
+  if(NOT LUMO_UNITY_TESTS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMO_UNITY_TESTS_BATCH})
+  # g++ takes a file included into a group for a header and warns of every
+  # fixture of its anonymous namespace that a test derives from.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(file IN LISTS ARG_APART)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "${target}: APART names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# lumo_test(<target> LIBS <targets>... [SHARDS <n>] [ALONE <test>...] [APART <files>...])
 # One GoogleTest program from every .cpp file of the calling test folder,
-# registered with lumo_gtest_runs. Each test runs in its own temporary working
-# folder (see tests/support).
+# registered with lumo_gtest_runs and compiled in groups (lumo_unity_tests).
+# Each test runs in its own temporary working folder (see tests/support).
 function(lumo_test target)
-  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;ALONE;APART" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   lumo_program(${target} ${sources})
+  lumo_unity_tests(${target} APART ${ARG_APART})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} lumo_test_support GTest::gtest GTest::gmock)
   set(shards 1)
   if(ARG_SHARDS)

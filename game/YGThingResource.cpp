@@ -168,10 +168,17 @@ bool YGThingResource::SetSequence(int32_t moveId, int32_t sequence, int32_t colo
                colour, static_cast<const void*>(list), DebugText(Name));
     return false;
   }
+  // A list put where there was none can only grow the box: only its own
+  // frames are measured, so filling a resource list by list stays linear.
+  const bool adding = list != nullptr && move->GetStoredSequence(sequence, colour) == nullptr;
   if (!move->SetSequence(sequence, colour, list)) {
     return false;
   }
-  RecomputeBox();
+  if (adding) {
+    ExtendBox(*list);
+  } else {
+    RecomputeBox();
+  }
   return true;
 }
 
@@ -208,24 +215,33 @@ void YGThingResource::KeyUnkeyedFrames() {
 }
 
 void YGThingResource::RecomputeBox() {
-  int64_t minX = kEmptyMin;
-  int64_t minY = kEmptyMin;
-  int64_t maxX = kEmptyMax;
-  int64_t maxY = kEmptyMax;
-  VisitStoredFrames([&](LumoSequenceNode& frame, int32_t, int32_t, int32_t) {
-    LumoGraphicNode* graphic = frame.Graphic();
-    if (graphic == nullptr) {
-      return;
+  MinX = kEmptyMin;
+  MinY = kEmptyMin;
+  MaxX = kEmptyMax;
+  MaxY = kEmptyMax;
+  VisitStoredFrames([&](LumoSequenceNode& frame, int32_t, int32_t, int32_t) { ExtendBox(frame); });
+}
+
+void YGThingResource::ExtendBox(LumoSequenceList& list) {
+  list.VisitItems([&](LumoNode* item) {
+    if (auto* frame = dynamic_cast<LumoSequenceNode*>(item)) {
+      ExtendBox(*frame);
     }
-    const int64_t left = static_cast<int64_t>(frame.Left) + graphic->Left;
-    const int64_t top = static_cast<int64_t>(frame.Top) + graphic->Top;
-    minX = std::min(minX, left);
-    minY = std::min(minY, top);
-    maxX = std::max(maxX, left + graphic->Width);
-    maxY = std::max(maxY, top + graphic->Height);
+    return false;
   });
-  MinX = Clamp32(minX);
-  MinY = Clamp32(minY);
-  MaxX = Clamp32(maxX);
-  MaxY = Clamp32(maxY);
+}
+
+// Clamping keeps the order of values, so growing the clamped box frame by
+// frame gives the box of the whole set clamped.
+void YGThingResource::ExtendBox(LumoSequenceNode& frame) {
+  LumoGraphicNode* graphic = frame.Graphic();
+  if (graphic == nullptr) {
+    return;
+  }
+  const int64_t left = static_cast<int64_t>(frame.Left) + graphic->Left;
+  const int64_t top = static_cast<int64_t>(frame.Top) + graphic->Top;
+  MinX = std::min(MinX, Clamp32(left));
+  MinY = std::min(MinY, Clamp32(top));
+  MaxX = std::max(MaxX, Clamp32(left + graphic->Width));
+  MaxY = std::max(MaxY, Clamp32(top + graphic->Height));
 }

@@ -61,11 +61,14 @@ class YGThingResource : public LumoObjects {
   // The sequence of (move, direction or part, colour); with Parts a missing
   // part sequence comes from move 0.
   LumoSequenceList* GetAnimation(int32_t moveId, int32_t index, int32_t colour);
-  // Stores the list in the move, then recomputes the box. False when the
-  // move is missing or refuses it (the list stays the caller's).
+  // Stores the list in the move, then brings the box up to date. False when
+  // the move is missing or refuses it (the list stays the caller's).
   bool SetSequence(int32_t moveId, int32_t sequence, int32_t colour, LumoSequenceList* list);
   // The box of every frame with a graphic of every stored sequence.
   void RecomputeBox();
+  // Grows the box over the frames of a list, or over one frame.
+  void ExtendBox(LumoSequenceList& list);
+  void ExtendBox(LumoSequenceNode& frame);
   // Calls visit for every frame of every stored sequence, move by move, with
   // the frame's direction or part, its colour and its move id.
   using tFrameVisit = std::function<void(LumoSequenceNode& frame, int32_t sequence, int32_t colour, int32_t moveId)>;

@@ -173,6 +173,9 @@ void YGMenuLevel::ShowStatistics() {
     entry.Button->LumoButton::Define(kButtonLeft + Layout.Left, entry.Top + Layout.Top, true, entry.Face, nullptr,
                                      nullptr, nullptr, nullptr, nullptr);
     entry.Button->Define(entry.Face, nullptr, nullptr, false);
+    // The screen backdrop behind the page is not the page's picture: the
+    // faces carry the words.
+    entry.Button->NormalShowsFace = true;
   }
   page.Restart = restart;
   page.Continue = next;

@@ -204,10 +204,10 @@ void YGMenuPButton::UpdateFaces() {
         const int32_t by = backdropTop + y;
         const bool onBackdrop = backLock != nullptr && bx >= 0 && by >= 0 && bx < backWidth && by < backHeight;
         const uint32_t backPixel = onBackdrop ? GetPixelColorAt(backLock, bx, by) : black;
-        if (locks[FaceNormal] != nullptr) {
-          SetPixelColorAt(locks[FaceNormal], x, y, backPixel);
-        }
         const bool magenta = IsMagenta(facePixel);
+        if (locks[FaceNormal] != nullptr) {
+          SetPixelColorAt(locks[FaceNormal], x, y, NormalShowsFace && !magenta ? facePixel : backPixel);
+        }
         // Pressed: white becomes the second accent, black the first.
         uint32_t pressed = facePixel;
         if (facePixel == white) {

@@ -43,6 +43,9 @@ class YGMenuPButton : public LumoButton {
   char MaskName[64] = "";
   LumoGraphicNode* BackdropGraphic = nullptr;  // not owned
   bool DisabledFace = false;
+  // The normal face shows the face graphic itself (its magenta the
+  // backdrop): for a button whose backdrop does not carry its words.
+  bool NormalShowsFace = false;
   LumoGraphicNode* Face = nullptr;         // the level's graphic list's
   LumoGraphicNode* FacesMadeFrom = nullptr;  // the backdrop of the last faces
   uint32_t FacesMadeFromBuild = 0;           // and the screen backdrop's build count then

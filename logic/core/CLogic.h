@@ -129,6 +129,11 @@ class CLogic : public LumoObject {
   // The thing with that id; null when the id is outside the table or its
   // slot is empty.
   YLThing* GetThing(int32_t id) const;
+  // What GetThing answers may be kept while this stays the same and is not
+  // 0: it is 0 outside the frame step (where the table may be changed from
+  // outside), and within the step it takes a value never used before at
+  // every change of the table.
+  uint32_t GetThingTableStamp() const { return thingTableStamp; }
   // Moves a thing's footprint on the logic map to (x, y) with a new
   // orientation (the map's MoveThing); false when the map refuses. A logic
   // without a map refuses every move.
@@ -523,6 +528,10 @@ class CLogic : public LumoObject {
   PlanList PlanLongTerm;
 
  private:
+  // A new thing table stamp within the frame step; nothing outside it.
+  void ThingTableChanged();
+
+  uint32_t thingTableStamp = 0;
   // An item whose Execute is running: whether it left the plan to a taker
   // or was deleted meanwhile.
   struct PlanRun {

@@ -249,6 +249,7 @@ void CLogic::DestroyThing(ThingInfo* info) {
     CupID = 0;
   }
   (*Things)[id] = nullptr;
+  ThingTableChanged();
   if (Map != nullptr) {
     Map->RemoveThing(thing);
   }

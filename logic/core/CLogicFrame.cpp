@@ -1,6 +1,7 @@
 // The logic's life: setting up, emptying, the frame step, players and the
 // death of a thing.
 
+#include <atomic>
 #include <limits>
 
 #include "base/DebugFormat.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr uint32_t kEvolvePeriod = 12;
 // How far around itself a unit perceives.
 constexpr int32_t kPerceptionRadius = 20;
-// The growth step of the perceived list, in ids.
-constexpr int32_t kPerceptionGrowth = 256;
 // A unit set aside from its player's count.
 constexpr uint32_t kStatusInactive = 0x200000;
 
@@ -55,11 +54,9 @@ void Perceive(CLogic& logic, YLUnit& unit) {
   if (logic.Map == nullptr) {
     return;
   }
-  // Grown in large steps: a unit in a crowd perceives a hundred things and
-  // more, and each step of the default size is one more reallocation.
-  tCollection<int32_t> around(nullptr, nullptr, nullptr, kPerceptionGrowth);
-  logic.Map->CollectObstacles(&unit, kPerceptionRadius, around);
-  unit.SetNeighbours(around);
+  // Gathered straight into the perceived ids, whose storage the unit keeps
+  // from one re-plan to the next.
+  logic.Map->CollectObstacles(&unit, kPerceptionRadius, unit.RefillNeighbours());
 }
 
 }  // namespace
@@ -89,6 +86,7 @@ bool CLogic::Init() {
   EmptyPlan();
   Players.reset(new LumoObjects(true));
   Things.reset(new LumoObjects(true));
+  ThingTableChanged();
   Propagators.reset(new LumoObjects(true));
   DetachListeners();
   Listeners.reset(new LumoList);
@@ -118,6 +116,7 @@ void CLogic::Reset() {
   Propagators.reset();
   // The things leave the map before it goes.
   Things.reset();
+  ThingTableChanged();
   Players.reset();
   Config.reset();
   Map.reset();
@@ -132,10 +131,43 @@ void CLogic::Reset() {
   StringLibrary.resize(kUnitTypeNames);
 }
 
+namespace {
+
+// The last thing table stamp given out, by any logic: a stamp is never used
+// twice (within 2^32 changes), so a lookup kept under one cannot be taken
+// for one made under another.
+// Logics may step in threads of their own, so it is counted atomically.
+std::atomic<uint32_t> lastThingTableStamp{0};
+
+uint32_t NewThingTableStamp() {
+  uint32_t stamp = ++lastThingTableStamp;
+  while (stamp == 0) {
+    stamp = ++lastThingTableStamp;
+  }
+  return stamp;
+}
+
+}  // namespace
+
+void CLogic::ThingTableChanged() {
+  if (thingTableStamp != 0) {
+    thingTableStamp = NewThingTableStamp();
+  }
+}
+
 bool CLogic::Compute() {
   if (!Initialised) {
     return true;
   }
+  // Between frame steps the table may be changed directly: nothing looked
+  // up in one step is kept into the next.
+  struct StepStamp {
+    explicit StepStamp(uint32_t& stamp) : stamp(stamp) { stamp = NewThingTableStamp(); }
+    ~StepStamp() { stamp = 0; }
+    StepStamp(const StepStamp&) = delete;
+    StepStamp& operator=(const StepStamp&) = delete;
+    uint32_t& stamp;
+  } stepStamp(thingTableStamp);
   try {
     PropagatePlan();
   } catch (...) {

@@ -212,6 +212,7 @@ bool CLogic::LoadThings(LumoStream* stream, const LumoProperty*) {
     }
   }
   Things = std::move(loaded);
+  ThingTableChanged();
   return true;
 }
 

@@ -271,6 +271,7 @@ bool CLogic::AddThing(YLThing* thing) {
     return false;
   }
   (*Things)[id] = thing;
+  ThingTableChanged();
   thing->ID = static_cast<uint32_t>(id);
   ++ThingCount;
   const bool inside = thing->GetContainer() != nullptr || (thing->Info->Status & StatusInContainer) != 0;

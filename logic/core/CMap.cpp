@@ -509,12 +509,15 @@ void CMap::GetSectorPaths(int32_t sectorId, tCollection<int32_t>& list) const {
 }
 
 void CMap::ThingsInBox(int32_t x, int32_t y, int32_t r, int32_t, tCollection<int32_t>& list) const {
-  list.Clear();
+  list.SetCountInCapacity(0);
   AppendLivingThingsInBox(x, y, r, nullptr, list);
 }
 
 // The sector list is sorted by x, so the walk starts at the box's left edge
-// and stops past its right edge.
+// and stops past its right edge. The ids found are gathered first and added
+// to the list in one step: in a crowd a box holds a few hundred things, and
+// adding them one at a time went through the list's general insertion for
+// each.
 void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped,
                                    tCollection<int32_t>& list) const {
   const CMapSector* sector = GetSector(0);
@@ -523,13 +526,24 @@ void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThin
   }
   const int64_t right = int64_t{x} + r;
   const int64_t left = std::max<int64_t>(int64_t{x} - r, INT32_MIN);
+  const int64_t top = int64_t{y} - r;
+  const int64_t bottom = int64_t{y} + r;
   const auto& things = sector->GetThings();
+  boxIds.clear();
   for (auto at = static_cast<size_t>(sector->LowerBound(static_cast<int32_t>(left)));
        at < things.size() && things[at].x <= right; ++at) {
     const CMapSector::Entry& entry = things[at];
-    if (entry.thing != skipped && std::llabs(int64_t{entry.y} - y) <= r && IsAlive(entry.thing)) {
-      list.AppendInt(entry.tid);
+    if (entry.y >= top && entry.y <= bottom && entry.thing != skipped && IsAlive(entry.thing)) {
+      boxIds.push_back(entry.tid);
     }
+  }
+  if (boxIds.empty()) {
+    return;
+  }
+  const int32_t start = list.count;
+  const int32_t total = start + static_cast<int32_t>(boxIds.size());
+  if (total <= list.capacity ? list.SetCountInCapacity(total) : list.SetCount(total)) {
+    std::copy(boxIds.begin(), boxIds.end(), &list[start]);
   }
 }
 
@@ -559,8 +573,10 @@ YLUnit* CMap::FindUnitNear(int32_t x, int32_t y) const {
   return best;
 }
 
+// The list keeps its storage: a unit's perceived ids are collected into the
+// same list at every re-plan.
 void CMap::CollectObstacles(const YLThing* thing, int32_t r, tCollection<int32_t>& list) const {
-  list.Clear();
+  list.SetCountInCapacity(0);
   if (thing == nullptr || thing->Info == nullptr) {
     return;
   }

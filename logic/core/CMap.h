@@ -183,6 +183,8 @@ class CMap : public LumoObject {
   bool LoadRoutes(LumoStream* stream);
 
   std::vector<Placement> placements;  // by thing id
+  // The ids a box search found, kept between searches for its storage.
+  mutable std::vector<int32_t> boxIds;
   // The listed ids a load read, until the logic takes them.
   tCollection<int32_t> loadedListing;
   bool hasLoadedListing = false;

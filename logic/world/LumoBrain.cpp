@@ -98,21 +98,23 @@ uint8_t LumoBrain::Compute() {
 
 // ---- Perception ----
 
+// The neighbours' storage is kept: the next perception fills it again.
 void LumoBrain::ClearPerception() {
-  Neighbours.Clear();
+  ++perceptionChanges;
+  Neighbours.SetCountInCapacity(0);
   Memory.Clear();
   Pressure = 0.0f;
 }
 
-void LumoBrain::AddNeighbour(int32_t id) { Neighbours.AppendInt(id); }
+void LumoBrain::AddNeighbour(int32_t id) {
+  ++perceptionChanges;
+  Neighbours.AppendInt(id);
+}
 
-void LumoBrain::SetNeighbours(const tCollection<int32_t>& ids) {
-  if (!Neighbours.SetCount(ids.count)) {
-    return;
-  }
-  for (int32_t index = 0; index < ids.count; ++index) {
-    Neighbours[index] = ids[index];
-  }
+tCollection<int32_t>& LumoBrain::RefillNeighbours() {
+  ++perceptionChanges;
+  Neighbours.SetCountInCapacity(0);
+  return Neighbours;
 }
 
 void LumoBrain::AddStimulus(int32_t source, int32_t kind, float strength) {
@@ -163,6 +165,7 @@ bool LumoBrain::LoadBrain(LumoStream* stream) {
     return false;
   }
   Busy = static_cast<uint8_t>(busy);
+  ++perceptionChanges;
   int32_t count = 0;
   if (!ReadCount(stream, "memory", count) || !ReadArray(stream, Memory, count) ||
       !ReadCount(stream, "neighbour", count) || !ReadArray(stream, Neighbours, count) ||

@@ -54,10 +54,12 @@ class LumoBrain {
   // Empties both arrays and the pressure; the stimuli stay.
   void ClearPerception();
   void AddNeighbour(int32_t id);
-  // The perceived ids become these, in their order: as AddNeighbour of each
-  // after ClearPerception's emptying, with one allocation instead of one per
-  // growth step.
-  void SetNeighbours(const tCollection<int32_t>& ids);
+  // The perceived ids emptied, to be filled in place (the list keeps its
+  // storage).
+  tCollection<int32_t>& RefillNeighbours();
+  // Counts every change of the perceived ids made through the brain (clear,
+  // add, refill, load), so a lookup of them can tell it is still current.
+  uint32_t GetPerceptionChanges() const { return perceptionChanges; }
   // The i-th perceived id; 0 when i is outside the list, which ends every
   // caller's loop.
   int32_t GetNeighbour(int32_t index) const { return Neighbours.At(index); }
@@ -87,4 +89,7 @@ class LumoBrain {
   float Pressure = 0.0f;
   std::unique_ptr<Stimulus[]> Stimuli;
   uint8_t StimulusCount = 0;
+
+ private:
+  uint32_t perceptionChanges = 0;
 };

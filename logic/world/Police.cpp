@@ -103,8 +103,10 @@ YLWeapon* Police::GetWeapon() const {
   if (logic == nullptr || logic->Weapons == nullptr) {
     return nullptr;
   }
-  const bool riot = dynamic_cast<const MEUnit*>(this) != nullptr;
-  return logic->Weapons->GetSlot(riot ? WeaponSlot::kTearGas : WeaponSlot::kGun);
+  if (riotOfficer < 0) {
+    riotOfficer = dynamic_cast<const MEUnit*>(this) != nullptr ? 1 : 0;
+  }
+  return logic->Weapons->GetSlot(riotOfficer != 0 ? WeaponSlot::kTearGas : WeaponSlot::kGun);
 }
 
 YLUnit* Police::FindUnit(int32_t id) const {
@@ -142,6 +144,9 @@ void Police::AssessThreat() {
   float sum = 0.0f;
   CrimeCount = 0;
   int32_t friends = 0;
+  // Every unit answers its moves from the one unit move table, so the
+  // molotov move is looked up once, not for every unit around.
+  const MoveInfo* molotovMove = GetMoveInfo(kMoveMolotov);
   for (int32_t index = 0; index < GetNeighbourCount(); ++index) {
     const int32_t id = GetNeighbour(index);
     if (id >= kDirectionCodes || id <= 0) {
@@ -167,7 +172,7 @@ void Police::AssessThreat() {
     sum += unit->GetDamage() * static_cast<float>(kThreatReach - distance) * kThreatScale;
     // The molotov move plays under the throw's code: it is told by its
     // place in the move table.
-    const bool molotov = unit->Info->Move != nullptr && unit->Info->Move == unit->GetMoveInfo(kMoveMolotov);
+    const bool molotov = unit->Info->Move != nullptr && unit->Info->Move == molotovMove;
     switch (molotov ? kMoveMolotov : CurrentMoveCode(*unit)) {
       case kMoveWeapon:
         Speak(dynamic_cast<const YLUnitLeader*>(unit) != nullptr ? kSayArmedLeader : kSayArmed, id);

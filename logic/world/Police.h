@@ -119,6 +119,11 @@ class Police : public YLUnit {
   YLUnit* FindUnit(int32_t id) const;
   // The officer's or riot officer's own temperament factors.
   virtual void GetFactors(float (&factors)[5]) const;
+
+ private:
+  // Whether the officer is a riot officer: asked for every weapon look-up,
+  // answered by the class alone, so found once (-1 until then).
+  mutable int8_t riotOfficer = -1;
 };
 
 // Riot police: an officer who can drive the riot-police bus.

@@ -889,6 +889,24 @@ YLThing* YLUnit::FindThing(int32_t id) {
   return thing;
 }
 
+std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
+  const CLogic* logic = GetLogic();
+  const uint32_t stamp = logic != nullptr ? logic->GetThingTableStamp() : 0;
+  if (stamp != 0 && stamp == perceivedStamp && perceivedChanges == GetPerceptionChanges()) {
+    return perceived;
+  }
+  const int32_t count = GetNeighbourCount();
+  perceived.resize(static_cast<size_t>(count));
+  for (int32_t index = 0; index < count; ++index) {
+    const int32_t id = GetNeighbour(index);
+    YLThing* thing = logic != nullptr ? logic->GetThing(id) : nullptr;
+    perceived[static_cast<size_t>(index)] = Perceived{id, thing, UnitOf(thing)};
+  }
+  perceivedStamp = stamp;
+  perceivedChanges = GetPerceptionChanges();
+  return perceived;
+}
+
 bool YLUnit::NearestCellOf(int32_t id, int32_t& x, int32_t& y) const {
   const YLThing* thing = FindThing(id);
   if (thing == nullptr) {

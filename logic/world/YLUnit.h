@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "base/LumoExport.h"
 #include "logic/core/UnitInfo.h"
@@ -291,6 +293,19 @@ class YLUnit : public YLThing, public LumoBrain {
   virtual void UpdateFeelings();
   // Fear and carefulness from the perceived units.
   virtual void UpdatePerception();
+  // A perceived id with what the logic's GetThing answers for it, and that
+  // thing as a unit (null when it is not one).
+  struct Perceived {
+    int32_t id;
+    YLThing* thing;
+    YLUnit* unit;
+  };
+  // The perceived ids in their order, each looked up. Within a frame step
+  // the lookups are kept until the thing table or the perceived ids change:
+  // the slow step's loops over the same neighbours look each id up once.
+  // The answer holds until the next call; a loop over it changes neither the
+  // table nor the perceived ids.
+  std::span<const Perceived> PerceivedThings() const;
   // Beer grows by glasses x 0.02 x the beer factor, not above 1.
   virtual void DrinkBeer(int32_t glasses);
   // A blow to the consciousness; a hard one stops an upright unit that is
@@ -394,6 +409,11 @@ class YLUnit : public YLThing, public LumoBrain {
   static std::unique_ptr<LumoObjects, tObjectDestroyer>& UnitMoveTableSlot();
 
   YLTContainerThing* Container = nullptr;
+  // The lookups PerceivedThings keeps, with the thing table stamp and the
+  // brain's change count they were made under (stamp 0: none kept).
+  mutable std::vector<Perceived> perceived;
+  mutable uint32_t perceivedStamp = 0;
+  mutable uint32_t perceivedChanges = 0;
 };
 
 // Exported for the game program, with C linkage as the logic's other

@@ -221,19 +221,20 @@ void YLUnit::UpdatePerception() {
   float fear = 0.0f;
   int32_t count = 0;
   float friends = GetDamage() * info->Hp;
-  for (int32_t index = 0; index < GetNeighbourCount(); ++index) {
-    const int32_t id = GetNeighbour(index);
-    if (id >= kDirectionCodes) {
+  const int32_t ownX = GetX();
+  const int32_t ownY = GetY();
+  for (const Perceived& seen : PerceivedThings()) {
+    if (seen.id >= kDirectionCodes) {
       continue;
     }
-    const auto* other = UnitOf(logic->GetThing(id));
+    const YLUnit* other = seen.unit;
     if (other == nullptr || other->Info == nullptr) {
       continue;
     }
     int32_t x = 0;
     int32_t y = 0;
-    GetNearestPoint(other, GetX(), GetY(), x, y);
-    const int32_t distance = IntDistance(GetX(), GetY(), x, y);
+    GetNearestPoint(other, ownX, ownY, x, y);
+    const int32_t distance = IntDistance(ownX, ownY, x, y);
     const float d = distance == 0 ? 0.1f : static_cast<float>(distance);
     const float w = other->GetDamage() * other->Info->Hp / d;
     const int32_t otherOwner = other->GetOwner();

@@ -70,6 +70,11 @@ int32_t RelativeCode(int32_t id, int32_t facing) {
 
 int32_t CurrentMoveNumber(const ThingInfo* info) { return info != nullptr ? info->MoveNumber : 0; }
 
+// A thing that is there: not destroyed (FindThing's test).
+bool IsLiving(const YLThing* thing) {
+  return thing != nullptr && thing->Info != nullptr && (thing->Info->Status & StatusAlive) != 0;
+}
+
 }  // namespace
 
 // ---- Steering model ----
@@ -473,39 +478,40 @@ void YLUnit::DangerReflexes() {
   if (logic == nullptr || info == nullptr) {
     return;
   }
-  // Cars coming at the unit first: it steps off their way.
-  for (int32_t index = 0;; ++index) {
-    const int32_t id = GetNeighbour(index);
-    if (id == 0) {
+  // Cars coming at the unit first: it steps off their way. A perceived id
+  // of 0 ends each walk, as it ends the list.
+  for (const Perceived& seen : PerceivedThings()) {
+    if (seen.id == 0) {
       break;
     }
-    const auto* car = id < kDirectionCodes ? CarOf(FindThing(id)) : nullptr;
+    const YLTCar* car = seen.id < kDirectionCodes && IsLiving(seen.thing) ? CarOf(seen.thing) : nullptr;
     if (car != nullptr && IsCarDanger(*car)) {
       DodgeCar(*car);
     }
   }
   const int32_t owner = GetOwner();
+  const int32_t ownX = GetX();
+  const int32_t ownY = GetY();
   int32_t nearestId = 0;
   int32_t nearest = 10;
-  for (int32_t index = 0;; ++index) {
-    const int32_t id = GetNeighbour(index);
-    if (id == 0) {
+  for (const Perceived& seen : PerceivedThings()) {
+    if (seen.id == 0) {
       break;
     }
-    if (id >= kDirectionCodes) {
+    if (seen.id >= kDirectionCodes) {
       continue;
     }
-    const auto* unit = UnitOf(FindThing(id));
+    const YLUnit* unit = IsLiving(seen.thing) ? seen.unit : nullptr;
     if (unit == nullptr || unit->GetOwner() == 0 || unit->GetOwner() == owner) {
       continue;
     }
     int32_t x = 0;
     int32_t y = 0;
-    GetNearestPoint(unit, GetX(), GetY(), x, y);
-    const int32_t distance = IntDistance(GetX(), GetY(), x, y);
+    GetNearestPoint(unit, ownX, ownY, x, y);
+    const int32_t distance = IntDistance(ownX, ownY, x, y);
     if (distance < nearest) {
       nearest = distance;
-      nearestId = id;
+      nearestId = seen.id;
     }
   }
   if (nearestId == 0) {

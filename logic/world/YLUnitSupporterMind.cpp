@@ -142,17 +142,18 @@ void YLUnitSupporter::ApplyGroupAnger() {
   float sum = 0.0f;
   float weight = 0.0f;
   float pressure = 0.0f;
-  for (int32_t index = 0; index < GetNeighbourCount(); ++index) {
-    const int32_t id = GetNeighbour(index);
-    if (id >= kDirectionCodes || id == info->Tid) {
+  const int32_t ownX = GetX();
+  const int32_t ownY = GetY();
+  for (const Perceived& seen : PerceivedThings()) {
+    if (seen.id >= kDirectionCodes || seen.id == info->Tid) {
       continue;
     }
-    const auto* other = UnitOf(logic->GetThing(id));
+    const YLUnit* other = seen.unit;
     if (other == nullptr || other->Info == nullptr) {
       continue;
     }
     if (other->GetOwner() == owner) {
-      const int32_t near = kFriendRange - IntDistance(GetX(), GetY(), other->GetX(), other->GetY());
+      const int32_t near = kFriendRange - IntDistance(ownX, ownY, other->GetX(), other->GetY());
       if (near > 0) {
         sum += AngerOf(*other) * static_cast<float>(near);
         weight += static_cast<float>(near);
@@ -264,17 +265,21 @@ void YLUnitSupporter::ChooseIdle() {
   int32_t close = 0;
   int32_t tally[kDirectionCount] = {};
   int32_t total = 0;
-  for (int32_t index = 0; index < GetNeighbourCount() && close < kCrowdClose; ++index) {
-    const int32_t id = GetNeighbour(index);
-    if (id >= kDirectionCodes || id == Info->Tid) {
+  const int32_t ownX = GetX();
+  const int32_t ownY = GetY();
+  for (const Perceived& seen : PerceivedThings()) {
+    if (close >= kCrowdClose) {
+      break;
+    }
+    if (seen.id >= kDirectionCodes || seen.id == Info->Tid) {
       continue;
     }
-    const auto* other = UnitOf(logic->GetThing(id));
+    const YLUnit* other = seen.unit;
     if (other == nullptr || other->Info == nullptr) {
       continue;
     }
-    const int32_t dx = other->GetX() - GetX();
-    const int32_t dy = other->GetY() - GetY();
+    const int32_t dx = other->GetX() - ownX;
+    const int32_t dy = other->GetY() - ownY;
     sumX += dx;
     sumY += dy;
     ++counted;
@@ -350,16 +355,17 @@ void YLUnitSupporter::ChooseAttack() {
   const int32_t owner = GetOwner();
   YLUnit* enemy = nullptr;
   float closeness = 0.0f;
-  for (int32_t index = 0; index < GetNeighbourCount(); ++index) {
-    const int32_t id = GetNeighbour(index);
-    if (id >= kDirectionCodes || id == info->Tid) {
+  const int32_t ownX = GetX();
+  const int32_t ownY = GetY();
+  for (const Perceived& seen : PerceivedThings()) {
+    if (seen.id >= kDirectionCodes || seen.id == info->Tid) {
       continue;
     }
-    auto* other = UnitOf(logic->GetThing(id));
+    YLUnit* other = seen.unit;
     if (other == nullptr || !Alive(*other) || other->GetOwner() == owner || other->GetContainer() != nullptr) {
       continue;
     }
-    const int32_t distance = IntDistance(GetX(), GetY(), other->GetX(), other->GetY());
+    const int32_t distance = IntDistance(ownX, ownY, other->GetX(), other->GetY());
     const float near = static_cast<float>(kSightRange - distance) * 0.1f;
     if (enemy == nullptr || near > closeness) {
       enemy = other;

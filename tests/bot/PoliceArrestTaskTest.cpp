@@ -404,24 +404,38 @@ class CheckObjective : public YBObjective {
   int32_t thing = 0;
 };
 
-TEST_F(PoliceArrestTaskTest, ACheckLeavesNoChildInTheSearchTree) {
+TEST_F(PoliceArrestTaskTest, ACheckIsAMoveOfTheSearchForACrewInTheThingsSector) {
   auto* objective = new CheckObjective;
   objective->SetID(static_cast<uint32_t>(kPolice));
   objective->Priority = 1.0f;
   objective->thing = Rioter(18, 6)->GetID();
   controller->GetObjectives()->Append(objective);
+  ASSERT_EQ(controller->GetSectorID(controller->GetThing(objective->thing)), 1);
   struct Case {
     int16_t sector;  // the police crew's
+    bool checks;
   };
-  for (const Case& c : {Case{1}, Case{2}}) {
+  for (const Case& c : {Case{1, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.sector);
     SituationPointer root = Root({Crew(1, kPolice, c.sector, c.sector)});
     root->Ply = kPolice;
     root->Score(controller->GetObjectives());
     YBSituation* result = root->Expand(controller->GetObjectives());
-    // Only the passed copy: the check's own prediction was taken back.
-    ASSERT_EQ(root->GetChildCount(), 1) << c.sector;
+    // One child either way: the check, or the passed copy.
+    ASSERT_EQ(root->GetChildCount(), 1);
     EXPECT_EQ(result, root->GetChild(0));
-    EXPECT_EQ(result->GetMovedCrew(), nullptr);
+    const YBCrew* moved = result->GetMovedCrew();
+    if (!c.checks) {
+      EXPECT_EQ(moved, nullptr);
+      continue;
+    }
+    ASSERT_NE(moved, nullptr);
+    const auto* check = dynamic_cast<const YBPropositionCheck*>(moved->GetProposition());
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Thing, objective->thing);
+    EXPECT_EQ(moved->Sector, 1);
+    EXPECT_EQ(moved->Destination, 1);
+    EXPECT_EQ(moved->FinalDestination, 1);
   }
 }
 

@@ -18,6 +18,8 @@
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskWait.h"
 #include "logic/core/BuildingInfo.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
 #include "tests/bot/BotLevelFixture.h"
 #include "tests/bot/OrderRecorder.h"
 
@@ -245,6 +247,71 @@ TEST_F(SectorTaskTest, FiveMembersSendFurtherUnitsToAPoorerBuilding) {
   for (int32_t index = 0; index < 7; ++index) {
     ASSERT_NE(rats[index]->Group, nullptr);
     EXPECT_EQ(static_cast<YBCommandThingGroup*>(rats[index]->Group)->Target, index < 5 ? rich : poor) << index;
+  }
+}
+
+TEST_F(SectorTaskTest, ALootGroupBreaksIntoABuildingShutToItsPlayerAndLootsItOnceBroken) {
+  // A home lets no other player's looters in while it stands whole; a home
+  // of the player's own lets its units in, and a pub that nobody holds
+  // serves anybody.
+  constexpr int32_t kWhole = 0;
+  constexpr int32_t kBroken = 1;
+  ThingInfo* home = Make("Home01-House", 26, 26);
+  ThingInfo* pub = Make("Pub01-Bulldog", 31, 26);
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(pub, nullptr);
+  const struct {
+    ThingInfo* building;
+    int32_t owner;
+    bool shut;
+  } cases[] = {{home, 0, true}, {home, 2, true}, {home, 1, false}, {pub, 0, false}};
+  int32_t x = 25;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.building->Tid) + " of player " + std::to_string(c.owner));
+    // Only the building of the case is worth looting.
+    static_cast<BuildingInfo*>(home)->Money = c.building == home ? 400 : 0;
+    static_cast<BuildingInfo*>(pub)->Money = c.building == pub ? 400 : 0;
+    c.building->Owner = c.owner;
+    c.building->MoveNumber = kWhole;
+    const SentOrder attack = Take(GenerateAttackOrder(1, c.building->Tid, false, true));
+    const SentOrder loot = Take(GenerateLootOrder(1, c.building->Tid, false, false));
+    YBUnit* rat = Rat(x++, 33);
+    ASSERT_NE(rat, nullptr);
+    auto* task = AddTask<YBTaskLoot>(IdsOf({rat}), "7");
+    recorder.sent.clear();
+    bot->RunTasks();
+    ASSERT_FALSE(recorder.sent.empty());
+    EXPECT_EQ(recorder.sent.back(), c.shut ? attack : loot);
+    // Nothing new while the building stands as it did.
+    recorder.sent.clear();
+    bot->RunTasks();
+    EXPECT_TRUE(recorder.sent.empty());
+    c.building->MoveNumber = kBroken;
+    bot->RunTasks();
+    if (c.shut) {
+      ASSERT_FALSE(recorder.sent.empty());
+      EXPECT_EQ(recorder.sent.back(), loot);
+    } else {
+      EXPECT_TRUE(recorder.sent.empty());
+    }
+    bot->RemoveTask(task);
+  }
+}
+
+TEST_F(SectorTaskTest, ALootTaskLeavesTheBankAlone) {
+  // A bank is burgled, and its money goes to nobody: neither the task nor
+  // the search count on it.
+  ThingInfo* bank = Make("Bank01-Central", 26, 26);
+  ASSERT_NE(bank, nullptr);
+  ASSERT_EQ(controller->GetSectorID(controller->GetBuilding(bank->Tid)), 7);
+  static_cast<BuildingInfo*>(bank)->Money = 2500;
+  auto* task = AddTask<YBTaskLoot>(IdsOf({Rat(25, 33)}), "7");
+  EXPECT_FALSE(task->Start());
+  SituationPointer root = Root(Crew(1, 7, 7));
+  std::unique_ptr<YBProposition, tObjectDestroyer> loot(new YBPropositionLoot(7));
+  if (loot->Apply(root.get(), root->GetCrew(0)) != nullptr) {
+    loot.release();  // the moved crew owns it now
+    ADD_FAILURE() << "a loot of the bank was predicted";
   }
 }
 

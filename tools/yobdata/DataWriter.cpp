@@ -308,7 +308,7 @@ bool DataWriter::WriteGlobalArchive(std::string& failure) {
           const std::string fontName = entry.name.substr(0, entry.name.size() - 2);
           if (fontName != openFont) {
             for (const manifest::Font& style : manifest::Fonts()) {
-              if (fontName == style.name && !font.Open({style.face, style.pixelHeight, style.ink, style.outline, style.lineHeight},
+              if (fontName == style.name && !font.Open({style.face, style.pixelHeight, style.ink, style.outline, style.lineHeight, style.tight},
                                                         failure)) {
                 written = false;
               }
@@ -348,7 +348,10 @@ bool DataWriter::WriteGlobalArchive(std::string& failure) {
 bool DataWriter::AppendIcons(CompoundHandle compound, const manifest::Entry& entry, std::string& failure) {
   // The list's one frame shows the graphic of the same name, which the
   // archive holds as well; the stored frame names it, it does not embed it.
-  LumoGraphicNode* graphic = level->GraphicList->ProvideGraphicAt(entry.name.c_str(), -8, -8);
+  // The game finds that graphic among the plain pictures, so the frame's
+  // offset places it: the icon's bottom middle on the point it is shown at,
+  // over a unit's head.
+  LumoGraphicNode* graphic = level->GraphicList->ProvideGraphicAt(entry.name.c_str(), 0, 0);
   std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
   auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
   if (frame == nullptr) {
@@ -356,6 +359,7 @@ bool DataWriter::AppendIcons(CompoundHandle compound, const manifest::Entry& ent
     return false;
   }
   frame->SetGraphic(graphic);
+  frame->SetOffset(-manifest::kIconSize / 2, -manifest::kIconSize);
   list->Append(frame);
   list->SetFramesPerPulse(24);
   // SaveObjectToFile stores into the current archive while it takes saves.

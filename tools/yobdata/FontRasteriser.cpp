@@ -104,8 +104,9 @@ Picture FontRasteriser::Glyph(uint8_t code) const {
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   const int32_t advance = static_cast<int32_t>(slot->advance.x >> 6);
-  const int32_t left = std::max(0, static_cast<int32_t>(slot->bitmap_left));
-  const int32_t width = std::max(advance, left + static_cast<int32_t>(bitmap.width)) + 2 * border;
+  const int32_t left = style.tight ? 0 : std::max(0, static_cast<int32_t>(slot->bitmap_left));
+  const int32_t inked = left + static_cast<int32_t>(bitmap.width);
+  const int32_t width = (style.tight && bitmap.width > 0 ? inked : std::max(advance, inked)) + 2 * border;
   Picture glyph(std::max(width, 1), height);
   const int32_t top = library->ascender - slot->bitmap_top;
   for (uint32_t row = 0; row < bitmap.rows; ++row) {

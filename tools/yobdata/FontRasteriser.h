@@ -23,6 +23,9 @@ class FontRasteriser {
     // into pages barely higher than its capitals. Accents above capitals and
     // the feet of descenders below the line are cut off.
     int32_t lineHeight = 0;
+    // Glyphs as wide as their ink: the game parts them by its own spacing,
+    // so small captions set in narrow gaps stay on their line.
+    bool tight = false;
   };
 
   // The folder of the distribution's DejaVu fonts.

@@ -96,9 +96,13 @@ void AddMenus(Builder& builder) {
                     "mnbtresume", "mnbtriot", "mnbtsave", "mnbtseason", "mibtmain", "mibtrestart", "mibtresume",
                     "mibtsave"},
                    "menubutton", 180, 52);
-  builder.Graphics({"mnidbtconf", "mnidcre", "mnidrem", "mnlbtload", "mnmbtLAN", "mnmbtScan", "mnmbtadd", "mnmbtbot",
+  // The identity, save and load pages' buttons at the top of the page stand
+  // in the header's title bar, 21 pixels under its top, above the lists that
+  // start under the bar's line, and left of its rim.
+  builder.Graphics({"mnidcre", "mnidrem", "mnsbtrem"}, "button", 88, 18);
+  builder.Graphics({"mnidbtconf", "mnlbtload", "mnmbtLAN", "mnmbtScan", "mnmbtadd", "mnmbtbot",
                     "mnmbtcan", "mnmbtclie", "mnmbtconn", "mnmbtdel", "mnmbtgo", "mnmbtkick", "mnmbtok",
-                    "mnmbtserv", "mnmbtskir", "mnmbtstart", "mnsbrumble", "mnsbtrem", "mnsbtsave", "mnmbtavail",
+                    "mnmbtserv", "mnmbtskir", "mnmbtstart", "mnsbrumble", "mnsbtsave", "mnmbtavail",
                     "mnmbtnotavial", "mnmbtradioC"},
                    "button", 96, 28);
   builder.Graphics({"mnbtexitC", "mnbtidC", "mnbtloadC", "mnbtoptionC", "mnbtriotC", "mnbtseasonC", "mnidbtconfC",
@@ -482,7 +486,7 @@ void AddEffects(Builder& builder) {
     builder.Graphic(Format("Gore%02dD", step), "gore", 12 + 2 * step, 8 + step, step + 10);
   }
   for (int32_t emotion = 0; emotion < 8; ++emotion) {
-    builder.Graphic(Format("Emo%02d", emotion), "emoticon", 16, 16, emotion);
+    builder.Graphic(Format("Emo%02d", emotion), "emoticon", kIconSize, kIconSize, emotion);
     builder.Add(Format("Emo%02d", emotion), Kind::Icons, Place::Global, "icons", 0, 0, emotion);
   }
   // The status icons over units: the cup carrier, the looter, the arrested,
@@ -490,7 +494,7 @@ void AddEffects(Builder& builder) {
   // group icon ("cupicn": entry names ignore case).
   int32_t status = 0;
   for (const char* name : {"CupIcn", "MoneyIcn", "ArrestedIcn", "CopArrestIcn", "LoveIcn"}) {
-    builder.Graphic(name, "statusicon", 16, 16, status);
+    builder.Graphic(name, "statusicon", kIconSize, kIconSize, status);
     builder.Add(name, Kind::Icons, Place::Global, "icons", 0, 0, status++);
   }
   builder.Sounds({"brick1", "brick2", "brick3", "brick4", "molotov", "grenade", "firework", "bomb", "explo",
@@ -631,10 +635,11 @@ const std::vector<Font>& Fonts() {
   // the game lays the fonts' lines at (the chat box's 8, the message
   // window's 10, the score board's and the shack's pages), with the
   // capitals at the top: the money display prints the panel font "IFF9B"
-  // into a page 7 pixels high.
+  // into a page 7 pixels high. "IFF7O" is set tight (glyphs as wide as
+  // their ink): the weapon shop prints "UPGR LVL" into a page 42 wide.
   static const std::vector<Font> fonts = {
       {"Font", "DejaVuSans-Bold.ttf", 13, 0xFFFFFF, 0x000000, 0},
-      {"IFF7O", "DejaVuSansCondensed.ttf", 8, 0xFF9020, kNone, 8},
+      {"IFF7O", "DejaVuSansCondensed.ttf", 8, 0xFF9020, kNone, 8, true},
       {"IFF7W", "DejaVuSansCondensed.ttf", 8, 0xFFFFFF, kNone, 8},
       {"IFF7Z", "DejaVuSansCondensed.ttf", 8, 0x000000, kNone, 9},
       {"IFF9B", "DejaVuSansCondensed-Bold.ttf", 10, 0x3060FF, kNone, 10},

@@ -43,12 +43,14 @@ struct Font {
   uint32_t ink;         // 0xRRGGBB
   uint32_t outline;     // 0xFF00FF: none
   int32_t lineHeight;   // 0: the face's own; else capitals at the top (FontRasteriser)
+  bool tight = false;   // glyphs as wide as their ink (FontRasteriser)
 };
 
 constexpr int32_t kFirstGlyph = 33;
 constexpr int32_t kLastGlyph = 255;
 constexpr int32_t kUnitTypes = 15;      // unit types 0-14 speak
 constexpr int32_t kLevels = 11;
+constexpr int32_t kIconSize = 16;     // the icons over units, square
 
 const std::vector<Font>& Fonts();
 // The ten words of the speech names, index 0 for speech kind 1.

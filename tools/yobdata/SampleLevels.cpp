@@ -294,12 +294,13 @@ std::vector<TriggerPlan> ClosingTimeTriggers() {
 // targets and switches it on.
 constexpr const char* kLootPriority = "70";
 constexpr int32_t kObjectivePriority = 2;
+constexpr int32_t kObjectiveUnits = 3;
 constexpr int32_t kObjectiveTargets = 4;
 
-std::string SectorList(const std::vector<int32_t>& sectors) {
+std::string ListText(const std::vector<int32_t>& values) {
   std::string text;
-  for (const int32_t sector : sectors) {
-    text += (text.empty() ? "" : ",") + std::to_string(sector);
+  for (const int32_t value : values) {
+    text += (text.empty() ? "" : ",") + std::to_string(value);
   }
   return text;
 }
@@ -420,6 +421,20 @@ std::vector<int32_t> SectorsOfKind(const Town& town, SectorKind kind) {
   return found;
 }
 
+// The yards that hold a building, in sector order: those worth looting.
+std::vector<int32_t> YardsWithBuildings(const Town& town) {
+  std::vector<int32_t> found;
+  for (const int32_t yard : SectorsOfKind(town, SectorKind::Yard)) {
+    for (size_t plot = 0; plot < town.nextPlot; ++plot) {
+      if (SectorAt(town, town.plots[plot]) == yard) {
+        found.push_back(yard);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 // An objective of a computer player: its class and what its list names.
 struct ObjectiveChoice {
   const char* kind = nullptr;
@@ -430,7 +445,7 @@ ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t,
                              std::pair<int32_t, int32_t> away) {
   switch (rivals) {
     case Rivals::LootTheShops:
-      return {"YBObjectiveMoney", SectorsOfKind(town, SectorKind::Yard)};
+      return {"YBObjectiveMoney", YardsWithBuildings(town)};
     case Rivals::HoldThePub:
       return {"YBObjectiveControl", {kPubId}};
     case Rivals::DrinkInThePub:
@@ -446,8 +461,15 @@ ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t,
 
 ObjectiveChoice PoliceChoice(const Town& town, Police police) {
   switch (police) {
-    case Police::PatrolTheStreets:
-      return {"YBObjectivePatrol", SectorsOfKind(town, SectorKind::Street)};
+    case Police::PatrolTheStreets: {
+      // The yards with buildings first, then the streets: a patrol hears
+      // the alarm of a building, and arrests, only in its own sectors, and
+      // its officers set out for the first sector it names.
+      std::vector<int32_t> beat = YardsWithBuildings(town);
+      const std::vector<int32_t> streets = SectorsOfKind(town, SectorKind::Street);
+      beat.insert(beat.end(), streets.begin(), streets.end());
+      return {"YBObjectivePatrol", beat};
+    }
     case Police::GuardTheBank:
       return {"YBObjectiveProtect", {kBankId}};
     case Police::GuardTheShops:
@@ -461,9 +483,22 @@ ObjectiveChoice PoliceChoice(const Town& town, Police police) {
   }
 }
 
+// The units a computer player's objective is given: the whole rival gang,
+// or both officers. A crew of them works for that objective alone, and
+// stays one crew wherever its units go.
+std::vector<int32_t> ObjectiveUnitsOf(int32_t player) {
+  std::vector<int32_t> units;
+  const int32_t first = player == kRivalPlayer ? static_cast<int32_t>(kRivalLeaderId) : kFirstPoliceId;
+  const int32_t last = player == kRivalPlayer ? kFirstRivalId + kRivalSize - 1 : kFirstPoliceId + kPoliceSize - 1;
+  for (int32_t id = first; id <= last; ++id) {
+    units.push_back(id);
+  }
+  return units;
+}
+
 // The rival gang's and the police's objectives: each held off and without
-// its list in the controller's record, then given its list and switched on
-// by the level's "objective" actions at the frame.
+// its list in the controller's record, then given its units and its list
+// and switched on by the level's "objective" actions at the frame.
 void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pair<int32_t, int32_t> home,
                                   std::pair<int32_t, int32_t> away, int32_t frame) {
   struct Seated {
@@ -492,8 +527,12 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
     const std::string objective = std::to_string(each.objective);
     actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
     actionLines.push_back({"obj", objective});
+    actionLines.push_back({"param#", std::to_string(kObjectiveUnits)});
+    actionLines.push_back({"value", ListText(ObjectiveUnitsOf(each.player))});
+    actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
+    actionLines.push_back({"obj", objective});
     actionLines.push_back({"param#", std::to_string(kObjectiveTargets)});
-    actionLines.push_back({"value", SectorList(each.choice.list)});
+    actionLines.push_back({"value", ListText(each.choice.list)});
     actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
     actionLines.push_back({"obj", objective});
     actionLines.push_back({"param#", std::to_string(kObjectivePriority)});
@@ -849,9 +888,31 @@ LevelDescription WithSecondRivalGang(const LevelDescription& level) {
   changed.players.resize(kSecondRivalPlayer + 1);
   changed.players[kSecondRivalPlayer] = second;
   // Owners change, ids stay: the level's scripts still find every thing.
+  const auto moved = [](int32_t id) {
+    return id >= kFirstRivalId + kRivalSize - kSecondRivalUnits && id < kFirstRivalId + kRivalSize;
+  };
   for (Placement& thing : changed.things) {
-    if (thing.id >= kFirstRivalId + kRivalSize - kSecondRivalUnits && thing.id < kFirstRivalId + kRivalSize) {
+    if (moved(thing.id)) {
       thing.owner = kSecondRivalPlayer;
+    }
+  }
+  // The first gang's objective keeps the units it still has; the second
+  // gang plays without one.
+  const std::string rivalUnits = ListText(ObjectiveUnitsOf(kRivalPlayer));
+  std::vector<int32_t> kept;
+  for (const int32_t id : ObjectiveUnitsOf(kRivalPlayer)) {
+    if (!moved(id)) {
+      kept.push_back(id);
+    }
+  }
+  for (TriggerPlan& trigger : changed.triggers) {
+    for (size_t index = 1; index < trigger.lines.size(); ++index) {
+      const TriggerLine& parameter = trigger.lines[index - 1];
+      TriggerLine& line = trigger.lines[index];
+      if (parameter.label == "param#" && parameter.value == std::to_string(kObjectiveUnits) &&
+          line.label == "value" && line.value == rivalUnits) {
+        line.value = ListText(kept);
+      }
     }
   }
   return changed;

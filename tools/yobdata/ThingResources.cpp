@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "framework/LumoGraphicList.h"
@@ -62,10 +64,10 @@ const char* const kVehicleWords[] = {"car", "police", "mebus", "train"};
 // The bus keeps the name the vehicle-spawning trigger action defaults to.
 const int32_t kVehicleNumbers[] = {10, 11, 20, 30};
 
-// The graphic node of a picture, its origin putting the thing's point at
-// (pointX, pointY) of the picture; owned by the list.
-LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, const Picture& picture, int32_t pointX,
-                            int32_t pointY) {
+// The graphic node of a picture, shared by name through the list (which owns
+// it). The game finds a frame's graphic by its name among the plain pictures
+// of its archives, so the node itself carries no placement.
+LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, const Picture& picture) {
   if (auto* existing = dynamic_cast<LumoGraphicNode*>(graphics.FindByName(name.c_str()))) {
     return existing;
   }
@@ -76,9 +78,27 @@ LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, 
   auto* node = new LumoGraphicNode;
   node->SetName(name.c_str());
   node->SetData(reinterpret_cast<uintptr_t>(graphic));
-  node->SetOrigin(-pointX, -pointY);
   graphics.Append(node);
   return node;
+}
+
+// A frame showing the picture, appended to the list: its offset puts the
+// thing's point (where the thing stands on the map) at (pointX, pointY) of
+// the picture. The offset is stored with the frame, so it reaches the game.
+// Figures stand on their feet; buildings, vehicles and street furniture are
+// drawn from their top left corner at their point, as the sample levels
+// lay them out.
+LumoSequenceNode* AddFrame(LumoSequenceList& list, LumoGraphicList& graphics, const std::string& name,
+                           const Picture& picture, int32_t pointX, int32_t pointY) {
+  LumoGraphicNode* graphic = AddGraphic(graphics, name, picture);
+  auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list.CreateItem()) : nullptr;
+  if (frame == nullptr) {
+    return nullptr;
+  }
+  frame->SetGraphic(graphic);
+  frame->SetOffset(-pointX, -pointY);
+  list.Append(frame);
+  return frame;
 }
 
 std::string Formatted(const char* format, int32_t a, int32_t b, int32_t c = 0, int32_t d = 0) {
@@ -104,14 +124,12 @@ bool AddUnitMoves(YGThingResource& resource, int32_t unitType, LumoGraphicList& 
           const figures::Figure figure = figures::DrawUnit(unitType, pose, direction, step);
           const std::string name =
               Formatted("fu%02d%02d%d%d", unitType, static_cast<int32_t>(pose), direction, step);
-          LumoGraphicNode* graphic = AddGraphic(graphics, name, figure.picture, figures::kUnitWidth / 2,
-                                                figures::kUnitHeight - 2);
-          auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+          // The figure stands on its feet, at the bottom middle.
+          LumoSequenceNode* frame = AddFrame(*list, graphics, name, figure.picture, figures::kUnitWidth / 2,
+                                             figures::kUnitHeight - 2);
           if (frame == nullptr) {
             return false;
           }
-          frame->SetGraphic(graphic);
-          list->Append(frame);
           if (move->MaskColor) {
             GraphicHandle shirt = figure.shirt.ToGraphic();
             move->SetMask(frame, new YGColorMask(shirt));
@@ -150,13 +168,9 @@ bool AddBuildingMoves(YGThingResource& resource, const Thing& thing, LumoGraphic
         const std::string name = thing.parts > 0
                                      ? Formatted("fp%d%d%d", thing.variant, static_cast<int32_t>(state), part)
                                      : Formatted("fb%d%d", thing.variant, static_cast<int32_t>(state));
-        LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() * 3 / 4);
-        auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
-        if (frame == nullptr) {
+        if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
           return false;
         }
-        frame->SetGraphic(graphic);
-        list->Append(frame);
       }
       if (!resource.SetSequence(look.moveId, part, 0, list.get())) {
         return false;
@@ -196,15 +210,11 @@ bool AddSceneryMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
       const Picture standing = figures::DrawSceneryPart(kind, part);
       const Picture picture = moveId == 0 ? standing : Trashed(standing);
       const std::string name = Formatted("fs%d%d", thing.variant, part) + (moveId == 0 ? "" : "t");
-      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() - 4);
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
       list->SetFramesPerPulse(24);
-      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
-      if (frame == nullptr) {
+      if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
         return false;
       }
-      frame->SetGraphic(graphic);
-      list->Append(frame);
       if (!resource.SetSequence(moveId, part, 0, list.get())) {
         return false;
       }
@@ -235,15 +245,12 @@ bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
       const figures::Figure figure = figures::DrawVehicle(kind, direction);
       const Picture& picture = figure.picture;
       const std::string name = Formatted("fv%d%d", thing.variant, direction);
-      LumoGraphicNode* graphic = AddGraphic(graphics, name, picture, picture.Width() / 2, picture.Height() / 2);
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
       list->SetFramesPerPulse(24);
-      auto* frame = graphic != nullptr ? dynamic_cast<LumoSequenceNode*>(list->CreateItem()) : nullptr;
+      LumoSequenceNode* frame = AddFrame(*list, graphics, name, picture, 0, 0);
       if (frame == nullptr) {
         return false;
       }
-      frame->SetGraphic(graphic);
-      list->Append(frame);
       if (painted) {
         GraphicHandle paint = figure.shirt.ToGraphic();
         move->SetMask(frame, new YGColorMask(paint));
@@ -476,8 +483,110 @@ const Thing* LookAlikeOf(const std::string& logicName) {
   return nullptr;
 }
 
+std::string ReadableName(const std::string& resourceName) {
+  // Every thing the sample levels have or make, by its resource name: the
+  // sample things themselves, then the level keywords the logic announces.
+  static const std::map<std::string, const char*> kNames = {
+      {"Building001-pub", "Pub"},
+      {"Building002-shop", "Shop"},
+      {"Building003-bank", "Bank"},
+      {"Building004-police", "Police station"},
+      {"Building005-house", "House"},
+      {"Building006-hotel", "Hotel"},
+      {"Building007-weaponshop", "Weapon shop"},
+      {"Building008-dopehouse", "Dope house"},
+      {"Building009-shack", "Shack"},
+      {"Building010-pubhall", "Pub"},
+      {"Scenery001-stall", "Market stall"},
+      {"Scenery002-shelter", "Bus shelter"},
+      {"Unit001-rat", "Rat"},
+      {"Unit002-raver", "Raver"},
+      {"Unit003-supporter", "Supporter"},
+      {"Unit004-suit", "Suit"},
+      {"Unit005-police", "Police officer"},
+      {"Unit006-riot", "Riot police"},
+      {"Unit007-biker", "Biker"},
+      {"Unit008-skin", "Skinhead"},
+      {"Unit009-bulch", "Bulch"},
+      {"Unit010-leader", "Leader"},
+      {"Unit011-chick", "Chick"},
+      {"Unit012-yobbozer", "Yobbozer"},
+      {"Unit013-innocent1", "Passer-by"},
+      {"Unit014-innocent2", "Shopkeeper"},
+      {"Unit015-innocent3", "Driver"},
+      {"Vehicle010-car", "Car"},
+      {"Vehicle011-police", "Police car"},
+      {"Vehicle020-mebus", "Bus"},
+      {"Vehicle030-train", "Train"},
+      // Units.
+      {"UnitRat", "Rat"},
+      {"UnitRaver", "Raver"},
+      {"UnitSupporter", "Supporter"},
+      {"UnitSuit", "Suit"},
+      {"UnitPolice", "Police officer"},
+      {"UnitRiotsquad", "Riot police"},
+      {"UnitBiker", "Biker"},
+      {"UnitSkin", "Skinhead"},
+      {"UnitRozav", "Bulch"},
+      {"UnitLeader", "Leader"},
+      {"UnitChick", "Chick"},
+      {"UnitYobbozer", "Yobbozer"},
+      {"Innocent1", "Passer-by"},
+      {"Innocent2", "Shopper"},
+      {"Innocent3", "Pensioner"},
+      {"Innocent01-Granny", "Granny"},
+      {"Innocent15-suit", "Suit"},
+      {"Innocent16-chick", "Chick"},
+      {"InnocentDriver", "Driver"},
+      {"Owner01-Baker", "Baker"},
+      {"TrainConducter", "Ticket man"},
+      {"BusDriver", "Bus driver"},
+      // Buildings.
+      {"Pub01-Bulldog", "Pub"},
+      {"Shop01-Bakery", "Bakery"},
+      {"Shop02-Grocer", "Grocer"},
+      {"Home01-House", "House"},
+      {"Weapon01-Guns", "Gun shop"},
+      {"Dope01-Coffeeshop", "Coffee shop"},
+      {"Girls01-Club", "Night club"},
+      {"Hotel01-Ritz", "The Ritz"},
+      {"Bank01-Central", "Central bank"},
+      {"PDept", "Police station"},
+      {"Shack01-Kiosk", "Kiosk"},
+      {"Public01-Toilet", "Public toilet"},
+      // Street furniture.
+      {"Obst01-Tree", "Tree"},
+      {"Scene01-Lamp", "Street lamp"},
+      {"Move01-Crate", "Crate"},
+      {"Brick01-Pile", "Pile of bricks"},
+      // Vehicles.
+      {"Vehicle021", "Team bus"},
+      {"Vehicle021-spelersbus", "Team bus"},
+      {"Vehicle022-Manta", "Manta"},
+      {"Vehicle023-Tram", "Tram"},
+      {"Vehicle025-golf", "Golf"},
+      {"Vehicle026", "Coach"},
+      {"Vehicle038", "Bus"},
+      {"Vehicle030-Biker1", "Motorbike"},
+      {"Vehicle031-Biker2", "Chopper"},
+      {"Vehicle032-BMWblue", "Blue BMW"},
+      {"Vehicle033-BabyBenz", "Baby Benz"},
+      {"Vehicle034-Jeep", "Jeep"},
+      {"Vehicle035-Boxer", "Van"},
+      {"Vehicle036-2CV", "Deux chevaux"},
+      {"Vehicle037-Trabant", "Trabant"},
+      {"TransTrain", "Train"},
+  };
+  const auto found = kNames.find(resourceName);
+  if (found == kNames.end()) {
+    throw std::invalid_argument("no name a player reads for the thing " + resourceName);
+  }
+  return found->second;
+}
+
 YGThingResource* MakeResource(const Thing& thing, LumoGraphicList& graphics, LumoSoundList& sounds) {
-  std::unique_ptr<YGThingResource, tObjectDestroyer> resource(new YGThingResource(thing.name.c_str(), thing.type));
+  const std::string readable = ReadableName(thing.name);
+  std::unique_ptr<YGThingResource, tObjectDestroyer> resource(new YGThingResource(readable.c_str(), thing.type));
   resource->ColorMode = thing.colorMode;
   const bool made = thing.family == Family::Unit       ? AddUnitMoves(*resource, thing.variant, graphics)
                     : thing.family == Family::Building ? AddBuildingMoves(*resource, thing, graphics)

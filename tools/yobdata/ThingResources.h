@@ -78,6 +78,14 @@ const std::vector<Thing>& Things();
 // name. Null for a name of no known family.
 const Thing* LookAlikeOf(const std::string& logicName);
 
+// The name a player reads for the thing of that resource name ("Police
+// officer" for "UnitPolice", "Grocer" for "Shop02-Grocer"). It is stored as
+// the resource's own name, which the game's tooltip shows for the thing
+// under the pointer; the resource stays filed under its resource name. A
+// name without an entry throws std::invalid_argument: no name is made up
+// from the resource name.
+std::string ReadableName(const std::string& resourceName);
+
 // The resource with its moves, frames and move sounds; the frames' graphic
 // nodes and the sound nodes are appended to the lists, which own them. Null
 // when a move refuses its frames.

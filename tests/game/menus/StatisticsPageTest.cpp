@@ -178,6 +178,22 @@ TEST_F(StatisticsPageTest, ALostLevelPlaysTheDefeatAndRestartKeepsTheSeason) {
   EXPECT_TRUE(PulseUntilRunning(100));
 }
 
+TEST_F(StatisticsPageTest, TheRestartAndContinueButtonsShowTheirFacesAtRest) {
+  ASSERT_TRUE(StartCampaignLevel(0));
+  Frames(2);
+  ASSERT_TRUE(EndLevel(false));
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  const uint32_t face = ConvertRGB(Rgb(255, 255, 255));
+  const int32_t tops[2] = {kRestartY, kContinueY};
+  // At rest the faces' own picture shows, not the backdrop behind them.
+  MouseTo(kBaseX, kBaseY);
+  Pulse();
+  for (const int32_t y : tops) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(PresentedAt(kContinueX, y), face);
+  }
+}
+
 TEST_F(StatisticsPageTest, WinningBelowTheMaximumKeepsItAndRestartOpensTheNextLevel) {
   struct Case {
     int32_t maximum;

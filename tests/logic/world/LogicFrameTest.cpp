@@ -106,6 +106,44 @@ TEST_F(LogicFrameTest, AUnitInAContainerPerceivesTheContainersContents) {
   EXPECT_EQ(evolved, (std::vector<std::string>{"e5@7:9,5,17,"}));
 }
 
+// A unit whose slow step writes down what it finds under its perceived
+// ids ("6+" for a thing, "6-" for none), takes one of those things off the
+// table, and looks again.
+class TableEditingUnit : public TestUnit {
+ public:
+  void Evolve() override {
+    looks.push_back(Looked());
+    CLogic* logic = GetLogic();
+    if (YLThing* removed = logic->GetThing(removedId)) {
+      logic->DestroyThing(removed->Info.get());
+    }
+    looks.push_back(Looked());
+  }
+  std::string Looked() const {
+    std::string text;
+    for (const Perceived& seen : PerceivedThings()) {
+      text += std::to_string(seen.id) + (seen.thing != nullptr ? "+," : "-,");
+    }
+    return text;
+  }
+  int32_t removedId = 0;
+  std::vector<std::string> looks;
+};
+
+// The looked-up neighbours are kept through a slow step, but a thing taken
+// off the table in the step is no longer found there.
+TEST_F(LogicFrameTest, AThingRemovedDuringTheSlowStepIsNotPerceivedAfterwards) {
+  auto* unit = Put<TableEditingUnit>(5, 4, 4);
+  unit->removedId = 6;
+  Put<TestUnit>(6, 5, 4);
+  Put<TestUnit>(8, 4, 5);
+  for (int32_t frame = 0; frame < 8; ++frame) {
+    ASSERT_TRUE(logic.Compute());
+  }
+  EXPECT_EQ(unit->looks, (std::vector<std::string>{"8+,6+,", "8+,6-,"}));
+  EXPECT_EQ(logic.GetThing(6), nullptr);
+}
+
 // A plan item that writes down the frame it runs in; a repeating one plans
 // itself again after its frequency.
 class FrameItem : public ConditionTrigger {

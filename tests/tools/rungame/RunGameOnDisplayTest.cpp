@@ -375,6 +375,10 @@ constexpr int32_t kSeasonButtonX = 215;
 constexpr int32_t kSeasonButtonY = 213;
 constexpr int32_t kExitButtonX = 216;
 constexpr int32_t kExitButtonY = 466;
+// The identity page's confirm button, which a first start shows with the
+// menu bar shut until the player confirms.
+constexpr int32_t kConfirmButtonX = 455;
+constexpr int32_t kConfirmButtonY = 437;
 constexpr auto kXdotoolBound = 10s;
 constexpr auto kScreenChangeBound = 30s;
 constexpr auto kExitBound = 30s;
@@ -577,6 +581,9 @@ TEST(RunGameOnDisplayTest, AClickOnTheSeasonButtonChangesTheScreenAndTheExitButt
   std::string failure;
   ASSERT_TRUE(display.Start(folder, failure)) << failure;
 
+  // Every run is a first start, whatever the other tests of the shared data
+  // folder left: the profiles they wrote would skip the identity page.
+  std::filesystem::remove(std::filesystem::path(RUNGAME_DATA) / "Profiles");
   const std::filesystem::path log = folder / "run.log";
   const std::unique_ptr<ChildProgram> runningGame = StartGame(display, folder, log);
   ChildProgram& game = *runningGame;
@@ -608,6 +615,15 @@ TEST(RunGameOnDisplayTest, AClickOnTheSeasonButtonChangesTheScreenAndTheExitButt
   menus = WaitForStillScreen(connection.get(), game, menus);
   ASSERT_FALSE(menus.pixels.empty()) << "the menu page did not settle within " << kSettleBound.count() << " s"
                                      << Ended(game);
+  // The first start's identity page: its confirm opens the menu bar.
+  ASSERT_TRUE(MoveInWindow(display, window, kConfirmButtonX, kConfirmButtonY, folder / "confirm-move.log", failure))
+      << failure;
+  menus = WaitForStillScreen(connection.get(), game, menus);
+  ASSERT_FALSE(menus.pixels.empty()) << "the page did not settle with the pointer on the confirm button"
+                                     << Ended(game);
+  ASSERT_TRUE(ClickHere(display, folder / "confirm.log", failure)) << failure;
+  menus = WaitForStillScreen(connection.get(), game, menus);
+  ASSERT_FALSE(menus.pixels.empty()) << "the page did not settle after the confirm" << Ended(game);
   ASSERT_TRUE(MoveInWindow(display, window, kSeasonButtonX, kSeasonButtonY, folder / "move.log", failure))
       << failure;
   menus = WaitForStillScreen(connection.get(), game, menus);

@@ -12,6 +12,7 @@
 #include "base/TextUtils.h"
 #include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/Drawings.h"
+#include "tools/yobdata/FontRasteriser.h"
 #include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/PageTexts.h"
 
@@ -215,6 +216,55 @@ TEST_F(PageLayout, StatisticsPagesLabelEveryRowClearOfTheControls) {
   }
 }
 
+// The identity, save and load pages' buttons at the top of the page, at
+// the places the pages give them, lie whole on one level of the header's
+// mask (no rim, line or edge of the header crosses them) and clear of the
+// lists and bars below them.
+TEST_F(PageLayout, TopButtonsLieWholeOnTheHeaderClearOfTheLists) {
+  struct Page {
+    const char* header;
+    std::vector<Rect> buttons;
+    std::vector<Rect> below;
+  };
+  const std::vector<Rect> saves = {{326, 81, 212, 168, "saved games"}, {541, 81, 10, 168, "scroll bar"}};
+  const std::vector<Page> pages = {
+      {"mnid",
+       {Control("mnidcre", 274, 62), Control("mnidrem", 504, 62)},
+       {{276, 85, 297, 86, "profile list"}, {573, 85, 10, 86, "scroll bar"}}},
+      {"mnsave", {Control("mnsbtrem", 504, 62)}, saves},
+      {"mnload", {Control("mnsbtrem", 504, 62)}, saves},
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.header);
+    const manifest::Entry* entry = nullptr;
+    for (const manifest::Entry& candidate : manifest::Entries()) {
+      if (candidate.kind == manifest::Kind::Alpha && candidate.name == page.header) {
+        entry = &candidate;
+      }
+    }
+    ASSERT_NE(entry, nullptr);
+    const Picture mask = drawings.DrawMask(*entry);
+    for (const Rect& button : page.buttons) {
+      const int32_t left = button.left - kHeaderLeft;
+      const int32_t top = button.top - kHeaderTop;
+      ASSERT_TRUE(Inside({left, top, button.width, button.height, button.what},
+                         {0, 0, mask.Width(), mask.Height(), "header"}))
+          << Describe(button);
+      const uint32_t level = mask.At(left, top) & 0xFF;
+      int32_t crossed = 0;
+      for (int32_t y = top; y < top + button.height; ++y) {
+        for (int32_t x = left; x < left + button.width; ++x) {
+          crossed += (mask.At(x, y) & 0xFF) != level ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(crossed, 0) << Describe(button) << " lies on more than the header's level " << level;
+      for (const Rect& other : page.below) {
+        EXPECT_FALSE(Overlap(button, other)) << Describe(button) << " overlaps " << Describe(other);
+      }
+    }
+  }
+}
+
 // The in-game pop-up's question stands above its two buttons, which lie 25
 // pixels down in its picture.
 TEST_F(PageLayout, ExitQuestionStandsAboveItsButtons) {
@@ -336,6 +386,58 @@ TEST_F(PageLayout, InfoPanelPagesKeepCaptionsTextsAndButtonsApart) {
     }
     ExpectClear(panel, page.texts, page.controls);
   }
+}
+
+// A text the panel prints itself, laid out as its page lays it out in the
+// font the data gives it (the panel's fonts part glyphs by 1 pixel, a blank
+// is 3 more): the rectangle of its ink at the page's place, and whether it
+// stays on the page's first line.
+struct PrintedText {
+  Rect ink;
+  bool oneLine;
+};
+
+PrintedText Printed(const std::string& fontName, const std::string& text, int32_t left, int32_t top, int32_t width) {
+  constexpr int32_t kSpacing = 1;
+  constexpr int32_t kBlank = 3;
+  FontRasteriser font;
+  for (const manifest::Font& style : manifest::Fonts()) {
+    if (fontName == style.name) {
+      std::string failure;
+      EXPECT_TRUE(font.Open({style.face, style.pixelHeight, style.ink, style.outline, style.lineHeight, style.tight}, failure))
+          << failure;
+    }
+  }
+  Picture line(4 * width, font.LineHeight());
+  int32_t caret = 0;
+  bool oneLine = true;
+  for (const char letter : text) {
+    if (letter == ' ') {
+      caret += kSpacing + kBlank;
+      continue;
+    }
+    const Picture glyph = font.Glyph(static_cast<uint8_t>(letter));
+    oneLine = oneLine && caret + kSpacing + glyph.Width() < width;
+    for (int32_t y = 0; y < glyph.Height(); ++y) {
+      for (int32_t x = 0; x < glyph.Width(); ++x) {
+        if (glyph.At(x, y) != Picture::kKey && caret + kSpacing + x < line.Width()) {
+          line.Set(caret + kSpacing + x, y, glyph.At(x, y));
+        }
+      }
+    }
+    caret += kSpacing + glyph.Width();
+  }
+  return {InkOf(line, left, top, fontName + " \"" + text + "\""), oneLine};
+}
+
+// The weapon shop's outside page prints "UPGR LVL" into a page 42 x 7 at
+// (182, 63), before its four level buttons: the words stay whole on the
+// page's one line (they once wrapped after "UPGR", leaving "LVL" below the
+// page), and the page's first line is all of them.
+TEST_F(PageLayout, WeaponShopsUpgradeCaptionStaysWholeOnItsLine) {
+  const PrintedText caption = Printed("IFF7O", "UPGR LVL", 182, 63, 42);
+  EXPECT_TRUE(caption.oneLine) << Describe(caption.ink);
+  ExpectClear(Rect{182, 63, 42, 7, "the caption's page"}, {caption.ink}, {});
 }
 
 // The command pop-up's icons fill at most the 32 pixels between its slots,

@@ -178,6 +178,60 @@ TEST_F(SampleDataTest, EveryFontGivesEveryCodeFrom33To255AGlyph) {
   }
 }
 
+// The texts the data gives the game to print, each in the font the game
+// prints it in, loaded as the game loads it: codes 33 to 96, the small
+// letters showing as capitals. Every letter of every text has a glyph
+// there: the training's words in the message window, the things' names
+// in the pointer's tooltip, the pubs' signs on the building page.
+TEST_F(SampleDataTest, EveryLetterOfTheTextsTheGamePrintsHasAGlyphInItsFont) {
+  std::map<std::string, std::set<std::string>> textsByFont;
+  const std::string tutorial = DataWriter::TutorialText();
+  for (size_t start = 0, end = 0; (end = tutorial.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = tutorial.substr(start, end - start);
+    if (line.rfind("//", 0) != 0) {
+      textsByFont["MLFnt"].insert(line);
+    }
+  }
+  std::vector<std::string> resources = levels::SampleResourceNames();
+  for (const thing_resources::Thing& thing : thing_resources::Things()) {
+    resources.push_back(thing.name);
+  }
+  for (const std::string& resource : resources) {
+    textsByFont["IFF7W"].insert(thing_resources::ReadableName(resource));
+  }
+  for (const levels::SampleLevel& level : levels::SampleLevels()) {
+    for (const levels::Placement& thing : level.description.things) {
+      if (!thing.name.empty()) {
+        textsByFont["IFF7W"].insert(thing.name);
+        textsByFont["IFF7O"].insert(thing.name);
+      }
+    }
+  }
+  for (const auto& [name, texts] : textsByFont) {
+    LumoFontNode* font = Engine->FontList->ConfigureFont(name.c_str(), 8, 3, 1, -1);
+    ASSERT_NE(font, nullptr) << name;
+    font->LoadFontCharacters(33, 96);
+    for (uint8_t code = 'a'; code <= 'z'; ++code) {
+      font->SetGlyph(code, font->Glyph(static_cast<uint8_t>(code - 'a' + 'A')));
+    }
+    for (const std::string& text : texts) {
+      for (const char letter : text) {
+        if (letter == ' ') {
+          continue;
+        }
+        const LumoGraphicNode* glyph = font->Glyph(static_cast<uint8_t>(letter));
+        ASSERT_NE(glyph, nullptr) << name << ": '" << letter << "' of \"" << text << "\"";
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_NE(glyph->Graphic(), nullptr) << name << ": '" << letter << "'";
+        GetGraphicSize(glyph->Graphic(), width, height);
+        EXPECT_GT(width, 0) << name << ": '" << letter << "'";
+      }
+    }
+  }
+  EXPECT_EQ(textsByFont.size(), 3u);
+}
+
 TEST_F(SampleDataTest, EveryIconListLoadsWithAFrameShowingItsGraphic) {
   int32_t lists = 0;
   for (const Entry& entry : Entries()) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,8 @@
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/YGYobbozerzLevel.h"
+#include "framework/LumoPage.h"
+#include "game/interface/YGMouse.h"
 #include "game/menus/YGMenuLevel.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/COrderPackage.h"
@@ -479,7 +482,7 @@ TEST_F(ClosingTimeLevelGame, IsLostWhenTimeIsUpWithTheRivalsAhead) {
 
 // The high street's rival gang holds a money objective from the start,
 // switched off and without targets; early on the level's objective actions
-// name the blocks' yards as its targets and switch it on.
+// hand it the gang, name the blocks' yards as its targets and switch it on.
 TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
   ASSERT_EQ(Level().description.name, "Level4");
   ASSERT_TRUE(PlayLevel());
@@ -493,15 +496,34 @@ TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
   }
   EXPECT_GE(YLThing::GetLogic()->Time, static_cast<uint32_t>(levels::kRivalsLootFrame));
   EXPECT_FLOAT_EQ(loot->Priority, 0.7f);
+  // The yards that hold buildings.
   std::vector<int32_t> yards;
   const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(Level().description);
   for (size_t index = 0; index < sectors.size(); ++index) {
-    if (sectors[index].kind == levels::SectorKind::Yard) {
+    const levels::CellRect& cells = sectors[index].cells;
+    const bool built = std::any_of(Level().description.things.begin(), Level().description.things.end(),
+                                   [&](const levels::Placement& thing) {
+                                     return thing.keyword.rfind("Shop", 0) == 0 && thing.x >= cells.left &&
+                                            thing.x < cells.right && thing.y >= cells.top && thing.y < cells.bottom;
+                                   });
+    if (sectors[index].kind == levels::SectorKind::Yard && built) {
       yards.push_back(static_cast<int32_t>(index));
     }
   }
   ASSERT_FALSE(yards.empty());
-  EXPECT_EQ(loot->GetListValues(), yards);
+  // It names yards only, the one with the first shop among them.
+  const std::vector<int32_t> named = loot->GetListValues();
+  for (const int32_t yard : named) {
+    EXPECT_EQ(sectors[static_cast<size_t>(yard)].kind, levels::SectorKind::Yard);
+  }
+  EXPECT_NE(std::find(named.begin(), named.end(), yards.front()), named.end());
+  // The whole gang works for it, as one crew.
+  ASSERT_NE(loot->Assignment, nullptr);
+  std::vector<int32_t> gang;
+  for (int32_t id = levels::kRivalLeaderId; id < levels::kFirstRivalId + levels::kRivalSize; ++id) {
+    gang.push_back(id);
+  }
+  EXPECT_EQ(loot->Assignment->Values, gang);
 }
 
 // The training level's second leader waits with the level's other triggers
@@ -722,6 +744,37 @@ TEST_F(AwayDayLevelGame, SpeaksItsTipsAtTheirFrames) {
     EXPECT_NEAR(tips.tips[index].second, Level().tips[index].frame, 2);
   }
   LogicStop();
+}
+
+// The pointer coming to rest on a police officer, a shop or the pub (as
+// the level's input tells the game level) shows a tooltip naming it as a
+// player would: "Police officer", the shop's trade, the pub's sign.
+TEST_F(AwayDayLevelGame, TheTooltipNamesWhatThePointerRestsOn) {
+  // Chosen on the season page as the menus choose it: no training script
+  // holds the pointer back.
+  ASSERT_NE(MenuLevel, nullptr);
+  MenuLevel->GameMode = static_cast<int32_t>(LevelIndex());
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_NE(MousePointer, nullptr);
+  const struct {
+    const char* keyword;
+    const char* tooltip;
+  } cases[] = {{"UnitPolice", "Police officer"}, {"Shop02-Grocer", "Grocer"}, {"Pub01-Bulldog", "The Bulldog"}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.keyword);
+    const auto& things = Level().description.things;
+    const auto placed = std::find_if(things.begin(), things.end(),
+                                     [&](const levels::Placement& thing) { return thing.keyword == entry.keyword; });
+    ASSERT_NE(placed, things.end());
+    YGThing* thing = Running()->GetThing(placed->id);
+    ASSERT_NE(thing, nullptr);
+    Running()->PointThing(thing, 1);
+    Frames(1);
+    EXPECT_EQ(MousePointer->TooltipText, entry.tooltip);
+    ASSERT_NE(MousePointer->Tooltip, nullptr);
+    EXPECT_TRUE(MousePointer->Tooltip->Animating);
+    Running()->PointThing(thing, 0);
+  }
 }
 
 TEST_F(TrainingLevelGame, SpeaksNoTipUntilItsScriptEnds) {

@@ -1,6 +1,6 @@
 // The season's levels played by their computer players alone, with no
-// input from player 1, as the game runs a single-player frame (the
-// controller, the bots, the logic). What the computer players get done is
+// input from player 1, as the game runs its single-player frames (the
+// controller, the bots, their orders through the comms gate, the logic). What the computer players get done is
 // counted per level: the loots of the rival gangs (their money rising),
 // the arrests (a unit taken into custody), the fights between a gang and
 // the police (a unit starting an attack on the other side), the tasks that
@@ -27,11 +27,15 @@
 #include "SampleGameFixture.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjective.h"
+#include "bot/YBProposition.h"
 #include "bot/YBTask.h"
 #include "bot/YBThing.h"
+#include "framework/LumoEngine.h"
+#include "game/YGEngine.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "logic/core/CPlayer.h"
@@ -39,23 +43,26 @@
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderKinds.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/TriggerExports.h"
 #include "logic/world/PsychicPlanItem.h"
+#include "logic/world/YLThing.h"
+#include "logic/core/CLogic.h"
 #include "support/ChildProcess.h"
 #include "support/LogicStateHash.h"
+#include "support/SoakLength.h"
 #include "support/TempFolder.h"
 #include "tools/yobdata/SampleLevels.h"
 
 namespace {
 
-// Frames of each level: a short run in the test suite, the full 5,000 when
-// YOB_SOAK is set.
+// Frames of each level: a short run in the test suite, the full 5,000
+// under the soak.
 constexpr int32_t kShortFrames = 96;
 constexpr int32_t kSoakFrames = 5000;
-int32_t FramesToPlay() {
-  const char* soak = std::getenv("YOB_SOAK");
-  return soak != nullptr && *soak != '\0' && std::string(soak) != "0" ? kSoakFrames : kShortFrames;
-}
+int32_t FramesToPlay() { return static_cast<int32_t>(testing_support::SoakLength(kShortFrames, kSoakFrames)); }
 
+// A logic frame comes within this many pulses of the engine.
+constexpr int32_t kPulsesPerFrame = 100;
 // Status bit of a unit in custody, which the arrest task waits for.
 constexpr uint32_t kInCustody = 0x400;
 // The logic state is hashed this often; the computer players' units every
@@ -114,6 +121,11 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       ADD_FAILURE() << "the level did not start";
       return counts;
     }
+    if (Level().description.name == "Level1") {
+      // The training level's computer players start with its own triggers,
+      // once the script has ended (as F8 ends it).
+      PlanLvl1TrainTriggersNow();
+    }
     YBMasterMind& controller = *LevelLoader->MasterMind;
     std::map<int32_t, int32_t> money;
     std::map<int32_t, int32_t> idleSince;
@@ -125,15 +137,29 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       if (controller.GetCallCounter() > 0 && controller.GetCallCounter() % 16 == 0) {
         for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
           YBCrewAssignment* assignment = controller.GetAssignment(index);
-          if (assignment->Objective != nullptr && assignment->Task != nullptr && assignment->Task->GetKind() != 0 &&
+          // A crew works for an objective when it is bound to one, or when
+          // an objective proposed the move its task carries out.
+          const YBProposition* following = assignment->Crew != nullptr ? assignment->Crew->GetProposition() : nullptr;
+          const bool forObjective =
+              assignment->Objective != nullptr || (following != nullptr && following->Objective != nullptr);
+          if (forObjective && assignment->Task != nullptr && assignment->Task->GetKind() != 0 &&
               assignment->Task->Assignment != nullptr && !assignment->Task->Assignment->IsEmpty() &&
               assignment->Task->IsFinished()) {
             ++counts.objectiveTasksFinished;
           }
         }
       }
-      ComputeBots();
-      if (!LogicCompute()) {
+      // The whole game frame runs, so the computer players' orders pass the
+      // comms gate into the logic as they do in play.
+      const uint32_t before = YLThing::GetLogic()->Time;
+      for (int32_t pulse = 0; pulse < kPulsesPerFrame && YLThing::GetLogic()->Time == before; ++pulse) {
+        Pulse();
+      }
+      if (Engine->Level != GameLevel) {
+        // The level ended (won or lost): the run ends with it.
+        break;
+      }
+      if (YLThing::GetLogic()->Time == before) {
         ADD_FAILURE() << "the logic stopped at frame " << frame;
         return counts;
       }

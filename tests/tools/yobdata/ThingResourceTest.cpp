@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "SampleDataFixture.h"
+#include "base/TextUtils.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
@@ -19,6 +22,7 @@
 #include "logic/world/YLTBuilding.h"
 #include "logic/world/YLUnit.h"
 #include "tools/yobdata/Picture.h"
+#include "tools/yobdata/SampleLevels.h"
 #include "tools/yobdata/ThingResources.h"
 
 namespace {
@@ -97,7 +101,7 @@ TEST_F(ThingResourceTest, EveryThingLoadsWithItsKindAndAFramedGraphicForEveryMov
     families.insert(thing.family);
     ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
     ASSERT_TRUE(resource);
-    EXPECT_STREQ(resource->Name, thing.name.c_str());
+    EXPECT_EQ(resource->Name, thing_resources::ReadableName(thing.name));
     EXPECT_EQ(resource->Type, thing.type);
     EXPECT_EQ(resource->ColorMode, thing.colorMode);
     EXPECT_EQ(resource->Parts, thing.parts > 0);
@@ -375,6 +379,37 @@ TEST_F(ThingResourceTest, UnitsCarryTheFightAndChantSoundsTheCrowdsPlay) {
       EXPECT_EQ(std::string(chant->Name).rfind("ThChant", 0), 0u) << chant->Name;
     }
   }
+}
+
+// The tooltip shows a thing's resource by its own name: every resource the
+// data holds is named in a player's words, never by a resource name of the
+// data ("UnitPolice", "Shop02-Grocer"), in letters the tooltip's font has.
+TEST_F(ThingResourceTest, EveryThingIsNamedInAPlayersWords) {
+  std::vector<std::string> names = levels::SampleResourceNames();
+  for (const Thing& thing : Things()) {
+    names.push_back(thing.name);
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(name.c_str()));
+    ASSERT_TRUE(resource);
+    ASSERT_NE(resource->Name, nullptr);
+    const std::string readable = resource->Name;
+    EXPECT_EQ(readable, thing_resources::ReadableName(name));
+    ASSERT_FALSE(readable.empty());
+    EXPECT_TRUE(readable[0] >= 'A' && readable[0] <= 'Z') << readable;
+    for (const char letter : readable) {
+      EXPECT_TRUE((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z') || letter == ' ' ||
+                  letter == '-')
+          << readable;
+    }
+    for (const std::string& other : names) {
+      EXPECT_NE(CompareNoCase(readable.c_str(), other.c_str()), 0) << readable;
+    }
+  }
+  EXPECT_EQ(thing_resources::ReadableName("UnitPolice"), "Police officer");
+  EXPECT_EQ(thing_resources::ReadableName("Shop02-Grocer"), "Grocer");
+  EXPECT_THROW(thing_resources::ReadableName("Shop99-Nowhere"), std::invalid_argument);
 }
 
 TEST_F(ThingResourceTest, TheBusHasTheNameTheSpawningTriggerDefaultsTo) {

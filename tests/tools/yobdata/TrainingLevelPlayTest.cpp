@@ -18,10 +18,15 @@
 #include <vector>
 
 #include "SampleGameFixture.h"
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
+#include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "game/YGAppearance.h"
+#include "game/YGEmoticon.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
+#include "game/YGSelectionMark.h"
 #include "game/YGThing.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
@@ -42,6 +47,7 @@
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
 #include "logic/core/ThingInfo.h"
+#include "runtime/Graphics.h"
 #include "support/FramePictures.h"
 #include "support/InjectedInput.h"
 #include "support/TempFolder.h"
@@ -174,9 +180,21 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     return InClearPart(x, y);
   }
 
+  // Whether another shown thing's picture has an opaque pixel at the point
+  // of the thing layer: a figure standing before a building covers it.
+  static bool CoveredByAnother(const YGAppearance* look, int32_t x, int32_t y) {
+    for (YGThing* other : Running()->Things) {
+      YGAppearance* otherLook = other != nullptr ? other->Appearance : nullptr;
+      if (otherLook != nullptr && otherLook != look && !otherLook->Invisible && !otherLook->IsTransparentAt(x, y)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // A point where the presented frame shows the thing: an opaque pixel of
-  // its picture, as near the picture's middle as there is one on which the
-  // pointer rests on the thing.
+  // its picture that no other thing covers, as near the picture's middle as
+  // there is one on which the pointer rests on the thing.
   bool PointOfThing(int32_t id, int32_t& x, int32_t& y) {
     YGThing* thing = View(id);
     if (thing == nullptr || thing->Appearance == nullptr || Running() == nullptr) {
@@ -191,7 +209,7 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
       for (int32_t gx = 0; gx < look->ActualWidth; gx += 2) {
         const int32_t cellX = look->ActualLeft + gx;
         const int32_t cellY = look->ActualTop + gy;
-        if (look->IsTransparentAt(cellX, cellY)) {
+        if (look->IsTransparentAt(cellX, cellY) || CoveredByAnother(look, cellX, cellY)) {
           continue;
         }
         const int32_t screenX = look->CellToScreenX(cellX);
@@ -387,6 +405,134 @@ TEST_F(TrainingLevelPlay, ASelectedLadAndThePointerOnTheGroundShowNoKeyColour) {
   const testing_support::KeyColourPixels keyed = testing_support::FindKeyColour(picture);
   EXPECT_EQ(keyed.count, 0) << "first at (" << keyed.firstX << ", " << keyed.firstY << "), pointer at (" << x << ", "
                             << y << ")";
+}
+
+// Where a figure stands: its point is the middle of its cell, and the
+// figure is drawn standing on it. A click on the lad's body, a little
+// above that point, picks and selects him; the ring that then shows lies
+// on the ground centred under his feet, where the presented frame shows
+// them.
+TEST_F(TrainingLevelPlay, ALadIsPickedByHisBodyAndStandsCentredInHisRing) {
+  ASSERT_TRUE(PlayLevel());
+  const int32_t lad = levels::kFirstGangId + 2;
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit", kSpeechBound));
+  ASSERT_TRUE(Show(lad));
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOfCell(CellX(lad), CellY(lad), x, y);
+  // Above the feet: the lad's shirt.
+  constexpr int32_t kBody = 20;
+  testing_support::MouseTo(x - 1, y - kBody);
+  testing_support::MouseTo(x, y - kBody);
+  Pulse();
+  EXPECT_EQ(Running()->PointedThingId, lad);
+  testing_support::LeftClick(x, y - kBody);
+  ASSERT_TRUE(FramesUntil([&] { return View(lad)->IsSelected(); }, 10));
+  // The pointer leaves the lad and the ring is drawn.
+  testing_support::MouseTo(kClearLeft, kClearTop);
+  Frames(3);
+  YGAppearance* look = View(lad)->Appearance;
+  ASSERT_NE(look->SelectionMark, nullptr);
+  const LumoSequenceNode* ringFrame = look->SelectionMark->SequenceNode;
+  ASSERT_TRUE(ringFrame != nullptr && ringFrame->Graphic() != nullptr);
+
+  // The feet: the lowest rows of the figure as drawn, their middle.
+  int32_t feetRow = -1;
+  for (int32_t gy = 0; gy < look->ActualHeight; ++gy) {
+    for (int32_t gx = 0; gx < look->ActualWidth; ++gx) {
+      if (!look->IsTransparentAt(look->ActualLeft + gx, look->ActualTop + gy)) {
+        feetRow = gy;
+      }
+    }
+  }
+  ASSERT_GE(feetRow, 0);
+  int32_t feetLeft = look->ActualWidth;
+  int32_t feetRight = -1;
+  for (int32_t gy = std::max(0, feetRow - 3); gy <= feetRow; ++gy) {
+    for (int32_t gx = 0; gx < look->ActualWidth; ++gx) {
+      if (!look->IsTransparentAt(look->ActualLeft + gx, look->ActualTop + gy)) {
+        feetLeft = std::min(feetLeft, gx);
+        feetRight = std::max(feetRight, gx);
+      }
+    }
+  }
+  const int32_t feetX = look->CellToScreenX(look->ActualLeft + (feetLeft + feetRight) / 2);
+  const int32_t feetY = look->CellToScreenY(look->ActualTop + feetRow);
+
+  // The ring on the presented frame, in its own colour, searched round the
+  // lad's point: its leftmost and rightmost pixels, and the rows they lie
+  // on, which the figure standing in it does not cover.
+  GraphicHandle ring = ringFrame->Graphic()->Graphic();
+  int32_t ringWidth = 0;
+  int32_t ringHeight = 0;
+  GetGraphicSize(ring, ringWidth, ringHeight);
+  sRGB ringColour{};
+  const uint32_t key = ConvertRGB(ringFrame->Graphic()->SourceKey.Low);
+  for (int32_t gx = 0; gx < ringWidth; ++gx) {
+    const uint32_t pixel = GetGraphicPixel(ring, gx, ringHeight / 2);
+    if (pixel != key) {
+      ConvertColor(pixel, ringColour);
+      break;
+    }
+  }
+  const tPicture frame = testing_support::PresentedPicture();
+  ASSERT_FALSE(frame.Pixels.empty());
+  const auto isRing = [&](int32_t px, int32_t py) {
+    if (px < 0 || py < 0 || px >= frame.Width || py >= frame.Height) {
+      return false;
+    }
+    const sRGB shown = frame.Pixels[static_cast<size_t>(py) * static_cast<size_t>(frame.Width) + px];
+    return std::abs(shown.Red - ringColour.Red) + std::abs(shown.Green - ringColour.Green) +
+               std::abs(shown.Blue - ringColour.Blue) <= 12;
+  };
+  int32_t left = x + 60;
+  int32_t right = x - 60;
+  for (int32_t py = y - 60; py <= y + 60; ++py) {
+    for (int32_t px = x - 60; px <= x + 60; ++px) {
+      if (isRing(px, py)) {
+        left = std::min(left, px);
+        right = std::max(right, px);
+      }
+    }
+  }
+  ASSERT_LT(left, right) << "no ring near (" << x << ", " << y << ")";
+  int32_t rows = 0;
+  int32_t rowSum = 0;
+  for (int32_t py = y - 60; py <= y + 60; ++py) {
+    for (const int32_t px : {left, right}) {
+      if (isRing(px, py)) {
+        rowSum += py;
+        ++rows;
+      }
+    }
+  }
+  const int32_t ringX = (left + right) / 2;
+  const int32_t ringY = rowSum / rows;
+  EXPECT_NEAR(ringX, feetX, 2) << "ring " << left << ".." << right << " on row " << ringY << ", feet at (" << feetX
+                               << ", " << feetY << ")";
+  EXPECT_NEAR(ringY, feetY, 2) << "ring " << left << ".." << right << " on row " << ringY << ", feet at (" << feetX
+                               << ", " << feetY << ")";
+
+  // An emotion's icon over him shows above his head, centred over him.
+  int32_t headRow = -1;
+  for (int32_t gy = 0; gy < look->ActualHeight && headRow < 0; ++gy) {
+    for (int32_t gx = 0; gx < look->ActualWidth && headRow < 0; ++gx) {
+      headRow = look->IsTransparentAt(look->ActualLeft + gx, look->ActualTop + gy) ? -1 : gy;
+    }
+  }
+  YGEmoticon* icon = look->Emoticon;
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(YGEmoticon::EmotionIcon(0), nullptr);
+  // Its one frame with a picture is the first: where it is drawn.
+  icon->SetSequence(YGEmoticon::EmotionIcon(0));
+  const LumoSequenceNode* iconFrame = icon->SequenceNode;
+  ASSERT_TRUE(iconFrame != nullptr && iconFrame->Graphic() != nullptr);
+  const LumoGraphicNode& iconPicture = *iconFrame->Graphic();
+  const int32_t iconLeft = icon->Left + iconFrame->Left + iconPicture.Left;
+  const int32_t iconBottom = icon->Top + iconFrame->Top + iconPicture.Top + iconPicture.Height - 1;
+  EXPECT_LT(icon->CellToScreenY(iconBottom), look->CellToScreenY(look->ActualTop + headRow));
+  EXPECT_NEAR(icon->CellToScreenX(iconLeft + iconPicture.Width / 2), feetX, 2);
+  Picture(0, "lad-in-his-ring");
 }
 
 // Each step is met by the input the training's words for it name (the
