@@ -87,8 +87,13 @@ class YGGameLevel : public YGYobbozerzLevel {
   // vehicle's driver), the right button gives the command of the pointer.
   bool ClickedThing(YGViewThing* thing, uint32_t flags) override;
   // The pointer rests on the thing (flags 1) or left it (0); the pointer
-  // shows the thing's shape unless it is locked.
+  // shows the shape of the thing it rests on unless it is locked. Leaving
+  // the thing it showed, it shows another thing it still rests on (the one
+  // drawn over the others), if any.
   void PointThing(YGViewThing* thing, uint32_t flags) override;
+  // The thing, other than the one leaving, whose appearance the pointer
+  // still rests on, drawn over the others; null for none.
+  YGThing* ThingStillPointed(const YGThing* leaving) const;
   // Selects the units of a dragged rectangle (world pixels): replace, add
   // with Shift (8), or take them out of the selection with Control (16).
   void SelectArea(int32_t left, int32_t top, int32_t width, int32_t height, uint32_t flags) override;

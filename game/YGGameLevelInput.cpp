@@ -6,6 +6,7 @@
 #include "framework/LumoFontList.h"
 #include "framework/LumoFontNode.h"
 #include "game/CommandOrders.h"
+#include "game/YGAppearance.h"
 #include "game/YGBSPSelector.h"
 #include "game/YGCheat.h"
 #include "game/YGDesktop.h"
@@ -326,18 +327,50 @@ void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
           return;
         }
         // The thing under the mouse is kept by id: a view may go while the
-        // pointer rests on it.
+        // pointer rests on it. When the pointer leaves the thing it showed,
+        // it shows the thing it still rests on, if any: a figure's box that
+        // passed over a building's picture leaves the building pointed at.
         const int32_t id = thing->Info->Tid;
         if (flags != 0) {
           PointedThingId = id;
         } else if (PointedThingId == id) {
-          PointedThingId = 0;
+          const YGThing* still = ThingStillPointed(thing);
+          PointedThingId = still != nullptr ? still->Info->Tid : 0;
         }
+        YGThing* shown = PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
         if (PointerLocks == 0 && (Tutorial == nullptr || Tutorial->AllowPointerMove(thing))) {
-          PointerShape = flags != 0 ? thing->GetPointerShape() : 0;
-          ShowPointerOf(flags != 0 ? thing : nullptr);
+          PointerShape = shown != nullptr ? shown->GetPointerShape() : 0;
+          ShowPointerOf(shown);
         }
       });
+}
+
+YGThing* YGGameLevel::ThingStillPointed(const YGThing* leaving) const {
+  const auto stillPointed = [leaving](const YGAppearance* look) {
+    return look != nullptr && look->PointerOver != 0 && !look->Invisible && look->Thing != nullptr &&
+           look->Thing != leaving && look->Thing->Info != nullptr;
+  };
+  // The layer holds the appearances in drawing order: the last one the
+  // pointer rests on is drawn over the others.
+  YGThing* found = nullptr;
+  if (ThingLayer != nullptr) {
+    ThingLayer->VisitItemsBackwards([&](LumoNode* item) {
+      const auto* look = dynamic_cast<const YGAppearance*>(item);
+      if (stillPointed(look)) {
+        found = look->Thing;
+      }
+      return found != nullptr;
+    });
+  }
+  // An appearance gathered into a sort composite is not an item of the
+  // layer itself.
+  for (size_t index = 0; found == nullptr && index < Things.size(); ++index) {
+    const YGThing* thing = Things[index];
+    if (thing != nullptr && stillPointed(thing->Appearance)) {
+      found = thing->Appearance->Thing;
+    }
+  }
+  return found;
 }
 
 void YGGameLevel::LockPointerShape() {

@@ -231,6 +231,20 @@ bool CMap::MoveInList(YLThing* thing, Placement& placement, int32_t x, int32_t y
   if (placement.x == x && placement.y == y) {
     return true;
   }
+  if (ListHoldsOther(thing, x, y)) {
+    return false;
+  }
+  const int32_t index = EntryIndex(placement, thing->Info->Tid);
+  if (index < 0) {
+    return false;
+  }
+  ThingSector().MoveEntry(index, x, y);
+  placement.x = x;
+  placement.y = y;
+  return true;
+}
+
+bool CMap::ListHoldsOther(const YLThing* thing, int32_t x, int32_t y) {
   CMapSector& sector = ThingSector();
   const auto& things = sector.GetThings();
   for (auto at = static_cast<size_t>(sector.LowerBound(x)); at < things.size() && things[at].x == x; ++at) {
@@ -239,17 +253,10 @@ bool CMap::MoveInList(YLThing* thing, Placement& placement, int32_t x, int32_t y
       continue;
     }
     if (entry.thing->Info->Z == thing->Info->Z && entry.thing->GetContainer() != thing) {
-      return false;
+      return true;
     }
   }
-  const int32_t index = EntryIndex(placement, thing->Info->Tid);
-  if (index < 0) {
-    return false;
-  }
-  sector.MoveEntry(index, x, y);
-  placement.x = x;
-  placement.y = y;
-  return true;
+  return false;
 }
 
 // ---- Placing, moving and removing ----
@@ -403,7 +410,12 @@ bool CMap::MayEnter(YLThing* thing, int32_t x, int32_t y) const {
 bool CMap::MoveThing(YLThing* thing, int32_t x, int32_t y, int32_t ori) {
   Placement* placement = PlacementOf(thing);
   if (placement == nullptr) {
-    return false;
+    // Taking a thing off the ground takes it off the list too, yet it still
+    // moves: a car under the bridge drives on and comes up further along,
+    // instead of coming up where it went down, on whatever has driven onto
+    // that spot meanwhile. A thing inside a container stays where it is.
+    return thing != nullptr && thing->Info != nullptr && thing->Info->Z != 0 && thing->GetContainer() == nullptr &&
+           !ListHoldsOther(thing, x, y);
   }
   if (thing->Info->Z != 0 || StratMap == nullptr) {
     const bool moved = MoveInList(thing, *placement, x, y);

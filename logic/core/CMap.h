@@ -61,7 +61,9 @@ class CMap : public LumoObject {
   // Moves a placed thing's cells and list entry to (x, y) with orientation
   // ori; the thing's record is not changed (its caller sets it). False, with
   // nothing changed, when a target cell is blocked, another thing there may
-  // not be run over, or another thing stands on the cell in the list.
+  // not be run over, or another thing stands on the cell in the list. A
+  // thing off the list and off the ground (a car under the bridge) moves
+  // on unless a listed thing at its height stands on the cell.
   bool MoveThing(YLThing* thing, int32_t x, int32_t y, int32_t ori);
   // Takes the thing off the list and clears its cells where they hold its
   // id, whatever its height.
@@ -158,6 +160,9 @@ class CMap : public LumoObject {
   // The list part of a move: false when another living thing at (x, y) with
   // the same height is not inside the moving thing.
   bool MoveInList(YLThing* thing, Placement& placement, int32_t x, int32_t y);
+  // Whether another living thing of the list stands at (x, y) at the
+  // thing's height and does not hold it.
+  bool ListHoldsOther(const YLThing* thing, int32_t x, int32_t y);
   // Lists the id in the sector of its cell when it is a unit or car standing
   // at height 0, and nowhere otherwise.
   void UpdatePaths(const YLThing* thing, Placement& placement);

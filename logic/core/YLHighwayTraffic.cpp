@@ -57,6 +57,13 @@ YLTCar* LivingCar(const CLogic& logic, int32_t id) {
   return car;
 }
 
+// A car that no longer lives: hit until its health ran out.
+bool IsWreck(const YLTCar& car) { return (car.Info->Status & StatusAlive) == 0 || car.Info->Hp <= 0.0f; }
+
+// A towed wreck, and the driver of a towed car, are mended to the health
+// of a new one.
+constexpr float kMendedHp = 1.0f;
+
 // Whether a car at x has passed the lane's end.
 bool HasPassedEnd(const YLHighwayTraffic::YLHighwayLane& lane, int32_t x) {
   return lane.Direction == kDirectionSouthWest ? x < lane.EndX : x > lane.EndX;
@@ -111,19 +118,21 @@ bool YLHighwayTraffic::Propagate(CLogic* logic) {
     }
     // Counted as 32-bit values wrap: a stored timer may hold any value.
     lane->SpawnTimer = static_cast<int32_t>(static_cast<uint32_t>(lane->SpawnTimer) + 1u);
-    for (int32_t index = 0; index < lane->Cars.count;) {
+    for (int32_t index = 0; logic != nullptr && index < lane->Cars.count;) {
       const int32_t id = lane->Cars[index];
-      // An id that no longer names a living car of the lane is forgotten.
-      const YLThing* car = logic != nullptr ? LivingCar(*logic, id) : nullptr;
-      if (car == nullptr && logic != nullptr) {
+      // An id that no longer names a car is forgotten; a wreck stays on the
+      // lane until it is towed.
+      YLTCar* car = CarOf(logic->GetThing(id));
+      if (car == nullptr || car->Info == nullptr) {
         lane->Cars.DeleteAt(index);
         lane->StandingCars.erase(id);
         continue;
       }
-      if (car != nullptr && (HasPassedEnd(*lane, car->Info->X) || StoodTooLong(*lane, *car))) {
-        OffTheRoad.Append(id);
+      const int32_t patience = IsWreck(*car) ? kWreckFrames : kStuckFrames;
+      if (HasPassedEnd(*lane, car->Info->X) || StoodTooLong(*lane, *car, patience)) {
         lane->Cars.DeleteAt(index);
         lane->StandingCars.erase(id);
+        Tow(*logic, *car);
         continue;
       }
       ++index;
@@ -148,7 +157,7 @@ bool YLHighwayTraffic::Propagate(CLogic* logic) {
   return true;
 }
 
-bool YLHighwayTraffic::StoodTooLong(YLHighwayLane& lane, const YLThing& car) {
+bool YLHighwayTraffic::StoodTooLong(YLHighwayLane& lane, const YLThing& car, int32_t frames) {
   auto [entry, added] = lane.StandingCars.try_emplace(car.Info->Tid);
   YLHighwayLane::Standing& standing = entry->second;
   if (added || standing.x != car.Info->X || standing.y != car.Info->Y) {
@@ -156,7 +165,35 @@ bool YLHighwayTraffic::StoodTooLong(YLHighwayLane& lane, const YLThing& car) {
     return false;
   }
   ++standing.frames;
-  return standing.frames >= kStuckFrames;
+  return standing.frames >= frames;
+}
+
+// Cars past the end leave the map at once, so on a level whose lanes end on
+// the map they do not drive on into what stands beyond the end; stuck cars
+// and wrecks free the road they block. A wreck is mended here so the thing
+// table holds a bounded number of cars: no wreck is ever left for a new car
+// to replace.
+void YLHighwayTraffic::Tow(CLogic& logic, YLTCar& car) {
+  if (IsWreck(car)) {
+    car.Info->Hp = kMendedHp;
+    car.Info->Status |= StatusAlive;
+    ++logic.ThingCount;
+  }
+  const int32_t id = car.GetTid();
+  const int32_t parkX = -kParkingOffset;
+  const int32_t parkY = -kParkingOffset - id;
+  logic.MoveThing(car.Info.get(), parkX, parkY, 0, car.Info->Ori);
+  YLTDriver* driver = car.GetDriver();
+  if (auto* unit = UnitOf(driver != nullptr ? driver->GetDriverThing() : nullptr)) {
+    unit->SetX(parkX);
+    unit->SetY(parkY);
+    // A driver hurt in crashes is mended with the car, so the traffic does
+    // not lose a driver, and make a new one, every few crashes.
+    if (unit->Info != nullptr && (unit->Info->Status & StatusAlive) != 0) {
+      unit->Info->Hp = kMendedHp;
+    }
+  }
+  OffTheRoad.Append(id);
 }
 
 void YLHighwayTraffic::SpawnCar(CLogic& logic, YLHighwayLane& lane) {

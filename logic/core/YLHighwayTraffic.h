@@ -10,6 +10,7 @@
 
 class LumoProperty;
 class LumoStream;
+class YLTCar;
 class YLThing;
 
 // Civilian cars flowing along the level's diagonal highway: each lane sends
@@ -50,22 +51,31 @@ class YLHighwayTraffic : public YLPropagator {
   // Cars off the road that are sent again before new ones are made.
   static constexpr int32_t kReuseAbove = 5;
   // A car that has stood this many frames on its lane (a blocked street, a
-  // start the car cannot leave) leaves the road to be sent again, as a car
-  // past the end does.
+  // start the car cannot leave) is towed off the road to be sent again, as
+  // a car past the end is.
   static constexpr int32_t kStuckFrames = 600;
+  // A wreck of the lane stands this many frames before it is towed, mended
+  // and listed off the road: the lane's start and its road come free again,
+  // and the wreck is sent again instead of a new car.
+  static constexpr int32_t kWreckFrames = 120;
+  // Towed cars wait this far off the map's top-left corner, each on a cell
+  // of its own, where they block nothing and nothing meets them.
+  static constexpr int32_t kParkingOffset = 16;
 
   // The six lanes of the highway, three each way, every timer at 0.
   YLHighwayTraffic();
 
   const char* GetClassName() const override;
 
-  // One frame of every open lane: its clock runs, its cars past the end
-  // or stuck for kStuckFrames leave the road, and after the pause a car is
-  // due with a chance of one in 15, unless a car still stands on the
-  // lane's start. Always true: the traffic runs for the whole level.
+  // One frame of every open lane: its clock runs, its cars past the end,
+  // stuck for kStuckFrames or wrecked for kWreckFrames are towed off the
+  // road, and after the pause a car is due with a chance of one in 15,
+  // unless a car still stands on the lane's start. Always true: the
+  // traffic runs for the whole level.
   bool Propagate(CLogic* logic) override;
   // Whether a car or a wreck stands on the lane's start: one the map holds
   // there, or one whose record stands there (the start may lie off the map).
+  // A wreck of the lane's own does not stand there for long: it is towed.
   bool StartHoldsCar(const CLogic& logic, const YLHighwayLane& lane) const;
   // Closes every lane of that direction.
   void StopLane(int32_t direction);
@@ -96,6 +106,9 @@ class YLHighwayTraffic : public YLPropagator {
 
  private:
   // Counts the frame for a car of the lane: true once it has stood on one
-  // cell for kStuckFrames.
-  static bool StoodTooLong(YLHighwayLane& lane, const YLThing& car);
+  // cell for that many frames.
+  static bool StoodTooLong(YLHighwayLane& lane, const YLThing& car, int32_t frames);
+  // Takes the car off the road: off the logic map to its parking cell, a
+  // wreck mended (full health, living again), and listed off the road.
+  void Tow(CLogic& logic, YLTCar& car);
 };

@@ -60,5 +60,37 @@ TEST_F(Pointer, AnUnlockWithNothingUnderTheMouseShowsThePlainPointer) {
   EXPECT_EQ(Level()->PointerShape, 0);
 }
 
+// Two rats a cell apart up and down: their 20 x 20 boxes, each from its
+// rat's point down and right, overlap by half, the lower one's drawn over
+// the upper one's.
+class OverlappingPointer : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    Play({{"UnitRat", 52, 102}, {"UnitRat", 52, 103, 2}});
+  }
+};
+
+// The pointer passes from the upper rat over the lower one and back while
+// it never leaves the upper one: each time it shows the rat drawn on top
+// where it rests, and after the lower one is left again the upper one.
+TEST_F(OverlappingPointer, LeavingAThingOverAnotherPointsAtTheOneStillUnderTheMouse) {
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(52, 102, x, y);
+  x += 10;
+  MouseTo(x, y + 4);  // the upper rat alone
+  EXPECT_EQ(Level()->PointedThingId, ids[0]);
+  MouseTo(x, y + 14);  // both: the lower one is drawn on top
+  EXPECT_EQ(Level()->PointedThingId, ids[1]);
+  EXPECT_EQ(Level()->PointerShape, kEnemyShape);
+  MouseTo(x, y + 5);  // the lower one left, the upper one still under the mouse
+  EXPECT_EQ(Level()->PointedThingId, ids[0]);
+  EXPECT_EQ(Level()->PointerShape, kOwnUnitShape);
+  MouseTo(20, 580);
+  EXPECT_EQ(Level()->PointedThingId, 0);
+  EXPECT_EQ(Level()->PointerShape, 0);
+}
+
 }  // namespace
 }  // namespace input_testing

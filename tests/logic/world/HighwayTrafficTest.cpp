@@ -236,6 +236,35 @@ TEST_F(HighwayTrafficTest, ACarSinksUnderTheBridgeAndComesUpWhileItsDriverHeadsF
   EXPECT_EQ(roseAt, rise + 1);
 }
 
+// Under the bridge nothing meets the car, but it drives on: it comes up
+// further along, not where it went down, where a car sent after it would
+// have driven onto it meanwhile.
+TEST_F(HighwayTrafficTest, ACarUnderTheBridgeDrivesOnAndComesUpFurtherAlongWhole) {
+  KeepFirstLaneOnly();
+  Lane& lane = FirstLane();
+  lane.StartX = 40;
+  lane.StartY = 4;
+  lane.EndX = 2;
+  lane.EndY = 42;
+  lane.SpawnTimer = Lane::kStopped;  // no second car
+  Traffic().SpawnCar(Logic(), lane);
+  ASSERT_EQ(lane.Cars.count, 1);
+  auto* car = dynamic_cast<YLTCar*>(Logic().GetThing(lane.Cars[0]));
+  ASSERT_NE(car, nullptr);
+  const int32_t sink = lane.Delay / 2 + 1;
+  const int32_t rise = (lane.Delay + 38) / 2 + 1;
+  Run(sink);
+  ASSERT_EQ(car->Info->Z, -3);
+  const int32_t sankAtX = car->Info->X;
+  Run(rise - sink);
+  ASSERT_EQ(car->Info->Z, 0);
+  EXPECT_LT(car->Info->X, sankAtX - 2);
+  EXPECT_EQ(Grid().GetUnit(car->Info->X, car->Info->Y), car->GetTid());
+  Run(10);
+  EXPECT_LT(car->Info->X, sankAtX - 2);
+  EXPECT_FLOAT_EQ(car->Info->Hp, 1.0f);
+}
+
 TEST_F(HighwayTrafficTest, LanesAndCarsOffTheRoadSurviveASavedGame) {
   KeepFirstLaneOnly();
   Traffic().OffTheRoad.Append(ParkedCar(20));
@@ -352,14 +381,19 @@ TEST_F(HighwayTrafficTest, HowLongACarHasStoodSurvivesASavedGame) {
   Traffic().SpawnCar(Logic(), FirstLane());
   ASSERT_EQ(FirstLane().Cars.count, 1);
   const int32_t car = FirstLane().Cars[0];
-  Run(Traffic().kStuckFrames - 100);  // it reaches the wall within 100 frames
+  // No car follows it to the wall to run into it: once it has left the
+  // start, a parked car holds the start.
+  constexpr int32_t kLeaving = 20;
+  Run(kLeaving);
+  ASSERT_NE(Make("Vehicle033-BabyBenz", FirstLane().StartX, FirstLane().StartY, 5), nullptr);
+  Run(YLHighwayTraffic::kStuckFrames - 100 - kLeaving);  // it reaches the wall within 100 frames
   ASSERT_EQ(FirstLane().StandingCars.count(car), 1u);
   const int32_t stood = FirstLane().StandingCars.at(car).frames;
   EXPECT_GT(stood, 400);
   ASSERT_TRUE(SaveAndLoad());
   ASSERT_EQ(FirstLane().StandingCars.count(car), 1u);
   EXPECT_EQ(FirstLane().StandingCars.at(car).frames, stood);
-  Run(Traffic().kStuckFrames - stood - 1);
+  Run(YLHighwayTraffic::kStuckFrames - stood - 1);
   EXPECT_EQ(FirstLane().StandingCars.count(car), 1u);
   EXPECT_EQ(Traffic().OffTheRoad.count, 0);
   Run(1);
@@ -412,6 +446,81 @@ TEST_F(HighwayTrafficTest, ADamagedCountOfStandingCarsFailsTheLoadWithALogLine) 
   }
   EXPECT_TRUE(LoadGame(saved));
 }
+
+}  // namespace
+}  // namespace vehicle_testing
+
+namespace vehicle_testing {
+namespace {
+
+struct TowCase {
+  const char* name;
+  // Frames from the car's start until it is towed.
+  int32_t frames;
+  enum class Why { PassedTheEnd, StuckOnTheStart, Wrecked } why;
+};
+
+void PrintTo(const TowCase& entry, std::ostream* out) { *out << entry.name; }
+
+class TowTest : public HighwayTrafficTest, public ::testing::WithParamInterface<TowCase> {};
+
+// A car that leaves its lane (past the end, stuck, or a wreck) leaves the
+// map too, so it blocks neither the road nor the lane's start, and waits,
+// whole, to be sent again.
+TEST_P(TowTest, ACarThatLeavesItsLaneLeavesTheMapWholeAndTheLaneSendsAgain) {
+  KeepFirstLaneOnly();
+  Lane& lane = FirstLane();
+  lane.StartX = 40;
+  lane.StartY = 10;
+  lane.EndX = 2;
+  lane.EndY = 40;
+  lane.Delay = 100000;  // this street has no underpass
+  Traffic().SpawnCar(Logic(), lane);
+  ASSERT_EQ(lane.Cars.count, 1);
+  auto* car = dynamic_cast<YLTCar*>(Logic().GetThing(lane.Cars[0]));
+  ASSERT_NE(car, nullptr);
+  const int32_t id = car->GetTid();
+  switch (GetParam().why) {
+    case TowCase::Why::PassedTheEnd:
+      lane.EndX = lane.StartX + 1;
+      break;
+    case TowCase::Why::StuckOnTheStart:
+      for (int32_t y = 0; y < kMapSize; ++y) {
+        Grid().SetOccupied(lane.StartX - 4, y, true);  // right ahead of the car's body
+      }
+      break;
+    case TowCase::Why::Wrecked:
+      car->Destroy();
+      break;
+  }
+  Run(GetParam().frames - 1);
+  EXPECT_EQ(lane.Cars.count, 1);  // not before its time
+  EXPECT_EQ(Grid().GetUnit(lane.StartX, lane.StartY), id);
+  Run(1);
+  EXPECT_EQ(lane.Cars.count, 0);
+  ASSERT_EQ(Traffic().OffTheRoad.count, 1);
+  EXPECT_EQ(Traffic().OffTheRoad[0], id);
+  EXPECT_LT(car->Info->X, 0);
+  EXPECT_LT(car->Info->Y, 0);
+  EXPECT_NE(Grid().GetUnit(lane.StartX, lane.StartY), id);
+  EXPECT_NE(car->Info->Status & StatusAlive, 0u);
+  EXPECT_FLOAT_EQ(car->Info->Hp, 1.0f);
+  lane.EndX = 2;
+  if (GetParam().why == TowCase::Why::StuckOnTheStart) {
+    for (int32_t y = 0; y < kMapSize; ++y) {
+      Grid().SetOccupied(lane.StartX - 4, y, false);
+    }
+  }
+  Run(300);
+  EXPECT_GT(lane.Cars.count, 0);
+}
+
+const TowCase kTows[] = {{"PassedTheEnd", 1, TowCase::Why::PassedTheEnd},
+                         {"StuckOnTheStart", YLHighwayTraffic::kStuckFrames + 1, TowCase::Why::StuckOnTheStart},
+                         {"Wrecked", YLHighwayTraffic::kWreckFrames + 1, TowCase::Why::Wrecked}};
+
+INSTANTIATE_TEST_SUITE_P(Tows, TowTest, ::testing::ValuesIn(kTows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vehicle_testing

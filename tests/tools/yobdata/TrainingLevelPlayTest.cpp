@@ -631,20 +631,22 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
        [&] {
          YGShortcut* button = ShortcutPanel->ButtonAt(1);
          const int32_t second = button != nullptr && button->Leader != nullptr ? InfoThingId(button->Leader) : 0;
-         // He came in the pub: picked by his button, he is sent out to the
-         // raver first, clear of the pub's picture.
-         const int32_t x = CellX(raver);
-         const int32_t y = CellY(raver);
-         if (second == 0 || !RightClickNear(x, y)) {
+         // He came in the pub: picked by his button, he is sent out towards
+         // the raver, and once he has stepped clear of the pub's door the
+         // raver joins him where he stands (a lad chanting at the door may
+         // hold him there).
+         const int32_t pubX = CellX(levels::kPubId);
+         const int32_t pubY = CellY(levels::kPubId);
+         if (second == 0 || !RightClickNear(CellX(raver), CellY(raver))) {
            return false;
          }
-         const bool near = FramesUntil(
+         const bool out = FramesUntil(
              [&] {
                return View(second)->Container == nullptr &&
-                      std::abs(CellX(second) - x) + std::abs(CellY(second) - y) <= 6;
+                      std::abs(CellX(second) - pubX) + std::abs(CellY(second) - pubY) >= 2;
              },
              kWalkBound);
-         return near && Show(raver) && LeftClickOn(raver) && Show(second) && PopupCommandOn(second, kAddToGroup);
+         return out && Show(raver) && LeftClickOn(raver) && Show(second) && PopupCommandOn(second, kAddToGroup);
        },
        "YGT1SRun",
        10},
