@@ -4,8 +4,10 @@
 # (cmake/Lumo.cmake, lumo_unity_tests); which files fall into one group
 # changes as files come and go, so this compiles every program's files all
 # in one unit, where any two files whose own helpers share a name meet, and
-# prints the files named by the compiler's errors. List each under APART in
-# its folder's lumo_test, or give its helpers a namespace of the file's own.
+# prints the files named by the compiler's errors. Rename the helpers that
+# meet for what their file tests, or move one that several files copy into
+# the folder's fixture header; list a file under APART in its folder's
+# lumo_test only as a last resort, with the reason beside it.
 # Usage: tools/CheckUnityTests.sh [scratch build folder] (default build-unity-check)
 
 set -u

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/RiffWriters.h"
+
 // A small BMP writer for tests: it lays out any header size, palette,
 // masks, data offset and pixel bytes a test asks for, right or wrong, so
 // the reader can be shown good files and damaged ones alike.
@@ -78,10 +80,9 @@ inline std::vector<uint8_t> BuildBitmapFile(const BitmapFileSpec& spec) {
   return file;
 }
 
-inline void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+// The same writer the WAVE and AVI fixtures use (MediaWriters.h), so that a
+// file may include both.
+using riff::WriteBytes;
 
 inline std::vector<uint8_t> ReadBytes(const std::string& name) {
   std::ifstream file(name, std::ios::binary);

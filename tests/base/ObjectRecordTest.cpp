@@ -101,13 +101,13 @@ int& EndedNodes() {
   return ended;
 }
 
-class CountedNode : public LumoNode {
+class RecordCountedNode : public LumoNode {
  public:
-  ~CountedNode() override { ++EndedNodes(); }
+  ~RecordCountedNode() override { ++EndedNodes(); }
   const char* GetClassName() const override { return "CountedNode"; }
 };
 
-LumoClassOf<CountedNode> classOfCountedNode(kVersion_1_4_0_0, "CountedNode", "LumoNode");
+LumoClassOf<RecordCountedNode> classOfCountedNode(kVersion_1_4_0_0, "CountedNode", "LumoNode");
 
 // A node whose one field throws while it is read.
 class ThrowingField : public LumoNode {
@@ -146,7 +146,7 @@ T* Loaded(LumoStream& stream, LumoObject* owner = nullptr) {
   return typed;
 }
 
-Bytes Saved(LumoObject& object, uint32_t version = 0) {
+Bytes SavedRecord(LumoObject& object, uint32_t version = 0) {
   ByteWriter writer;
   EXPECT_TRUE(object.SaveObject(&writer.stream, version));
   return writer.Written();
@@ -157,7 +157,7 @@ void FillProbe(StreamProbe& probe) {
   probe.Flags = 0x80000001;
   probe.Tag = -7;
   probe.ID = 0xDEADBEEF;
-  auto* child = new CountedNode;
+  auto* child = new RecordCountedNode;
   child->SetName("child");
   probe.child = child;
   probe.flag = true;
@@ -187,7 +187,7 @@ class ObjectRecordTest : public ::testing::Test {
 TEST_F(ObjectRecordTest, ObjectWithEveryPropertyTypeRoundTrips) {
   StreamProbe original;
   FillProbe(original);
-  ByteReader reader(Saved(original));
+  ByteReader reader(SavedRecord(original));
 
   StreamProbe* copy = Loaded<StreamProbe>(reader.stream);
   ASSERT_NE(copy, nullptr);
@@ -195,7 +195,7 @@ TEST_F(ObjectRecordTest, ObjectWithEveryPropertyTypeRoundTrips) {
   EXPECT_EQ(copy->Flags, 0x80000001u);
   EXPECT_EQ(copy->Tag, -7);
   EXPECT_EQ(copy->ID, 0xDEADBEEFu);
-  auto* child = dynamic_cast<CountedNode*>(copy->child);
+  auto* child = dynamic_cast<RecordCountedNode*>(copy->child);
   ASSERT_NE(child, nullptr);
   EXPECT_STREQ(child->Name, "child");
   EXPECT_TRUE(copy->flag);
@@ -231,14 +231,14 @@ TEST_F(ObjectRecordTest, RecordOpensWithHeaderAndClassNameThenTheRootClassFields
                                   0, 0, 0, 1, 'n',                  // Name
                                   0, 0, 0, 3,                       // Tag
                                   0, 0, 0, 4});                     // ID
-  EXPECT_EQ(Saved(node), expected);
+  EXPECT_EQ(SavedRecord(node), expected);
 }
 
 TEST_F(ObjectRecordTest, OlderStreamSkipsNewerPropertiesBothWays) {
   StreamProbe original;
   FillProbe(original);
-  const Bytes current = Saved(original);
-  const Bytes older = Saved(original, kVersion_1_5_1_6);
+  const Bytes current = SavedRecord(original);
+  const Bytes older = SavedRecord(original, kVersion_1_5_1_6);
   EXPECT_EQ(older.size() + 4, current.size());  // "Added" is not written
 
   ByteReader reader(older);
@@ -257,7 +257,7 @@ TEST_F(ObjectRecordTest, UnhandledPointerPropertyFailsTheWholeRecord) {
   // A record that stops where the pointer would be: the node's fields load,
   // the pointer has no generic reader.
   LumoNode plain;
-  Bytes record = Saved(plain);
+  Bytes record = SavedRecord(plain);
   const char name[] = "UnhandledPointer";
   record.erase(record.begin() + 8, record.begin() + 20);
   Bytes nameBytes = BytesOf({0, 0, 0, static_cast<int>(sizeof name - 1)});
@@ -269,7 +269,7 @@ TEST_F(ObjectRecordTest, UnhandledPointerPropertyFailsTheWholeRecord) {
 
 TEST_F(ObjectRecordTest, StreamVersionIsRestoredAfterEveryRecord) {
   LumoNode node;
-  const Bytes good = Saved(node);
+  const Bytes good = SavedRecord(node);
   Bytes badName = good;
   badName[12] = 'X';  // "XumoNode" is not registered
   const Bytes cutShort(good.begin(), good.end() - 2);
@@ -287,7 +287,7 @@ TEST_F(ObjectRecordTest, StreamVersionIsRestoredAfterEveryRecord) {
 
 TEST_F(ObjectRecordTest, ThrowingFieldIsReportedByEveryStepAndTheUnownedObjectEnds) {
   ThrowingField original;
-  ByteReader reader(Saved(original));
+  ByteReader reader(SavedRecord(original));
   ASSERT_EQ(SetDebugMode(DebugModeOverwrite), DebugModeOverwrite);
   EXPECT_THROW(LoadObject(&reader.stream, nullptr), std::runtime_error);
   SetDebugMode(DebugModeOff);
@@ -316,7 +316,7 @@ TEST_F(ObjectRecordTest, UnregisteredObjectWritesNothing) {
 TEST_F(ObjectRecordTest, ListOfThreeClassesReloadsInOrder) {
   LumoList list;
   list.SetName("outer");
-  auto* first = new CountedNode;
+  auto* first = new RecordCountedNode;
   first->SetName("one");
   auto* inner = new LumoList;
   inner->SetName("two");
@@ -330,7 +330,7 @@ TEST_F(ObjectRecordTest, ListOfThreeClassesReloadsInOrder) {
   list.Append(inner);
   list.Append(third);
 
-  ByteReader reader(Saved(list));
+  ByteReader reader(SavedRecord(list));
   LumoList* copy = Loaded<LumoList>(reader.stream);
   ASSERT_NE(copy, nullptr);
   ASSERT_EQ(copy->Count, 3);
@@ -350,7 +350,7 @@ TEST_F(ObjectRecordTest, ListOfThreeClassesReloadsInOrder) {
 
 TEST_F(ObjectRecordTest, NegativeListCountFails) {
   LumoList list;
-  Bytes record = Saved(list);
+  Bytes record = SavedRecord(list);
   ASSERT_GE(record.size(), 4u);
   std::fill(record.end() - 4, record.end(), 0xFF);  // the count becomes -1
   ByteReader reader(record);
@@ -358,16 +358,16 @@ TEST_F(ObjectRecordTest, NegativeListCountFails) {
 }
 
 TEST_F(ObjectRecordTest, ObjectRefusedByItsOwnerEndsExactlyOnce) {
-  CountedNode node;
-  ByteReader reader(Saved(node));
+  RecordCountedNode node;
+  ByteReader reader(SavedRecord(node));
   RefusingOwner owner;
   EXPECT_EQ(LoadObject(&reader.stream, &owner), nullptr);
   EXPECT_EQ(EndedNodes(), 1);
 }
 
 TEST_F(ObjectRecordTest, ObjectThatFailsToLoadLeavesItsOwnerAndEndsOnce) {
-  CountedNode node;
-  const Bytes record = Saved(node);
+  RecordCountedNode node;
+  const Bytes record = SavedRecord(node);
   ByteReader reader(Bytes(record.begin(), record.end() - 1));
   LumoList owner;
   EXPECT_EQ(LoadObject(&reader.stream, &owner), nullptr);
@@ -376,9 +376,9 @@ TEST_F(ObjectRecordTest, ObjectThatFailsToLoadLeavesItsOwnerAndEndsOnce) {
 }
 
 TEST_F(ObjectRecordTest, LoadedItemIsRegisteredWithItsOwner) {
-  CountedNode node;
+  RecordCountedNode node;
   node.SetName("item");
-  ByteReader reader(Saved(node));
+  ByteReader reader(SavedRecord(node));
   LumoList owner;
   LumoObject* loaded = LoadObject(&reader.stream, &owner);
   ASSERT_NE(loaded, nullptr);
@@ -393,9 +393,9 @@ TEST_F(ObjectRecordTest, TruncatedOrDamagedRecordsNeverCrash) {
   FillProbe(*probe);
   list.Append(probe);
   auto* inner = new LumoList;
-  inner->Append(new CountedNode);
+  inner->Append(new RecordCountedNode);
   list.Append(inner);
-  const Bytes record = Saved(list);
+  const Bytes record = SavedRecord(list);
 
   for (size_t length = 0; length < record.size(); ++length) {
     ByteReader reader(Bytes(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length)));

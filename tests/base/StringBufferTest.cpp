@@ -11,7 +11,7 @@ namespace {
 
 std::string Text(const tString& value) { return value.text == nullptr ? std::string() : std::string(value.text); }
 
-std::string Bytes(const tBuffer& value) {
+std::string BufferBytes(const tBuffer& value) {
   return value.data == nullptr ? std::string()
                                : std::string(reinterpret_cast<const char*>(value.data), value.length);
 }
@@ -303,7 +303,7 @@ TEST(BufferTest, ComparesWithTextsIgnoringCase) {
   EXPECT_LT(value.CompareText("help"), 0);
   EXPECT_EQ(value.CompareTextN("help", 3), 0);
   EXPECT_EQ(value.CompareStringN(tString("x"), 0), 0);
-  // Bytes behind an embedded zero still count: the buffer has its own length.
+  // BufferBytes behind an embedded zero still count: the buffer has its own length.
   const tBuffer withZero("a\0b", 3);
   EXPECT_EQ(withZero.CompareText("a"), 0);
   EXPECT_NE(withZero.Compare(tBuffer("a\0c", 3)), 0);
@@ -312,9 +312,9 @@ TEST(BufferTest, ComparesWithTextsIgnoringCase) {
 TEST(BufferTest, SetLengthDiscardsTheOldBytes) {
   tBuffer value("abc", 3);
   EXPECT_EQ(value.SetLength(3), 3);  // same length: bytes kept
-  EXPECT_EQ(Bytes(value), "abc");
+  EXPECT_EQ(BufferBytes(value), "abc");
   EXPECT_EQ(value.SetLength(5), 5);
-  EXPECT_EQ(Bytes(value), std::string(5, '\0'));
+  EXPECT_EQ(BufferBytes(value), std::string(5, '\0'));
   EXPECT_EQ(value.SetLength(0), 0);
   EXPECT_EQ(value.data, nullptr);
   EXPECT_EQ(value.length, 0);
@@ -337,7 +337,7 @@ TEST(BufferTest, ExtractionClampsLikeStrings) {
       {"Right(-1)", source.Right(-1), ""},
   };
   for (const Case& testCase : cases) {
-    EXPECT_EQ(Bytes(testCase.result), testCase.expected) << testCase.name;
+    EXPECT_EQ(BufferBytes(testCase.result), testCase.expected) << testCase.name;
   }
 }
 
@@ -347,19 +347,19 @@ TEST(BufferTest, BuildsValuesFromBytesTextsAndStrings) {
   value += "cd";
   value.AppendByte(0);
   value.AppendBytes(nullptr, 4);  // nothing
-  EXPECT_EQ(Bytes(value), std::string("x\0yAbcd\0", 8));
+  EXPECT_EQ(BufferBytes(value), std::string("x\0yAbcd\0", 8));
   value.InsertTextAt(1, "--").InsertByteAt(0, '>').InsertBytesAt(100, "<<", 2);
-  EXPECT_EQ(Bytes(value), std::string(">x--\0yAbcd\0<<", 13));
+  EXPECT_EQ(BufferBytes(value), std::string(">x--\0yAbcd\0<<", 13));
   value = "plain";
-  EXPECT_EQ(Bytes(value), "plain");
+  EXPECT_EQ(BufferBytes(value), "plain");
   value = tString("str");
-  EXPECT_EQ(Bytes(value), "str");
+  EXPECT_EQ(BufferBytes(value), "str");
   value.AssignByte('q');
-  EXPECT_EQ(Bytes(value), "q");
+  EXPECT_EQ(BufferBytes(value), "q");
   value += value;  // its own bytes
   value.InsertAt(1, value);
-  EXPECT_EQ(Bytes(value), "qqqq");
-  EXPECT_EQ(Bytes(tBuffer("a", 1) + tBuffer("b", 1) + tString("c") + "d" + static_cast<uint8_t>('e')), "abcde");
+  EXPECT_EQ(BufferBytes(value), "qqqq");
+  EXPECT_EQ(BufferBytes(tBuffer("a", 1) + tBuffer("b", 1) + tString("c") + "d" + static_cast<uint8_t>('e')), "abcde");
   EXPECT_EQ(tBuffer(nullptr, 5).data, nullptr);
   EXPECT_EQ(tBuffer("abc", 0).data, nullptr);
 }

@@ -24,7 +24,7 @@
 namespace bot_testing {
 namespace {
 
-constexpr int32_t kPolice = 3;
+constexpr int32_t kCordonPolice = 3;
 
 struct Segment {
   int32_t x1, y1, x2, y2;
@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, const Segment& line) {
   return out << "(" << line.x1 << "," << line.y1 << ")-(" << line.x2 << "," << line.y2 << ")";
 }
 
-Segment Of(const YBCordonLine* line) {
+Segment CordonSegmentOf(const YBCordonLine* line) {
   return line != nullptr ? Segment{line->X1, line->Y1, line->X2, line->Y2} : Segment{-99, -99, -99, -99};
 }
 
@@ -43,7 +43,7 @@ class CordonTest : public BotLevelTest {
  protected:
   void SetUp() override {
     BotLevelTest::SetUp();
-    bot = Bot(kPolice);
+    bot = Bot(kCordonPolice);
     recorder.Attach(bot);
     task = bot->AddTask(new YBTask);
     map = controller->GetMap();
@@ -67,7 +67,7 @@ class CordonTest : public BotLevelTest {
   std::vector<YBUnit*> Police(int32_t count) {
     std::vector<YBUnit*> units;
     for (int32_t index = 0; index < count; ++index) {
-      units.push_back(MakeAway(kPolice, 2 + index));
+      units.push_back(MakeAway(kCordonPolice, 2 + index));
     }
     return units;
   }
@@ -111,7 +111,7 @@ TEST_F(CordonTest, WithoutAStartLineTheCordonGoesStraightToTheDestination) {
   EXPECT_EQ(cordon.Step, 0.0f);
   for (int32_t call = 0; call < 3; ++call) {
     ASSERT_TRUE(cordon.Compute(bot, task));
-    EXPECT_EQ(Of(cordon.CurrentLine.get()), (Segment{4, 8, 12, 6}));
+    EXPECT_EQ(CordonSegmentOf(cordon.CurrentLine.get()), (Segment{4, 8, 12, 6}));
     EXPECT_NE(cordon.CurrentLine.get(), &destination);
     EXPECT_TRUE(cordon.IsAtDestination());
   }
@@ -141,19 +141,19 @@ TEST_F(CordonTest, TheLineLandsOnTheDestinationAfterTenSteps) {
     EXPECT_EQ(cordon.Progress, 0.0f);
     EXPECT_EQ(cordon.CurrentLine, nullptr);
     ASSERT_TRUE(cordon.Compute(bot, task));
-    EXPECT_EQ(Of(cordon.CurrentLine.get()), test.start);
+    EXPECT_EQ(CordonSegmentOf(cordon.CurrentLine.get()), test.start);
     for (int32_t step = 1; step <= 10; ++step) {
       SCOPED_TRACE(step);
       EXPECT_FALSE(cordon.IsAtDestination());
       ASSERT_TRUE(cordon.Compute(bot, task));
       if (step == 5) {
-        EXPECT_EQ(Of(cordon.CurrentLine.get()), test.atHalf);
+        EXPECT_EQ(CordonSegmentOf(cordon.CurrentLine.get()), test.atHalf);
       }
       if (step == 9) {
-        EXPECT_EQ(Of(cordon.CurrentLine.get()), test.atNine);
+        EXPECT_EQ(CordonSegmentOf(cordon.CurrentLine.get()), test.atNine);
       }
     }
-    EXPECT_EQ(Of(cordon.CurrentLine.get()), test.destination);
+    EXPECT_EQ(CordonSegmentOf(cordon.CurrentLine.get()), test.destination);
     EXPECT_TRUE(cordon.IsAtDestination());
     // Halt forgets the line and keeps the places.
     cordon.Word1 = 7;
@@ -213,8 +213,8 @@ TEST_F(CordonTest, PlacesAreSpreadFromTheFirstEndAndSendTheirUnitsThere) {
       EXPECT_EQ(group->Task, task);
       EXPECT_EQ(group->GetX(), x);
       EXPECT_EQ(group->GetY(), y);
-      expected.push_back(Take(GenerateSelectionOrder(kPolice, units[index]->GetID(), false, true)));
-      expected.push_back(Take(GenerateCordonOrder(kPolice, x, y, false, false)));
+      expected.push_back(Take(GenerateSelectionOrder(kCordonPolice, units[index]->GetID(), false, true)));
+      expected.push_back(Take(GenerateCordonOrder(kCordonPolice, x, y, false, false)));
     }
     EXPECT_EQ(recorder.sent, expected);
     if (count == 1) {
@@ -231,7 +231,7 @@ TEST_F(CordonTest, AnEnemyLyingOnAPlaceIsArrestedWhenThereIsAPrison) {
     const std::vector<YBUnit*> units = Police(2);
     YBUnit* enemy = MakeAway(1, 20);
     YBUnit* upright = MakeAway(1, 21);
-    YBUnit* colleague = MakeAway(kPolice, 22);
+    YBUnit* colleague = MakeAway(kCordonPolice, 22);
     YBThing* base = withBase ? MakePoliceBase() : nullptr;
     ASSERT_EQ(controller->GetPoliceBase(), base);
     enemy->Info->MoveNumber = kMoveLying;
@@ -247,21 +247,21 @@ TEST_F(CordonTest, AnEnemyLyingOnAPlaceIsArrestedWhenThereIsAPrison) {
     map->SetCell(8, 6, static_cast<uint32_t>(colleague->GetID()));
     ASSERT_TRUE(cordon.Compute(bot, task));
     auto* arrest = dynamic_cast<YBCommandArrestUnitGroup*>(units[0]->Group);
-    std::vector<SentOrder> expected{Take(GenerateSelectionOrder(kPolice, units[0]->GetID(), false, true))};
+    std::vector<SentOrder> expected{Take(GenerateSelectionOrder(kCordonPolice, units[0]->GetID(), false, true))};
     if (withBase) {
       ASSERT_NE(arrest, nullptr);
       EXPECT_EQ(arrest->Target, enemy);
       EXPECT_EQ(arrest->Prison, base);
-      expected.push_back(Take(GenerateArrestOrder(kPolice, enemy->GetID(), base->GetID(), false, true)));
+      expected.push_back(Take(GenerateArrestOrder(kCordonPolice, enemy->GetID(), base->GetID(), false, true)));
     } else {
       EXPECT_EQ(arrest, nullptr);
       ASSERT_NE(dynamic_cast<YBCommandCordonGroup*>(units[0]->Group), nullptr);
-      expected.push_back(Take(GenerateCordonOrder(kPolice, 4, 6, false, false)));
+      expected.push_back(Take(GenerateCordonOrder(kCordonPolice, 4, 6, false, false)));
     }
     // A lying unit of the police's own side is no enemy.
     ASSERT_NE(dynamic_cast<YBCommandCordonGroup*>(units[1]->Group), nullptr);
-    expected.push_back(Take(GenerateSelectionOrder(kPolice, units[1]->GetID(), false, true)));
-    expected.push_back(Take(GenerateCordonOrder(kPolice, 8, 6, false, false)));
+    expected.push_back(Take(GenerateSelectionOrder(kCordonPolice, units[1]->GetID(), false, true)));
+    expected.push_back(Take(GenerateCordonOrder(kCordonPolice, 8, 6, false, false)));
     EXPECT_EQ(recorder.sent, expected);
     // The emptied groups of the first call are gone: one group a unit.
     ASSERT_NE(task->State, nullptr);
@@ -330,7 +330,7 @@ TEST_F(CordonTest, ArrivedCountsTheHeldPlaces) {
   const std::vector<YBUnit*> units = Police(4);
   YBUnit* enemy = MakeAway(1, 20);
   YBUnit* lyingEnemy = MakeAway(1, 21);
-  YBUnit* colleague = MakeAway(kPolice, 22);
+  YBUnit* colleague = MakeAway(kCordonPolice, 22);
   YBCordon cordon;
   Fill(cordon, units);
   YBCordonLine destination(4, 6, 16, 6);  // places at 4, 7, 10, 13
@@ -455,19 +455,19 @@ TEST_F(CordonTest, LinesFromBordersAndVerticesTakeTheVerticesInOrder) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   const YBCordonLine line(border);
-  EXPECT_EQ(Of(&line), (Segment{a->X, a->Y, b->X, b->Y}));
+  EXPECT_EQ(CordonSegmentOf(&line), (Segment{a->X, a->Y, b->X, b->Y}));
   const YBCordonPathNode node(border);
-  EXPECT_EQ(Of(&node), Of(&line));
+  EXPECT_EQ(CordonSegmentOf(&node), CordonSegmentOf(&line));
   EXPECT_EQ(node.Word1, 0u);
   EXPECT_EQ(node.Word2, 0u);
   const YBCordonPathNode reversed(b, a);
-  EXPECT_EQ(Of(&reversed), (Segment{b->X, b->Y, a->X, a->Y}));
+  EXPECT_EQ(CordonSegmentOf(&reversed), (Segment{b->X, b->Y, a->X, a->Y}));
   const YBCordonLine copy(line);
-  EXPECT_EQ(Of(&copy), Of(&line));
+  EXPECT_EQ(CordonSegmentOf(&copy), CordonSegmentOf(&line));
   EXPECT_EQ(copy.owner, nullptr);
   YBCordonLine assigned;
   EXPECT_TRUE(assigned.Assign(&node));
-  EXPECT_EQ(Of(&assigned), Of(&line));
+  EXPECT_EQ(CordonSegmentOf(&assigned), CordonSegmentOf(&line));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr int32_t kPlayer = 1;
 constexpr int32_t kBiker = 7;
 constexpr int32_t kRiotSquad = 6;
 constexpr int32_t kSupporter = 3;
-constexpr uint32_t kContainedBit = 0x2000;
+constexpr uint32_t kDriveTaskContainedBit = 0x2000;
 
 class DriveTaskTest : public BotLevelTest {
  protected:
@@ -73,14 +73,14 @@ class DriveTaskTest : public BotLevelTest {
 
   // What the logic does when a unit gets in or out.
   static void GetIn(YBUnit* unit, YBVehicle* vehicle, bool driver = false) {
-    unit->Info->Status |= kContainedBit;
+    unit->Info->Status |= kDriveTaskContainedBit;
     vehicle->GetContainerInfo()->AddContainedID(unit->GetID());
     if (driver) {
       InfoOf(vehicle)->DriverID = unit->GetID();
     }
   }
   static void GetOut(YBUnit* unit, YBVehicle* vehicle) {
-    unit->Info->Status &= ~kContainedBit;
+    unit->Info->Status &= ~kDriveTaskContainedBit;
     vehicle->GetContainerInfo()->RemoveContainedID(unit->GetID());
     if (InfoOf(vehicle)->DriverID == unit->GetID()) {
       InfoOf(vehicle)->DriverID = 0;

@@ -30,11 +30,11 @@
 namespace bot_testing {
 namespace {
 
-constexpr uint32_t kContainedBit = 0x2000;
+constexpr uint32_t kFightTaskContainedBit = 0x2000;
 constexpr int32_t kThugType = 1;
 constexpr int32_t kSuit = 4;
 constexpr int32_t kPoliceOfficer = 5;
-constexpr int32_t kRiotSquad = 6;
+constexpr int32_t kFightTaskRiotSquad = 6;
 constexpr int32_t kGunman = 10;
 constexpr int32_t kMolotovThrower = 12;
 
@@ -75,7 +75,7 @@ class FightTest : public BotLevelTest {
     return unit;
   }
   void PutInside(const ThingInfo* unit, const ThingInfo* container) {
-    Unit(unit)->Info->Status |= kContainedBit;
+    Unit(unit)->Info->Status |= kFightTaskContainedBit;
     controller->GetContainer(container->Tid)->GetContainerInfo()->AddContainedID(unit->Tid);
   }
   // The kinds of the orders a bot sent since the last call.
@@ -677,9 +677,9 @@ class SelfDefenceTest : public FightTest {
 
 TEST_F(SelfDefenceTest, TwoPlayersTasksTakeTurnsToGas) {
   UnitInfo* attackerOfOne = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* squadOfOne = MakeUnit(kRiotSquad, 1, 30, 20);
+  UnitInfo* squadOfOne = MakeUnit(kFightTaskRiotSquad, 1, 30, 20);
   UnitInfo* attackerOfThree = MakeUnit(kThugType, 2, 6, 30);
-  UnitInfo* squadOfThree = MakeUnit(kRiotSquad, 3, 6, 20);
+  UnitInfo* squadOfThree = MakeUnit(kFightTaskRiotSquad, 3, 6, 20);
   YBTaskSelfdefence* one = Defend(1, {squadOfOne}, {attackerOfOne});
   YBTaskSelfdefence* three = Defend(3, {squadOfThree}, {attackerOfThree});
   Kinds(1);
@@ -704,7 +704,7 @@ TEST_F(SelfDefenceTest, TwoPlayersTasksTakeTurnsToGas) {
 
 TEST_F(SelfDefenceTest, AGameStartedAfterALongOneGasesAgainFromItsOwnCall101) {
   UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* squad = MakeUnit(kRiotSquad, 1, 30, 20);
+  UnitInfo* squad = MakeUnit(kFightTaskRiotSquad, 1, 30, 20);
   YBTaskSelfdefence* task = Defend(1, {squad}, {attacker});
   controller->CallCounter = 5000;
   ASSERT_TRUE(task->Compute());
@@ -736,7 +736,7 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
   };
   const Case cases[] = {
       {kThugType, 21, 19, true, 25, 15}, {kThugType, 20, 22, true, 20, 25}, {kThugType, 18, 20, true, 15, 20},
-      {kThugType, 20, 20, true, 20, 20}, {kRiotSquad, 21, 19, false, 0, 0}, {kThugType, 23, 21, false, 0, 0},
+      {kThugType, 20, 20, true, 20, 20}, {kFightTaskRiotSquad, 21, 19, false, 0, 0}, {kThugType, 23, 21, false, 0, 0},
       {kThugType, 23, 20, true, 25, 20},
   };
   for (const Case& c : cases) {
@@ -883,7 +883,7 @@ TEST_F(FightTest, AnAttackedPoliceCrewFightsBackThroughTheLogic) {
   ASSERT_NE(officer, nullptr);
   ASSERT_NE(colleague, nullptr);
   // The colleague is a riot squad, which stands its ground.
-  colleague->Gfx = kRiotSquad;
+  colleague->Gfx = kFightTaskRiotSquad;
   controller->AddThing(colleague);
   ASSERT_NE(thug, nullptr);
   auto* patrol = new YBTask;

@@ -724,14 +724,14 @@ TEST_F(ObjectiveKindsTest, ClearsRoutesAreFoundOnceAndAgainForANewList) {
 
 // ---- Properties, masks and streams ----
 
-struct KindCase {
+struct ObjectiveKindCase {
   const char* className;
   int32_t kind;
   uint8_t mask;
   std::vector<std::string> names;  // the kind's own
 };
 
-const KindCase kKinds[] = {
+const ObjectiveKindCase kKinds[] = {
     {"YBObjectiveControl", 5, 0, {"Targets"}},       {"YBObjectiveTrouble", 7, 3, {"Sectors"}},
     {"YBObjectiveParty", 8, 4, {"Sectors"}},         {"YBObjectiveEnter", 3, 2, {"Targets"}},
     {"YBObjectivePatrol", 11, 0x41, {"Sectors"}},    {"YBObjectiveClear", 13, 2, {"Destination", "Sectors"}},
@@ -742,7 +742,7 @@ const KindCase kKinds[] = {
 };
 
 TEST_F(ObjectiveKindsTest, EveryKindRoundTripsThroughItsStreamAndItsEditorProperties) {
-  for (const KindCase& test : kKinds) {
+  for (const ObjectiveKindCase& test : kKinds) {
     SCOPED_TRACE(test.className);
     const LumoClass* record = FindClass(test.className);
     ASSERT_NE(record, nullptr);
@@ -791,7 +791,7 @@ TEST_F(ObjectiveKindsTest, EveryKindRoundTripsThroughItsStreamAndItsEditorProper
 }
 
 TEST_F(ObjectiveKindsTest, AListSavedAsNoneLoadsAsNone) {
-  for (const KindCase& test : kKinds) {
+  for (const ObjectiveKindCase& test : kKinds) {
     SCOPED_TRACE(test.className);
     ObjectivePointer objective(dynamic_cast<YBObjective*>(CreateObject(test.className, nullptr)));
     ASSERT_NE(objective, nullptr);

@@ -16,7 +16,7 @@
 namespace bot_testing {
 namespace {
 
-constexpr int32_t kPolice = 3;
+constexpr int32_t kPatrolAlarmPolice = 3;
 // Below the breaking point a building breaks at the logic's next step.
 constexpr float kBrokenHp = 0.3f;
 
@@ -25,7 +25,7 @@ class PatrolAlarmTest : public BotLevelTest {
   YBObjectivePatrol* AddPatrol(const char* sectors) {
     auto* patrol = new YBObjectivePatrol;
     patrol->SetProperty(0, std::to_string(controller->GetObjectives()->Count + 1).c_str());
-    patrol->SetProperty(1, std::to_string(kPolice).c_str());
+    patrol->SetProperty(1, std::to_string(kPatrolAlarmPolice).c_str());
     patrol->SetProperty(2, "50");
     patrol->SetProperty(4, sectors);
     controller->GetObjectives()->Append(patrol);
@@ -67,12 +67,12 @@ TEST_F(PatrolAlarmTest, ABrokenBuildingIsCheckedByThePatrolsOfItsSectorOnly) {
   EXPECT_EQ(southEast->CheckList, std::vector<int32_t>{second->Tid});
   EXPECT_TRUE(unlisted->CheckList.empty());
   // A second alarm about the same thing lists it once.
-  knowledge->EventSpeech(kPolice, first->Tid, YBObjectivePatrol::kAlarmMessage, 0);
+  knowledge->EventSpeech(kPatrolAlarmPolice, first->Tid, YBObjectivePatrol::kAlarmMessage, 0);
   EXPECT_EQ(ProposedChecks(northWest), std::vector<int32_t>{first->Tid});
   // Other speech, and alarms about things the controller does not know,
   // list nothing.
-  knowledge->EventSpeech(kPolice, elsewhere->Tid, YBObjectivePatrol::kAlarmMessage + 1, 0);
-  knowledge->EventSpeech(kPolice, 9999, YBObjectivePatrol::kAlarmMessage, 0);
+  knowledge->EventSpeech(kPatrolAlarmPolice, elsewhere->Tid, YBObjectivePatrol::kAlarmMessage + 1, 0);
+  knowledge->EventSpeech(kPatrolAlarmPolice, 9999, YBObjectivePatrol::kAlarmMessage, 0);
   EXPECT_EQ(northWest->CheckList.size(), 1u);
   EXPECT_TRUE(unlisted->CheckList.empty());
 }
@@ -82,7 +82,7 @@ TEST_F(PatrolAlarmTest, TheListKeepsTheNewestAlarms) {
   std::vector<int32_t> homes;
   for (int32_t index = 0; index < static_cast<int32_t>(YBObjectivePatrol::kMaxChecks) + 2; ++index) {
     homes.push_back(Make("Home01-House", 1 + index % 5, 2 + 4 * (index / 5))->Tid);
-    knowledge->EventSpeech(kPolice, homes.back(), YBObjectivePatrol::kAlarmMessage, 0);
+    knowledge->EventSpeech(kPatrolAlarmPolice, homes.back(), YBObjectivePatrol::kAlarmMessage, 0);
   }
   EXPECT_EQ(patrol->CheckList, std::vector<int32_t>(homes.begin() + 2, homes.end()));
 }
@@ -90,18 +90,18 @@ TEST_F(PatrolAlarmTest, TheListKeepsTheNewestAlarms) {
 TEST_F(PatrolAlarmTest, OfficersStandingAtTheThingEndItsCheck) {
   YBObjectivePatrol* patrol = AddPatrol("0");
   ThingInfo* home = BreakingHome(3, 3, 0);
-  UnitInfo* officer = MakeUnit(4, kPolice, 6, 6);
+  UnitInfo* officer = MakeUnit(4, kPatrolAlarmPolice, 6, 6);
   controller->Compute();
   ASSERT_TRUE(LogicCompute());
   ASSERT_EQ(patrol->CheckList, std::vector<int32_t>{home->Tid});
   auto* check = new YBTaskCheck;
   check->Target = home->Tid;
   check->Assign(Unit(officer)->Assignment);
-  Bot(kPolice)->AddTask(check);
+  Bot(kPatrolAlarmPolice)->AddTask(check);
   // Not yet with the officer: the check goes on.
   EXPECT_FALSE(check->IsFinished());
   EXPECT_EQ(patrol->CheckList.size(), 1u);
-  Bot(kPolice)->RunTasks();
+  Bot(kPatrolAlarmPolice)->RunTasks();
   ASSERT_EQ(Unit(officer)->GetTask(), check);
   EXPECT_TRUE(check->IsFinished());
   EXPECT_TRUE(patrol->CheckList.empty());

@@ -20,7 +20,7 @@
 namespace bot_testing {
 namespace {
 
-constexpr int32_t kCops = 3;
+constexpr int32_t kProgramObjectiveCops = 3;
 
 class ProgramObjectiveTest : public PoliceTest {
  protected:
@@ -28,7 +28,7 @@ class ProgramObjectiveTest : public PoliceTest {
   // objectives.
   YBObjectiveProgram* Program(YBMasterMind* owner, const std::string& tasks, uint32_t id = 4) {
     auto* program = new YBObjectiveProgram;
-    program->SetID((id << 16) | kCops);
+    program->SetID((id << 16) | kProgramObjectiveCops);
     program->Priority = 1.0f;
     owner->GetObjectives()->Append(program);
     program->SetProperty(4, tasks.c_str());

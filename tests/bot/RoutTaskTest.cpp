@@ -18,17 +18,17 @@
 namespace bot_testing {
 namespace {
 
-struct Segment {
+struct RoutSegment {
   int32_t x1, y1, x2, y2;
-  bool operator==(const Segment&) const = default;
+  bool operator==(const RoutSegment&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Segment& line) {
+std::ostream& operator<<(std::ostream& out, const RoutSegment& line) {
   return out << "(" << line.x1 << "," << line.y1 << ")-(" << line.x2 << "," << line.y2 << ")";
 }
 
-Segment Of(const YBCordonLine* line) {
-  return line != nullptr ? Segment{line->X1, line->Y1, line->X2, line->Y2} : Segment{-99, -99, -99, -99};
+RoutSegment RoutSegmentOf(const YBCordonLine* line) {
+  return line != nullptr ? RoutSegment{line->X1, line->Y1, line->X2, line->Y2} : RoutSegment{-99, -99, -99, -99};
 }
 
 class RoutTaskTest : public PoliceTest {
@@ -146,9 +146,9 @@ TEST_F(RoutTaskTest, ASquareGivesThreeCrossLinesWithItsSideCordonsAtTheEntry) {
   YBTaskRout* task = Rout(squad, sector, entry);
   ASSERT_TRUE(task->Start());
   ASSERT_EQ(task->Way.size(), 3u);
-  EXPECT_EQ(Of(task->Way[0].get()), (Segment{0, 0, 12, 0}));    // the entry border
-  EXPECT_EQ(Of(task->Way[1].get()), (Segment{0, 12, 12, 12}));  // the far corners
-  EXPECT_EQ(Of(task->Way[2].get()), (Segment{12, 12, 0, 12}));  // the far border
+  EXPECT_EQ(RoutSegmentOf(task->Way[0].get()), (RoutSegment{0, 0, 12, 0}));    // the entry border
+  EXPECT_EQ(RoutSegmentOf(task->Way[1].get()), (RoutSegment{0, 12, 12, 12}));  // the far corners
+  EXPECT_EQ(RoutSegmentOf(task->Way[2].get()), (RoutSegment{12, 12, 0, 12}));  // the far border
   // The side cordons: left from the entry's first vertex, right from its
   // second; each on its border, in the first node's words.
   ASSERT_EQ(task->Cordons.size(), 3u);
@@ -156,8 +156,8 @@ TEST_F(RoutTaskTest, ASquareGivesThreeCrossLinesWithItsSideCordonsAtTheEntry) {
   YBCordon* right = YBTaskRout::SideCordon(task->Way[0]->Word2);
   EXPECT_EQ(left, task->Cordons[1].get());
   EXPECT_EQ(right, task->Cordons[2].get());
-  EXPECT_EQ(Of(left->DestinationLine), (Segment{0, 12, 0, 0}));
-  EXPECT_EQ(Of(right->DestinationLine), (Segment{12, 0, 12, 12}));
+  EXPECT_EQ(RoutSegmentOf(left->DestinationLine), (RoutSegment{0, 12, 0, 0}));
+  EXPECT_EQ(RoutSegmentOf(right->DestinationLine), (RoutSegment{12, 0, 12, 12}));
   for (size_t node = 1; node < 3; ++node) {
     EXPECT_EQ(task->Way[node]->Word1, 0u);
     EXPECT_EQ(task->Way[node]->Word2, 0u);
@@ -216,13 +216,13 @@ TEST_F(RoutTaskTest, AnLShapedSectorHasSideCordonsOnBothSides) {
   YBTaskRout* task = Rout(Squad(6), sector, entry);
   ASSERT_TRUE(task->Start());
   ASSERT_EQ(task->Way.size(), 4u);
-  EXPECT_EQ(Of(task->Way[1].get()), (Segment{0, 12, 6, 6}));
-  EXPECT_EQ(Of(task->Way[2].get()), (Segment{12, 12, 12, 6}));
-  EXPECT_EQ(Of(task->Way[3].get()), (Segment{12, 6, 12, 12}));
+  EXPECT_EQ(RoutSegmentOf(task->Way[1].get()), (RoutSegment{0, 12, 6, 6}));
+  EXPECT_EQ(RoutSegmentOf(task->Way[2].get()), (RoutSegment{12, 12, 12, 6}));
+  EXPECT_EQ(RoutSegmentOf(task->Way[3].get()), (RoutSegment{12, 6, 12, 12}));
   struct Side {
     size_t node;
     bool left;
-    Segment border;
+    RoutSegment border;
     float length;
   };
   const Side sides[] = {
@@ -236,7 +236,7 @@ TEST_F(RoutTaskTest, AnLShapedSectorHasSideCordonsOnBothSides) {
     const YBCordon* cordon =
         YBTaskRout::SideCordon(side.left ? task->Way[side.node]->Word1 : task->Way[side.node]->Word2);
     ASSERT_NE(cordon, nullptr);
-    EXPECT_EQ(Of(cordon->DestinationLine), side.border);
+    EXPECT_EQ(RoutSegmentOf(cordon->DestinationLine), side.border);
     EXPECT_FLOAT_EQ(YBTaskRout::GetLength(*cordon), side.length);
   }
   EXPECT_EQ(task->Cordons.size(), 5u);

@@ -16,14 +16,14 @@ namespace {
 
 class SupporterPairFormTest : public SupporterTest {};
 
-YBTextList ValuesOf(YBTask& task) {
+YBTextList SupporterTaskValues(YBTask& task) {
   YBTextList names;
   YBTextList values;
   task.GetProperties(names, values);
   return values;
 }
 
-enum class Effect {
+enum class SupporterEffect {
   Kept,       // the state and everything in it stay
   Stopped,    // the task is no longer started
   Restarted,  // stopped and started again: a fresh state
@@ -50,23 +50,23 @@ TEST_F(SupporterPairFormTest, SettingEachOwnIndexStopsRestartsOrKeepsTheStartedT
     int32_t index;
     std::string value;
     int32_t answer;  // -1 handled, 0 not
-    Effect effect;
+    SupporterEffect effect;
   };
   const Case cases[] = {
-      {"Beer " + crew + " 60 0", 1, "40", -1, Effect::Stopped},
-      {"Beer " + crew + " 60 0", 2, "0", -1, Effect::Stopped},
-      {"Turret " + crew + " " + pileId, 1, pileId, -1, Effect::Restarted},
-      {"Brick " + crew + " " + target + " 3", 1, target, -1, Effect::Stopped},
-      {"Brick " + crew + " " + target + " 3", 2, "4", -1, Effect::Stopped},
-      {"Chant " + crew, 1, "4", 0, Effect::Kept},
-      {"Hide " + crew + " 0", 1, "0", -1, Effect::Stopped},
-      {"Enter " + crew + " " + carId, 1, carId, -1, Effect::Restarted},
-      {"Pushobstacle " + crew + " " + crateId + " 14 6", 1, crateId, -1, Effect::Stopped},
-      {"Pushobstacle " + crew + " " + crateId + " 14 6", 2, "15", -1, Effect::Stopped},
-      {"Pushobstacle " + crew + " " + crateId + " 14 6", 3, "7", -1, Effect::Stopped},
-      {"Guardborder " + crew + " " + border, 1, border, -1, Effect::Restarted},
+      {"Beer " + crew + " 60 0", 1, "40", -1, SupporterEffect::Stopped},
+      {"Beer " + crew + " 60 0", 2, "0", -1, SupporterEffect::Stopped},
+      {"Turret " + crew + " " + pileId, 1, pileId, -1, SupporterEffect::Restarted},
+      {"Brick " + crew + " " + target + " 3", 1, target, -1, SupporterEffect::Stopped},
+      {"Brick " + crew + " " + target + " 3", 2, "4", -1, SupporterEffect::Stopped},
+      {"Chant " + crew, 1, "4", 0, SupporterEffect::Kept},
+      {"Hide " + crew + " 0", 1, "0", -1, SupporterEffect::Stopped},
+      {"Enter " + crew + " " + carId, 1, carId, -1, SupporterEffect::Restarted},
+      {"Pushobstacle " + crew + " " + crateId + " 14 6", 1, crateId, -1, SupporterEffect::Stopped},
+      {"Pushobstacle " + crew + " " + crateId + " 14 6", 2, "15", -1, SupporterEffect::Stopped},
+      {"Pushobstacle " + crew + " " + crateId + " 14 6", 3, "7", -1, SupporterEffect::Stopped},
+      {"Guardborder " + crew + " " + border, 1, border, -1, SupporterEffect::Restarted},
       // The Sector is not one of the indexes the text sets.
-      {"Guardborder " + crew + " " + border, 2, "1", 0, Effect::Kept},
+      {"Guardborder " + crew + " " + border, 2, "1", 0, SupporterEffect::Kept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " index " + std::to_string(c.index));
@@ -78,17 +78,17 @@ TEST_F(SupporterPairFormTest, SettingEachOwnIndexStopsRestartsOrKeepsTheStartedT
     task->AddToState(marker);
     EXPECT_EQ(task->SetProperty(c.index, c.value.c_str()), c.answer);
     if (c.answer == -1) {
-      EXPECT_EQ(ValuesOf(*task)[static_cast<size_t>(c.index)], c.value);
+      EXPECT_EQ(SupporterTaskValues(*task)[static_cast<size_t>(c.index)], c.value);
     }
     switch (c.effect) {
-      case Effect::Kept:
+      case SupporterEffect::Kept:
         ASSERT_TRUE(task->IsStarted());
         EXPECT_EQ((*task->State)[task->State->count - 1], marker);
         break;
-      case Effect::Stopped:
+      case SupporterEffect::Stopped:
         EXPECT_FALSE(task->IsStarted());
         break;
-      case Effect::Restarted:
+      case SupporterEffect::Restarted:
         ASSERT_TRUE(task->IsStarted());
         for (int32_t index = 0; index < task->State->count; ++index) {
           EXPECT_NE((*task->State)[index], marker);
@@ -115,8 +115,8 @@ TEST_F(SupporterPairFormTest, TheBeerLimitIsReadInHundredthsAndHeldWithinZeroAnd
     auto* task = AddTask<YBTaskBeer>(std::string("Beer AI ") + c.text + " 2");
     ASSERT_NE(task, nullptr);
     EXPECT_FLOAT_EQ(task->Limit, c.limit);
-    EXPECT_EQ(ValuesOf(*task)[1], c.shown);
-    EXPECT_EQ(ValuesOf(*task)[2], "2");
+    EXPECT_EQ(SupporterTaskValues(*task)[1], c.shown);
+    EXPECT_EQ(SupporterTaskValues(*task)[2], "2");
     bot->RemoveTask(task);
     DestroyObject(task);
   }
@@ -180,9 +180,9 @@ TEST_F(SupporterPairFormTest, EveryBeerLimitShowsAsItWasSet) {
   for (int32_t hundredths = 0; hundredths <= 100; ++hundredths) {
     const std::string text = std::to_string(hundredths);
     EXPECT_EQ(task->SetProperty(1, text.c_str()), -1);
-    EXPECT_EQ(ValuesOf(*task)[1], text);
+    EXPECT_EQ(SupporterTaskValues(*task)[1], text);
     const float limit = task->Limit;
-    EXPECT_EQ(task->SetProperty(1, ValuesOf(*task)[1].c_str()), -1);
+    EXPECT_EQ(task->SetProperty(1, SupporterTaskValues(*task)[1].c_str()), -1);
     EXPECT_EQ(task->Limit, limit) << text;
   }
 }

@@ -72,7 +72,7 @@ class CountingCommand : public LumoCommandNode {
 };
 
 // A frame of a graphic node at the offset.
-LumoSequenceNode* AddFrame(LumoSequenceList& sequence, LumoGraphicNode* graphic, int32_t left, int32_t top) {
+LumoSequenceNode* AddCellFrame(LumoSequenceList& sequence, LumoGraphicNode* graphic, int32_t left, int32_t top) {
   auto* frame = static_cast<LumoSequenceNode*>(sequence.CreateItem());
   frame->SetGraphic(graphic);
   frame->SetOffset(left, top);
@@ -81,14 +81,14 @@ LumoSequenceNode* AddFrame(LumoSequenceList& sequence, LumoGraphicNode* graphic,
 }
 
 // A nameless graphic node of its own, which the frame showing it frees.
-LumoGraphicNode* MadeGraphic(int32_t width, int32_t height) {
+LumoGraphicNode* MadeCellGraphic(int32_t width, int32_t height) {
   auto* node = new LumoGraphicNode;
   node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(width, height, kWhite)));
   return node;
 }
 
 // The format with the object's address in its one "%p".
-std::string Line(const char* format, const void* object) {
+std::string CellLine(const char* format, const void* object) {
   char text[256];
   std::snprintf(text, sizeof text, format, object);
   return text;
@@ -230,9 +230,9 @@ TEST_F(CellTest, AfterAScrollTheItemsShowingAFrameGetTheirActualBounds) {
   auto* cell = AddCell<ScriptedCell>(0, 0, 100, 50);
   cell->SetVirtualSize(400, 300);
   LumoSprite* showing = cell->AddSpriteAt(30, 40);
-  LumoGraphicNode* graphic = MadeGraphic(20, 10);
+  LumoGraphicNode* graphic = MadeCellGraphic(20, 10);
   graphic->SetOrigin(1, 2);
-  AddFrame(*showing->AppendSequence(0, -1), graphic, 5, 6);
+  AddCellFrame(*showing->AppendSequence(0, -1), graphic, 5, 6);
   showing->ResetSequence(false);  // shows the frame added after the sequence
   LumoSprite* blank = cell->AddSpriteAt(70, 80);
   blank->AppendSequence(0, -1);
@@ -257,7 +257,7 @@ TEST_F(CellTest, AfterAScrollTheItemsShowingAFrameGetTheirActualBounds) {
   cell->scrollThrows = true;
   EXPECT_THROW(cell->SetOffsetXY(0, 0), std::runtime_error);
   EXPECT_EQ(cell->OffsetX, 0);
-  EXPECT_TRUE(LogHas(Line("LumoCell::SetOffsetXY() Unhandled exception during OnVirtualScroll() (FrameCounter=0, "
+  EXPECT_TRUE(LogHas(CellLine("LumoCell::SetOffsetXY() Unhandled exception during OnVirtualScroll() (FrameCounter=0, "
                           "Cell=%p:ScriptedCell)\n",
                           cell)));
 }
@@ -267,7 +267,7 @@ TEST_F(CellTest, CaptureIntoCopiesTheViewportsPicture) {
   LumoCell* cell = AddCell(100, 100, 40, 30);
   FillGraphic(GetBackground(), kWhite);
   FillViewport(cell->Viewport(), kRed);
-  GraphicOwner picture(MadeGraphic(60, 40));
+  GraphicOwner picture(MadeCellGraphic(60, 40));
   cell->CaptureInto(picture.get(), 10, 5);
   cell->CaptureInto(nullptr, 0, 0);
 
@@ -341,7 +341,7 @@ TEST_F(CellTest, ACellOutsideALevelOrWithoutASizeRefusesToStartAndActivationRepo
     const auto expectFaults = [&](const std::string& operation, const std::vector<std::string>& faults) {
       std::string expected;
       for (const std::string& fault : faults) {
-        expected += Line((operation + fault).c_str(), cell);
+        expected += CellLine((operation + fault).c_str(), cell);
       }
       EXPECT_EQ(newLines(), expected);
     };
@@ -354,7 +354,7 @@ TEST_F(CellTest, ACellOutsideALevelOrWithoutASizeRefusesToStartAndActivationRepo
     EXPECT_EQ(cell->Animating, test.startFaults.empty());
     std::string expected;
     for (const std::string& fault : test.startFaults) {
-      expected += Line(("LumoCell::CanStartAnimation() " + fault).c_str(), cell);
+      expected += CellLine(("LumoCell::CanStartAnimation() " + fault).c_str(), cell);
     }
     EXPECT_EQ(startLines(), expected);
     if (test.inLevel) {
@@ -373,14 +373,14 @@ TEST_F(CellTest, AStartSelectsEveryFrameGraphicOnceAndAStopUnselectsThem) {
   LumoCell* cell = AddCell(0, 0, 100, 100);
   LumoGraphicNode* shared = level->GraphicList->GetGeneratedGraphic(8, 8, kRed, true);
   ASSERT_NE(shared, nullptr);
-  LumoGraphicNode* own = MadeGraphic(4, 4);
-  LumoGraphicNode* other = MadeGraphic(4, 4);
+  LumoGraphicNode* own = MadeCellGraphic(4, 4);
+  LumoGraphicNode* other = MadeCellGraphic(4, 4);
   LumoSprite* first = cell->AddSpriteAt(0, 0);
   LumoSequenceList* walking = first->AppendSequence(0, -1);
-  AddFrame(*walking, shared, 0, 0);
-  AddFrame(*walking, own, 0, 0);
-  AddFrame(*first->AppendSequence(0, -1), other, 0, 0);
-  AddFrame(*cell->AddSpriteAt(5, 5)->AppendSequence(0, -1), shared, 0, 0);
+  AddCellFrame(*walking, shared, 0, 0);
+  AddCellFrame(*walking, own, 0, 0);
+  AddCellFrame(*first->AppendSequence(0, -1), other, 0, 0);
+  AddCellFrame(*cell->AddSpriteAt(5, 5)->AppendSequence(0, -1), shared, 0, 0);
 
   const auto locks = [&] {
     return std::vector<int32_t>{SurfaceOf(shared->Graphic())->PageLockCount(),
@@ -470,7 +470,7 @@ TEST_F(CellTest, AFailedPrintRunsThePrintErrorHook) {
   cell->printErrorThrows = true;
   EXPECT_THROW(cell->Print(false), std::runtime_error);
   EXPECT_TRUE(LogHas(
-      Line("LumoCell::Print() Unhandled exception during OnPrintError() (FrameCounter=0, Cell=%p:ScriptedCell)\n",
+      CellLine("LumoCell::Print() Unhandled exception during OnPrintError() (FrameCounter=0, Cell=%p:ScriptedCell)\n",
            cell)));
 }
 
@@ -498,10 +498,10 @@ TEST_F(CellTest, TheDumpShowsTheRectangleTheItemsAndTheCommandScript) {
   cell->DebugDump(false);
   const std::string dump = testing_support::ReadDebugLog().substr(logBefore);
 
-  const size_t cellLine = dump.find(Line("DUMP: LumoCell (Object=%p", cell));
-  const size_t spriteLine = dump.find(Line("DUMP: LumoSprite (Object=%p", sprite));
+  const size_t cellLine = dump.find(CellLine("DUMP: LumoCell (Object=%p", cell));
+  const size_t spriteLine = dump.find(CellLine("DUMP: LumoSprite (Object=%p", sprite));
   const size_t commandLine =
-      dump.find(Line("DUMP: LumoCommandNode (Object=%p", command));
+      dump.find(CellLine("DUMP: LumoCommandNode (Object=%p", command));
   ASSERT_NE(cellLine, std::string::npos) << dump;
   EXPECT_NE(dump.find(", Left=10, Top=20, Width=100, Height=50, VirtualWidth=300, VirtualHeight=200, OffsetX=7, "
                       "OffsetY=8",

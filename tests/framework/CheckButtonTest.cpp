@@ -17,9 +17,9 @@ constexpr sRGB kUnchecked{0, 200, 0};
 constexpr sRGB kUncheckedHot{0, 120, 0};
 constexpr sRGB kChecked{200, 0, 0};
 constexpr sRGB kCheckedHot{120, 0, 0};
-constexpr sRGB kGrey{90, 90, 90};
-constexpr sRGB kArrow{0, 128, 128};
-constexpr sRGB kThumb{255, 0, 0};
+constexpr sRGB kCheckButtonGrey{90, 90, 90};
+constexpr sRGB kCheckButtonArrow{0, 128, 128};
+constexpr sRGB kCheckButtonThumb{255, 0, 0};
 
 // A check button that writes down its state changes.
 class RecordingCheckButton : public LumoCheckButton {
@@ -47,16 +47,16 @@ class CheckButtonTest : public ControlFixture {
     WritePicture("uh", kUncheckedHot);
     WritePicture("cn", kChecked);
     WritePicture("ch", kCheckedHot);
-    WritePicture("dis", kGrey);
+    WritePicture("dis", kCheckButtonGrey);
     for (const char* kind : {"Left", "Right", "Up", "Down"}) {
       for (const char state : {'A', 'H', 'D', 'P'}) {
-        WritePicture(std::string("_B") + state + kind, kArrow);
+        WritePicture(std::string("_B") + state + kind, kCheckButtonArrow);
       }
     }
     for (const char state : {'A', 'H', 'D', 'P'}) {
-      WritePicture(std::string("_B") + state + "Thumb", kThumb);
-      WritePicture(std::string("_B") + state + "Top", state == 'D' ? kGrey : kUnchecked);
-      WritePicture(std::string("_B") + state + "Bottom", state == 'D' ? kGrey : kChecked);
+      WritePicture(std::string("_B") + state + "Thumb", kCheckButtonThumb);
+      WritePicture(std::string("_B") + state + "Top", state == 'D' ? kCheckButtonGrey : kUnchecked);
+      WritePicture(std::string("_B") + state + "Bottom", state == 'D' ? kCheckButtonGrey : kChecked);
     }
     cell = AddCell(0, 0, 400, 300);
   }
@@ -122,7 +122,7 @@ TEST_F(CheckButtonTest, ClicksToggleAndTheLooksSwap) {
 
   // Disabled, either state shows its disabled look and a click changes nothing.
   button->Disable();
-  EXPECT_EQ(AfterPulse(55, 55), Pixel(kGrey));
+  EXPECT_EQ(AfterPulse(55, 55), Pixel(kCheckButtonGrey));
   ClickAt(55, 55);
   EXPECT_TRUE(button->Checked);
 }
@@ -178,7 +178,7 @@ TEST_F(CheckButtonTest, TheHomeButtonInTheCornerJumpsToEitherEnd) {
   EXPECT_TRUE(home->Enabled);
   vertical->Disable();
   EXPECT_FALSE(home->Enabled);
-  EXPECT_EQ(AfterPulse(157, 67), Pixel(kGrey));
+  EXPECT_EQ(AfterPulse(157, 67), Pixel(kCheckButtonGrey));
 }
 
 }  // namespace

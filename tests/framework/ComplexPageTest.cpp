@@ -14,7 +14,7 @@ namespace framework_testing {
 namespace {
 
 constexpr sRGB kLook{0, 128, 128};
-constexpr sRGB kFace{0, 0, 200};
+constexpr sRGB kComplexPageFace{0, 0, 200};
 
 // A complex control that counts its refreshes.
 class RefreshedControl : public LumoComplexControl {
@@ -130,7 +130,7 @@ TEST_F(ComplexPageTest, ScrollOffsetsStayWithinTheText) {
 // right edge.
 TEST_F(ComplexPageTest, ARefreshButtonBesideTheLabelOverlapsNothingAndRefreshesOnce) {
   Engine->SetDefaultFont(font);
-  auto* control = AddSprite<RefreshedControl>(*cell, 100, 100, MadeGraphic(40, 20, kFace));
+  auto* control = AddSprite<RefreshedControl>(*cell, 100, 100, MadeGraphic(40, 20, kComplexPageFace));
   control->SetInput(true);
   control->SetFocusable(true);
   control->SetMargin(3);
@@ -163,7 +163,7 @@ TEST_F(ComplexPageTest, ARefreshButtonBesideTheLabelOverlapsNothingAndRefreshesO
 }
 
 TEST_F(ComplexPageTest, AReplacedOrFreedRefreshButtonIsLetGo) {
-  auto* control = AddSprite<RefreshedControl>(*cell, 100, 100, MadeGraphic(40, 20, kFace));
+  auto* control = AddSprite<RefreshedControl>(*cell, 100, 100, MadeGraphic(40, 20, kComplexPageFace));
   LumoRefreshButton* first = control->AttachRefreshButton(10, 10);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ((std::vector<int32_t>{first->Left, first->Top}), (std::vector<int32_t>{10, 10}));

@@ -13,7 +13,7 @@ namespace framework_testing {
 namespace {
 
 constexpr sRGB kLine{0, 248, 248};
-constexpr int32_t kEscape = 27;
+constexpr int32_t kDesktopEscape = 27;
 
 // A selector that writes down every rectangle it reports.
 class RecordingSelector : public LumoSelector {
@@ -100,7 +100,7 @@ TEST_F(DesktopTest, ASecondPressOrEscapeCancelsTheDrag) {
   Press(100, 100);
   MoveHolding(150, 130);
   ASSERT_TRUE(Pulse());
-  KeyDown(kEscape);
+  KeyDown(kDesktopEscape);
   EXPECT_FALSE(selector->Selecting);
   Release(150, 130);
   Wait();

@@ -16,7 +16,7 @@ namespace framework_testing {
 namespace {
 
 constexpr sRGB kBlack{0, 0, 0};
-constexpr sRGB kRed{0, 0, 255};
+constexpr sRGB kFontRed{0, 0, 255};
 constexpr sRGB kGreen{0, 255, 0};
 constexpr sRGB kBlue{255, 0, 0};
 constexpr sRGB kMagenta{255, 0, 255};
@@ -48,7 +48,7 @@ class FontTest : public FrameworkTest {
     for (uint32_t code = 'A'; code <= 'Z'; ++code) {
       WriteGlyph("Test", code, static_cast<int32_t>(1 + (code - 'A') % 6), 4, kBlue);
     }
-    WriteGlyph("Test", 'A', 3, 4, kRed);
+    WriteGlyph("Test", 'A', 3, 4, kFontRed);
     WriteGlyph("Test", 'B', 6, 4, kGreen);
     for (uint32_t code = 0xF0; code <= 0xFF; ++code) {
       WriteGlyph("Test", code, 2, 2, kBlue);
@@ -178,8 +178,8 @@ TEST_F(FontTest, RenderTextCopiesGlyphsAtTheirTopsAndUnderlinesInInk) {
 
   // 'A' at (1, 1 + 2), its key pixel left out.
   EXPECT_EQ(canvas->GetPixel(1, 3), ConvertRGB(kBlack));
-  EXPECT_EQ(canvas->GetPixel(2, 3), ConvertRGB(kRed));
-  EXPECT_EQ(canvas->GetPixel(3, 6), ConvertRGB(kRed));
+  EXPECT_EQ(canvas->GetPixel(2, 3), ConvertRGB(kFontRed));
+  EXPECT_EQ(canvas->GetPixel(3, 6), ConvertRGB(kFontRed));
   EXPECT_EQ(canvas->GetPixel(2, 2), ConvertRGB(kBlack));
   // 'B' at x 1 + 5 + 7 at the line's top (a glyph stands at x itself).
   EXPECT_EQ(canvas->GetPixel(13, 1), ConvertRGB(kBlack));
@@ -218,7 +218,7 @@ TEST_F(FontTest, SettersReadWithANegativeValueAndConfigureFormsSetColours) {
   EXPECT_EQ(font->SetSpaceWidth(-1), 5);
 
   // The same name finds the same font; -1 keeps a metric.
-  EXPECT_EQ(Engine->FontList->ConfigureFontWithInk("TEST", -1, 7, -1, -1, kRed), font);
+  EXPECT_EQ(Engine->FontList->ConfigureFontWithInk("TEST", -1, 7, -1, -1, kFontRed), font);
   EXPECT_EQ(font->LineHeight, 8);
   EXPECT_EQ(font->SpaceWidth, 7);
   EXPECT_EQ(font->InkColour.Red, 255);
@@ -244,9 +244,9 @@ TEST_F(FontTest, DefaultFontTakesItsGlyphTopsAndIsSelected) {
   };
   const Glyph glyphs[] = {{'!', 3}, {',', 12}, {'_', 15}, {'a', 6}, {0xC0, 0}, {0xE9, 2}, {0xC4, 1}, {0xB1, 5}};
   for (const Glyph& glyph : glyphs) {
-    WriteGlyph("Font", glyph.code, 3, 3, kRed);
+    WriteGlyph("Font", glyph.code, 3, 3, kFontRed);
   }
-  WriteGlyph("Font", 0xA0, 3, 3, kRed);  // the no-break space has no glyph
+  WriteGlyph("Font", 0xA0, 3, 3, kFontRed);  // the no-break space has no glyph
 
   LumoFontNode* builtIn = Engine->CreateDefaultFont();
 

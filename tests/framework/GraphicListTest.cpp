@@ -15,9 +15,9 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kWhite{255, 255, 255};
-constexpr sRGB kRed{0, 0, 255};
-constexpr sRGB kBlue{255, 0, 0};
+constexpr sRGB kGraphicListWhite{255, 255, 255};
+constexpr sRGB kGraphicListRed{0, 0, 255};
+constexpr sRGB kGraphicListBlue{255, 0, 0};
 
 class GraphicListTest : public FrameworkTest {
  protected:
@@ -37,19 +37,19 @@ class GraphicListTest : public FrameworkTest {
 };
 
 TEST_F(GraphicListTest, SharedFillsAreFoundByTheirKeyAndUnsharedOnesAreNew) {
-  LumoGraphicNode* first = list.GetGeneratedGraphic(8, 8, kWhite, true);
+  LumoGraphicNode* first = list.GetGeneratedGraphic(8, 8, kGraphicListWhite, true);
   ASSERT_NE(first, nullptr);
   EXPECT_STREQ(first->Name, "=00080008ffffff00000000");
-  EXPECT_EQ(list.GetGeneratedGraphic(8, 8, kWhite, true), first);
-  EXPECT_EQ(list.FindGeneratedGraphic('=', 8, 8, kWhite), first);
-  EXPECT_EQ(list.FindGeneratedGraphic('$', 8, 8, kWhite), nullptr);
-  EXPECT_NE(list.GetGeneratedGraphic(8, 9, kWhite, true), first);
-  EXPECT_NE(list.GetGeneratedGraphic(8, 8, kRed, true), first);
-  EXPECT_EQ(first->GetPixel(7, 7), ConvertRGB(kWhite));
+  EXPECT_EQ(list.GetGeneratedGraphic(8, 8, kGraphicListWhite, true), first);
+  EXPECT_EQ(list.FindGeneratedGraphic('=', 8, 8, kGraphicListWhite), first);
+  EXPECT_EQ(list.FindGeneratedGraphic('$', 8, 8, kGraphicListWhite), nullptr);
+  EXPECT_NE(list.GetGeneratedGraphic(8, 9, kGraphicListWhite, true), first);
+  EXPECT_NE(list.GetGeneratedGraphic(8, 8, kGraphicListRed, true), first);
+  EXPECT_EQ(first->GetPixel(7, 7), ConvertRGB(kGraphicListWhite));
   EXPECT_NE(first->Flags & LumoGraphicNode::kMadeFlag, 0u);
 
-  LumoGraphicNode* unshared = list.GetGeneratedGraphic(8, 8, kWhite, false);
-  LumoGraphicNode* another = list.GetGeneratedGraphic(8, 8, kWhite, false);
+  LumoGraphicNode* unshared = list.GetGeneratedGraphic(8, 8, kGraphicListWhite, false);
+  LumoGraphicNode* another = list.GetGeneratedGraphic(8, 8, kGraphicListWhite, false);
   EXPECT_NE(unshared, another);
   EXPECT_NE(unshared, first);
   EXPECT_EQ(unshared->Name, nullptr);
@@ -65,7 +65,7 @@ TEST_F(GraphicListTest, KeysAreFoundByBinarySearchAmongAThousandNames) {
     std::snprintf(name, sizeof name, "name%04d", index);
     list.ProvideGraphicAt(name, index, 0);
   }
-  LumoGraphicNode* shared = list.GetGeneratedGraphic(4, 4, kBlue, true);
+  LumoGraphicNode* shared = list.GetGeneratedGraphic(4, 4, kGraphicListBlue, true);
   ASSERT_EQ(list.index->count, 1001);
   for (int index = 1; index < list.index->count; ++index) {
     const auto* before = static_cast<const LumoNode*>(list.index->items[index - 1]);
@@ -73,7 +73,7 @@ TEST_F(GraphicListTest, KeysAreFoundByBinarySearchAmongAThousandNames) {
     EXPECT_LT(strcasecmp(before->Name, after->Name), 0);
   }
 
-  EXPECT_EQ(list.FindGeneratedGraphic('=', 4, 4, kBlue), shared);
+  EXPECT_EQ(list.FindGeneratedGraphic('=', 4, 4, kGraphicListBlue), shared);
   EXPECT_EQ(list.ProvideGraphicAt("NAME0500", 1, 2)->Left, 1);
   EXPECT_EQ(list.Count, 1001);
 }
@@ -95,11 +95,11 @@ TEST_F(GraphicListTest, ScratchGraphicsAreReusedWhenBigEnough) {
   // A node of another list comes back as a scratch graphic of this one.
   {
     LumoGraphicList other;
-    LumoGraphicNode* handed = other.GetGeneratedGraphic(5, 5, kRed, true);
+    LumoGraphicNode* handed = other.GetGeneratedGraphic(5, 5, kGraphicListRed, true);
     list.ReleaseScratchGraphic(handed);
     EXPECT_EQ(handed->parent, &list);
     EXPECT_EQ(handed->Name, nullptr);
-    EXPECT_EQ(other.FindGeneratedGraphic('=', 5, 5, kRed), nullptr);
+    EXPECT_EQ(other.FindGeneratedGraphic('=', 5, 5, kGraphicListRed), nullptr);
   }
   EXPECT_EQ(list.ScratchCount(), 3);
 
@@ -136,25 +136,25 @@ TEST_F(GraphicListTest, RemovingTheBackgroundGraphicKeepsTheBackgroundColour) {
   Engine->StartAnimation();
   ASSERT_TRUE(Pulse());
   ASSERT_TRUE(level->GraphicList);
-  LumoGraphicNode* picture = level->GraphicList->GetGeneratedGraphic(10, 10, kBlue, true);
+  LumoGraphicNode* picture = level->GraphicList->GetGeneratedGraphic(10, 10, kGraphicListBlue, true);
 
-  level->SetBackgroundColour(kRed);
+  level->SetBackgroundColour(kGraphicListRed);
   level->SetBackgroundGraphic(picture, 5, 5);
   EXPECT_EQ(level->BackgroundKind, 3u);
   ASSERT_TRUE(Pulse());
   auto frame = platform::testing::LastPresentedFrame();
-  EXPECT_EQ(platform::testing::PresentedPixel(frame, 6, 6), ConvertRGB(kBlue));
-  EXPECT_EQ(platform::testing::PresentedPixel(frame, 1, 1), ConvertRGB(kRed));
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, 6, 6), ConvertRGB(kGraphicListBlue));
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, 1, 1), ConvertRGB(kGraphicListRed));
 
   level->SetBackgroundGraphic(nullptr, 0, 0);
 
   EXPECT_EQ(level->BackgroundKind, 1u);
   BeginScreenUpdate();
-  FillViewport(Engine->ScreenViewport, kWhite);  // what the last frame left
+  FillViewport(Engine->ScreenViewport, kGraphicListWhite);  // what the last frame left
   EndScreenUpdate();
   ASSERT_TRUE(Pulse());
   frame = platform::testing::LastPresentedFrame();
-  EXPECT_EQ(platform::testing::PresentedPixel(frame, 6, 6), ConvertRGB(kRed));
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, 6, 6), ConvertRGB(kGraphicListRed));
 
   level->ClearBackground();
   EXPECT_EQ(level->BackgroundKind, 0u);
@@ -162,19 +162,19 @@ TEST_F(GraphicListTest, RemovingTheBackgroundGraphicKeepsTheBackgroundColour) {
 
 TEST_F(GraphicListTest, CentredGraphicShowsOnlyWhileBusy) {
   LumoGraphicNode* splash = Engine->GraphicList->ProvideGraphicAt("Splash", 0, 0);
-  splash->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(10, 20, kRed)));
+  splash->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(10, 20, kGraphicListRed)));
 
   EXPECT_EQ(Engine->ShowCentredGraphic("Splash"), nullptr);
   Engine->SetBusy(true);
   EXPECT_EQ(Engine->ShowCentredGraphic("Unknown"), nullptr);
-  EXPECT_EQ(Engine->ShowCentredGraphicOnFill("Splash", kWhite), splash);
+  EXPECT_EQ(Engine->ShowCentredGraphicOnFill("Splash", kGraphicListWhite), splash);
   Engine->SetBusy(false);
 
   const auto frame = platform::testing::LastPresentedFrame();
-  EXPECT_EQ(platform::testing::PresentedPixel(frame, 395, 290), ConvertRGB(kRed));
-  EXPECT_EQ(platform::testing::PresentedPixel(frame, 404, 309), ConvertRGB(kRed));
-  EXPECT_EQ(platform::testing::PresentedPixel(frame, 405, 310), ConvertRGB(kWhite));
-  EXPECT_EQ(platform::testing::PresentedPixel(frame, 394, 290), ConvertRGB(kWhite));
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, 395, 290), ConvertRGB(kGraphicListRed));
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, 404, 309), ConvertRGB(kGraphicListRed));
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, 405, 310), ConvertRGB(kGraphicListWhite));
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, 394, 290), ConvertRGB(kGraphicListWhite));
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ class MemoryBackupTest : public FrameworkTest {
 };
 
 TEST_F(MemoryBackupTest, VolatileGraphicsAreKeptAndCopiedBackOnceLost) {
-  level->GraphicList->GetGeneratedGraphic(4, 4, kRed, true);  // system memory
+  level->GraphicList->GetGeneratedGraphic(4, 4, kGraphicListRed, true);  // system memory
   level->RestoreMemory();  // nothing stored: nothing to do
   level->StoreMemory();
   EXPECT_EQ(level->MemoryBackup->count, 0);
@@ -208,16 +208,16 @@ TEST_F(MemoryBackupTest, VolatileGraphicsAreKeptAndCopiedBackOnceLost) {
   ASSERT_TRUE(VolatileGraphic(GetBackground()));
   LumoGraphicNode* screen = Engine->GraphicList->ProvideGraphicAt("screen", 0, 0);
   screen->SetData(reinterpret_cast<uintptr_t>(GetBackground()));
-  FillGraphic(GetBackground(), kBlue);
+  FillGraphic(GetBackground(), kGraphicListBlue);
   StoreLevelMemory();
   EXPECT_EQ(level->MemoryBackup->count, 1);
-  FillGraphic(GetBackground(), kWhite);
+  FillGraphic(GetBackground(), kGraphicListWhite);
   platform::testing::MakeSurfaceLost(*RenderBuffer());
   ASSERT_TRUE(LostGraphic(GetBackground()));
 
   RestoreLevelMemory();
 
-  EXPECT_EQ(GetGraphicPixel(GetBackground(), 10, 10), ConvertRGB(kBlue));
+  EXPECT_EQ(GetGraphicPixel(GetBackground(), 10, 10), ConvertRGB(kGraphicListBlue));
   EXPECT_EQ(level->MemoryBackup->count, 0);
   RestoreLevelMemory();  // a second restore finds nothing
   screen->Data = 0;      // the render buffer is the display's, not the node's
@@ -234,9 +234,9 @@ class FileIconTest : public FrameworkTest {};
 TEST_F(FileIconTest, FileTypesTakeTheirIconsFromTheEnginesGraphics) {
   ASSERT_TRUE(Start());
   LumoGraphicNode* unknown = Engine->GraphicList->ProvideGraphicAt("_UnknownFile", 0, 0);
-  unknown->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(16, 16, kRed)));
+  unknown->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(16, 16, kGraphicListRed)));
   LumoGraphicNode* text = Engine->GraphicList->ProvideGraphicAt("_TextFile", 0, 0);
-  text->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(16, 16, kBlue)));
+  text->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(16, 16, kGraphicListBlue)));
 
   Engine->LoadFileIcons(false);
 

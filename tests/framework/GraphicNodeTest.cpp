@@ -19,11 +19,11 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kBlack{0, 0, 0};
-constexpr sRGB kRed{0, 0, 255};
-constexpr sRGB kGreen{0, 255, 0};
-constexpr sRGB kWhite{255, 255, 255};
-constexpr sRGB kMagenta{255, 0, 255};
+constexpr sRGB kGraphicNodeBlack{0, 0, 0};
+constexpr sRGB kGraphicNodeRed{0, 0, 255};
+constexpr sRGB kGraphicNodeGreen{0, 255, 0};
+constexpr sRGB kGraphicNodeWhite{255, 255, 255};
+constexpr sRGB kGraphicNodeMagenta{255, 0, 255};
 
 // A running engine (no level) whose engine-wide graphic list holds the
 // test's nodes; frames are drawn by hand between BeginScreenUpdate and
@@ -47,7 +47,7 @@ class GraphicNodeTest : public FrameworkTest {
   template <typename Draw>
   platform::testing::PresentedFrame DrawFrame(Draw&& draw) {
     BeginScreenUpdate();
-    FillViewport(Engine->ScreenViewport, kBlack);
+    FillViewport(Engine->ScreenViewport, kGraphicNodeBlack);
     draw();
     EndScreenUpdate();
     return platform::testing::LastPresentedFrame();
@@ -62,17 +62,17 @@ class GraphicNodeTest : public FrameworkTest {
 
 TEST_F(GraphicNodeTest, KeyedNodeLeavesItsKeyColourOut) {
   StartWith(false);
-  LumoGraphicNode* node = MakeNode("keyed", 4, 4, kRed);
-  node->SetPixel(1, 1, ConvertRGB(kMagenta));
+  LumoGraphicNode* node = MakeNode("keyed", 4, 4, kGraphicNodeRed);
+  node->SetPixel(1, 1, ConvertRGB(kGraphicNodeMagenta));
   node->SetTransparent();
   node->SetOrigin(2, 3);
 
   const auto frame = DrawFrame([&] { node->RenderTo(Engine->ScreenViewport, 10, 10); });
 
-  EXPECT_EQ(At(frame, 12, 13), ConvertRGB(kRed));
-  EXPECT_EQ(At(frame, 13, 14), ConvertRGB(kBlack));  // the key pixel
-  EXPECT_EQ(At(frame, 15, 16), ConvertRGB(kRed));
-  EXPECT_EQ(At(frame, 16, 17), ConvertRGB(kBlack));  // past the node
+  EXPECT_EQ(At(frame, 12, 13), ConvertRGB(kGraphicNodeRed));
+  EXPECT_EQ(At(frame, 13, 14), ConvertRGB(kGraphicNodeBlack));  // the key pixel
+  EXPECT_EQ(At(frame, 15, 16), ConvertRGB(kGraphicNodeRed));
+  EXPECT_EQ(At(frame, 16, 17), ConvertRGB(kGraphicNodeBlack));  // past the node
 }
 
 // Blending must give the same frame whether it locks the render buffer
@@ -83,10 +83,10 @@ TEST_P(GraphicNodeBlendTest, BlendedNodeHalfOutsideItsViewportDrawsTheShiftedIns
   StartWith(GetParam());
   EXPECT_EQ(SafeToLockGraphic(GetBackground()), GetParam());
   // Left half red, right half green.
-  LumoGraphicNode* node = MakeNode("halves", 20, 10, kRed);
+  LumoGraphicNode* node = MakeNode("halves", 20, 10, kGraphicNodeRed);
   for (int32_t y = 0; y < 10; ++y) {
     for (int32_t x = 10; x < 20; ++x) {
-      node->SetPixel(x, y, ConvertRGB(kGreen));
+      node->SetPixel(x, y, ConvertRGB(kGraphicNodeGreen));
     }
   }
   node->SetAlphaFactor(255);
@@ -98,8 +98,8 @@ TEST_P(GraphicNodeBlendTest, BlendedNodeHalfOutsideItsViewportDrawsTheShiftedIns
   EXPECT_GT(GetGreen(At(frame, 100, 100)), 200u);
   EXPECT_LT(GetRed(At(frame, 100, 100)), 16u);
   EXPECT_GT(GetGreen(At(frame, 109, 109)), 200u);
-  EXPECT_EQ(At(frame, 110, 105), ConvertRGB(kBlack));
-  EXPECT_EQ(At(frame, 99, 105), ConvertRGB(kBlack));
+  EXPECT_EQ(At(frame, 110, 105), ConvertRGB(kGraphicNodeBlack));
+  EXPECT_EQ(At(frame, 99, 105), ConvertRGB(kGraphicNodeBlack));
   EXPECT_EQ(list->ScratchCount(), GetParam() ? 0 : 1);
   DestroyViewport(viewport);
 }
@@ -111,8 +111,8 @@ TEST_P(GraphicNodeBlendTest, BlendModesMixTheNodeIntoTheScreen) {
     int mode;  // 0 plain, 1 key colour, 2 key range (blended plain), 3 alpha map
     uint32_t expectedAtKey;  // what the pixel of the key colour becomes
   };
-  LumoGraphicNode* node = MakeNode("blended", 4, 4, kWhite);
-  node->SetPixel(0, 0, ConvertRGB(kMagenta));
+  LumoGraphicNode* node = MakeNode("blended", 4, 4, kGraphicNodeWhite);
+  node->SetPixel(0, 0, ConvertRGB(kGraphicNodeMagenta));
   const std::vector<uint8_t> half(16, 128);
   const Case cases[] = {{"plain", 0, 1}, {"keyed", 1, 0}, {"range keyed", 2, 1}, {"alpha map", 3, 1}};
   for (const Case& test : cases) {
@@ -121,9 +121,9 @@ TEST_P(GraphicNodeBlendTest, BlendModesMixTheNodeIntoTheScreen) {
     node->DisableAlpha();
     node->SetAlphaFactor(128);
     if (test.mode == 1) {
-      node->SetSourceKey(kMagenta);
+      node->SetSourceKey(kGraphicNodeMagenta);
     } else if (test.mode == 2) {
-      node->SetSourceKeyRange(kMagenta, kMagenta);
+      node->SetSourceKeyRange(kGraphicNodeMagenta, kGraphicNodeMagenta);
     } else if (test.mode == 3) {
       node->SetAlpha(CreateAlpha(4, 4, half.data(), 4, 0, 0));
     }
@@ -133,8 +133,8 @@ TEST_P(GraphicNodeBlendTest, BlendModesMixTheNodeIntoTheScreen) {
     // Half of white over black.
     EXPECT_NEAR(static_cast<int>(GetRed(At(frame, 1, 1))), 128, 12);
     EXPECT_NEAR(static_cast<int>(GetGreen(At(frame, 3, 3))), 128, 12);
-    EXPECT_EQ(At(frame, 4, 4), ConvertRGB(kBlack));
-    EXPECT_EQ(At(frame, 0, 0) != ConvertRGB(kBlack), test.expectedAtKey == 1u);
+    EXPECT_EQ(At(frame, 4, 4), ConvertRGB(kGraphicNodeBlack));
+    EXPECT_EQ(At(frame, 0, 0) != ConvertRGB(kGraphicNodeBlack), test.expectedAtKey == 1u);
   }
 }
 
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(BothLockPaths, GraphicNodeBlendTest, ::testing::Bool())
 
 TEST_F(GraphicNodeTest, BlendedBlockStaysInsideAGraphicSmallerThanItsAlphaMap) {
   StartWith(false);
-  LumoGraphicNode* node = MakeNode("small", 8, 8, kWhite);
+  LumoGraphicNode* node = MakeNode("small", 8, 8, kGraphicNodeWhite);
   const std::vector<uint8_t> opaque(16 * 16, 255);
   node->SetAlpha(CreateAlpha(16, 16, opaque.data(), 16, 0, 0));
   node->Width = 16;  // as a stored node or the alpha's size would say
@@ -151,7 +151,7 @@ TEST_F(GraphicNodeTest, BlendedBlockStaysInsideAGraphicSmallerThanItsAlphaMap) {
   const auto frame = DrawFrame([&] { node->RenderTo(Engine->ScreenViewport, 100, 100); });
 
   EXPECT_GT(GetRed(At(frame, 107, 107)), 200u);
-  EXPECT_EQ(At(frame, 108, 108), ConvertRGB(kBlack));
+  EXPECT_EQ(At(frame, 108, 108), ConvertRGB(kGraphicNodeBlack));
   // The scratch copy of the target was only as big as the graphic.
   LumoGraphicNode* scratch = list->AcquireScratchGraphic(1, 1);
   ASSERT_NE(scratch, nullptr);
@@ -162,53 +162,53 @@ TEST_F(GraphicNodeTest, BlendedBlockStaysInsideAGraphicSmallerThanItsAlphaMap) {
 
 TEST_F(GraphicNodeTest, CopyHandsOverTheSourcesBlitData) {
   StartWith(false);
-  LumoGraphicNode* target = MakeNode("target", 10, 10, kBlack);
-  LumoGraphicNode* source = MakeNode("source", 3, 3, kRed);
-  source->SetPixel(1, 1, ConvertRGB(kMagenta));
+  LumoGraphicNode* target = MakeNode("target", 10, 10, kGraphicNodeBlack);
+  LumoGraphicNode* source = MakeNode("source", 3, 3, kGraphicNodeRed);
+  source->SetPixel(1, 1, ConvertRGB(kGraphicNodeMagenta));
   source->SetTransparent();
   source->SetOrigin(1, 2);
 
   EXPECT_TRUE(target->Copy(source, 4, 4));
 
-  EXPECT_EQ(target->GetPixel(5, 6), ConvertRGB(kRed));
-  EXPECT_EQ(target->GetPixel(6, 7), ConvertRGB(kBlack));  // the key
-  EXPECT_EQ(target->GetPixel(4, 4), ConvertRGB(kBlack));
+  EXPECT_EQ(target->GetPixel(5, 6), ConvertRGB(kGraphicNodeRed));
+  EXPECT_EQ(target->GetPixel(6, 7), ConvertRGB(kGraphicNodeBlack));  // the key
+  EXPECT_EQ(target->GetPixel(4, 4), ConvertRGB(kGraphicNodeBlack));
   EXPECT_FALSE(target->Copy(list->ProvideGraphicAt("empty", 0, 0), 0, 0));
   EXPECT_TRUE(target->CopyPart(source, 0, 0, 0, 0, 2, 2));
-  EXPECT_EQ(target->GetPixel(1, 1), ConvertRGB(kMagenta));
+  EXPECT_EQ(target->GetPixel(1, 1), ConvertRGB(kGraphicNodeMagenta));
 }
 
 TEST_F(GraphicNodeTest, PenDrawingNeedsALockAndUsesThePenColour) {
   StartWith(false);
-  LumoGraphicNode* node = MakeNode("canvas", 10, 10, kBlack);
+  LumoGraphicNode* node = MakeNode("canvas", 10, 10, kGraphicNodeBlack);
   node->DrawBox(3, 3);  // no lock: nothing
-  EXPECT_EQ(node->GetPixel(0, 0), ConvertRGB(kBlack));
+  EXPECT_EQ(node->GetPixel(0, 0), ConvertRGB(kGraphicNodeBlack));
 
   LockedGraphic* lock = node->CreateLock();
   ASSERT_NE(lock, nullptr);
   EXPECT_EQ(node->PenColor, 0u);
-  node->PenColor = ConvertRGB(kWhite);
+  node->PenColor = ConvertRGB(kGraphicNodeWhite);
   SelectPixelAt(lock, 1, 1);
   node->DrawBox(3, 2);
   SelectPixelAt(lock, 6, 6);
   node->FillBox(2, 2);
   node->ReleaseLock();
 
-  EXPECT_EQ(node->GetPixel(1, 1), ConvertRGB(kWhite));
-  EXPECT_EQ(node->GetPixel(4, 2), ConvertRGB(kWhite));
-  EXPECT_EQ(node->GetPixel(1, 3), ConvertRGB(kWhite));
-  EXPECT_EQ(node->GetPixel(2, 2), ConvertRGB(kBlack));  // inside the box
-  EXPECT_EQ(node->GetPixel(7, 7), ConvertRGB(kWhite));
-  EXPECT_EQ(node->GetPixel(8, 8), ConvertRGB(kBlack));
+  EXPECT_EQ(node->GetPixel(1, 1), ConvertRGB(kGraphicNodeWhite));
+  EXPECT_EQ(node->GetPixel(4, 2), ConvertRGB(kGraphicNodeWhite));
+  EXPECT_EQ(node->GetPixel(1, 3), ConvertRGB(kGraphicNodeWhite));
+  EXPECT_EQ(node->GetPixel(2, 2), ConvertRGB(kGraphicNodeBlack));  // inside the box
+  EXPECT_EQ(node->GetPixel(7, 7), ConvertRGB(kGraphicNodeWhite));
+  EXPECT_EQ(node->GetPixel(8, 8), ConvertRGB(kGraphicNodeBlack));
 }
 
 TEST_F(GraphicNodeTest, CanvasSizeAlphaAndRestoreFollowTheirRules) {
   StartWith(false);
   LumoGraphicNode* node = list->ProvideGraphicAt("made", 0, 0);
   node->SetCanvasSize(5, 6);
-  node->SetFillColour(kGreen);
+  node->SetFillColour(kGraphicNodeGreen);
   EXPECT_NE(node->Restore(), 0u);
-  EXPECT_EQ(node->GetPixel(4, 5), ConvertRGB(kGreen));
+  EXPECT_EQ(node->GetPixel(4, 5), ConvertRGB(kGraphicNodeGreen));
   node->SetCanvasSize(9, 9);  // has a graphic: ignored
   EXPECT_EQ(node->Width, 5);
   EXPECT_EQ(node->Height, 6);
@@ -227,7 +227,7 @@ TEST_F(GraphicNodeTest, StoredFieldsKeepAnAlphaFactorOfAByte) {
   StartWith(false);
   LumoGraphicNode source;
   source.SetAlphaFactor(128);
-  source.SetSourceKeyRange(kRed, kGreen);
+  source.SetSourceKeyRange(kGraphicNodeRed, kGraphicNodeGreen);
   source.SetOrigin(-3, 7);
   LumoMemoryStream stream;
   ASSERT_TRUE(stream.OpenNew(16, 1, 0));
@@ -255,28 +255,28 @@ namespace {
 
 TEST_F(GraphicNodeTest, ReplacementsWorkInTheRectangleCutToTheGraphic) {
   StartWith(false);
-  LumoGraphicNode* node = MakeNode("inks", 6, 4, kBlack);
-  node->SetPixel(5, 3, ConvertRGB(kRed));
-  node->SetPixel(0, 0, ConvertRGB(kRed));
+  LumoGraphicNode* node = MakeNode("inks", 6, 4, kGraphicNodeBlack);
+  node->SetPixel(5, 3, ConvertRGB(kGraphicNodeRed));
+  node->SetPixel(0, 0, ConvertRGB(kGraphicNodeRed));
 
-  node->ReplaceInkAndPaper(3, 2, 10, 10, kRed, kGreen, kBlack, kWhite);
+  node->ReplaceInkAndPaper(3, 2, 10, 10, kGraphicNodeRed, kGraphicNodeGreen, kGraphicNodeBlack, kGraphicNodeWhite);
 
-  EXPECT_EQ(node->GetPixel(5, 3), ConvertRGB(kGreen));
-  EXPECT_EQ(node->GetPixel(3, 2), ConvertRGB(kWhite));
-  EXPECT_EQ(node->GetPixel(2, 2), ConvertRGB(kBlack));  // outside the rectangle
-  EXPECT_EQ(node->GetPixel(0, 0), ConvertRGB(kRed));
+  EXPECT_EQ(node->GetPixel(5, 3), ConvertRGB(kGraphicNodeGreen));
+  EXPECT_EQ(node->GetPixel(3, 2), ConvertRGB(kGraphicNodeWhite));
+  EXPECT_EQ(node->GetPixel(2, 2), ConvertRGB(kGraphicNodeBlack));  // outside the rectangle
+  EXPECT_EQ(node->GetPixel(0, 0), ConvertRGB(kGraphicNodeRed));
 
-  node->ReplacePaper(-5, -5, 7, 7, kRed, kMagenta, kBlack);
+  node->ReplacePaper(-5, -5, 7, 7, kGraphicNodeRed, kGraphicNodeMagenta, kGraphicNodeBlack);
 
-  EXPECT_EQ(node->GetPixel(0, 0), ConvertRGB(kMagenta));
-  EXPECT_EQ(node->GetPixel(1, 1), ConvertRGB(kBlack));
-  EXPECT_EQ(node->GetPixel(3, 2), ConvertRGB(kWhite));  // outside the cut rectangle
-  node->ReplacePaper(6, 0, 3, 3, kRed, kMagenta, kBlack);  // empty once cut: nothing
+  EXPECT_EQ(node->GetPixel(0, 0), ConvertRGB(kGraphicNodeMagenta));
+  EXPECT_EQ(node->GetPixel(1, 1), ConvertRGB(kGraphicNodeBlack));
+  EXPECT_EQ(node->GetPixel(3, 2), ConvertRGB(kGraphicNodeWhite));  // outside the cut rectangle
+  node->ReplacePaper(6, 0, 3, 3, kGraphicNodeRed, kGraphicNodeMagenta, kGraphicNodeBlack);  // empty once cut: nothing
 }
 
 TEST_F(GraphicNodeTest, SavingWritesPictureFilesAndRefusesWithoutAGraphic) {
   StartWith(false);
-  LumoGraphicNode* node = MakeNode("part.bmp", 8, 8, kRed);
+  LumoGraphicNode* node = MakeNode("part.bmp", 8, 8, kGraphicNodeRed);
   EXPECT_TRUE(node->Save("whole.bmp"));
   EXPECT_TRUE(node->SavePart(2, 2, 4, 4));
   EXPECT_TRUE(node->SavePartAs("other.bmp", 0, 0, 2, 2));
@@ -305,8 +305,8 @@ std::string Text(const tKeyData& key) {
 TEST_F(GraphicNodeTest, AnAssignedNodeKeepsItsOwnGraphicAndEachGraphicIsDestroyedOnce) {
   StartWith(false);
   const int32_t before = LiveGraphicCount();
-  LumoGraphicNode* source = MakeNode("source", 3, 2, kRed);
-  LumoGraphicNode* target = MakeNode("target", 5, 4, kGreen);
+  LumoGraphicNode* source = MakeNode("source", 3, 2, kGraphicNodeRed);
+  LumoGraphicNode* target = MakeNode("target", 5, 4, kGraphicNodeGreen);
   const GraphicHandle sourceGraphic = source->Graphic();
   const GraphicHandle targetGraphic = target->Graphic();
   ASSERT_EQ(LiveGraphicCount(), before + 2);
@@ -322,7 +322,7 @@ TEST_F(GraphicNodeTest, AnAssignedNodeKeepsItsOwnGraphicAndEachGraphicIsDestroye
 
   DestroyObject(source);
   EXPECT_EQ(LiveGraphicCount(), before + 1);
-  EXPECT_EQ(target->GetPixel(4, 3), ConvertRGB(kGreen));
+  EXPECT_EQ(target->GetPixel(4, 3), ConvertRGB(kGraphicNodeGreen));
   DestroyObject(target);
   EXPECT_EQ(LiveGraphicCount(), before);
   EXPECT_EQ(testing_support::ReadDebugLog().find("DestroyGraphic() Unknown graphic specified"), std::string::npos);
@@ -330,18 +330,18 @@ TEST_F(GraphicNodeTest, AnAssignedNodeKeepsItsOwnGraphicAndEachGraphicIsDestroye
 
 TEST_F(GraphicNodeTest, AssignmentCopiesTheNodeAndDrawingFieldsOfTheSource) {
   StartWith(false);
-  LumoGraphicNode* source = MakeNode("source", 3, 2, kRed);
+  LumoGraphicNode* source = MakeNode("source", 3, 2, kGraphicNodeRed);
   source->Tag = 5;
   source->ID = 6;
   source->SetEmbedded(true);
   source->SetOrigin(-3, 4);
-  source->SetSourceKeyRange(kRed, kGreen);
-  source->SetDestKey(kMagenta);
-  source->SetFillColour(kGreen);
+  source->SetSourceKeyRange(kGraphicNodeRed, kGraphicNodeGreen);
+  source->SetDestKey(kGraphicNodeMagenta);
+  source->SetFillColour(kGraphicNodeGreen);
   source->PenColor = 7;
   source->SetAlphaFactor(90);
   source->SetStretch(true);
-  LumoGraphicNode* target = MakeNode("target", 5, 4, kGreen);
+  LumoGraphicNode* target = MakeNode("target", 5, 4, kGraphicNodeGreen);
   target->SetTransparent();
   target->SetOrigin(1, 1);
 
@@ -383,9 +383,9 @@ TEST_F(GraphicNodeTest, ANodeWithoutAGraphicTakesTheSizeAndLoadsTheAlphaMapByNam
   const std::vector<uint8_t> values(6 * 5, 200);
   AlphaHandle saved = CreateAlpha(6, 5, values.data(), 6, 0, 0);
   ASSERT_TRUE(SaveAlpha(saved, "mask"));
-  LumoGraphicNode* source = MakeNode("mask", 3, 3, kRed);
+  LumoGraphicNode* source = MakeNode("mask", 3, 3, kGraphicNodeRed);
   source->SetAlpha(saved);
-  LumoGraphicNode* sized = MakeNode("sized", 9, 8, kRed);
+  LumoGraphicNode* sized = MakeNode("sized", 9, 8, kGraphicNodeRed);
   sized->SetAlphaFactor(10);
 
   struct Case {
@@ -415,7 +415,7 @@ TEST_F(GraphicNodeTest, ANodeWithoutAGraphicTakesTheSizeAndLoadsTheAlphaMapByNam
   LumoNode plain;
   plain.SetName("plain");
   plain.Tag = 3;
-  LumoGraphicNode* target = MakeNode("target", 4, 4, kGreen);
+  LumoGraphicNode* target = MakeNode("target", 4, 4, kGraphicNodeGreen);
   const GraphicHandle graphic = target->Graphic();
   ASSERT_TRUE(target->Assign(&plain));
   EXPECT_STREQ(target->Name, "plain");
@@ -438,8 +438,8 @@ TEST_F(GraphicNodeTest, AssignmentSelectsTheOwnGraphicExactlyWhenTheSourcesIsSel
   };
   for (const Case& test : {Case{true, false}, Case{true, true}, Case{false, true}, Case{false, false}}) {
     SCOPED_TRACE(std::to_string(test.sourceSelected) + std::to_string(test.targetSelected));
-    LumoGraphicNode* source = MakeNode("source", 3, 3, kRed);
-    LumoGraphicNode* target = MakeNode("target", 4, 4, kGreen);
+    LumoGraphicNode* source = MakeNode("source", 3, 3, kGraphicNodeRed);
+    LumoGraphicNode* target = MakeNode("target", 4, 4, kGraphicNodeGreen);
     if (test.sourceSelected) {
       source->Select();
       ASSERT_EQ(source->Selection, source->Graphic());

@@ -19,7 +19,7 @@ namespace media = testing_support;
 
 // A 24-bit BMP file of 2 x 2 grey pixels (written before the display
 // exists).
-void WriteCursorFile(const std::string& path) {
+void WriteDeviceCursorFile(const std::string& path) {
   media::Bytes bytes = {'B', 'M'};
   const uint32_t rowBytes = 8;  // 2 pixels of 3 bytes, padded to 4
   const uint32_t pixelBytes = rowBytes * 2;
@@ -121,9 +121,9 @@ TEST_F(JoystickNodeTest, ResetAndUnmapAllSendTheJoysticksOwnCodesAgain) {
 class MouseNodeTest : public MediaTest {
  protected:
   void BeforeStart() override {
-    WriteCursorFile("_Cursor.bmp");
-    WriteCursorFile("Arrow.bmp");
-    WriteCursorFile("Hand.bmp");
+    WriteDeviceCursorFile("_Cursor.bmp");
+    WriteDeviceCursorFile("Arrow.bmp");
+    WriteDeviceCursorFile("Hand.bmp");
   }
 
   static std::array<int32_t, 2> SelectedOffset() {

@@ -32,7 +32,7 @@ class CountingOption : public LumoOption {
 };
 
 // A menu whose entries are added while it populates.
-class TestMenu : public LumoMenu {
+class NavigationMenu : public LumoMenu {
  public:
   const char* GetClassName() const override { return "TestMenu"; }
   void OnPopulate() override {
@@ -41,7 +41,7 @@ class TestMenu : public LumoMenu {
       entries(*this);
     }
   }
-  std::function<void(TestMenu&)> entries;
+  std::function<void(NavigationMenu&)> entries;
 };
 
 // A menu on a complex cell of the level, its entries added in OnPopulate:
@@ -69,8 +69,8 @@ class OptionNavigationTest : public OptionFixture {
   }
 
   void PopulateBar(int32_t alignment = LumoMenu::AlignTop) {
-    menu = new TestMenu;
-    menu->entries = [this](TestMenu& root) {
+    menu = new NavigationMenu;
+    menu->entries = [this](NavigationMenu& root) {
       LumoItem* file = Entry(root, "&File");
       Entry(*file, "&Open", 'O', InputControl);
       Entry(*file, "&Save");
@@ -90,8 +90,8 @@ class OptionNavigationTest : public OptionFixture {
   }
 
   void PopulateColumn() {
-    menu = new TestMenu;
-    menu->entries = [this](TestMenu& root) {
+    menu = new NavigationMenu;
+    menu->entries = [this](NavigationMenu& root) {
       Entry(root, "&Alpha");
       LumoItem* beta = Entry(root, "&Beta");
       Entry(*beta, "&Inner");
@@ -151,7 +151,7 @@ class OptionNavigationTest : public OptionFixture {
   }
 
   LumoComplexCell* page = nullptr;
-  TestMenu* menu = nullptr;
+  NavigationMenu* menu = nullptr;
   std::vector<std::string> executed;
 };
 

@@ -11,7 +11,7 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kBlack{0, 0, 0};
+constexpr sRGB kPenDrawingBlack{0, 0, 0};
 
 // Drawing with the pen on locked graphics of a list of the test's own.
 class PenDrawingTest : public FrameworkTest {
@@ -162,7 +162,7 @@ TEST_F(PenDrawingTest, TurtlePointsOutsideItsGraphicAreSkipped) {
   turtle->Turn(450);
   EXPECT_DOUBLE_EQ(turtle->Heading, 0);
   EXPECT_EQ(Picture(turtle), (Rows{"....", "....", "..#.", "...."}));
-  EXPECT_NE(list.GetTurtleGraphic(4, 4, kBlack, true), list.GetGeneratedGraphic(4, 4, kBlack, true));
+  EXPECT_NE(list.GetTurtleGraphic(4, 4, kPenDrawingBlack, true), list.GetGeneratedGraphic(4, 4, kPenDrawingBlack, true));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 constexpr sRGB kBackground{200, 0, 0};
 constexpr sRGB kGaugeColour{0, 200, 0};
-constexpr sRGB kLook{0, 0, 200};
+constexpr sRGB kPreLoaderLook{0, 0, 200};
 constexpr sRGB kDimLook{90, 90, 90};
 
 // A level that pre-loads with a loading screen and then builds a cell with
@@ -58,7 +58,7 @@ class PreLoaderTest : public ControlFixture {
     populate = [this, preload](TestEngine& engine) {
       WritePicture("bg.bmp", 100, 50, kBackground);
       WritePicture("gauge.bmp", 80, 10, kGaugeColour);
-      WritePicture("look.bmp", 20, 20, kLook);
+      WritePicture("look.bmp", 20, 20, kPreLoaderLook);
       WritePicture("dim.bmp", 20, 20, kDimLook);
       loading = new LoadingLevel;
       engine.Append(loading);
@@ -109,7 +109,7 @@ TEST_F(PreLoaderTest, TheLoaderButtonEndsTheLoadingScreen) {
   ASSERT_TRUE(Pulse());
   ASSERT_TRUE(Pulse());
   EXPECT_EQ(loading->Count, 3);
-  EXPECT_EQ(Presented(55, 35), ConvertRGB(kLook));
+  EXPECT_EQ(Presented(55, 35), ConvertRGB(kPreLoaderLook));
 
   // The click hides the cursor once; the next pass post-populates: the
   // loading screen goes, the level's contents stay.

@@ -13,13 +13,13 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kArrow{0, 128, 128};
-constexpr sRGB kThumb{255, 0, 0};       // blue
+constexpr sRGB kScrollBarArrow{0, 128, 128};
+constexpr sRGB kScrollBarThumb{255, 0, 0};       // blue
 constexpr sRGB kTrack{0, 255, 0};       // green
 constexpr sRGB kDarkArrow{40, 40, 40};  // the arrows' disabled look
 
 // A complex control that writes down every scroll it is told of.
-class ScrolledControl : public LumoComplexControl {
+class ScrollBarScrolledControl : public LumoComplexControl {
  public:
   const char* GetClassName() const override { return "ScrolledControl"; }
   void DoHorizontalScroll(int32_t position) override { horizontal.push_back(position); }
@@ -37,15 +37,15 @@ class ScrollBarTest : public ControlFixture {
     StartWithLevel();
     for (const char* kind : {"Left", "Right", "Up", "Down"}) {
       for (const char state : {'A', 'H', 'P'}) {
-        WritePicture(std::string("_B") + state + kind, kArrow);
+        WritePicture(std::string("_B") + state + kind, kScrollBarArrow);
       }
       WritePicture(std::string("_BD") + kind, kDarkArrow);
     }
     for (const char state : {'A', 'H', 'D', 'P'}) {
-      WritePicture(std::string("_B") + state + "Thumb", kThumb);
+      WritePicture(std::string("_B") + state + "Thumb", kScrollBarThumb);
     }
     cell = AddCell(0, 0, 400, 300);
-    control = AddSprite<ScrolledControl>(*cell, 20, 20, MadeGraphic(130, 40, kControlRed));
+    control = AddSprite<ScrollBarScrolledControl>(*cell, 20, 20, MadeGraphic(130, 40, kControlRed));
     control->SetInput(true);
     control->SetFocusable(true);
     control->Enable();
@@ -76,7 +76,7 @@ class ScrollBarTest : public ControlFixture {
   int32_t ThumbOffset() {
     EXPECT_TRUE(Pulse());
     for (int32_t x = 30; x < 140; ++x) {
-      if (Presented(x, 105) == ConvertRGB(kThumb)) {
+      if (Presented(x, 105) == ConvertRGB(kScrollBarThumb)) {
         return x - 30;
       }
     }
@@ -90,13 +90,13 @@ class ScrollBarTest : public ControlFixture {
   }
 
   LumoCell* cell = nullptr;
-  ScrolledControl* control = nullptr;
+  ScrollBarScrolledControl* control = nullptr;
 };
 
 TEST_F(ScrollBarTest, TheThumbShowsThePosition) {
   LumoScrollBar* bar = AddBar(10);
   EXPECT_EQ(ThumbOffset(), 0);
-  EXPECT_EQ(Presented(35, 105), ConvertRGB(kThumb));
+  EXPECT_EQ(Presented(35, 105), ConvertRGB(kScrollBarThumb));
   EXPECT_EQ(Presented(100, 105), ConvertRGB(kTrack));
   EXPECT_EQ(bar->SetLocation(5), 5);
   EXPECT_EQ(ThumbOffset(), 50);
@@ -107,10 +107,10 @@ TEST_F(ScrollBarTest, TheThumbShowsThePosition) {
   // The arrows: the decrement arrow disabled at 0, the increment arrow at
   // the maximum.
   EXPECT_EQ(Presented(25, 105), ConvertRGB(kDarkArrow));
-  EXPECT_EQ(Presented(145, 105), ConvertRGB(kArrow));
+  EXPECT_EQ(Presented(145, 105), ConvertRGB(kScrollBarArrow));
   bar->SetLocation(10);
   ASSERT_TRUE(Pulse());
-  EXPECT_EQ(Presented(25, 105), ConvertRGB(kArrow));
+  EXPECT_EQ(Presented(25, 105), ConvertRGB(kScrollBarArrow));
   EXPECT_EQ(Presented(145, 105), ConvertRGB(kDarkArrow));
 }
 
@@ -277,7 +277,7 @@ namespace {
 
 // A control that refuses or takes cascades and asks to be scrolled to
 // given places.
-class CascadedControl : public ScrolledControl {
+class CascadedControl : public ScrollBarScrolledControl {
  public:
   bool SetCascadeSender(LumoComplexControl*) override { return takes; }
   void DoCascade(LumoComplexControl* sender) override { senders.push_back(sender); }

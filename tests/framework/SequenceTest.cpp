@@ -19,8 +19,8 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kRed{0, 0, 255};
-constexpr sRGB kBlue{255, 0, 0};
+constexpr sRGB kSequenceRed{0, 0, 255};
+constexpr sRGB kSequenceBlue{255, 0, 0};
 constexpr int32_t kSequenceFileKind = 9;  // icon files ".lmq"
 
 using SequenceOwner = std::unique_ptr<LumoSequenceList, tObjectDestroyer>;
@@ -63,8 +63,8 @@ class SequenceTest : public FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     ASSERT_TRUE(Start());
-    WritePicture("walk1.bmp", 6, 4, kRed);
-    WritePicture("walk2.bmp", 3, 9, kBlue);
+    WritePicture("walk1.bmp", 6, 4, kSequenceRed);
+    WritePicture("walk2.bmp", 3, 9, kSequenceBlue);
   }
 
   // Switches a new level in; the old one is destroyed.
@@ -84,7 +84,7 @@ TEST_F(SequenceTest, SequenceTravelsAsAnIconFileInAnArchive) {
   walk->SetFramesPerPulse(6);
   walk->SetRepeats(3);
   ASSERT_NE(walk->AppendNamedFrameAt("walk1.bmp", 2, -3, 4, false), nullptr);
-  ASSERT_NE(walk->AppendFilledFrame(5, 5, kBlue, 2), nullptr);
+  ASSERT_NE(walk->AppendFilledFrame(5, 5, kSequenceBlue, 2), nullptr);
   ASSERT_NE(walk->AppendNamedFrame("walk2.bmp", 1), nullptr);
   CompoundHandle archive = CreateCompound("Icons");
   ASSERT_NE(archive, nullptr);
@@ -195,11 +195,11 @@ TEST_F(SequenceTest, DamagedOrForeignSequencesFailToLoadCleanly) {
 TEST_F(SequenceTest, BuildersNeedAGraphicListAndAKnownName) {
   SequenceOwner outside(new LumoSequenceList);  // no level is current
   EXPECT_EQ(outside->GraphicList, nullptr);
-  EXPECT_EQ(outside->AppendFilledFrame(4, 4, kRed, 1), nullptr);
+  EXPECT_EQ(outside->AppendFilledFrame(4, 4, kSequenceRed, 1), nullptr);
   EXPECT_EQ(outside->AppendBlankFrame(4, 4), nullptr);
   EXPECT_EQ(outside->AppendFrame(Engine->GraphicList->GetBlankGraphic(2, 2), 0, 0, 1), nullptr);
   EXPECT_EQ(outside->AppendCanvasFrame(4, 4, 1), nullptr);
-  EXPECT_EQ(outside->AppendGeneratedFrame(4, 4, kRed, 1), nullptr);
+  EXPECT_EQ(outside->AppendGeneratedFrame(4, 4, kSequenceRed, 1), nullptr);
   EXPECT_EQ(outside->AppendBlankDrawableFrame(4, 4), nullptr);
   EXPECT_EQ(outside->AppendNamedFrame("walk1.bmp", 1), nullptr);
   EXPECT_EQ(outside->Count, 0);
@@ -217,10 +217,10 @@ TEST_F(SequenceTest, MadeFramesTakeTheirGraphicsAlongAndNamedFramesShare) {
   TestLevel* level = RunLevel("level");
   LumoGraphicList* graphics = level->GraphicList.get();
   SequenceOwner walk(new LumoSequenceList);
-  LumoSequenceNode* filled = walk->AppendFilledFrame(4, 3, kRed, 0);
+  LumoSequenceNode* filled = walk->AppendFilledFrame(4, 3, kSequenceRed, 0);
   LumoSequenceNode* blank = walk->AppendBlankFrame(2, 2);
   LumoSequenceNode* canvas = walk->AppendCanvasFrame(7, 8, 5);
-  LumoSequenceNode* drawable = walk->AppendGeneratedFrame(3, 3, kBlue, 2);
+  LumoSequenceNode* drawable = walk->AppendGeneratedFrame(3, 3, kSequenceBlue, 2);
   LumoSequenceNode* blankDrawable = walk->AppendBlankDrawableFrame(3, 3);
   LumoSequenceNode* named = walk->AppendNamedFrameAt("walk1.bmp", 1, 2, 3, false);
   for (LumoSequenceNode* frame : {filled, blank, canvas, drawable, blankDrawable, named}) {
@@ -230,7 +230,7 @@ TEST_F(SequenceTest, MadeFramesTakeTheirGraphicsAlongAndNamedFramesShare) {
   }
   EXPECT_EQ(filled->Duration, 1u);  // 0 is stored as 1
   EXPECT_EQ(blank->Duration, 1u);
-  EXPECT_EQ(filled->Graphic()->GetPixel(3, 2), ConvertRGB(kRed));
+  EXPECT_EQ(filled->Graphic()->GetPixel(3, 2), ConvertRGB(kSequenceRed));
   EXPECT_EQ(canvas->Graphic()->Data, 0u);
   EXPECT_EQ(canvas->Graphic()->Width, 7);
   EXPECT_NE(dynamic_cast<LumoTurtle*>(drawable->Graphic()), nullptr);

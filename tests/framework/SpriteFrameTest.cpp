@@ -15,7 +15,7 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kRed{0, 0, 255};
+constexpr sRGB kSpriteFrameRed{0, 0, 255};
 
 using SpriteOwner = std::unique_ptr<LumoSprite, tObjectDestroyer>;
 using CellOwner = std::unique_ptr<LumoCell, tObjectDestroyer>;
@@ -60,7 +60,7 @@ TEST_F(SpriteFrameTest, FramesAdvanceByDurationRateAndRepeats) {
     cell->Append(sprite);
     LumoSequenceList* sequence = sprite->AppendSequence(c.sequenceRate, c.repeats);
     for (uint32_t duration : c.durations) {
-      AddFrame(*sequence, MadeGraphic(2, 2, kRed), 0, 0, duration);
+      AddFrame(*sequence, MadeGraphic(2, 2, kSpriteFrameRed), 0, 0, duration);
     }
     cell->StartAnimation();
     ASSERT_TRUE(sprite->Animating);
@@ -81,7 +81,7 @@ TEST_F(SpriteFrameTest, ASequenceWithoutRepeatsCannotStart) {
   auto* sprite = new LumoSprite;
   cell->Append(sprite);
   LumoSequenceList* sequence = sprite->AppendSequence(0, 0);
-  AddFrame(*sequence, MadeGraphic(2, 2, kRed));
+  AddFrame(*sequence, MadeGraphic(2, 2, kSpriteFrameRed));
   sprite->StartAnimation();
   EXPECT_FALSE(sprite->Animating);
   EXPECT_TRUE(LogHas(Line("LumoSprite::CanStartAnimation() No repeat behaviour set (Sprite=%p:LumoSprite, ", sprite)));
@@ -99,7 +99,7 @@ TEST_F(SpriteFrameTest, TheFrameLandsAtTheCellsPlaceAndAnInvisibleSpriteKeepsIts
   LumoCell* cell = AddCell(100, 50, 200, 150);
   cell->SetVirtualSize(400, 300);
   cell->SetOffsetXY(10, 5);
-  LumoGraphicNode* graphic = MadeGraphic(4, 4, kRed);
+  LumoGraphicNode* graphic = MadeGraphic(4, 4, kSpriteFrameRed);
   graphic->SetOrigin(1, 2);
   auto* sprite = new LumoSprite;
   cell->Append(sprite);
@@ -112,7 +112,7 @@ TEST_F(SpriteFrameTest, TheFrameLandsAtTheCellsPlaceAndAnInvisibleSpriteKeepsIts
   // viewport left + Left + frame Left + graphic Left - offset
   const int32_t x = 100 + 30 + 3 + 1 - 10;
   const int32_t y = 50 + 20 + 4 + 2 - 5;
-  const uint32_t red = ConvertRGB(kRed);
+  const uint32_t red = ConvertRGB(kSpriteFrameRed);
   EXPECT_EQ(Presented(x, y), red);
   EXPECT_EQ(Presented(x + 3, y + 3), red);
   EXPECT_NE(Presented(x - 1, y), red);
@@ -133,7 +133,7 @@ TEST_F(SpriteFrameTest, TheFrameLandsAtTheCellsPlaceAndAnInvisibleSpriteKeepsIts
 
 // ---- Stored sprites ----
 
-std::string RecordOf(LumoObject& object, uint32_t version = 0) {
+std::string FrameRecordOf(LumoObject& object, uint32_t version = 0) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(64, 1, 0));
   stream.SetGrowth(4096);
@@ -143,7 +143,7 @@ std::string RecordOf(LumoObject& object, uint32_t version = 0) {
   return std::string(reinterpret_cast<const char*>(stream.buffer), stream.position);
 }
 
-LumoObject* LoadRecord(const std::string& record) {
+LumoObject* LoadFrameRecord(const std::string& record) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(static_cast<uint32_t>(record.size()) + 1, 1, 0));
   EXPECT_TRUE(stream.WriteBlock(record.data(), static_cast<uint32_t>(record.size())));
@@ -201,16 +201,16 @@ TEST_F(SpriteFrameTest, ASpriteWithBodyAndSequencesLoadsBackEqual) {
     part->SetPosition(10 + i, 20);
     ASSERT_NE(sprite->Body->AttachSprite(part), nullptr);
   }
-  const std::string record = RecordOf(*sprite);
+  const std::string record = FrameRecordOf(*sprite);
   ASSERT_FALSE(record.empty());
-  SpriteOwner loaded(dynamic_cast<LumoSprite*>(LoadRecord(record)));
+  SpriteOwner loaded(dynamic_cast<LumoSprite*>(LoadFrameRecord(record)));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->SequenceList, loaded->last);
   EXPECT_EQ(loaded->SequenceNode, loaded->SequenceList->last);
   EXPECT_EQ(loaded->Body->Count, 2);
   EXPECT_EQ(loaded->MotionHorizontal, 2);
   EXPECT_FALSE(loaded->TransparencyCheck);
-  EXPECT_EQ(RecordOf(*loaded), record);
+  EXPECT_EQ(FrameRecordOf(*loaded), record);
 }
 
 TEST_F(SpriteFrameTest, ForgedOrOlderRecordsAndAFrameWithoutSequenceAreRefused) {
@@ -235,21 +235,21 @@ TEST_F(SpriteFrameTest, ForgedOrOlderRecordsAndAFrameWithoutSequenceAreRefused) 
     SpriteOwner sprite(new ForgingSprite(c.forgery));
     AddFrame(*sprite->AppendSequence(0, -1), nullptr);
     AddFrame(*sprite->AppendSequence(0, -1), nullptr);
-    const std::string record = RecordOf(*sprite);
+    const std::string record = FrameRecordOf(*sprite);
     ASSERT_FALSE(record.empty());
-    EXPECT_EQ(LoadRecord(record), nullptr);
+    EXPECT_EQ(LoadFrameRecord(record), nullptr);
     EXPECT_TRUE(LogHas(c.log));
   }
 
   // A record of an older stream: the sprite's fields cannot be read from it.
   SpriteOwner sprite(new LumoSprite);
-  std::string record = RecordOf(*sprite);
+  std::string record = FrameRecordOf(*sprite);
   ASSERT_GE(record.size(), 8u);
   record[4] = 1;  // the header's version, big-endian: 1.3.0.0
   record[5] = 3;
   record[6] = 0;
   record[7] = 0;
-  EXPECT_EQ(LoadRecord(record), nullptr);
+  EXPECT_EQ(LoadFrameRecord(record), nullptr);
   EXPECT_TRUE(LogHas("LumoSprite::LoadSequenceList() The stream is older than the property (Version=01030000, "));
 
   // A current frame without a current sequence cannot be saved.
@@ -257,7 +257,7 @@ TEST_F(SpriteFrameTest, ForgedOrOlderRecordsAndAFrameWithoutSequenceAreRefused) 
   LumoSequenceNode* frame = AddFrame(*sequence, nullptr);
   sprite->SetSequence(nullptr);
   sprite->SetSequenceNode(frame);
-  EXPECT_TRUE(RecordOf(*sprite).empty());
+  EXPECT_TRUE(FrameRecordOf(*sprite).empty());
 }
 
 // ---- Motion ----
@@ -287,7 +287,7 @@ TEST_F(SpriteFrameTest, AMotionWaitsItsDelayThenStepsOncePerDueFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LumoCell* cell = AddCell(0, 0, 100, 100);
-    auto* sprite = AddSprite<CountingSprite>(*cell, 10, 0, MadeGraphic(2, 2, kRed));
+    auto* sprite = AddSprite<CountingSprite>(*cell, 10, 0, MadeGraphic(2, 2, kSpriteFrameRed));
     sprite->SetMotion(2, 1);
     sprite->SetMotionDuration(c.duration);
     sprite->SetMotionDelay(c.delay);
@@ -315,7 +315,7 @@ TEST_F(SpriteFrameTest, AMotionWaitsItsDelayThenStepsOncePerDueFrame) {
 TEST_F(SpriteFrameTest, TheMotionCommandStartsAMotionAtItsFrame) {
   StartWithLevel();
   LumoCell* cell = AddCell(0, 0, 100, 100);
-  LumoSprite* sprite = AddSprite(*cell, 0, 0, MadeGraphic(2, 2, kRed));
+  LumoSprite* sprite = AddSprite(*cell, 0, 0, MadeGraphic(2, 2, kSpriteFrameRed));
   ASSERT_NE(cell->CommandList->AddMotion(3, sprite, 3, 0, 2), nullptr);
   cell->StartAnimation();
   // (the cell's frame counter, the sprite's Left) after each pass: the

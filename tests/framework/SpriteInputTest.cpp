@@ -12,8 +12,8 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kRed{0, 0, 255};
-constexpr sRGB kBlue{255, 0, 0};
+constexpr sRGB kSpriteInputRed{0, 0, 255};
+constexpr sRGB kSpriteInputBlue{255, 0, 0};
 
 // A sprite that records what reaches it and throws from a hook when told.
 class InputSprite : public LumoSprite {
@@ -59,8 +59,8 @@ class SpriteInputTest : public SpriteFixture {
 TEST_F(SpriteInputTest, ThePressGoesToTheSpriteDrawnLastThatTakesInput) {
   StartWithLevel();
   LumoCell* cell = AddCell(0, 0, 400, 300);
-  InputSprite* below = AddInputSprite(*cell, 10, 10, MadeGraphic(20, 20, kRed));
-  InputSprite* above = AddInputSprite(*cell, 15, 15, MadeGraphic(20, 20, kBlue));
+  InputSprite* below = AddInputSprite(*cell, 10, 10, MadeGraphic(20, 20, kSpriteInputRed));
+  InputSprite* above = AddInputSprite(*cell, 15, 15, MadeGraphic(20, 20, kSpriteInputBlue));
   cell->StartAnimation();
   ASSERT_TRUE(Pulse());
   Press(20, 20);
@@ -81,7 +81,7 @@ TEST_F(SpriteInputTest, ThePressGoesToTheSpriteDrawnLastThatTakesInput) {
 
   // A sprite of a cell that does not animate lets it fall too.
   LumoCell* top = AddCell(0, 0, 400, 300);
-  InputSprite* covering = AddInputSprite(*top, 0, 0, MadeGraphic(50, 50, kRed));
+  InputSprite* covering = AddInputSprite(*top, 0, 0, MadeGraphic(50, 50, kSpriteInputRed));
   top->StartAnimation();
   ASSERT_TRUE(Pulse());
   Press(20, 20);
@@ -95,8 +95,8 @@ TEST_F(SpriteInputTest, ThePressGoesToTheSpriteDrawnLastThatTakesInput) {
 TEST_F(SpriteInputTest, APressOnAKeyColouredPixelReachesTheHooksWithMouseOverFalse) {
   StartWithLevel();
   LumoCell* cell = AddCell(0, 0, 400, 300);
-  LumoGraphicNode* graphic = MadeGraphic(20, 20, kRed);
-  graphic->SetSourceKey(kRed);
+  LumoGraphicNode* graphic = MadeGraphic(20, 20, kSpriteInputRed);
+  graphic->SetSourceKey(kSpriteInputRed);
   InputSprite* keyed = AddInputSprite(*cell, 10, 10, graphic);
   cell->StartAnimation();
   ASSERT_TRUE(Pulse());
@@ -144,8 +144,8 @@ TEST_F(SpriteInputTest, HitTestCases) {
   };
   StartWithLevel();
   LumoCell* cell = AddCell(10, 10, 50, 50);
-  LumoGraphicNode* graphic = MadeGraphic(4, 4, kRed);
-  graphic->SetPixel(1, 1, ConvertRGB(kBlue));
+  LumoGraphicNode* graphic = MadeGraphic(4, 4, kSpriteInputRed);
+  graphic->SetPixel(1, 1, ConvertRGB(kSpriteInputBlue));
   LumoSprite* sprite = AddSprite(*cell, 5, 5, graphic);
   cell->StartAnimation();
   ASSERT_TRUE(Pulse());
@@ -155,9 +155,9 @@ TEST_F(SpriteInputTest, HitTestCases) {
     if (c.keyMode == 0) {
       graphic->ClearSourceKey();
     } else if (c.keyMode == 1) {
-      graphic->SetSourceKey(kRed);
+      graphic->SetSourceKey(kSpriteInputRed);
     } else {
-      graphic->SetSourceKeyRange(sRGB{0, 0, 0}, kRed);
+      graphic->SetSourceKeyRange(sRGB{0, 0, 0}, kSpriteInputRed);
     }
     EXPECT_EQ(sprite->HitTest(c.x, c.y), c.hit);
     EXPECT_EQ(sprite->MouseOver, c.hit);
@@ -171,11 +171,11 @@ TEST_F(SpriteInputTest, ADraggedSpriteFollowsTheCursorAndAnAbortedDropRestoresIt
   LumoCell* cell = AddCell(100, 100, 200, 200);
   cell->SetVirtualSize(400, 400);
   cell->SetOffsetXY(20, 10);
-  LumoSprite* first = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kBlue));
-  InputSprite* dragged = AddInputSprite(*cell, 40, 30, MadeGraphic(6, 6, kRed));
-  LumoSprite* last = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kBlue));
+  LumoSprite* first = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kSpriteInputBlue));
+  InputSprite* dragged = AddInputSprite(*cell, 40, 30, MadeGraphic(6, 6, kSpriteInputRed));
+  LumoSprite* last = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kSpriteInputBlue));
   // An attached sprite comes along, kept at its place on the screen once.
-  LumoSprite* part = AddSprite(*cell, 50, 30, MadeGraphic(2, 2, kBlue));
+  LumoSprite* part = AddSprite(*cell, 50, 30, MadeGraphic(2, 2, kSpriteInputBlue));
   ASSERT_NE(dragged->Body->AttachSprite(part), nullptr);
   cell->StartAnimation();
   ASSERT_TRUE(Pulse());
@@ -194,7 +194,7 @@ TEST_F(SpriteInputTest, ADraggedSpriteFollowsTheCursorAndAnAbortedDropRestoresIt
   EXPECT_EQ(part->Cell(), dragCell);
   EXPECT_EQ((std::vector<int32_t>{dragged->Left, dragged->Top, part->Left, part->Top}),
             (std::vector<int32_t>{120, 120, 130, 120}));
-  const uint32_t red = ConvertRGB(kRed);
+  const uint32_t red = ConvertRGB(kSpriteInputRed);
   for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{300, 200}, {500, 400}}) {
     MouseTo(x, y);
     ASSERT_TRUE(Pulse());
@@ -224,13 +224,13 @@ TEST_F(SpriteInputTest, ADraggedSpriteFollowsTheCursorAndAnAbortedDropRestoresIt
 TEST_F(SpriteInputTest, AnAbortedDropPutsASpriteFollowedByItsPartsBackAtItsPlace) {
   StartWithLevel();
   LumoCell* cell = AddCell(0, 0, 200, 200);
-  LumoSprite* first = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kBlue));
-  InputSprite* dragged = AddInputSprite(*cell, 40, 30, MadeGraphic(6, 6, kRed));
+  LumoSprite* first = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kSpriteInputBlue));
+  InputSprite* dragged = AddInputSprite(*cell, 40, 30, MadeGraphic(6, 6, kSpriteInputRed));
   // Its part directly after it, and that part's own part after that, as
   // the drawing order keeps attached sprites.
-  LumoSprite* part = AddSprite(*cell, 50, 30, MadeGraphic(2, 2, kBlue));
-  LumoSprite* partOfPart = AddSprite(*cell, 60, 30, MadeGraphic(2, 2, kBlue));
-  LumoSprite* last = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kBlue));
+  LumoSprite* part = AddSprite(*cell, 50, 30, MadeGraphic(2, 2, kSpriteInputBlue));
+  LumoSprite* partOfPart = AddSprite(*cell, 60, 30, MadeGraphic(2, 2, kSpriteInputBlue));
+  LumoSprite* last = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kSpriteInputBlue));
   ASSERT_NE(dragged->Body->AttachSprite(part), nullptr);
   ASSERT_NE(part->Body->AttachSprite(partOfPart), nullptr);
   cell->StartAnimation();
@@ -255,8 +255,8 @@ TEST_F(SpriteInputTest, ADropOntoATargetLandsInItsCellAndTheTargetCatchesOnce) {
   StartWithLevel();
   LumoCell* from = AddCell(0, 0, 200, 200);
   LumoCell* to = AddCell(300, 0, 200, 200);
-  InputSprite* dragged = AddInputSprite(*from, 10, 10, MadeGraphic(6, 6, kRed));
-  InputSprite* target = AddInputSprite(*to, 50, 50, MadeGraphic(20, 20, kBlue));
+  InputSprite* dragged = AddInputSprite(*from, 10, 10, MadeGraphic(6, 6, kSpriteInputRed));
+  InputSprite* target = AddInputSprite(*to, 50, 50, MadeGraphic(20, 20, kSpriteInputBlue));
   from->StartAnimation();
   to->StartAnimation();
   ASSERT_TRUE(Pulse());
@@ -277,7 +277,7 @@ TEST_F(SpriteInputTest, ADropOntoATargetLandsInItsCellAndTheTargetCatchesOnce) {
 TEST_F(SpriteInputTest, ADropOntoATargetOutsideAnyCellKeepsTheSpriteInItsDragCell) {
   StartWithLevel();
   LumoCell* from = AddCell(0, 0, 200, 200);
-  InputSprite* dragged = AddInputSprite(*from, 10, 10, MadeGraphic(6, 6, kRed));
+  InputSprite* dragged = AddInputSprite(*from, 10, 10, MadeGraphic(6, 6, kSpriteInputRed));
   std::unique_ptr<InputSprite, tObjectDestroyer> target(new InputSprite);
   from->StartAnimation();
   ASSERT_TRUE(Pulse());
@@ -294,13 +294,13 @@ TEST_F(SpriteInputTest, ADropOntoATargetOutsideAnyCellKeepsTheSpriteInItsDragCel
   ASSERT_TRUE(Pulse());
   EXPECT_EQ(dragged->Cell(), dragCell);
   EXPECT_EQ(level->last, dragCell);
-  EXPECT_EQ(Presented(300, 250), ConvertRGB(kRed));
+  EXPECT_EQ(Presented(300, 250), ConvertRGB(kSpriteInputRed));
 }
 
 TEST_F(SpriteInputTest, DragToPutsTheCornerOnTheCursorWithoutOnDrag) {
   StartWithLevel();
   LumoCell* cell = AddCell(50, 50, 200, 200);
-  InputSprite* dragged = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kRed));
+  InputSprite* dragged = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kSpriteInputRed));
   cell->StartAnimation();
   ASSERT_TRUE(Pulse());
   MouseTo(400, 300);
@@ -310,16 +310,16 @@ TEST_F(SpriteInputTest, DragToPutsTheCornerOnTheCursorWithoutOnDrag) {
   EXPECT_EQ(dragged->CellToScreenX(dragged->Left), 400);
   EXPECT_EQ(dragged->CellToScreenY(dragged->Top), 300);
   ASSERT_TRUE(Pulse());
-  EXPECT_EQ(Presented(400, 300), ConvertRGB(kRed));
+  EXPECT_EQ(Presented(400, 300), ConvertRGB(kSpriteInputRed));
   dragged->Drop();
 }
 
 TEST_F(SpriteInputTest, ASiblingFreedDuringTheDragIsForgotten) {
   StartWithLevel();
   LumoCell* cell = AddCell(0, 0, 200, 200);
-  InputSprite* dragged = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kRed));
-  LumoSprite* sibling = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kBlue));
-  LumoSprite* other = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kBlue));
+  InputSprite* dragged = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kSpriteInputRed));
+  LumoSprite* sibling = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kSpriteInputBlue));
+  LumoSprite* other = AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kSpriteInputBlue));
   cell->StartAnimation();
   ASSERT_TRUE(Pulse());
   MouseTo(12, 12);
@@ -337,8 +337,8 @@ TEST_F(SpriteInputTest, ASiblingFreedDuringTheDragIsForgotten) {
 TEST_F(SpriteInputTest, ACellFreedDuringTheDragLeavesTheSpriteInItsDragCell) {
   StartWithLevel();
   LumoCell* cell = AddCell(0, 0, 200, 200);
-  InputSprite* dragged = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kRed));
-  AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kBlue));
+  InputSprite* dragged = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kSpriteInputRed));
+  AddSprite(*cell, 0, 0, MadeGraphic(4, 4, kSpriteInputBlue));
   cell->StartAnimation();
   ASSERT_TRUE(Pulse());
   MouseTo(10, 10);
@@ -381,7 +381,7 @@ TEST_F(SpriteInputTest, AThrowingHookIsReportedAndPassedOn) {
   LumoCell* cell = AddCell(0, 0, 200, 200);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hook);
-    InputSprite* sprite = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kRed));
+    InputSprite* sprite = AddInputSprite(*cell, 10, 10, MadeGraphic(6, 6, kSpriteInputRed));
     sprite->throwing = c.hook;
     EXPECT_THROW(c.run(*sprite), std::runtime_error);
     EXPECT_FALSE(sprite->Dragging);
@@ -394,16 +394,16 @@ TEST_F(SpriteInputTest, AThrowingHookIsReportedAndPassedOn) {
 TEST_F(SpriteInputTest, TouchingRectanglesDoNotOverlapAndScrolledCellsCompareOnScreen) {
   StartWithLevel();
   LumoCell* cell = AddCell(0, 0, 200, 200);
-  LumoSprite* a = AddSprite(*cell, 10, 10, MadeGraphic(10, 10, kRed));
-  LumoSprite* touching = AddSprite(*cell, 20, 10, MadeGraphic(10, 10, kRed));
-  LumoSprite* inside = AddSprite(*cell, 19, 19, MadeGraphic(10, 10, kRed));
+  LumoSprite* a = AddSprite(*cell, 10, 10, MadeGraphic(10, 10, kSpriteInputRed));
+  LumoSprite* touching = AddSprite(*cell, 20, 10, MadeGraphic(10, 10, kSpriteInputRed));
+  LumoSprite* inside = AddSprite(*cell, 19, 19, MadeGraphic(10, 10, kSpriteInputRed));
   // Another cell, placed and scrolled so its sprite at (110, 60) shows at
   // (15, 15) on the screen: over a, although its own coordinates are not.
   LumoCell* scrolled = AddCell(5, 5, 100, 100);
   scrolled->SetVirtualSize(400, 400);
   scrolled->SetOffsetXY(100, 50);
-  LumoSprite* far = AddSprite(*scrolled, 110, 60, MadeGraphic(10, 10, kRed));
-  LumoSprite* near = AddSprite(*scrolled, 10, 10, MadeGraphic(10, 10, kRed));
+  LumoSprite* far = AddSprite(*scrolled, 110, 60, MadeGraphic(10, 10, kSpriteInputRed));
+  LumoSprite* near = AddSprite(*scrolled, 10, 10, MadeGraphic(10, 10, kSpriteInputRed));
   cell->StartAnimation();
   scrolled->StartAnimation();
   ASSERT_TRUE(Pulse());

@@ -17,7 +17,7 @@ namespace {
 using SpriteOwner = std::unique_ptr<LumoSprite, tObjectDestroyer>;
 
 // A frame of a nameless graphic of that size, at the offset.
-LumoSequenceNode* AddFrame(LumoSequenceList& sequence, int32_t left, int32_t top, int32_t width, int32_t height,
+LumoSequenceNode* AddSpriteFrame(LumoSequenceList& sequence, int32_t left, int32_t top, int32_t width, int32_t height,
                            uint32_t duration) {
   auto* frame = static_cast<LumoSequenceNode*>(sequence.CreateItem());
   auto* graphic = new LumoGraphicNode;
@@ -34,9 +34,9 @@ TEST(SpriteTest, TheFirstSequenceBecomesCurrentAndDetachingItMovesOn) {
   SpriteOwner sprite(new LumoSprite);
   LumoSequenceList* first = sprite->AppendSequence(0, 3);
   ASSERT_NE(first, nullptr);
-  AddFrame(*first, 0, 0, 4, 4, 5);
+  AddSpriteFrame(*first, 0, 0, 4, 4, 5);
   LumoSequenceList* second = sprite->AppendSequence(2, -1);
-  LumoSequenceNode* secondFrame = AddFrame(*second, 0, 0, 4, 4, 2);
+  LumoSequenceNode* secondFrame = AddSpriteFrame(*second, 0, 0, 4, 4, 2);
   EXPECT_EQ(sprite->SequenceList, first);
   EXPECT_EQ(first->FramesPerPulse, 1u);  // the sprite's default rate
   EXPECT_EQ(second->FramesPerPulse, 2u);
@@ -58,10 +58,10 @@ TEST(SpriteTest, TheFirstSequenceBecomesCurrentAndDetachingItMovesOn) {
 TEST(SpriteTest, ResetSequenceStartsTheCurrentSequenceOrTheFirstAgain) {
   SpriteOwner sprite(new LumoSprite);
   LumoSequenceList* first = sprite->AppendSequence(0, 3);
-  LumoSequenceNode* firstFrame = AddFrame(*first, 0, 0, 4, 4, 5);
+  LumoSequenceNode* firstFrame = AddSpriteFrame(*first, 0, 0, 4, 4, 5);
   LumoSequenceList* second = sprite->AppendSequence(0, 2);
-  LumoSequenceNode* secondStart = AddFrame(*second, 0, 0, 4, 4, 7);
-  LumoSequenceNode* secondNext = AddFrame(*second, 0, 0, 4, 4, 1);
+  LumoSequenceNode* secondStart = AddSpriteFrame(*second, 0, 0, 4, 4, 7);
+  LumoSequenceNode* secondNext = AddSpriteFrame(*second, 0, 0, 4, 4, 1);
 
   sprite->SetSequence(second);
   sprite->SetSequenceNode(secondNext);
@@ -98,7 +98,7 @@ TEST(SpriteTest, BoundsEncloseTheFramesAndTheSpritesPoint) {
   SpriteOwner sprite(new LumoSprite);
   sprite->SetPosition(100, 100);
   LumoSequenceList* sequence = sprite->AppendSequence(0, -1);
-  AddFrame(*sequence, 10, 10, 20, 20, 1);
+  AddSpriteFrame(*sequence, 10, 10, 20, 20, 1);
 
   struct Case {
     const char* name;
@@ -120,7 +120,7 @@ TEST(SpriteTest, BoundsEncloseTheFramesAndTheSpritesPoint) {
 
   // Every sequence with allSequences, the current one only without.
   LumoSequenceList* other = sprite->AppendSequence(0, -1);
-  AddFrame(*other, -20, 0, 5, 5, 1);
+  AddSpriteFrame(*other, -20, 0, 5, 5, 1);
   int32_t box[4] = {0, 0, 0, 0};
   sprite->GetBounds(box[0], box[1], box[2], box[3], false, false);
   EXPECT_EQ(box[0], 100);
@@ -135,7 +135,7 @@ TEST(SpriteTest, BoundsEncloseTheFramesAndTheSpritesPoint) {
 
   // A list outside a sprite leaves the rectangle alone.
   std::unique_ptr<LumoSequenceList, tObjectDestroyer> loose(new LumoSequenceList);
-  AddFrame(*loose, 10, 10, 20, 20, 1);
+  AddSpriteFrame(*loose, 10, 10, 20, 20, 1);
   int32_t same[4] = {1, 2, 3, 4};
   loose->GetBounds(same[0], same[1], same[2], same[3]);
   EXPECT_EQ(std::vector<int32_t>(same, same + 4), (std::vector<int32_t>{1, 2, 3, 4}));
@@ -159,9 +159,9 @@ TEST(SpriteTest, SequenceAndSpriteCommandsDriveTheSprite) {
   SpriteOwner sprite(new LumoSprite);
   cell->Append(sprite.get());
   LumoSequenceList* first = sprite->AppendSequence(0, -1);
-  AddFrame(*first, 0, 0, 4, 4, 1);
+  AddSpriteFrame(*first, 0, 0, 4, 4, 1);
   LumoSequenceList* second = sprite->AppendSequence(0, -1);
-  LumoSequenceNode* secondFrame = AddFrame(*second, 0, 0, 4, 4, 1);
+  LumoSequenceNode* secondFrame = AddSpriteFrame(*second, 0, 0, 4, 4, 1);
 
   std::unique_ptr<LumoCommandList, tObjectDestroyer> list(new LumoCommandList);
   list->AddSequence(1, second);

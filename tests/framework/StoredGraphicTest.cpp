@@ -16,9 +16,9 @@
 namespace framework_testing {
 namespace {
 
-constexpr sRGB kRed{0, 0, 255};
-constexpr sRGB kBlue{255, 0, 0};
-constexpr sRGB kWhite{255, 255, 255};
+constexpr sRGB kStoredGraphicRed{0, 0, 255};
+constexpr sRGB kStoredGraphicBlue{255, 0, 0};
+constexpr sRGB kStoredGraphicWhite{255, 255, 255};
 
 using Bytes = std::vector<char>;
 
@@ -79,10 +79,10 @@ class StoredGraphicTest : public FrameworkTest {
   // A 4 x 2 embedded picture: red on the left, blue on the right.
   LumoGraphicNode* MakeEmbeddedNode(const char* name) {
     LumoGraphicNode* node = list->ProvideGraphicAt(name, 2, 3);
-    node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(4, 2, kRed)));
-    node->SetPixel(2, 0, ConvertRGB(kBlue));
-    node->SetPixel(3, 1, ConvertRGB(kBlue));
-    node->SetSourceKey(kWhite);
+    node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(4, 2, kStoredGraphicRed)));
+    node->SetPixel(2, 0, ConvertRGB(kStoredGraphicBlue));
+    node->SetPixel(3, 1, ConvertRGB(kStoredGraphicBlue));
+    node->SetSourceKey(kStoredGraphicWhite);
     node->SetEmbedded(true);
     return node;
   }
@@ -93,7 +93,7 @@ class StoredGraphicTest : public FrameworkTest {
 
 TEST_F(StoredGraphicTest, FileGraphicIsLoadedAgainByNameWhileALevelRuns) {
   LumoGraphicNode* node = list->ProvideGraphicAt("face.bmp", 0, 0);
-  node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(6, 5, kRed)));
+  node->SetData(reinterpret_cast<uintptr_t>(CreateGraphic(6, 5, kStoredGraphicRed)));
   ASSERT_TRUE(node->Save("face.bmp"));
 
   LumoObject* loaded = RoundTripInMemory(node);
@@ -101,7 +101,7 @@ TEST_F(StoredGraphicTest, FileGraphicIsLoadedAgainByNameWhileALevelRuns) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->Data, 0u);
   EXPECT_EQ(copy->Width, 6);
-  EXPECT_EQ(copy->GetPixel(1, 1), ConvertRGB(kRed));
+  EXPECT_EQ(copy->GetPixel(1, 1), ConvertRGB(kStoredGraphicRed));
   DestroyObject(loaded);
 
   // A file graphic whose file has gone fails its load.
@@ -110,7 +110,7 @@ TEST_F(StoredGraphicTest, FileGraphicIsLoadedAgainByNameWhileALevelRuns) {
 }
 
 TEST_F(StoredGraphicTest, MadeGraphicIsStoredWithoutPixelsAndRemadeByRestore) {
-  LumoGraphicNode* made = list->GetGeneratedGraphic(7, 3, kBlue, true);
+  LumoGraphicNode* made = list->GetGeneratedGraphic(7, 3, kStoredGraphicBlue, true);
   LumoObject* loaded = RoundTripInMemory(made);
   auto* copy = dynamic_cast<LumoGraphicNode*>(loaded);
   ASSERT_NE(copy, nullptr);
@@ -119,7 +119,7 @@ TEST_F(StoredGraphicTest, MadeGraphicIsStoredWithoutPixelsAndRemadeByRestore) {
   ASSERT_NE(copy->Restore(), 0u);
   EXPECT_EQ(copy->Width, 7);
   EXPECT_EQ(copy->Height, 3);
-  EXPECT_EQ(copy->GetPixel(6, 2), ConvertRGB(kBlue));
+  EXPECT_EQ(copy->GetPixel(6, 2), ConvertRGB(kStoredGraphicBlue));
   DestroyObject(loaded);
 }
 
@@ -138,9 +138,9 @@ TEST_F(StoredGraphicTest, EmbeddedPictureTravelsInAFileStreamWithKeysAtTheWorkFo
   EXPECT_EQ(copy->Width, 4);
   EXPECT_EQ(copy->Height, 2);
   EXPECT_EQ(copy->Left, 2);
-  EXPECT_EQ(copy->GetPixel(0, 0), ConvertRGB(kRed));
-  EXPECT_EQ(copy->GetPixel(2, 0), ConvertRGB(kBlue));
-  EXPECT_EQ(copy->GetPixel(3, 1), ConvertRGB(kBlue));
+  EXPECT_EQ(copy->GetPixel(0, 0), ConvertRGB(kStoredGraphicRed));
+  EXPECT_EQ(copy->GetPixel(2, 0), ConvertRGB(kStoredGraphicBlue));
+  EXPECT_EQ(copy->GetPixel(3, 1), ConvertRGB(kStoredGraphicBlue));
   EXPECT_EQ(copy->SourceKey.Low.Red, 248);
   EXPECT_EQ(copy->SourceKey.Low.Green, 252);
   EXPECT_EQ(copy->SourceKey.Low.Blue, 248);
@@ -170,11 +170,11 @@ TEST_F(StoredGraphicTest, LoadedNodeTakesItsPicturesSizeWhateverItsRecordClaims)
   copy->Height = 100;
   ASSERT_NE(copy->CreateLock(), nullptr);
   SelectPixelAt(copy->Lock, 40, 40);
-  copy->PenColor = ConvertRGB(kWhite);
+  copy->PenColor = ConvertRGB(kStoredGraphicWhite);
   copy->DrawEllipse(39, 39);
-  copy->FloodFill(1, 1, ConvertRGB(kWhite));
+  copy->FloodFill(1, 1, ConvertRGB(kStoredGraphicWhite));
   copy->ReleaseLock();
-  EXPECT_EQ(copy->GetPixel(1, 1), ConvertRGB(kWhite));
+  EXPECT_EQ(copy->GetPixel(1, 1), ConvertRGB(kStoredGraphicWhite));
   DestroyObject(loaded);
 }
 
@@ -209,7 +209,7 @@ TEST_F(StoredGraphicTest, EmbeddedPictureIsRefusedOutsideAFileStreamOrPastItsEnd
 }
 
 TEST_F(StoredGraphicTest, ListLoadsStoredGraphicNodesOnlyWhenAllowedAndOnlyGraphicNodes) {
-  LumoGraphicNode* stored = list->GetGeneratedGraphic(5, 5, kBlue, false);
+  LumoGraphicNode* stored = list->GetGeneratedGraphic(5, 5, kStoredGraphicBlue, false);
   stored->SetName("stored");
   ASSERT_TRUE(stored->SaveObjectToFile(FolderDefault, "stored", 16, 0));
   LumoNode other;

@@ -24,24 +24,24 @@
 namespace {
 
 constexpr uint32_t kMapSeed = 20261210;
-constexpr int32_t kSectorCount = 255;
-constexpr int32_t kBlocks = 48;
-constexpr int32_t kCellSize = 4;
-constexpr int32_t kQueries = 1000;
+constexpr int32_t kGoldenSectorCount = 255;
+constexpr int32_t kGoldenBlocks = 48;
+constexpr int32_t kGoldenCellSize = 4;
+constexpr int32_t kGoldenQueries = 1000;
 constexpr uint32_t kQuerySeed = 11;
 
-struct Query {
+struct GoldenQuery {
   int32_t x1, y1, x2, y2;
   int32_t maximumLength;  // limited search only
   bool selector;          // limited search only
 };
 
-std::vector<Query> MakeQueries() {
+std::vector<GoldenQuery> MakeGoldenQueries() {
   std::mt19937 random(kQuerySeed);
-  const uint32_t extent = kBlocks * kCellSize;
-  std::vector<Query> queries;
-  for (int32_t index = 0; index < kQueries; ++index) {
-    Query query{};
+  const uint32_t extent = kGoldenBlocks * kGoldenCellSize;
+  std::vector<GoldenQuery> queries;
+  for (int32_t index = 0; index < kGoldenQueries; ++index) {
+    GoldenQuery query{};
     query.x1 = static_cast<int32_t>(random() % extent);
     query.y1 = static_cast<int32_t>(random() % extent);
     query.x2 = static_cast<int32_t>(random() % extent);
@@ -96,7 +96,7 @@ std::string DescribeRoute(char kind, int32_t number, const YLPathPlanNode* first
 // then on foot again through the cache, in query order.
 std::vector<std::string> CurrentRoutes() {
   path_testing::DrawnMap drawn =
-      path_testing::GenerateMap(kMapSeed, kSectorCount, kBlocks, kBlocks, kCellSize);
+      path_testing::GenerateMap(kMapSeed, kGoldenSectorCount, kGoldenBlocks, kGoldenBlocks, kGoldenCellSize);
   // Two sectors walled in on every side, so some goals cannot be reached.
   for (int32_t id : {7, 77}) {
     const YLSector* sector = drawn.Sectors().GetSector(id);
@@ -106,10 +106,10 @@ std::vector<std::string> CurrentRoutes() {
   }
   YLPathFinder finder;
   finder.Attach(drawn.knowledge.get());
-  const std::vector<Query> queries = MakeQueries();
+  const std::vector<GoldenQuery> queries = MakeGoldenQueries();
   std::vector<std::string> lines;
-  for (int32_t number = 0; number < kQueries; ++number) {
-    const Query& query = queries[static_cast<size_t>(number)];
+  for (int32_t number = 0; number < kGoldenQueries; ++number) {
+    const GoldenQuery& query = queries[static_cast<size_t>(number)];
     finder.Reset();
     lines.push_back(DescribeRoute('F', number,
                                   finder.FindPath(query.x1, query.y1, query.x2, query.y2),
@@ -125,8 +125,8 @@ std::vector<std::string> CurrentRoutes() {
   }
   // Ends taken from a few sectors, so the cache answers some of them.
   finder.Reset();
-  for (int32_t number = 0; number < kQueries; ++number) {
-    Query query = queries[static_cast<size_t>(number)];
+  for (int32_t number = 0; number < kGoldenQueries; ++number) {
+    GoldenQuery query = queries[static_cast<size_t>(number)];
     query.x1 = query.x1 % 40;
     query.y1 = query.y1 % 40;
     lines.push_back(DescribeRoute('C', number,

@@ -22,8 +22,8 @@ namespace {
 using path_testing::DrawnMap;
 using path_testing::GenerateMap;
 
-constexpr int32_t kBlocks = 48;
-constexpr int32_t kCellSize = 4;
+constexpr int32_t kLayoutCopyBlocks = 48;
+constexpr int32_t kLayoutCopyCellSize = 4;
 
 // Every node of a route: its point, its border's index, its costs and marks.
 std::string Describe(const YLPathPlanNode* first, const YLSectors& sectors) {
@@ -67,7 +67,7 @@ struct FinderPair {
 
 int32_t RandomCoordinate(std::mt19937& random) {
   // A little beyond the map on either side, so some ends lie outside.
-  return static_cast<int32_t>(random() % (kBlocks * kCellSize + 8)) - 4;
+  return static_cast<int32_t>(random() % (kLayoutCopyBlocks * kLayoutCopyCellSize + 8)) - 4;
 }
 
 // That many searches, each from one random point to another.
@@ -89,7 +89,7 @@ TEST(PathFinderLayoutCopy, RoutesEqualThoseOfTheSearchOverNodesWhileFlagsChange)
   for (const auto& [seed, sectorCount] :
        {std::pair<uint32_t, int32_t>{3, 40}, {41, 150}, {20261210, 255}}) {
     SCOPED_TRACE(::testing::Message() << "map " << seed << " with " << sectorCount << " sectors");
-    DrawnMap drawn = GenerateMap(seed, sectorCount, kBlocks, kBlocks, kCellSize);
+    DrawnMap drawn = GenerateMap(seed, sectorCount, kLayoutCopyBlocks, kLayoutCopyBlocks, kLayoutCopyCellSize);
     FinderPair finders(drawn);
     std::mt19937 random(seed + 1);
     YLSectors& sectors = drawn.Sectors();
@@ -113,7 +113,7 @@ TEST(PathFinderLayoutCopy, RoutesEqualThoseOfTheSearchOverNodesWhileFlagsChange)
 // Each kind of layout edit, made between searches, is seen by the next
 // search: its routes are those of a search that reads the map itself.
 TEST(PathFinderLayoutCopy, AnEditOfTheLayoutIsSeenByTheNextSearch) {
-  DrawnMap drawn = GenerateMap(5, 60, kBlocks, kBlocks, kCellSize);
+  DrawnMap drawn = GenerateMap(5, 60, kLayoutCopyBlocks, kLayoutCopyBlocks, kLayoutCopyCellSize);
   YLSectors& sectors = drawn.Sectors();
   // Every border the finder may cross on foot and by vehicle, so the edits
   // decide the routes.
@@ -180,7 +180,7 @@ TEST(PathFinderLayoutCopy, AnEditOfTheLayoutIsSeenByTheNextSearch) {
 // the flags of the borders change between the asks, whichever way they are
 // written, and when nothing changed.
 TEST(PathFinderLayoutCopy, ASearchAskedAgainSeesTheFlagsAsTheyAreNow) {
-  DrawnMap drawn = GenerateMap(17, 120, kBlocks, kBlocks, kCellSize);
+  DrawnMap drawn = GenerateMap(17, 120, kLayoutCopyBlocks, kLayoutCopyBlocks, kLayoutCopyCellSize);
   YLSectors& sectors = drawn.Sectors();
   FinderPair finders(drawn);
   std::mt19937 random(23);

@@ -12,7 +12,7 @@
 namespace navigation_testing {
 namespace {
 
-void WriteFile(const char* name, const std::string& text) {
+void WriteShapeFile(const char* name, const std::string& text) {
   std::ofstream file(name, std::ios::binary);
   file << text;
 }
@@ -24,7 +24,7 @@ const std::vector<SectorShape> kTwoSquares = {
 
 // Imports the text into a new map with the debug log on.
 SectorMapOwner Imported(const std::string& text, std::string& log) {
-  WriteFile("shapes.ase", text);
+  WriteShapeFile("shapes.ase", text);
   SectorMapOwner map(new YLSectors);
   EXPECT_EQ(SetDebugMode(DebugModeOverwrite), DebugModeOverwrite);
   EXPECT_TRUE(map->Create("shapes.ase", nullptr));

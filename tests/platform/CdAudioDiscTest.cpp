@@ -20,7 +20,7 @@ namespace media = testing_support;
 
 namespace {
 
-constexpr uint32_t kRate = 8000;
+constexpr uint32_t kDiscRate = 8000;
 
 // A disc folder in the test's folder and a headless mixer to play it through.
 class CdDiscTest : public ::testing::Test {
@@ -32,7 +32,7 @@ class CdDiscTest : public ::testing::Test {
     AudioResult result = AudioResult::Ok;
     mixer_ = Audio::Create(platform::GetBackend(), result);
     ASSERT_NE(mixer_, nullptr);
-    ASSERT_EQ(mixer_->SetPrimaryFormat(platform::PcmFormat(1, kRate, 16)), AudioResult::Ok);
+    ASSERT_EQ(mixer_->SetPrimaryFormat(platform::PcmFormat(1, kDiscRate, 16)), AudioResult::Ok);
     mixer_->Start();
     hooks::CaptureAudio(true);
     disc_ = (testing_support::TestFolder() / "disc").string();
@@ -46,8 +46,8 @@ class CdDiscTest : public ::testing::Test {
 
   // An audio track of a number of milliseconds holding one sample value.
   void AddAudioTrack(const std::string& name, uint32_t milliseconds, int16_t value) {
-    const std::vector<int16_t> samples(milliseconds * kRate / 1000, value);
-    media::WriteBytes(disc_ + "/" + name, media::PcmWave(1, kRate, 16, media::Samples16(samples)));
+    const std::vector<int16_t> samples(milliseconds * kDiscRate / 1000, value);
+    media::WriteBytes(disc_ + "/" + name, media::PcmWave(1, kDiscRate, 16, media::Samples16(samples)));
   }
 
   void AddDataTrack(const std::string& name) { media::WriteBytes(disc_ + "/" + name, {1, 2, 3}); }
@@ -145,8 +145,8 @@ TEST_F(CdDiscTest, DataTracksAndUnreadableTracksDoNotPlay) {
 TEST_F(CdDiscTest, RangePlaysToItsEndWithoutPollingAndWithoutAGap) {
   AddAudioTrack("track01.wav", 700, 100);
   media::WriteBytes(disc_ + "/track02.wav",
-                    media::PcmWave(2, kRate / 2, 16, media::Samples16(std::vector<int16_t>(2 * 2000, 200))));
-  media::WriteBytes(disc_ + "/track03.wav", media::PcmWave(1, kRate, 8, media::Bytes(5600, 128 + 3)));
+                    media::PcmWave(2, kDiscRate / 2, 16, media::Samples16(std::vector<int16_t>(2 * 2000, 200))));
+  media::WriteBytes(disc_ + "/track03.wav", media::PcmWave(1, kDiscRate, 8, media::Bytes(5600, 128 + 3)));
   AddAudioTrack("track04.wav", 100, 400);
   const auto disc = OpenDisc();
   ASSERT_EQ(disc->TrackLength(2), 500u);
@@ -175,7 +175,7 @@ TEST_F(CdDiscTest, RangePlaysToItsEndWithoutPollingAndWithoutAGap) {
 // largest sound plays too (sparse, so the test writes almost nothing).
 TEST_F(CdDiscTest, TrackLongerThanTheLargestSoundIsStreamed) {
   const uint32_t dataSize = platform::kMaximumSoundBytes + 4096;
-  media::Bytes header = media::PcmWave(1, kRate, 16, media::Samples16(std::vector<int16_t>(4, 500)));
+  media::Bytes header = media::PcmWave(1, kDiscRate, 16, media::Samples16(std::vector<int16_t>(4, 500)));
   const uint32_t riffSize = dataSize + static_cast<uint32_t>(header.size()) - 8 - 8;
   for (int shift = 0; shift < 32; shift += 8) {
     header[4 + shift / 8] = static_cast<uint8_t>(riffSize >> shift);
@@ -199,7 +199,7 @@ TEST_F(CdDiscTest, TrackLongerThanTheLargestSoundIsStreamed) {
 // of the range that cannot be read is passed over.
 TEST_F(CdDiscTest, CutTracksPlayWhatTheyHoldAndUnreadableOnesArePassedOver) {
   // 800 frames written, the last 400 of them cut off.
-  const media::Bytes whole = media::PcmWave(1, kRate, 16, media::Samples16(std::vector<int16_t>(800, 100)));
+  const media::Bytes whole = media::PcmWave(1, kDiscRate, 16, media::Samples16(std::vector<int16_t>(800, 100)));
   media::WriteBytes(disc_ + "/track01.wav", media::Bytes(whole.begin(), whole.end() - 2 * 400));
   media::WriteBytes(disc_ + "/track02.wav", {'R', 'I', 'F', 'F'});
   AddAudioTrack("track03.wav", 50, 300);
@@ -222,7 +222,7 @@ TEST_F(CdDiscTest, BackEndMixerAndSoundsMayBeReleasedInAnyOrder) {
   AudioResult result = AudioResult::Ok;
   auto disc = OpenDisc();
   ASSERT_EQ(disc->Play(1, 0), CdResult::Ok);
-  auto sound = mixer_->CreateBuffer(platform::PcmFormat(1, kRate, 16), 64, result);
+  auto sound = mixer_->CreateBuffer(platform::PcmFormat(1, kDiscRate, 16), 64, result);
   ASSERT_NE(sound, nullptr);
   sound->Play(true);
   Hear(10);

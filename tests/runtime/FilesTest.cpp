@@ -13,7 +13,7 @@ void WriteText(const char* name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
 }
 
-std::string ReadText(const char* name) {
+std::string ReadFileText(const char* name) {
   std::ifstream file(name, std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
@@ -48,7 +48,7 @@ TEST(FilesTest, OpenModesCreateKeepOrEmpty) {
     CloseFile(file);
     EXPECT_EQ(std::filesystem::exists("case.dat"), testCase.contentsAfterClose != nullptr);
     if (testCase.contentsAfterClose != nullptr) {
-      EXPECT_EQ(ReadText("case.dat"), testCase.contentsAfterClose);
+      EXPECT_EQ(ReadFileText("case.dat"), testCase.contentsAfterClose);
     }
   }
 }
@@ -88,9 +88,9 @@ TEST(FilesTest, BufferKeepsWritesUntilFlushedAndIsSetOnlyBeforeTheFirstTransfer)
   ASSERT_TRUE(SetFileBuffer(file, 8192));
   EXPECT_TRUE(WriteFileExactly(file, "kept", 4));
   EXPECT_FALSE(SetFileBuffer(file, 8192));
-  EXPECT_EQ(ReadText("buffered.txt"), "");
+  EXPECT_EQ(ReadFileText("buffered.txt"), "");
   EXPECT_TRUE(FlushFile(file));
-  EXPECT_EQ(ReadText("buffered.txt"), "kept");
+  EXPECT_EQ(ReadFileText("buffered.txt"), "kept");
   EXPECT_TRUE(CloseFile(file));
   EXPECT_FALSE(SetFileBuffer(nullptr, 8192));
 }
@@ -111,7 +111,7 @@ TEST(FilesTest, SeekFromTheEndGivesTheLengthAndWritesMixWithReads) {
   EXPECT_EQ(SeekFile(file, -3, SeekModeCurrent), 7);
   EXPECT_EQ(SeekFile(file, -20, SeekModeCurrent), -1);
   EXPECT_TRUE(FlushFile(file));
-  EXPECT_EQ(ReadText("mixed.bin"), "hello woRLd");
+  EXPECT_EQ(ReadFileText("mixed.bin"), "hello woRLd");
   EXPECT_TRUE(CloseFile(file));
 }
 
@@ -192,7 +192,7 @@ TEST(FilesTest, TruncatedFileAnswersItsNewEnd) {
   ASSERT_TRUE(TruncateFile(file, 3));
   EXPECT_EQ(SeekFile(file, 0, SeekModeEnd), 3);
   CloseFile(file);
-  EXPECT_EQ(ReadText("cut.bin"), "abc");
+  EXPECT_EQ(ReadFileText("cut.bin"), "abc");
 }
 
 TEST(FilesTest, NullHandlesFail) {
@@ -215,7 +215,7 @@ TEST(FilesTest, ExclusiveHandleExcludesOtherSharingHandles) {
   FlushFile(first);
   // Refused before the file is emptied.
   EXPECT_EQ(OpenFile("shared.bin", FileModeWrite, OpenModeCreate, ShareModeDenyWrite), nullptr);
-  EXPECT_EQ(ReadText("shared.bin"), "keep");
+  EXPECT_EQ(ReadFileText("shared.bin"), "keep");
   FileHandle reader = OpenFile("shared.bin", FileModeRead, OpenModeExisting, ShareModeDenyNone);
   EXPECT_NE(reader, nullptr);
   CloseFile(reader);
@@ -235,7 +235,7 @@ TEST(FilesTest, CreateReusesAFileNamedInAnotherCase) {
   uint32_t count = 0;
   WriteFile(file, "new", 3, count);
   CloseFile(file);
-  EXPECT_EQ(ReadText("Save.DAT"), "new");
+  EXPECT_EQ(ReadFileText("Save.DAT"), "new");
   EXPECT_FALSE(std::filesystem::exists("save.dat") &&
                !std::filesystem::equivalent("save.dat", "Save.DAT"));
   EXPECT_TRUE(CheckFile("SAVE.dat"));

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+void TouchFile(const fs::path& path) { std::ofstream(path) << "x"; }
 
 void WriteIni(const std::string& text) { std::ofstream("game.ini", std::ios::binary) << text; }
 
@@ -111,9 +111,9 @@ TEST_F(FoldersTest, ListingsAreSortedMaskedAndCarryKindAndFlags) {
   std::string failure;
   ASSERT_TRUE(StartFolders("game", failure));
   fs::create_directories("art/sub");
-  Touch("art/c.bmp");
-  Touch("art/B.BMP");
-  Touch("art/a.wav");
+  TouchFile("art/c.bmp");
+  TouchFile("art/B.BMP");
+  TouchFile("art/a.wav");
   char name[kMaxPathSize];
   SetFileMask(6);
   FolderHandle listing = OpenFolder(FolderProgram, "ART", name);
@@ -191,7 +191,7 @@ TEST_F(FoldersTest, CustomFileTypesComeFromTheConfiguration) {
   EXPECT_STREQ(text, "Things");
   EXPECT_TRUE(GetIconName(255, text));
   EXPECT_STREQ(text, "_icon");
-  Touch("thing1.abc");
+  TouchFile("thing1.abc");
   EXPECT_TRUE(GetDefaultName(255, platform::CurrentFolderName().c_str(), text));
   EXPECT_STREQ(text, "thing2.abc");
   EXPECT_TRUE(GetDefaultName(254, platform::CurrentFolderName().c_str(), text));

@@ -26,7 +26,7 @@ class PrintingTest : public DisplayFixture {
 
 };
 
-uint32_t LittleAt(const Bytes& bytes, size_t at) {
+uint32_t PrintedLittleAt(const Bytes& bytes, size_t at) {
   return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
@@ -87,10 +87,10 @@ TEST_F(PrintingTest, PrintViewportWritesThePageAsABitmapIntoPrints) {
   const Bytes page = compound_test::LoadBytes(pages[0].string());
   constexpr uint32_t kRowBytes = 2480 * 3;
   ASSERT_EQ(page.size(), 54u + kRowBytes * 3508u);
-  EXPECT_EQ(LittleAt(page, 18), 2480u);
-  EXPECT_EQ(LittleAt(page, 22), 3508u);
+  EXPECT_EQ(PrintedLittleAt(page, 18), 2480u);
+  EXPECT_EQ(PrintedLittleAt(page, 22), 3508u);
   EXPECT_EQ(page[28], 24);
-  EXPECT_EQ(LittleAt(page, 38), 11811u);  // 300 dots per inch
+  EXPECT_EQ(PrintedLittleAt(page, 38), 11811u);  // 300 dots per inch
   // The blue, green and red bytes of a page pixel (rows stored bottom-up).
   auto pixel = [&page](uint32_t x, uint32_t y) {
     const size_t at = 54 + size_t{3507 - y} * kRowBytes + size_t{x} * 3;

@@ -16,7 +16,7 @@ namespace rts_testing {
 namespace {
 
 // The folders and file types read the configuration file itself.
-void WriteConfiguration(const std::string& text) {
+void WriteFoldersConfiguration(const std::string& text) {
   std::ofstream("LumoYobbieDemo.ini", std::ios::binary) << text;
 }
 
@@ -34,7 +34,7 @@ TEST_F(RTSTest, MissingCdFailsTheSystemStartWithCodeSeven) {
     SCOPED_TRACE(testCase.source);
     platform::testing::Reset();
     platform::testing::UseBackend("headless");
-    WriteConfiguration(std::string("[Source]\n") + testCase.source);
+    WriteFoldersConfiguration(std::string("[Source]\n") + testCase.source);
 
     EXPECT_EQ(Start(), RTSWindowsFailure);
     const std::string log = testing_support::ReadDebugLogBytes();
@@ -50,7 +50,7 @@ TEST_F(RTSTest, MissingCdFailsTheSystemStartWithCodeSeven) {
 
 TEST_F(RTSTest, StartUpSetsTheFoldersAndFileTypesAndShutdownForgetsThem) {
   std::filesystem::create_directories("cd/media");
-  WriteConfiguration(
+  WriteFoldersConfiguration(
       "[Source]\nGraphic=CDROM\nAudio=CD\nCDFolder=cd\n"
       "[Extensions]\n255=map\n[Icons]\n255=_map\n[Descriptions]\n255=Maps\n");
 

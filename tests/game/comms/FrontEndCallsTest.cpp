@@ -118,7 +118,7 @@ TEST(FrontEndCallsTest, AServerThatCannotStartMakesNoCommsObject) {
             0);
 }
 
-std::string clientLog;
+std::string callsClientLog;
 void LatencyStart() { AppendLine(Shared("client.log"), "start"); }
 void NoAccept(COrderPackage*, uint32_t) {}
 
@@ -203,21 +203,21 @@ TEST(FrontEndCallsTest, CreatingASecondServerObjectReplacesTheFirst) {
   EXPECT_EQ(CommsObject(), nullptr);
 }
 
-std::vector<Applied> applied;
-void Accept(COrderPackage* package, uint32_t frame) { applied.push_back(Describe(package, frame, frame)); }
+std::vector<Applied> appliedCalls;
+void AcceptCallOrder(COrderPackage* package, uint32_t frame) { appliedCalls.push_back(Describe(package, frame, frame)); }
 
 TEST(FrontEndCallsTest, SinglePlayerRunsWithoutAnyCommsObjectMade) {
-  applied.clear();
+  appliedCalls.clear();
   EXPECT_FALSE(CommsFlush(0));
   CommsSend(MakePackage(5, "before any object"));  // freed, not kept
-  ycOrderCallBacks callbacks = {nullptr, Accept};
+  ycOrderCallBacks callbacks = {nullptr, AcceptCallOrder};
   CommsRun(&callbacks);
   ASSERT_NE(dynamic_cast<YSinglePlayerComms*>(CommsObject()), nullptr);
   CommsSend(MakePackage(5, "one"));
   CommsSend(MakePackage(6, "two"));
   EXPECT_TRUE(CommsFlush(3));
   CommsDestroy();
-  EXPECT_EQ(applied, (std::vector<Applied>{{5, "one", 3, 3}, {6, "two", 3, 3}}));
+  EXPECT_EQ(appliedCalls, (std::vector<Applied>{{5, "one", 3, 3}, {6, "two", 3, 3}}));
 }
 
 TEST(FrontEndCallsTest, AJoinWithoutAFoundServerDoesNothing) {

@@ -206,7 +206,7 @@ TEST_F(FrontEndTest, AFrameLargerThanAPlayerMayHandInClosesOnlyItsSender) {
 
 // ---- Hostile peers ----
 
-struct HostileCase {
+struct FrontEndHostileCase {
   const char* name;
   bool joinFirst;            // the hostile peer joins as "hostile" first
   bool closed;               // the server closes the hostile connection
@@ -214,12 +214,12 @@ struct HostileCase {
   const char* neverLogged;   // a server log line that must not appear
 };
 
-void PrintTo(const HostileCase& hostileCase, std::ostream* out) { *out << hostileCase.name; }
+void PrintTo(const FrontEndHostileCase& hostileCase, std::ostream* out) { *out << hostileCase.name; }
 
-class FrontEndHostileTest : public FrontEndTest, public ::testing::WithParamInterface<HostileCase> {};
+class FrontEndHostileTest : public FrontEndTest, public ::testing::WithParamInterface<FrontEndHostileCase> {};
 
 TEST_P(FrontEndHostileTest, ClosesOrIgnoresWhileTheOthersPlayOn) {
-  const HostileCase& hostileCase = GetParam();
+  const FrontEndHostileCase& hostileCase = GetParam();
   const bool silent = std::string(hostileCase.name) == "SilentAfterGreeting";
   const int port = StartServer({2, silent ? 300ms : 10000ms});
   RawPeer good;
@@ -247,7 +247,7 @@ TEST_P(FrontEndHostileTest, ClosesOrIgnoresWhileTheOthersPlayOn) {
   EXPECT_LE(CountOf(log, "join hostile"), 1);
 }
 
-Bytes FrameWithPayloadLength(uint32_t length) {
+Bytes FrontEndFrameWithPayloadLength(uint32_t length) {
   Bytes bytes = FrameBytes(0, {{5, ""}});
   StoreU32(bytes.data() + 11, length);
   return bytes;
@@ -261,52 +261,52 @@ Bytes Concatenate(Bytes first, const Bytes& second) {
 INSTANTIATE_TEST_SUITE_P(
     Peers, FrontEndHostileTest,
     ::testing::Values(
-        HostileCase{"TextLengthAllOnes", true, true,
+        FrontEndHostileCase{"TextLengthAllOnes", true, true,
                     [](const RawPeer&, const RawPeer&) { return LengthFieldMessage(3, 0xFFFFFFFFu); },
                     "text 4294967295"},
-        HostileCase{"CountOfABillion", true, true,
+        FrontEndHostileCase{"CountOfABillion", true, true,
                     [](const RawPeer&, const RawPeer&) {
                       Bytes bytes = FrameBytes(0, {});
                       StoreU32(bytes.data() + 5, 1000000000u);
                       return bytes;
                     },
                     "order"},
-        HostileCase{"PayloadOfTwoGigabytes", true, true,
-                    [](const RawPeer&, const RawPeer&) { return FrameWithPayloadLength(0x80000000u); }, "order"},
-        HostileCase{"RepeatedFrame", true, true,
+        FrontEndHostileCase{"PayloadOfTwoGigabytes", true, true,
+                    [](const RawPeer&, const RawPeer&) { return FrontEndFrameWithPayloadLength(0x80000000u); }, "order"},
+        FrontEndHostileCase{"RepeatedFrame", true, true,
                     [](const RawPeer&, const RawPeer&) {
                       return Concatenate(FrameBytes(0, {}), FrameBytes(0, {}));
                     },
                     "order"},
-        HostileCase{"SkippedFrame", true, true, [](const RawPeer&, const RawPeer&) { return FrameBytes(1, {}); },
+        FrontEndHostileCase{"SkippedFrame", true, true, [](const RawPeer&, const RawPeer&) { return FrameBytes(1, {}); },
                     "order"},
-        HostileCase{"SecondJoin", true, false,
+        FrontEndHostileCase{"SecondJoin", true, false,
                     [](const RawPeer&, const RawPeer&) { return JoinMessage(0, "hostile", "127.0.0.1", 0); },
                     "join hostile\njoin hostile"},
         // A frame taken before the join would make the same frame after it
         // a repeat, and the connection would close.
-        HostileCase{"FrameBeforeJoining", false, false,
+        FrontEndHostileCase{"FrameBeforeJoining", false, false,
                     [](const RawPeer&, const RawPeer&) {
                       return Concatenate(Concatenate(FrameBytes(0, {{5, "xxxx"}}),
                                                      JoinMessage(0, "hostile", "127.0.0.1", 0)),
                                          FrameBytes(0, {}));
                     },
                     "order"},
-        HostileCase{"TextBeforeJoining", false, false,
+        FrontEndHostileCase{"TextBeforeJoining", false, false,
                     [](const RawPeer&, const RawPeer&) { return TextMessageBytes("sneaky"); }, "sneaky"},
-        HostileCase{"LatencyToServer", true, false,
+        FrontEndHostileCase{"LatencyToServer", true, false,
                     [](const RawPeer&, const RawPeer&) {
                       return Concatenate(LengthFieldMessage(4, 6), TextMessageBytes("after latency"));
                     },
                     "leave"},
-        HostileCase{"LeaveNamingAnotherClient", true, false,
+        FrontEndHostileCase{"LeaveNamingAnotherClient", true, false,
                     [](const RawPeer& good, const RawPeer&) {
                       return JoinMessage(1, "good", "127.0.0.1", static_cast<uint32_t>(good.LocalPort()));
                     },
                     "leave good"},
         // In the lobby no frame runs: a client may not pile frames up
         // beyond the latency window and a margin.
-        HostileCase{"FramesFarAheadOfTheServer", true, true,
+        FrontEndHostileCase{"FramesFarAheadOfTheServer", true, true,
                     [](const RawPeer&, const RawPeer&) {
                       Bytes frames;
                       for (uint32_t frame = 0; frame < 40; ++frame) {
@@ -317,15 +317,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "order"},
         // A leave under another name removes no player: the connection
         // stays joined and cannot join a second time.
-        HostileCase{"LeaveUnderAnotherNameThenJoinAgain", true, false,
+        FrontEndHostileCase{"LeaveUnderAnotherNameThenJoinAgain", true, false,
                     [](const RawPeer&, const RawPeer& hostile) {
                       return Concatenate(
                           JoinMessage(1, "other", "127.0.0.1", static_cast<uint32_t>(hostile.LocalPort())),
                           JoinMessage(0, "hostile", "127.0.0.1", 0));
                     },
                     "leave other"},
-        HostileCase{"SilentAfterGreeting", false, true, [](const RawPeer&, const RawPeer&) { return Bytes{}; },
+        FrontEndHostileCase{"SilentAfterGreeting", false, true, [](const RawPeer&, const RawPeer&) { return Bytes{}; },
                     "join hostile"}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FrontEndHostileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,12 +53,12 @@ struct Rig {
 Rig* rig = nullptr;
 
 template <int Index>
-void Accept(COrderPackage* package, uint32_t frame) {
+void AcceptLockStepOrder(COrderPackage* package, uint32_t frame) {
   Player& player = rig->players[Index];
   player.applied.push_back(Describe(package, frame, player.frame));
 }
 
-ycOrderCallBacks callbacks[kPlayers] = {{nullptr, Accept<0>}, {nullptr, Accept<1>}, {nullptr, Accept<2>}};
+ycOrderCallBacks lockStepCallbacks[kPlayers] = {{nullptr, AcceptLockStepOrder<0>}, {nullptr, AcceptLockStepOrder<1>}, {nullptr, AcceptLockStepOrder<2>}};
 
 bool AcceptConnection(ConnectionData* connection) {
   std::lock_guard lock(rig->acceptedLock);
@@ -93,7 +93,7 @@ void ClientRead(ConnectionData* connection) {
   YClientComms& comms = *rig->clientComms[index - 1];
   ReadAll(connection, [&](YCommsMessage& message) {
     if (message.type == kCommsLatency) {
-      comms.Run(&callbacks[index]);
+      comms.Run(&lockStepCallbacks[index]);
       comms.SetLatency(message.latency);
       return;
     }
@@ -155,7 +155,7 @@ class LockStepTest : public ::testing::TestWithParam<uint32_t> {
       record.connection = rig->accepted.back();
       ASSERT_TRUE(rig->serverComms->AddClient(&record));
     }
-    rig->serverComms->Run(&callbacks[0]);
+    rig->serverComms->Run(&lockStepCallbacks[0]);
     ASSERT_TRUE(PumpUntil([] { return rig->clientComms[0]->Running() && rig->clientComms[1]->Running(); }));
   }
 

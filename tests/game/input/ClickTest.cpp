@@ -19,7 +19,7 @@ constexpr uint32_t kLeft = 1;
 constexpr uint32_t kRight = 2;
 constexpr uint32_t kPress = 4;
 constexpr uint32_t kShift = 8;
-constexpr uint32_t kControl = 16;
+constexpr uint32_t kClickControl = 16;
 constexpr uint32_t kAlt = 32;
 constexpr uint32_t kDouble = 64;
 
@@ -99,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {{5, OnCell(1, 58, 108, true, false)}}},
         PositionCase{"RunWithControl",
-                     kRight | kControl,
+                     kRight | kClickControl,
                      true,
                      false,
                      true,
                      {{5, OnCell(1, 58, 108, false, true)}}},
         PositionCase{"Both",
-                     kRight | kShift | kControl,
+                     kRight | kShift | kClickControl,
                      true,
                      false,
                      true,
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThingCase{"OwnUnit", 0, kLeft, true, {{3, OnThing(1, 1000, false, true)}}},
         ThingCase{"OwnUnitWithShift", 0, kLeft | kShift, true, {{3, OnThing(1, 1000, true, true)}}},
         ThingCase{
-            "OwnUnitWithControl", 0, kLeft | kControl, true, {{3, OnThing(1, 1000, true, false)}}},
+            "OwnUnitWithControl", 0, kLeft | kClickControl, true, {{3, OnThing(1, 1000, true, false)}}},
         ThingCase{"OwnUnitPressed", 0, kLeft | kPress, false, {}},
         ThingCase{
             "GroupByDoubleClick", 0, kLeft | kDouble, true, {{4, OfGroup(1, 0, false, true)}}},
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GroupWithShift", 0, kLeft | kDouble | kShift, true, {{4, OfGroup(1, 0, true, true)}}},
         ThingCase{"GroupWithControl",
                   0,
-                  kLeft | kDouble | kControl,
+                  kLeft | kDouble | kClickControl,
                   true,
                   {{4, OfGroup(1, 0, true, false)}}},
         ThingCase{"OwnUnitWithAltScrolls", 0, kLeft | kAlt, true, {}},
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThingCase{"RightOnEnemyAttacks", 2, kRight, true, {{8, OnThing(1, 1002, false, true)}}},
         ThingCase{"RightOnEnemyWithShiftAndControl",
                   2,
-                  kRight | kShift | kControl,
+                  kRight | kShift | kClickControl,
                   true,
                   {{8, OnThing(1, 1002, true, true)}}},
         ThingCase{"RightDoubleClick", 2, kRight | kDouble, false, {}},

@@ -13,8 +13,8 @@ namespace input_testing {
 namespace {
 
 // Modifier bits of a key event.
-constexpr uint32_t kShift = 4;
-constexpr uint32_t kControl = 8;
+constexpr uint32_t kKeyShift = 4;
+constexpr uint32_t kKeyControl = 8;
 
 // Two own rats and an enemy's.
 class Keys : public InputTest {
@@ -59,20 +59,20 @@ TEST_F(Keys, ShiftZeroTogglesTheSortOverlay) {
   const bool before = ThingLayer->Overlay;
   Key(48);
   EXPECT_EQ(ThingLayer->Overlay, before);
-  EXPECT_TRUE(Key(48, kShift));
+  EXPECT_TRUE(Key(48, kKeyShift));
   EXPECT_EQ(ThingLayer->Overlay, !before);
-  EXPECT_TRUE(Key(48, kShift));
+  EXPECT_TRUE(Key(48, kKeyShift));
   EXPECT_EQ(ThingLayer->Overlay, before);
 }
 
 TEST_F(Keys, ControlLettersReachTheCheatBoxInASinglePlayerGameOnly) {
   ASSERT_NE(CheatBox, nullptr);
-  Key('A', kControl);
+  Key('A', kKeyControl);
   Key('B');
-  Key('C', kControl, false);
+  Key('C', kKeyControl, false);
   EXPECT_STREQ(CheatBox->Text, "A");
   Game->SinglePlayer = false;
-  Key('D', kControl);
+  Key('D', kKeyControl);
   Game->SinglePlayer = true;
   EXPECT_STREQ(CheatBox->Text, "A");
 }
@@ -118,7 +118,7 @@ TEST_P(AllGroupsKey, SelectsEveryGroup) {
 INSTANTIATE_TEST_SUITE_P(Keys, AllGroupsKey,
                          testing::Values(GroupKeyCase{0, false, true}, GroupKeyCase{1, true, false},
                                          GroupKeyCase{16, true, false},
-                                         GroupKeyCase{kShift, false, true}));
+                                         GroupKeyCase{kKeyShift, false, true}));
 
 TEST_F(Keys, AllGroupsSelectsTheLocalPlayersUnits) {
   Key(192);

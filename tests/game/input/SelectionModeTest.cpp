@@ -20,16 +20,16 @@ std::string PayloadOf(const COrderPackage& package) {
 constexpr int32_t kPlayer = 2;
 constexpr int32_t kTarget = 17;
 
-struct ModeCase {
+struct SelectionModeCase {
   int32_t mode;
   bool builds;
   bool add, select;
 };
 
-class SelectionMode : public testing::TestWithParam<ModeCase> {};
+class SelectionMode : public testing::TestWithParam<SelectionModeCase> {};
 
 TEST_P(SelectionMode, GivesTheFlagsOfItsMode) {
-  const ModeCase& test = GetParam();
+  const SelectionModeCase& test = GetParam();
   PackageOwner single(BuildSelectionOrder(kPlayer, kTarget, test.mode), &DeleteOrderPackage);
   PackageOwner group(BuildGroupSelectionOrder(kPlayer, 255, test.mode), &DeleteOrderPackage);
   if (!test.builds) {
@@ -46,11 +46,11 @@ TEST_P(SelectionMode, GivesTheFlagsOfItsMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SelectionMode,
-                         testing::Values(ModeCase{0, true, false, true},
-                                         ModeCase{1, true, true, true},
-                                         ModeCase{2, true, true, false},
-                                         ModeCase{3, false, false, false},
-                                         ModeCase{-1, false, false, false}));
+                         testing::Values(SelectionModeCase{0, true, false, true},
+                                         SelectionModeCase{1, true, true, true},
+                                         SelectionModeCase{2, true, true, false},
+                                         SelectionModeCase{3, false, false, false},
+                                         SelectionModeCase{-1, false, false, false}));
 
 }  // namespace
 }  // namespace input_testing

@@ -40,7 +40,7 @@ namespace {
 using input_testing::Delivered;
 using input_testing::Placed;
 
-std::string Named(const char* format, int32_t value) {
+std::string BuildingPageNamed(const char* format, int32_t value) {
   char name[32] = "";
   std::snprintf(name, sizeof name, format, static_cast<int>(value));
   return name;
@@ -87,7 +87,7 @@ class BuildingPageTest : public InfoPanelTest {
     AddPicture("linehor", 8, 2, grey);
     for (int32_t level = 0; level < 4; ++level) {
       for (const char* format : {"ifw%d", "ifw%ds", "ifw%dd"}) {
-        AddPicture(Named(format, level), 11, 12, sRGB{200, 200, 0});
+        AddPicture(BuildingPageNamed(format, level), 11, 12, sRGB{200, 200, 0});
       }
     }
     for (const char* name :
@@ -97,12 +97,12 @@ class BuildingPageTest : public InfoPanelTest {
     }
     for (int32_t grade = 1; grade <= 3; ++grade) {
       for (const char* format : {"ifwlvl%d", "ifw12%d", "ifw10%d"}) {
-        AddPicture(Named(format, grade), 26, 26, sRGB{static_cast<uint8_t>(60 * grade), 0, 0});
+        AddPicture(BuildingPageNamed(format, grade), 26, 26, sRGB{static_cast<uint8_t>(60 * grade), 0, 0});
       }
     }
     AddPicture("ifwdope", 26, 26, sRGB{0, 0, 200});
     for (int32_t type = 0; type < YGBuildingIcon::kBuildingTypes; ++type) {
-      AddPicture(Named("IFBI%02d", type), 40, 40, sRGB{static_cast<uint8_t>(10 * type), 100, 100});
+      AddPicture(BuildingPageNamed("IFBI%02d", type), 40, 40, sRGB{static_cast<uint8_t>(10 * type), 100, 100});
     }
     AddSound("bttsmall");
     AddSound("bttlarge");
@@ -339,7 +339,7 @@ TEST_F(BuildingPageTest, TheUpgradePriceSumsTheSelectedUnitsInsideBelowTheTopLev
   auto& page = PageAs<YGInfoWeaponDetails>(YGInfoPanel::kWeaponDetails);
   const int32_t price = GetWeaponCost(1, 1, 2) + GetWeaponCost(10, 0, 1) + GetWeaponCost(4, 0, 1);
   EXPECT_TRUE(Shown(page.PriceText));
-  EXPECT_EQ(page.PriceShown, Named("$%d", price));
+  EXPECT_EQ(page.PriceShown, BuildingPageNamed("$%d", price));
   EXPECT_TRUE(page.UpgradeAll->Enabled);
   // Not enough money.
   CheetPlayerParam(1, 1, price - 1);
@@ -392,12 +392,12 @@ TEST_F(BuildingPageTest, TheDopePriceCountsTheSelectedNonLeadersInside) {
   Show(kDope);
   // One of the player's units inside, but no leader: the icon stays shut.
   EXPECT_FALSE(YGInfoBuildingDetails::Icon->Enabled);
-  EXPECT_EQ(page.PriceShown, Named("$%d", GetDopeCost(1)));
+  EXPECT_EQ(page.PriceShown, BuildingPageNamed("$%d", GetDopeCost(1)));
   EXPECT_EQ(page.DopeAll->Enabled, GetDopeCost(1) >= 1);
   Enter(kSecondRat, kDope);
   Enter(kLeader, kDope);
   Relay();
-  EXPECT_EQ(page.PriceShown, Named("$%d", GetDopeCost(2)));
+  EXPECT_EQ(page.PriceShown, BuildingPageNamed("$%d", GetDopeCost(2)));
   EXPECT_TRUE(YGInfoBuildingDetails::Icon->Enabled);
   CheetPlayerParam(1, 1, GetDopeCost(2) - 1);
   Relay();

@@ -43,7 +43,7 @@ struct Shown {
 
 void PrintTo(const Shown& shown, std::ostream* out) { *out << "{" << shown.part << ", " << shown.x << ", " << shown.y << "}"; }
 
-enum Placed : size_t { kRat, kYobbozer, kEnemy, kCar, kBin, kPub, kCrate, kLeader };
+enum PlacedThing : size_t { kRat, kYobbozer, kEnemy, kCar, kBin, kPub, kCrate, kLeader };
 
 // Player 1's rat (52, 102), yobbozer (56, 104) and leader (50, 110), an
 // enemy rat (60, 102), a car of player 1 (64, 104), a bin (48, 106), a pub
@@ -85,7 +85,7 @@ class CommandPopup : public InterfaceTest {
   YGPopupMenu* Popup() const { return ::CommandPopup; }
   int32_t Commands() const { return static_cast<int32_t>(Level()->CommandList->Count); }
   // The screen point of a placed thing.
-  void PointOf(Placed thing, int32_t& x, int32_t& y) const {
+  void PointOf(PlacedThing thing, int32_t& x, int32_t& y) const {
     const ThingInfo* info = ViewOf(ids[thing])->Info;
     ScreenPointOf(info->X, info->Y, x, y);
   }
@@ -120,7 +120,7 @@ class CommandPopup : public InterfaceTest {
     if (thing < 0) {
       ScreenPointOf(58, 108, x, y);
     } else {
-      PointOf(static_cast<Placed>(thing), x, y);
+      PointOf(static_cast<PlacedThing>(thing), x, y);
     }
     Press(x, y);
     Frames(3);
@@ -153,7 +153,7 @@ TEST_F(CommandPopup, HasAnIconForEachCodeFrom2AndEightArrows) {
 
 struct LayoutCase {
   const char* name;
-  int32_t thing;  // a Placed, or -1 for the free map cell (58, 108)
+  int32_t thing;  // a PlacedThing, or -1 for the free map cell (58, 108)
   std::vector<Shown> shown;
 };
 

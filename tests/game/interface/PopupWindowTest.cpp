@@ -26,7 +26,7 @@ constexpr sRGB kPausedColour{40, 200, 40};
 constexpr sRGB kExitColour{40, 40, 200};
 constexpr sRGB kOkColour{240, 160, 0};
 constexpr sRGB kCancelColour{0, 160, 240};
-constexpr int32_t kEscape = 27;
+constexpr int32_t kPopupWindowEscape = 27;
 // The pictures' corner and the buttons' on the 800 x 600 screen.
 constexpr int32_t kPictureLeft = 250;
 constexpr int32_t kPictureTop = 280;
@@ -166,9 +166,9 @@ TEST_F(PopupWindowTest, StatesAndKeys) {
          popup.HidePaused();
        },
        0, false, false, false, true, false, false, false, false, false},
-      {"Escape on the waiting picture asks", waiting, kEscape, true, false, true, true, true, true, false, true,
+      {"Escape on the waiting picture asks", waiting, kPopupWindowEscape, true, false, true, true, true, true, false, true,
        true},
-      {"Escape on the paused picture asks", paused, kEscape, true, true, true, false, true, false, false, true, true},
+      {"Escape on the paused picture asks", paused, kPopupWindowEscape, true, true, true, false, true, false, false, true, true},
       {"P on the paused picture goes to the level", paused, 'P', false, true, false, false, true, false, true, false,
        false},
       {"other keys on the paused picture are swallowed", paused, 'X', true, true, false, false, true, false, true,
@@ -177,7 +177,7 @@ TEST_F(PopupWindowTest, StatesAndKeys) {
        false, true, true},
       {"C cancels back to the paused picture", askedOverPaused, 'C', true, true, false, false, true, false, true,
        false, false},
-      {"Escape cancels back to the waiting picture", askedOverWaiting, kEscape, true, false, false, true, true, true,
+      {"Escape cancels back to the waiting picture", askedOverWaiting, kPopupWindowEscape, true, false, false, true, true, true,
        false, false, false},
       {"other keys with the question open are swallowed", askedOverPaused, 'Q', true, true, true, false, true, false,
        false, true, true},
@@ -217,7 +217,7 @@ TEST_F(PopupWindowTest, StatesAndKeys) {
 }
 
 TEST_F(PopupWindowTest, EscapeInASinglePlayerGameGoesToTheInGameMenu) {
-  KeyDown(kEscape);
+  KeyDown(kPopupWindowEscape);
   EXPECT_FALSE(window->ExitAsked);
   ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
   EXPECT_EQ(MenuLevel->CurrentPage, 8);
@@ -226,7 +226,7 @@ TEST_F(PopupWindowTest, EscapeInASinglePlayerGameGoesToTheInGameMenu) {
 TEST_F(PopupWindowTest, OkInAClientGameStopsTheClientAndLeavesTheGameOnceTheMenusContinue) {
   Game->SinglePlayer = false;
   Game->Client = true;
-  KeyDown(kEscape);
+  KeyDown(kPopupWindowEscape);
   ASSERT_TRUE(window->ExitAsked);
   Frames(1);
   EXPECT_EQ(Presented(kPictureLeft + 1, kPictureTop + 1), ConvertRGB(kExitColour));
@@ -237,7 +237,7 @@ TEST_F(PopupWindowTest, OkInAClientGameStopsTheClientAndLeavesTheGameOnceTheMenu
   Frames(3);
   EXPECT_FALSE(window->ExitAsked);
   EXPECT_FALSE(Showing(window));
-  KeyDown(kEscape);
+  KeyDown(kPopupWindowEscape);
   ASSERT_TRUE(window->ExitAsked);
   Frames(1);
   LeftClick(kOkLeft + 5, kButtonTop + 5);
@@ -261,7 +261,7 @@ TEST_F(PopupWindowTest, OInAServerGameStopsTheServerAndClearsTheInGameFlag) {
   Game->SinglePlayer = false;
   Game->Server = true;
   MenuLevel->InGame = true;
-  KeyDown(kEscape);
+  KeyDown(kPopupWindowEscape);
   ASSERT_TRUE(window->ExitAsked);
   Frames(1);
   EXPECT_TRUE(Press('O'));

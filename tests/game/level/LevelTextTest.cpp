@@ -37,7 +37,7 @@ std::string NineGroups() {
   return text;
 }
 
-const LevelTextCase kCases[] = {
+const LevelTextCase kLevelTextCases[] = {
     {"FewerThanThreeColourNumbersGiveGrey", "t\r\nd\r\n10 20\r\n", {}, 0, Rgb(128, 128, 128), 0, 0, 0, 0, {},
      nullptr},
     {"NoColourLineGivesGrey", "t\r\nd\r\n", {}, 0, Rgb(128, 128, 128), 0, 0, 0, 0, {}, nullptr},
@@ -95,7 +95,7 @@ TEST_P(LevelTextTest, GroupsGiveStartPositionsAndStates) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LevelTextTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Texts, LevelTextTest, ::testing::ValuesIn(kLevelTextCases),
                          [](const ::testing::TestParamInfo<LevelTextCase>& info) { return info.param.name; });
 
 }  // namespace

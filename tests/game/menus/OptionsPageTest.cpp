@@ -25,13 +25,13 @@ namespace {
 namespace media = testing_support;
 
 // The options page at 800 x 600: every menu position moves by (80, 60).
-constexpr int32_t kLeft = 80;
-constexpr int32_t kTop = 60;
-constexpr int32_t kSliderLeft = 386 + kLeft;
-constexpr int32_t kSliderTops[5] = {91 + kTop, 111 + kTop, 131 + kTop, 197 + kTop, 228 + kTop};
-constexpr int32_t kSwitchLeft = kOptionSwitchLeft + kLeft;
-constexpr int32_t kSwitchTop = kOptionSwitchTop + kTop;
-constexpr int32_t kSwitchSpacing = kOptionSwitchSpacing;
+constexpr int32_t kOptionsPageLeft = 80;
+constexpr int32_t kOptionsPageTop = 60;
+constexpr int32_t kOptionsPageSliderLeft = 386 + kOptionsPageLeft;
+constexpr int32_t kSliderTops[5] = {91 + kOptionsPageTop, 111 + kOptionsPageTop, 131 + kOptionsPageTop, 197 + kOptionsPageTop, 228 + kOptionsPageTop};
+constexpr int32_t kOptionsPageSwitchLeft = kOptionSwitchLeft + kOptionsPageLeft;
+constexpr int32_t kOptionsPageSwitchTop = kOptionSwitchTop + kOptionsPageTop;
+constexpr int32_t kOptionsPageSwitchSpacing = kOptionSwitchSpacing;
 constexpr int32_t kKnobTravel = 190 - 17;  // the highest knob offset
 
 uint32_t PresentedAt(int32_t x, int32_t y) {
@@ -73,7 +73,7 @@ class OptionsPageTest : public MenuTest {
   void OpenOptions() {
     ASSERT_TRUE(SkipToMainMenu());
     Pulse();
-    Click(46 + kLeft + kFaceWidth / 2, 316 + kTop + kFaceHeight - 2);
+    Click(46 + kOptionsPageLeft + kFaceWidth / 2, 316 + kOptionsPageTop + kFaceHeight - 2);
     ASSERT_TRUE(PulseUntilPage(25, 20));
     Pulse();
   }
@@ -84,11 +84,11 @@ class OptionsPageTest : public MenuTest {
     platform::testing::StepClock(DoubleClickMilliseconds + 100);
     Click(x, y);
   }
-  void ClickSwitch(int32_t index) { ClickApart(kSwitchLeft + 3, kSwitchTop + index * kSwitchSpacing + 3); }
+  void ClickSwitch(int32_t index) { ClickApart(kOptionsPageSwitchLeft + 3, kOptionsPageSwitchTop + index * kOptionsPageSwitchSpacing + 3); }
 
   static YGProfileData& Current() { return *MenuLevel->ProfileList->GetCurrent(); }
   static YGMenuSlider& Slider(int32_t index) { return *MenuLevel->Sliders[index]; }
-  static int32_t KnobScreenLeft(int32_t index) { return kSliderLeft + Slider(index).KnobOffset; }
+  static int32_t KnobScreenLeft(int32_t index) { return kOptionsPageSliderLeft + Slider(index).KnobOffset; }
 };
 
 TEST_F(OptionsPageTest, PopulationSetsTheFadersFromTheProfile) {
@@ -134,7 +134,7 @@ TEST_F(OptionsPageTest, PageShowsTheFadersAndTheProfileAndStoresTheFadersInTheSl
     EXPECT_TRUE(MenuLevel->Switches[index]->Animating);
     const bool ticked = index == 2 || index == 3 || index == 5 || index == 6;
     EXPECT_EQ(MenuLevel->Switches[index]->Ticked, ticked);
-    EXPECT_EQ(PresentedAt(kSwitchLeft + 2, kSwitchTop + index * kSwitchSpacing + 2) == ConvertRGB(MarkColour()),
+    EXPECT_EQ(PresentedAt(kOptionsPageSwitchLeft + 2, kOptionsPageSwitchTop + index * kOptionsPageSwitchSpacing + 2) == ConvertRGB(MarkColour()),
               ticked);
   }
   // Another page hides them.
@@ -192,8 +192,8 @@ TEST_F(OptionsPageTest, EachSwitchClickedOnAndOff) {
     EXPECT_EQ(MenuLevel->OptionSwitches[test.index], test.afterSecond);
   }
   Pulse();
-  EXPECT_EQ(PresentedAt(kSwitchLeft + 2, kSwitchTop + 7 * kSwitchSpacing + 2), ConvertRGB(MarkColour()));
-  EXPECT_NE(PresentedAt(kSwitchLeft + 2, kSwitchTop + 8 * kSwitchSpacing + 2), ConvertRGB(MarkColour()));
+  EXPECT_EQ(PresentedAt(kOptionsPageSwitchLeft + 2, kOptionsPageSwitchTop + 7 * kOptionsPageSwitchSpacing + 2), ConvertRGB(MarkColour()));
+  EXPECT_NE(PresentedAt(kOptionsPageSwitchLeft + 2, kOptionsPageSwitchTop + 8 * kOptionsPageSwitchSpacing + 2), ConvertRGB(MarkColour()));
   EXPECT_EQ(MenuLevel->GetConnectionLatency(), 6u);
 }
 
@@ -227,24 +227,24 @@ TEST_F(OptionsPageTest, SlidersStepDragAndStopAtTheirEnds) {
   for (int32_t move : {7, 33}) {
     x += move;
     Send({platform::MessageKind::MouseMove, 0, x, top, platform::kButtonLeft});
-    EXPECT_EQ(Slider(2).KnobOffset, x - 2 - kSliderLeft);
-    EXPECT_EQ(Current().EffectsVol, (x - 2 - kSliderLeft) * 100 / kKnobTravel);
+    EXPECT_EQ(Slider(2).KnobOffset, x - 2 - kOptionsPageSliderLeft);
+    EXPECT_EQ(Current().EffectsVol, (x - 2 - kOptionsPageSliderLeft) * 100 / kKnobTravel);
   }
   // Past the right end: 100.
-  Send({platform::MessageKind::MouseMove, 0, kSliderLeft + 188, top, platform::kButtonLeft});
+  Send({platform::MessageKind::MouseMove, 0, kOptionsPageSliderLeft + 188, top, platform::kButtonLeft});
   EXPECT_EQ(Slider(2).KnobOffset, kKnobTravel);
   EXPECT_EQ(Current().EffectsVol, 100);
   // To the left end: the knob stops 9 pixels in, which reports 5, not 0.
-  Send({platform::MessageKind::MouseMove, 0, kSliderLeft + 1, top, platform::kButtonLeft});
+  Send({platform::MessageKind::MouseMove, 0, kOptionsPageSliderLeft + 1, top, platform::kButtonLeft});
   EXPECT_EQ(Slider(2).KnobOffset, 9);
   EXPECT_EQ(Current().EffectsVol, 5);
-  Send({platform::MessageKind::LeftButtonUp, 0, kSliderLeft + 1, top, 0});
+  Send({platform::MessageKind::LeftButtonUp, 0, kOptionsPageSliderLeft + 1, top, 0});
   // With the button up the knob no longer follows.
-  Send({platform::MessageKind::MouseMove, 0, kSliderLeft + 100, top, 0});
+  Send({platform::MessageKind::MouseMove, 0, kOptionsPageSliderLeft + 100, top, 0});
   EXPECT_FALSE(Slider(2).Dragging);
   EXPECT_EQ(Slider(2).KnobOffset, 9);
   Pulse();
-  EXPECT_EQ(PresentedAt(kSliderLeft + 9 + 4, top), ConvertRGB(KnobColour()));
+  EXPECT_EQ(PresentedAt(kOptionsPageSliderLeft + 9 + 4, top), ConvertRGB(KnobColour()));
 
   // The master and music sliders move their faders (value - 100).
   ClickApart(KnobScreenLeft(0) - 5, kSliderTops[0] + 4);

@@ -86,7 +86,7 @@ TEST_F(PressButtonTest, MagentaPixelIsOutsideAndAHeldButtonKeepsItsPressedLook) 
   EXPECT_EQ(button.HotLook, button.Faces[YGMenuPButton::FaceHot]);
 }
 
-uint32_t PresentedAt(int32_t x, int32_t y) {
+uint32_t PressButtonPresentedAt(int32_t x, int32_t y) {
   return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), x, y);
 }
 
@@ -106,9 +106,9 @@ class PresentedFaceTest : public MenuTest {
   static constexpr int32_t kCorner = 1;
 
   void ExpectPresented(const YGMenuPButton& button, uint32_t white, uint32_t black, uint32_t corner) {
-    EXPECT_EQ(PresentedAt(button.Left + kWhiteX, button.Top + kWhiteY), white);
-    EXPECT_EQ(PresentedAt(button.Left + kBlackX, button.Top + kBlackY), black);
-    EXPECT_EQ(PresentedAt(button.Left + kCorner, button.Top + kCorner), corner);
+    EXPECT_EQ(PressButtonPresentedAt(button.Left + kWhiteX, button.Top + kWhiteY), white);
+    EXPECT_EQ(PressButtonPresentedAt(button.Left + kBlackX, button.Top + kBlackY), black);
+    EXPECT_EQ(PressButtonPresentedAt(button.Left + kCorner, button.Top + kCorner), corner);
   }
 };
 

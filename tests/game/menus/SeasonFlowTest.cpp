@@ -37,12 +37,12 @@ namespace {
 namespace media = testing_support;
 
 // The season page at 800 x 600: every menu position moves by (80, 60).
-constexpr int32_t kLeft = 80;
-constexpr int32_t kTop = 60;
+constexpr int32_t kSeasonFlowLeft = 80;
+constexpr int32_t kSeasonFlowTop = 60;
 constexpr int32_t kSpotSize = 10;
 constexpr int32_t kMarkerSize = 12;
 
-uint32_t PresentedAt(int32_t x, int32_t y) {
+uint32_t SeasonFlowPresentedAt(int32_t x, int32_t y) {
   return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), x, y);
 }
 
@@ -114,16 +114,16 @@ class SeasonTest : public MenuTest {
 
   // The season button of the main menu bar, clicked.
   void OpenSeasonPage() {
-    Click(45 + kLeft + kFaceWidth / 2, 127 + kTop + kFaceHeight - 2);
+    Click(45 + kSeasonFlowLeft + kFaceWidth / 2, 127 + kSeasonFlowTop + kFaceHeight - 2);
     ASSERT_EQ(MenuLevel->CurrentPage, 12);
     Pulse();
   }
   void ClickSpot(int32_t index) {
     const tCampaignLevel& level = kCampaignLevels[index];
-    Click(253 + level.SpotX + kLeft + kSpotSize / 2, 41 + level.SpotY + kTop + kSpotSize / 2);
+    Click(253 + level.SpotX + kSeasonFlowLeft + kSpotSize / 2, 41 + level.SpotY + kSeasonFlowTop + kSpotSize / 2);
   }
   void ClickStart() {
-    Click(328 + kLeft + kFaceWidth / 2, 364 + kTop + kFaceHeight / 2);
+    Click(328 + kSeasonFlowLeft + kFaceWidth / 2, 364 + kSeasonFlowTop + kFaceHeight / 2);
   }
   // Pulses until the menus' frame counter reaches the frame.
   void PulseToFrame(uint32_t frame) {
@@ -164,16 +164,16 @@ TEST_F(SeasonTest, PageShowsTheSpotsUpToTheMaximumAndAClickSelectsALevel) {
 
   ClickSpot(1);
   EXPECT_EQ(MenuLevel->GameMode, 1);
-  EXPECT_EQ(MenuLevel->SeasonMarker->Left, 253 + 141 + kLeft);
-  EXPECT_EQ(MenuLevel->SeasonMarker->Top, 32 + 115 + kTop);
+  EXPECT_EQ(MenuLevel->SeasonMarker->Left, 253 + 141 + kSeasonFlowLeft);
+  EXPECT_EQ(MenuLevel->SeasonMarker->Top, 32 + 115 + kSeasonFlowTop);
   EXPECT_STREQ(BackgroundName(MenuLevel->LevelNameLabel), "mnslvln2");
   EXPECT_STREQ(BackgroundName(MenuLevel->LevelInfoLabel), "mnsinf2");
   Pulse();
-  EXPECT_EQ(PresentedAt(328 + kLeft + 1, 270 + kTop + 1), ConvertRGB(NameColour(2)));
-  EXPECT_EQ(PresentedAt(313 + kLeft + 1, 289 + kTop + 1), ConvertRGB(InfoColour(2)));
+  EXPECT_EQ(SeasonFlowPresentedAt(328 + kSeasonFlowLeft + 1, 270 + kSeasonFlowTop + 1), ConvertRGB(NameColour(2)));
+  EXPECT_EQ(SeasonFlowPresentedAt(313 + kSeasonFlowLeft + 1, 289 + kSeasonFlowTop + 1), ConvertRGB(InfoColour(2)));
   // Past the picture the label shows what lies below it.
-  EXPECT_NE(PresentedAt(313 + kLeft + 100, 289 + kTop + 1), ConvertRGB(InfoColour(2)));
-  EXPECT_EQ(PresentedAt(253 + 141 + kLeft + 2, 32 + 115 + kTop + 2), ConvertRGB(kMainColours[0]));
+  EXPECT_NE(SeasonFlowPresentedAt(313 + kSeasonFlowLeft + 100, 289 + kSeasonFlowTop + 1), ConvertRGB(InfoColour(2)));
+  EXPECT_EQ(SeasonFlowPresentedAt(253 + 141 + kSeasonFlowLeft + 2, 32 + 115 + kSeasonFlowTop + 2), ConvertRGB(kMainColours[0]));
 
   // The fourth spot is hidden: a click there selects nothing.
   ClickSpot(3);
@@ -193,8 +193,8 @@ TEST_F(SeasonTest, SelectLevelTakesOnlyTheElevenLevels) {
     MenuLevel->SelectLevel(test.index);
     EXPECT_EQ(MenuLevel->GameMode, test.selected);
     const tCampaignLevel& level = kCampaignLevels[test.selected];
-    EXPECT_EQ(MenuLevel->SeasonMarker->Left, 253 + level.SpotX + kLeft);
-    EXPECT_EQ(MenuLevel->SeasonMarker->Top, 32 + level.SpotY + kTop);
+    EXPECT_EQ(MenuLevel->SeasonMarker->Left, 253 + level.SpotX + kSeasonFlowLeft);
+    EXPECT_EQ(MenuLevel->SeasonMarker->Top, 32 + level.SpotY + kSeasonFlowTop);
     EXPECT_STREQ(BackgroundName(MenuLevel->LevelNameLabel), level.NamePicture);
     EXPECT_EQ(game_testing::LogHas("Season level " + std::to_string(test.index) + " refused"), test.refused);
   }
@@ -290,7 +290,7 @@ TEST_F(SeasonTest, StartBriefsTheLevelAndTheIntroStartsTheGame) {
   PulseToFrame(start + 432);
   EXPECT_STREQ(BackgroundName(MenuLevel->LevelInfoLabel), "mnsinfbrf1B");
   Pulse();
-  EXPECT_EQ(PresentedAt(313 + kLeft + 1, 289 + kTop + 1), ConvertRGB(Rgb(12, 0, 0)));
+  EXPECT_EQ(SeasonFlowPresentedAt(313 + kSeasonFlowLeft + 1, 289 + kSeasonFlowTop + 1), ConvertRGB(Rgb(12, 0, 0)));
   ASSERT_NE(movie->Movie, nullptr);
 
   // The start button again skips the rest of the briefing: the intro and
@@ -311,7 +311,7 @@ TEST_F(SeasonTest, StartBriefsTheLevelAndTheIntroStartsTheGame) {
   EXPECT_EQ(subtitles->Movie->Position(), movie->Movie->Position());
 
   // A click on the intro starts the game at once.
-  Click(kLeft + 320, kTop + 40 + 5);
+  Click(kSeasonFlowLeft + 320, kSeasonFlowTop + 40 + 5);
   EXPECT_EQ(movie->Kind, YGMovieSprite::KindNone);
   EXPECT_EQ(subtitles->Kind, YGMovieSprite::KindNone);
   EXPECT_FALSE(movie->Animating);
@@ -495,7 +495,7 @@ TEST_F(SeasonTest, MarkerFollowsTheMainColour) {
   MenuLevel->ShowPage(12);
   Pulse();
   const tCampaignLevel& level = kCampaignLevels[MenuLevel->GameMode];
-  EXPECT_EQ(PresentedAt(253 + level.SpotX + kLeft + 5, 32 + level.SpotY + kTop + 5), ConvertRGB(kMainColours[4]));
+  EXPECT_EQ(SeasonFlowPresentedAt(253 + level.SpotX + kSeasonFlowLeft + 5, 32 + level.SpotY + kSeasonFlowTop + 5), ConvertRGB(kMainColours[4]));
 }
 
 }  // namespace

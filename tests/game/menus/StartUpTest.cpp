@@ -16,7 +16,7 @@ namespace {
 
 using StartUpTest = MenuTest;
 
-uint32_t PresentedAt(int32_t x, int32_t y) {
+uint32_t StartUpPresentedAt(int32_t x, int32_t y) {
   return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), x, y);
 }
 
@@ -41,7 +41,7 @@ TEST_F(StartUpTest, FirstSplashFadesInHoldsAndFadesOutIntoTheSecond) {
   EXPECT_EQ(splash->Alpha, 255);
   EXPECT_EQ(frames, 16);  // 16 x 16 reaches 255
   // The picture shows at full strength while it holds.
-  EXPECT_EQ(PresentedAt(80 + 10, 60 + 10), platform::testing::PresentedPixel(
+  EXPECT_EQ(StartUpPresentedAt(80 + 10, 60 + 10), platform::testing::PresentedPixel(
                                                 platform::testing::LastPresentedFrame(), 80 + 10, 60 + 10));
   int32_t held = 0;
   while (splash->State == YGFadeIn::Holding && held < 200) {
@@ -67,7 +67,7 @@ TEST_F(StartUpTest, SplashBrightensHoldsAndDarkensOnScreen) {
     uint32_t red = 0;
     uint32_t green = 0;
     uint32_t blue = 0;
-    GetRGB(PresentedAt(80 + 10, 60 + 10), red, green, blue);
+    GetRGB(StartUpPresentedAt(80 + 10, 60 + 10), red, green, blue);
     return green;
   };
   while (splash->State == YGFadeIn::FadingIn && frames++ < 40) {
@@ -102,7 +102,7 @@ TEST_F(StartUpTest, FullFadeStepShowsTheSplashOnTheFirstFrame) {
   uint32_t red = 0;
   uint32_t green = 0;
   uint32_t blue = 0;
-  GetRGB(PresentedAt(80 + 10, 60 + 10), red, green, blue);
+  GetRGB(StartUpPresentedAt(80 + 10, 60 + 10), red, green, blue);
   EXPECT_NEAR(static_cast<int32_t>(green), 250, 1);
 }
 
@@ -197,7 +197,7 @@ TEST_F(StartUpTest, LevelIntroShowsOnSpritesAnEarlierMovieHid) {
     EXPECT_TRUE(sprite->Animating);
   }
   // The movie (red) shows at (0, 40) of the movie cell, at the layout offset.
-  EXPECT_EQ(PresentedAt(80 + 10, 60 + 40), GetColor(200, 0, 0));
+  EXPECT_EQ(StartUpPresentedAt(80 + 10, 60 + 40), GetColor(200, 0, 0));
 }
 
 // A key stops a movie unless it is a briefing; a click stops any.

@@ -28,11 +28,11 @@
 namespace menu_testing {
 namespace {
 
-constexpr int32_t kBaseX = 200 + StatisticsTest::kLeft;
-constexpr int32_t kBaseY = 300 + StatisticsTest::kTop;
+constexpr int32_t kStatisticsPageBaseX = 200 + StatisticsTest::kLeft;
+constexpr int32_t kStatisticsPageBaseY = 300 + StatisticsTest::kTop;
 
 // The frame of the pending crowd cue in the menus' list, 0 for none.
-uint32_t PendingCueFrame() {
+uint32_t StatisticsPagePendingCueFrame() {
   for (LumoNode* node = MenuLevel->CommandList->first; node != nullptr; node = node->next) {
     if (auto* cue = dynamic_cast<YGMenuAmbient*>(node)) {
       return cue->Frame;
@@ -81,7 +81,7 @@ TEST_F(StatisticsPageTest, TheInGameMainButtonEndsTheGameAndTheMenusSoundAgain) 
   Pulse();
   EXPECT_TRUE(MenuLevel->MenuSound->Animating);
   EXPECT_TRUE(MenuAmbienceOn);
-  EXPECT_GT(PendingCueFrame(), MenuLevel->FrameCounter);
+  EXPECT_GT(StatisticsPagePendingCueFrame(), MenuLevel->FrameCounter);
   EXPECT_TRUE(MenuLevel->MenuBar[BarIdentify]->Animating);
   EXPECT_FALSE(MenuLevel->MenuBar[BarResume]->Animating);
 }
@@ -95,7 +95,7 @@ TEST_F(StatisticsPageTest, ALostLevelPlaysTheDefeatAndRestartKeepsTheSeason) {
   Pulse();
   EXPECT_TRUE(Shown(MenuLevel->Statistics.Bases[1]));
   EXPECT_FALSE(Shown(MenuLevel->Statistics.Bases[0]));
-  EXPECT_EQ(PresentedAt(kBaseX, kBaseY), ConvertRGB(BaseColour(1)));
+  EXPECT_EQ(PresentedAt(kStatisticsPageBaseX, kStatisticsPageBaseY), ConvertRGB(BaseColour(1)));
   // A single-player game offers the restart.
   EXPECT_TRUE(MenuLevel->Statistics.Restart->Animating);
   EXPECT_FALSE(Shown(MenuLevel->Statistics.Title));
@@ -186,7 +186,7 @@ TEST_F(StatisticsPageTest, TheRestartAndContinueButtonsShowTheirFacesAtRest) {
   const uint32_t face = ConvertRGB(Rgb(255, 255, 255));
   const int32_t tops[2] = {kRestartY, kContinueY};
   // At rest the faces' own picture shows, not the backdrop behind them.
-  MouseTo(kBaseX, kBaseY);
+  MouseTo(kStatisticsPageBaseX, kStatisticsPageBaseY);
   Pulse();
   for (const int32_t y : tops) {
     SCOPED_TRACE(y);

@@ -22,7 +22,7 @@ using comms_testing::ReadText;
 using comms_testing::Reap;
 using comms_testing::SetFlag;
 
-bool ClientLogs(const std::string& name, const std::string& text) {
+bool PictureClientLogs(const std::string& name, const std::string& text) {
   return PumpGameUntil(
       [&] { return ("\n" + ReadText(name + ".log")).find("\n" + text) != std::string::npos; }, 15000ms);
 }
@@ -59,7 +59,7 @@ class PictureTest : public MultiplayerTest {
 
   void Join(const std::string& name, const std::string& player) {
     JoinNow(name, CommsServer()->port);
-    ASSERT_TRUE(ClientLogs(name, "player " + player + " "));
+    ASSERT_TRUE(PictureClientLogs(name, "player " + player + " "));
   }
 
   void TearDown() override {
@@ -115,9 +115,9 @@ TEST_F(PictureTest, EveryMachineHoldsEveryPlayersPictureBeforeTheGameStarts) {
   Game->LaunchMultiPlayerGame();
   ASSERT_TRUE(PumpGameUntil([this] { return started_; }, 20000ms));
   EXPECT_EQ(shownAtStart_, "1 2 4");
-  EXPECT_TRUE(ClientLogs("Ann", "pictures 1 2 4\n"));
-  EXPECT_TRUE(ClientLogs("Bob", "pictures 1 2 4\n"));
-  EXPECT_TRUE(ClientLogs("Ann", "action 6"));
+  EXPECT_TRUE(PictureClientLogs("Ann", "pictures 1 2 4\n"));
+  EXPECT_TRUE(PictureClientLogs("Bob", "pictures 1 2 4\n"));
+  EXPECT_TRUE(PictureClientLogs("Ann", "action 6"));
 }
 
 TEST_F(PictureTest, PicturesOfWholeChunksEndWithAFullChunk) {
@@ -126,7 +126,7 @@ TEST_F(PictureTest, PicturesOfWholeChunksEndWithAFullChunk) {
   Game->LaunchMultiPlayerGame();
   ASSERT_TRUE(PumpGameUntil([this] { return started_; }, 20000ms));
   EXPECT_EQ(shownAtStart_, "1 2");
-  EXPECT_TRUE(ClientLogs("Ann", "pictures 1 2\n"));
+  EXPECT_TRUE(PictureClientLogs("Ann", "pictures 1 2\n"));
 }
 
 TEST_F(PictureTest, ComputerPlayersSendNoPictureAndAreNotWaitedFor) {
@@ -205,7 +205,7 @@ TEST_P(PictureDropoutTest, APlayerWhoLeavesOrWhoseHeaderIsRefusedIsTakenOutOfThe
   }
   EXPECT_TRUE(PumpGameUntil([this] { return started_; }, 12000ms));
   EXPECT_EQ(shownAtStart_, "1 2");
-  EXPECT_TRUE(ClientLogs("Ann", "pictures 1 2\n"));
+  EXPECT_TRUE(PictureClientLogs("Ann", "pictures 1 2\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchange, PictureDropoutTest,

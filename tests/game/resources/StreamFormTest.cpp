@@ -16,8 +16,8 @@ namespace {
 
 using StreamFormTest = ResourceTest;
 
-constexpr uint32_t kV1506 = 0x01050106;
-constexpr uint32_t kV1400 = 0x01040000;
+constexpr uint32_t kStreamFormV1506 = 0x01050106;
+constexpr uint32_t kStreamFormV1400 = 0x01040000;
 
 struct PropertyForm {
   std::string typeName;
@@ -36,7 +36,7 @@ TEST_F(StreamFormTest, ClassRecordsAndPropertiesInStreamOrder) {
   const std::vector<Case> cases = {
       {"YGResourceMove",
        "LumoObjects",
-       kV1506,
+       kStreamFormV1506,
        {{"tPointer", 15, "Sound"},
         {"tPointer", 15, "MaskColor"},
         {"tWord", 5, "MoveID"},
@@ -47,7 +47,7 @@ TEST_F(StreamFormTest, ClassRecordsAndPropertiesInStreamOrder) {
         {"tInteger", 6, "Bytes"}}},
       {"YGThingResource",
        "LumoObjects",
-       kV1506,
+       kStreamFormV1506,
        {{"tCharStr", 2, "Name"},
         {"tInteger", 6, "MinX"},
         {"tInteger", 6, "MinY"},
@@ -56,15 +56,15 @@ TEST_F(StreamFormTest, ClassRecordsAndPropertiesInStreamOrder) {
         {"tInteger", 6, "Type"},
         {"tInteger", 6, "ColorMode"},
         {"tBool", 1, "Parts"}}},
-      {"YGColorMask", "LumoObject", kV1506, {{"tPointer", 15, "Data"}}},
+      {"YGColorMask", "LumoObject", kStreamFormV1506, {{"tPointer", 15, "Data"}}},
       {"YGSelectionResource",
        "LumoObjects",
-       kV1400,
+       kStreamFormV1400,
        {{"tInteger", 6, "Colors"}, {"tInteger", 6, "Sizes"}, {"tInteger", 6, "Steps"}}},
-      {"YGGoreResourceSet", "LumoObjects", kV1400, {}},
-      {"YGTileSet", "LumoObjects", kV1400, {}},
-      {"YGGoreResource", "LumoObject", kV1400, {{"tPointer", 15, "Graph"}}},
-      {"YGTile", "LumoObject", kV1400, {{"tPointer", 15, "Graph"}}},
+      {"YGGoreResourceSet", "LumoObjects", kStreamFormV1400, {}},
+      {"YGTileSet", "LumoObjects", kStreamFormV1400, {}},
+      {"YGGoreResource", "LumoObject", kStreamFormV1400, {{"tPointer", 15, "Graph"}}},
+      {"YGTile", "LumoObject", kStreamFormV1400, {{"tPointer", 15, "Graph"}}},
   };
   for (const Case& c : cases) {
     const LumoClass* record = FindClass(c.name);
@@ -182,7 +182,7 @@ TEST_F(StreamFormTest, MoveLoadsFromHandWrittenBytes) {
   const std::string listRecord = RecordOf(*list);
 
   HandBytes bytes;
-  bytes.Record(kV1506, "YGResourceMove")
+  bytes.Record(kStreamFormV1506, "YGResourceMove")
       .I32(16)          // growth
       .I32(2)           // slots
       .I32(1)           // stored entries
@@ -190,7 +190,7 @@ TEST_F(StreamFormTest, MoveLoadsFromHandWrittenBytes) {
       .I32(0)           // its slot
       .Text("footstep")
       .U8(1)  // MaskColor
-      .Record(kV1506, "YGColorMask")
+      .Record(kStreamFormV1506, "YGColorMask")
       .I32(4)
       .U8(0).U8(2).U8(0).U8(0)
       .I16(7)    // MoveID
@@ -228,7 +228,7 @@ TEST_F(StreamFormTest, OtherClassesLoadFromHandWrittenBytes) {
   LumoGraphicNode* tile = AddGraphic("TILE0000", 4, 4, Rgb(0, 1, 0));
 
   auto* thing = Keep(dynamic_cast<YGThingResource*>(LoadRecord(HandBytes{}
-                                                                   .Record(kV1506, "YGThingResource")
+                                                                   .Record(kStreamFormV1506, "YGThingResource")
                                                                    .EmptyCollection(3)
                                                                    .Text("Bloke")
                                                                    .I32(-4)
@@ -251,39 +251,39 @@ TEST_F(StreamFormTest, OtherClassesLoadFromHandWrittenBytes) {
   EXPECT_TRUE(thing->Parts);
 
   auto* selection = Keep(dynamic_cast<YGSelectionResource*>(
-      LoadRecord(HandBytes{}.Record(kV1400, "YGSelectionResource").EmptyCollection(0).I32(2).I32(0).I32(8).bytes)));
+      LoadRecord(HandBytes{}.Record(kStreamFormV1400, "YGSelectionResource").EmptyCollection(0).I32(2).I32(0).I32(8).bytes)));
   ASSERT_NE(selection, nullptr);
   EXPECT_EQ(selection->Colors, 2);
   EXPECT_EQ(selection->Sizes, 0);
   EXPECT_EQ(selection->Steps, 8);
 
-  const std::string goreRecord = HandBytes{}.Record(kV1400, "YGGoreResource").Text("Gore00B").bytes;
+  const std::string goreRecord = HandBytes{}.Record(kStreamFormV1400, "YGGoreResource").Text("Gore00B").bytes;
   auto* goreResource = Keep(dynamic_cast<YGGoreResource*>(LoadRecord(goreRecord)));
   ASSERT_NE(goreResource, nullptr);
   EXPECT_EQ(goreResource->Graphic(), gore);
   EXPECT_EQ(RecordOf(*goreResource), goreRecord);
 
   auto* goreSet = Keep(dynamic_cast<YGGoreResourceSet*>(LoadRecord(
-      HandBytes{}.Record(kV1400, "YGGoreResourceSet").I32(16).I32(10).I32(1).Raw(goreRecord).I32(0).bytes)));
+      HandBytes{}.Record(kStreamFormV1400, "YGGoreResourceSet").I32(16).I32(10).I32(1).Raw(goreRecord).I32(0).bytes)));
   ASSERT_NE(goreSet, nullptr);
   EXPECT_EQ(goreSet->KindCount, 1);
   EXPECT_EQ(goreSet->GetGore(1, 0.0f), gore);
   EXPECT_EQ(goreSet->GetGore(1, 1.0f), nullptr) << "step 9 is an empty slot";
 
-  const std::string tileRecord = HandBytes{}.Record(kV1400, "YGTile").Text("TILE0000").bytes;
+  const std::string tileRecord = HandBytes{}.Record(kStreamFormV1400, "YGTile").Text("TILE0000").bytes;
   auto* tileResource = Keep(dynamic_cast<YGTile*>(LoadRecord(tileRecord)));
   ASSERT_NE(tileResource, nullptr);
   EXPECT_EQ(tileResource->Graphic(), tile);
   EXPECT_EQ(RecordOf(*tileResource), tileRecord);
 
   auto* tiles = Keep(dynamic_cast<YGTileSet*>(
-      LoadRecord(HandBytes{}.Record(kV1400, "YGTileSet").I32(16).I32(2).I32(1).Raw(tileRecord).I32(1).bytes)));
+      LoadRecord(HandBytes{}.Record(kStreamFormV1400, "YGTileSet").I32(16).I32(2).I32(1).Raw(tileRecord).I32(1).bytes)));
   ASSERT_NE(tiles, nullptr);
   EXPECT_EQ(tiles->GetTile(0), nullptr);
   EXPECT_EQ(tiles->GetTile(1), tile);
 
   auto* mask = Keep(dynamic_cast<YGColorMask*>(
-      LoadRecord(HandBytes{}.Record(kV1506, "YGColorMask").I32(5).U8(3).U8(1).U8(0).U8(0).U8(0).bytes)));
+      LoadRecord(HandBytes{}.Record(kStreamFormV1506, "YGColorMask").I32(5).U8(3).U8(1).U8(0).U8(0).U8(0).bytes)));
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(mask->Data, (std::vector<uint8_t>{3, 1, 0, 0, 0}));
 }
@@ -293,7 +293,7 @@ TEST_F(StreamFormTest, OtherClassesLoadFromHandWrittenBytes) {
 TEST_F(StreamFormTest, OlderStreamSkipsTheNewerProperties) {
   auto* resource = Keep(new YGThingResource("Bloke", 1));
   resource->AddMove(new YGResourceMove(4, 1, 1, 5, true));
-  auto* loaded = Keep(dynamic_cast<YGThingResource*>(LoadRecord(RecordOf(*resource, kV1400))));
+  auto* loaded = Keep(dynamic_cast<YGThingResource*>(LoadRecord(RecordOf(*resource, kStreamFormV1400))));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->Name, nullptr);
   EXPECT_EQ(loaded->Type, 0);
@@ -304,7 +304,7 @@ TEST_F(StreamFormTest, OlderStreamSkipsTheNewerProperties) {
   EXPECT_TRUE(loaded->GetMove(4)->Movement);
 
   YGResourceMove empty(9, 0, 8, 5, true);
-  auto* oldMove = Keep(dynamic_cast<YGResourceMove*>(LoadRecord(RecordOf(empty, kV1400))));
+  auto* oldMove = Keep(dynamic_cast<YGResourceMove*>(LoadRecord(RecordOf(empty, kStreamFormV1400))));
   ASSERT_NE(oldMove, nullptr);
   EXPECT_EQ(oldMove->MoveID, 0);
   EXPECT_EQ(oldMove->Colors, 0);

@@ -11,7 +11,7 @@ using namespace sprite_testing;
 
 namespace {
 
-const sRGB kLookColour{90, 90, 240};
+const sRGB kCrowdLookColour{90, 90, 240};
 
 std::vector<YGFightCrowd*> Crowds() {
   std::vector<YGFightCrowd*> crowds;
@@ -34,7 +34,7 @@ class CrowdTest : public LevelSpritesTest {
     }
     StartSpriteGame();
     ASSERT_NE(SoundCrowdControl, nullptr);
-    look = MakeLook("Brawler", 1, {{0, 1, false}, {11, 1, false}, {12, 1, false}, {13, 1, false}}, kLookColour);
+    look = MakeLook("Brawler", 1, {{0, 1, false}, {11, 1, false}, {12, 1, false}, {13, 1, false}}, kCrowdLookColour);
     look->GetMove(11)->SetSound(LevelSound("punch"));
     look->GetMove(12)->SetSound(LevelSound("kick"));
   }

@@ -12,7 +12,7 @@ using namespace sprite_testing;
 
 namespace {
 
-const sRGB kLookColour{30, 160, 90};
+const sRGB kEmoticonLookColour{30, 160, 90};
 
 // A level whose archive holds the icon files asked for: emotion i shows
 // the pictures "emo<i>a" and "emo<i>b", a state icon its "<name>pic".
@@ -39,7 +39,7 @@ class EmoticonTest : public LevelSpritesTest {
       }
     }
     StartSpriteGame();
-    look = MakeLook("Punter", 1, {{0, 1, false}}, kLookColour);
+    look = MakeLook("Punter", 1, {{0, 1, false}}, kEmoticonLookColour);
   }
 
   // A shown unit and its emoticon.
@@ -112,7 +112,7 @@ TEST_F(EmoticonTest, AUnitsEmoticonStandsFortyPixelsAboveItAndStartsEmpty) {
   EXPECT_EQ(emoticon->Left, 300);
   EXPECT_EQ(emoticon->Top, 160);
   // Things other than units carry none.
-  YGThing* crate = AddView(MakeRecord(nullptr, 7, 4, 4), MakeLook("Crate", 2, {{0, 1, false}}, kLookColour));
+  YGThing* crate = AddView(MakeRecord(nullptr, 7, 4, 4), MakeLook("Crate", 2, {{0, 1, false}}, kEmoticonLookColour));
   ASSERT_NE(crate->Appearance, nullptr);
   EXPECT_EQ(crate->Appearance->Emoticon, nullptr);
 }

@@ -15,7 +15,7 @@ using namespace sprite_testing;
 
 namespace {
 
-const sRGB kLookColour{120, 40, 200};
+const sRGB kFreedViewLookColour{120, 40, 200};
 
 // A unit that fights, chants and speaks at once, and whose view then goes:
 // replaced by a new view of the same id, or freed with the level's views.
@@ -29,7 +29,7 @@ class FreedViewTest : public LevelSpritesTest {
     WriteSound("YS01Select1", 500);
     WriteSound("YS01Select2", 500);
     StartSpriteGame();
-    look = MakeLook("Fans", 1, {{0, 1, false}, {11, 1, false}, {16, 1, false}}, kLookColour);
+    look = MakeLook("Fans", 1, {{0, 1, false}, {11, 1, false}, {16, 1, false}}, kFreedViewLookColour);
     look->GetMove(11)->SetSound(LevelSound("punch"));
     look->GetMove(16)->SetSound(LevelSound("chant"));
     busy = AddUnit(look, 5, 10, 10);

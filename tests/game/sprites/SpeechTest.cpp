@@ -11,7 +11,7 @@ using namespace sprite_testing;
 
 namespace {
 
-const sRGB kLookColour{200, 60, 60};
+const sRGB kSpeechLookColour{200, 60, 60};
 
 // The lines the speech controller holds.
 std::vector<YGSpeechNode*> Lines() {
@@ -34,7 +34,7 @@ class SpeechTest : public LevelSpritesTest {
     }
     StartSpriteGame();
     ASSERT_NE(SpeechController, nullptr);
-    look = MakeLook("Punter", 1, {{0, 1, false}}, kLookColour);
+    look = MakeLook("Punter", 1, {{0, 1, false}}, kSpeechLookColour);
     unit = AddUnit(look, 3, 12, 7);
     unit->Info->Gfx = 1;
   }

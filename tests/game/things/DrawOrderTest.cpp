@@ -8,7 +8,7 @@ using namespace thing_testing;
 namespace {
 
 const sRGB kVehicleColour{200, 40, 40};  // blue, green, red
-const sRGB kUnitColour{40, 220, 40};
+const sRGB kDrawOrderUnitColour{40, 220, 40};
 const sRGB kOtherColour{40, 40, 230};
 
 
@@ -30,7 +30,7 @@ TEST_F(DrawOrder, SpriteJustLeftOfTheFootprintAndBehindIsDrawnBeforeTheVehicle) 
   // 7 pixels left of the footprint's first column, on the row behind the bus's
   // own row: without the composite its keys (y 196 > the bus's top edge 195)
   // would draw it over the bus.
-  YGAppearance* unit = AddThing(203, 196, 0, kUnitColour);
+  YGAppearance* unit = AddThing(203, 196, 0, kDrawOrderUnitColour);
   layer->sort.Insert(unit);
   ASSERT_TRUE(Pulse());
   EXPECT_EQ(Presented(205, 198), PixelOf(kVehicleColour));
@@ -43,22 +43,22 @@ TEST_F(DrawOrder, SpriteFifteenPixelsRightOfTheFootprintIsNotTakenBehind) {
   Composite(bus);
   // The footprint's largest x is 210 + 40; 14 pixels beyond it still counts.
   YGAppearance* near = AddThing(264, 196, 0, kOtherColour, 2, 2);
-  YGAppearance* far = AddThing(265, 196, 0, kUnitColour, 6, 6, 2, 2);
+  YGAppearance* far = AddThing(265, 196, 0, kDrawOrderUnitColour, 6, 6, 2, 2);
   layer->sort.Insert(near);
   layer->sort.Insert(far);
   ASSERT_TRUE(Pulse());
-  EXPECT_EQ(Presented(269, 200), PixelOf(kUnitColour));
+  EXPECT_EQ(Presented(269, 200), PixelOf(kDrawOrderUnitColour));
   EXPECT_EQ(Presented(264, 196), PixelOf(kVehicleColour));
   EXPECT_EQ(far->Flags & kSortHeldFlag, 0u);
 }
 
 TEST_F(DrawOrder, TwoSpritesAtTheSamePlaceAndZKeepOneOrder) {
   StartWithLayer();
-  YGAppearance* first = AddThing(300, 300, 0, kUnitColour);
+  YGAppearance* first = AddThing(300, 300, 0, kDrawOrderUnitColour);
   YGAppearance* second = AddThing(300, 300, 0, kOtherColour);
   layer->sort.Insert(first);
   layer->sort.Insert(second);
-  const uint32_t expected = SortIdentity(first) < SortIdentity(second) ? PixelOf(kOtherColour) : PixelOf(kUnitColour);
+  const uint32_t expected = SortIdentity(first) < SortIdentity(second) ? PixelOf(kOtherColour) : PixelOf(kDrawOrderUnitColour);
   for (int frame = 0; frame < 6; ++frame) {
     ASSERT_TRUE(Pulse());
     EXPECT_EQ(Presented(302, 302), expected) << "frame " << frame;
@@ -72,7 +72,7 @@ TEST_F(DrawOrder, MembersReturnToTheSortListWhenTheVehicleLeaves) {
   StartWithLayer();
   YGAppearance* bus = AddBus();
   YGSortComposite* composite = Composite(bus);
-  YGAppearance* unit = AddThing(203, 196, 0, kUnitColour);
+  YGAppearance* unit = AddThing(203, 196, 0, kDrawOrderUnitColour);
   layer->sort.Insert(unit);
   ASSERT_TRUE(Pulse());
   ASSERT_EQ(layer->sort.HolderOf(unit), composite);
@@ -84,13 +84,13 @@ TEST_F(DrawOrder, MembersReturnToTheSortListWhenTheVehicleLeaves) {
   ASSERT_EQ(layer->sort.SortList().size(), 1u);
   EXPECT_EQ(layer->sort.SortList()[0].sprite, unit);
   ASSERT_TRUE(Pulse());
-  EXPECT_EQ(Presented(205, 198), PixelOf(kUnitColour));
+  EXPECT_EQ(Presented(205, 198), PixelOf(kDrawOrderUnitColour));
 }
 
 TEST_F(DrawOrder, RemovingAHeldSpriteTakesItOutOfItsComposite) {
   StartWithLayer();
   YGSortComposite* composite = Composite(AddBus());
-  YGAppearance* unit = AddThing(203, 196, 0, kUnitColour);
+  YGAppearance* unit = AddThing(203, 196, 0, kDrawOrderUnitColour);
   layer->sort.Insert(unit);
   ASSERT_TRUE(Pulse());
   ASSERT_EQ(composite->Members.size(), 2u);
@@ -102,7 +102,7 @@ TEST_F(DrawOrder, RemovingAHeldSpriteTakesItOutOfItsComposite) {
 
 TEST_F(DrawOrder, AChildOutsideTheSortIsKeptBeneath) {
   StartWithLayer();
-  YGAppearance* unit = AddThing(300, 300, 0, kUnitColour, 10, 10);
+  YGAppearance* unit = AddThing(300, 300, 0, kDrawOrderUnitColour, 10, 10);
   layer->sort.Insert(unit);
   auto* loose = new LumoSprite;
   layer->Append(loose);

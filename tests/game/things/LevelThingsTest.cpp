@@ -12,7 +12,7 @@ using namespace thing_testing;
 
 namespace {
 
-const sRGB kLookColour{40, 180, 220};
+const sRGB kLevelThingsLookColour{40, 180, 220};
 
 class LevelThings : public ThingLevelTest {};
 
@@ -25,7 +25,7 @@ size_t WatchCount() {
 
 TEST_F(LevelThings, ASecondViewWithTheSameIdReplacesTheFirst) {
   StartThingGame();
-  YGThingResource* look = MakeLook("Punter", 1, {{0, 8, false}}, kLookColour);
+  YGThingResource* look = MakeLook("Punter", 1, {{0, 8, false}}, kLevelThingsLookColour);
   YGThing* first = AddView(MakeRecord("Unit", 7, 5, 5), look);
   EXPECT_EQ(thingLevel->Things.size(), 8u);
   EXPECT_EQ(first->Appearance->parent, ThingLayer);
@@ -44,7 +44,7 @@ TEST_F(LevelThings, ASecondViewWithTheSameIdReplacesTheFirst) {
 
 TEST_F(LevelThings, BuildingsOfType2And4GetAnOverlapBox) {
   StartThingGame();
-  YGThingResource* look = MakeLook("Bank", 3, {{0, 1, false}}, kLookColour, 60, 60);
+  YGThingResource* look = MakeLook("Bank", 3, {{0, 1, false}}, kLevelThingsLookColour, 60, 60);
   const struct {
     int32_t type;
     size_t watched;
@@ -98,7 +98,7 @@ TEST_F(LevelThings, ScrollToThingCentresTheViewOnItsCell) {
 
 TEST_F(LevelThings, ThingLayerDumpsItsSortList) {
   StartThingGame();
-  YGThingResource* look = MakeLook("Punter", 1, {{0, 8, false}}, kLookColour);
+  YGThingResource* look = MakeLook("Punter", 1, {{0, 8, false}}, kLevelThingsLookColour);
   AddView(MakeRecord("Unit", 1, 5, 5), look);
   ASSERT_TRUE(Pulse());
   ThingLayer->DumpSort();
@@ -111,7 +111,7 @@ TEST_F(LevelThings, ThingLayerDumpsItsSortList) {
 
 TEST_F(LevelThings, SortOverlayShowsBoxesUntilSwitchedOff) {
   StartThingGame();
-  YGThingResource* look = MakeLook("Bus", 1, {{0, 8, false}}, kLookColour, 60, 20);
+  YGThingResource* look = MakeLook("Bus", 1, {{0, 8, false}}, kLevelThingsLookColour, 60, 20);
   ThingInfo* record = MakeRecord("Vehicle", 1, 10, 10);
   record->Ori = 0;
   record->Ground.reset(new GroundMap);

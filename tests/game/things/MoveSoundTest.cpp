@@ -14,7 +14,7 @@ using namespace thing_testing;
 
 namespace {
 
-const sRGB kLookColour{40, 180, 220};
+const sRGB kMoveSoundLookColour{40, 180, 220};
 
 // A unit whose look plays "step" (two seconds) with moves 1, 16, 20 and 29.
 class MoveSound : public ThingLevelTest {
@@ -28,7 +28,7 @@ class MoveSound : public ThingLevelTest {
                                 testing_support::PcmWave(1, 8000, 16, testing_support::Samples16(samples)));
     StartThingGame();
     look = MakeLook("Punter", type, {{0, 8, false}, {1, 8, false}, {16, 8, false}, {20, 8, false}, {29, 8, false}},
-                    kLookColour);
+                    kMoveSoundLookColour);
     step = dynamic_cast<LumoSoundNode*>(SoundController->GetLoaded("step"));
     ASSERT_NE(step, nullptr);
     for (int32_t id : {1, 16, 20, 29}) {

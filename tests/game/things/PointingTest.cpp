@@ -8,14 +8,14 @@ using namespace thing_testing;
 
 namespace {
 
-const sRGB kLookColour{40, 180, 220};
+const sRGB kPointingLookColour{40, 180, 220};
 
 // Things on the screen at cell (10, 10), point (210, 105), whose 20 x 20
 // picture covers x 200..219 and y 95..114.
 class Pointing : public ThingLevelTest {
  protected:
   YGThing* AddPointedThing(int32_t type) {
-    YGThingResource* look = MakeLook(type == 1 ? "Punter" : "Lamp", type, {{0, 8, false}}, kLookColour, 20, 20);
+    YGThingResource* look = MakeLook(type == 1 ? "Punter" : "Lamp", type, {{0, 8, false}}, kPointingLookColour, 20, 20);
     YGThing* view = AddView(MakeRecord(type == 1 ? "Unit" : nullptr, 1, 10, 10), look);
     return view;
   }

@@ -13,7 +13,7 @@ using namespace thing_testing;
 
 namespace {
 
-const sRGB kLookColour{40, 180, 220};
+const sRGB kSelectionMarkLookColour{40, 180, 220};
 const sRGB kRingColour{220, 40, 40};
 
 // The level's selection circles: 2 colours, 1 size, 4 steps.
@@ -40,7 +40,7 @@ class SelectionMark : public ThingLevelTest {
 
 TEST_F(SelectionMark, CircleFollowsTheHitPointsOnlyWhenTheyChange) {
   StartWithCircles();
-  YGThing* unit = AddView(MakeRecord("Unit", 1, 10, 10), MakeLook("Punter", 1, {{0, 8, false}}, kLookColour));
+  YGThing* unit = AddView(MakeRecord("Unit", 1, 10, 10), MakeLook("Punter", 1, {{0, 8, false}}, kSelectionMarkLookColour));
   unit->SetSelection(true);
   YGSelectionMark* mark = unit->Appearance->SelectionMark;
   ASSERT_NE(mark, nullptr);
@@ -73,7 +73,7 @@ TEST_F(SelectionMark, CircleFollowsTheHitPointsOnlyWhenTheyChange) {
 
 TEST_F(SelectionMark, ContainedThingsMarkIsInvisible) {
   StartWithCircles();
-  YGThingResource* look = MakeLook("Punter", 1, {{0, 8, false}}, kLookColour);
+  YGThingResource* look = MakeLook("Punter", 1, {{0, 8, false}}, kSelectionMarkLookColour);
   YGThing* bus = AddView(MakeRecord("Vehicle", 1, 5, 5), look);
   YGThing* unit = AddView(MakeRecord("Unit", 2, 10, 10), look);
   unit->SetContainer(bus);
@@ -101,12 +101,12 @@ TEST_F(SelectionMark, TheRingLiesCentredUnderTheFeetOfAFigureStandingOnItsPoint)
   SelectionResource = circles.get();
   // A figure 10 wide and 20 high on cell (10, 10), whose point is (210, 105).
   YGThing* unit =
-      AddView(MakeRecord("Unit", 1, 10, 10), MakeLook("Punter", 1, {{0, 8, false}}, kLookColour, 10, 20, true));
+      AddView(MakeRecord("Unit", 1, 10, 10), MakeLook("Punter", 1, {{0, 8, false}}, kSelectionMarkLookColour, 10, 20, true));
   unit->SetSelection(true);
   ASSERT_TRUE(Pulse());
   ASSERT_TRUE(Pulse());
   const uint32_t ringPixel = ConvertRGB(kRingColour);
-  const uint32_t figurePixel = ConvertRGB(kLookColour);
+  const uint32_t figurePixel = ConvertRGB(kSelectionMarkLookColour);
   // The ring spans 196..223 and 98..111: as far left of the feet as right,
   // as far above as below.
   EXPECT_EQ(Presented(196, 105), ringPixel);

@@ -18,7 +18,7 @@ namespace {
 
 using logic_things_testing::LogicThingsTest;
 
-constexpr int32_t kOwner = 1;
+constexpr int32_t kChickSuitOwner = 1;
 constexpr int32_t kEnemy = 2;
 constexpr uint32_t kGunDrawn = 1u << 19;
 constexpr uint32_t kCharmed = 1u << 20;
@@ -26,12 +26,12 @@ constexpr uint32_t kCharmed = 1u << 20;
 class LeaderChickSuitTest : public LogicThingsTest {
  protected:
   template <typename Kind>
-  Kind* Make(int32_t type, int32_t x, int32_t y, int32_t owner = kOwner) {
+  Kind* Make(int32_t type, int32_t x, int32_t y, int32_t owner = kChickSuitOwner) {
     auto* unit = dynamic_cast<Kind*>(logic.CreateUnitAt(x, y, 0, 0, type, owner, nullptr));
     EXPECT_NE(unit, nullptr) << "type " << type;
     return unit;
   }
-  YLUnitLeader* MakeLeader(int32_t x, int32_t y, int32_t owner = kOwner) {
+  YLUnitLeader* MakeLeader(int32_t x, int32_t y, int32_t owner = kChickSuitOwner) {
     return dynamic_cast<YLUnitLeader*>(logic.CreateLeader(x, y, 0, "Boss", owner));
   }
   static std::vector<int32_t> GroupOf(const YLUnitLeader& leader) {

@@ -17,16 +17,16 @@ namespace {
 
 using logic_things_testing::LogicThingsTest;
 
-constexpr int32_t kOwner = 1;
-constexpr int32_t kSuitType = 4;
+constexpr int32_t kDopeSuitOwner = 1;
+constexpr int32_t kDopeSuitType = 4;
 
 class LeaderDopeSuitTest : public LogicThingsTest {
  protected:
   YLUnitLeader* MakeLeader(int32_t x, int32_t y) {
-    return dynamic_cast<YLUnitLeader*>(logic.CreateLeader(x, y, 0, "Boss", kOwner));
+    return dynamic_cast<YLUnitLeader*>(logic.CreateLeader(x, y, 0, "Boss", kDopeSuitOwner));
   }
-  YLUnitSuit* MakeSuit(int32_t x, int32_t y, int32_t owner = kOwner) {
-    return dynamic_cast<YLUnitSuit*>(logic.CreateUnitAt(x, y, 0, 0, kSuitType, owner, nullptr));
+  YLUnitSuit* MakeSuit(int32_t x, int32_t y, int32_t owner = kDopeSuitOwner) {
+    return dynamic_cast<YLUnitSuit*>(logic.CreateUnitAt(x, y, 0, 0, kDopeSuitType, owner, nullptr));
   }
   YLWeapon* Slot(int32_t slot) const { return logic.Weapons->GetSlot(slot); }
 };

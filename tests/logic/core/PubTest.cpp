@@ -15,7 +15,7 @@ namespace {
 using building_testing::BuildingTest;
 using building_testing::Bytes;
 
-constexpr int32_t kRat = 1;
+constexpr int32_t kPubRat = 1;
 constexpr int32_t kRaver = 2;
 constexpr int32_t kSupporter = 3;
 constexpr int32_t kBulch = 9;
@@ -35,13 +35,13 @@ class PubTest : public BuildingTest {
 
 TEST_F(PubTest, ARecruitNeedsItsPriceAndACounterAndIsPaidOnceItStandsInside) {
   YLTPub* pub = OwnedPub();
-  const int32_t price = logic.Config->GetUnitCost(kRat);
+  const int32_t price = logic.Config->GetUnitCost(kPubRat);
   ASSERT_EQ(price, 200);
   const int32_t pubMoney = pub->GetInfoGrade();
 
   Player(1).SetParam(ParamMoney, 199);
-  pub->AddAvailableUnit(kRat);
-  pub->SellUnit(kRat, &Player(1));
+  pub->AddAvailableUnit(kPubRat);
+  pub->SellUnit(kPubRat, &Player(1));
   EXPECT_EQ(pub->GetContainedCount(), 0);
 
   Player(1).SetParam(ParamMoney, 200);
@@ -49,23 +49,23 @@ TEST_F(PubTest, ARecruitNeedsItsPriceAndACounterAndIsPaidOnceItStandsInside) {
   EXPECT_EQ(pub->GetContainedCount(), 0) << "no raver to recruit";
   EXPECT_EQ(Player(1).GetMoney(), 200);
 
-  pub->SellUnit(kRat, &Player(1));
-  ASSERT_EQ(CountInside(*pub, kRat), 1);
+  pub->SellUnit(kPubRat, &Player(1));
+  ASSERT_EQ(CountInside(*pub, kPubRat), 1);
   EXPECT_EQ(pub->GetContainedThing(0)->GetOwner(), 1);
   EXPECT_EQ(Player(1).GetMoney(), 0);
   EXPECT_EQ(pub->GetInfoGrade(), pubMoney + 50);
-  EXPECT_EQ(pub->CountAvailableHC(kRat), 0);
+  EXPECT_EQ(pub->CountAvailableHC(kPubRat), 0);
 }
 
 TEST_F(PubTest, ARecruitThatCannotBeMadeCostsNothing) {
   YLTPub* pub = OwnedPub();
-  pub->AddAvailableUnit(kRat);
+  pub->AddAvailableUnit(kPubRat);
   Player(1).SetParam(ParamMoney, 1000);
   FillTable(0);
-  pub->SellUnit(kRat, &Player(1));
+  pub->SellUnit(kPubRat, &Player(1));
   EXPECT_EQ(pub->GetContainedCount(), 0);
   EXPECT_EQ(Player(1).GetMoney(), 1000);
-  EXPECT_EQ(pub->CountAvailableHC(kRat), 1);
+  EXPECT_EQ(pub->CountAvailableHC(kPubRat), 1);
 }
 
 TEST_F(PubTest, AUnitTypeThePubDoesNotSellIsRefusedAndLogged) {
@@ -92,7 +92,7 @@ TEST_F(PubTest, TheRecruitCounterOfATypeStopsAtTen) {
 
 TEST_F(PubTest, BeerTurnsIntoSupportersAndIsSharedAmongTheUnitsInside) {
   YLTPub* pub = OwnedPub();
-  YLUnit* guest = Inside(pub, kRat, 1);
+  YLUnit* guest = Inside(pub, kPubRat, 1);
   const int32_t pubMoney = pub->GetInfoGrade();
   Player(1).SetParam(ParamMoney, 1000);
   pub->GiveBeer(250, &Player(1));
@@ -168,7 +168,7 @@ TEST_F(PubTest, ALootedPubFillsItsSupportersAndKeepsItsOwner) {
 
 TEST_F(PubTest, PubAdmitsByItsOwnRuleAndKeepsItsOwnerWhenUnitsLeave) {
   YLTPub* pub = OwnedPub(0);
-  YLUnit* stranger = OnMap(kRat, 2, 3, 3);
+  YLUnit* stranger = OnMap(kPubRat, 2, 3, 3);
   EXPECT_TRUE(pub->CanEnter(stranger));
   ASSERT_TRUE(logic.EnterThing(stranger->Info.get(), pub->Info.get()));
   EXPECT_EQ(pub->GetOwner(), 2);
@@ -176,9 +176,9 @@ TEST_F(PubTest, PubAdmitsByItsOwnRuleAndKeepsItsOwnerWhenUnitsLeave) {
   EXPECT_EQ(pub->GetOwner(), 2);
 
   SetState(*pub, YLTBuilding::kStateBroken);
-  Inside(pub, kRat, 2);
-  EXPECT_FALSE(pub->CanEnter(OnMap(kRat, 1, 4, 4)));
-  EXPECT_TRUE(pub->CanEnter(OnMap(kRat, 2, 5, 5)));
+  Inside(pub, kPubRat, 2);
+  EXPECT_FALSE(pub->CanEnter(OnMap(kPubRat, 1, 4, 4)));
+  EXPECT_TRUE(pub->CanEnter(OnMap(kPubRat, 2, 5, 5)));
   tString text;
   pub->GetDebugText(text);
   EXPECT_EQ(std::string(text.text), "pub -- owned by player 2\n");
@@ -190,7 +190,7 @@ TEST_F(PubTest, ParamPubsCountsTheOwnedPubsAfterEveryStep) {
   YLTPub* free = MakeBuilding<YLTPub>("Pub2", 0, 20, 20);
   EXPECT_EQ(Player(1).GetParam(ParamPubs), 1);
 
-  YLUnit* rat = OnMap(kRat, 1, 3, 3);
+  YLUnit* rat = OnMap(kPubRat, 1, 3, 3);
   ASSERT_TRUE(logic.EnterThing(rat->Info.get(), free->Info.get()));
   EXPECT_EQ(Player(1).GetParam(ParamPubs), 2) << "an ownerless pub entered";
 
@@ -209,7 +209,7 @@ TEST_F(PubTest, ParamPubsCountsTheOwnedPubsAfterEveryStep) {
   while (free->GetState() != YLTBuilding::kStateNormal) {
     free->Propagate();
   }
-  YLUnit* theirs = OnMap(kRat, 2, 4, 4);
+  YLUnit* theirs = OnMap(kPubRat, 2, 4, 4);
   ASSERT_TRUE(logic.EnterThing(theirs->Info.get(), free->Info.get()));
   EXPECT_EQ(Player(1).GetParam(ParamPubs), 1);
   EXPECT_EQ(Player(2).GetParam(ParamPubs), 1) << "entered again, by another player";

@@ -21,8 +21,8 @@ namespace {
 using logic_things_testing::LogicThingsTest;
 using Bytes = std::vector<uint8_t>;
 
-constexpr int32_t kOwner = 4;
-constexpr int32_t kEnemy = 1;
+constexpr int32_t kShopOwnerPlayer = 4;
+constexpr int32_t kShopOwnerEnemy = 1;
 constexpr int32_t kHitKind = 3;
 
 class ShopOwnerTest : public LogicThingsTest {
@@ -36,7 +36,7 @@ class ShopOwnerTest : public LogicThingsTest {
   }
   YLUnitShopOwner* PlaceOwner(int32_t x, int32_t y, std::string* log = nullptr) {
     YLUnit* made = nullptr;
-    const std::string logged = Logged([&] { made = logic.CreateUnitAt(x, y, 0, 0, 0, kOwner, "Owner1"); });
+    const std::string logged = Logged([&] { made = logic.CreateUnitAt(x, y, 0, 0, 0, kShopOwnerPlayer, "Owner1"); });
     if (log != nullptr) {
       *log = logged;
     }
@@ -94,7 +94,7 @@ TEST_F(ShopOwnerTest, OneCellOffTheDoorTheOwnerGuardsNothing) {
   ASSERT_NE(owner, nullptr);
   EXPECT_NE(log.find("YLUnitShopOwner::OnAddToMap not on door of shop\n"), std::string::npos) << log;
   EXPECT_EQ(owner->ShopID, 0);
-  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 5, shop->GetY() - 3, 0, 0, 3, kEnemy, nullptr);
+  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 5, shop->GetY() - 3, 0, 0, 3, kShopOwnerEnemy, nullptr);
   Attack(*owner, *attacker);
   EXPECT_EQ(owner->Info->Status & YLUnitShopOwner::kStatusDefending, 0u);
   EXPECT_TRUE(listener.exits.empty());
@@ -104,8 +104,8 @@ TEST_F(ShopOwnerTest, OneCellOffTheDoorTheOwnerGuardsNothing) {
 TEST_F(ShopOwnerTest, AttackedItStepsOutShootsAndGoesBackInWhenTheCountdownRunsOut) {
   YLUnitShopOwner* owner = PlaceOwner(shop->GetX(), shop->GetY());
   ASSERT_NE(owner, nullptr);
-  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kEnemy, nullptr);
-  YLUnit* second = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY() + 2, 0, 0, 3, kEnemy, nullptr);
+  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kShopOwnerEnemy, nullptr);
+  YLUnit* second = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY() + 2, 0, 0, 3, kShopOwnerEnemy, nullptr);
   Attack(*owner, *attacker);
   EXPECT_EQ(Heard(listener.exits, owner->GetTid()), 1);
   EXPECT_EQ(owner->GetContainer(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(ShopOwnerTest, AttackedItStepsOutShootsAndGoesBackInWhenTheCountdownRunsO
 
 TEST_F(ShopOwnerTest, TheCountdownSurvivesSaveAndLoadAndAStreamWithoutItLoadsIdle) {
   YLUnitShopOwner* owner = PlaceOwner(shop->GetX(), shop->GetY());
-  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kEnemy, nullptr);
+  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kShopOwnerEnemy, nullptr);
   Attack(*owner, *attacker);
   owner->PlanReached(owner->GetPlanLeaf());
   for (int32_t tick = 0; tick < 5; ++tick) {
@@ -209,7 +209,7 @@ TEST_F(ShopOwnerTest, AnAttackerCountBeyondTheStreamOrTheThingIdsFailsTheLoad) {
 
 TEST_F(ShopOwnerTest, ABrokenShopEndsTheDefenceAtOnce) {
   YLUnitShopOwner* owner = PlaceOwner(shop->GetX(), shop->GetY());
-  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kEnemy, nullptr);
+  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kShopOwnerEnemy, nullptr);
   Attack(*owner, *attacker);
   ASSERT_EQ(owner->GetContainer(), nullptr);
   shop->Info->Move = YLUnit::GetUnitMoveTable() != nullptr ? owner->GetMoveInfo(2) : nullptr;

@@ -25,9 +25,9 @@ namespace {
 using building_testing::BuildingTest;
 using building_testing::Bytes;
 
-constexpr int32_t kRat = 1;
-constexpr int32_t kSuitType = 4;
-constexpr int32_t kPoliceType = 5;
+constexpr int32_t kShopRat = 1;
+constexpr int32_t kShopSuitType = 4;
+constexpr int32_t kShopPoliceType = 5;
 constexpr int32_t kLeader = 10;
 constexpr int32_t kChick = 11;
 constexpr int32_t kYobbozer = 12;
@@ -70,7 +70,7 @@ TEST_P(SaleTest, ASaleTakesThePriceGivesTheShopAQuarterAndHandsOverTheGoods) {
   YLTBuilding* other = MakeBuilding(test.keyword, 0, 20, 20);
   YLUnit* unit = nullptr;
   if (test.type != 0) {
-    const int32_t owner = test.type == kPoliceType ? CLogic::kPolicePlayer : 1;
+    const int32_t owner = test.type == kShopPoliceType ? CLogic::kPolicePlayer : 1;
     unit = test.where == Where::kInside      ? Inside(shop, test.type, owner)
            : test.where == Where::kOtherShop ? Inside(other, test.type, owner)
                                              : OnMap(test.type, owner, 3, 3);
@@ -150,12 +150,12 @@ auto Holds = [](int32_t type, int32_t count, int32_t offered) {
 INSTANTIATE_TEST_SUITE_P(
     Shops, SaleTest,
     ::testing::Values(
-        SaleCase{"DoseForAFan", "Dope1", kRat, Where::kInside, 100, NoPrep, DopeSale, 100, NoPrice, Doped(true)},
-        SaleCase{"DoseTooPoor", "Dope1", kRat, Where::kInside, 99, NoPrep, DopeSale, 0, NoPrice, Doped(false)},
-        SaleCase{"DoseInAnotherDopeHouse", "Dope1", kRat, Where::kOtherShop, 500, NoPrep, DopeSale, 0, NoPrice,
+        SaleCase{"DoseForAFan", "Dope1", kShopRat, Where::kInside, 100, NoPrep, DopeSale, 100, NoPrice, Doped(true)},
+        SaleCase{"DoseTooPoor", "Dope1", kShopRat, Where::kInside, 99, NoPrep, DopeSale, 0, NoPrice, Doped(false)},
+        SaleCase{"DoseInAnotherDopeHouse", "Dope1", kShopRat, Where::kOtherShop, 500, NoPrep, DopeSale, 0, NoPrice,
                  Doped(false)},
-        SaleCase{"DoseNotInside", "Dope1", kRat, Where::kOnMap, 500, NoPrep, DopeSale, 0, NoPrice, Doped(false)},
-        SaleCase{"DoseForPoliceIsNoHardCoreSale", "Dope1", kPoliceType, Where::kInside, 500, NoPrep, DopeSale, 0,
+        SaleCase{"DoseNotInside", "Dope1", kShopRat, Where::kOnMap, 500, NoPrep, DopeSale, 0, NoPrice, Doped(false)},
+        SaleCase{"DoseForPoliceIsNoHardCoreSale", "Dope1", kShopPoliceType, Where::kInside, 500, NoPrep, DopeSale, 0,
                  NoPrice, Doped(false)},
         SaleCase{"DopeForALeader", "Dope1", kLeader, Where::kInside, 500, NoPrep, LeaderDopeSale(5), 500, NoPrice,
                  Doses(5)},
@@ -168,11 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                  LeaderDopeSale(42949673), 0, NoPrice, Doses(0)},
         SaleCase{"NoDopeForALeader", "Dope1", kLeader, Where::kInside, 500, NoPrep, LeaderDopeSale(0), 0, NoPrice,
                  Doses(0)},
-        SaleCase{"PleasureForAFan", "Girls1", kRat, Where::kInside, 25, NoPrep, PleasureSale, 25, NoPrice,
+        SaleCase{"PleasureForAFan", "Girls1", kShopRat, Where::kInside, 25, NoPrep, PleasureSale, 25, NoPrice,
                  Served(true)},
-        SaleCase{"PleasureTooPoor", "Girls1", kRat, Where::kInside, 24, NoPrep, PleasureSale, 0, NoPrice,
+        SaleCase{"PleasureTooPoor", "Girls1", kShopRat, Where::kInside, 24, NoPrep, PleasureSale, 0, NoPrice,
                  Served(false)},
-        SaleCase{"PleasureForPoliceIsNoHardCoreSale", "Girls1", kPoliceType, Where::kInside, 500, NoPrep,
+        SaleCase{"PleasureForPoliceIsNoHardCoreSale", "Girls1", kShopPoliceType, Where::kInside, 500, NoPrep,
                  PleasureSale, 0, NoPrice, Served(false)},
         SaleCase{"GirlOfKind0", "Girls1", 0, Where::kInside, 200, NoPrep, WhoreSale(0), 200, NoPrice,
                  Holds(kChick, 1, 4)},
@@ -181,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaleCase{"GirlOfKind2", "Girls1", 0, Where::kInside, 1000, NoPrep, WhoreSale(2), 1000, NoPrice,
                  Holds(kChick, 1, 4)},
         SaleCase{"SuitTooPoor", "Hotel1", 0, Where::kInside, 4999, NoPrep, SuitSale, 0, NoPrice,
-                 Holds(kSuitType, 0, 5)},
+                 Holds(kShopSuitType, 0, 5)},
         SaleCase{"NewSuit", "Hotel1", 0, Where::kInside, 5000, NoPrep, SuitSale, 5000, NoPrice,
                  [](YLTBuilding& shop, YLUnit* unit) {
-                   Holds(kSuitType, 1, 4)(shop, unit);
+                   Holds(kShopSuitType, 1, 4)(shop, unit);
                    EXPECT_EQ(dynamic_cast<YLUnitSuit*>(shop.GetContainedThing(0))->Last, 1);
                  }},
         SaleCase{"NoSuitLeft", "Hotel1", 0, Where::kInside, 5000,
@@ -192,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                    shop.GetBuildingInfo()->SuitChick = 0;
                    SuitSale(shop, unit, player);
                  },
-                 0, NoPrice, Holds(kSuitType, 0, 0)},
-        SaleCase{"UpgradeToLevel1", "Weapon1", kRat, Where::kInside, 100000, NoPrep, UpgradeSale, -1,
-                 [](const ShopTest& test) -> int64_t { return test.PriceOf(kRat, 1); },
+                 0, NoPrice, Holds(kShopSuitType, 0, 0)},
+        SaleCase{"UpgradeToLevel1", "Weapon1", kShopRat, Where::kInside, 100000, NoPrep, UpgradeSale, -1,
+                 [](const ShopTest& test) -> int64_t { return test.PriceOf(kShopRat, 1); },
                  [](YLTBuilding&, YLUnit* unit) { EXPECT_EQ(Unit(*unit).Weapon, 1); }},
-        SaleCase{"UpgradeNotInside", "Weapon1", kRat, Where::kOnMap, 100000, NoPrep, UpgradeSale, 0, NoPrice,
+        SaleCase{"UpgradeNotInside", "Weapon1", kShopRat, Where::kOnMap, 100000, NoPrep, UpgradeSale, 0, NoPrice,
                  Armed(0, 0)},
-        SaleCase{"UpgradeAboveTheShopsLevel", "Weapon1", kRat, Where::kInside, 100000,
+        SaleCase{"UpgradeAboveTheShopsLevel", "Weapon1", kShopRat, Where::kInside, 100000,
                  [](YLTBuilding& shop, YLUnit& unit) {
                    dynamic_cast<YLTWeaponShop&>(shop).SetTechnologyLevel(1);
                    unit.SetWeaponGrade(1);
@@ -302,7 +302,7 @@ TEST_F(ShopTest, ADopeAmountOutsideOneTo99IsRefusedAndLogged) {
 
 TEST_F(ShopTest, LootingTheDopeHouseDopesTheFansAndStocksTheLeader) {
   auto* house = MakeBuilding<YLTDopeHouse>("Dope1", 0);
-  YLUnit* rat = Inside(house, kRat, 1);
+  YLUnit* rat = Inside(house, kShopRat, 1);
   auto* leader = Inside<YLUnitLeader>(house, kLeader, 1);
   house->TakeMoney();
   EXPECT_EQ(leader->GetLeaderInfo()->DopeDoses, 20);
@@ -313,7 +313,7 @@ TEST_F(ShopTest, LootingTheDopeHouseDopesTheFansAndStocksTheLeader) {
 
 TEST_F(ShopTest, ASuitWaitingInTheHangoutChangesSidesIsRearmedAndLeaves) {
   auto* hangout = MakeBuilding<YLTSuitHangout>("Hotel1", 0);
-  auto* suit = Inside<YLUnitSuit>(hangout, kSuitType, 0);
+  auto* suit = Inside<YLUnitSuit>(hangout, kShopSuitType, 0);
   suit->BombFlag = YLUnitSuit::kBombUsed;
   suit->SetAmmo(0);
   suit->Info->Hp = 0.5f;
@@ -358,10 +358,10 @@ TEST_F(ShopTest, TheTechLevelItemSetsTheLibrarysLevelAndEveryWeaponShops) {
 TEST_F(ShopTest, LootingAWeaponShopArmsTheFansInsideButChicksAndSuits) {
   auto* shop = MakeBuilding<YLTWeaponShop>("Weapon1", 0);
   shop->SetTechnologyLevel(2);
-  YLUnit* rat = Inside(shop, kRat, 1);
+  YLUnit* rat = Inside(shop, kShopRat, 1);
   YLUnit* leader = Inside(shop, kLeader, 1);
   YLUnit* chick = Inside(shop, kChick, 1);
-  YLUnit* suit = Inside(shop, kSuitType, 1);
+  YLUnit* suit = Inside(shop, kShopSuitType, 1);
   leader->SetAmmo(1);
   const int32_t suitAmmo = Unit(*suit).Ammo;
   shop->SetInfoGrade(300);
@@ -377,7 +377,7 @@ TEST_F(ShopTest, LootingAWeaponShopArmsTheFansInsideButChicksAndSuits) {
 
 TEST_F(ShopTest, AKickThatWrecksAWeaponShopFromInsideLootsItForTheKickersSide) {
   auto* shop = MakeBuilding<YLTWeaponShop>("Weapon1", 0);
-  YLUnit* rat = Inside(shop, kRat, 1);
+  YLUnit* rat = Inside(shop, kShopRat, 1);
   shop->SetInfoGrade(700);
   shop->Info->Armor = 0.0f;
   shop->Info->Hp = 0.05f;
@@ -392,7 +392,7 @@ TEST_F(ShopTest, AKickThatWrecksAWeaponShopFromInsideLootsItForTheKickersSide) {
 
 TEST_F(ShopTest, LootingTheSexShopServesTheFansInside) {
   auto* shop = MakeBuilding<YLTSexShop>("Girls1", 0);
-  YLUnit* rat = Inside(shop, kRat, 1);
+  YLUnit* rat = Inside(shop, kShopRat, 1);
   shop->TakeMoney();
   EXPECT_EQ(Unit(*rat).Stamina, 0.2f);
   EXPECT_EQ(Player(1).GetParam(ParamWhoresFucked), 1);
@@ -401,7 +401,7 @@ TEST_F(ShopTest, LootingTheSexShopServesTheFansInside) {
 TEST_F(ShopTest, OrdersReachTheShopsTrade) {
   auto* shop = MakeBuilding<YLTWeaponShop>("Weapon1", 0);
   auto* pub = MakeBuilding<YLTPub>("Pub1", 1, 20, 20);
-  YLUnit* rat = Inside(shop, kRat, 1);
+  YLUnit* rat = Inside(shop, kShopRat, 1);
   Player(1).SetParam(ParamMoney, 100000);
   ASSERT_TRUE(Player(1).SelectThing(rat->GetTid()));
   order_testing::Package upgrade(GenerateUpgradeSelectionOrder(1, shop->GetTid()));
@@ -410,7 +410,7 @@ TEST_F(ShopTest, OrdersReachTheShopsTrade) {
   order_testing::Package beer(GenerateGiveBeerOrder(1, pub->GetTid(), 100));
   ASSERT_TRUE(AcceptOrder(beer.get()));
   EXPECT_EQ(pub->GetContainedCount(), 1);
-  EXPECT_EQ(Player(1).GetMoney(), 100000 - PriceOf(kRat, 1) - 100);
+  EXPECT_EQ(Player(1).GetMoney(), 100000 - PriceOf(kShopRat, 1) - 100);
 }
 
 // ---- The shack ----
@@ -473,16 +473,16 @@ INSTANTIATE_TEST_SUITE_P(Shack, ShackUpgradeTest,
                              ShackUpgradeCase{kYobbozer, 0, 2, 6, 1, 2, 2, 0, 6, 1},
                              ShackUpgradeCase{kYobbozer, 1, 5, 6, 1, 2, 3, 2, 6, 1},
                              ShackUpgradeCase{kYobbozer, 0, 0, 6, 1, 0, 0, 0, 6, 1},
-                             ShackUpgradeCase{kRat, 0, 5, 1, 1, 2, 0, 5, 0, 1},
-                             ShackUpgradeCase{kRat, 0, 5, 0, 1, 0, 0, 5, 0, 1},
-                             ShackUpgradeCase{kRat, 3, 5, 6, 1, 3, 0, 5, 6, 1},
+                             ShackUpgradeCase{kShopRat, 0, 5, 1, 1, 2, 0, 5, 0, 1},
+                             ShackUpgradeCase{kShopRat, 0, 5, 0, 1, 0, 0, 5, 0, 1},
+                             ShackUpgradeCase{kShopRat, 3, 5, 6, 1, 3, 0, 5, 6, 1},
                              ShackUpgradeCase{kLeader, 0, 5, 6, 1, 2, 3, 5, 6, 0},
                              ShackUpgradeCase{kLeader, 0, 5, 6, 0, 0, 0, 5, 6, 0},
                              ShackUpgradeCase{kChick, 0, 5, 6, 1, 0, 0, 5, 6, 1},
-                             ShackUpgradeCase{kSuitType, 0, 5, 6, 1, 0, 0, 5, 6, 1}));
+                             ShackUpgradeCase{kShopSuitType, 0, 5, 6, 1, 0, 0, 5, 6, 1}));
 
 TEST_F(ShackTest, EachSaleIsFreeAndTheOwnerHearsItsMoneyAgain) {
-  YLUnit* rat = Inside(shack, kRat, 1);
+  YLUnit* rat = Inside(shack, kShopRat, 1);
   Player(1).SetParam(ParamMoney, 777);
   heard.parameters.clear();
   shack->SellDopeToSelection(rat);
@@ -491,7 +491,7 @@ TEST_F(ShackTest, EachSaleIsFreeAndTheOwnerHearsItsMoneyAgain) {
   EXPECT_EQ(Player(1).GetMoney(), 777);
   EXPECT_TRUE(MoneyReported());
 
-  YLUnit* police = Inside(shack, kPoliceType, CLogic::kPolicePlayer);
+  YLUnit* police = Inside(shack, kShopPoliceType, CLogic::kPolicePlayer);
   shack->SellDopeToSelection(police);
   EXPECT_EQ(Stock().Dope, 34) << "no hard-core unit";
 
@@ -539,7 +539,7 @@ TEST_F(ShackTest, ALeaderTakesDopeUpToTheStockAndAnAmountOutsideOneTo99IsRefused
 }
 
 TEST_F(ShackTest, AServedUnitMustStandInsideAndADestroyedShackLosesItsStock) {
-  YLUnit* rat = OnMap(kRat, 1, 3, 3);
+  YLUnit* rat = OnMap(kShopRat, 1, 3, 3);
   shack->SellDopeToSelection(rat);
   shack->Upgrade(rat);
   EXPECT_EQ(Stock().Dope, 35);

@@ -23,8 +23,8 @@ namespace {
 
 using logic_things_testing::LogicThingsTest;
 
-constexpr int32_t kOwner = 1;
-constexpr int32_t kEnemy = 2;
+constexpr int32_t kSupporterMovesOwner = 1;
+constexpr int32_t kSupporterMovesEnemy = 2;
 
 class SupporterMovesTest : public LogicThingsTest {
  protected:
@@ -34,13 +34,13 @@ class SupporterMovesTest : public LogicThingsTest {
     YLUnit::InitMoveTable();
   }
   template <typename Kind = YLUnitSupporter>
-  Kind* Make(int32_t type, int32_t x, int32_t y, int32_t owner = kOwner) {
+  Kind* Make(int32_t type, int32_t x, int32_t y, int32_t owner = kSupporterMovesOwner) {
     auto* unit = dynamic_cast<Kind*>(logic.CreateUnitAt(x, y, 0, 0, type, owner, nullptr));
     EXPECT_NE(unit, nullptr) << "type " << type;
     return unit;
   }
   YLUnitLeader* MakeLeader(int32_t x, int32_t y) {
-    return dynamic_cast<YLUnitLeader*>(logic.CreateLeader(x, y, 0, "Boss", kOwner));
+    return dynamic_cast<YLUnitLeader*>(logic.CreateLeader(x, y, 0, "Boss", kSupporterMovesOwner));
   }
   static const PsychicPlanItem* Top(const YLUnit& unit) { return unit.Plan.child; }
   // Runs the logic's own plan for a number of frames: weapons strike late.
@@ -61,7 +61,7 @@ class SupporterMovesTest : public LogicThingsTest {
 TEST_F(SupporterMovesTest, ACallFromAnOwnUnitMakesAFanMoreLoyalAndItFollowsTheCaller) {
   auto* fan = Make(3, 10, 10);
   auto* caller = Make(3, 12, 10);
-  auto* stranger = Make(3, 8, 10, kEnemy);
+  auto* stranger = Make(3, 8, 10, kSupporterMovesEnemy);
   fan->GetUnitInfo()->Loyalty = 0.9f;
   fan->AddStimulus(stranger->GetTid(), 1, 1.0f);
   fan->AddStimulus(caller->GetTid(), 1, 1.0f);
@@ -92,7 +92,7 @@ TEST_F(SupporterMovesTest, ACallFromAnOwnUnitMakesAFanMoreLoyalAndItFollowsTheCa
 TEST_F(SupporterMovesTest, AChantUnderAGroupOrderCallsTheOwnUnitsAround) {
   auto* fan = Make(3, 10, 10);
   auto* mate = Make(3, 11, 10);
-  auto* enemy = Make(3, 9, 10, kEnemy);
+  auto* enemy = Make(3, 9, 10, kSupporterMovesEnemy);
   fan->Plan.AddChild(new PsychicPlanGroup(0, 0, 1.0f, false));
   fan->ClearPerception();
   fan->AddNeighbour(mate->GetTid());
@@ -185,7 +185,7 @@ TEST_F(SupporterMovesTest, GivenAThrowAFanFetchesABrickWalksWithinRangeTurnsAndT
   auto* fan = Make(3, 4, 10);
   const ThingInfo* brick = logic.CreateThing("Brick01", 8, 10, 0, 0, 0);
   ASSERT_NE(brick, nullptr);
-  YLUnit* enemy = Make<YLUnit>(3, 26, 10, kEnemy);
+  YLUnit* enemy = Make<YLUnit>(3, 26, 10, kSupporterMovesEnemy);
   fan->GetUnitInfo()->Stamina = 1.0f;
   fan->ExecutePlan(new PsychicPlanThrowBrick(enemy->GetTid(), 0, 0.8f, false));
   ASSERT_NE(Top(*fan), nullptr);
@@ -225,7 +225,7 @@ TEST_F(SupporterMovesTest, GivenAThrowAFanFetchesABrickWalksWithinRangeTurnsAndT
 
 TEST_F(SupporterMovesTest, TheMarkerMakesAThrowerWaitATenthAtATime) {
   auto* fan = Make(3, 10, 10);
-  YLUnit* enemy = Make<YLUnit>(3, 10, 4, kEnemy);
+  YLUnit* enemy = Make<YLUnit>(3, 10, 4, kSupporterMovesEnemy);
   Face(*fan, 10, 4);
   fan->Info->Status |= YLUnitSupporter::kStatusHoldsBrick;
   fan->Frustration = 0.35f;
@@ -251,10 +251,10 @@ TEST_F(SupporterMovesTest, TheMarkerMakesAThrowerWaitATenthAtATime) {
 
 TEST_F(SupporterMovesTest, AHardCoreFanThrowsAtTheNearestUprightEnemyOrAnEnemyCar) {
   auto* skin = Make<YLUnitHardCore>(8, 10, 10);
-  YLUnit* lying = Make<YLUnit>(3, 12, 10, kEnemy);
+  YLUnit* lying = Make<YLUnit>(3, 12, 10, kSupporterMovesEnemy);
   lying->Info->Status &= ~StatusUpright;
-  YLUnit* upright = Make<YLUnit>(3, 16, 10, kEnemy);
-  Make<YLUnit>(3, 11, 10, kOwner);  // a friend is never a target
+  YLUnit* upright = Make<YLUnit>(3, 16, 10, kSupporterMovesEnemy);
+  Make<YLUnit>(3, 11, 10, kSupporterMovesOwner);  // a friend is never a target
   EXPECT_EQ(skin->FindThrowTarget(), upright->GetTid());
 
   auto sub = std::make_unique<PsychicPlanSubThrow>(0, 0, 0.8f, false);
@@ -269,7 +269,7 @@ TEST_F(SupporterMovesTest, AHardCoreFanThrowsAtTheNearestUprightEnemyOrAnEnemyCa
   EXPECT_EQ(x, 16);
   EXPECT_EQ(y, 10);
 
-  const ThingInfo* car = logic.CreateThing("Vehicle022-Manta", 10, 20, 0, 0, kEnemy);
+  const ThingInfo* car = logic.CreateThing("Vehicle022-Manta", 10, 20, 0, 0, kSupporterMovesEnemy);
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(skin->FindThrowTarget(), car->Tid);
 }
@@ -278,7 +278,7 @@ TEST_F(SupporterMovesTest, ALooterEntersAnOpenBuildingAndKicksItInsideUntilItIsT
   auto* skin = Make<YLUnitHardCore>(8, 10, 10);
   // An ownerless pub admits anyone while it stands; the bank belongs to the other side.
   const ThingInfo* pub = logic.CreateThing("Pub1", 20, 20, 0, 0, 0);
-  const ThingInfo* bank = logic.CreateThing("Bank", 4, 24, 0, 0, kEnemy);
+  const ThingInfo* bank = logic.CreateThing("Bank", 4, 24, 0, 0, kSupporterMovesEnemy);
   ASSERT_NE(pub, nullptr);
   ASSERT_NE(bank, nullptr);
   const int32_t outside = skin->DoSubLoot(0.8f, pub->Tid);
@@ -330,7 +330,7 @@ TEST_F(SupporterMovesTest, AFenceIsAttackedFromTheEndWithTheShorterRouteTheFirst
 
 // ---- The hard-core answers ----
 
-class SpeechListener : public YLEventListener {
+class SupporterMovesSpeechListener : public YLEventListener {
  public:
   void EventSpeech(int32_t owner, int32_t subject, int32_t message, int32_t value) override {
     lines.push_back({owner, subject, message, value});
@@ -360,19 +360,19 @@ TEST_F(SupporterMovesTest, AHardCoreFanSentForDopeToItsLeaderJoinsItsGroupAndAns
 }
 
 TEST_F(SupporterMovesTest, AHardCoreFanAskedToHurtBystandersRaisesAnAlarmAboutEachEnemy) {
-  SpeechListener speech;
+  SupporterMovesSpeechListener speech;
   ASSERT_TRUE(logic.AddListener(&speech));
   auto* skin = Make<YLUnitHardCore>(8, 10, 10);
   YLUnit* mate = Make(3, 11, 10);
   YLUnit* civilian = Make<YLUnit>(13, 12, 10, 0);
-  YLUnit* enemy = Make(3, 9, 10, kEnemy);
+  YLUnit* enemy = Make(3, 9, 10, kSupporterMovesEnemy);
   skin->ClearPerception();
   skin->AddNeighbour(mate->GetTid());
   skin->AddNeighbour(civilian->GetTid());
   skin->AddNeighbour(enemy->GetTid());
   skin->HurtBystanders();
-  const std::vector<std::vector<int32_t>> expected = {{kOwner, skin->GetTid(), 7, civilian->GetTid()},
-                                                      {kOwner, skin->GetTid(), 7, enemy->GetTid()}};
+  const std::vector<std::vector<int32_t>> expected = {{kSupporterMovesOwner, skin->GetTid(), 7, civilian->GetTid()},
+                                                      {kSupporterMovesOwner, skin->GetTid(), 7, enemy->GetTid()}};
   EXPECT_EQ(speech.lines, expected);
   logic.DetachListeners();
 }
@@ -386,7 +386,7 @@ TEST_F(SupporterMovesTest, ATurretFetchesBricksFromItsPileAndThrowsThemAtTheNear
   EXPECT_EQ(turret.Execute(skin), 19);
   skin->Info->Status |= YLUnitSupporter::kStatusHoldsBrick;
   EXPECT_EQ(turret.Execute(skin), 0);  // no one to throw at
-  YLUnit* enemy = Make(3, 10, 3, kEnemy);
+  YLUnit* enemy = Make(3, 10, 3, kSupporterMovesEnemy);
   Face(*skin, 10, 3);
   EXPECT_EQ(turret.Execute(skin), 14);
   int32_t x = 0;
@@ -486,7 +486,7 @@ TEST_F(SupporterMovesTest, AnAttackerClosesInAndHitsUntilTheEnemyIsHurt) {
     ASSERT_TRUE(logic.Map->Init(kMapSize, kMapSize));
     auto* fan = Make(3, 10, 10);
     fan->GetUnitInfo()->Weapon = weapon;
-    YLUnit* enemy = Make<YLUnit>(3, 16, 10, kEnemy);
+    YLUnit* enemy = Make<YLUnit>(3, 16, 10, kSupporterMovesEnemy);
     fan->ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, 0.9f, false));
     ASSERT_NE(Top(*fan), nullptr);
     std::vector<int32_t> blows;
@@ -512,7 +512,7 @@ TEST_F(SupporterMovesTest, AnAttackerClosesInAndHitsUntilTheEnemyIsHurt) {
 TEST_F(SupporterMovesTest, ARatEntersNearAnEntranceBurglesFartherAndIsDoneInsideItsBuilding) {
   auto* rat = Make<YLUnitRat>(1, 10, 10);
   // Its own side's home, so the building admits it once it is at the door.
-  const ThingInfo* home = logic.CreateThing("Home2", 20, 10, 0, 0, kOwner);
+  const ThingInfo* home = logic.CreateThing("Home2", 20, 10, 0, 0, kSupporterMovesOwner);
   ASSERT_NE(home, nullptr);
   PsychicPlanBurgle step(home->Tid, 0, 0.8f, false);
   EXPECT_EQ(step.Execute(rat), 22);
@@ -527,7 +527,7 @@ TEST_F(SupporterMovesTest, ARatEntersNearAnEntranceBurglesFartherAndIsDoneInside
 
 TEST_F(SupporterMovesTest, AYobbThrowsAMolotovAtAThingOnceFacingItWithinRange) {
   auto* yobb = Make<YLUnitYobb>(12, 10, 10);
-  YLUnit* enemy = Make<YLUnit>(3, 10, 3, kEnemy);
+  YLUnit* enemy = Make<YLUnit>(3, 10, 3, kSupporterMovesEnemy);
   PsychicPlanThrowMolotov step(enemy->GetTid(), 0, 0.8f, false);
   Face(*yobb, 10, 3);
   EXPECT_EQ(step.Execute(yobb), 27);
@@ -556,7 +556,7 @@ TEST_F(SupporterMovesTest, AYobbThrowsAMolotovAtAThingOnceFacingItWithinRange) {
 
 TEST_F(SupporterMovesTest, AYobbsBlowCalmsItAndStrikesTheCellInFrontWithItsOwnWeapon) {
   auto* yobb = Make<YLUnitYobb>(12, 10, 10);
-  YLUnit* enemy = Make<YLUnit>(3, 10, 9, kEnemy);
+  YLUnit* enemy = Make<YLUnit>(3, 10, 9, kSupporterMovesEnemy);
   yobb->SetOrientation(0);  // facing (10, 9)
   UnitInfo& info = *yobb->GetUnitInfo();
   info.Weapon = 2;

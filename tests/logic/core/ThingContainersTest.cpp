@@ -28,7 +28,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using logic_things_testing::LogicThingsTest;
 
-Bytes Save(LumoObject& object) {
+Bytes SaveContainer(LumoObject& object) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(16, 1, 0));
   EXPECT_EQ(stream.SetGrowth(4096), 4096u);
@@ -36,7 +36,7 @@ Bytes Save(LumoObject& object) {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-std::unique_ptr<LumoObject, tObjectDestroyer> Load(Bytes bytes) {
+std::unique_ptr<LumoObject, tObjectDestroyer> LoadContainer(Bytes bytes) {
   bytes.push_back(0);  // a stream needs a block; the spare byte stays unread
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
@@ -227,7 +227,7 @@ TEST_F(ThingContainersTest, DestroyingAFullBusLeavesTheCountsOfAReload) {
   EXPECT_EQ(one[ParamSelectable], 1);
   EXPECT_EQ(two[ParamSelectable], 0);
 
-  auto copy = Load(Save(logic));
+  auto copy = LoadContainer(SaveContainer(logic));
   auto* reloaded = dynamic_cast<CLogic*>(copy.get());
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(Params(*reloaded, 1), one);
@@ -241,7 +241,7 @@ TEST_F(ThingContainersTest, AReloadedBusIsDrivenByItsDriverOffTheMap) {
   YLTCar* bus = Bus(16, 16, 0);
   const int32_t busId = bus->GetTid();
   const int32_t driverId = dynamic_cast<VehicleInfo*>(bus->Info.get())->DriverID;
-  auto copy = Load(Save(logic));
+  auto copy = LoadContainer(SaveContainer(logic));
   auto* reloaded = dynamic_cast<CLogic*>(copy.get());
   ASSERT_NE(reloaded, nullptr);
   auto* loadedBus = dynamic_cast<YLTCar*>(reloaded->GetThing(busId));
@@ -260,7 +260,7 @@ TEST_F(ThingContainersTest, AReloadedBusIsDrivenByItsDriverOffTheMap) {
 TEST_F(ThingContainersTest, AReloadedLogicFindsItsCup) {
   ASSERT_NE(logic.CreateThing("Lamppost", 2, 2, 0, 0, 0), nullptr);
   ThingInfo* cup = logic.CreateThing("Cup", 4, 4, 0, 0, 0);
-  auto copy = Load(Save(logic));
+  auto copy = LoadContainer(SaveContainer(logic));
   auto* reloaded = dynamic_cast<CLogic*>(copy.get());
   ASSERT_NE(reloaded, nullptr);
   ASSERT_NE(reloaded->GetCup(), nullptr);
@@ -382,23 +382,23 @@ TEST(TimedItems, StoreTheirIdsInRegistrationOrderAndRoundTrip) {
 
   LogicPlanEnterMsg enter(7, 9);
   enter.Time = 33;
-  const Bytes enterBytes = Save(enter);
-  auto enterCopy = Load(enterBytes);
+  const Bytes enterBytes = SaveContainer(enter);
+  auto enterCopy = LoadContainer(enterBytes);
   auto* loadedEnter = dynamic_cast<LogicPlanEnterMsg*>(enterCopy.get());
   ASSERT_NE(loadedEnter, nullptr);
   EXPECT_EQ(loadedEnter->Thing, 7);
   EXPECT_EQ(loadedEnter->Container, 9);
   EXPECT_EQ(loadedEnter->Time, 33u);
-  EXPECT_EQ(Save(*loadedEnter), enterBytes);
+  EXPECT_EQ(SaveContainer(*loadedEnter), enterBytes);
 
   LogicPlanPickLock pick(4, 5);
-  const Bytes pickBytes = Save(pick);
-  auto pickCopy = Load(pickBytes);
+  const Bytes pickBytes = SaveContainer(pick);
+  auto pickCopy = LoadContainer(pickBytes);
   auto* loadedPick = dynamic_cast<LogicPlanPickLock*>(pickCopy.get());
   ASSERT_NE(loadedPick, nullptr);
   EXPECT_EQ(loadedPick->Thief, 4);
   EXPECT_EQ(loadedPick->Building, 5);
-  EXPECT_EQ(Save(*loadedPick), pickBytes);
+  EXPECT_EQ(SaveContainer(*loadedPick), pickBytes);
 
   char text[32];
   loadedEnter->GetRecordString(text, sizeof text);

@@ -22,7 +22,7 @@ namespace {
 
 using scenario::FrameHashes;
 
-constexpr int32_t kFrames = 300;
+constexpr int32_t kSaveLoadContinueFrames = 300;
 // The frames whose saves are loaded: each one after whose orders every
 // player is deselected (selections are not saved), most of them multiples
 // of neither 12 nor 30, so the perception cycle and the plan's buckets stand
@@ -131,8 +131,8 @@ TEST_F(LogicSaveLoadContinue, SaveLoadContinueEqualsTheUnbrokenRun) {
   scenario::StartScenario();
   const uint32_t startState = GetRandomSeed();
   LogicStop();
-  const Unbroken unbroken = PlayUnbroken(kFrames, kSaveFrames, listener);
-  ASSERT_EQ(unbroken.frames.size(), static_cast<size_t>(kFrames));
+  const Unbroken unbroken = PlayUnbroken(kSaveLoadContinueFrames, kSaveFrames, listener);
+  ASSERT_EQ(unbroken.frames.size(), static_cast<size_t>(kSaveLoadContinueFrames));
 
   Held seen;
   for (size_t index = 0; index < kSaveFrames.size(); ++index) {
@@ -156,7 +156,7 @@ TEST_F(LogicSaveLoadContinue, SaveLoadContinueEqualsTheUnbrokenRun) {
     EXPECT_TRUE(held.drawn);
     listener.TakeFrameHash();  // what the load told again
 
-    for (int32_t frame = k + 1; frame < kFrames; ++frame) {
+    for (int32_t frame = k + 1; frame < kSaveLoadContinueFrames; ++frame) {
       scenario::ApplyScriptedOrders(frame);
       ASSERT_TRUE(LogicCompute());
       if (frame == kFireFrame) {

@@ -33,7 +33,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Owned = std::unique_ptr<LumoObject, tObjectDestroyer>;
 
-Bytes Save(LumoObject& object) {
+Bytes SaveGameOverObject(LumoObject& object) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(16, 1, 0));
   EXPECT_EQ(stream.SetGrowth(256), 256u);
@@ -41,7 +41,7 @@ Bytes Save(LumoObject& object) {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-Owned Load(Bytes bytes) {
+Owned LoadGameOverObject(Bytes bytes) {
   bytes.push_back(0);  // a stream needs a block; the spare byte stays unread
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
@@ -77,7 +77,7 @@ bool Cut(Bytes& bytes, const std::string& tag) {
   return true;
 }
 
-std::vector<std::string> Texts(const tStrings& list) {
+std::vector<std::string> GameOverTexts(const tStrings& list) {
   std::vector<std::string> texts;
   for (int32_t index = 0; index < list.count; ++index) {
     texts.emplace_back(list.Get(index));
@@ -260,13 +260,13 @@ TEST(GameOverStreams, EveryClassRoundTrips) {
     Owned original(each.make());
     auto& item = dynamic_cast<LogicPlanItem&>(*original);
     EXPECT_EQ(Record(item), each.record);
-    const Bytes bytes = Save(item);
-    Owned loaded = Load(bytes);
+    const Bytes bytes = SaveGameOverObject(item);
+    Owned loaded = LoadGameOverObject(bytes);
     auto* copy = dynamic_cast<LogicPlanItem*>(loaded.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->GetClassName(), each.className);
     EXPECT_EQ(each.fields(*copy), each.fields(item));
-    EXPECT_EQ(Save(*copy), bytes);
+    EXPECT_EQ(SaveGameOverObject(*copy), bytes);
   }
 }
 
@@ -282,7 +282,7 @@ TEST(GameOverStreams, TheSurvivalTriggersBytesFollowItsRegistrationOrder) {
   trigger.UnitsCount = 5;
   trigger.LeadersCount = 2;
   trigger.WinMsg = 8;
-  const Bytes bytes = Save(trigger);
+  const Bytes bytes = SaveGameOverObject(trigger);
   Bytes expected;
   for (const Bytes& part : {Marker("PID:"), Value(1), Marker("lmsg:"), Value(3), Marker("vnkj:"), Value(4), Value(2000),
                             Value(5), Value(2), Marker("wmsg:"), Value(8)}) {
@@ -330,9 +330,9 @@ TEST(GameOverStreams, MissingTagsKeepTheDefaults) {
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.className) + " " + each.tag);
     Owned original(each.make());
-    Bytes bytes = Save(dynamic_cast<LogicPlanItem&>(*original));
+    Bytes bytes = SaveGameOverObject(dynamic_cast<LogicPlanItem&>(*original));
     ASSERT_TRUE(Cut(bytes, each.tag));
-    Owned loaded = Load(bytes);
+    Owned loaded = LoadGameOverObject(bytes);
     auto* copy = dynamic_cast<LogicPlanItem*>(loaded.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(each.field(*copy), each.expected);
@@ -347,7 +347,7 @@ TEST(GameOverStreams, AnIdCountBeyondTheStreamFailsTheLoad) {
     ScoreTriggerLvl4 trigger;
     trigger.Targets.AppendInt(12);
     trigger.Targets.AppendInt(13);
-    Bytes bytes = Save(trigger);
+    Bytes bytes = SaveGameOverObject(trigger);
     const Bytes list = {0, 0, 0, 2, 0, 0, 0, 12, 0, 0, 0, 13};
     const size_t at = Find(bytes, list);
     ASSERT_NE(at, std::string::npos);
@@ -355,7 +355,7 @@ TEST(GameOverStreams, AnIdCountBeyondTheStreamFailsTheLoad) {
     std::copy(stored.begin(), stored.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     // A record longer than its stream cannot hold the count's entries.
     bytes.resize(at + list.size());
-    EXPECT_EQ(Load(bytes), nullptr);
+    EXPECT_EQ(LoadGameOverObject(bytes), nullptr);
   }
 }
 
@@ -466,13 +466,13 @@ TEST(GameOverEditor, EveryClassListsAndSetsItsProperties) {
     tStrings* values = nullptr;
     item.GetProperties(labels, values);
     ASSERT_TRUE(labels != nullptr && values != nullptr);
-    EXPECT_EQ(Texts(*labels), each.labels);
-    EXPECT_EQ(Texts(*values), each.values);
+    EXPECT_EQ(GameOverTexts(*labels), each.labels);
+    EXPECT_EQ(GameOverTexts(*values), each.values);
     for (const auto& [position, text, answer] : each.settings) {
       EXPECT_EQ(item.SetProperty(position, text), answer) << position << " " << text;
     }
     item.GetProperties(labels, values);
-    EXPECT_EQ(Texts(*values), each.valuesAfter);
+    EXPECT_EQ(GameOverTexts(*values), each.valuesAfter);
   }
 }
 

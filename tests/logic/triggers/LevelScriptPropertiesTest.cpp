@@ -30,7 +30,7 @@ using Bytes = std::vector<uint8_t>;
 using Item = std::unique_ptr<LogicPlanItem, tObjectDestroyer>;
 using Loaded = std::unique_ptr<LumoObject, tObjectDestroyer>;
 
-Bytes Save(LumoObject& object) {
+Bytes SaveScriptProperty(LumoObject& object) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(16, 1, 0));
   EXPECT_EQ(stream.SetGrowth(256), 256u);
@@ -38,7 +38,7 @@ Bytes Save(LumoObject& object) {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-Loaded Load(Bytes bytes) {
+Loaded LoadScriptProperty(Bytes bytes) {
   bytes.push_back(0);  // a stream needs a block; the spare byte stays unread
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
@@ -51,14 +51,14 @@ void PutU32(Bytes& bytes, uint32_t value) {
   }
 }
 
-Bytes Marker(const std::string& text) {
+Bytes MarkerBytes(const std::string& text) {
   Bytes bytes;
   PutU32(bytes, static_cast<uint32_t>(text.size()));
   bytes.insert(bytes.end(), text.begin(), text.end());
   return bytes;
 }
 
-std::string Ids(const tIdList& list) {
+std::string IdsText(const tIdList& list) {
   std::string text;
   for (int32_t index = 0; index < list.count; ++index) {
     text += (index > 0 ? "," : "") + std::to_string(list[index]);
@@ -74,7 +74,7 @@ std::string Fields(const LumoObject& object) {
     text += " f" + std::to_string(trigger->Frequency);
   }
   if (const auto* train = dynamic_cast<const TriggerTrainArrival*>(&item)) {
-    text += " types" + Ids(train->Types) + " train" + std::to_string(train->TrainID) + " station" +
+    text += " types" + IdsText(train->Types) + " train" + std::to_string(train->TrainID) + " station" +
             std::to_string(train->StationID) + " team" + std::to_string(train->Team);
   }
   if (const auto* tram = dynamic_cast<const YLTriggerTram*>(&item)) {
@@ -82,7 +82,7 @@ std::string Fields(const LumoObject& object) {
             std::to_string(tram->Xstop) + "," + std::to_string(tram->Ystop) + " pid" + std::to_string(tram->PID);
   }
   if (const auto* repair = dynamic_cast<const TriggerDontRepair*>(&item)) {
-    text += " buildings" + Ids(repair->Buildings);
+    text += " buildings" + IdsText(repair->Buildings);
   }
   if (const auto* shopping = dynamic_cast<const TriggerShoppingInnocents*>(&item)) {
     text += shopping->Shopping ? " shopping" : " not shopping";
@@ -186,12 +186,12 @@ TEST(LevelScriptStream, EveryClassRoundTrips) {
     SCOPED_TRACE(maker.className);
     Item item = maker.make();
     ASSERT_STREQ(item->GetClassName(), maker.className);
-    const Bytes bytes = Save(*item);
-    Loaded loaded = Load(bytes);
+    const Bytes bytes = SaveScriptProperty(*item);
+    Loaded loaded = LoadScriptProperty(bytes);
     ASSERT_NE(loaded, nullptr);
     EXPECT_STREQ(loaded->GetClassName(), maker.className);
     EXPECT_EQ(Fields(*loaded), Fields(*item));
-    EXPECT_EQ(Save(*loaded), bytes);
+    EXPECT_EQ(SaveScriptProperty(*loaded), bytes);
   }
 }
 
@@ -207,10 +207,10 @@ TEST(LevelScriptStream, TheTrainsBytesFollowItsRegistrationOrder) {
   PutU32(tail, 10);
   PutU32(tail, 17);
   PutU32(tail, 18);
-  const Bytes tag = Marker("team:");
+  const Bytes tag = MarkerBytes("team:");
   tail.insert(tail.end(), tag.begin(), tag.end());
   PutU32(tail, 4);
-  const Bytes bytes = Save(*train);
+  const Bytes bytes = SaveScriptProperty(*train);
   ASSERT_GE(bytes.size(), tail.size());
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
@@ -220,13 +220,13 @@ TEST(LevelScriptStream, TheTrainsBytesFollowItsRegistrationOrder) {
 TEST(LevelScriptStream, AMissingTeamTagGivesTeamOne) {
   for (auto make : {Train, Tram}) {
     Item item = make();
-    Bytes bytes = Save(*item);
-    Bytes tagged = Marker("team:");
+    Bytes bytes = SaveScriptProperty(*item);
+    Bytes tagged = MarkerBytes("team:");
     PutU32(tagged, static_cast<uint32_t>(dynamic_cast<TriggerTrainArrival&>(*item).Team));
     auto found = std::search(bytes.begin(), bytes.end(), tagged.begin(), tagged.end());
     ASSERT_NE(found, bytes.end());
     bytes.erase(found, found + static_cast<std::ptrdiff_t>(tagged.size()));
-    Loaded loaded = Load(bytes);
+    Loaded loaded = LoadScriptProperty(bytes);
     ASSERT_NE(loaded, nullptr) << item->GetClassName();
     dynamic_cast<TriggerTrainArrival&>(*item).Team = 1;
     EXPECT_EQ(Fields(*loaded), Fields(*item));
@@ -244,7 +244,7 @@ TEST(LevelScriptStream, AnIdListCountBeyondTheStreamFailsTheLoad) {
   for (const auto& each : cases) {
     Item item = each.make();
     SCOPED_TRACE(item->GetClassName());
-    Bytes bytes = Save(*item);
+    Bytes bytes = SaveScriptProperty(*item);
     Bytes list;
     PutU32(list, each.count);
     PutU32(list, each.firstId);
@@ -253,13 +253,13 @@ TEST(LevelScriptStream, AnIdListCountBeyondTheStreamFailsTheLoad) {
     Bytes huge;
     PutU32(huge, 0x7FFFFFFFu);
     std::copy(huge.begin(), huge.end(), found);
-    EXPECT_EQ(Load(bytes), nullptr);
+    EXPECT_EQ(LoadScriptProperty(bytes), nullptr);
   }
 }
 
 // ---- The editor ----
 
-std::vector<std::string> List(const tStrings& strings) {
+std::vector<std::string> PropertyStrings(const tStrings& strings) {
   std::vector<std::string> texts;
   for (int32_t index = 0; index < strings.count; ++index) {
     texts.push_back(strings.Get(index));
@@ -292,8 +292,8 @@ TEST(LevelScriptEditor, LabelsAndValues) {
     tStrings* values = nullptr;
     item->GetProperties(labels, values);
     ASSERT_TRUE(labels != nullptr && values != nullptr);
-    EXPECT_EQ(List(*labels), each.labels);
-    EXPECT_EQ(List(*values), each.values);
+    EXPECT_EQ(PropertyStrings(*labels), each.labels);
+    EXPECT_EQ(PropertyStrings(*values), each.values);
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Loaded = std::unique_ptr<LumoObject, tObjectDestroyer>;
 
-Bytes Save(LumoObject& object, uint32_t growth = 256) {
+Bytes SavePlanItem(LumoObject& object, uint32_t growth = 256) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(16, 1, 0));
   EXPECT_EQ(stream.SetGrowth(growth), growth);
@@ -23,7 +23,7 @@ Bytes Save(LumoObject& object, uint32_t growth = 256) {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-Loaded Load(Bytes bytes) {
+Loaded LoadPlanItem(Bytes bytes) {
   bytes.push_back(0);  // a stream needs a block; the spare byte stays unread
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
@@ -36,11 +36,11 @@ TEST(PlanItemStream, AChainIsStoredNestedAndLoadedWhole) {
   first.Next = new LogicPlanItem;
   first.Next->Time = 9;
   first.Next->Next = new ConditionTrigger(0);
-  const Bytes bytes = Save(first);
+  const Bytes bytes = SavePlanItem(first);
   DestroyObject(first.Next);
   first.Next = nullptr;
 
-  Loaded loaded = Load(bytes);
+  Loaded loaded = LoadPlanItem(bytes);
   auto* trigger = dynamic_cast<ConditionTrigger*>(loaded.get());
   ASSERT_NE(trigger, nullptr);
   EXPECT_EQ(trigger->Time, 7u);
@@ -52,16 +52,16 @@ TEST(PlanItemStream, AChainIsStoredNestedAndLoadedWhole) {
   // A stored frequency of 0 is kept.
   EXPECT_EQ(last->Frequency, 0u);
   EXPECT_EQ(last->Next, nullptr);
-  EXPECT_EQ(Save(*loaded), bytes);
+  EXPECT_EQ(SavePlanItem(*loaded), bytes);
 }
 
 TEST(PlanItemStream, ATriggerWithoutTheFrequencyTagKeepsTen) {
   ConditionTrigger trigger(3);
   trigger.Time = 5;
-  Bytes bytes = Save(trigger);
+  Bytes bytes = SavePlanItem(trigger);
   // With the tag the frequency is read, also when the tagged value ends the
   // stream.
-  Loaded tagged = Load(bytes);
+  Loaded tagged = LoadPlanItem(bytes);
   ASSERT_NE(dynamic_cast<ConditionTrigger*>(tagged.get()), nullptr);
   EXPECT_EQ(dynamic_cast<ConditionTrigger*>(tagged.get())->Frequency, 3u);
 
@@ -70,7 +70,7 @@ TEST(PlanItemStream, ATriggerWithoutTheFrequencyTagKeepsTen) {
   ASSERT_NE(found, bytes.end());
   bytes.erase(found, found + static_cast<std::ptrdiff_t>(tag.size()));
 
-  Loaded loaded = Load(bytes);
+  Loaded loaded = LoadPlanItem(bytes);
   auto* untagged = dynamic_cast<ConditionTrigger*>(loaded.get());
   ASSERT_NE(untagged, nullptr);
   EXPECT_EQ(untagged->Frequency, ConditionTrigger::kDefaultFrequency);
@@ -79,9 +79,9 @@ TEST(PlanItemStream, ATriggerWithoutTheFrequencyTagKeepsTen) {
 
 TEST(PlanItemStream, ANextOfAnotherClassFailsTheLoad) {
   LogicPlanItem item;
-  const Bytes plain = Save(item);
+  const Bytes plain = SavePlanItem(item);
   YLEditableObject stranger;
-  const Bytes strangerBytes = Save(stranger);
+  const Bytes strangerBytes = SavePlanItem(stranger);
   // The item's record ends with the next item's presence byte and the time;
   // the stranger's record goes where the next item would.
   Bytes bytes = plain;
@@ -89,17 +89,17 @@ TEST(PlanItemStream, ANextOfAnotherClassFailsTheLoad) {
   ASSERT_EQ(bytes[presence], 0);
   bytes[presence] = 1;
   bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(presence) + 1, strangerBytes.begin(), strangerBytes.end());
-  EXPECT_EQ(Load(bytes), nullptr);
+  EXPECT_EQ(LoadPlanItem(bytes), nullptr);
   // The same bytes with a plan item there load.
   Bytes chained = plain;
   chained[presence] = 1;
   chained.insert(chained.begin() + static_cast<std::ptrdiff_t>(presence) + 1, plain.begin(), plain.end());
-  Loaded loaded = Load(chained);
+  Loaded loaded = LoadPlanItem(chained);
   ASSERT_NE(loaded, nullptr);
   EXPECT_NE(dynamic_cast<LogicPlanItem*>(loaded.get())->Next, nullptr);
   // And a chain of two items is written in exactly that nested form.
   item.Next = new LogicPlanItem;
-  EXPECT_EQ(Save(item), chained);
+  EXPECT_EQ(SavePlanItem(item), chained);
   DestroyObject(item.Next);
   item.Next = nullptr;
 }
@@ -124,8 +124,8 @@ TEST(PlanItemStream, ALongChainSavesAndLoadsInTheNestedForm) {
   constexpr uint32_t kItems = 30000;
   constexpr uint32_t kGrowth = 1u << 20;
   Loaded chain(Chain(kItems));
-  const Bytes bytes = Save(*chain, kGrowth);
-  Loaded loaded = Load(bytes);
+  const Bytes bytes = SavePlanItem(*chain, kGrowth);
+  Loaded loaded = LoadPlanItem(bytes);
   ASSERT_NE(loaded, nullptr);
   uint32_t count = 0;
   for (auto* item = dynamic_cast<LogicPlanItem*>(loaded.get()); item != nullptr; item = item->Next) {
@@ -138,7 +138,7 @@ TEST(PlanItemStream, ALongChainSavesAndLoadsInTheNestedForm) {
     }
   }
   EXPECT_EQ(count, kItems);
-  EXPECT_EQ(Save(*loaded, kGrowth), bytes);
+  EXPECT_EQ(SavePlanItem(*loaded, kGrowth), bytes);
 }
 
 // A long chain cut short, or holding a record of an unknown class deep
@@ -146,9 +146,9 @@ TEST(PlanItemStream, ALongChainSavesAndLoadsInTheNestedForm) {
 // leak).
 TEST(PlanItemStream, ADamagedLongChainFailsWhole) {
   Loaded chain(Chain(3000));
-  const Bytes bytes = Save(*chain, 1u << 16);
+  const Bytes bytes = SavePlanItem(*chain, 1u << 16);
   for (const size_t keep : {bytes.size() / 2, bytes.size() - 1, size_t{40}}) {
-    EXPECT_EQ(Load(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep))), nullptr) << keep;
+    EXPECT_EQ(LoadPlanItem(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep))), nullptr) << keep;
   }
   // The 2000th plan item's class name becomes one of the same length that
   // no class has.
@@ -164,7 +164,7 @@ TEST(PlanItemStream, ADamagedLongChainFailsWhole) {
     }
   }
   ASSERT_EQ(seen, 2000u);
-  EXPECT_EQ(Load(damaged), nullptr);
+  EXPECT_EQ(LoadPlanItem(damaged), nullptr);
 }
 
 }  // namespace

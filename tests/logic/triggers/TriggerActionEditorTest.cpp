@@ -20,7 +20,7 @@ using trigger_action_testing::MakeAction;
 using trigger_action_testing::RecordOf;
 using trigger_action_testing::SetLines;
 
-struct EditorCase {
+struct ActionEditorCase {
   const char* className;
   // Written to lines 0, 1, ... in order (null: the line is not written).
   std::vector<const char*> texts;
@@ -28,7 +28,7 @@ struct EditorCase {
   std::string record;
 };
 
-const EditorCase kEditorCases[] = {
+const ActionEditorCase kEditorCases[] = {
     {"YLTriggerActionBotObjective", {}, {"  obj=0", "  param#=0", "  value= "}, "bot objective"},
     {"YLTriggerActionBotObjective",
      {"3", "2", "find the van"},
@@ -80,7 +80,7 @@ const EditorCase kEditorCases[] = {
 };
 
 TEST(TriggerActionEditor, LinesValuesAndRecordTexts) {
-  for (const EditorCase& test : kEditorCases) {
+  for (const ActionEditorCase& test : kEditorCases) {
     SCOPED_TRACE(test.className);
     auto action = MakeAction(test.className);
     ASSERT_NE(action, nullptr);

@@ -20,13 +20,13 @@ using trigger_action_testing::SaveBytes;
 using trigger_action_testing::Trigger;
 using Bytes = std::vector<uint8_t>;
 
-struct StoreCase {
+struct ActionStoreCase {
   const char* editorName;
   const char* className;
   std::vector<std::string> texts;
 };
 
-const StoreCase kStoreCases[] = {
+const ActionStoreCase kActionStoreCases[] = {
     {"objective", "YLTriggerActionBotObjective", {"3", "2", "find the van"}},
     {"bot task", "YLTriggerActionBotTask", {"2", "go home"}},
     {"bot task", "YLTriggerActionBotTask", {"2"}},
@@ -51,7 +51,7 @@ const StoreCase kStoreCases[] = {
 };
 
 TEST(TriggerActionStore, EachActionRoundTripsInsideACustomTrigger) {
-  for (const StoreCase& test : kStoreCases) {
+  for (const ActionStoreCase& test : kActionStoreCases) {
     SCOPED_TRACE(std::string(test.editorName) + " " + std::to_string(test.texts.size()));
     Trigger trigger(NewTrigger(3, 1));
     YLTriggerAction* action = AddAction(*trigger, test.editorName, {});

@@ -25,16 +25,16 @@
 
 namespace {
 
-using Ids = std::vector<int32_t>;
+using ConditionIds = std::vector<int32_t>;
 
-void SetListOf(tIdList& list, const Ids& ids) {
+void SetListOf(tIdList& list, const ConditionIds& ids) {
   list.Clear();
   for (const int32_t id : ids) {
     list.Append(id);
   }
 }
 
-Ids Of(const tIdList& list) { return Ids(list.items, list.items + list.count); }
+ConditionIds Of(const tIdList& list) { return ConditionIds(list.items, list.items + list.count); }
 
 class ConditionsTest : public trigger_testing::TriggerLevelTest {
  protected:
@@ -55,7 +55,7 @@ class ConditionsTest : public trigger_testing::TriggerLevelTest {
     return id;
   }
   static void Kill(YLThing* thing) { thing->Info->Status &= ~StatusAlive; }
-  static void SetList(tIdList& list, const Ids& ids) { SetListOf(list, ids); }
+  static void SetList(tIdList& list, const ConditionIds& ids) { SetListOf(list, ids); }
   bool Holds(YLTriggerCondition& condition) { return condition.Evaluate(&Logic()); }
 };
 
@@ -78,16 +78,16 @@ TEST_F(ConditionsTest, InBuildingAndInSectorDropWhatIsGone) {
   EXPECT_TRUE(Holds(inBuilding));  // no units
   SetList(inBuilding.Units, {Id(in1), gone, Id(in2)});
   EXPECT_TRUE(Holds(inBuilding));
-  EXPECT_EQ(Of(inBuilding.Units), (Ids{Id(in1), Id(in2)}));
+  EXPECT_EQ(Of(inBuilding.Units), (ConditionIds{Id(in1), Id(in2)}));
   SetList(inBuilding.Units, {Id(in1), Id(out), gone});
   EXPECT_FALSE(Holds(inBuilding));
-  EXPECT_EQ(Of(inBuilding.Units), (Ids{Id(in1), Id(out), gone}));  // stopped at the first outside
+  EXPECT_EQ(Of(inBuilding.Units), (ConditionIds{Id(in1), Id(out), gone}));  // stopped at the first outside
 
   YLTriggerConditionInSector inSector;
   EXPECT_TRUE(Holds(inSector));
   SetList(inSector.Units, {gone, Id(near), Id(dead), Id(out)});
   EXPECT_TRUE(Holds(inSector));
-  EXPECT_EQ(Of(inSector.Units), (Ids{Id(near), Id(out)}));
+  EXPECT_EQ(Of(inSector.Units), (ConditionIds{Id(near), Id(out)}));
   inSector.Units.Append(Id(far));
   EXPECT_FALSE(Holds(inSector));
   inSector.Sector = 1;
@@ -102,7 +102,7 @@ TEST_F(ConditionsTest, TeamInSectorCountsTheTeamsUnitsAcrossItsSectors) {
   Unit(30, 5, 1);  // sector 1
   Make("Lamppost", 14, 5, 0, 1);  // not a unit
   const struct {
-    Ids sectors;
+    ConditionIds sectors;
     int32_t team;
     int32_t count;
     bool holds;
@@ -366,7 +366,7 @@ TEST_F(ConditionsTest, BuildingsTrashedAliveAndDead) {
   EXPECT_FALSE(Holds(alive));
   SetList(alive.Units, {gone, Id(dead), Id(living)});
   EXPECT_TRUE(Holds(alive));  // threshold 0, one living
-  EXPECT_EQ(Of(alive.Units), (Ids{Id(living)}));
+  EXPECT_EQ(Of(alive.Units), (ConditionIds{Id(living)}));
   alive.Count = 1;
   EXPECT_FALSE(Holds(alive));
 
@@ -374,7 +374,7 @@ TEST_F(ConditionsTest, BuildingsTrashedAliveAndDead) {
   EXPECT_FALSE(Holds(deadOnes));
   SetList(deadOnes.Units, {Id(living), gone, Id(dead)});
   EXPECT_TRUE(Holds(deadOnes));
-  EXPECT_EQ(Of(deadOnes.Units), (Ids{Id(living), Id(dead)}));
+  EXPECT_EQ(Of(deadOnes.Units), (ConditionIds{Id(living), Id(dead)}));
   deadOnes.Count = 1;
   EXPECT_FALSE(Holds(deadOnes));
 }
@@ -420,7 +420,7 @@ TEST_F(ConditionsTest, BankRobberStatusFollowsTheNextBurglar) {
 
 // ---- Editor lines ----
 
-std::vector<std::string> Texts(const tStrings& list) {
+std::vector<std::string> ConditionTexts(const tStrings& list) {
   std::vector<std::string> texts;
   for (int32_t at = 0; at < list.count; ++at) {
     texts.emplace_back(list.Get(at));
@@ -439,7 +439,7 @@ TEST(ConditionEditor, EachKindListsItsLinesAndTakesThemInOrder) {
   EXPECT_EQ(fighting.SetProperty(5, "0"), -1);
   EXPECT_EQ(fighting.SetProperty(6, "1"), 0);
   EXPECT_EQ(fighting.Fightsize, 3);
-  EXPECT_EQ(Of(fighting.Sector), (Ids{4, 6}));
+  EXPECT_EQ(Of(fighting.Sector), (ConditionIds{4, 6}));
   EXPECT_FALSE(fighting.Police);
   EXPECT_TRUE(fighting.SameSide);
   EXPECT_FALSE(fighting.Innocents);
@@ -503,8 +503,8 @@ TEST(ConditionEditor, EachKindListsItsLinesAndTakesThemInOrder) {
     tStrings labels;
     tStrings values;
     each.condition->ListProperties(labels, values);
-    EXPECT_EQ(Texts(labels), each.labels) << each.record;
-    EXPECT_EQ(Texts(values), each.values) << each.record;
+    EXPECT_EQ(ConditionTexts(labels), each.labels) << each.record;
+    EXPECT_EQ(ConditionTexts(values), each.values) << each.record;
   }
 }
 
@@ -513,7 +513,7 @@ TEST(ConditionEditor, EachKindListsItsLinesAndTakesThemInOrder) {
 using Bytes = std::vector<uint8_t>;
 using Loaded = std::unique_ptr<LumoObject, tObjectDestroyer>;
 
-Bytes Save(LumoObject& object) {
+Bytes SaveCondition(LumoObject& object) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(16, 1, 0));
   EXPECT_EQ(stream.SetGrowth(256), 256u);
@@ -521,14 +521,14 @@ Bytes Save(LumoObject& object) {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-Loaded Load(Bytes bytes) {
+Loaded LoadCondition(Bytes bytes) {
   bytes.push_back(0);
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
   return Loaded(LoadObject(&stream, nullptr));
 }
 
-Bytes Text(const std::string& text) {
+Bytes TextBytes(const std::string& text) {
   Bytes bytes = {0, 0, 0, static_cast<uint8_t>(text.size())};
   bytes.insert(bytes.end(), text.begin(), text.end());
   return bytes;
@@ -541,7 +541,7 @@ Bytes Word(uint32_t value) {
 
 // Removes the tag text and the `after` bytes behind it.
 void CutTag(Bytes& bytes, const std::string& tag, size_t after) {
-  const Bytes pattern = Text(tag);
+  const Bytes pattern = TextBytes(tag);
   auto found = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
   ASSERT_NE(found, bytes.end()) << tag;
   bytes.erase(found, found + static_cast<std::ptrdiff_t>(pattern.size() + after));
@@ -552,9 +552,9 @@ TEST(ConditionStream, SectorListsAndFlagsWithAndWithoutTheirTags) {
   SetListOf(team.Sector, {4});
   team.Team = 2;
   team.Count = 3;
-  Bytes bytes = Save(team);
+  Bytes bytes = SaveCondition(team);
   {
-    Loaded loaded = Load(bytes);
+    Loaded loaded = LoadCondition(bytes);
     auto* copy = dynamic_cast<YLTriggerConditionTeamInSector*>(loaded.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Sector.count, 1);
@@ -563,7 +563,7 @@ TEST(ConditionStream, SectorListsAndFlagsWithAndWithoutTheirTags) {
   }
   // An older record holds the one sector number where the tagged list is.
   CutTag(bytes, "secs:", 4);  // the tag and the count; the one id stays
-  Loaded old = Load(bytes);
+  Loaded old = LoadCondition(bytes);
   auto* oldTeam = dynamic_cast<YLTriggerConditionTeamInSector*>(old.get());
   ASSERT_NE(oldTeam, nullptr);
   ASSERT_EQ(oldTeam->Sector.count, 1);
@@ -578,9 +578,9 @@ TEST(ConditionStream, SectorListsAndFlagsWithAndWithoutTheirTags) {
   fighting.Police = false;
   fighting.SameSide = true;
   fighting.Innocents = false;
-  Bytes fightBytes = Save(fighting);
+  Bytes fightBytes = SaveCondition(fighting);
   {
-    Loaded loaded = Load(fightBytes);
+    Loaded loaded = LoadCondition(fightBytes);
     auto* copy = dynamic_cast<YLTriggerConditionFighting*>(loaded.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Sector.count, 2);
@@ -594,7 +594,7 @@ TEST(ConditionStream, SectorListsAndFlagsWithAndWithoutTheirTags) {
     EXPECT_EQ(tail, (Bytes{0, 1, 0}));
   }
   CutTag(fightBytes, "xtra:", 3);
-  Loaded noFlags = Load(fightBytes);
+  Loaded noFlags = LoadCondition(fightBytes);
   auto* defaults = dynamic_cast<YLTriggerConditionFighting*>(noFlags.get());
   ASSERT_NE(defaults, nullptr);
   EXPECT_TRUE(defaults->Police);
@@ -605,11 +605,11 @@ TEST(ConditionStream, SectorListsAndFlagsWithAndWithoutTheirTags) {
 
 TEST(ConditionStream, TheWholeTeamRecordHoldsOnlySectorAndTeam) {
   YLTriggerCondition bare;
-  const Bytes bareBytes = Save(bare);
+  const Bytes bareBytes = SaveCondition(bare);
   YLTriggerConditionWholeTeamInSector whole;
   whole.Sector = 6;
   whole.Team = 2;
-  const Bytes bytes = Save(whole);
+  const Bytes bytes = SaveCondition(whole);
   const size_t nameGrowth = std::string("YLTriggerConditionWholeTeamInSector").size() -
                             std::string("YLTriggerCondition").size();
   EXPECT_EQ(bytes.size(), bareBytes.size() + nameGrowth + 8);
@@ -617,7 +617,7 @@ TEST(ConditionStream, TheWholeTeamRecordHoldsOnlySectorAndTeam) {
   const Bytes team = Word(2);
   fields.insert(fields.end(), team.begin(), team.end());
   EXPECT_EQ(Bytes(bytes.end() - 8, bytes.end()), fields);
-  Loaded loaded = Load(bytes);
+  Loaded loaded = LoadCondition(bytes);
   auto* copy = dynamic_cast<YLTriggerConditionWholeTeamInSector*>(loaded.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Sector, 6);
@@ -653,11 +653,11 @@ TEST(ConditionStream, EveryKindRoundTrips) {
   dead.Units.Append(11);
   YLTriggerCondition* all[] = {&building, &sector, &param, &status, &cup, &robber, &trashed, &alive, &dead};
   for (YLTriggerCondition* condition : all) {
-    const Bytes bytes = Save(*condition);
-    Loaded loaded = Load(bytes);
+    const Bytes bytes = SaveCondition(*condition);
+    Loaded loaded = LoadCondition(bytes);
     ASSERT_NE(loaded, nullptr) << condition->GetClassName();
     EXPECT_STREQ(loaded->GetClassName(), condition->GetClassName());
-    EXPECT_EQ(Save(*loaded), bytes) << condition->GetClassName();
+    EXPECT_EQ(SaveCondition(*loaded), bytes) << condition->GetClassName();
   }
 }
 

@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Loaded = std::unique_ptr<LumoObject, tObjectDestroyer>;
 
-Bytes Save(LumoObject& object) {
+Bytes SaveWeaponItem(LumoObject& object) {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(16, 1, 0));
   EXPECT_EQ(stream.SetGrowth(256), 256u);
@@ -28,7 +28,7 @@ Bytes Save(LumoObject& object) {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-Loaded Load(Bytes bytes) {
+Loaded LoadWeaponItem(Bytes bytes) {
   bytes.push_back(0);  // a stream needs a block; the spare byte stays unread
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
@@ -97,7 +97,7 @@ class WeaponPlanItemsTest : public ::testing::Test {
 
   template <typename Item>
   Item* LoadAs(const Bytes& bytes, Loaded& holder) {
-    holder = Load(bytes);
+    holder = LoadWeaponItem(bytes);
     return dynamic_cast<Item*>(holder.get());
   }
 
@@ -121,7 +121,7 @@ TEST_F(WeaponPlanItemsTest, EveryCatalogueRecordSurvivesASaveAndALoad) {
 
     LogicPlanWeaponExecute execute(weapon, 17, -3, 40);
     execute.Time = 77;
-    const Bytes executeBytes = Save(execute);
+    const Bytes executeBytes = SaveWeaponItem(execute);
     EXPECT_EQ(Last(executeBytes, 16),
               Concat({BigEndian(17), BigEndian(static_cast<uint32_t>(-3)), BigEndian(40), number}));
     Loaded holder;
@@ -129,17 +129,17 @@ TEST_F(WeaponPlanItemsTest, EveryCatalogueRecordSurvivesASaveAndALoad) {
     ASSERT_NE(loadedExecute, nullptr);
     // Until the references are resolved the item holds only the number.
     EXPECT_EQ(loadedExecute->GetWeapon(), nullptr);
-    EXPECT_EQ(Save(*loadedExecute), executeBytes);
+    EXPECT_EQ(SaveWeaponItem(*loadedExecute), executeBytes);
     loadedExecute->ResolveReferences();
     EXPECT_EQ(loadedExecute->GetWeapon(), weapon);
     EXPECT_EQ(loadedExecute->Unit, 17);
     EXPECT_EQ(loadedExecute->X, -3);
     EXPECT_EQ(loadedExecute->Y, 40);
     EXPECT_EQ(loadedExecute->Time, 77u);
-    EXPECT_EQ(Save(*loadedExecute), executeBytes);
+    EXPECT_EQ(SaveWeaponItem(*loadedExecute), executeBytes);
 
     LogicPlanWeaponImpact impact(weapon, 9, 12, 13, 300);
-    const Bytes impactBytes = Save(impact);
+    const Bytes impactBytes = SaveWeaponItem(impact);
     EXPECT_EQ(Last(impactBytes, 20),
               Concat({BigEndian(9), BigEndian(12), BigEndian(13), BigEndian(300), number}));
     auto* loadedImpact = LoadAs<LogicPlanWeaponImpact>(impactBytes, holder);
@@ -147,7 +147,7 @@ TEST_F(WeaponPlanItemsTest, EveryCatalogueRecordSurvivesASaveAndALoad) {
     loadedImpact->ResolveReferences();
     EXPECT_EQ(loadedImpact->GetWeapon(), weapon);
     EXPECT_EQ(loadedImpact->BeginTime, 300);
-    EXPECT_EQ(Save(*loadedImpact), impactBytes);
+    EXPECT_EQ(SaveWeaponItem(*loadedImpact), impactBytes);
   }
   EXPECT_EQ(records, WeaponSlot::kCount - 1);  // every slot but the empty one
 }
@@ -189,7 +189,7 @@ TEST_F(WeaponPlanItemsTest, AnUnknownLoadedNumberResolvesToNoWeaponAndDoesNothin
   for (uint32_t unknown : {0u, 62u, 65u, 70u, 999u, 1070u, 1075u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(unknown);
     LogicPlanWeaponImpact impact(nullptr, 1, 2, 3, 4);
-    Bytes bytes = Save(impact);
+    Bytes bytes = SaveWeaponItem(impact);
     const size_t weaponAt = bytes.size() - 4;
     const Bytes number = BigEndian(unknown);
     std::copy(number.begin(), number.end(), bytes.begin() + static_cast<std::ptrdiff_t>(weaponAt));
@@ -201,7 +201,7 @@ TEST_F(WeaponPlanItemsTest, AnUnknownLoadedNumberResolvesToNoWeaponAndDoesNothin
     loaded->Execute(&logic);
 
     LogicPlanWeaponExecute execute(nullptr, 1, 2, 3);
-    Bytes executeBytes = Save(execute);
+    Bytes executeBytes = SaveWeaponItem(execute);
     std::copy(number.begin(), number.end(),
               executeBytes.begin() + static_cast<std::ptrdiff_t>(executeBytes.size() - 4));
     auto* loadedExecute = LoadAs<LogicPlanWeaponExecute>(executeBytes, holder);
@@ -223,7 +223,7 @@ TEST_F(WeaponPlanItemsTest, AnUnknownLoadedNumberResolvesToNoWeaponAndDoesNothin
 // order, come back whole and do what they carry.
 TEST_F(WeaponPlanItemsTest, GoreAndHurtItemsKeepTheirFieldsInRegistrationOrder) {
   LogicPlanGoreMsg gore(14, -2, 2, 1);
-  const Bytes goreBytes = Save(gore);
+  const Bytes goreBytes = SaveWeaponItem(gore);
   EXPECT_EQ(Last(goreBytes, 16),
             Concat({BigEndian(14), BigEndian(static_cast<uint32_t>(-2)), BigEndian(2), BigEndian(1)}));
   Loaded holder;
@@ -237,7 +237,7 @@ TEST_F(WeaponPlanItemsTest, GoreAndHurtItemsKeepTheirFieldsInRegistrationOrder) 
   EXPECT_EQ(listener.gore[0].kind, 1);
 
   LogicPlanHurtThing hurt(5, 0.25f, 1.5f, 7, 8, 9);
-  const Bytes hurtBytes = Save(hurt);
+  const Bytes hurtBytes = SaveWeaponItem(hurt);
   Bytes health(4);
   Bytes cons(4);
   const float healthValue = 0.25f;
@@ -254,7 +254,7 @@ TEST_F(WeaponPlanItemsTest, GoreAndHurtItemsKeepTheirFieldsInRegistrationOrder) 
   EXPECT_EQ(loadedHurt->Sx, 7);
   EXPECT_EQ(loadedHurt->Sy, 8);
   EXPECT_EQ(loadedHurt->Agressor, 9);
-  EXPECT_EQ(Save(*loadedHurt), hurtBytes);
+  EXPECT_EQ(SaveWeaponItem(*loadedHurt), hurtBytes);
   // Thing 5 does not exist: the hurt does nothing.
   loadedHurt->Execute(&logic);
   EXPECT_EQ(listener.gore.size(), 1u);

@@ -13,8 +13,8 @@
 namespace vehicle_testing {
 namespace {
 
-constexpr int32_t kBikerOwner = 1;
-constexpr int32_t kReached = 32;
+constexpr int32_t kDriveChoiceBikerOwner = 1;
+constexpr int32_t kDriveChoiceReached = 32;
 
 struct WeightCase {
   int32_t vehicleType;
@@ -46,8 +46,8 @@ class DriveChoiceTest : public VehicleTest {
  protected:
   void SetUp() override {
     VehicleTest::SetUp();
-    car = MakeAs<YLTCar>("Vehicle022-Manta", 20, 20, 2, kBikerOwner);
-    biker = MakeAs<YLUnitBiker>("UnitBiker", 5, 5, 0, kBikerOwner);
+    car = MakeAs<YLTCar>("Vehicle022-Manta", 20, 20, 2, kDriveChoiceBikerOwner);
+    biker = MakeAs<YLUnitBiker>("UnitBiker", 5, 5, 0, kDriveChoiceBikerOwner);
     ASSERT_NE(car, nullptr);
     ASSERT_NE(biker, nullptr);
     biker->SetVehicle(car);
@@ -79,7 +79,7 @@ TEST_F(DriveChoiceTest, BikerDrivesAtOtherSidesByItsAnger) {
   const Case cases[] = {
       {"Innocent", 0, 0.3f, true},        {"Innocent", 0, 0.1f, false},
       {"UnitPolice", 3, 0.3f, false},     {"UnitPolice", 3, 0.5f, true},
-      {"UnitSupporter", 2, 0.0f, true},   {"UnitSupporter", kBikerOwner, 1.0f, false},
+      {"UnitSupporter", 2, 0.0f, true},   {"UnitSupporter", kDriveChoiceBikerOwner, 1.0f, false},
   };
   for (const Case& entry : cases) {
     auto* unit = MakeAs<YLUnit>(entry.keyword, 30, 30, 0, entry.owner);
@@ -104,9 +104,9 @@ TEST_F(DriveChoiceTest, TheTargetOfItsAttackAndThatTargetsSideAreDrivenAt) {
 
 TEST_F(DriveChoiceTest, AFreeRoadDrivesOnAndTheGoalEndsTheDrive) {
   EXPECT_EQ(biker->ChooseDriveMove(35, 20, 0), 15);
-  EXPECT_EQ(biker->ChooseDriveMove(20, 20, 0), kReached);  // there
-  EXPECT_EQ(biker->ChooseDriveMove(21, 20, 0), kReached);  // nearer than 2
-  EXPECT_EQ(biker->ChooseDriveMove(35, 20, 15), kReached);  // within the tolerance
+  EXPECT_EQ(biker->ChooseDriveMove(20, 20, 0), kDriveChoiceReached);  // there
+  EXPECT_EQ(biker->ChooseDriveMove(21, 20, 0), kDriveChoiceReached);  // nearer than 2
+  EXPECT_EQ(biker->ChooseDriveMove(35, 20, 15), kDriveChoiceReached);  // within the tolerance
   EXPECT_EQ(biker->ChooseDriveMove(35, 20, 14), 15);
 }
 
@@ -149,7 +149,7 @@ TEST_F(DriveChoiceTest, AThingThatIsNoUnitBlocksAndAStrangerBlocks) {
 }
 
 TEST_F(DriveChoiceTest, ItsOwnSideInTheWayIsAskedToMakeWayAndTheCarStops) {
-  auto* mate = MakeAs<YLUnit>("UnitSupporter", 24, 20, 0, kBikerOwner);
+  auto* mate = MakeAs<YLUnit>("UnitSupporter", 24, 20, 0, kDriveChoiceBikerOwner);
   ASSERT_NE(mate, nullptr);
   mate->ResetStimuli();
   EXPECT_EQ(biker->TestDriveMove(15), YLTDriver::kMoveRunsIntoUnits);
@@ -169,7 +169,7 @@ TEST_F(DriveChoiceTest, NothingLeftToDriveStops) {
   }
   EXPECT_EQ(biker->ChooseDriveMove(35, 20, 0), 0);
   biker->SetVehicle(nullptr);
-  EXPECT_EQ(biker->ChooseDriveMove(35, 20, 0), kReached);  // no vehicle to drive
+  EXPECT_EQ(biker->ChooseDriveMove(35, 20, 0), kDriveChoiceReached);  // no vehicle to drive
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace logic_world_testing {
 namespace {
 
-class SpeechListener : public YLEventListener {
+class GameOverSpeechListener : public YLEventListener {
  public:
   void EventSpeech(int32_t kind, int32_t subjectId, int32_t message, int32_t value) override {
     heard.push_back(std::to_string(kind) + "," + std::to_string(subjectId) + "," + std::to_string(message) + "," +
@@ -76,7 +76,7 @@ class GameOverTest : public LogicMapTest {
     return items;
   }
 
-  SpeechListener speech;
+  GameOverSpeechListener speech;
 };
 
 struct EndCase {

@@ -88,7 +88,7 @@ class EventLog : public YLEventListener {
   }
 };
 
-Bytes Saved() {
+Bytes SavedLogic() {
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenNew(64, 1, 0));
   EXPECT_EQ(stream.SetGrowth(4096), 4096u);
@@ -96,7 +96,7 @@ Bytes Saved() {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-bool LoadBytes(Bytes bytes) {
+bool LoadLogicBytes(Bytes bytes) {
   bytes.push_back(0);  // a stream needs a block; the spare byte stays unread
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
@@ -242,7 +242,7 @@ TEST_F(LogicLifecycleTest, AFailedLoadLeavesTheRunningLogicAsItWas) {
   BuildGame();
   EventLog log;
   ASSERT_TRUE(LogicListener(&log));
-  const Bytes before = Saved();
+  const Bytes before = SavedLogic();
   const ProcessView process = Process();
   CLogic* running = TheLogic();
 
@@ -267,11 +267,11 @@ TEST_F(LogicLifecycleTest, AFailedLoadLeavesTheRunningLogicAsItWas) {
     cases.push_back({"cut at " + std::to_string(cut), Bytes(before.begin(), before.begin() + cut)});
   }
   for (const Case& entry : cases) {
-    const std::string logged = Logged([&] { EXPECT_FALSE(LoadBytes(entry.bytes)) << entry.name; });
+    const std::string logged = Logged([&] { EXPECT_FALSE(LoadLogicBytes(entry.bytes)) << entry.name; });
     EXPECT_NE(logged.find("LogicLoad: "), std::string::npos) << entry.name << logged;
     EXPECT_EQ(TheLogic(), running) << entry.name;
     EXPECT_TRUE(Process() == process) << entry.name;
-    EXPECT_EQ(Saved(), before) << entry.name;
+    EXPECT_EQ(SavedLogic(), before) << entry.name;
     EXPECT_EQ(log.parent, Logic().Listeners.get()) << entry.name;
   }
 
@@ -284,11 +284,11 @@ TEST_F(LogicLifecycleTest, AFailedLoadLeavesTheRunningLogicAsItWas) {
 
 // Without a logic a failed load leaves none, and a good one makes one.
 TEST_F(LogicLifecycleTest, AFailedLoadWithoutALogicLeavesNone) {
-  const Bytes saved = Saved();
+  const Bytes saved = SavedLogic();
   ASSERT_TRUE(LogicStop());
-  EXPECT_FALSE(LoadBytes(Bytes(saved.begin(), saved.begin() + saved.size() / 2)));
+  EXPECT_FALSE(LoadLogicBytes(Bytes(saved.begin(), saved.begin() + saved.size() / 2)));
   EXPECT_EQ(TheLogic(), nullptr);
-  EXPECT_TRUE(LoadBytes(saved));
+  EXPECT_TRUE(LoadLogicBytes(saved));
   EXPECT_NE(TheLogic(), nullptr);
 }
 
@@ -297,22 +297,22 @@ TEST_F(LogicLifecycleTest, AFailedLoadWithoutALogicLeavesNone) {
 // containers, every player, the countdown and the set ticks.
 TEST_F(LogicLifecycleTest, AGoodLoadTellsTheListenersWhatTheGameHolds) {
   BuildGame();
-  const Bytes saved = Saved();
+  const Bytes saved = SavedLogic();
   EventLog log;
   ASSERT_TRUE(LogicStart());
   ASSERT_TRUE(LogicListener(&log));
   // The started logic holds none of the saved game; the one running after
   // the load holds it (it saves the same bytes, below).
   ASSERT_NE(TheLogic(), nullptr);
-  ASSERT_NE(Saved(), saved);
+  ASSERT_NE(SavedLogic(), saved);
 
-  ASSERT_TRUE(LoadBytes(saved));
+  ASSERT_TRUE(LoadLogicBytes(saved));
   ASSERT_NE(TheLogic(), nullptr);
   EXPECT_EQ(log.parent, Logic().Listeners.get());
   EXPECT_EQ(YLThing::GetMap(), Logic().Map.get());
   EXPECT_EQ(GetCurrentSectorMap(), Logic().Map->GetStratMap()->GetSectors());
   EXPECT_EQ(GetRandomSeed(), 4242u);
-  EXPECT_EQ(Saved(), saved);
+  EXPECT_EQ(SavedLogic(), saved);
 
   std::vector<std::string> expected = {"Map grid", "Thing 1 Push01-Crate", "Thing 3 Home01-House",
                                        "Thing 4 UnitRat", "Enter 4 3"};
@@ -477,7 +477,7 @@ TEST_F(LogicLifecycleTest, ALoadedGameKeepsItsNumberOfPlayers) {
   ASSERT_TRUE(LogicCreate(8, 8));
   for (uint8_t single : {uint8_t{0}, uint8_t{1}}) {
     Logic().SinglePlayer = single;
-    ASSERT_TRUE(LoadBytes(Saved()));
+    ASSERT_TRUE(LoadLogicBytes(SavedLogic()));
     EXPECT_EQ(Logic().SinglePlayer, single);
   }
 }
@@ -528,14 +528,14 @@ TEST_F(LogicLifecycleTest, PathPlanningIsReplacedOnlyByAKnowledgeMap) {
   EXPECT_EQ(taken->GetSectors()->GetBorderCount(), borders);
   EXPECT_EQ(GetCurrentSectorMap(), taken->GetSectors());
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Map grid"}));
-  const Bytes saved = Saved();
+  const Bytes saved = SavedLogic();
   ASSERT_FALSE(saved.empty());
 
   for (const Bytes& dropped : {bare, Bytes(grid.begin(), grid.begin() + grid.size() / 2)}) {
     replace(dropped);
     EXPECT_EQ(Logic().Map->GetStratMap(), taken);
     EXPECT_EQ(GetCurrentSectorMap(), taken->GetSectors());
-    EXPECT_EQ(Saved(), saved);
+    EXPECT_EQ(SavedLogic(), saved);
   }
   EXPECT_EQ(log.lines.size(), 1u);
 }
@@ -556,12 +556,12 @@ TEST_F(LogicLifecycleTest, ARefusedMapSizeLeavesTheGameAbleToSave) {
   ReplacePathPlanning(&stream);
   YLSectors* const running = GetCurrentSectorMap();
   ASSERT_EQ(running, Logic().Map->GetStratMap()->GetSectors());
-  const Bytes saved = Saved();
+  const Bytes saved = SavedLogic();
   ASSERT_FALSE(saved.empty());
 
   EXPECT_FALSE(LogicCreate(4, -1));
   EXPECT_EQ(GetCurrentSectorMap(), running);
-  EXPECT_EQ(Saved(), saved);
+  EXPECT_EQ(SavedLogic(), saved);
 }
 
 // A level file may place a thing at any position: things with a footprint

@@ -618,7 +618,7 @@ TEST_F(MapStreamTest, RouteQueryAfterALoadAnswersAsWithoutIt) {
   EXPECT_EQ(withoutRoutes->GetPathFinder().GetVehiclePath(), nullptr);
 }
 
-void PutInteger(Bytes& bytes, size_t at, int32_t value) {
+void PutMapInteger(Bytes& bytes, size_t at, int32_t value) {
   for (int shift = 0; shift < 4; ++shift) {
     bytes[at + static_cast<size_t>(shift)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (24 - 8 * shift));
   }
@@ -641,9 +641,9 @@ TEST_F(MapStreamTest, LoadRefusesDamagedCountsAndRecords) {
     std::function<void(Bytes&)> damage;
     const char* line;
   } cases[] = {
-      {"no sector", [&](Bytes& b) { PutInteger(b, sectorCount, 0); }, "sector count 0"},
-      {"a negative sector count", [&](Bytes& b) { PutInteger(b, sectorCount, -3); }, "sector count -3"},
-      {"more sectors than bytes", [&](Bytes& b) { PutInteger(b, sectorCount, 0x1000000); }, "sector count 16777216"},
+      {"no sector", [&](Bytes& b) { PutMapInteger(b, sectorCount, 0); }, "sector count 0"},
+      {"a negative sector count", [&](Bytes& b) { PutMapInteger(b, sectorCount, -3); }, "sector count -3"},
+      {"more sectors than bytes", [&](Bytes& b) { PutMapInteger(b, sectorCount, 0x1000000); }, "sector count 16777216"},
       {"a sector record of another class",
        [&](Bytes& b) {
          const size_t at = Find(b, MarkerBytes("CMapSector")) + 4;
@@ -656,10 +656,10 @@ TEST_F(MapStreamTest, LoadRefusesDamagedCountsAndRecords) {
          std::copy_n("YLSectorBorder", 14, b.begin() + static_cast<std::ptrdiff_t>(at));
        },
        "not a knowledge map"},
-      {"a route count beyond the stream", [&](Bytes& b) { PutInteger(b, firstRoute, 0x7FFFFFFF); },
+      {"a route count beyond the stream", [&](Bytes& b) { PutMapInteger(b, firstRoute, 0x7FFFFFFF); },
        "route count 2147483647"},
-      {"a negative route count", [&](Bytes& b) { PutInteger(b, firstRoute, -1); }, "route count -1"},
-      {"a route across a missing border", [&](Bytes& b) { PutInteger(b, firstRoute + 26, 999); }, "border 999"},
+      {"a negative route count", [&](Bytes& b) { PutMapInteger(b, firstRoute, -1); }, "route count -1"},
+      {"a route across a missing border", [&](Bytes& b) { PutMapInteger(b, firstRoute + 26, 999); }, "border 999"},
   };
   for (const auto& entry : cases) {
     Bytes damaged = bytes;

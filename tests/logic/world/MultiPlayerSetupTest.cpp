@@ -33,7 +33,7 @@ class TimerLog : public YLEventListener {
   std::vector<std::string> things;
 };
 
-std::string Logged(const std::function<void()>& body) {
+std::string LoggedDuringSetup(const std::function<void()>& body) {
   EXPECT_EQ(SetDebugMode(DebugModeOverwrite), DebugModeOverwrite);
   body();
   SetDebugMode(DebugModeOff);
@@ -165,7 +165,7 @@ TEST_F(MultiPlayerSetupTest, EachKindOfGamePlansItsScoreTrigger) {
     ASSERT_TRUE(LogicCreate(48, 48));
     Values settings({0, 100, 0, 3});
     Values positions({6, 6, 36, 6, 20, 20});
-    Logged([&] { LogicSetupMultiPlayerGame(entry.type, 2, &settings, &positions); });
+    LoggedDuringSetup([&] { LogicSetupMultiPlayerGame(entry.type, 2, &settings, &positions); });
     std::vector<std::string> expected = {
         entry.type == 6 ? "GameOverScoreLimit@10 limit 3000" : "GameOverScoreLimit@10 limit 3",
         "GameOverTrigger@1 pid 1", "GameOverTrigger@2 pid 2", "TriggerMoneyMakinPub@3"};
@@ -187,7 +187,7 @@ TEST_F(MultiPlayerSetupTest, SetUpInputIsCheckedAndLogged) {
   Values three({1, 500, 5});
   Values settings({1, 500, 5, 7});
   Values positions({6, 6, 36, 6});
-  std::string logged = Logged([&] {
+  std::string logged = LoggedDuringSetup([&] {
     LogicSetupMultiPlayerGame(CLogic::GameScore, 2, &three, &positions);
     LogicSetupMultiPlayerGame(CLogic::GameScore, 2, nullptr, &positions);
     LogicSetupMultiPlayerGame(CLogic::GameScore, 5, &settings, &positions);
@@ -201,7 +201,7 @@ TEST_F(MultiPlayerSetupTest, SetUpInputIsCheckedAndLogged) {
   EXPECT_NE(logged.find("-1 players, the lobby seats 0-4"), std::string::npos) << logged;
 
   Values huge({1, 0x40000000, INT32_MAX, INT32_MAX});
-  logged = Logged([&] { LogicSetupMultiPlayerGame(CLogic::GameCup, 3, &huge, &positions); });
+  logged = LoggedDuringSetup([&] { LogicSetupMultiPlayerGame(CLogic::GameCup, 3, &huge, &positions); });
   EXPECT_NE(logged.find("type 1, 3 players, 4 settings, 4 position values"), std::string::npos) << logged;
   EXPECT_NE(logged.find("no start position for player 4"), std::string::npos) << logged;
   EXPECT_NE(logged.find("no position for the cup"), std::string::npos) << logged;
@@ -226,7 +226,7 @@ TEST_F(MultiPlayerSetupTest, WithoutAFreeIdThereIsNoCup) {
   }
   Values settings({0, 100, 0, 0});
   Values positions({20, 20});
-  const std::string logged = Logged([&] { LogicSetupMultiPlayerGame(CLogic::GameCup, 0, &settings, &positions); });
+  const std::string logged = LoggedDuringSetup([&] { LogicSetupMultiPlayerGame(CLogic::GameCup, 0, &settings, &positions); });
   EXPECT_EQ(Logic().GetCup(), nullptr);
   EXPECT_EQ(Logic().CupID, 0);
   EXPECT_EQ(Logic().Things->count, CLogic::kMaxThings);

@@ -327,13 +327,13 @@ std::unique_ptr<CPlayer, tObjectDestroyer> LoadPlayer(const Bytes& bytes) {
   return std::unique_ptr<CPlayer, tObjectDestroyer>(player);
 }
 
-void PutInteger(Bytes& bytes, size_t at, int32_t value) {
+void PutPlayerInteger(Bytes& bytes, size_t at, int32_t value) {
   for (int shift = 0; shift < 4; ++shift) {
     bytes[at + static_cast<size_t>(shift)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (24 - 8 * shift));
   }
 }
 
-size_t Find(const Bytes& bytes, const Bytes& pattern) {
+size_t FindPattern(const Bytes& bytes, const Bytes& pattern) {
   return static_cast<size_t>(std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) - bytes.begin());
 }
 
@@ -373,13 +373,13 @@ TEST_F(PlayerTest, LoadedTablesOfOtherLengths) {
   player.SetParam(ParamState, CPlayer::kStateWon);
   player.SetParam(ParamScore, 77);
   const Bytes bytes = Save(player);
-  const size_t count = Find(bytes, MarkerBytes("params:")) + 11;
+  const size_t count = FindPattern(bytes, MarkerBytes("params:")) + 11;
   const size_t values = count + 4;
   {
     // An old table of 13 entries: the game state starts as playing.
     Bytes old(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(values + 13 * 4));
     old.insert(old.end(), bytes.begin() + static_cast<std::ptrdiff_t>(values + 36 * 4), bytes.end());
-    PutInteger(old, count, 13);
+    PutPlayerInteger(old, count, 13);
     auto loaded = LoadPlayer(old);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetParam(ParamScore), 0);
@@ -391,7 +391,7 @@ TEST_F(PlayerTest, LoadedTablesOfOtherLengths) {
     Bytes longer(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(values + 36 * 4));
     longer.insert(longer.end(), 8, 0x11);
     longer.insert(longer.end(), bytes.begin() + static_cast<std::ptrdiff_t>(values + 36 * 4), bytes.end());
-    PutInteger(longer, count, 38);
+    PutPlayerInteger(longer, count, 38);
     auto loaded = LoadPlayer(longer);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetParams().count, CPlayer::kParamCount);
@@ -414,7 +414,7 @@ TEST_F(PlayerTest, LoadRefusesCountsBeyondTheStream) {
   Own<SelectableUnit>(4, 2);
   ASSERT_TRUE(player.SelectThing(4));
   const Bytes bytes = Save(player);
-  const size_t paramsCount = Find(bytes, MarkerBytes("params:")) + 11;
+  const size_t paramsCount = FindPattern(bytes, MarkerBytes("params:")) + 11;
   const size_t selectionCount = paramsCount + 4 + 36 * 4;
   const struct {
     size_t at;
@@ -426,7 +426,7 @@ TEST_F(PlayerTest, LoadRefusesCountsBeyondTheStream) {
                {selectionCount, -1, "count -1 of Selection"}};
   for (const auto& entry : cases) {
     Bytes damaged = bytes;
-    PutInteger(damaged, entry.at, entry.value);
+    PutPlayerInteger(damaged, entry.at, entry.value);
     std::unique_ptr<CPlayer, tObjectDestroyer> loaded;
     const std::string log = Logged([&] { loaded = LoadPlayer(damaged); });
     EXPECT_EQ(loaded, nullptr) << entry.line;

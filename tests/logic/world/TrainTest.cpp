@@ -27,7 +27,7 @@ Bytes SaveObject(LumoObject& object) {
   return Bytes(stream.buffer, stream.buffer + stream.position);
 }
 
-std::unique_ptr<LumoObject, tObjectDestroyer> LoadBytes(Bytes bytes) {
+std::unique_ptr<LumoObject, tObjectDestroyer> LoadTrainBytes(Bytes bytes) {
   bytes.push_back(0);  // a stream needs a block; the spare byte stays unread
   LumoMemoryStream stream;
   EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
@@ -200,7 +200,7 @@ TEST_F(TrainTest, ATrainStoredWithoutItsOwnStateLoadsWithNone) {
   ASSERT_NE(marker, bytes.end());
   // The text, the count, one type, the station, the constant and the flag.
   bytes.erase(marker, marker + (4 + 6) + 4 + 4 + 12);
-  auto loaded = LoadBytes(bytes);
+  auto loaded = LoadTrainBytes(bytes);
   auto* copy = dynamic_cast<YLTTrain*>(loaded.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->PassengerTypes.count, 0);
@@ -214,7 +214,7 @@ TEST_F(TrainTest, AStoredPassengerCountBeyondTheStreamFailsTheLoad) {
   auto marker = FindMarker(bytes, "train:");
   ASSERT_NE(marker, bytes.end());
   marker[4 + 6] = 0x10;  // the count's high byte
-  std::string logged = Logged([&] { EXPECT_EQ(LoadBytes(bytes), nullptr); });
+  std::string logged = Logged([&] { EXPECT_EQ(LoadTrainBytes(bytes), nullptr); });
   EXPECT_NE(logged.find("passenger count"), std::string::npos) << logged;
 }
 

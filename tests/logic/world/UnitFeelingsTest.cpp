@@ -21,7 +21,7 @@
 namespace logic_world_testing {
 namespace {
 
-constexpr int32_t kShopAction = 12;
+constexpr int32_t kUnitFeelingsShopAction = 12;
 
 // A unit whose fighting power and police answer the test chooses, and that
 // writes down its slow steps.
@@ -50,7 +50,7 @@ class TestBuilding : public YLTContainerThing {
 };
 
 // Records what units say.
-class SpeechListener : public YLEventListener {
+class FeelingsSpeechListener : public YLEventListener {
  public:
   void EventSpeech(int32_t owner, int32_t id, int32_t message, int32_t value) override {
     said.push_back({owner, id, message, value});
@@ -72,7 +72,7 @@ class UnitFeelingsTest : public LogicMapTest {
     SetRandomSeed(4242);
   }
 
-  SpeechListener speech;
+  FeelingsSpeechListener speech;
 
   FeelingUnit* Unit(int32_t id, int32_t owner, int32_t x = 5, int32_t y = 5) {
     auto* unit = Add<FeelingUnit>(id, 0, x, y);
@@ -493,7 +493,7 @@ TEST_F(UnitFeelingsTest, ACivilianWaitsInANeutralBuildingThenShopsInAnotherThatI
   EXPECT_EQ(enter->Param1, 3);
   EXPECT_EQ(enter->Motivation, 0.4f);
   ASSERT_NE(enter->queue, nullptr);
-  EXPECT_EQ(enter->queue->Action, kShopAction);
+  EXPECT_EQ(enter->queue->Action, kUnitFeelingsShopAction);
   EXPECT_EQ(enter->queue->Param1, 3);
   EXPECT_EQ(enter->queue->Motivation, Of(civilian).Loyalty);
 }

@@ -43,7 +43,7 @@ std::string Format(const char* format, ...) {
 
 // A unit that writes down every action slot a step calls, with its
 // arguments, and answers `answer`.
-class RecordingUnit : public TestUnit {
+class PlanRecordingUnit : public TestUnit {
  public:
   int32_t Note(const std::string& call) {
     calls.push_back(call);
@@ -89,7 +89,7 @@ class RecordingUnit : public TestUnit {
   bool acceptChant = false;
 };
 
-class PoliceUnit : public TestUnit {
+class PlanPoliceUnit : public TestUnit {
  public:
   bool IsPolice() const override { return true; }
 };
@@ -105,7 +105,7 @@ struct Said {
   bool operator==(const Said&) const = default;
 };
 
-class SpeechListener : public YLEventListener {
+class PlanSpeechListener : public YLEventListener {
  public:
   void EventSpeech(int32_t kind, int32_t subject, int32_t message, int32_t value) override {
     said.push_back({kind, subject, message, value});
@@ -132,8 +132,8 @@ class UnitPlanTest : public LogicMapTest {
     SetRandomSeed(4242);
   }
 
-  RecordingUnit* Unit(int32_t id = 5, int32_t owner = 1, int32_t x = 5, int32_t y = 5) {
-    auto* unit = Put<RecordingUnit>(id, x, y);
+  PlanRecordingUnit* Unit(int32_t id = 5, int32_t owner = 1, int32_t x = 5, int32_t y = 5) {
+    auto* unit = Put<PlanRecordingUnit>(id, x, y);
     unit->Info->Owner = owner;
     return unit;
   }
@@ -151,7 +151,7 @@ class UnitPlanTest : public LogicMapTest {
     return actions;
   }
 
-  SpeechListener speech;
+  PlanSpeechListener speech;
 };
 
 // ---- Which slot each step calls ----
@@ -212,7 +212,7 @@ const RouteCase kRoutes[] = {
 };
 
 TEST_F(UnitPlanTest, EachStepCallsItsSlotWithItsArguments) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   for (const RouteCase& route : kRoutes) {
     SCOPED_TRACE(route.kind);
     std::unique_ptr<LumoObject, tObjectDestroyer> made(CreateObject(route.kind, nullptr));
@@ -229,7 +229,7 @@ TEST_F(UnitPlanTest, EachStepCallsItsSlotWithItsArguments) {
 }
 
 TEST_F(UnitPlanTest, ASpawnedUnitInsideAContainerWalksOut) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   auto* container = Put<Container>(9, 10, 10);
   container->Enter(unit);
   ASSERT_EQ(unit->GetContainer(), container);
@@ -239,7 +239,7 @@ TEST_F(UnitPlanTest, ASpawnedUnitInsideAContainerWalksOut) {
 }
 
 TEST_F(UnitPlanTest, ChantGoesOnUntilItsPeriodIsZero) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   PsychicPlanChant chant(0, 0, 0.5f, false);
   ASSERT_EQ(chant.Period, -1);
   EXPECT_EQ(chant.Execute(unit), 7);
@@ -250,7 +250,7 @@ TEST_F(UnitPlanTest, ChantGoesOnUntilItsPeriodIsZero) {
 
 // The copy carried out falls, then lies, counting down the plan's own step.
 TEST_F(UnitPlanTest, OutCountsDownThePlansOwnStep) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   auto* out = MakeStep<PsychicPlanOut>(0, 0);
   out->Period = 2;
   unit->Plan.AddChild(out);
@@ -270,7 +270,7 @@ TEST_F(UnitPlanTest, OutCountsDownThePlansOwnStep) {
 }
 
 TEST_F(UnitPlanTest, ABurgleStepOfAUnitThatIsNoRatIsDroppedAtItsFirstRun) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   unit->ExecutePlan(MakeStep<PsychicPlanBurgle>(99, 0));
   ASSERT_NE(unit->GetCurrentMove(), nullptr);
   EXPECT_EQ(PlanActions(*unit), std::vector<int32_t>{OrderKind::kBurgle});
@@ -283,7 +283,7 @@ TEST_F(UnitPlanTest, ABurgleStepOfAUnitThatIsNoRatIsDroppedAtItsFirstRun) {
 // ---- Orders ----
 
 TEST_F(UnitPlanTest, AnOrderReplacesThePlanAndIsAnnounced) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   auto* container = Put<Container>(9, 10, 10);
   container->Enter(unit);
   unit->Plan.AddChild(MakeStep<PsychicPlanHold>(1, 2));
@@ -316,7 +316,7 @@ TEST_F(UnitPlanTest, AnOrderReplacesThePlanAndIsAnnounced) {
 }
 
 TEST_F(UnitPlanTest, AnOrderStopsTheAmbientMoveFirst) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   unit->StartMove(unit->GetMoveInfo(YLUnit::kMoveAmbient));
   listener.actions.clear();
   unit->ExecutePlan(MakeStep<PsychicPlanHold>(0, 0));
@@ -326,7 +326,7 @@ TEST_F(UnitPlanTest, AnOrderStopsTheAmbientMoveFirst) {
 }
 
 TEST_F(UnitPlanTest, AReachedTopLevelStepIsAnnouncedAndANestedOneIsNot) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   auto* outer = MakeStep<PsychicPlanLeave>(4, 0);
   outer->Expandable = false;
   auto* waypoint = MakeStep<PsychicPlanGoto>(6, 6);
@@ -350,7 +350,7 @@ TEST_F(UnitPlanTest, AReachedTopLevelStepIsAnnouncedAndANestedOneIsNot) {
 }
 
 TEST_F(UnitPlanTest, PlanReachedOfAStepThatIsNotInnermostChangesNothing) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   auto* outer = MakeStep<PsychicPlanLeave>(4, 0);
   outer->AddChild(MakeStep<PsychicPlanGoto>(6, 6));
   unit->Plan.AddChild(outer);
@@ -371,7 +371,7 @@ TEST_F(UnitPlanTest, PlanReachedOfAStepThatIsNotInnermostChangesNothing) {
 // down or off the map does not take are deleted: the sanitizer build reports
 // any that is kept by nobody.
 TEST_F(UnitPlanTest, IgnoredOrdersAreDeleted) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   unit->Info->Status |= YLUnit::kStatusArrested;
   unit->ExecutePlan(MakeStep<PsychicPlanGoto>(1, 1));
   EXPECT_EQ(unit->Plan.child, nullptr);
@@ -382,12 +382,12 @@ TEST_F(UnitPlanTest, IgnoredOrdersAreDeleted) {
   EXPECT_EQ(PlanActions(*unit), std::vector<int32_t>{OrderKind::kJailed});
   EXPECT_EQ(speech.said, (std::vector<Said>{{1, 5, 3, OrderKind::kJailed}}));
 
-  RecordingUnit* down = Unit(6);
+  PlanRecordingUnit* down = Unit(6);
   down->Info->Status &= ~StatusUpright;
   down->ExecutePlan(MakeStep<PsychicPlanHold>(1, 1));
   EXPECT_EQ(down->Plan.child, nullptr);
 
-  RecordingUnit* off = Unit(7);
+  PlanRecordingUnit* off = Unit(7);
   off->Info->Status |= YLUnit::kStatusSwitchedOff;
   off->InsertPlanItem(MakeStep<PsychicPlanHold>(1, 1));
   off->ExecutePlan(MakeStep<PsychicPlanHold>(1, 1));
@@ -395,7 +395,7 @@ TEST_F(UnitPlanTest, IgnoredOrdersAreDeleted) {
 
   // A unit lying knocked out takes an order as an inserted step, unless it
   // is arrested.
-  RecordingUnit* out = Unit(8);
+  PlanRecordingUnit* out = Unit(8);
   out->Plan.AddChild(MakeStep<PsychicPlanOut>(0, 0));
   out->Info->Status |= YLUnit::kStatusArrested;
   out->ExecutePlan(MakeStep<PsychicPlanHold>(1, 1));
@@ -407,7 +407,7 @@ TEST_F(UnitPlanTest, IgnoredOrdersAreDeleted) {
 }
 
 TEST_F(UnitPlanTest, AnArrestOrderArrestsTheUnit) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   unit->Plan.AddChild(MakeStep<PsychicPlanHold>(1, 1));
   unit->GetUnitInfo()->Anger = 0.5f;
   unit->ExecutePlan(MakeStep<PsychicPlanArrest>(12, 0));
@@ -430,7 +430,7 @@ TEST_F(UnitPlanTest, RunAwayMarksItsParametersAndIgnoresLaterOrders) {
   int32_t id = 5;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.x * 100 + test.y);
-    RecordingUnit* unit = Unit(id++);
+    PlanRecordingUnit* unit = Unit(id++);
     unit->GetUnitInfo()->Fear = 0.2f;
     unit->GetUnitInfo()->Stamina = 0.1f;
     unit->ExecutePlan(MakeStep<PsychicPlanRunAway>(test.x, test.y, 2.0f, true));
@@ -468,7 +468,7 @@ TEST_F(UnitPlanTest, AnOfferedStepNeedsAtLeastTheCurrentMotivation) {
   int32_t id = 5;
   for (const OfferCase& test : cases) {
     SCOPED_TRACE(test.current * 10 + test.offered);
-    RecordingUnit* unit = Unit(id, 1, id, 5);
+    PlanRecordingUnit* unit = Unit(id, 1, id, 5);
     ++id;
     unit->ClearMove();
     if (test.current >= 0.0f) {
@@ -493,7 +493,7 @@ TEST_F(UnitPlanTest, AnOfferedStepNeedsAtLeastTheCurrentMotivation) {
 }
 
 TEST_F(UnitPlanTest, InsertedStepsTakeTheLoyaltyAndArePlannedWhenInnermost) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   unit->GetUnitInfo()->Loyalty = 0.6f;
   auto* leave = MakeStep<PsychicPlanLeave>(0, 0, 0.1f);
   unit->InsertPlanItem(leave);
@@ -514,7 +514,7 @@ TEST_F(UnitPlanTest, InsertedStepsTakeTheLoyaltyAndArePlannedWhenInnermost) {
 TEST_F(UnitPlanTest, AGotoGetsOneWaypointPerPathNodeAfterTheFirst) {
   path_testing::DrawnMap drawn = path_testing::DrawMap({"ABC", ".D."}, 10);
   Map().SetStratMap(drawn.knowledge.release());
-  RecordingUnit* unit = Unit(5, 1, 5, 5);
+  PlanRecordingUnit* unit = Unit(5, 1, 5, 5);
   unit->ExecutePlan(MakeStep<PsychicPlanGoto>(15, 15, 0.75f, true));
   const PsychicPlanItem* step = unit->Plan.child;
   ASSERT_NE(step, nullptr);
@@ -545,7 +545,7 @@ TEST_F(UnitPlanTest, AGotoGetsOneWaypointPerPathNodeAfterTheFirst) {
 TEST_F(UnitPlanTest, AnUnreachableGoalDropsTheOrder) {
   path_testing::DrawnMap drawn = path_testing::DrawMap({"A.B"}, 10);
   Map().SetStratMap(drawn.knowledge.release());
-  RecordingUnit* unit = Unit(5, 1, 5, 5);
+  PlanRecordingUnit* unit = Unit(5, 1, 5, 5);
   auto* going = MakeStep<PsychicPlanGoto>(25, 5);
   unit->Plan.AddChild(going);
   EXPECT_FALSE(unit->MakePlan());
@@ -563,7 +563,7 @@ TEST_F(UnitPlanTest, AnUnreachableGoalDropsTheOrder) {
 // ---- The base unit's own actions ----
 
 TEST_F(UnitPlanTest, ShoppingAddsTenToFiftyFiveToTheBuildingsGrade) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   auto* shop = Put<Container>(9, 10, 10);
   shop->Info.reset(new BuildingInfo);
   shop->Info->Tid = 9;
@@ -601,7 +601,7 @@ TEST_F(UnitPlanTest, ShoppingAddsTenToFiftyFiveToTheBuildingsGrade) {
 }
 
 TEST_F(UnitPlanTest, RunningAwayTurnsTowardTheWayOutAndLeavesThere) {
-  RecordingUnit* unit = Unit(5, 1, 5, 5);
+  PlanRecordingUnit* unit = Unit(5, 1, 5, 5);
   unit->Info->Ori = 0;
   EXPECT_EQ(unit->YLUnit::DoRunAway(5, 0), YLUnit::kMoveRun);
   EXPECT_EQ(unit->YLUnit::DoRunAway(9, 5), YLUnit::kMoveTurnClockwiseAgain);
@@ -620,7 +620,7 @@ TEST_F(UnitPlanTest, RunningAwayTurnsTowardTheWayOutAndLeavesThere) {
   EXPECT_EQ(logic.GetPlayer(1)->GetParam(ParamTeamKills), 1);
 
   // A civilian's owner names no player: nothing is counted.
-  RecordingUnit* civilian = Unit(6, 0, 7, 7);
+  PlanRecordingUnit* civilian = Unit(6, 0, 7, 7);
   EXPECT_EQ(civilian->YLUnit::DoRunAway(7, 7), YLUnit::kMoveOut);
 }
 
@@ -635,7 +635,7 @@ TEST_F(UnitPlanTest, IdleThresholds) {
     int32_t answer;
   };
   const Case cases[] = {{0.199f, 0}, {0.201f, 1}, {0.299f, 1}, {0.301f, 0}, {0.499f, 0}, {0.501f, 32}};
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   for (const Case& test : cases) {
     SCOPED_TRACE(test.reached);
     unit->Frustration = test.reached - added;
@@ -646,7 +646,7 @@ TEST_F(UnitPlanTest, IdleThresholds) {
 }
 
 TEST_F(UnitPlanTest, FleeingFightsBackWithinThreeCellsAndRunsFromFarther) {
-  RecordingUnit* unit = Unit(5, 1, 5, 5);
+  PlanRecordingUnit* unit = Unit(5, 1, 5, 5);
   Put<TestUnit>(6, 8, 5);
   Put<TestUnit>(7, 9, 5);
   EXPECT_EQ(unit->YLUnit::DoFlee(0.5f, 6, true), 7);
@@ -658,9 +658,9 @@ TEST_F(UnitPlanTest, FleeingFightsBackWithinThreeCellsAndRunsFromFarther) {
 }
 
 TEST_F(UnitPlanTest, ALedAwayUnitFollowsItsPolicemanWhileHeHoldsIt) {
-  RecordingUnit* unit = Unit(5, 1, 5, 5);
+  PlanRecordingUnit* unit = Unit(5, 1, 5, 5);
   unit->Info->Status |= YLUnit::kStatusArrested;
-  auto* police = Put<PoliceUnit>(6, 9, 5);
+  auto* police = Put<PlanPoliceUnit>(6, 9, 5);
   auto* civilian = Put<TestUnit>(7, 6, 6);
   civilian->Info->Status |= YLUnit::kStatusArrested;
 
@@ -684,7 +684,7 @@ TEST_F(UnitPlanTest, ALedAwayUnitFollowsItsPolicemanWhileHeHoldsIt) {
 }
 
 TEST_F(UnitPlanTest, TheAmbientMoveRunsTheUnitsAmbientSlot) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   EXPECT_TRUE(unit->GetMoveInfo(YLUnit::kMoveAmbient)->Perform(unit, &logic));
   EXPECT_EQ(unit->calls, std::vector<std::string>{"DoAmbient()"});
 }
@@ -694,15 +694,15 @@ TEST_F(UnitPlanTest, TheAmbientMoveRunsTheUnitsAmbientSlot) {
 // Every unit of the winner gets a chant step of its own; the sanitizer build
 // sees a step shared by two units freed twice.
 TEST_F(UnitPlanTest, EachUnitOfAWinnerHoldsItsOwnChantStep) {
-  std::vector<RecordingUnit*> winners = {Unit(5, 1, 2, 2), Unit(6, 1, 4, 4), Unit(8, 1, 6, 6)};
-  RecordingUnit* loser = Unit(7, 2, 8, 8);
-  for (RecordingUnit* unit : winners) {
+  std::vector<PlanRecordingUnit*> winners = {Unit(5, 1, 2, 2), Unit(6, 1, 4, 4), Unit(8, 1, 6, 6)};
+  PlanRecordingUnit* loser = Unit(7, 2, 8, 8);
+  for (PlanRecordingUnit* unit : winners) {
     unit->acceptChant = true;
   }
   loser->acceptChant = true;
   CelebrateWin(logic, 1);
   std::vector<const PsychicPlanItem*> seen;
-  for (RecordingUnit* unit : winners) {
+  for (PlanRecordingUnit* unit : winners) {
     const PsychicPlanItem* step = unit->Plan.child;
     ASSERT_NE(step, nullptr);
     EXPECT_STREQ(step->GetClassName(), "PsychicPlanChant");
@@ -726,7 +726,7 @@ TEST_F(UnitPlanTest, EachUnitOfAWinnerHoldsItsOwnChantStep) {
 // ---- Debug text ----
 
 TEST_F(UnitPlanTest, DebugTextShowsTheCurrentStepAndThePlan) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   tString text;
   unit->GetDebugText(text);
   EXPECT_STREQ(text.text, "===NO MOVE?===\n");
@@ -844,7 +844,7 @@ TEST_F(UnitPlanTest, TheUnitMoveTableHoldsEveryCodeAndIsRefilledInPlace) {
     ASSERT_NE(YLUnit::GetUnitMoveTable()->At(number), nullptr) << number;
     before.push_back(dynamic_cast<const MoveInfo*>(YLUnit::GetUnitMoveTable()->At(number)));
   }
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   EXPECT_EQ(unit->GetMoveInfo(YLUnit::kUnitMoveCount), nullptr);
   for (const Case& test : named) {
     const MoveInfo* move = unit->GetMoveInfo(test.number);
@@ -874,7 +874,7 @@ TEST_F(UnitPlanTest, TheUnitMoveTableHoldsEveryCodeAndIsRefilledInPlace) {
 }
 
 TEST_F(UnitPlanTest, TakingTheUnitOffEmptiesItsFeelings) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   logic.ThingCount = 1;
   UnitInfo& info = *unit->GetUnitInfo();
   info.Beer = 0.5f;
@@ -900,13 +900,13 @@ class FailingGoto : public PsychicPlanGoto {
   int32_t Execute(YLUnit*) override { throw std::runtime_error("step"); }
 };
 
-class FailingPlanner : public RecordingUnit {
+class FailingPlanner : public PlanRecordingUnit {
  public:
   bool MakePlan() override { throw std::runtime_error("plan"); }
 };
 
 TEST_F(UnitPlanTest, FailuresOfStepsAndPlanningAreLoggedAndTheUnitGoesOn) {
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   unit->OfferStep(new FailingGoto);
   std::string log = Logged([&] { EXPECT_EQ(unit->Move(), 0); });
   EXPECT_NE(log.find("YLUnit5::Move() exception while executing move goto(1,2)\n"), std::string::npos) << log;
@@ -925,7 +925,7 @@ TEST_F(UnitPlanTest, WeaponsAndPricesComeFromTheTablesOfTheUnitsType) {
   logic.Weapons = std::make_unique<WeaponCatalog>();
   logic.Config = std::make_unique<YLConfig>();
   logic.Config->Init("config.txt");
-  RecordingUnit* unit = Unit();
+  PlanRecordingUnit* unit = Unit();
   unit->Info->Gfx = 3 + 13;  // type 3, by the type modulo 13
   unit->SetWeaponGrade(2);
   const YLWeapon* weapon = logic.Weapons->GetUnitWeapon(3, 2);

@@ -36,7 +36,7 @@ class SteeringUnit : public YLUnit {
   std::vector<std::vector<int32_t>> gotos;
 };
 
-class TestContainer : public YLTContainerThing {};
+class SteeringContainer : public YLTContainerThing {};
 
 class UnitSteeringTest : public LogicMapTest {
  protected:
@@ -342,7 +342,7 @@ TEST_F(UnitSteeringTest, AnOwnUnitsMakeWayPushesOneStepAsideOfThatStrength) {
 
 TEST_F(UnitSteeringTest, AUnitWhoseContainerLeftTheMapLeavesItOnce) {
   SteeringUnit* unit = Unit(1, 10, 10);
-  auto* container = Add<TestContainer>(9, 0, 12, 12);
+  auto* container = Add<SteeringContainer>(9, 0, 12, 12);
   Map().RemoveThing(unit);
   container->Enter(unit);
   unit->ComputeReflexes();
@@ -482,7 +482,7 @@ TEST_F(UnitSteeringTest, SteppingAsideTakesTheFirstFreeCellOfItsFan) {
 
 TEST_F(UnitSteeringTest, LeavingFacesTheFreeSideOrAsksOneUnitAndWaits) {
   SteeringUnit* unit = Unit(1, 0, 0);
-  auto* container = Add<TestContainer>(9, 0, 10, 10);
+  auto* container = Add<SteeringContainer>(9, 0, 10, 10);
   Map().RemoveThing(unit);
   container->Enter(unit);
   EXPECT_EQ(unit->DoLeave(0.5f, 8, false), YLUnit::kReached);  // not in that one
@@ -509,7 +509,7 @@ TEST_F(UnitSteeringTest, LeavingFacesTheFreeSideOrAsksOneUnitAndWaits) {
 
 TEST_F(UnitSteeringTest, EnteringNeedsAMarkedEntranceAndAnswersTheEnterMoveThere) {
   SteeringUnit* unit = Unit(1, 10, 10, 2);
-  auto* building = Add<TestContainer>(9, 0, 11, 10);
+  auto* building = Add<SteeringContainer>(9, 0, 11, 10);
   EXPECT_EQ(unit->DoEnter(0.5f, 9, false), YLUnit::kReached);  // no entrance mark
   EXPECT_EQ(unit->DoEnter(0.5f, 1, false), YLUnit::kReached);  // not a container
   Grid().SetMarkA(11, 10, true);

@@ -262,12 +262,12 @@ TEST_P(SampleLevelBuildTest, TwoBuildsGiveEqualBytes) {
   EXPECT_EQ(again.resourceNames, Build().resourceNames);
 }
 
-std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
+std::string BuiltLevelName(const ::testing::TestParamInfo<size_t>& info) {
   return SampleLevels()[info.param].description.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySampleLevel, SampleLevelBuildTest,
-                         ::testing::Range<size_t>(0, levels::SampleLevels().size()), LevelName);
+                         ::testing::Range<size_t>(0, levels::SampleLevels().size()), BuiltLevelName);
 
 // A description whose thing would get another id than it gives fails the
 // build, naming the thing.

@@ -80,7 +80,7 @@ constexpr int32_t kLogicFrames = 1000;
 // The conditions are tested every 25 frames, the bus level's game over
 // from its bus's arrival on, every 24; the end then takes a few frames to
 // reach the menus. Pulses, each running the logic when its frame is due.
-constexpr int32_t kGameOverBound = 240;
+constexpr int32_t kSampleGameOverBound = 240;
 // Cheat words that make player 1 or player 2 the one at the keyboard.
 constexpr int32_t kPlayAsOne = 10;
 constexpr int32_t kPlayAsTwo = 11;
@@ -137,7 +137,7 @@ class SampleGame : public yobdata_testing::SampleGame {
   // Plays until the listener hears the end and the menus show a page other
   // than the game's; false when the bound passes first.
   bool PlayUntilTheEnd(const GameOverListener& listener, int32_t wonPage, int32_t lostPage) {
-    for (int32_t frame = 0; frame < kGameOverBound; ++frame) {
+    for (int32_t frame = 0; frame < kSampleGameOverBound; ++frame) {
       if (!listener.ends.empty() && MenuLevel != nullptr &&
           (MenuLevel->CurrentPage == wonPage || MenuLevel->CurrentPage == lostPage)) {
         return true;
@@ -213,7 +213,7 @@ class GangInCarLevelGame : public NamedLevelGame {
       return false;
     }
     const auto* car = static_cast<const YLThing*>(DebugGetThing(levels::kParkedCarId));
-    for (int32_t frame = 0; frame < 2 * kGameOverBound && car != nullptr; ++frame) {
+    for (int32_t frame = 0; frame < 2 * kSampleGameOverBound && car != nullptr; ++frame) {
       int32_t inside = 0;
       for (const int32_t unit : units) {
         const auto* walker = static_cast<const YLThing*>(DebugGetThing(unit));
@@ -355,7 +355,7 @@ TEST_F(BusLevelGame, IsLostOnceTheGangIsGone) {
   ASSERT_TRUE(LogicListener(&heard));
   auto* bus = static_cast<YLThing*>(DebugGetThing(TriggerPlayerBus::kBusId));
   ASSERT_NE(bus, nullptr);
-  for (int32_t frame = 0; frame < kGameOverBound && bus->Info->Y >= 0; ++frame) {
+  for (int32_t frame = 0; frame < kSampleGameOverBound && bus->Info->Y >= 0; ++frame) {
     Pulse();
   }
   ASSERT_NE(bus->AsCar(), nullptr);
@@ -405,7 +405,7 @@ TEST_F(GangInCarLevelGame, IsWonOnceTheLeaderAndAFanSitInTheCar) {
   ASSERT_TRUE(PlayLevel());
   ASSERT_TRUE(LogicListener(&heard));
   ASSERT_TRUE(GetIn({levels::kLeaderId}));
-  Frames(kGameOverBound / 8);
+  Frames(kSampleGameOverBound / 8);
   EXPECT_TRUE(heard.ends.empty());
   ASSERT_TRUE(GetIn({kRaverId}));
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
@@ -424,7 +424,7 @@ TEST_F(TramLevelGame, BringsTwoFansThatGetOutWhenTold) {
   ASSERT_NE(tram->AsCar(), nullptr);
   const int32_t depotY = tram->Info->Y;
   EXPECT_EQ(tram->GetOwner(), 0);
-  for (int32_t frame = 0; frame < kGameOverBound && tram->GetOwner() != levels::kHumanPlayer; ++frame) {
+  for (int32_t frame = 0; frame < kSampleGameOverBound && tram->GetOwner() != levels::kHumanPlayer; ++frame) {
     Pulse();
   }
   ASSERT_EQ(tram->GetOwner(), levels::kHumanPlayer);
@@ -446,7 +446,7 @@ TEST_F(TramLevelGame, BringsTwoFansThatGetOutWhenTold) {
     ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, fan, fan != fans.front(), true)));
   }
   ASSERT_TRUE(SendOrder(GenerateLeaveOrder(levels::kHumanPlayer, levels::kTramId, false, false)));
-  for (int32_t frame = 0; frame < kGameOverBound && tram->AsCar()->GetContainedCount() > 0; ++frame) {
+  for (int32_t frame = 0; frame < kSampleGameOverBound && tram->AsCar()->GetContainedCount() > 0; ++frame) {
     Pulse();
   }
   EXPECT_EQ(tram->AsCar()->GetContainedCount(), 0);
@@ -491,7 +491,7 @@ TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
   EXPECT_EQ(loot->GetPlayer(), levels::kRivalPlayer);
   EXPECT_EQ(loot->Priority, YBObjective::kOff);
   EXPECT_EQ(loot->GetListLength(), 0);
-  for (int32_t frame = 0; frame < kGameOverBound && loot->Priority == YBObjective::kOff; ++frame) {
+  for (int32_t frame = 0; frame < kSampleGameOverBound && loot->Priority == YBObjective::kOff; ++frame) {
     Pulse();
   }
   EXPECT_GE(YLThing::GetLogic()->Time, static_cast<uint32_t>(levels::kRivalsLootFrame));
@@ -571,7 +571,7 @@ TEST_F(GetawayLevelGame, IsWonOnceTheLeaderGetsAwayInTheCar) {
   ASSERT_NE(car->AsCar(), nullptr);
   const int32_t parkedX = car->Info->X;
   // Nobody aboard: the car stays where it is parked.
-  Frames(kGameOverBound / 8);
+  Frames(kSampleGameOverBound / 8);
   EXPECT_EQ(car->Info->X, parkedX);
   EXPECT_TRUE(heard.ends.empty());
 
@@ -579,7 +579,7 @@ TEST_F(GetawayLevelGame, IsWonOnceTheLeaderGetsAwayInTheCar) {
   ASSERT_TRUE(SendOrder(GenerateEnterOrder(levels::kHumanPlayer, kCarId, false, false)));
   // The game's end stops the logic: the car is looked at while it runs.
   // The leader walks over, waits for a way round the car's body, and gets in.
-  for (int32_t frame = 0; frame < 2 * kGameOverBound && car->Info->X >= 0; ++frame) {
+  for (int32_t frame = 0; frame < 2 * kSampleGameOverBound && car->Info->X >= 0; ++frame) {
     Pulse();
   }
   ASSERT_LT(car->Info->X, 0);
@@ -597,7 +597,7 @@ TEST_F(TicketManLevelGame, TheTicketManTurnsUpWithHisResource) {
   ASSERT_EQ(Level().description.name, "Level7");
   ASSERT_TRUE(PlayLevel());
   const YLThing* ticketMan = nullptr;
-  for (int32_t frame = 0; frame < kGameOverBound && ticketMan == nullptr; ++frame) {
+  for (int32_t frame = 0; frame < kSampleGameOverBound && ticketMan == nullptr; ++frame) {
     Pulse();
     for (int32_t id = 1; id < CLogic::kMaxThings; ++id) {
       const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
@@ -667,7 +667,7 @@ TEST_F(NetworkLevelGame, CarriesNoSinglePlayerEnding) {
   Type(YGCheat::kWords[0]);
   ASSERT_GT(GetPlayerParam(levels::kHumanPlayer, ParamMoney), 5000);
   SelectAndKill(levels::kHumanPlayer, levels::kLeaderId, levels::kLeaderId + 1);
-  Frames(kGameOverBound / 2);
+  Frames(kSampleGameOverBound / 2);
   EXPECT_TRUE(heard.ends.empty());
   EXPECT_EQ(Engine->Level, GameLevel);
   EXPECT_TRUE(Level().description.objectives.empty());
@@ -697,7 +697,7 @@ TEST_F(ScoreLimitLevelGame, IsWonOnceATargetIsWrecked) {
   ASSERT_TRUE(Level().scoreLimit);
   ASSERT_TRUE(PlayLevel());
   ASSERT_TRUE(LogicListener(&heard));
-  Frames(kGameOverBound / 4);
+  Frames(kSampleGameOverBound / 4);
   EXPECT_TRUE(heard.ends.empty());
   auto* bank = static_cast<YLThing*>(DebugGetThing(levels::kBankId));
   ASSERT_NE(bank, nullptr);
@@ -824,13 +824,13 @@ TEST_P(SeasonLevelGame, TheRivalsAndThePoliceGetTheirObjectivesSwitchedOn) {
   EXPECT_EQ(objectivesOn(), (std::set<int32_t>{levels::kRivalPlayer, levels::kPolicePlayer}));
 }
 
-std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
+std::string GameLevelName(const ::testing::TestParamInfo<size_t>& info) {
   return SampleLevels()[info.param].description.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySampleLevel, SampleLevelGame,
-                         ::testing::Range<size_t>(0, levels::SampleLevels().size()), LevelName);
+                         ::testing::Range<size_t>(0, levels::SampleLevels().size()), GameLevelName);
 INSTANTIATE_TEST_SUITE_P(EverySeasonLevel, SeasonLevelGame, ::testing::Range<size_t>(0, levels::kSeasonLevels),
-                         LevelName);
+                         GameLevelName);
 
 }  // namespace

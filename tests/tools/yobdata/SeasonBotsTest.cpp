@@ -59,9 +59,9 @@ namespace {
 
 // Frames of each level: a short run in the test suite, the full 5,000
 // under the soak.
-constexpr int32_t kShortFrames = 96;
-constexpr int32_t kSoakFrames = 5000;
-int32_t FramesToPlay() { return static_cast<int32_t>(testing_support::SoakLength(kShortFrames, kSoakFrames)); }
+constexpr int32_t kSeasonShortFrames = 96;
+constexpr int32_t kSeasonSoakFrames = 5000;
+int32_t SeasonFramesToPlay() { return static_cast<int32_t>(testing_support::SoakLength(kSeasonShortFrames, kSeasonSoakFrames)); }
 
 // A logic frame comes within this many pulses of the engine.
 constexpr int32_t kPulsesPerFrame = 100;
@@ -271,7 +271,7 @@ std::vector<uint64_t> ReadFingerprints(const std::filesystem::path& file) {
 }
 
 TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
-  const int32_t frames = FramesToPlay();
+  const int32_t frames = SeasonFramesToPlay();
   const std::filesystem::path childRun = testing_support::TestFolder() / "child-run.bin";
   // The child plays its copy of the game at the same time.
   const pid_t child = testing_support::StartInChild([&] {
@@ -300,12 +300,12 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   EXPECT_LE(counts.longestIdle, 1000);
 }
 
-std::string LevelName(const ::testing::TestParamInfo<size_t>& info) {
+std::string SeasonLevelName(const ::testing::TestParamInfo<size_t>& info) {
   return levels::SampleLevels()[info.param].description.name;
 }
 
 // The season's levels: the network level, the last, is left out.
 INSTANTIATE_TEST_SUITE_P(EverySeasonLevel, SeasonBots, ::testing::Range<size_t>(0, levels::SampleLevels().size() - 1),
-                         LevelName);
+                         SeasonLevelName);
 
 }  // namespace
