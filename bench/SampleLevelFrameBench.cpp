@@ -6,17 +6,20 @@
 // the 99th percentile and the slowest frame, in wall-clock time and again in
 // this thread's processor time (cpu_ counters), which a busy machine skews
 // less. The level is played as its season level (never with the training
-// script, which runs on game mode 0) with a second rival gang beside
-// player 1: at the level's own units and with 500 and 1,000 units added on
-// its streets, 5,000 frames each (YOB_BENCH_FRAMES gives another count, for a
-// profiler's run). The controller plays the computer players seated as
-// players 0-3 (the rival gang, the police, and the second gang when its seat
-// is one of those); the label says how many it played. The program works in a fresh folder of
-// its own, removed when it ends, so nothing an earlier run left (saves,
-// profiles, configuration, data) reaches a later one: the data tool writes
-// the data into it once (or YOB_SAMPLE_DATA names a folder to read), and
-// each run of a case starts its game in an empty folder beside it, where
-// the level is written; the loading is not timed. The view sweeps right and
+// script, which runs on game mode 0) by three computer players: the
+// controller plays players 0-3, so the second rival gang takes player 1's
+// seat beside the rival gang and the police, and the local player watches
+// from the onlooker's seat. It runs at the level's own units and with 500
+// and 1,000 units added on its streets (owned in turn by the three computer
+// players), 5,000 frames each (YOB_BENCH_FRAMES gives another count, for a
+// profiler's run). The label says how many computer players played, and the
+// counters how many orders each sent; a case whose three did not all send
+// orders fails. The program works in a fresh folder of its own, removed
+// when it ends, so nothing an earlier run left (saves, profiles,
+// configuration, data) reaches a later one: the data tool writes the data
+// into it once (or YOB_SAMPLE_DATA names a folder to read), and each run of
+// a case starts its game in an empty folder beside it, where the level is
+// written; the loading is not timed. The view sweeps right and
 // down and back, so the layers are drawn anew.
 
 #include <benchmark/benchmark.h>
@@ -28,11 +31,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
@@ -156,12 +162,14 @@ const levels::SampleLevel& BusiestLevel() {
 }
 
 // The level's computer players that the controller plays: the gangs' and
-// the police's seats among players 0-3.
-int32_t PlayedComputerPlayers(const levels::LevelDescription& level) {
-  int32_t played = 0;
+// the police's seats among players 0-3, in player order.
+std::vector<int32_t> PlayedComputerPlayers(const levels::LevelDescription& level) {
+  std::vector<int32_t> played;
   for (size_t player = 0; player < level.players.size() && player < static_cast<size_t>(YBMasterMind::kPlayers);
        ++player) {
-    played += level.players[player].seat == levels::Seat::Rival || level.players[player].seat == levels::Seat::Police;
+    if (level.players[player].seat == levels::Seat::Rival || level.players[player].seat == levels::Seat::Police) {
+      played.push_back(static_cast<int32_t>(player));
+    }
   }
   return played;
 }
@@ -215,6 +223,9 @@ void SampleLevelFrames(benchmark::State& state) {
   SetCompound(global);
   const std::string file = levelPath.string().substr(0, levelPath.string().size() - 4);
   Game->StartSinglePlayer();
+  // The game seats a single player as player 1; here player 1 is a computer
+  // player, and the local player only watches.
+  Game->LocalPlayer = levels::kOnlookerPlayer;
   std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", level.name.c_str());
   std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", platform::GameFileName(file).c_str());
   Game->StartGame();
@@ -226,6 +237,20 @@ void SampleLevelFrames(benchmark::State& state) {
     state.SkipWithError("the game level did not start");
     ShutdownRTS("", RTSSuccess);
     return;
+  }
+  // Each computer player's orders are counted on their way to the comms
+  // gate.
+  std::map<uint32_t, int64_t> orders;
+  if (LevelLoader != nullptr && LevelLoader->BotList) {
+    for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
+      if (auto* bot = dynamic_cast<YBBot*>(item); bot != nullptr) {
+        const uint32_t player = bot->ID;
+        bot->SetBroadcast([&orders, player](COrderPackage* package) {
+          ++orders[player];
+          CommsSend(package);
+        });
+      }
+    }
   }
   for (int32_t warm = 0; warm < kWarmFrames; ++warm) {
     EnginePulse();
@@ -272,13 +297,27 @@ void SampleLevelFrames(benchmark::State& state) {
   state.counters["game_frames_run"] = static_cast<double>(running->FrameNumber - firstFrame);
   state.counters["units_added"] = addedUnits;
   state.counters["logic_things"] = GetThingCount();
-  state.SetLabel(level.name + ", " + std::to_string(PlayedComputerPlayers(level)) + " computer players played");
+  const std::vector<int32_t> played = PlayedComputerPlayers(level);
+  std::string silent;
+  for (const int32_t player : played) {
+    const int64_t sent = orders[static_cast<uint32_t>(player)];
+    state.counters["orders_of_player_" + std::to_string(player)] = static_cast<double>(sent);
+    if (sent == 0) {
+      silent += " " + std::to_string(player);
+    }
+  }
+  state.SetLabel(level.name + ", " + std::to_string(played.size()) + " computer players played");
+  const bool allThreePlayed = played.size() == 3 && silent.empty();
   Game->Clear();
   LogicStop();
   CommsDestroy();
   SetCompound(nullptr);
   CloseCompound(global);
   ShutdownRTS("", RTSSuccess);
+  if (!allThreePlayed) {
+    const std::string failure = std::to_string(played.size()) + " computer players played; without orders:" + silent;
+    state.SkipWithError(failure.c_str());
+  }
 }
 
 }  // namespace

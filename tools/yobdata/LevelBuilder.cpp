@@ -468,6 +468,7 @@ void AddObjectives(const LevelDescription& description, YBMasterMind& controller
 const char* TypeWord(Seat seat) {
   switch (seat) {
     case Seat::Human:
+    case Seat::Onlooker:
       return "Player";
     case Seat::Rival:
       return "Bot";

@@ -98,8 +98,10 @@ struct BarricadeBorder {
   int32_t secondSector = 0;
 };
 
-// A logic player and how the level text names it.
-enum class Seat : int32_t { Nobody, Human, Rival, Police };
+// A logic player and how the level text names it. An onlooker is the local
+// player of a game the computer players play alone: a "Player" group that
+// owns nothing, so every gang is left to the controller.
+enum class Seat : int32_t { Nobody, Human, Rival, Police, Onlooker };
 
 struct PlayerPlan {
   Seat seat = Seat::Nobody;

@@ -885,42 +885,105 @@ bool WriteSampleLevels(const std::string& folder, std::string& failure) {
   return true;
 }
 
+namespace {
+
+// The value of a line of the list by its label; empty when none.
+std::string LineValue(const std::vector<TriggerLine>& lines, const std::string& label) {
+  for (const TriggerLine& line : lines) {
+    if (line.label == label) {
+      return line.value;
+    }
+  }
+  return "";
+}
+
+void SetLineValue(std::vector<TriggerLine>& lines, const std::string& label, const std::string& value) {
+  for (TriggerLine& line : lines) {
+    if (line.label == label) {
+      line.value = value;
+    }
+  }
+}
+
+bool StartsAction(const TriggerLine& line) {
+  const std::string ending = ": type:";
+  return line.label.size() > ending.size() &&
+         line.label.compare(line.label.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// Every "objective" action of the trigger that changes the rival gang's
+// objective is repeated for the second gang's, which is given player 1's
+// gang instead of the rivals' units. False when the trigger has none.
+bool RepeatRivalObjectiveActions(TriggerPlan& trigger) {
+  std::vector<std::vector<TriggerLine>> actions;
+  size_t firstAction = trigger.lines.size();
+  for (size_t index = 0; index < trigger.lines.size(); ++index) {
+    if (StartsAction(trigger.lines[index])) {
+      firstAction = std::min(firstAction, index);
+      actions.emplace_back();
+    }
+    if (!actions.empty()) {
+      actions.back().push_back(trigger.lines[index]);
+    }
+  }
+  std::vector<std::vector<TriggerLine>> added;
+  for (const std::vector<TriggerLine>& action : actions) {
+    if (action.front().value != "objective" || LineValue(action, "obj") != std::to_string(kRivalObjective)) {
+      continue;
+    }
+    std::vector<TriggerLine> copy = action;
+    SetLineValue(copy, "obj", std::to_string(kSecondRivalObjective));
+    if (LineValue(copy, "param#") == std::to_string(kObjectiveUnits)) {
+      std::vector<int32_t> gang;
+      for (int32_t id = kLeaderId; id < kFirstGangId + kGangSize; ++id) {
+        gang.push_back(id);
+      }
+      SetLineValue(copy, "value", ListText(gang));
+    }
+    added.push_back(copy);
+  }
+  if (added.empty()) {
+    return false;
+  }
+  int32_t number = static_cast<int32_t>(actions.size());
+  for (std::vector<TriggerLine>& action : added) {
+    action.front().label = std::to_string(number++) + ": type:";
+    trigger.lines.insert(trigger.lines.end(), action.begin(), action.end());
+  }
+  SetLineValue(trigger.lines, "#actions", std::to_string(number));
+  return true;
+}
+
+}  // namespace
+
 LevelDescription WithSecondRivalGang(const LevelDescription& level) {
   LevelDescription changed = level;
   const std::string extension = ".lmp";
   if (changed.file.size() > extension.size()) {
-    changed.file.insert(changed.file.size() - extension.size(), "-4");
+    changed.file.insert(changed.file.size() - extension.size(), "-3");
   }
-  PlayerPlan second = changed.players.at(kRivalPlayer);
-  changed.players.resize(kSecondRivalPlayer + 1);
-  changed.players[kSecondRivalPlayer] = second;
-  // Owners change, ids stay: the level's scripts still find every thing.
-  const auto moved = [](int32_t id) {
-    return id >= kFirstRivalId + kRivalSize - kSecondRivalUnits && id < kFirstRivalId + kRivalSize;
-  };
-  for (Placement& thing : changed.things) {
-    if (moved(thing.id)) {
-      thing.owner = kSecondRivalPlayer;
-    }
+  if (changed.players.size() <= static_cast<size_t>(kPolicePlayer)) {
+    throw std::logic_error(level.name + ": no rival gang and police to seat a second gang beside");
   }
-  // The first gang's objective keeps the units it still has; the second
-  // gang plays without one.
-  const std::string rivalUnits = ListText(ObjectiveUnitsOf(kRivalPlayer));
-  std::vector<int32_t> kept;
-  for (const int32_t id : ObjectiveUnitsOf(kRivalPlayer)) {
-    if (!moved(id)) {
-      kept.push_back(id);
+  changed.players[kSecondRivalPlayer].seat = Seat::Rival;
+  const PlayerPlan onlooker{Seat::Onlooker, changed.players[kSecondRivalPlayer].startX,
+                            changed.players[kSecondRivalPlayer].startY};
+  changed.players.resize(std::max<size_t>(changed.players.size(), kOnlookerPlayer + 1));
+  changed.players[kOnlookerPlayer] = onlooker;
+  // The rival gang's objective again, for the second gang: the controller
+  // keeps it off until the level's trigger switches it on with the rivals'.
+  for (const ObjectivePlan& plan : level.objectives) {
+    if (LineValue(plan.properties, "Player") != std::to_string(kRivalPlayer)) {
+      continue;
     }
-  }
-  for (TriggerPlan& trigger : changed.triggers) {
-    for (size_t index = 1; index < trigger.lines.size(); ++index) {
-      const TriggerLine& parameter = trigger.lines[index - 1];
-      TriggerLine& line = trigger.lines[index];
-      if (parameter.label == "param#" && parameter.value == std::to_string(kObjectiveUnits) &&
-          line.label == "value" && line.value == rivalUnits) {
-        line.value = ListText(kept);
-      }
+    ObjectivePlan copy = plan;
+    SetLineValue(copy.properties, "ID", std::to_string(kSecondRivalObjective));
+    SetLineValue(copy.properties, "Player", std::to_string(kSecondRivalPlayer));
+    changed.objectives.push_back(copy);
+    for (TriggerPlan& trigger : changed.triggers) {
+      RepeatRivalObjectiveActions(trigger);
     }
+    break;
   }
   return changed;
 }
@@ -933,7 +996,7 @@ LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count, co
   }
   std::vector<int32_t> owners;
   for (size_t player = 1; player < changed.players.size(); ++player) {
-    if (changed.players[player].seat != Seat::Nobody) {
+    if (changed.players[player].seat != Seat::Nobody && changed.players[player].seat != Seat::Onlooker) {
       owners.push_back(static_cast<int32_t>(player));
     }
   }

@@ -174,12 +174,22 @@ std::vector<std::string> SampleResourceNames();
 // Writes every sample level under folder; false with the reason.
 bool WriteSampleLevels(const std::string& folder, std::string& failure);
 
-// A second rival gang, player 4: a computer player like player 2, starting
-// where the rivals start, with the rival gang's last two units. The level
-// then has three computer players (both rival gangs and the police), as a
-// long game or a benchmark wants; its file name gets "-4" before ".lmp".
-constexpr int32_t kSecondRivalPlayer = 4;
-constexpr int32_t kSecondRivalUnits = 2;
+// The level played by three computer players, as a long game or a
+// benchmark wants: the controller plays players 0-3 only, and player 0 is
+// the civilians, so the second rival gang takes player 1's seat. Player 1's
+// own gang (its leader and fans) becomes a computer player like player 2,
+// with a copy of the rival gang's objective (same kind, same targets, same
+// priority, switched on by the same trigger) for its own units; its start,
+// money and colour stay player 1's. The local player watches from the
+// onlooker's seat, player 4, which owns nothing: a game of the level sets
+// its local player to it (in a single-player game the game seats the local
+// player as 1, and no computer player plays the local player). The level's
+// win and loss still test player 1; they end nothing, since only the local
+// player's game over ends the game. The file name gets "-3" before ".lmp".
+constexpr int32_t kSecondRivalPlayer = kHumanPlayer;
+constexpr int32_t kOnlookerPlayer = 4;
+// The second gang's objective, after the rivals' and the police's.
+constexpr int32_t kSecondRivalObjective = 3;
 LevelDescription WithSecondRivalGang(const LevelDescription& level);
 
 // The level with count units of the kind added on its streets, owned in

@@ -1,13 +1,14 @@
 // A long single-player game on the sample data: the busiest sample level
-// with a second rival gang runs the whole game (the comms gate, the computer
-// players, the logic, the panels, the view and the drawing at 800 x 600 x 16)
-// in the test build: 4,000 frames in `make test`, 20,000 under `make soak`.
-// The controller plays the computer players seated as players 0-3: the rival
-// gang and the police, and the second gang when its seat is one of those
-// (seated past them, its units stand outside every crew). The test checks
-// that every computer player it plays has its bot run tasks. The sanitizers
-// of that build end the test at the first report. Twenty times in the run the
-// tables that a leak would grow are counted: none may keep growing.
+// played by three computer players runs the whole game (the comms gate, the
+// computer players, the logic, the panels, the view and the drawing at
+// 800 x 600 x 16) in the test build: 4,000 frames in `make test`, 20,000
+// under `make soak`. The controller plays players 0-3, so the level seats
+// the second rival gang as player 1 (player 1's own gang) beside the rival
+// gang and the police, and the local player watches from the onlooker's
+// seat. The test checks that each of the three computer players has its bot
+// run tasks and send orders, and that its units move. The sanitizers of that
+// build end the test at the first report. Twenty times in the run the tables
+// that a leak would grow are counted: none may keep growing.
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,9 @@ class LongRunTest : public framework_testing::FrameworkTest {
   bool PlayLevel() {
     const std::string file = levelPath.string().substr(0, levelPath.string().size() - 4);
     Game->StartSinglePlayer();
+    // The game seats a single player as player 1; here player 1 is a
+    // computer player, and the local player only watches.
+    Game->LocalPlayer = levels::kOnlookerPlayer;
     std::snprintf(Game->LevelName, sizeof Game->LevelName, "%s", level.name.c_str());
     std::snprintf(Game->LevelFile, sizeof Game->LevelFile, "%s", platform::GameFileName(file).c_str());
     Game->SavedGame[0] = '\0';
@@ -221,7 +225,7 @@ std::string Table(const std::vector<Sample>& samples) {
 }
 
 // The computer players of the level that the controller plays: the gangs'
-// and the police's seats among players 0-3.
+// and the police's seats among players 0-3, in player order.
 std::vector<int32_t> PlayedComputerPlayers(const levels::LevelDescription& level) {
   std::vector<int32_t> played;
   for (size_t player = 0; player < level.players.size() && player < static_cast<size_t>(YBMasterMind::kPlayers);
@@ -238,15 +242,39 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
   ASSERT_NE(LevelLoader, nullptr);
   ASSERT_NE(LevelLoader->BotList, nullptr);
   EXPECT_EQ(LevelLoader->BotList->Count, static_cast<int32_t>(level.players.size()));
-  // The logic's players past the neutral one: player 1 and the three
-  // computer players, the second rival gang with its units.
-  EXPECT_EQ(GetPlayerCount(), levels::kSecondRivalPlayer);
-  for (int32_t id = levels::kFirstRivalId + levels::kRivalSize - levels::kSecondRivalUnits;
-       id < levels::kFirstRivalId + levels::kRivalSize; ++id) {
-    const auto* unit = static_cast<const YLThing*>(DebugGetThing(id));
-    ASSERT_NE(unit, nullptr) << id;
-    EXPECT_EQ(unit->GetOwner(), levels::kSecondRivalPlayer) << id;
+  EXPECT_EQ(LevelLoader->LocalPlayer, levels::kOnlookerPlayer);
+  // The logic's players past the neutral one: the three computer players
+  // and the onlooker.
+  EXPECT_EQ(GetPlayerCount(), levels::kOnlookerPlayer);
+  const std::vector<int32_t> computerPlayers = PlayedComputerPlayers(level);
+  ASSERT_EQ(computerPlayers,
+            (std::vector<int32_t>{levels::kSecondRivalPlayer, levels::kRivalPlayer, levels::kPolicePlayer}));
+  // Each computer player's orders are counted on their way to the comms
+  // gate, and its units' places kept to see them move.
+  std::map<uint32_t, int32_t> orders;
+  for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
+    if (auto* bot = dynamic_cast<YBBot*>(item); bot != nullptr) {
+      const uint32_t player = bot->ID;
+      bot->SetBroadcast([&orders, player](COrderPackage* package) {
+        ++orders[player];
+        CommsSend(package);
+      });
+    }
   }
+  std::map<int32_t, std::pair<int32_t, int32_t>> startPlaces;
+  std::map<int32_t, int32_t> owners;
+  for (int32_t id = 1; id < levels::kFirstLevelThingId; ++id) {
+    const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr &&
+        std::count(computerPlayers.begin(), computerPlayers.end(), thing->GetOwner()) > 0) {
+      startPlaces[id] = {thing->Info->X, thing->Info->Y};
+      owners[id] = thing->GetOwner();
+    }
+  }
+  for (int32_t id = levels::kLeaderId; id < levels::kFirstGangId + levels::kGangSize; ++id) {
+    EXPECT_EQ(owners[id], levels::kSecondRivalPlayer) << id;
+  }
+  std::map<int32_t, bool> moved;
   Pulse();
   EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), "1-level-started"));
 
@@ -268,6 +296,12 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
         tasksSeen[bot->ID] += bot->GetTaskCount() > 0 ? 1 : 0;
       }
     }
+    for (const auto& [id, place] : startPlaces) {
+      const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+      if (thing != nullptr && thing->Info != nullptr && std::make_pair(thing->Info->X, thing->Info->Y) != place) {
+        moved[id] = true;
+      }
+    }
     const uint32_t now = GetFrame() - firstFrame;
     if (now / kSampleEvery != played / kSampleEvery) {
       samples.push_back(Count(now));
@@ -281,11 +315,18 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
     played = now;
   }
   ASSERT_GE(samples.size(), static_cast<size_t>(kFrames / kSampleEvery));
-  // Every computer player the controller plays had its bot run tasks.
-  const std::vector<int32_t> computerPlayers = PlayedComputerPlayers(level);
-  EXPECT_GE(computerPlayers.size(), 2u);
+  // Each of the three computer players had its bot run tasks and send
+  // orders, and some of its units moved.
+  std::map<int32_t, int32_t> unitsMoved;
+  for (const auto& [id, hasMoved] : moved) {
+    unitsMoved[owners[id]] += hasMoved ? 1 : 0;
+  }
   for (int32_t player : computerPlayers) {
+    std::printf("player %d: %d passes with tasks, %d orders, %d units moved\n", static_cast<int>(player),
+                tasksSeen[static_cast<uint32_t>(player)], orders[static_cast<uint32_t>(player)], unitsMoved[player]);
     EXPECT_GT(tasksSeen[static_cast<uint32_t>(player)], 0) << "player " << player;
+    EXPECT_GT(orders[static_cast<uint32_t>(player)], 0) << "player " << player;
+    EXPECT_GT(unitsMoved[player], 0) << "player " << player;
   }
   std::printf("Counts every %u frames:\n%s", kSampleEvery, Table(samples).c_str());
   for (const auto& [name, count] : samples.front().counts) {

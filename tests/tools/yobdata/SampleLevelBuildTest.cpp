@@ -340,13 +340,17 @@ TEST(LevelBuilderTest, StreetsPastTheMapFailTheBuild) {
 
 // The level a long game and the frame benchmark play: every sample level's
 // description with a second rival gang and units added on its streets still
-// builds, and every thing, the added ones too, gets its described id.
+// builds, and every thing, the added ones too, gets its described id. The
+// second gang sits in player 1's seat, where the controller plays it, with
+// the rivals' objective for its own units; the onlooker owns nothing.
 TEST(LevelBuilderTest, ALevelWithASecondRivalGangAndAddedUnitsBuildsWithEveryId) {
   constexpr int32_t kAdded = 40;
-  const LevelDescription description =
-      levels::WithUnitsAdded(levels::WithSecondRivalGang(SampleLevels().back().description), kAdded);
-  ASSERT_EQ(description.players.size(), static_cast<size_t>(levels::kSecondRivalPlayer + 1));
-  ASSERT_EQ(description.things.size(), SampleLevels().back().description.things.size() + kAdded);
+  const levels::SampleLevel& source = SampleLevels()[levels::kSeasonLevels - 1];
+  const LevelDescription description = levels::WithUnitsAdded(levels::WithSecondRivalGang(source.description), kAdded);
+  ASSERT_EQ(description.players.size(), static_cast<size_t>(levels::kOnlookerPlayer + 1));
+  EXPECT_EQ(description.players[levels::kSecondRivalPlayer].seat, levels::Seat::Rival);
+  EXPECT_EQ(description.players[levels::kOnlookerPlayer].seat, levels::Seat::Onlooker);
+  ASSERT_EQ(description.things.size(), source.description.things.size() + kAdded);
   ThingNames heard;
   ASSERT_TRUE(LoadLogicHeardBy(levels::BuildLevel(description).archive.Cogito, &heard));
   std::set<int32_t> owners;
@@ -357,8 +361,42 @@ TEST(LevelBuilderTest, ALevelWithASecondRivalGangAndAddedUnitsBuildsWithEveryId)
   for (size_t index = description.things.size() - kAdded; index < description.things.size(); ++index) {
     owners.insert(description.things[index].owner);
   }
-  EXPECT_EQ(owners, (std::set<int32_t>{levels::kHumanPlayer, levels::kRivalPlayer, levels::kPolicePlayer,
-                                       levels::kSecondRivalPlayer}));
+  EXPECT_EQ(owners, (std::set<int32_t>{levels::kSecondRivalPlayer, levels::kRivalPlayer, levels::kPolicePlayer}));
+
+  // The rivals' objective again, for player 1, switched on by the same
+  // trigger with player 1's gang and the rivals' targets.
+  const auto property = [](const levels::ObjectivePlan& plan, const std::string& label) {
+    for (const levels::TriggerLine& line : plan.properties) {
+      if (line.label == label) {
+        return line.value;
+      }
+    }
+    return std::string();
+  };
+  std::map<std::string, std::string> kinds;
+  for (const levels::ObjectivePlan& plan : description.objectives) {
+    kinds[property(plan, "ID") + "/" + property(plan, "Player")] = plan.kind;
+  }
+  ASSERT_EQ(kinds.count("1/2"), 1u);
+  EXPECT_EQ(kinds["3/1"], kinds["1/2"]);
+  // Each objective's actions by parameter: objective -> param# -> value.
+  std::map<std::string, std::map<std::string, std::string>> actions;
+  for (const levels::TriggerPlan& trigger : description.triggers) {
+    for (size_t index = 2; index < trigger.lines.size(); ++index) {
+      if (trigger.lines[index - 2].label == "obj" && trigger.lines[index - 1].label == "param#" &&
+          trigger.lines[index].label == "value") {
+        actions[trigger.lines[index - 2].value][trigger.lines[index - 1].value] = trigger.lines[index].value;
+      }
+    }
+  }
+  ASSERT_EQ(actions["3"].size(), actions["1"].size());
+  std::string gang;
+  for (int32_t id = levels::kLeaderId; id < levels::kFirstGangId + levels::kGangSize; ++id) {
+    gang += (gang.empty() ? "" : ",") + std::to_string(id);
+  }
+  EXPECT_EQ(actions["3"]["3"], gang);
+  EXPECT_EQ(actions["3"]["4"], actions["1"]["4"]);
+  EXPECT_EQ(actions["3"]["2"], actions["1"]["2"]);
 }
 
 }  // namespace
