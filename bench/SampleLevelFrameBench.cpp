@@ -48,8 +48,10 @@
 #include "game/YGLevel.h"
 #include "game/menus/YGCampaignTables.h"
 #include "game/menus/YGMenuLevel.h"
+#include "logic/core/CLogic.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
+#include "logic/world/YLThing.h"
 #include "platform/FileSystem.h"
 #include "platform/Version.h"
 #include "runtime/Compound.h"
@@ -298,9 +300,20 @@ void SampleLevelFrames(benchmark::State& state) {
   state.counters["units_added"] = addedUnits;
   state.counters["logic_things"] = GetThingCount();
   const std::vector<int32_t> played = PlayedComputerPlayers(level);
+  // The units each player has left standing: fights and arrests thin a
+  // crowd the computer players lead, and a thinner crowd costs less.
+  std::map<int32_t, int32_t> standing;
+  const CLogic* logic = TheLogic();
+  for (int32_t id = 1; logic != nullptr && logic->Things != nullptr && id < logic->Things->count; ++id) {
+    const YLThing* thing = logic->GetThing(id);
+    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr && thing->Info->Hp > 0.0f) {
+      ++standing[thing->GetOwner()];
+    }
+  }
   std::string silent;
   for (const int32_t player : played) {
     const int64_t sent = orders[static_cast<uint32_t>(player)];
+    state.counters["units_standing_of_player_" + std::to_string(player)] = standing[player];
     state.counters["orders_of_player_" + std::to_string(player)] = static_cast<double>(sent);
     if (sent == 0) {
       silent += " " + std::to_string(player);
