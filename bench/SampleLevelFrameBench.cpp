@@ -13,8 +13,10 @@
 // and 1,000 units added on its streets (owned in turn by the three computer
 // players), 5,000 frames each (YOB_BENCH_FRAMES gives another count, for a
 // profiler's run). The label says how many computer players played, and the
-// counters how many orders each sent; a case whose three did not all send
-// orders fails. The program works in a fresh folder of its own, removed
+// counters how many orders each sent and how many units each has left
+// standing; a case whose three did not all send orders fails (the level
+// switches the gangs' objectives on at its frame 60, so a profiler's run
+// needs some 100 frames). The program works in a fresh folder of its own, removed
 // when it ends, so nothing an earlier run left (saves, profiles,
 // configuration, data) reaches a later one: the data tool writes the data
 // into it once (or YOB_SAMPLE_DATA names a folder to read), and each run of

@@ -185,7 +185,9 @@ bool WriteSampleLevels(const std::string& folder, std::string& failure);
 // its local player to it (in a single-player game the game seats the local
 // player as 1, and no computer player plays the local player). The level's
 // win and loss still test player 1; they end nothing, since only the local
-// player's game over ends the game. The file name gets "-3" before ".lmp".
+// player's game over ends the game. On Level7 the ticket man, whom the
+// logic makes for player 4, then belongs to the onlooker. The file name gets
+// "-3" before ".lmp".
 constexpr int32_t kSecondRivalPlayer = kHumanPlayer;
 constexpr int32_t kOnlookerPlayer = 4;
 // The second gang's objective, after the rivals' and the police's.
