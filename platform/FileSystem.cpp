@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -64,8 +67,8 @@ std::string JoinPath(const std::string& folder, const std::string& component) {
 // every change to those folders (inotify): entries added, removed or renamed
 // by anyone, this process included, are applied to the kept entries as they
 // are reported, and a folder whose reports are lost (deleted, unmounted, the
-// queue overflowed) is read again at its next look-up. Without inotify every
-// look-up reads the folder as before.
+// queue overflowed) is read again at its next look-up. Without inotify, and
+// on network file systems, every look-up reads the folder as before.
 
 // The entries of one folder, by their lower-case form; each holds the
 // spellings present, in byte order, so the first is the one a look-up takes.
@@ -185,6 +188,9 @@ class FolderListings {
   // is reported as well and applied over the listing, which leaves the same
   // entries as the folder has.
   std::map<tFolderKey, tKeptFolder>::iterator Keep(const std::string& folder, const tFolderKey& key) {
+    if (IsRemote(folder)) {
+      return folders_.end();
+    }
     if (folders_.size() >= kMaxKeptFolders) {
       ForgetLeastUsed();
     }
@@ -210,6 +216,28 @@ class FolderListings {
     folders_.emplace(key, std::move(kept));
     ApplyReports();  // may have dropped it again (the folder went meanwhile)
     return folders_.find(key);
+  }
+
+  // A network file system reports only the changes made on this machine, so
+  // its folders are read at every look-up as before.
+  static bool IsRemote(const std::string& folder) {
+    struct statfs system;
+    if (statfs(folder.c_str(), &system) != 0) {
+      return true;
+    }
+    constexpr uint32_t kRemoteKinds[] = {
+        0x6969,      // NFS
+        0x517B,      // SMB
+        0xFF534D42,  // CIFS
+        0xFE534D42,  // SMB2
+        0x65735546,  // FUSE
+        0x01021997,  // 9P
+        0x00C36400,  // Ceph
+        0x5346414F,  // AFS
+        0x73757245,  // Coda
+    };
+    const auto kind = static_cast<uint32_t>(system.f_type);
+    return std::find(std::begin(kRemoteKinds), std::end(kRemoteKinds), kind) != std::end(kRemoteKinds);
   }
 
   void ForgetLeastUsed() {
