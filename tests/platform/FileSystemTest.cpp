@@ -42,6 +42,31 @@ TEST_F(FileSystemTest, MixedCaseNamesReachTheFilesOnDisk) {
   EXPECT_EQ(platform::MapFileName("media\\New.txt"), "Media/New.txt");
 }
 
+// A folder's entries are kept between look-ups: every change made since,
+// by this process or any other, shows in the next look-up.
+TEST_F(FileSystemTest, LookUpsSeeEveryChangeToAFolderReadBefore) {
+  fs::create_directories("kept");
+  Touch("kept/Alpha.txt");
+  EXPECT_EQ(platform::MapFileName("KEPT\\alpha.TXT"), "kept/Alpha.txt");
+  EXPECT_EQ(platform::MapFileName("kept\\beta.txt"), "kept/beta.txt");
+  Touch("kept/Beta.txt");  // created after the miss
+  EXPECT_EQ(platform::MapFileName("kept\\beta.txt"), "kept/Beta.txt");
+  fs::rename("kept/Beta.txt", "kept/BETA.txt");
+  EXPECT_EQ(platform::MapFileName("kept\\beta.txt"), "kept/BETA.txt");
+  Touch("kept/Beta.txt");  // now first in byte order
+  EXPECT_EQ(platform::MapFileName("kept\\beta.txt"), "kept/BETA.txt");
+  fs::remove("kept/BETA.txt");
+  EXPECT_EQ(platform::MapFileName("kept\\beta.txt"), "kept/Beta.txt");
+  fs::remove("kept/Alpha.txt");
+  EXPECT_EQ(platform::MapFileName("kept\\alpha.TXT"), "kept/alpha.TXT");
+  // Another folder under the same name.
+  fs::remove_all("kept");
+  fs::create_directories("kept");
+  Touch("kept/Gamma");
+  EXPECT_EQ(platform::MapFileName("kept\\gamma"), "kept/Gamma");
+  EXPECT_EQ(platform::MapFileName("kept\\beta.txt"), "kept/beta.txt");
+}
+
 TEST_F(FileSystemTest, ExactSpellingWinsAmongNamesDifferingInCase) {
   Touch("readme");
   Touch("README");
