@@ -815,9 +815,9 @@ TEST_F(SelfDefenceTest, AnOfficerWithoutRoundsTacklesTheAttackerInstead) {
 
 TEST_F(SelfDefenceTest, UnitsKeptInTheirGroupsNearTheAttackerLetTheTaskEnd) {
   // One attacker: done after six updates that give no new order, however
-  // near the attacker stays.
+  // near the attacker stays and however the officer's group still scores.
   UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  UnitInfo* officer = Armed(MakeUnit(kPoliceOfficer, 3, 16, 20), 6);
   YBTaskSelfdefence* task = Defend(3, {officer}, {attacker});
   ASSERT_TRUE(task->Compute());
   ASSERT_NE(Unit(officer)->Group, nullptr);
