@@ -1,6 +1,7 @@
 #include "bot/YBTaskSelfdefence.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
@@ -27,6 +28,20 @@ constexpr int64_t kFightDistance = 625;
 constexpr int32_t kFleeCells = 5;
 
 bool IsLying(const YBThing* thing) { return thing->Info != nullptr && thing->Info->MoveNumber == kMoveLying; }
+bool IsArrested(const YBThing* thing) { return thing->Info != nullptr && (thing->Info->Status & kStatusArrested) != 0; }
+// An attacker knocked out or already led away fights no more.
+bool OutOfFight(const YBThing* thing) { return IsLying(thing) || IsArrested(thing); }
+bool IsOfficer(const YBUnit* unit) {
+  return unit->Info != nullptr && (unit->Info->Gfx == kPoliceOfficer || unit->Info->Gfx == kRiotSquad);
+}
+
+// An officer's gun fires only while it has rounds: one without them
+// tackles the attackers with its fists, as any unit does, instead of
+// standing in a shooting group whose order ends at once.
+bool CarriesRounds(const YBUnit* unit) {
+  const UnitInfo* info = unit->GetUnitInfo();
+  return info != nullptr && info->Ammo > 0;
+}
 
 int32_t Sign(int32_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
@@ -39,8 +54,59 @@ int64_t SquaredDistanceTo(const YBThing* thing, int32_t x, int32_t y) {
 }  // namespace
 
 bool YBTaskSelfdefence::IsFinished() {
+  if (BringsSomeoneIn()) {
+    return false;
+  }
   const int64_t attackers = Targets != nullptr ? Targets->Count() : 0;
   return QuietCounter > 5 * attackers;
+}
+
+bool YBTaskSelfdefence::BringsSomeoneIn() const {
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    const auto* arrest = dynamic_cast<const YBCommandArrestUnitGroup*>(State->At(index));
+    if (arrest == nullptr || arrest->Target == nullptr || arrest->Target->IsGone()) {
+      continue;
+    }
+    for (const YBUnit* member : arrest->Members) {
+      if (member != nullptr && !member->IsGone() && !YBCommandGroup::IsOutOfAction(member)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool YBTaskSelfdefence::IsArresting(const YBUnit* unit) const {
+  return unit->Group != nullptr && unit->Group->Task == this &&
+         dynamic_cast<const YBCommandArrestUnitGroup*>(unit->Group) != nullptr;
+}
+
+void YBTaskSelfdefence::ArrestOrRelease(YBCommandThingGroup* group) {
+  auto* target = dynamic_cast<YBUnit*>(group->Target);
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBThing* prison = controller != nullptr ? controller->GetPoliceBase() : nullptr;
+  std::vector<YBUnit*> officers;
+  for (YBUnit* member : group->Members) {
+    if (member != nullptr && IsOfficer(member)) {
+      officers.push_back(member);
+    }
+  }
+  group->ReleaseMembers();
+  if (target == nullptr || prison == nullptr || officers.empty() || !IsLying(target) || IsArrested(target)) {
+    return;
+  }
+  YBCommandArrestUnitGroup* arrest = nullptr;
+  for (int32_t index = 0; index < State->count && arrest == nullptr; ++index) {
+    auto* each = dynamic_cast<YBCommandArrestUnitGroup*>(State->At(index));
+    arrest = each != nullptr && each->Target == target ? each : nullptr;
+  }
+  if (arrest == nullptr) {
+    arrest = new YBCommandArrestUnitGroup(Bot, this, target, prison);
+    AddToState(arrest);
+  }
+  for (YBUnit* officer : officers) {
+    arrest->AddMember(officer, true);
+  }
 }
 
 int32_t YBTaskSelfdefence::SetProperty(int32_t index, const char* text) {
@@ -98,8 +164,12 @@ void YBTaskSelfdefence::CleanCommands() {
     }
     auto* group = dynamic_cast<YBCommandThingGroup*>(command);
     if (group != nullptr && group->Target != nullptr) {
-      if (dynamic_cast<YBUnit*>(group->Target) != nullptr && IsLying(group->Target)) {
-        group->ReleaseMembers();
+      // The officers who knocked an attacker out arrest it and bring it
+      // in, as a cordon arrests an enemy lying on its line; anyone else
+      // lets it lie.
+      if (dynamic_cast<YBUnit*>(group->Target) != nullptr && OutOfFight(group->Target) &&
+          dynamic_cast<YBCommandArrestUnitGroup*>(group) == nullptr) {
+        ArrestOrRelease(group);
       }
       if (group->Target->Info == nullptr || !(group->Target->Info->Hp > 0.0f)) {
         if (Targets != nullptr) {
@@ -174,7 +244,8 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
   for (int32_t index = 0; index < State->count; ++index) {
     LumoObject* command = State->At(index);
     if (auto* shoot = dynamic_cast<YBCommandShootThingGroup*>(command);
-        shoot != nullptr && type == kPoliceOfficer && shoot->Target != nullptr && !IsLying(shoot->Target)) {
+        shoot != nullptr && type == kPoliceOfficer && CarriesRounds(unit) && shoot->Target != nullptr &&
+        !OutOfFight(shoot->Target)) {
       float score = 10.0f / static_cast<float>(SquaredDistance(shoot->Target, unit) + 1);
       if (unit->Group != shoot) {
         score /= static_cast<float>(shoot->GetMemberCount() + 1);
@@ -185,7 +256,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
       }
     }
     auto* attack = dynamic_cast<YBCommandAttackUnitGroup*>(command);
-    if (attack != nullptr && unit->Group == nullptr && attack->Target != nullptr && !IsLying(attack->Target)) {
+    if (attack != nullptr && unit->Group == nullptr && attack->Target != nullptr && !OutOfFight(attack->Target)) {
       // An attacker still on its senses is the one to tackle.
       const auto* target = attack->Target->Info != nullptr ? attack->Target->Info->AsUnitInfo() : nullptr;
       const float conscious = target != nullptr ? target->Cons : 0.0f;
@@ -197,10 +268,12 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
       }
     }
   }
-  if (best != nullptr) {
-    if (unit->Group != best) {
-      best->AddMember(unit, true);
-    }
+  // Only a new order keeps the task going: a unit left in the group it
+  // already had is no reason to stay, and the task would otherwise never
+  // end while the attackers stay near, holding its units from the tasks
+  // their crew is given (an arrest among them).
+  if (best != nullptr && unit->Group != best) {
+    best->AddMember(unit, true);
     QuietCounter = 0;
   }
 }
@@ -220,7 +293,7 @@ bool YBTaskSelfdefence::Compute() {
     int64_t counted = 0;
     for (int32_t id : Targets->Values) {
       const YBUnit* attacker = controller->GetUnit(id);
-      if (attacker != nullptr && !IsLying(attacker)) {
+      if (attacker != nullptr && !OutOfFight(attacker)) {
         sumX += attacker->GetX();
         sumY += attacker->GetY();
         ++counted;
@@ -235,7 +308,8 @@ bool YBTaskSelfdefence::Compute() {
     Gas(x, y);
     for (int32_t id : Assignment->Values) {
       YBUnit* unit = controller->GetUnit(id);
-      if (unit != nullptr && (GasCommand == nullptr || unit->Group != GasCommand)) {
+      // An officer bringing someone in goes on with it.
+      if (unit != nullptr && (GasCommand == nullptr || unit->Group != GasCommand) && !IsArresting(unit)) {
         Place(unit, x, y);
       }
     }

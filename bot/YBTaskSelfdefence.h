@@ -5,11 +5,12 @@
 #include "bot/YBTargetTask.h"
 
 class YBCommandGasGroup;
+class YBCommandThingGroup;
 class YBUnit;
 
 // The answer of a bot's attacked units: riot squads gas the attackers,
-// police officers shoot at or attack them, and everyone else standing
-// right at them runs off.
+// police officers shoot at or attack them, and arrest those they knock
+// out, and everyone else standing right at them runs off.
 class YBTaskSelfdefence : public YBTargetTask {
  public:
   static constexpr int32_t kKind = 25;
@@ -18,7 +19,8 @@ class YBTaskSelfdefence : public YBTargetTask {
 
   using YBTargetTask::YBTargetTask;
   const char* GetClassName() const override { return "YBTaskSelfdefence"; }
-  // Done after more than five quiet updates per attacker.
+  // Done after more than five quiet updates per attacker, unless an
+  // officer still brings an arrested attacker in.
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
   // Index 1 also frees the commands made so far.
@@ -38,6 +40,12 @@ class YBTaskSelfdefence : public YBTargetTask {
 
  private:
   void CleanCommands();
+  // The group's officers arrest its target when it lies knocked out; the
+  // group's members are released in any case.
+  void ArrestOrRelease(YBCommandThingGroup* group);
+  // Whether an officer of an arrest group of this task is still at it.
+  bool BringsSomeoneIn() const;
+  bool IsArresting(const YBUnit* unit) const;
   void Gas(int32_t x, int32_t y);
   void Place(YBUnit* unit, int32_t x, int32_t y);
 };

@@ -775,7 +775,7 @@ TEST_F(SelfDefenceTest, ThreeAttackersAreDealtWithAfter16QuietUpdates) {
 TEST_F(SelfDefenceTest, PoliceShootAndOthersTackleTheNearestConsciousAttacker) {
   UnitInfo* near = MakeUnit(kThugType, 2, 20, 20);
   UnitInfo* far = MakeUnit(kThugType, 2, 26, 20);
-  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  UnitInfo* officer = Armed(MakeUnit(kPoliceOfficer, 3, 16, 20), 6);
   UnitInfo* thug = MakeUnit(kThugType, 3, 24, 24);
   YBTaskSelfdefence* task = Defend(3, {officer, thug}, {near, far});
   ASSERT_TRUE(task->Compute());
@@ -797,6 +797,88 @@ TEST_F(SelfDefenceTest, PoliceShootAndOthersTackleTheNearestConsciousAttacker) {
   ASSERT_TRUE(task->Compute());
   EXPECT_EQ(task->Targets->Values, (std::vector<int32_t>{far->Tid}));
   EXPECT_EQ(FindGroup<YBCommandThingGroup>(task, near), nullptr);
+}
+
+TEST_F(SelfDefenceTest, AnOfficerWithoutRoundsTacklesTheAttackerInstead) {
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  ASSERT_EQ(officer->Ammo, 0);
+  YBTaskSelfdefence* task = Defend(3, {officer}, {attacker});
+  Kinds(3);
+  ASSERT_TRUE(task->Compute());
+  auto* tackle = dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group);
+  ASSERT_NE(tackle, nullptr);
+  EXPECT_EQ(tackle->Target->Info, attacker);
+  // The selection of the officer, then the attack order.
+  EXPECT_EQ(Kinds(3), (std::vector<int16_t>{OrderKind::kSelection, OrderKind::kAttack}));
+}
+
+TEST_F(SelfDefenceTest, UnitsKeptInTheirGroupsNearTheAttackerLetTheTaskEnd) {
+  // One attacker: done after six updates that give no new order, however
+  // near the attacker stays and however the officer's group still scores.
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = Armed(MakeUnit(kPoliceOfficer, 3, 16, 20), 6);
+  YBTaskSelfdefence* task = Defend(3, {officer}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  ASSERT_NE(Unit(officer)->Group, nullptr);
+  for (int32_t update = 1; update <= 5; ++update) {
+    ASSERT_TRUE(task->Compute());
+    EXPECT_FALSE(task->IsFinished()) << update;
+  }
+  ASSERT_TRUE(task->Compute());
+  EXPECT_TRUE(task->IsFinished());
+}
+
+TEST_F(SelfDefenceTest, AnOfficerArrestsTheAttackerItKnockedOutAndBringsItIn) {
+  ThingInfo* department = Make("PDept", 28, 28);
+  department->BuildingType = 13;
+  controller->AddThing(department);
+  ASSERT_NE(controller->GetPoliceBase(), nullptr);
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  UnitInfo* thug = MakeUnit(kThugType, 3, 24, 24);
+  YBTaskSelfdefence* task = Defend(3, {officer, thug}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(thug)->Group), nullptr);
+  Kinds(3);
+  // Knocked out: the officer arrests it, the thug lets it lie.
+  attacker->MoveNumber = kMoveLying;
+  ASSERT_TRUE(task->Compute());
+  auto* arrest = dynamic_cast<YBCommandArrestUnitGroup*>(Unit(officer)->Group);
+  ASSERT_NE(arrest, nullptr);
+  EXPECT_EQ(arrest->Target->Info, attacker);
+  EXPECT_EQ(arrest->Prison, controller->GetPoliceBase());
+  EXPECT_EQ(Unit(thug)->Group, nullptr);
+  EXPECT_EQ(Kinds(3), (std::vector<int16_t>{OrderKind::kSelection, OrderKind::kArrest}));
+  // Led away, the prisoner stands up again: the officer goes on bringing
+  // it in, the task lasts while it does, and nobody is sent at it.
+  attacker->MoveNumber = 0;
+  attacker->Status |= kStatusArrested;
+  for (int32_t update = 1; update <= 20; ++update) {
+    ASSERT_TRUE(task->Compute());
+    EXPECT_FALSE(task->IsFinished()) << update;
+    EXPECT_EQ(Unit(officer)->Group, arrest) << update;
+  }
+  EXPECT_EQ(Unit(thug)->Group, nullptr);
+  EXPECT_TRUE(Kinds(3).empty());
+  // Jailed, it is out of the game: the officer is free and the task ends.
+  attacker->Hp = 0.0f;
+  ASSERT_TRUE(task->Compute());
+  EXPECT_EQ(Unit(officer)->Group, nullptr);
+  EXPECT_EQ(CountGroups<YBCommandArrestUnitGroup>(task), 0);
+  EXPECT_TRUE(task->IsFinished());
+}
+
+TEST_F(SelfDefenceTest, WithoutAPoliceDepartmentAKnockedOutAttackerIsLeftLying) {
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  ASSERT_EQ(controller->GetPoliceBase(), nullptr);
+  YBTaskSelfdefence* task = Defend(3, {officer}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  attacker->MoveNumber = kMoveLying;
+  ASSERT_TRUE(task->Compute());
+  EXPECT_EQ(Unit(officer)->Group, nullptr);
+  EXPECT_EQ(CountGroups<YBCommandArrestUnitGroup>(task), 0);
 }
 
 // ---- Speech ----
