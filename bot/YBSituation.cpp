@@ -131,8 +131,9 @@ void YBSituation::OnFree() {
   Release(crime_, kSharedCrime);
   Release(vehicles_, kSharedVehicles);
   Release(money_, kSharedMoney);
-  Release(scores_, kSharedScores);
+  Flags &= ~kSharedScores;
   Release(objectiveValues_, kSharedObjectiveValues);
+  valueCount_ = 0;
   MovedCrew = nullptr;
   BestChild = nullptr;
   ForgetBest();
@@ -339,26 +340,64 @@ std::vector<uint8_t>& YBSituation::OwnVehicles() {
   return Own(vehicles_, kSharedVehicles, static_cast<size_t>(sectorCount_));
 }
 std::vector<int32_t>& YBSituation::OwnMoney() { return Own(money_, kSharedMoney, kPlayers); }
-std::vector<float>& YBSituation::OwnScores() { return Own(scores_, kSharedScores, kPlayers); }
+std::array<float, YBSituation::kPlayers>& YBSituation::OwnScores() {
+  // Copied from the parent when the child was made.
+  Flags &= ~kSharedScores;
+  scored_ = true;
+  return scores_;
+}
 
-std::vector<float>& YBSituation::OwnObjectiveValues(int32_t count) {
-  const bool fresh = objectiveValues_.data == nullptr;
-  const size_t before = fresh ? 0 : objectiveValues_.data->size();
-  std::vector<float>& values = Own(objectiveValues_, kSharedObjectiveValues, static_cast<size_t>(count));
+float* YBSituation::OwnObjectiveValues(int32_t count) {
+  const int32_t before = valueCount_;
+  const int32_t wanted = std::max(count, before);
+  if (wanted <= kInlineObjectiveValues) {
+    // Copied from the parent when the child was made.
+    Flags &= ~kSharedObjectiveValues;
+    for (int32_t index = before; index < wanted; ++index) {
+      inlineValues_[static_cast<size_t>(index)] = kNotComputed;
+    }
+    valueCount_ = wanted;
+    return inlineValues_.data();
+  }
+  if (before <= kInlineObjectiveValues) {
+    // The list outgrew the situation: the values move to a table.
+    std::vector<float> values(static_cast<size_t>(wanted), kNotComputed);
+    std::copy(inlineValues_.begin(), inlineValues_.begin() + before, values.begin());
+    objectiveValues_.data = MakeTable(std::move(values));
+    Flags &= ~kSharedObjectiveValues;
+    valueCount_ = wanted;
+    return objectiveValues_.data->data();
+  }
+  std::vector<float>& values = Own(objectiveValues_, kSharedObjectiveValues, static_cast<size_t>(wanted));
   // New entries were never computed.
-  for (size_t index = before; index < values.size(); ++index) {
+  for (size_t index = static_cast<size_t>(before); index < values.size(); ++index) {
     values[index] = kNotComputed;
   }
-  return values;
+  valueCount_ = wanted;
+  return values.data();
+}
+
+const YBSituation* YBSituation::InlineOwner(uint32_t flag) const {
+  const YBSituation* situation = this;
+  while (situation->SharesTable(flag) && situation->GetParent() != nullptr) {
+    situation = situation->GetParent();
+  }
+  return situation;
 }
 
 const void* YBSituation::TableData(uint32_t flag) const {
   switch (flag) {
-    case kSharedObjectiveValues: return objectiveValues_.data.get();
+    case kSharedObjectiveValues:
+      if (valueCount_ == 0) {
+        return nullptr;
+      }
+      return valueCount_ > kInlineObjectiveValues
+                 ? static_cast<const void*>(objectiveValues_.data.get())
+                 : static_cast<const void*>(InlineOwner(flag)->inlineValues_.data());
     case kSharedCrime: return crime_.data.get();
     case kSharedVehicles: return vehicles_.data.get();
     case kSharedMoney: return money_.data.get();
-    case kSharedScores: return scores_.data.get();
+    case kSharedScores: return scored_ ? InlineOwner(flag)->scores_.data() : nullptr;
     case kSharedCrews: return crews_.data.get();
     case kSharedThreat: return threat_.data.get();
     default: return nullptr;
@@ -466,13 +505,6 @@ float YBSituation::GetCrime(int32_t sector) const {
   return (*crime_.data)[static_cast<size_t>(sector)];
 }
 
-float YBSituation::GetObjectiveValue(int32_t index) const {
-  if (objectiveValues_.data == nullptr || index < 0 || static_cast<size_t>(index) >= objectiveValues_.data->size()) {
-    return kNotComputed;
-  }
-  return (*objectiveValues_.data)[static_cast<size_t>(index)];
-}
-
 // ---- Tree ----
 
 YBSituation* YBSituation::MakeChild() {
@@ -491,6 +523,9 @@ YBSituation* YBSituation::MakeChild() {
   child->vehicles_ = vehicles_;
   child->money_ = money_;
   child->scores_ = scores_;
+  child->scored_ = scored_;
+  child->inlineValues_ = inlineValues_;
+  child->valueCount_ = valueCount_;
   child->objectiveValues_ = objectiveValues_;
   Append(child);
   return child;
@@ -600,8 +635,8 @@ void YBSituation::ForgetObjectiveValue(const YBObjective* objective) {
 // ---- Search ----
 
 void YBSituation::Score(LumoList* objectives) {
-  std::vector<float>& scores = OwnScores();
-  std::fill(scores.begin(), scores.end(), 0.0f);
+  std::array<float, kPlayers>& scores = OwnScores();
+  scores.fill(0.0f);
   if (objectives != nullptr) {
     // The objectives only read the situation while it is scored: sums over
     // the crews are shared between them, and the assignment bonuses of all
@@ -653,7 +688,7 @@ void YBSituation::Score(LumoList* objectives) {
       }
       const bool stale = GetObjectiveValue(index) == kNotComputed || (objective->DependencyMask & Changes) != 0;
       if (stale) {
-        std::vector<float>& values = OwnObjectiveValues(objectives->Count);
+        float* values = OwnObjectiveValues(objectives->Count);
         const float value = objective->Evaluate(this);
         values[static_cast<size_t>(index)] =
             (value + bonusOf(objective, index)) * objective->Priority;
