@@ -18,8 +18,6 @@ LumoClassOf<YBPropositionGuard> classOfYBPropositionGuard(kVersion_1_6_0_6, "YBP
 LumoClassOf<YBPropositionLoot> classOfYBPropositionLoot(kVersion_1_6_0_6, "YBPropositionLoot", "YBProposition");
 LumoClassOf<YBPropositionMove> classOfYBPropositionMove(kVersion_1_6_0_6, "YBPropositionMove", "YBProposition");
 
-// Room for the steps of most routes, so that a route is one allocation.
-constexpr size_t kRouteRoom = 16;
 
 YBSector* SectorRecord(int32_t sector) {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
@@ -112,21 +110,22 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
     YBCrew* moved = child->GetMovedCrew();
     moved->SetSector(SectorNumber);
     moved->Destination = static_cast<int16_t>(SectorNumber);
-    moved->SetRoute(nullptr);
+    moved->ClearRoute();
     return child;
   }
   // A crew is placed in its former destination, which must be a sector.
   if (SectorRecord(crew->Destination) == nullptr) {
     return nullptr;
   }
-  // The search tries thousands of moves a frame: the route is found
-  // straight into the list the moved crew keeps.
-  auto steps = std::make_unique<std::vector<YBSector*>>();
-  steps->reserve(kRouteRoom);
-  bool found = controller->AppendRoute(crew->X, crew->Y, target, false, *steps);
+  // The search tries thousands of moves a frame: the route is found into
+  // a list this thread keeps, and the moved crew's list made once, of its
+  // length.
+  thread_local std::vector<YBSector*> steps;
+  steps.clear();
+  bool found = controller->AppendRoute(crew->X, crew->Y, target, false, steps);
   if (!found) {
     if (const YBSector* here = SectorRecord(crew->Sector); here != nullptr) {
-      found = controller->AppendRoute(here->X, here->Y, target, false, *steps);
+      found = controller->AppendRoute(here->X, here->Y, target, false, steps);
     }
   }
   if (!found) {
@@ -135,19 +134,19 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   // The route begins with the sector the path starts in; the crew's next
   // step is the first sector that is not where it is placed.
   const int32_t former = crew->Destination;
-  const auto next = std::find_if(steps->begin(), steps->end(),
+  const auto next = std::find_if(steps.begin(), steps.end(),
                                  [former](const YBSector* step) { return step->GetID() != former; });
-  steps->erase(steps->begin(), next);
-  if (steps->empty()) {
+  if (next == steps.end()) {
     return nullptr;
   }
+  std::vector<YBSector*> route(next, steps.end());
   const float stamina = crew->Stamina;
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();
   moved->Stamina = stamina;
   moved->SetSector(former);
-  moved->Destination = static_cast<int16_t>(steps->front()->GetID());
+  moved->Destination = static_cast<int16_t>(route.front()->GetID());
   moved->FinalDestination = static_cast<int16_t>(SectorNumber);
-  moved->SetRoute(std::move(steps));
+  moved->SetRoute(std::move(route));
   return child;
 }

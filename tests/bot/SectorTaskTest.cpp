@@ -463,12 +463,12 @@ TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {
     YBCrew* moved = child->GetMovedCrew();
     EXPECT_EQ(moved->Sector, c.movedSector);
     EXPECT_EQ(moved->Destination, c.movedDestination);
-    EXPECT_EQ(moved->Route != nullptr, c.route);
+    EXPECT_EQ(!moved->Route.empty(), c.route);
     if (c.route) {
       EXPECT_EQ(moved->FinalDestination, c.target);
       EXPECT_FLOAT_EQ(moved->Stamina, 0.75f);
-      EXPECT_EQ(moved->Route->front()->GetID(), c.movedDestination);
-      EXPECT_EQ(moved->Route->back()->GetID(), c.target);
+      EXPECT_EQ(moved->Route.front()->GetID(), c.movedDestination);
+      EXPECT_EQ(moved->Route.back()->GetID(), c.target);
     }
   }
 }
