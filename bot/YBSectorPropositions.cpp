@@ -67,8 +67,13 @@ void YBPropositionGuard::SetTaskProperties(YBTask* task) const {
   task->SetProperty(2, std::to_string(sector != nullptr ? sector->Y : 0).c_str());
 }
 
+bool YBPropositionGuard::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
+         SectorRecord(SectorNumber) != nullptr;
+}
+
 YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
-  if (situation == nullptr || crew == nullptr || crew->Sector != SectorNumber || SectorRecord(SectorNumber) == nullptr) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
   YBSituation* child = YBProposition::Apply(situation, crew);
@@ -79,11 +84,17 @@ YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
   return child;
 }
 
+bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  // A sector without money to loot is found by Apply.
+  return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
+         SectorRecord(SectorNumber) != nullptr;
+}
+
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
-  const YBSector* sector = SectorRecord(SectorNumber);
-  if (situation == nullptr || crew == nullptr || sector == nullptr || crew->Sector != SectorNumber) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
+  const YBSector* sector = SectorRecord(SectorNumber);
   int64_t money = 0;
   for (const YBBuilding* building : sector->Buildings) {
     money += building->IsLootable() ? building->GetMoney() : 0;
@@ -98,13 +109,23 @@ YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
   return child;
 }
 
+bool YBPropositionMove::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  // Whether a route is found is Apply's to say.
+  if (situation == nullptr || crew == nullptr || YBMasterMind::GetCurrent() == nullptr ||
+      SectorRecord(SectorNumber) == nullptr || crew->Sector == SectorNumber) {
+    return false;
+  }
+  // Short of its destination the crew is placed there, which must be a
+  // sector.
+  return crew->Destination == SectorNumber || SectorRecord(crew->Destination) != nullptr;
+}
+
 YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
-  YBMasterMind* controller = YBMasterMind::GetCurrent();
-  YBSector* target = SectorRecord(SectorNumber);
-  if (situation == nullptr || crew == nullptr || controller == nullptr || target == nullptr ||
-      crew->Sector == SectorNumber) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
+  YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBSector* target = SectorRecord(SectorNumber);
   if (crew->Destination == SectorNumber) {
     YBSituation* child = YBProposition::Apply(situation, crew);
     YBCrew* moved = child->GetMovedCrew();
@@ -112,10 +133,6 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
     moved->Destination = static_cast<int16_t>(SectorNumber);
     moved->ClearRoute();
     return child;
-  }
-  // A crew is placed in its former destination, which must be a sector.
-  if (SectorRecord(crew->Destination) == nullptr) {
-    return nullptr;
   }
   // The search tries thousands of moves a frame: the route is found into
   // a list this thread keeps, and the moved crew's list made once, of its

@@ -758,8 +758,14 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
             continue;
           }
           proposition->Objective = objective;
+          // The crew goes on with what it follows when that is proposed
+          // again. What cannot apply to the crew is not copied to be tried.
+          const bool followed = following != nullptr && KeyOf(following) == KeyOf(proposition);
+          if (!(followed ? following : proposition)->CanApply(this, crew)) {
+            continue;
+          }
           YBProposition* tried = nullptr;
-          if (following != nullptr && KeyOf(following) == KeyOf(proposition)) {
+          if (followed) {
             tried = following->Copy();
             if (tried != nullptr) {
               tried->Priority = proposition->Priority + 0.1f;
