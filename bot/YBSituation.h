@@ -118,6 +118,22 @@ class YBSituation : public LumoList {
     }
     return crews[static_cast<size_t>(index)];
   }
+  // Visits the crews in their order, the overlaid ones in their places:
+  // cheaper than GetCrew index by index, which looks among the overlaid
+  // crews at each.
+  template <typename Visit>
+  void ForEachCrew(Visit&& visit) const {
+    const std::vector<YBCrew*>& crews = TableCrews();
+    int32_t next = 0;
+    for (size_t index = 0; index < crews.size(); ++index) {
+      YBCrew* crew = crews[index];
+      if (next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
+        crew = overlaid_[static_cast<size_t>(next)].crew;
+        ++next;
+      }
+      visit(crew);
+    }
+  }
   // The new crew takes the old one's place; the old one is destroyed when
   // this situation made it, and this situation becomes the new one's maker.
   void ReplaceCrew(YBCrew* old, YBCrew* replacement);
@@ -236,20 +252,6 @@ class YBSituation : public LumoList {
 
   // The crew table as made or shared, without the overlaid crews.
   const std::vector<YBCrew*>& TableCrews() const { return crews_.data != nullptr ? *crews_.data : NoCrews(); }
-  // Visits the crews in their order, the overlaid ones in their places.
-  template <typename Visit>
-  void ForEachCrew(Visit&& visit) const {
-    const std::vector<YBCrew*>& crews = TableCrews();
-    int32_t next = 0;
-    for (size_t index = 0; index < crews.size(); ++index) {
-      YBCrew* crew = crews[index];
-      if (next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
-        crew = overlaid_[static_cast<size_t>(next)].crew;
-        ++next;
-      }
-      visit(crew);
-    }
-  }
   // The crews in their order, overlaid ones in place.
   std::vector<YBCrew*> CopyCrews() const;
   // Replaces every place of the old crew with the replacement: among the
