@@ -362,6 +362,7 @@ TEST_F(ObjectiveKindsTest, AContainListNamingItsOwnCrewNeverMakesTheCrewFightIts
   }
   ASSERT_NE(attack, nullptr);
   EXPECT_EQ(attack->CrewID, 3u);
+  EXPECT_FALSE(attack->CanApply(root.get(), root->FindCrew(3)));
   EXPECT_EQ(attack->Apply(root.get(), root->FindCrew(3)), nullptr);
   EXPECT_EQ(root->GetChildCount(), 0);
   DestroyObject(list);
