@@ -745,6 +745,16 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
         continue;
       }
       const bool objectiveHasUnits = objective->Assignment != nullptr && !objective->Assignment->IsEmpty();
+      // The propositions, found once for every crew that tries them (the
+      // list stays as it is while they are tried; a list of this thread,
+      // as no expansion runs inside another).
+      thread_local std::vector<YBProposition*> proposed;
+      proposed.clear();
+      for (LumoNode* item = propositions->first; item != nullptr; item = item->next) {
+        if (auto* proposition = dynamic_cast<YBProposition*>(item); proposition != nullptr) {
+          proposed.push_back(proposition);
+        }
+      }
       for (YBCrew* crew : moving) {
         const bool works = crew->Objective == objective ||
                            (!objectiveHasUnits && (crew->SystemFlags & YBCrew::kObjectiveFlag) == 0);
@@ -752,11 +762,7 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
         if (!works || (following != nullptr && following->Time >= Ply)) {
           continue;
         }
-        for (LumoNode* item = propositions->first; item != nullptr; item = item->next) {
-          auto* proposition = dynamic_cast<YBProposition*>(item);
-          if (proposition == nullptr) {
-            continue;
-          }
+        for (YBProposition* proposition : proposed) {
           proposition->Objective = objective;
           // The crew goes on with what it follows when that is proposed
           // again. What cannot apply to the crew is not copied to be tried.
