@@ -25,7 +25,7 @@
 template <typename T>
 class YBBlockPool {
  public:
-  static constexpr int32_t kMost = 1 << 16;
+  static constexpr int32_t kMost = 4096;
 
   static void* Take(std::size_t bytes) {
     Pool& pool = Here();
