@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <typeinfo>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
@@ -531,7 +532,18 @@ YBSituation* YBSituation::MakeChild() {
   return child;
 }
 
-YBSituation* YBSituation::GetParent() const { return dynamic_cast<YBSituation*>(parent); }
+YBSituation* YBSituation::GetParent() const {
+  if (parent == nullptr) {
+    return nullptr;
+  }
+  // A situation hangs under a situation: that exact class is told without
+  // a search of the class tree, which the back-ups up the tree would make
+  // at every step.
+  if (typeid(*parent) == typeid(YBSituation)) {
+    return static_cast<YBSituation*>(parent);
+  }
+  return dynamic_cast<YBSituation*>(parent);
+}
 
 YBSituation* YBSituation::GetChild(int32_t index) const { return static_cast<YBSituation*>(At(index)); }
 
