@@ -18,8 +18,10 @@
 // and frees thousands of situations and crews a frame, and the tree it
 // retires is freed over the calls in which the next one grows. A block is
 // taken from the system only while none is kept, so the blocks kept and in
-// use together never outnumber the most objects ever alive at once; past
-// kMost kept ones, freed memory goes back to the system. Objects are made and
+// use together never outnumber the most objects ever alive at once. Past
+// kMost kept ones (about what a frame's search frees and makes again),
+// freed memory goes back to the system, so that blocks kept do not add to
+// the most memory held when that falls at another time. Objects are made and
 // destroyed as ever: only their memory is reused. Blocks of another size (a
 // derived class) are not kept.
 template <typename T>
