@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/LumoObject.h"
-#include "bot/YBBlockPool.h"
 
 class YBCrewAssignment;
 class YBObjective;
@@ -29,16 +28,6 @@ class YBCrew : public LumoObject {
   // it its own copies.
   explicit YBCrew(const YBCrew& other);
   ~YBCrew() override { ++freed_; }
-  // The search copies crews by the thousand a frame: their memory is kept
-  // for the next ones.
-  static void* operator new(std::size_t bytes) { return YBBlockPool<YBCrew>::Take(bytes); }
-  static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-    return YBBlockPool<YBCrew>::TakeOrNull(bytes);
-  }
-  static void operator delete(void* memory, std::size_t bytes) noexcept { YBBlockPool<YBCrew>::Give(memory, bytes); }
-  static void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    YBBlockPool<YBCrew>::Give(memory, sizeof(YBCrew));
-  }
 
   const char* GetClassName() const override { return "YBCrew"; }
   void OnFree() override;

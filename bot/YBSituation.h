@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/LumoList.h"
-#include "bot/YBBlockPool.h"
 
 class LumoFontNode;
 class LumoGraphicNode;
@@ -63,18 +62,6 @@ class YBSituation : public LumoList {
 
   YBSituation();
   ~YBSituation() override;
-  // The search makes and frees thousands a frame: their memory is kept for
-  // the next ones.
-  static void* operator new(std::size_t bytes) { return YBBlockPool<YBSituation>::Take(bytes); }
-  static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-    return YBBlockPool<YBSituation>::TakeOrNull(bytes);
-  }
-  static void operator delete(void* memory, std::size_t bytes) noexcept {
-    YBBlockPool<YBSituation>::Give(memory, bytes);
-  }
-  static void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    YBBlockPool<YBSituation>::Give(memory, sizeof(YBSituation));
-  }
 
   const char* GetClassName() const override { return "YBSituation"; }
   // A child coming or going makes the remembered best child unknown.
