@@ -107,13 +107,9 @@ YBCrew::YBCrew(const YBCrew& other)
   ++made_;
 }
 
-std::unique_ptr<std::vector<YBSector*>> YBCrew::CopyRoute() const {
-  return Route != nullptr ? std::make_unique<std::vector<YBSector*>>(*Route) : nullptr;
-}
-
 void YBCrew::OnFree() {
   try {
-    Route.reset();
+    ClearRoute();
   } catch (...) {
     DebugPrint("Unhandled exception in YBCrew::OnFree() (Path)\n");
   }

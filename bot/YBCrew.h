@@ -76,10 +76,12 @@ class YBCrew : public LumoObject {
   // The crew lets go of its proposition without destroying it; the caller
   // owns it then.
   YBProposition* TakeProposition();
-  // The crew takes the route (owned); none clears it.
-  void SetRoute(std::unique_ptr<std::vector<YBSector*>> route) { Route = std::move(route); }
-  // A new list of the same sectors; none without a route.
-  std::unique_ptr<std::vector<YBSector*>> CopyRoute() const;
+  // The crew takes the route; an empty one is none.
+  void SetRoute(std::vector<YBSector*> route) { Route = std::move(route); }
+  // Drops the route and its memory.
+  void ClearRoute() { Route = std::vector<YBSector*>(); }
+  // A list of the same sectors, of their number; empty without a route.
+  std::vector<YBSector*> CopyRoute() const { return Route; }
   std::string GetDebugText() const;
   // Draws the crew on the situation view's map picture (see YBCrew.cpp).
   void DebugDraw(class LumoGraphicNode* graphic, int32_t originX, int32_t originY, float scale) const;
@@ -112,8 +114,9 @@ class YBCrew : public LumoObject {
   float Crime = 0.0f;
   uint32_t SystemFlags = 0;
   // The sectors the crew passes on its way to FinalDestination, first
-  // step first (the sectors are the controller's), or none.
-  std::unique_ptr<std::vector<YBSector*>> Route;
+  // step first (the sectors are the controller's); empty for none. The
+  // crew's own list: a copied crew starts without one.
+  std::vector<YBSector*> Route;
   // The situation that made the crew; none for a crew of a crew assignment
   // that no situation took yet.
   YBSituation* Situation = nullptr;

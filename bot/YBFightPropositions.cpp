@@ -60,13 +60,18 @@ YBTask* YBPropositionAttack::GetTask() {
   return PeekTask();
 }
 
-YBSituation* YBPropositionAttack::Apply(YBSituation* situation, YBCrew* crew) {
-  YBCrew* enemy = situation != nullptr ? situation->FindCrew(CrewID) : nullptr;
+bool YBPropositionAttack::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  const YBCrew* enemy = situation != nullptr ? situation->FindCrew(CrewID) : nullptr;
   // A crew never fights itself: its copy in the child would stand for both
   // sides, and the defender's replacement would free the attacker.
-  if (enemy == nullptr || crew == nullptr || enemy->ID == crew->ID || !SharesSector(enemy, crew)) {
+  return enemy != nullptr && crew != nullptr && enemy->ID != crew->ID && SharesSector(enemy, crew);
+}
+
+YBSituation* YBPropositionAttack::Apply(YBSituation* situation, YBCrew* crew) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
+  YBCrew* enemy = situation->FindCrew(CrewID);
   const int16_t place = enemy->Sector;
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* attacker = child->GetMovedCrew();

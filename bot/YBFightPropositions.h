@@ -27,6 +27,7 @@ class YBPropositionAttack : public YBProposition {
   // the loser weakened by how much weaker it was, the winner by how close
   // the fight was.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
+  bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override;
 
   uint32_t CrewID = 0;

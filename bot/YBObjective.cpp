@@ -171,11 +171,10 @@ void YBObjective::AssignmentBonuses(const YBSituation* situation,
   thread_local std::vector<float> accumulators;
   accumulators.assign(listed.size(), 0.0f);
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
-  for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount(); ++index) {
-    const YBCrew* crew = situation->GetCrew(index);
+  const auto addCrew = [&](const YBCrew* crew) {
     const YBObjective* objective = crew->Objective;
     if (objective == nullptr) {
-      continue;
+      return;
     }
     const auto found = std::lower_bound(
         byAddress.begin(), byAddress.end(), objective,
@@ -185,13 +184,16 @@ void YBObjective::AssignmentBonuses(const YBSituation* situation,
     const YBProposition* proposition = crew->GetProposition();
     if (found == byAddress.end() || found->first != objective || proposition == nullptr ||
         proposition->GetKind() == YBPropositionWait::kKind) {
-      continue;
+      return;
     }
     // An objective listed twice gets the sum at each place.
     for (auto same = found; same != byAddress.end() && same->first == objective; ++same) {
       accumulators[same->second] =
           AddToBonus(controller, *crew, *proposition, accumulators[same->second]);
     }
+  };
+  if (situation != nullptr) {
+    situation->ForEachCrew(addCrew);
   }
   bonuses.resize(listed.size());
   for (size_t index = 0; index < listed.size(); ++index) {

@@ -478,11 +478,8 @@ float YBObjectiveAvoid::Evaluate(YBSituation* situation) {
     if (ListHolds(crew->Sector) || ListHolds(crew->Destination)) {
       score -= 1.0f;
     }
-    if (crew->Route == nullptr) {
-      continue;
-    }
-    for (size_t step = 0; step < crew->Route->size(); ++step) {
-      const YBSector* sector = (*crew->Route)[step];
+    for (size_t step = 0; step < crew->Route.size(); ++step) {
+      const YBSector* sector = crew->Route[step];
       if (sector != nullptr && ListHolds(sector->GetID())) {
         score -= 0.5f / static_cast<float>(step + 1);
       }

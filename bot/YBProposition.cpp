@@ -142,7 +142,7 @@ YBSituation* YBProposition::Apply(YBSituation* situation, YBCrew* crew) {
   auto* copy = new YBCrew(*crew);
   copy->SetProposition(this);
   copy->Objective = Objective;
-  copy->SetRoute(nullptr);
+  copy->ClearRoute();
   child->MoveCrew(crew, copy);
   SetTime(situation->Ply);
   return child;

@@ -53,6 +53,13 @@ class YBProposition : public LumoNode {
   // answer null when the move cannot be made; this proposition stays the
   // caller's then.
   virtual YBSituation* Apply(YBSituation* situation, YBCrew* crew);
+  // False where Apply would surely answer null for the crew (kinds check
+  // what they can without predicting), so the search need not copy the
+  // proposition to try it. Kinds whose Apply can fail say so here and ask
+  // it first in Apply.
+  virtual bool CanApply(const YBSituation* situation, const YBCrew* crew) const {
+    return situation != nullptr && crew != nullptr;
+  }
   virtual std::string GetDescription() const { return "Dummy proposition"; }
 
   // CreateNew, then Priority, Time, key, objective and task copied; the copy

@@ -68,7 +68,7 @@ YBSituation* YBPropositionDrive::Apply(YBSituation* situation, YBCrew* crew) {
     YBCrew* moved = child->GetMovedCrew();
     moved->SetSector(SectorNumber);
     moved->Destination = static_cast<int16_t>(SectorNumber);
-    moved->SetRoute(nullptr);
+    moved->ClearRoute();
     return child;
   }
   // The crew is placed in its former destination, which must be a sector.
@@ -90,21 +90,21 @@ YBSituation* YBPropositionDrive::Apply(YBSituation* situation, YBCrew* crew) {
     return nullptr;
   }
   const int32_t former = crew->Destination;
-  auto steps = std::make_unique<std::vector<YBSector*>>();
+  std::vector<YBSector*> steps;
   for (int32_t index = first; index < route->count; ++index) {
     auto* step = static_cast<YBSector*>((*route)[index]);
-    if (steps->empty() && step->GetID() == former) {
+    if (steps.empty() && step->GetID() == former) {
       continue;
     }
-    steps->push_back(step);
+    steps.push_back(step);
   }
-  if (steps->empty()) {
+  if (steps.empty()) {
     return nullptr;
   }
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();
   moved->SetSector(former);
-  moved->Destination = static_cast<int16_t>(steps->front()->GetID());
+  moved->Destination = static_cast<int16_t>(steps.front()->GetID());
   moved->FinalDestination = static_cast<int16_t>(SectorNumber);
   moved->SetRoute(std::move(steps));
   return child;

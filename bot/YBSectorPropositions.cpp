@@ -18,8 +18,6 @@ LumoClassOf<YBPropositionGuard> classOfYBPropositionGuard(kVersion_1_6_0_6, "YBP
 LumoClassOf<YBPropositionLoot> classOfYBPropositionLoot(kVersion_1_6_0_6, "YBPropositionLoot", "YBProposition");
 LumoClassOf<YBPropositionMove> classOfYBPropositionMove(kVersion_1_6_0_6, "YBPropositionMove", "YBProposition");
 
-// Room for the steps of most routes, so that a route is one allocation.
-constexpr size_t kRouteRoom = 16;
 
 YBSector* SectorRecord(int32_t sector) {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
@@ -69,8 +67,13 @@ void YBPropositionGuard::SetTaskProperties(YBTask* task) const {
   task->SetProperty(2, std::to_string(sector != nullptr ? sector->Y : 0).c_str());
 }
 
+bool YBPropositionGuard::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
+         SectorRecord(SectorNumber) != nullptr;
+}
+
 YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
-  if (situation == nullptr || crew == nullptr || crew->Sector != SectorNumber || SectorRecord(SectorNumber) == nullptr) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
   YBSituation* child = YBProposition::Apply(situation, crew);
@@ -81,11 +84,17 @@ YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
   return child;
 }
 
+bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  // A sector without money to loot is found by Apply.
+  return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
+         SectorRecord(SectorNumber) != nullptr;
+}
+
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
-  const YBSector* sector = SectorRecord(SectorNumber);
-  if (situation == nullptr || crew == nullptr || sector == nullptr || crew->Sector != SectorNumber) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
+  const YBSector* sector = SectorRecord(SectorNumber);
   int64_t money = 0;
   for (const YBBuilding* building : sector->Buildings) {
     money += building->IsLootable() ? building->GetMoney() : 0;
@@ -100,33 +109,40 @@ YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
   return child;
 }
 
+bool YBPropositionMove::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  // Whether a route is found is Apply's to say.
+  if (situation == nullptr || crew == nullptr || YBMasterMind::GetCurrent() == nullptr ||
+      SectorRecord(SectorNumber) == nullptr || crew->Sector == SectorNumber) {
+    return false;
+  }
+  // Short of its destination the crew is placed there, which must be a
+  // sector.
+  return crew->Destination == SectorNumber || SectorRecord(crew->Destination) != nullptr;
+}
+
 YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
-  YBMasterMind* controller = YBMasterMind::GetCurrent();
-  YBSector* target = SectorRecord(SectorNumber);
-  if (situation == nullptr || crew == nullptr || controller == nullptr || target == nullptr ||
-      crew->Sector == SectorNumber) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
+  YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBSector* target = SectorRecord(SectorNumber);
   if (crew->Destination == SectorNumber) {
     YBSituation* child = YBProposition::Apply(situation, crew);
     YBCrew* moved = child->GetMovedCrew();
     moved->SetSector(SectorNumber);
     moved->Destination = static_cast<int16_t>(SectorNumber);
-    moved->SetRoute(nullptr);
+    moved->ClearRoute();
     return child;
   }
-  // A crew is placed in its former destination, which must be a sector.
-  if (SectorRecord(crew->Destination) == nullptr) {
-    return nullptr;
-  }
-  // The search tries thousands of moves a frame: the route is found
-  // straight into the list the moved crew keeps.
-  auto steps = std::make_unique<std::vector<YBSector*>>();
-  steps->reserve(kRouteRoom);
-  bool found = controller->AppendRoute(crew->X, crew->Y, target, false, *steps);
+  // The search tries thousands of moves a frame: the route is found into
+  // a list this thread keeps, and the moved crew's list made once, of its
+  // length.
+  thread_local std::vector<YBSector*> steps;
+  steps.clear();
+  bool found = controller->AppendRoute(crew->X, crew->Y, target, false, steps);
   if (!found) {
     if (const YBSector* here = SectorRecord(crew->Sector); here != nullptr) {
-      found = controller->AppendRoute(here->X, here->Y, target, false, *steps);
+      found = controller->AppendRoute(here->X, here->Y, target, false, steps);
     }
   }
   if (!found) {
@@ -135,19 +151,19 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   // The route begins with the sector the path starts in; the crew's next
   // step is the first sector that is not where it is placed.
   const int32_t former = crew->Destination;
-  const auto next = std::find_if(steps->begin(), steps->end(),
+  const auto next = std::find_if(steps.begin(), steps.end(),
                                  [former](const YBSector* step) { return step->GetID() != former; });
-  steps->erase(steps->begin(), next);
-  if (steps->empty()) {
+  if (next == steps.end()) {
     return nullptr;
   }
+  std::vector<YBSector*> route(next, steps.end());
   const float stamina = crew->Stamina;
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();
   moved->Stamina = stamina;
   moved->SetSector(former);
-  moved->Destination = static_cast<int16_t>(steps->front()->GetID());
+  moved->Destination = static_cast<int16_t>(route.front()->GetID());
   moved->FinalDestination = static_cast<int16_t>(SectorNumber);
-  moved->SetRoute(std::move(steps));
+  moved->SetRoute(std::move(route));
   return child;
 }

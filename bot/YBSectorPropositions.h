@@ -47,6 +47,7 @@ class YBPropositionGuard : public YBSectorProposition {
   int32_t GetKind() const override { return kKind; }
   // Only for a crew in the sector: the crew stays there, heading nowhere.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
+  bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override { return Describe("Guard"); }
 
  protected:
@@ -64,6 +65,7 @@ class YBPropositionLoot : public YBSectorProposition {
   // Only for a crew in the sector whose buildings hold money: the crew's
   // player gains it.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
+  bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override { return Describe("Loot"); }
 };
 
@@ -77,5 +79,6 @@ class YBPropositionMove : public YBSectorProposition {
   int32_t GetKind() const override { return kKind; }
   // The crew reaches its destination and heads for the route's next step.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
+  bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override { return Describe("Move"); }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <typeinfo>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
@@ -131,8 +132,9 @@ void YBSituation::OnFree() {
   Release(crime_, kSharedCrime);
   Release(vehicles_, kSharedVehicles);
   Release(money_, kSharedMoney);
-  Release(scores_, kSharedScores);
+  Flags &= ~kSharedScores;
   Release(objectiveValues_, kSharedObjectiveValues);
+  valueCount_ = 0;
   MovedCrew = nullptr;
   BestChild = nullptr;
   ForgetBest();
@@ -339,26 +341,64 @@ std::vector<uint8_t>& YBSituation::OwnVehicles() {
   return Own(vehicles_, kSharedVehicles, static_cast<size_t>(sectorCount_));
 }
 std::vector<int32_t>& YBSituation::OwnMoney() { return Own(money_, kSharedMoney, kPlayers); }
-std::vector<float>& YBSituation::OwnScores() { return Own(scores_, kSharedScores, kPlayers); }
+std::array<float, YBSituation::kPlayers>& YBSituation::OwnScores() {
+  // Copied from the parent when the child was made.
+  Flags &= ~kSharedScores;
+  scored_ = true;
+  return scores_;
+}
 
-std::vector<float>& YBSituation::OwnObjectiveValues(int32_t count) {
-  const bool fresh = objectiveValues_.data == nullptr;
-  const size_t before = fresh ? 0 : objectiveValues_.data->size();
-  std::vector<float>& values = Own(objectiveValues_, kSharedObjectiveValues, static_cast<size_t>(count));
+float* YBSituation::OwnObjectiveValues(int32_t count) {
+  const int32_t before = valueCount_;
+  const int32_t wanted = std::max(count, before);
+  if (wanted <= kInlineObjectiveValues) {
+    // Copied from the parent when the child was made.
+    Flags &= ~kSharedObjectiveValues;
+    for (int32_t index = before; index < wanted; ++index) {
+      inlineValues_[static_cast<size_t>(index)] = kNotComputed;
+    }
+    valueCount_ = wanted;
+    return inlineValues_.data();
+  }
+  if (before <= kInlineObjectiveValues) {
+    // The list outgrew the situation: the values move to a table.
+    std::vector<float> values(static_cast<size_t>(wanted), kNotComputed);
+    std::copy(inlineValues_.begin(), inlineValues_.begin() + before, values.begin());
+    objectiveValues_.data = MakeTable(std::move(values));
+    Flags &= ~kSharedObjectiveValues;
+    valueCount_ = wanted;
+    return objectiveValues_.data->data();
+  }
+  std::vector<float>& values = Own(objectiveValues_, kSharedObjectiveValues, static_cast<size_t>(wanted));
   // New entries were never computed.
-  for (size_t index = before; index < values.size(); ++index) {
+  for (size_t index = static_cast<size_t>(before); index < values.size(); ++index) {
     values[index] = kNotComputed;
   }
-  return values;
+  valueCount_ = wanted;
+  return values.data();
+}
+
+const YBSituation* YBSituation::InlineOwner(uint32_t flag) const {
+  const YBSituation* situation = this;
+  while (situation->SharesTable(flag) && situation->GetParent() != nullptr) {
+    situation = situation->GetParent();
+  }
+  return situation;
 }
 
 const void* YBSituation::TableData(uint32_t flag) const {
   switch (flag) {
-    case kSharedObjectiveValues: return objectiveValues_.data.get();
+    case kSharedObjectiveValues:
+      if (valueCount_ == 0) {
+        return nullptr;
+      }
+      return valueCount_ > kInlineObjectiveValues
+                 ? static_cast<const void*>(objectiveValues_.data.get())
+                 : static_cast<const void*>(InlineOwner(flag)->inlineValues_.data());
     case kSharedCrime: return crime_.data.get();
     case kSharedVehicles: return vehicles_.data.get();
     case kSharedMoney: return money_.data.get();
-    case kSharedScores: return scores_.data.get();
+    case kSharedScores: return scored_ ? InlineOwner(flag)->scores_.data() : nullptr;
     case kSharedCrews: return crews_.data.get();
     case kSharedThreat: return threat_.data.get();
     default: return nullptr;
@@ -466,13 +506,6 @@ float YBSituation::GetCrime(int32_t sector) const {
   return (*crime_.data)[static_cast<size_t>(sector)];
 }
 
-float YBSituation::GetObjectiveValue(int32_t index) const {
-  if (objectiveValues_.data == nullptr || index < 0 || static_cast<size_t>(index) >= objectiveValues_.data->size()) {
-    return kNotComputed;
-  }
-  return (*objectiveValues_.data)[static_cast<size_t>(index)];
-}
-
 // ---- Tree ----
 
 YBSituation* YBSituation::MakeChild() {
@@ -491,12 +524,26 @@ YBSituation* YBSituation::MakeChild() {
   child->vehicles_ = vehicles_;
   child->money_ = money_;
   child->scores_ = scores_;
+  child->scored_ = scored_;
+  child->inlineValues_ = inlineValues_;
+  child->valueCount_ = valueCount_;
   child->objectiveValues_ = objectiveValues_;
   Append(child);
   return child;
 }
 
-YBSituation* YBSituation::GetParent() const { return dynamic_cast<YBSituation*>(parent); }
+YBSituation* YBSituation::GetParent() const {
+  if (parent == nullptr) {
+    return nullptr;
+  }
+  // A situation hangs under a situation: that exact class is told without
+  // a search of the class tree, which the back-ups up the tree would make
+  // at every step.
+  if (typeid(*parent) == typeid(YBSituation)) {
+    return static_cast<YBSituation*>(parent);
+  }
+  return dynamic_cast<YBSituation*>(parent);
+}
 
 YBSituation* YBSituation::GetChild(int32_t index) const { return static_cast<YBSituation*>(At(index)); }
 
@@ -600,8 +647,8 @@ void YBSituation::ForgetObjectiveValue(const YBObjective* objective) {
 // ---- Search ----
 
 void YBSituation::Score(LumoList* objectives) {
-  std::vector<float>& scores = OwnScores();
-  std::fill(scores.begin(), scores.end(), 0.0f);
+  std::array<float, kPlayers>& scores = OwnScores();
+  scores.fill(0.0f);
   if (objectives != nullptr) {
     // The objectives only read the situation while it is scored: sums over
     // the crews are shared between them, and the assignment bonuses of all
@@ -653,7 +700,7 @@ void YBSituation::Score(LumoList* objectives) {
       }
       const bool stale = GetObjectiveValue(index) == kNotComputed || (objective->DependencyMask & Changes) != 0;
       if (stale) {
-        std::vector<float>& values = OwnObjectiveValues(objectives->Count);
+        float* values = OwnObjectiveValues(objectives->Count);
         const float value = objective->Evaluate(this);
         values[static_cast<size_t>(index)] =
             (value + bonusOf(objective, index)) * objective->Priority;
@@ -710,6 +757,16 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
         continue;
       }
       const bool objectiveHasUnits = objective->Assignment != nullptr && !objective->Assignment->IsEmpty();
+      // The propositions, found once for every crew that tries them (the
+      // list stays as it is while they are tried; a list of this thread,
+      // as no expansion runs inside another).
+      thread_local std::vector<YBProposition*> proposed;
+      proposed.clear();
+      for (LumoNode* item = propositions->first; item != nullptr; item = item->next) {
+        if (auto* proposition = dynamic_cast<YBProposition*>(item); proposition != nullptr) {
+          proposed.push_back(proposition);
+        }
+      }
       for (YBCrew* crew : moving) {
         const bool works = crew->Objective == objective ||
                            (!objectiveHasUnits && (crew->SystemFlags & YBCrew::kObjectiveFlag) == 0);
@@ -717,14 +774,16 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
         if (!works || (following != nullptr && following->Time >= Ply)) {
           continue;
         }
-        for (LumoNode* item = propositions->first; item != nullptr; item = item->next) {
-          auto* proposition = dynamic_cast<YBProposition*>(item);
-          if (proposition == nullptr) {
+        for (YBProposition* proposition : proposed) {
+          proposition->Objective = objective;
+          // The crew goes on with what it follows when that is proposed
+          // again. What cannot apply to the crew is not copied to be tried.
+          const bool followed = following != nullptr && KeyOf(following) == KeyOf(proposition);
+          if (!(followed ? following : proposition)->CanApply(this, crew)) {
             continue;
           }
-          proposition->Objective = objective;
           YBProposition* tried = nullptr;
-          if (following != nullptr && KeyOf(following) == KeyOf(proposition)) {
+          if (followed) {
             tried = following->Copy();
             if (tried != nullptr) {
               tried->Priority = proposition->Priority + 0.1f;

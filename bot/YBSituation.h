@@ -20,7 +20,10 @@ class YBObjective;
 // scores), and the cached value of every objective.
 //
 // A child made by copying shares every table with its parent; flag bits
-// 17-23 mark the shared ones. A table is copied before its first change in
+// 17-23 mark the shared ones. The scores, and the objective values of a
+// short list, are small: the child copies them into itself when it is made,
+// and the flag marks them as still the parent's until the child writes its
+// own. A table is copied before its first change in
 // the child, so a parent never sees its children's predictions, and a
 // situation frees only the tables it copied or made, and only the crews it
 // made. The crew table is the exception for the few crews a prediction
@@ -51,6 +54,9 @@ class YBSituation : public LumoList {
   static constexpr int32_t kPlayers = 4;
   // The most crews a situation keeps beside its parent's crew table.
   static constexpr int32_t kOverlaidCrews = 4;
+  // The most objective values a situation keeps in itself; a longer list
+  // of objectives gets a table.
+  static constexpr int32_t kInlineObjectiveValues = 16;
   // A cached objective value that was never computed.
   static constexpr float kNotComputed = -3.4028235e38f;
 
@@ -112,6 +118,22 @@ class YBSituation : public LumoList {
     }
     return crews[static_cast<size_t>(index)];
   }
+  // Visits the crews in their order, the overlaid ones in their places:
+  // cheaper than GetCrew index by index, which looks among the overlaid
+  // crews at each.
+  template <typename Visit>
+  void ForEachCrew(Visit&& visit) const {
+    const std::vector<YBCrew*>& crews = TableCrews();
+    int32_t next = 0;
+    for (size_t index = 0; index < crews.size(); ++index) {
+      YBCrew* crew = crews[index];
+      if (next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
+        crew = overlaid_[static_cast<size_t>(next)].crew;
+        ++next;
+      }
+      visit(crew);
+    }
+  }
   // The new crew takes the old one's place; the old one is destroyed when
   // this situation made it, and this situation becomes the new one's maker.
   void ReplaceCrew(YBCrew* old, YBCrew* replacement);
@@ -141,7 +163,7 @@ class YBSituation : public LumoList {
   float GetCrime(int32_t sector) const;
   int32_t GetSectorCount() const { return sectorCount_; }
   float GetScore(int32_t player) const {
-    return IsPlayer(player) && scores_.data != nullptr ? (*scores_.data)[static_cast<size_t>(player)] : 0.0f;
+    return IsPlayer(player) ? scores_[static_cast<size_t>(player)] : 0.0f;
   }
   float GetBackedUpScore(int32_t player) const {
     if (!IsPlayer(player)) {
@@ -167,9 +189,19 @@ class YBSituation : public LumoList {
   }
   // The cached value of the objective at an index; kNotComputed when never
   // computed.
-  float GetObjectiveValue(int32_t index) const;
+  float GetObjectiveValue(int32_t index) const {
+    if (index < 0 || index >= valueCount_) {
+      return kNotComputed;
+    }
+    return valueCount_ <= kInlineObjectiveValues ? inlineValues_[static_cast<size_t>(index)]
+                                                 : (*objectiveValues_.data)[static_cast<size_t>(index)];
+  }
   bool SharesTable(uint32_t flag) const { return (Flags & flag) != 0; }
-  // The address of a table's data, to tell a shared table from a copy.
+  // The address of a table's data, to tell a shared table from a copy. The
+  // scores, and the objective values of a short list, are kept in the
+  // situation itself, copied from the parent when the child is made: while
+  // shared, their address is that of the nearest situation up the tree that
+  // wrote its own.
   const void* TableData(uint32_t flag) const;
 
   // ---- Search ----
@@ -220,20 +252,6 @@ class YBSituation : public LumoList {
 
   // The crew table as made or shared, without the overlaid crews.
   const std::vector<YBCrew*>& TableCrews() const { return crews_.data != nullptr ? *crews_.data : NoCrews(); }
-  // Visits the crews in their order, the overlaid ones in their places.
-  template <typename Visit>
-  void ForEachCrew(Visit&& visit) const {
-    const std::vector<YBCrew*>& crews = TableCrews();
-    int32_t next = 0;
-    for (size_t index = 0; index < crews.size(); ++index) {
-      YBCrew* crew = crews[index];
-      if (next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
-        crew = overlaid_[static_cast<size_t>(next)].crew;
-        ++next;
-      }
-      visit(crew);
-    }
-  }
   // The crews in their order, overlaid ones in place.
   std::vector<YBCrew*> CopyCrews() const;
   // Replaces every place of the old crew with the replacement: among the
@@ -259,10 +277,15 @@ class YBSituation : public LumoList {
   std::vector<float>& OwnCrime();
   std::vector<uint8_t>& OwnVehicles();
   std::vector<int32_t>& OwnMoney();
-  std::vector<float>& OwnScores();
-  std::vector<float>& OwnObjectiveValues(int32_t count);
+  std::array<float, kPlayers>& OwnScores();
+  // The values of the objectives, at least count of them; entries new to
+  // the situation read kNotComputed.
+  float* OwnObjectiveValues(int32_t count);
   template <typename T>
   std::vector<T>& Own(Table<T>& table, uint32_t flag, size_t size);
+  // The situation whose values kept in itself this one reads for the flag:
+  // itself, or the nearest one up the tree that did not share them.
+  const YBSituation* InlineOwner(uint32_t flag) const;
   template <typename T>
   struct CountedTable;
   template <typename T>
@@ -301,7 +324,15 @@ class YBSituation : public LumoList {
   Table<float> crime_;
   Table<uint8_t> vehicles_;
   Table<int32_t> money_;
-  Table<float> scores_;
+  // The scores for the players: the parent's until scored (the shared flag
+  // set); whether any situation up the tree scored.
+  std::array<float, kPlayers> scores_{};
+  bool scored_ = false;
+  // The objective values: in the situation while at most
+  // kInlineObjectiveValues, else in the table; the parent's until written
+  // (the shared flag set).
+  std::array<float, kInlineObjectiveValues> inlineValues_{};
+  int32_t valueCount_ = 0;
   Table<float> objectiveValues_;
   // The scores of the best line below; the own scores until a back-up.
   std::array<float, kPlayers> backedUp_{};
@@ -317,8 +348,8 @@ class YBSituation : public LumoList {
   int32_t knownPlayer_ = -1;
   int32_t knownCount_ = -1;
   uint64_t knownEpoch_ = 0;
-  // Rescoring a situation with children changes the scores of those that
-  // share its table, deeper than one level: every known best is forgotten.
+  // Rescoring a situation with children (only the debug display asks for
+  // it) forgets every known best, not only its parent's.
   static inline uint64_t epoch_ = 0;
   void ForgetBest() { knownBest_ = nullptr; }
   // The best child for the player: the last of equal scores wins.

@@ -138,20 +138,25 @@ YBTask* YBPropositionBrick::GetTask() {
   return PeekTask();
 }
 
-YBSituation* YBPropositionBrick::Apply(YBSituation* situation, YBCrew* crew) {
+bool YBPropositionBrick::CanApply(const YBSituation* situation, const YBCrew* crew) const {
   if (situation == nullptr || crew == nullptr) {
-    return nullptr;
+    return false;
   }
-  YBCrew* target = situation->FindCrew(static_cast<uint32_t>(CrewID));
+  const YBCrew* target = situation->FindCrew(static_cast<uint32_t>(CrewID));
   if (target == nullptr || target == crew || target->Sector == crew->Sector) {
-    return nullptr;
+    return false;
   }
   const YBSector* here = SectorRecord(crew->Sector);
   const YBSector* there = SectorRecord(target->Sector);
-  if (here == nullptr || here->Special == nullptr || (crew->Specials & kBrickBarringSpecials) != 0 ||
-      there == nullptr || !here->IsNeighbour(there)) {
+  return here != nullptr && here->Special != nullptr && (crew->Specials & kBrickBarringSpecials) == 0 &&
+         there != nullptr && here->IsNeighbour(there);
+}
+
+YBSituation* YBPropositionBrick::Apply(YBSituation* situation, YBCrew* crew) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
+  YBCrew* target = situation->FindCrew(static_cast<uint32_t>(CrewID));
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();
   moved->Destination = moved->FinalDestination = target->Sector;
@@ -176,8 +181,12 @@ YBTask* YBPropositionChant::GetTask() {
   return PeekTask();
 }
 
+bool YBPropositionChant::CanApply(const YBSituation* situation, const YBCrew* crew) const {
+  return situation != nullptr && crew != nullptr && crew->Loyalty < 0.8f && crew->Support != 0.0f;
+}
+
 YBSituation* YBPropositionChant::Apply(YBSituation* situation, YBCrew* crew) {
-  if (situation == nullptr || crew == nullptr || !(crew->Loyalty < 0.8f) || crew->Support == 0.0f) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
   const float loyalty = crew->Loyalty;

@@ -71,6 +71,7 @@ class YBPropositionBrick : public YBProposition {
   // From a neighbouring sector with a pile, for a crew without specials:
   // the crew heads for the target's sector, the target is dazed and angry.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
+  bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override;
 
   int32_t CrewID = 0;
@@ -88,6 +89,7 @@ class YBPropositionChant : public YBProposition {
   // For a crew that has support and is not loyal yet: its loyalty grows
   // by 0.4 of what it lacks.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
+  bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override { return "Chant"; }
 };
 

@@ -34,12 +34,46 @@ void CopyFields(const YLPathPlanNode& from, YLPathPlanNode& to) {
 
 }  // namespace
 
+std::unique_ptr<YLPathPlanNode> YLSpareNodes::Take() {
+  if (chain_ == nullptr) {
+    return std::make_unique<YLPathPlanNode>();
+  }
+  std::unique_ptr<YLPathPlanNode> node = std::move(chain_);
+  chain_ = std::move(node->next);
+  --count_;
+  return node;
+}
+
+void YLSpareNodes::Keep(std::unique_ptr<YLPathPlanNode> chain) {
+  while (chain != nullptr && count_ < kMost) {
+    std::unique_ptr<YLPathPlanNode> rest = std::move(chain->next);
+    chain->next = std::move(chain_);
+    chain_ = std::move(chain);
+    ++count_;
+    chain = std::move(rest);
+  }
+  // Past the most, the rest is deleted a node at a time.
+  while (chain != nullptr) {
+    chain = std::move(chain->next);
+  }
+}
+
 YLPath::~YLPath() = default;
 
-bool YLPath::SetFrom(const YLPathPlanNode* goal) {
-  // The nodes of the old chain are filled again before new ones are made.
+bool YLPath::SetFrom(const YLPathPlanNode* goal, YLSpareNodes* spareNodes) {
+  // The nodes of the old chain are filled again before new ones are made;
+  // those left over are kept when there is a place for them.
   std::unique_ptr<YLPathPlanNode> spare = std::move(first);
   last = nullptr;
+  struct LeftOver {
+    std::unique_ptr<YLPathPlanNode>& nodes;
+    YLSpareNodes* keeper;
+    ~LeftOver() {
+      if (keeper != nullptr) {
+        keeper->Keep(std::move(nodes));
+      }
+    }
+  } leftOver{spare, spareNodes};
   if (goal == nullptr) {
     return false;
   }
@@ -54,6 +88,9 @@ bool YLPath::SetFrom(const YLPathPlanNode* goal) {
     if (spare != nullptr) {
       copy = std::move(spare);
       spare = std::move(copy->next);
+      copy->Reinitialise(nullptr, 0, 0);
+    } else if (spareNodes != nullptr) {
+      copy = spareNodes->Take();
       copy->Reinitialise(nullptr, 0, 0);
     } else {
       copy = std::make_unique<YLPathPlanNode>();

@@ -7,6 +7,24 @@
 
 class YLKnowledgeMap;
 
+// Plan nodes kept for the next chains to fill, so that a route longer than
+// the one it replaces takes kept nodes instead of new ones. It keeps at
+// most kMost; more are deleted.
+class YLSpareNodes {
+ public:
+  static constexpr int32_t kMost = 256;
+
+  // A kept node (its fields as they were left), or a new one.
+  std::unique_ptr<YLPathPlanNode> Take();
+  // Keeps the node and every node after it on its `next` chain.
+  void Keep(std::unique_ptr<YLPathPlanNode> chain);
+  int32_t GetCount() const { return count_; }
+
+ private:
+  std::unique_ptr<YLPathPlanNode> chain_;
+  int32_t count_ = 0;
+};
+
 // A found route: its own chain of plan nodes from the start to the goal.
 class YLPath {
  public:
@@ -19,7 +37,9 @@ class YLPath {
   // Replaces the chain by copies of the chain that ends at goal, followed
   // back through `previous` to its start. False (the path left empty) for a
   // null goal or a chain that runs in a circle.
-  bool SetFrom(const YLPathPlanNode* goal);
+  // Nodes beyond those of the old chain come from the spare nodes when
+  // given, and the old chain's nodes left over go there.
+  bool SetFrom(const YLPathPlanNode* goal, YLSpareNodes* spareNodes = nullptr);
   YLPathPlanNode* GetFirst() const { return first.get(); }
   YLPathPlanNode* GetLast() const { return last; }
   // The sector id under the first or the last node in the map; 255 when

@@ -810,7 +810,7 @@ std::unique_ptr<YLPath> YLPathFinder::FinishRoute(YLPathPlanNode* reachedFrom, i
   goal->ConnectPrevious(reachedFrom);
   goal->SetEstimate(toX, toY);
   std::unique_ptr<YLPath> path = sparePath != nullptr ? std::move(sparePath) : std::make_unique<YLPath>();
-  if (!path->SetFrom(goal)) {
+  if (!path->SetFrom(goal, &spareNodes)) {
     return nullptr;
   }
   return path;

@@ -201,6 +201,9 @@ class YLPathFinder {
   // The last route that left the cache (or the vehicle route replaced), kept
   // with its nodes for the next found route to fill instead of allocating.
   std::unique_ptr<YLPath> sparePath;
+  // Nodes left over when a found route filled a longer one, for the next
+  // longer route.
+  YLSpareNodes spareNodes;
 
   // The pool: blocks of kPoolGrowth nodes, so nodes never move; poolCount
   // nodes are in use by the current search.

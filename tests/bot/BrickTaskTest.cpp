@@ -241,6 +241,7 @@ TEST_F(BrickTaskTest, TheBrickPropositionThrowsOnlyIntoANeighbouringSector) {
     target->Anger = 0.1f;
     SituationPointer root = Root({crew, target});
     PropositionPointer proposition(new YBPropositionBrick(static_cast<int32_t>(c.targetId), 0));
+    EXPECT_EQ(proposition->CanApply(root.get(), crew), c.applies);
     YBSituation* child = proposition->Apply(root.get(), crew);
     if (child != nullptr) {
       // The child's crew owns the proposition now.
@@ -304,6 +305,7 @@ TEST_F(BrickTaskTest, TheChantPropositionRaisesLoyaltyOfASupportedCrew) {
     crew->Support = c.support;
     SituationPointer root = Root({crew});
     PropositionPointer proposition(new YBPropositionChant);
+    EXPECT_EQ(proposition->CanApply(root.get(), crew), c.applies);
     YBSituation* child = proposition->Apply(root.get(), crew);
     if (child != nullptr) {
       proposition.release();

@@ -565,9 +565,9 @@ TEST_F(DriveTaskTest, OnlyRoutesOfMoreThanTwoStepsAreDriven) {
     const YBCrew* moved = child->GetMovedCrew();
     EXPECT_EQ(moved->Sector, test.from);
     EXPECT_EQ(moved->FinalDestination, test.to);
-    ASSERT_NE(moved->Route, nullptr);
-    EXPECT_GE(moved->Route->size(), 2u);
-    EXPECT_EQ(moved->Destination, moved->Route->front()->GetID());
+    ASSERT_FALSE(moved->Route.empty());
+    EXPECT_GE(moved->Route.size(), 2u);
+    EXPECT_EQ(moved->Destination, moved->Route.front()->GetID());
     EXPECT_NE(moved->Destination, test.from);
   }
 }
@@ -582,7 +582,7 @@ TEST_F(DriveTaskTest, ACrewHeadingForTheSectorIsPlacedThere) {
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->GetMovedCrew()->Sector, 1);
   EXPECT_EQ(child->GetMovedCrew()->Destination, 1);
-  EXPECT_EQ(child->GetMovedCrew()->Route, nullptr);
+  EXPECT_TRUE(child->GetMovedCrew()->Route.empty());
 }
 
 }  // namespace

@@ -389,9 +389,11 @@ TEST_F(FightTest, EqualCrewsLeaveTheDefenderAsItWasAndTheAttackerSpent) {
   // Crews that share no sector do not fight.
   {
     YBPropositionAttack elsewhere(3);
+    EXPECT_FALSE(elsewhere.CanApply(root.get(), root->FindCrew(1)));
     EXPECT_EQ(elsewhere.Apply(root.get(), root->FindCrew(1)), nullptr);
   }
   auto* attack = new YBPropositionAttack(2);
+  EXPECT_TRUE(attack->CanApply(root.get(), root->FindCrew(1)));
   YBSituation* child = attack->Apply(root.get(), root->FindCrew(1));
   ASSERT_NE(child, nullptr);
   root->Append(child);

@@ -362,6 +362,7 @@ TEST_F(ObjectiveKindsTest, AContainListNamingItsOwnCrewNeverMakesTheCrewFightIts
   }
   ASSERT_NE(attack, nullptr);
   EXPECT_EQ(attack->CrewID, 3u);
+  EXPECT_FALSE(attack->CanApply(root.get(), root->FindCrew(3)));
   EXPECT_EQ(attack->Apply(root.get(), root->FindCrew(3)), nullptr);
   EXPECT_EQ(root->GetChildCount(), 0);
   DestroyObject(list);
@@ -554,10 +555,9 @@ TEST_F(ObjectiveKindsTest, PartyScoresTheCrewsSupportLoyaltyAndDrink) {
 
 TEST_F(ObjectiveKindsTest, AvoidScoresEveryAvoidedPlaceOfItsPlayersCrews) {
   YBCrew* standing = Crew(1, kSupporters, 3, 3);
-  standing->SetRoute(std::make_unique<std::vector<YBSector*>>(
-      std::vector<YBSector*>{controller->GetSector(1), controller->GetSector(3), controller->GetSector(5)}));
+  standing->SetRoute({controller->GetSector(1), controller->GetSector(3), controller->GetSector(5)});
   YBCrew* passing = Crew(2, kSupporters, 1, 1);
-  passing->SetRoute(std::make_unique<std::vector<YBSector*>>(std::vector<YBSector*>{controller->GetSector(5)}));
+  passing->SetRoute({controller->GetSector(5)});
   YBCrew* theirs = Crew(3, kRivals, 3, 3);
   SituationPointer root = With({standing, passing, theirs});
   ObjectivePointer avoid = Objective<YBObjectiveAvoid>(kSupporters, "3,5");

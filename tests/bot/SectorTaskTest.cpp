@@ -392,20 +392,22 @@ TEST_F(SectorTaskTest, GuardAndLootApplyOnlyInTheirSector) {
     int16_t sector;
     bool child;
     int32_t money;
+    bool canApply;  // what it tells before a prediction
   };
   const Case cases[] = {
-      {"guard here", new YBPropositionGuard(7), 7, true, 100},
-      {"guard elsewhere", new YBPropositionGuard(7), 6, false, 100},
-      {"guard past the count", new YBPropositionGuard(200), 200, false, 100},
-      {"loot here", new YBPropositionLoot(7), 7, true, 600},
-      {"loot elsewhere", new YBPropositionLoot(7), 6, false, 100},
-      {"loot without buildings", new YBPropositionLoot(6), 6, false, 100},
-      {"wait", new YBPropositionWait, 3, true, 100},
+      {"guard here", new YBPropositionGuard(7), 7, true, 100, true},
+      {"guard elsewhere", new YBPropositionGuard(7), 6, false, 100, false},
+      {"guard past the count", new YBPropositionGuard(200), 200, false, 100, false},
+      {"loot here", new YBPropositionLoot(7), 7, true, 600, true},
+      {"loot elsewhere", new YBPropositionLoot(7), 6, false, 100, false},
+      {"loot without buildings", new YBPropositionLoot(6), 6, false, 100, true},
+      {"wait", new YBPropositionWait, 3, true, 100, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<YBProposition, tObjectDestroyer> owned(c.proposition);
     SituationPointer root = Root(Crew(1, c.sector, 2));
+    EXPECT_EQ(c.proposition->CanApply(root.get(), root->GetCrew(0)), c.canApply);
     YBSituation* child = c.proposition->Apply(root.get(), root->GetCrew(0));
     EXPECT_EQ(child != nullptr, c.child);
     if (child == nullptr) {
@@ -454,6 +456,8 @@ TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {
       crew->Y = static_cast<int16_t>(here->Y);
     }
     SituationPointer root = Root(crew);
+    // Every move that fails here fails before a route is looked for.
+    EXPECT_EQ(move->CanApply(root.get(), crew), c.child);
     YBSituation* child = move->Apply(root.get(), crew);
     EXPECT_EQ(child != nullptr, c.child);
     if (child == nullptr) {
@@ -463,12 +467,12 @@ TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {
     YBCrew* moved = child->GetMovedCrew();
     EXPECT_EQ(moved->Sector, c.movedSector);
     EXPECT_EQ(moved->Destination, c.movedDestination);
-    EXPECT_EQ(moved->Route != nullptr, c.route);
+    EXPECT_EQ(!moved->Route.empty(), c.route);
     if (c.route) {
       EXPECT_EQ(moved->FinalDestination, c.target);
       EXPECT_FLOAT_EQ(moved->Stamina, 0.75f);
-      EXPECT_EQ(moved->Route->front()->GetID(), c.movedDestination);
-      EXPECT_EQ(moved->Route->back()->GetID(), c.target);
+      EXPECT_EQ(moved->Route.front()->GetID(), c.movedDestination);
+      EXPECT_EQ(moved->Route.back()->GetID(), c.target);
     }
   }
 }

@@ -272,6 +272,31 @@ TEST(PathFinderTest, RoutesFoundAfterEvictionsReadAsOnAFreshFinder) {
   }
 }
 
+TEST(PathFinderTest, SpareNodesAreKeptUpToTheirMostAndTakenLastKeptFirst) {
+  YLSpareNodes spare;
+  // A chain longer than the most: the rest is deleted.
+  std::unique_ptr<YLPathPlanNode> chain;
+  for (int32_t index = 0; index < YLSpareNodes::kMost + 20; ++index) {
+    auto node = std::make_unique<YLPathPlanNode>();
+    node->x = index;
+    node->next = std::move(chain);
+    chain = std::move(node);
+  }
+  spare.Keep(std::move(chain));
+  EXPECT_EQ(spare.GetCount(), YLSpareNodes::kMost);
+  // The chain's first node (the last made) went in first, so it comes out
+  // last; then new nodes.
+  std::unique_ptr<YLPathPlanNode> taken = spare.Take();
+  EXPECT_EQ(taken->x, YLSpareNodes::kMost + 20 - YLSpareNodes::kMost);
+  EXPECT_EQ(taken->next, nullptr);
+  for (int32_t index = 1; index < YLSpareNodes::kMost; ++index) {
+    taken = spare.Take();
+  }
+  EXPECT_EQ(taken->x, YLSpareNodes::kMost + 19);
+  EXPECT_EQ(spare.GetCount(), 0);
+  EXPECT_EQ(spare.Take()->x, 0);
+}
+
 TEST(PathFinderTest, LimitedRoutesShareTheFirstThreeSlots) {
   FinderFixture fixture({"ABCDEFGHIJKL"});
   for (int32_t goal = 1; goal <= 5; ++goal) {
