@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "base/LumoBSPObject.h"
@@ -99,6 +100,9 @@ class LumoBSPNode : public LumoBSPBounds<Dimensions, Coordinate> {
   // callbacks so far answered.
   // Every overlapping X hears X->OnOverlappedBy(subject).
   bool NotifyOverlapped(Object* subject);
+  // The same, and each X that answered true is appended to answered, for a
+  // caller that acts on them once the query is over.
+  bool NotifyOverlapped(Object* subject, std::vector<Object*>& answered);
   // Every X inside the subject's box hears X->OnOverlappedBy(subject).
   bool NotifyContained(Object* subject);
   // subject->OnOverlap(X) for every overlapping X.
@@ -463,6 +467,17 @@ template <int Dimensions, typename Coordinate>
 bool LumoBSPNode<Dimensions, Coordinate>::NotifyOverlapped(Object* subject) {
   return Query(subject, [subject](Object* item) {
     return Bounds::Overlaps(*item, *subject) && item->OnOverlappedBy(subject);
+  });
+}
+
+template <int Dimensions, typename Coordinate>
+bool LumoBSPNode<Dimensions, Coordinate>::NotifyOverlapped(Object* subject, std::vector<Object*>& answered) {
+  return Query(subject, [subject, &answered](Object* item) {
+    if (Bounds::Overlaps(*item, *subject) && item->OnOverlappedBy(subject)) {
+      answered.push_back(item);
+      return true;
+    }
+    return false;
   });
 }
 

@@ -109,6 +109,14 @@ void YGGoreMap::RelocateGrown() {
   }
 }
 
+void YGGoreMap::RelocateGrown(const std::vector<LumoBSPObject<2, int32_t>*>& grown) {
+  for (LumoBSPObject<2, int32_t>* object : grown) {
+    if (object->node != nullptr && !Bounds::IsInside(*object, *object->node)) {
+      Insert(object);
+    }
+  }
+}
+
 YGGoreMap* YGGoreMap::RootOf(const LumoBSPObject<2, int32_t>* object) {
   if (object == nullptr || object->node == nullptr) {
     return nullptr;

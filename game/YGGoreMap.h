@@ -39,9 +39,13 @@ class YGGoreMap : public YGGoreMapNode {
   bool IsPending(const YGCleanPatch* patch) const;
 
   // Moves every object whose box no longer lies inside its node's (a decal
-  // that grew) to where it belongs now. Run after a query that merged
-  // decals: moving them during the query could make it meet them twice.
+  // that grew) to where it belongs now, over the whole tree: for a tree read
+  // from a stream, whose boxes nothing vouches for.
   void RelocateGrown();
+  // The same for the given objects only (those a query just made grow).
+  // Run after the query: moving them during it could make it meet them
+  // twice.
+  void RelocateGrown(const std::vector<LumoBSPObject<2, int32_t>*>& grown);
 
   // The root of the tree holding the object, when that root is a gore map.
   static YGGoreMap* RootOf(const LumoBSPObject<2, int32_t>* object);

@@ -557,11 +557,18 @@ void YGYobbozerzLevel::AddGore(int32_t cellX, int32_t cellY, int32_t kind, float
     // The decal's constructor logged it; a splash the set lacks is dropped.
     return;
   }
+  if (decal->Width() <= 0 || decal->Height() <= 0) {
+    // An empty graphic in the set: such a decal shows nothing and no later
+    // splash can land on it to grow it, so keeping it would only fill the
+    // tree, one for every hurt.
+    return;
+  }
   YGGoreMap* tree = GoreTree.get();
   // A decal that lands on older ones makes them bigger instead; it only
   // tells which ground to draw again.
-  const bool merged = tree->NotifyOverlapped(decal.get());
-  tree->RelocateGrown();
+  std::vector<LumoBSPObject<2, int32_t>*> grown;
+  const bool merged = tree->NotifyOverlapped(decal.get(), grown);
+  tree->RelocateGrown(grown);
   const int64_t left = decal->X();
   const int64_t top = decal->Y();
   const int64_t right = left + std::max(decal->Width(), 1) - 1;

@@ -214,6 +214,27 @@ TEST_F(GroundTest, GoreOfNoAmountMakesNothing) {
   EXPECT_TRUE(SurfacePixels() == before);
 }
 
+TEST_F(GroundTest, GoreWhoseGraphicIsEmptyLeavesNoDecal) {
+  StartGround(30, 20);
+  // A set whose graphics were never made: every step is 0 x 0.
+  // The set goes first, as the fixture's does.
+  std::vector<std::unique_ptr<LumoGraphicNode, tObjectDestroyer>> graphics;
+  std::unique_ptr<YGGoreResourceSet, tObjectDestroyer> empty(new YGGoreResourceSet(1));
+  for (int32_t step = 0; step < YGGoreResourceSet::kSteps; ++step) {
+    graphics.emplace_back(new LumoGraphicNode);
+    empty->Append(new YGGoreResource(graphics.back().get()));
+  }
+  YGGoreResourceSet* made = GoreResourceSet;
+  GoreResourceSet = empty.get();
+  const std::vector<uint32_t> before = SurfacePixels();
+  for (int32_t hurt = 0; hurt < 20; ++hurt) {
+    game->AddGore(10, 10, 1, 0.05f * static_cast<float>(hurt + 1));
+  }
+  GoreResourceSet = made;
+  EXPECT_TRUE(DecalsOf(GoreMap).empty());
+  EXPECT_TRUE(SurfacePixels() == before);
+}
+
 // A logic larger than its tile map splashes past the map's edges.
 TEST_F(GroundTest, GoreOffTheMapRedrawsNoGroundAndLogsNothing) {
   StartGround(30, 20);  // 60 x 80 logic cells
