@@ -21,7 +21,7 @@ LumoClassOf<YBPropositionMove> classOfYBPropositionMove(kVersion_1_6_0_6, "YBPro
 // Room for the steps of most routes, so that a route is one allocation.
 constexpr size_t kRouteRoom = 16;
 
-YBSector* SectorRecord(int32_t sector) {
+YBSector* SectorPropositionsSectorRecord(int32_t sector) {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   return controller != nullptr ? controller->GetSector(sector) : nullptr;
 }
@@ -64,13 +64,13 @@ std::string YBSectorProposition::Describe(const char* name) const {
 }
 
 void YBPropositionGuard::SetTaskProperties(YBTask* task) const {
-  const YBSector* sector = SectorRecord(SectorNumber);
+  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
   task->SetProperty(1, std::to_string(sector != nullptr ? sector->X : 0).c_str());
   task->SetProperty(2, std::to_string(sector != nullptr ? sector->Y : 0).c_str());
 }
 
 YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
-  if (situation == nullptr || crew == nullptr || crew->Sector != SectorNumber || SectorRecord(SectorNumber) == nullptr) {
+  if (situation == nullptr || crew == nullptr || crew->Sector != SectorNumber || SectorPropositionsSectorRecord(SectorNumber) == nullptr) {
     return nullptr;
   }
   YBSituation* child = YBProposition::Apply(situation, crew);
@@ -82,7 +82,7 @@ YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
 }
 
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
-  const YBSector* sector = SectorRecord(SectorNumber);
+  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
   if (situation == nullptr || crew == nullptr || sector == nullptr || crew->Sector != SectorNumber) {
     return nullptr;
   }
@@ -102,7 +102,7 @@ YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
 
 YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   YBMasterMind* controller = YBMasterMind::GetCurrent();
-  YBSector* target = SectorRecord(SectorNumber);
+  YBSector* target = SectorPropositionsSectorRecord(SectorNumber);
   if (situation == nullptr || crew == nullptr || controller == nullptr || target == nullptr ||
       crew->Sector == SectorNumber) {
     return nullptr;
@@ -116,7 +116,7 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
     return child;
   }
   // A crew is placed in its former destination, which must be a sector.
-  if (SectorRecord(crew->Destination) == nullptr) {
+  if (SectorPropositionsSectorRecord(crew->Destination) == nullptr) {
     return nullptr;
   }
   // The search tries thousands of moves a frame: the route is found
@@ -125,7 +125,7 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   steps->reserve(kRouteRoom);
   bool found = controller->AppendRoute(crew->X, crew->Y, target, false, *steps);
   if (!found) {
-    if (const YBSector* here = SectorRecord(crew->Sector); here != nullptr) {
+    if (const YBSector* here = SectorPropositionsSectorRecord(crew->Sector); here != nullptr) {
       found = controller->AppendRoute(here->X, here->Y, target, false, *steps);
     }
   }

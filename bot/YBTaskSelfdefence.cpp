@@ -26,7 +26,7 @@ constexpr int64_t kFleeDistance = 10;
 constexpr int64_t kFightDistance = 625;
 constexpr int32_t kFleeCells = 5;
 
-bool IsLying(const YBThing* thing) { return thing->Info != nullptr && thing->Info->MoveNumber == kMoveLying; }
+bool SelfdefenceIsLying(const YBThing* thing) { return thing->Info != nullptr && thing->Info->MoveNumber == kMoveLying; }
 
 int32_t Sign(int32_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
@@ -98,7 +98,7 @@ void YBTaskSelfdefence::CleanCommands() {
     }
     auto* group = dynamic_cast<YBCommandThingGroup*>(command);
     if (group != nullptr && group->Target != nullptr) {
-      if (dynamic_cast<YBUnit*>(group->Target) != nullptr && IsLying(group->Target)) {
+      if (dynamic_cast<YBUnit*>(group->Target) != nullptr && SelfdefenceIsLying(group->Target)) {
         group->ReleaseMembers();
       }
       if (group->Target->Info == nullptr || !(group->Target->Info->Hp > 0.0f)) {
@@ -174,7 +174,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
   for (int32_t index = 0; index < State->count; ++index) {
     LumoObject* command = State->At(index);
     if (auto* shoot = dynamic_cast<YBCommandShootThingGroup*>(command);
-        shoot != nullptr && type == kPoliceOfficer && shoot->Target != nullptr && !IsLying(shoot->Target)) {
+        shoot != nullptr && type == kPoliceOfficer && shoot->Target != nullptr && !SelfdefenceIsLying(shoot->Target)) {
       float score = 10.0f / static_cast<float>(SquaredDistance(shoot->Target, unit) + 1);
       if (unit->Group != shoot) {
         score /= static_cast<float>(shoot->GetMemberCount() + 1);
@@ -185,7 +185,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
       }
     }
     auto* attack = dynamic_cast<YBCommandAttackUnitGroup*>(command);
-    if (attack != nullptr && unit->Group == nullptr && attack->Target != nullptr && !IsLying(attack->Target)) {
+    if (attack != nullptr && unit->Group == nullptr && attack->Target != nullptr && !SelfdefenceIsLying(attack->Target)) {
       // An attacker still on its senses is the one to tackle.
       const auto* target = attack->Target->Info != nullptr ? attack->Target->Info->AsUnitInfo() : nullptr;
       const float conscious = target != nullptr ? target->Cons : 0.0f;
@@ -220,7 +220,7 @@ bool YBTaskSelfdefence::Compute() {
     int64_t counted = 0;
     for (int32_t id : Targets->Values) {
       const YBUnit* attacker = controller->GetUnit(id);
-      if (attacker != nullptr && !IsLying(attacker)) {
+      if (attacker != nullptr && !SelfdefenceIsLying(attacker)) {
         sumX += attacker->GetX();
         sumY += attacker->GetY();
         ++counted;

@@ -44,10 +44,10 @@ namespace {
 using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;
 
 // Closes an archive the loader opened when the load leaves.
-struct ArchiveCloser {
+struct LevelArchiveCloser {
   void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
 };
-using ArchivePointer = std::unique_ptr<tCompoundRecord, ArchiveCloser>;
+using LevelArchivePointer = std::unique_ptr<tCompoundRecord, LevelArchiveCloser>;
 
 // The map header: width, height and tile count, two bytes each.
 constexpr int64_t kMapHeaderBytes = 6;
@@ -188,13 +188,13 @@ bool YGLevel::LoadLevel(const char* path) {
   ShowCaption("Loading...");
 
   CompoundHandle previous = GetCompound();
-  ArchivePointer resources(OpenCompound("resource", false));
+  LevelArchivePointer resources(OpenCompound("resource", false));
   if (!resources) {
     ErrorPrint("Couldn't open resource.lmp. Your installation may be wrong.");
   }
   SetCompound(resources.get());
 
-  ArchivePointer archive(OpenCompound(levelPath, false));
+  LevelArchivePointer archive(OpenCompound(levelPath, false));
   if (!archive) {
     DebugPrint("Couldn't open level compound %s.lmp\n", levelPath);
   }

@@ -28,19 +28,19 @@ LumoSequenceList* AppendInterfaceLook(LumoSprite& sprite, const char* name, int3
 
 namespace {
 
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
+YGGameLevel* InterfaceLooksRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
 
 }  // namespace
 
 void tPointerLockHold::Take() {
-  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && !held) {
+  if (YGGameLevel* level = InterfaceLooksRunningGameLevel(); level != nullptr && !held) {
     level->LockPointerShape();
     held = true;
   }
 }
 
 void tPointerLockHold::Release() {
-  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && held) {
+  if (YGGameLevel* level = InterfaceLooksRunningGameLevel(); level != nullptr && held) {
     level->UnlockPointerShape();
   }
   held = false;

@@ -21,7 +21,7 @@ YGPopupMenu* CommandPopup = nullptr;
 
 namespace {
 
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
+YGGameLevel* PopupMenuRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
 
 struct tIconNames {
   int32_t code;
@@ -204,7 +204,7 @@ int32_t YGPopupMenu::KindOf(const YGThing* target) {
 }
 
 bool YGPopupMenu::SelectionCanPerform(int32_t code) {
-  const YGGameLevel* level = RunningGameLevel();
+  const YGGameLevel* level = PopupMenuRunningGameLevel();
   if (level == nullptr) {
     return false;
   }
@@ -255,7 +255,7 @@ void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
     return;
   }
   FoldAgain = false;
-  YGGameLevel* level = RunningGameLevel();
+  YGGameLevel* level = PopupMenuRunningGameLevel();
   if (level == nullptr || !level->CommandList) {
     return;
   }
@@ -391,7 +391,7 @@ bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
   // The order flags: queued with Shift, run with Control.
   const bool queued = (event.Flags & InputShift) != 0;
   const bool fast = (event.Flags & InputControl) != 0;
-  YGGameLevel* level = RunningGameLevel();
+  YGGameLevel* level = PopupMenuRunningGameLevel();
   bool issued = false;
   for (YGPopupIcon* icon : Icons) {
     if (icon != nullptr && icon->Hits(x, y)) {

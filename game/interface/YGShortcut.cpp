@@ -14,7 +14,7 @@
 
 namespace {
 
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
+YGGameLevel* ShortcutRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
 
 // The thing click's mark of a click that names a whole group.
 constexpr uint32_t kGroupClick = 128;
@@ -95,7 +95,7 @@ bool YGShortcut::OnMouseDown(tInputEvent* event) {
 }
 
 bool YGShortcut::Pressed(uint32_t eventFlags) {
-  YGGameLevel* level = RunningGameLevel();
+  YGGameLevel* level = ShortcutRunningGameLevel();
   if ((eventFlags & InputRightFlag) != 0) {
     if (level != nullptr && Leader != nullptr) {
       level->ScrollToThing(Leader);

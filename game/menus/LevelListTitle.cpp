@@ -10,7 +10,7 @@
 
 namespace {
 
-struct ArchiveCloser {
+struct LevelListTitleArchiveCloser {
   void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
 };
 
@@ -53,7 +53,7 @@ std::string TakeLine(const std::vector<uint8_t>& bytes, size_t& at) {
 }  // namespace
 
 bool ReadLevelListTitle(const char* path, const char* archiveName, std::string& title) {
-  std::unique_ptr<tCompoundRecord, ArchiveCloser> archive(OpenCompound(path != nullptr ? path : "", false));
+  std::unique_ptr<tCompoundRecord, LevelListTitleArchiveCloser> archive(OpenCompound(path != nullptr ? path : "", false));
   if (!archive) {
     return false;
   }

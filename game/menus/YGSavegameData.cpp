@@ -56,7 +56,7 @@ tClock DecodeClock(const uint8_t* bytes) {
   return clock;
 }
 
-struct ArchiveCloser {
+struct SavegameDataArchiveCloser {
   void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
 };
 
@@ -160,7 +160,7 @@ void NoteSavesChanged() { ++savesChangeCount; }
 uint64_t SavesChangeCount() { return savesChangeCount; }
 
 YGSavegameData* YGSavegameData::ReadFile(const char* fileName, const char* path) {
-  std::unique_ptr<tCompoundRecord, ArchiveCloser> archive(OpenCompound(path, false));
+  std::unique_ptr<tCompoundRecord, SavegameDataArchiveCloser> archive(OpenCompound(path, false));
   if (!archive) {
     return nullptr;
   }
