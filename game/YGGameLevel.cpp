@@ -445,3 +445,5 @@ void ComputeBots() {
     }
   });
 }
+
+YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }

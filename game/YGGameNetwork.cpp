@@ -49,8 +49,6 @@ constexpr uint32_t kMostAnswerTime = 999;  // milliseconds the server list shows
 bool awaitingPlayerNumber = true;
 char serverName[YGGame::kTextSize] = "";
 
-YGGameLevel* GameNetworkRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
 void SendServerText(const std::vector<char>& text) {
   if (text.empty()) {
     return;
@@ -458,7 +456,7 @@ void ServerDown(ConnectionData*) {
     if (game == nullptr) {
       return;
     }
-    YGGameLevel* level = GameNetworkRunningGameLevel();
+    YGGameLevel* level = RunningGameLevel();
     if (level != nullptr) {
       level->SetServerDown(true);
     }

@@ -26,21 +26,15 @@ LumoSequenceList* AppendInterfaceLook(LumoSprite& sprite, const char* name, int3
   return sequence;
 }
 
-namespace {
-
-YGGameLevel* InterfaceLooksRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
-}  // namespace
-
 void tPointerLockHold::Take() {
-  if (YGGameLevel* level = InterfaceLooksRunningGameLevel(); level != nullptr && !held) {
+  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && !held) {
     level->LockPointerShape();
     held = true;
   }
 }
 
 void tPointerLockHold::Release() {
-  if (YGGameLevel* level = InterfaceLooksRunningGameLevel(); level != nullptr && held) {
+  if (YGGameLevel* level = RunningGameLevel(); level != nullptr && held) {
     level->UnlockPointerShape();
   }
   held = false;

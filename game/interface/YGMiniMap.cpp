@@ -25,8 +25,6 @@ constexpr uint32_t kMinimapOrderFlags = 258;
 constexpr int32_t kMiniMapCellWidth = 20;
 constexpr int32_t kMiniMapCellHeight = 10;
 
-YGGameLevel* MiniMapRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
 }  // namespace
 
 YGMiniMap::YGMiniMap(int32_t width, int32_t height) : MapWidth(width), MapHeight(height) {
@@ -290,7 +288,7 @@ bool YGMiniMap::ViewPointAt(int32_t screenX, int32_t screenY, int32_t& viewX, in
 void YGMiniMap::ClickAt(int32_t screenX, int32_t screenY, uint32_t buttons) {
   int32_t viewX = 0;
   int32_t viewY = 0;
-  YGGameLevel* level = MiniMapRunningGameLevel();
+  YGGameLevel* level = RunningGameLevel();
   if (level == nullptr || !ViewPointAt(screenX, screenY, viewX, viewY)) {
     return;
   }

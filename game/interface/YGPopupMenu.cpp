@@ -21,8 +21,6 @@ YGPopupMenu* CommandPopup = nullptr;
 
 namespace {
 
-YGGameLevel* PopupMenuRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
 struct tIconNames {
   int32_t code;
   const char* plain;
@@ -204,7 +202,7 @@ int32_t YGPopupMenu::KindOf(const YGThing* target) {
 }
 
 bool YGPopupMenu::SelectionCanPerform(int32_t code) {
-  const YGGameLevel* level = PopupMenuRunningGameLevel();
+  const YGGameLevel* level = RunningGameLevel();
   if (level == nullptr) {
     return false;
   }
@@ -255,7 +253,7 @@ void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
     return;
   }
   FoldAgain = false;
-  YGGameLevel* level = PopupMenuRunningGameLevel();
+  YGGameLevel* level = RunningGameLevel();
   if (level == nullptr || !level->CommandList) {
     return;
   }
@@ -391,7 +389,7 @@ bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
   // The order flags: queued with Shift, run with Control.
   const bool queued = (event.Flags & InputShift) != 0;
   const bool fast = (event.Flags & InputControl) != 0;
-  YGGameLevel* level = PopupMenuRunningGameLevel();
+  YGGameLevel* level = RunningGameLevel();
   bool issued = false;
   for (YGPopupIcon* icon : Icons) {
     if (icon != nullptr && icon->Hits(x, y)) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-YGGameLevel* ShortcutRunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
 // The thing click's mark of a click that names a whole group.
 constexpr uint32_t kGroupClick = 128;
 constexpr uint32_t kLeftClick = 1;
@@ -95,7 +93,7 @@ bool YGShortcut::OnMouseDown(tInputEvent* event) {
 }
 
 bool YGShortcut::Pressed(uint32_t eventFlags) {
-  YGGameLevel* level = ShortcutRunningGameLevel();
+  YGGameLevel* level = RunningGameLevel();
   if ((eventFlags & InputRightFlag) != 0) {
     if (level != nullptr && Leader != nullptr) {
       level->ScrollToThing(Leader);
