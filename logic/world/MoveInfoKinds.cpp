@@ -462,6 +462,7 @@ bool MoveInfoRave::Perform(YLThing* thing, CLogic*) {
 }
 
 MOVE_KIND_BASICS(MoveInfoAmbient)
+#undef MOVE_KIND_BASICS
 void MoveInfoAmbient::SetDefaults() {
   MoveInfo::SetDefaults();
   name = "Ambient";
