@@ -33,13 +33,15 @@ endif()
 # they hold a CMakeLists.txt of their own) into a static library. The folder's
 # parent is on the include path, so headers are included as "base/tList.h".
 function(lumo_subsystem target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE;APART" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "" "DEPENDS;EXCLUDE;APART" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   add_library(${target} STATIC ${sources})
-  lumo_unity_library(${target} APART ${ARG_APART})
+  if(NOT ARG_SEPARATE)
+    lumo_unity_library(${target} APART ${ARG_APART})
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPENDS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
@@ -47,7 +49,9 @@ function(lumo_subsystem target)
 endfunction()
 
 # lumo_subsystem(... APART <files>...) names files (relative to the calling
-# folder) that lumo_unity_library compiles alone.
+# folder) that lumo_unity_library compiles alone; SEPARATE compiles every file
+# of the library alone, for a library whose users link only some of its
+# objects (a group's object would bring in the whole group's references).
 
 # lumo_unity_library(<target> [APART <files>...])
 # A library's files share most of their headers (the base, the platform, the
