@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint16_t kBitmapType = 'B' | ('M' << 8);
-constexpr uint32_t kMaskBytes = 12;
+constexpr uint16_t kBitmapLoadBitmapType = 'B' | ('M' << 8);
+constexpr uint32_t kBitmapLoadMaskBytes = 12;
 // Run-length coded files can describe a large image in few bytes; images
 // decoded from them are held to this many pixels (an 8192 x 8192 picture).
 constexpr uint64_t kMaxRunLengthPixels = uint64_t{1} << 26;
@@ -169,7 +169,7 @@ class tBitmap::Reader {
     fileHeader_.Reserved1 = image_io::LoadLittle16(bytes + 6);
     fileHeader_.Reserved2 = image_io::LoadLittle16(bytes + 8);
     fileHeader_.OffBits = image_io::LoadLittle32(bytes + 10);
-    if (fileHeader_.Type != kBitmapType) {
+    if (fileHeader_.Type != kBitmapLoadBitmapType) {
       return Fail(
           "tImage::LoadFrom() The image is not a bitmap image - It does not contain the BM signature (File=%x, "
           "Name=%s, Image=%p:%s)\n");
@@ -310,14 +310,14 @@ class tBitmap::Reader {
     uint64_t masksEnd = headerEnd_;
     if (!core_ && info_.Compression == BitmapBitFields) {
       if (headerSize_ == kBitmapInfoHeaderBytes) {
-        uint8_t bytes[kMaskBytes];
+        uint8_t bytes[kBitmapLoadMaskBytes];
         if (!ReadAt(static_cast<int64_t>(headerEnd_), bytes, sizeof bytes)) {
           return Fail("tBitmap::LoadFrom() Cannot read the bitmap channel masks (File=%x, Name=%s, Image=%p:%s)\n");
         }
         info_.RedMask = image_io::LoadLittle32(bytes);
         info_.GreenMask = image_io::LoadLittle32(bytes + 4);
         info_.BlueMask = image_io::LoadLittle32(bytes + 8);
-        masksEnd += kMaskBytes;
+        masksEnd += kBitmapLoadMaskBytes;
       }
       red_ = info_.RedMask;
       green_ = info_.GreenMask;

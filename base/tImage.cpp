@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint8_t kSignature[4] = {'Y', 'L', 'M', '\0'};
+constexpr uint8_t kImageSignature[4] = {'Y', 'L', 'M', '\0'};
 
 bool IsSupportedDepth(uint32_t bitsPerPixel) {
   return bitsPerPixel == 32 || bitsPerPixel == 24 || bitsPerPixel == 16 || bitsPerPixel == 15;
@@ -63,7 +63,7 @@ bool tImage::Assign(const tObject* other) {
 
 void tImage::SetSignature(uint32_t version) {
   uint32_t signature;
-  std::memcpy(&signature, kSignature, sizeof signature);
+  std::memcpy(&signature, kImageSignature, sizeof signature);
   description_[ImageWordSignature] = signature;
   description_[ImageWordVersion] = version;
 }

@@ -18,7 +18,7 @@ uint32_t CapacityFor(int32_t length) {
 
 // Length of a text as a signed 32-bit count; texts of 2 GiB and more are
 // beyond any string and count as too long.
-int32_t TextLength(const char* source) {
+int32_t StringTextLength(const char* source) {
   const size_t length = StrLength(source);
   return length > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(length);
 }
@@ -51,7 +51,7 @@ tString::tString(const tString& other) {
 
 tString::tString(tString&& other) noexcept { Swap(other); }
 
-tString::tString(const char* source) { AppendRun(source, TextLength(source)); }
+tString::tString(const char* source) { AppendRun(source, StringTextLength(source)); }
 
 tString::tString(char character) { AppendRun(&character, character != '\0' ? 1 : 0); }
 
@@ -147,7 +147,7 @@ tString& tString::operator+=(const tString& other) {
 }
 
 tString& tString::operator+=(const char* source) {
-  AppendRun(source, TextLength(source));
+  AppendRun(source, StringTextLength(source));
   return *this;
 }
 
@@ -252,7 +252,7 @@ tString& tString::InsertAt(int32_t index, const tString& value) {
 }
 
 tString& tString::InsertTextAt(int32_t index, const char* value) {
-  Splice(index, 0, value, TextLength(value));
+  Splice(index, 0, value, StringTextLength(value));
   return *this;
 }
 
@@ -276,7 +276,7 @@ tString& tString::ReplaceFirst(const tString& pattern, const tString& replacemen
 tString& tString::ReplaceFirstText(const char* pattern, const char* replacement) {
   const int32_t position = FindText(pattern);
   if (position >= 0) {
-    Splice(position, TextLength(pattern), replacement, TextLength(replacement));
+    Splice(position, StringTextLength(pattern), replacement, StringTextLength(replacement));
   }
   return *this;
 }
@@ -305,7 +305,7 @@ int tString::CompareCharN(char character, int32_t characters) const {
 int32_t tString::Find(const tString& pattern) const { return FindText(pattern.text); }
 
 int32_t tString::FindText(const char* pattern) const {
-  const int32_t patternLength = TextLength(pattern);
+  const int32_t patternLength = StringTextLength(pattern);
   if (length == 0 || patternLength == 0 || patternLength > length) {
     return -1;
   }

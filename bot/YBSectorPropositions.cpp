@@ -19,7 +19,7 @@ LumoClassOf<YBPropositionLoot> classOfYBPropositionLoot(kVersion_1_6_0_6, "YBPro
 LumoClassOf<YBPropositionMove> classOfYBPropositionMove(kVersion_1_6_0_6, "YBPropositionMove", "YBProposition");
 
 
-YBSector* SectorRecord(int32_t sector) {
+YBSector* SectorPropositionsSectorRecord(int32_t sector) {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   return controller != nullptr ? controller->GetSector(sector) : nullptr;
 }
@@ -62,14 +62,14 @@ std::string YBSectorProposition::Describe(const char* name) const {
 }
 
 void YBPropositionGuard::SetTaskProperties(YBTask* task) const {
-  const YBSector* sector = SectorRecord(SectorNumber);
+  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
   task->SetProperty(1, std::to_string(sector != nullptr ? sector->X : 0).c_str());
   task->SetProperty(2, std::to_string(sector != nullptr ? sector->Y : 0).c_str());
 }
 
 bool YBPropositionGuard::CanApply(const YBSituation* situation, const YBCrew* crew) const {
   return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
-         SectorRecord(SectorNumber) != nullptr;
+         SectorPropositionsSectorRecord(SectorNumber) != nullptr;
 }
 
 YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
@@ -87,14 +87,14 @@ YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
 bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* crew) const {
   // A sector without money to loot is found by Apply.
   return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
-         SectorRecord(SectorNumber) != nullptr;
+         SectorPropositionsSectorRecord(SectorNumber) != nullptr;
 }
 
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
   if (!CanApply(situation, crew)) {
     return nullptr;
   }
-  const YBSector* sector = SectorRecord(SectorNumber);
+  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
   int64_t money = 0;
   for (const YBBuilding* building : sector->Buildings) {
     money += building->IsLootable() ? building->GetMoney() : 0;
@@ -112,12 +112,12 @@ YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
 bool YBPropositionMove::CanApply(const YBSituation* situation, const YBCrew* crew) const {
   // Whether a route is found is Apply's to say.
   if (situation == nullptr || crew == nullptr || YBMasterMind::GetCurrent() == nullptr ||
-      SectorRecord(SectorNumber) == nullptr || crew->Sector == SectorNumber) {
+      SectorPropositionsSectorRecord(SectorNumber) == nullptr || crew->Sector == SectorNumber) {
     return false;
   }
   // Short of its destination the crew is placed there, which must be a
   // sector.
-  return crew->Destination == SectorNumber || SectorRecord(crew->Destination) != nullptr;
+  return crew->Destination == SectorNumber || SectorPropositionsSectorRecord(crew->Destination) != nullptr;
 }
 
 YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
@@ -125,7 +125,7 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
     return nullptr;
   }
   YBMasterMind* controller = YBMasterMind::GetCurrent();
-  YBSector* target = SectorRecord(SectorNumber);
+  YBSector* target = SectorPropositionsSectorRecord(SectorNumber);
   if (crew->Destination == SectorNumber) {
     YBSituation* child = YBProposition::Apply(situation, crew);
     YBCrew* moved = child->GetMovedCrew();
@@ -141,7 +141,7 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   steps.clear();
   bool found = controller->AppendRoute(crew->X, crew->Y, target, false, steps);
   if (!found) {
-    if (const YBSector* here = SectorRecord(crew->Sector); here != nullptr) {
+    if (const YBSector* here = SectorPropositionsSectorRecord(crew->Sector); here != nullptr) {
       found = controller->AppendRoute(here->X, here->Y, target, false, steps);
     }
   }

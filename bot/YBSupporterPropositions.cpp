@@ -17,10 +17,10 @@
 
 namespace {
 
-YBMasterMind* Controller() { return YBMasterMind::GetCurrent(); }
+YBMasterMind* SupporterPropositionsController() { return YBMasterMind::GetCurrent(); }
 
-YBSector* SectorRecord(int32_t sector) {
-  const YBMasterMind* controller = Controller();
+YBSector* SupporterPropositionsSectorRecord(int32_t sector) {
+  const YBMasterMind* controller = SupporterPropositionsController();
   return controller != nullptr ? controller->GetSector(sector) : nullptr;
 }
 
@@ -52,7 +52,7 @@ YBTask* YBPropositionBeer::GetTask() {
 double YBPropositionBeer::GetCost(const YBCrew& crew) const { return crew.Health * Limit * 10.0; }
 
 YBSituation* YBPropositionBeer::Apply(YBSituation* situation, YBCrew* crew) {
-  const YBMasterMind* controller = Controller();
+  const YBMasterMind* controller = SupporterPropositionsController();
   // The money table has the players 0-3 only: a crew of any other player
   // has no money to spend.
   if (situation == nullptr || crew == nullptr || controller == nullptr || !IsPlayer(crew->Player)) {
@@ -88,7 +88,7 @@ YBProposition* YBPropositionTurret::CreateNew() const { return new YBProposition
 
 YBTask* YBPropositionTurret::GetTask() {
   if (PeekTask() == nullptr) {
-    const YBSector* sector = SectorRecord(SectorNumber);
+    const YBSector* sector = SupporterPropositionsSectorRecord(SectorNumber);
     if (sector == nullptr || sector->Special == nullptr) {
       return nullptr;
     }
@@ -100,7 +100,7 @@ YBTask* YBPropositionTurret::GetTask() {
 }
 
 YBSituation* YBPropositionTurret::Apply(YBSituation* situation, YBCrew* crew) {
-  const YBSector* sector = SectorRecord(SectorNumber);
+  const YBSector* sector = SupporterPropositionsSectorRecord(SectorNumber);
   if (situation == nullptr || crew == nullptr || sector == nullptr || crew->Sector != SectorNumber ||
       sector->Special == nullptr) {
     return nullptr;
@@ -120,7 +120,7 @@ YBProposition* YBPropositionBrick::CreateNew() const { return new YBPropositionB
 
 YBTask* YBPropositionBrick::GetTask() {
   if (PeekTask() == nullptr) {
-    const YBMasterMind* controller = Controller();
+    const YBMasterMind* controller = SupporterPropositionsController();
     const YBCrewAssignment* assignment = controller != nullptr ? controller->FindAssignment(CrewID) : nullptr;
     if (assignment == nullptr) {
       return nullptr;
@@ -146,8 +146,8 @@ bool YBPropositionBrick::CanApply(const YBSituation* situation, const YBCrew* cr
   if (target == nullptr || target == crew || target->Sector == crew->Sector) {
     return false;
   }
-  const YBSector* here = SectorRecord(crew->Sector);
-  const YBSector* there = SectorRecord(target->Sector);
+  const YBSector* here = SupporterPropositionsSectorRecord(crew->Sector);
+  const YBSector* there = SupporterPropositionsSectorRecord(target->Sector);
   return here != nullptr && here->Special != nullptr && (crew->Specials & kBrickBarringSpecials) == 0 &&
          there != nullptr && here->IsNeighbour(there);
 }
@@ -220,7 +220,7 @@ YBTask* YBPropositionEnter::GetTask() {
 }
 
 YBSituation* YBPropositionEnter::Apply(YBSituation* situation, YBCrew* crew) {
-  const YBMasterMind* controller = Controller();
+  const YBMasterMind* controller = SupporterPropositionsController();
   if (situation == nullptr || crew == nullptr || controller == nullptr) {
     return nullptr;
   }
@@ -246,9 +246,9 @@ YBPropositionGuardBorder::YBPropositionGuardBorder(int32_t border, int32_t secto
   if (found == nullptr || !found->Touches(sector)) {
     return;
   }
-  OwnSector = SectorRecord(sector);
+  OwnSector = SupporterPropositionsSectorRecord(sector);
   const YLSector* other = found->Left != nullptr && found->Left->ID == sector ? found->Right : found->Left;
-  FarSector = other != nullptr ? SectorRecord(static_cast<int32_t>(other->ID)) : nullptr;
+  FarSector = other != nullptr ? SupporterPropositionsSectorRecord(static_cast<int32_t>(other->ID)) : nullptr;
 }
 
 uint32_t YBPropositionGuardBorder::GetKey() {

@@ -23,7 +23,7 @@ bool IsArrested(const YBThing* record) {
   return record != nullptr && record->Info != nullptr && (record->Info->Status & kStatusArrested) != 0;
 }
 
-int64_t SquaredDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+int64_t ArrestSquaredDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int64_t dx = static_cast<int64_t>(x1) - x2;
   const int64_t dy = static_cast<int64_t>(y1) - y2;
   return dx * dx + dy * dy;
@@ -156,8 +156,8 @@ float YBTaskArrest::GetScore(const YBCommandArrestUnitGroup* group, const YBUnit
   const int32_t targetY = target->GetY();
   const int32_t prisonX = PrisonRecord != nullptr ? PrisonRecord->GetX() : 0;
   const int32_t prisonY = PrisonRecord != nullptr ? PrisonRecord->GetY() : 0;
-  const int64_t unitDistance = SquaredDistance(targetX, targetY, unit->GetX(), unit->GetY());
-  const int64_t prisonDistance = SquaredDistance(prisonX, prisonY, targetX, targetY);
+  const int64_t unitDistance = ArrestSquaredDistance(targetX, targetY, unit->GetX(), unit->GetY());
+  const int64_t prisonDistance = ArrestSquaredDistance(prisonX, prisonY, targetX, targetY);
   float score = (cons + 0.5f) * (10.0f / static_cast<float>(unitDistance + 1) +
                                  10.0f / (std::sqrt(static_cast<float>(prisonDistance)) + 1.0f));
   if (const YBCriminal* criminal = controller != nullptr ? controller->GetCriminal(target->GetID()) : nullptr;

@@ -16,7 +16,7 @@ LumoClassOf<YBTaskAttack> classOfYBTaskAttack(kVersion_1_6_0_6, "YBTaskAttack", 
 LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveTargets> attackTargets(
     kVersion_1_6_0_6, PropertyPointer, "tPointer", "Targets");
 LumoClassOf<YBTaskDestroy> classOfYBTaskDestroy(kVersion_1_6_0_6, "YBTaskDestroy", "YBTask");
-LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveTargets> destroyTargets(
+LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveTargets> attackDestroyTargets(
     kVersion_1_6_0_6, PropertyPointer, "tPointer", "Targets");
 
 // The squared distance within which a molotov of a weapon level reaches.

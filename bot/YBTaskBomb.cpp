@@ -26,7 +26,7 @@ LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveT
 constexpr int32_t kSuitBuildingType = 7;
 constexpr int32_t kNoDistance = 100000;
 
-int32_t PlayerOf(const YBTask* task) { return task->Bot != nullptr ? static_cast<int32_t>(task->Bot->ID) : -1; }
+int32_t BombPlayerOf(const YBTask* task) { return task->Bot != nullptr ? static_cast<int32_t>(task->Bot->ID) : -1; }
 
 bool IsInState(const LumoObjects* state, const LumoObject* value, int32_t* at = nullptr) {
   for (int32_t index = 0; state != nullptr && index < state->count; ++index) {
@@ -135,7 +135,7 @@ void YBTaskBomb::ChooseBomber() {
   }
   if (Bomber <= 0) {
     DropFollowGroup();
-    const int32_t player = PlayerOf(this);
+    const int32_t player = BombPlayerOf(this);
     for (YBThing* thing : controller->Things) {
       auto* unit = dynamic_cast<YBUnit*>(thing);
       const UnitInfo* info = unit != nullptr ? unit->GetUnitInfo() : nullptr;
@@ -212,7 +212,7 @@ void YBTaskBomb::Shop() {
   }
   const auto* shop = dynamic_cast<const YBCommandThingGroup*>(ShopGroup);
   const YBThing* building = shop != nullptr ? shop->Target : nullptr;
-  const int32_t player = PlayerOf(this);
+  const int32_t player = BombPlayerOf(this);
   if (building != nullptr && building->Info != nullptr && building->Info->Owner == player &&
       GetPlayerParam(player, ParamMoney) >= kSuitPrice) {
     COrderPackage* order = GenerateBuySuitOrder(player, building->GetID());

@@ -33,17 +33,17 @@ enum DriveState : int32_t {
 };
 constexpr int32_t kDone = -1;
 
-YBMasterMind* Controller() { return YBMasterMind::GetCurrent(); }
+YBMasterMind* DriveController() { return YBMasterMind::GetCurrent(); }
 
 // A unit record that is still in the game; null otherwise.
 YBUnit* LivingUnit(int32_t id) {
-  const YBMasterMind* controller = Controller();
+  const YBMasterMind* controller = DriveController();
   YBUnit* unit = controller != nullptr && id != 0 ? controller->GetUnit(id) : nullptr;
   return unit != nullptr && !unit->IsGone() ? unit : nullptr;
 }
 
 int32_t SectorOf(const YBThing* record) {
-  const YBMasterMind* controller = Controller();
+  const YBMasterMind* controller = DriveController();
   const YBSector* sector = controller != nullptr && record != nullptr ? controller->GetSector(record) : nullptr;
   return sector != nullptr ? sector->GetID() : -1;
 }
@@ -76,7 +76,7 @@ bool IsDriverType(const YBUnit* unit) {
 }
 
 int32_t Distance(int32_t a, int32_t b) {
-  const YBMasterMind* controller = Controller();
+  const YBMasterMind* controller = DriveController();
   return controller != nullptr ? controller->GetSectorDistance(a, b) : 0;
 }
 
@@ -139,7 +139,7 @@ bool YBTaskDrive::Stop() {
 }
 
 int32_t YBTaskDrive::FindStopSector(int32_t target) {
-  const YBMasterMind* controller = Controller();
+  const YBMasterMind* controller = DriveController();
   const YBSector* goal = controller != nullptr ? controller->GetSector(target) : nullptr;
   if (goal == nullptr || goal->Sector == nullptr) {
     return target;
@@ -181,7 +181,7 @@ bool YBTaskDrive::Start() {
   if (!YBTask::Start()) {
     return false;
   }
-  YBMasterMind* controller = Controller();
+  YBMasterMind* controller = DriveController();
   if (Sector == -1 || Vehicles == nullptr || controller == nullptr) {
     Stop();
     return false;
@@ -295,7 +295,7 @@ bool YBTaskDrive::Holds(const YBDriveVehicle* drive, const YBVehicle* vehicle) c
 }
 
 bool YBTaskDrive::Step(YBDriveVehicle* drive) {
-  YBMasterMind* controller = Controller();
+  YBMasterMind* controller = DriveController();
   YBVehicle* vehicle = controller != nullptr ? controller->GetVehicle(drive->GetVehicleID()) : nullptr;
   // A wrecked vehicle or a dead driver ends the round: nobody would ever
   // get in or drive, and the crew would be held for good.
@@ -370,7 +370,7 @@ int32_t YBTaskDrive::NextState(YBDriveVehicle* drive, const YBVehicle* vehicle) 
 }
 
 void YBTaskDrive::GiveOrder(YBDriveVehicle* drive, YBVehicle* vehicle) {
-  YBMasterMind* controller = Controller();
+  YBMasterMind* controller = DriveController();
   YBUnit* driver = LivingUnit(drive->DriverID);
   YBCommandGroup* group = nullptr;
   switch (drive->StateNumber) {

@@ -13,7 +13,7 @@ namespace {
 LumoClassOf<YBTaskGas> classOfYBTaskGas(kVersion_1_6_0_6, "YBTaskGas", "YBTask");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskGas, Targets, PropertyPointer, "tPointer");
 
-bool IsLying(const YBThing* record) { return record->Info != nullptr && record->Info->MoveNumber == kMoveLying; }
+bool GasIsLying(const YBThing* record) { return record->Info != nullptr && record->Info->MoveNumber == kMoveLying; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ bool YBTaskGas::Compute() {
     int64_t count = 0;
     for (int32_t id : Targets->Values) {
       const YBUnit* target = controller->GetUnit(id);
-      if (target != nullptr && !IsLying(target)) {
+      if (target != nullptr && !GasIsLying(target)) {
         sumX += target->GetX();
         sumY += target->GetY();
         ++count;
@@ -96,7 +96,7 @@ bool YBTaskGas::IsFinished() {
   }
   for (int32_t id : Targets->Values) {
     const YBUnit* target = controller->GetUnit(id);
-    if (target != nullptr && !IsLying(target)) {
+    if (target != nullptr && !GasIsLying(target)) {
       return false;
     }
   }

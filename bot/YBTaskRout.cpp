@@ -21,7 +21,7 @@ LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskRout, Border, PropertyInteger, "tInt
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskRout, Sector, PropertyInteger, "tInteger");
 
 // How well-held places a busy sweep needs, per call waited, to go on.
-constexpr float kPatience = 25.0f;
+constexpr float kRoutPatience = 25.0f;
 
 // The distance of two vertices of the map, as the square root of the
 // integer squared distance; 0 when one is missing.
@@ -254,7 +254,7 @@ bool YBTaskRout::Compute() {
         }
       }
     }
-    if (busy && (WaitCount < 1 || held <= kPatience / static_cast<float>(WaitCount))) {
+    if (busy && (WaitCount < 1 || held <= kRoutPatience / static_cast<float>(WaitCount))) {
       return true;
     }
     YBCordon* main = Cordons.front().get();

@@ -27,10 +27,10 @@ constexpr int64_t kFleeDistance = 10;
 constexpr int64_t kFightDistance = 625;
 constexpr int32_t kFleeCells = 5;
 
-bool IsLying(const YBThing* thing) { return thing->Info != nullptr && thing->Info->MoveNumber == kMoveLying; }
+bool SelfdefenceIsLying(const YBThing* thing) { return thing->Info != nullptr && thing->Info->MoveNumber == kMoveLying; }
 bool IsArrested(const YBThing* thing) { return thing->Info != nullptr && (thing->Info->Status & kStatusArrested) != 0; }
 // An attacker knocked out or already led away fights no more.
-bool OutOfFight(const YBThing* thing) { return IsLying(thing) || IsArrested(thing); }
+bool OutOfFight(const YBThing* thing) { return SelfdefenceIsLying(thing) || IsArrested(thing); }
 bool IsOfficer(const YBUnit* unit) {
   return unit->Info != nullptr && (unit->Info->Gfx == kPoliceOfficer || unit->Info->Gfx == kRiotSquad);
 }
@@ -92,7 +92,7 @@ void YBTaskSelfdefence::ArrestOrRelease(YBCommandThingGroup* group) {
     }
   }
   group->ReleaseMembers();
-  if (target == nullptr || prison == nullptr || officers.empty() || !IsLying(target) || IsArrested(target)) {
+  if (target == nullptr || prison == nullptr || officers.empty() || !SelfdefenceIsLying(target) || IsArrested(target)) {
     return;
   }
   YBCommandArrestUnitGroup* arrest = nullptr;

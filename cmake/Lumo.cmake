@@ -33,16 +33,61 @@ endif()
 # they hold a CMakeLists.txt of their own) into a static library. The folder's
 # parent is on the include path, so headers are included as "base/tList.h".
 function(lumo_subsystem target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "" "DEPENDS;EXCLUDE;APART" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   add_library(${target} STATIC ${sources})
+  if(NOT ARG_SEPARATE)
+    lumo_unity_library(${target} APART ${ARG_APART})
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPENDS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   endif()
+endfunction()
+
+# lumo_subsystem(... APART <files>...) names files (relative to the calling
+# folder) that lumo_unity_library compiles alone; SEPARATE compiles every file
+# of the library alone, for a library whose users link only some of its
+# objects (a group's object would bring in the whole group's references).
+
+# lumo_unity_library(<target> [APART <files>...])
+# A library's files share most of their headers (the base, the platform, the
+# subsystem's own), so each library compiles its files in groups of
+# LUMO_UNITY_LIBS_BATCH, each group one compile unit. The files' own helpers
+# (anonymous namespace or static) are named for what their file does, so two
+# files of one library never define the same name; tools/CheckUnityTests.sh
+# compiles each library's files all in one unit to prove it. A file that
+# cannot join a group (a system header's macros, say) is listed APART, with
+# its reason beside it, and compiled alone. Files added to the target later
+# (target_sources) join its groups too; their folder passes its APART files
+# with lumo_unity_apart.
+function(lumo_unity_library target)
+  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
+  if(NOT LUMO_UNITY_LIBS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMO_UNITY_LIBS_BATCH})
+  # g++ takes a file included into a group for a header and warns of every
+  # record whose fields use a type of the file's anonymous namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  lumo_unity_apart(${target} ${ARG_APART})
+endfunction()
+
+# lumo_unity_apart(<target> <files>...)
+# Compiles the named files of the calling folder alone, outside <target>'s
+# groups.
+function(lumo_unity_apart target)
+  foreach(file IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "${target}: APART names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
 endfunction()
 
 # lumo_program(<target> <sources>...)

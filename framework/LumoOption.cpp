@@ -27,7 +27,7 @@ bool IsNeverSelectable(int32_t type) {
          type == LumoOption::OptionSeparator;
 }
 
-int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+int32_t OptionClamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -199,7 +199,7 @@ void LumoOption::UnderlineAccelerator(int32_t captionLeft) {
   const int64_t spacing = Font->Spacing;
   const int64_t x = int64_t{Font->TextWidthEx(Item->Name, Proportional, '&', static_cast<uint32_t>(index))} +
                     spacing + captionLeft;
-  DrawRow(Clamp32(x), glyph->Width, Clamp32(int64_t{Font->LineHeight} + spacing - 1), Font->InkColour);
+  DrawRow(OptionClamp32(x), glyph->Width, OptionClamp32(int64_t{Font->LineHeight} + spacing - 1), Font->InkColour);
 }
 
 void LumoOption::DoWrite() {
@@ -213,27 +213,27 @@ void LumoOption::DoWrite() {
   const char* caption = Item != nullptr ? Item->Caption : nullptr;
   if (IsNormalEntry(OptionType)) {
     if (Enabled && Mark != nullptr && Mark->Data != 0) {
-      Graphic->Copy(Mark, Clamp32(gutter / 2 + spacing - Mark->Width / 2), Clamp32(height / 2 - Mark->Height / 2));
+      Graphic->Copy(Mark, OptionClamp32(gutter / 2 + spacing - Mark->Width / 2), OptionClamp32(height / 2 - Mark->Height / 2));
     }
-    SetCaretX(Clamp32(spacing + gutter));
-    SetCaretY(Clamp32(spacing));
+    SetCaretX(OptionClamp32(spacing + gutter));
+    SetCaretY(OptionClamp32(spacing));
     if (caption != nullptr) {
       PrintText(caption);
     }
     const char* shortcut = Item != nullptr ? Item->ShortcutText : nullptr;
     if (shortcut != nullptr && *shortcut != '\0') {
-      SetCaretX(Clamp32(width - 2 * spacing - gutter - Font->TextWidth(shortcut, Proportional)));
-      SetCaretY(Clamp32(spacing));
+      SetCaretX(OptionClamp32(width - 2 * spacing - gutter - Font->TextWidth(shortcut, Proportional)));
+      SetCaretY(OptionClamp32(spacing));
       PrintText(shortcut);
     }
-    UnderlineAccelerator(Clamp32(spacing + gutter));
+    UnderlineAccelerator(OptionClamp32(spacing + gutter));
     if (Enabled && HasSubMenu() && Arrow != nullptr && Arrow->Data != 0) {
-      Graphic->Copy(Arrow, Clamp32(width - spacing - gutter / 2 - Arrow->Width / 2),
-                    Clamp32(height / 2 - Arrow->Height / 2));
+      Graphic->Copy(Arrow, OptionClamp32(width - spacing - gutter / 2 - Arrow->Width / 2),
+                    OptionClamp32(height / 2 - Arrow->Height / 2));
     }
   } else if (OptionType == OptionBarEntry) {
     SetCaretX(Font->SpaceWidth);
-    SetCaretY(Clamp32(spacing));
+    SetCaretY(OptionClamp32(spacing));
     if (caption != nullptr) {
       PrintText(caption);
     }

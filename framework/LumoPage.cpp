@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint8_t kTab = 9;
-constexpr uint8_t kNewLine = 10;
+constexpr uint8_t kPageNewLine = 10;
 constexpr uint8_t kLineFeed = 11;
 constexpr uint8_t kBlank = 32;
 
@@ -34,7 +34,7 @@ int32_t Sub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-int32_t Clamp32(int64_t value) {
+int32_t PageClamp32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
@@ -137,7 +137,7 @@ int32_t LumoPage::GraphicWidth() const { return Graphic != nullptr ? Graphic->Wi
 int32_t LumoPage::GraphicHeight() const { return Graphic != nullptr ? Graphic->Height : 0; }
 
 bool LumoPage::IsWordCharacter(uint8_t code) {
-  return code != 0 && code != kTab && code != kNewLine && code != kLineFeed && code != kBlank;
+  return code != 0 && code != kTab && code != kPageNewLine && code != kLineFeed && code != kBlank;
 }
 
 bool LumoPage::HasGlyph(uint8_t code) {
@@ -213,7 +213,7 @@ void LumoPage::InitializeBar(LumoScrollBar* bar) {
     return;
   }
   bar->SetStep(Font->LineHeight);
-  bar->SetPageStep(Clamp32(2 * int64_t{Font->LineHeight}));
+  bar->SetPageStep(PageClamp32(2 * int64_t{Font->LineHeight}));
 }
 
 void LumoPage::InitializeHorizontalBar() { InitializeBar(HorizontalBar); }
@@ -234,7 +234,7 @@ int32_t LumoPage::SetLines(int32_t lines, bool allowBar) {
   const int32_t lineHeight = Font->LineHeight;
   return RunGuarded(
       [&] {
-        SetTextHeight(Clamp32(int64_t{lines} * lineHeight), allowBar);
+        SetTextHeight(PageClamp32(int64_t{lines} * lineHeight), allowBar);
         return TextHeight / lineHeight;
       },
       [&] {
@@ -278,7 +278,7 @@ void LumoPage::PutTab() {
   if (stop <= 0) {
     return;
   }
-  SetCaretX(Clamp32((FloorDivide(CaretX, stop) + 1) * stop));
+  SetCaretX(PageClamp32((FloorDivide(CaretX, stop) + 1) * stop));
   if (WordWrap && CaretX >= TextWidth) {
     NewLine();
   }
@@ -306,7 +306,7 @@ uint8_t LumoPage::PutCode(uint8_t code) {
     case kTab:
       PutTab();
       break;
-    case kNewLine:
+    case kPageNewLine:
       NewLine();
       break;
     case kLineFeed:
@@ -419,7 +419,7 @@ int32_t LumoPage::PrintCentred(const char* text) {
   }
   if (centre && sum != 0) {
     const int64_t total = length >= 2 ? sum + static_cast<int64_t>(length - 1) * Font->Spacing : sum;
-    SetCaretX(Clamp32(int64_t{TextWidth / 2} - total / 2));
+    SetCaretX(PageClamp32(int64_t{TextWidth / 2} - total / 2));
     SetCaretY(Sub(TextHeight / 2, Font->LineHeight / 2));
   }
   return PrintText(text);

@@ -20,7 +20,7 @@ const char* LumoSoundNode::GetClassName() const { return "LumoSoundNode"; }
 
 namespace {
 
-SoundHandle HandleOf(uintptr_t data) { return reinterpret_cast<SoundHandle>(data); }
+SoundHandle SoundNodeHandleOf(uintptr_t data) { return reinterpret_cast<SoundHandle>(data); }
 }  // namespace
 
 uintptr_t LumoSoundNode::Load() {
@@ -33,27 +33,27 @@ uintptr_t LumoSoundNode::Load() {
 
 void LumoSoundNode::Unload() {
   if (Data != 0) {
-    const SoundHandle sound = HandleOf(Data);
+    const SoundHandle sound = SoundNodeHandleOf(Data);
     StopSound(sound);
     DestroySound(sound);
   }
   SetData(0);
 }
 
-bool LumoSoundNode::IsMediaPlaying() { return Data != 0 && PlayingSound(HandleOf(Data)); }
-bool LumoSoundNode::DoPlay() { return PlaySound(HandleOf(Data), Repeats); }
-bool LumoSoundNode::DoStop() { return StopSound(HandleOf(Data)); }
-bool LumoSoundNode::DoPause() { return PauseSound(HandleOf(Data)); }
-bool LumoSoundNode::DoResume() { return ResumeSound(HandleOf(Data)); }
-int32_t LumoSoundNode::DoPosition() { return Data != 0 ? GetSoundPosition(HandleOf(Data)) : -1; }
+bool LumoSoundNode::IsMediaPlaying() { return Data != 0 && PlayingSound(SoundNodeHandleOf(Data)); }
+bool LumoSoundNode::DoPlay() { return PlaySound(SoundNodeHandleOf(Data), Repeats); }
+bool LumoSoundNode::DoStop() { return StopSound(SoundNodeHandleOf(Data)); }
+bool LumoSoundNode::DoPause() { return PauseSound(SoundNodeHandleOf(Data)); }
+bool LumoSoundNode::DoResume() { return ResumeSound(SoundNodeHandleOf(Data)); }
+int32_t LumoSoundNode::DoPosition() { return Data != 0 ? GetSoundPosition(SoundNodeHandleOf(Data)) : -1; }
 int32_t LumoSoundNode::DoSetPosition(int32_t position) {
-  return Data != 0 ? SetSoundPosition(HandleOf(Data), position) : -1;
+  return Data != 0 ? SetSoundPosition(SoundNodeHandleOf(Data), position) : -1;
 }
-int32_t LumoSoundNode::DoSize() { return Data != 0 ? GetSoundSize(HandleOf(Data)) : 0; }
-int32_t LumoSoundNode::DoVolume() { return Data != 0 ? GetSoundVolume(HandleOf(Data)) : 0; }
-int32_t LumoSoundNode::DoSetVolume(int32_t volume) { return Data != 0 ? SetSoundVolume(HandleOf(Data), volume) : 0; }
-int32_t LumoSoundNode::DoPan() { return Data != 0 ? GetSoundPan(HandleOf(Data)) : 0; }
-int32_t LumoSoundNode::DoSetPan(int32_t pan) { return Data != 0 ? SetSoundPan(HandleOf(Data), pan) : 0; }
+int32_t LumoSoundNode::DoSize() { return Data != 0 ? GetSoundSize(SoundNodeHandleOf(Data)) : 0; }
+int32_t LumoSoundNode::DoVolume() { return Data != 0 ? GetSoundVolume(SoundNodeHandleOf(Data)) : 0; }
+int32_t LumoSoundNode::DoSetVolume(int32_t volume) { return Data != 0 ? SetSoundVolume(SoundNodeHandleOf(Data), volume) : 0; }
+int32_t LumoSoundNode::DoPan() { return Data != 0 ? GetSoundPan(SoundNodeHandleOf(Data)) : 0; }
+int32_t LumoSoundNode::DoSetPan(int32_t pan) { return Data != 0 ? SetSoundPan(SoundNodeHandleOf(Data), pan) : 0; }
 
 void LumoSoundNode::OnPlay() {
   TellReceiver("LumoSoundNode", "Play", "Sound", &LumoSprite::DoPlaySound, &LumoSprite::OnPlaySound);

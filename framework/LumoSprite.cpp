@@ -275,10 +275,10 @@ void LumoSprite::OnResumeMovie() {}
 namespace {
 
 // Positions are kept in 32 bits and wrap as they do.
-int32_t Add(int32_t a, int32_t b) {
+int32_t SpriteAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-int32_t Sub(int32_t a, int32_t b) {
+int32_t SpriteSub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
@@ -307,19 +307,19 @@ LumoCell* LumoSprite::Cell() const { return dynamic_cast<LumoCell*>(parent); }
 
 int32_t LumoSprite::ScreenToCellX(int32_t x) const {
   const LumoCell* cell = Cell();
-  return cell != nullptr ? Sub(Add(x, cell->OffsetX), cell->Left) : x;
+  return cell != nullptr ? SpriteSub(SpriteAdd(x, cell->OffsetX), cell->Left) : x;
 }
 int32_t LumoSprite::ScreenToCellY(int32_t y) const {
   const LumoCell* cell = Cell();
-  return cell != nullptr ? Sub(Add(y, cell->OffsetY), cell->Top) : y;
+  return cell != nullptr ? SpriteSub(SpriteAdd(y, cell->OffsetY), cell->Top) : y;
 }
 int32_t LumoSprite::CellToScreenX(int32_t x) const {
   const LumoCell* cell = Cell();
-  return cell != nullptr ? Add(Sub(x, cell->OffsetX), cell->Left) : x;
+  return cell != nullptr ? SpriteAdd(SpriteSub(x, cell->OffsetX), cell->Left) : x;
 }
 int32_t LumoSprite::CellToScreenY(int32_t y) const {
   const LumoCell* cell = Cell();
-  return cell != nullptr ? Add(Sub(y, cell->OffsetY), cell->Top) : y;
+  return cell != nullptr ? SpriteAdd(SpriteSub(y, cell->OffsetY), cell->Top) : y;
 }
 
 // ---- Animation ----
@@ -347,7 +347,7 @@ void LumoSprite::DoPrepareFrame() {
   int32_t x = 0;
   int32_t y = 0;
   GetCursorPosition(x, y);
-  SetPosition(Sub(ScreenToCellX(x), GrabOffsetX), Sub(ScreenToCellY(y), GrabOffsetY));
+  SetPosition(SpriteSub(ScreenToCellX(x), GrabOffsetX), SpriteSub(ScreenToCellY(y), GrabOffsetY));
   const auto report = [&](const char* hook) {
     DebugPrint("LumoSprite::DoPrepareFrame() Unhandled exception during %s() (X=%i, Y=%i, Sprite=%p:%s)\n", hook, x,
                y, DebugAddress(this), DebugClassName(this));
@@ -361,14 +361,14 @@ void LumoSprite::DoAnimateFrame() {
   if (graphic == nullptr) {
     return;
   }
-  const int32_t frameLeft = Add(Left, SequenceNode->Left);
-  const int32_t frameTop = Add(Top, SequenceNode->Top);
+  const int32_t frameLeft = SpriteAdd(Left, SequenceNode->Left);
+  const int32_t frameTop = SpriteAdd(Top, SequenceNode->Top);
   if (Changed) {
-    SetActualBounds(Add(frameLeft, graphic->Left), Add(frameTop, graphic->Top), graphic->Width, graphic->Height);
+    SetActualBounds(SpriteAdd(frameLeft, graphic->Left), SpriteAdd(frameTop, graphic->Top), graphic->Width, graphic->Height);
   }
   const LumoCell* cell = Cell();
   if (!Invisible && cell != nullptr && cell->Viewport() != nullptr) {
-    graphic->RenderTo(cell->Viewport(), Sub(frameLeft, cell->OffsetX), Sub(frameTop, cell->OffsetY));
+    graphic->RenderTo(cell->Viewport(), SpriteSub(frameLeft, cell->OffsetX), SpriteSub(frameTop, cell->OffsetY));
   }
   if (Region() != nullptr) {
     OrderRegion(Region());
@@ -540,8 +540,8 @@ bool LumoSprite::KeyTest(const tKeyData& key, int32_t x, int32_t y) {
   if (graphic == nullptr || key.Mode == 0) {
     return false;
   }
-  const int32_t gx = Sub(x, ActualLeft);
-  const int32_t gy = Sub(y, ActualTop);
+  const int32_t gx = SpriteSub(x, ActualLeft);
+  const int32_t gy = SpriteSub(y, ActualTop);
   // Outside the graphic there is no pixel to compare: it counts as keyed,
   // so only the picture itself is hit.
   if (gx < 0 || gy < 0 || gx >= graphic->Width || gy >= graphic->Height) {
@@ -560,7 +560,7 @@ bool LumoSprite::IsDestKeyAt(int32_t x, int32_t y) { return KeyTest(SequenceNode
 
 uint32_t LumoSprite::PixelAt(int32_t x, int32_t y) {
   LumoGraphicNode* graphic = SequenceNode != nullptr ? SequenceNode->Graphic() : nullptr;
-  return graphic != nullptr ? graphic->GetPixel(Sub(x, ActualLeft), Sub(y, ActualTop)) : 0;
+  return graphic != nullptr ? graphic->GetPixel(SpriteSub(x, ActualLeft), SpriteSub(y, ActualTop)) : 0;
 }
 
 bool LumoSprite::HitTest(int32_t x, int32_t y) {
@@ -668,7 +668,7 @@ void LumoSprite::Moved() {
   }
 }
 
-void LumoSprite::DoMove() { SetPosition(Add(Left, MotionHorizontal), Add(Top, MotionVertical)); }
+void LumoSprite::DoMove() { SetPosition(SpriteAdd(Left, MotionHorizontal), SpriteAdd(Top, MotionVertical)); }
 
 void LumoSprite::DoMoved() {
   if (MotionCounter >= 1 && --MotionCounter == 0) {

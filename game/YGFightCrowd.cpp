@@ -11,7 +11,7 @@ YG2DSoundNode* FightLoopSound = nullptr;
 
 namespace {
 
-YGThing* MemberOf(const tNode* entry) {
+YGThing* FightCrowdMemberOf(const tNode* entry) {
   return reinterpret_cast<YGThing*>(static_cast<const tDataNode*>(entry)->data);
 }
 
@@ -69,7 +69,7 @@ void YGFightCrowd::OnAbortReferenceTo(LumoObject* other) {
   tNode* entry = CrowdMembers->first;
   while (entry != nullptr) {
     tNode* next = entry->next;
-    if (static_cast<LumoObject*>(MemberOf(entry)) == other) {
+    if (static_cast<LumoObject*>(FightCrowdMemberOf(entry)) == other) {
       CrowdMembers->Remove(entry);
       delete entry;
     }
@@ -78,7 +78,7 @@ void YGFightCrowd::OnAbortReferenceTo(LumoObject* other) {
 }
 
 void YGFightCrowd::DropMember(tNode* entry) {
-  YGThing* view = MemberOf(entry);
+  YGThing* view = FightCrowdMemberOf(entry);
   CrowdMembers->Remove(entry);
   delete entry;
   if (view != nullptr) {
@@ -102,7 +102,7 @@ void YGFightCrowd::AddMember(YGThing* view) {
 
 bool YGFightCrowd::HasMember(const YGThing* view) const {
   for (const tNode* entry = CrowdMembers ? CrowdMembers->first : nullptr; entry != nullptr; entry = entry->next) {
-    if (MemberOf(entry) == view) {
+    if (FightCrowdMemberOf(entry) == view) {
       return true;
     }
   }
@@ -134,7 +134,7 @@ bool YGFightCrowd::Step() {
   tNode* entry = CrowdMembers ? CrowdMembers->first : nullptr;
   while (entry != nullptr) {
     tNode* next = entry->next;
-    YGThing* view = MemberOf(entry);
+    YGThing* view = FightCrowdMemberOf(entry);
     if (view == nullptr || view->Info == nullptr || view->LastMoveId == kLeavingMove) {
       DropMember(entry);
     } else {

@@ -54,8 +54,6 @@ int32_t ClampToInt32(int64_t value) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
 // Drops a level that is not current now, or lets the next switch destroy
 // the current one.
 void DropLevel(LumoLevel* level) {

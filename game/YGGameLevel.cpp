@@ -39,7 +39,7 @@ namespace {
 
 // Runs one step; a fault is logged with the text and passed on.
 template <typename Step>
-void Guarded(const char* text, Step&& step) {
+void GameLevelGuarded(const char* text, Step&& step) {
   try {
     step();
   } catch (...) {
@@ -74,7 +74,7 @@ YGGameLevel::~YGGameLevel() {
 // ---- Populating ----
 
 void YGGameLevel::OnPopulate() {
-  Guarded("(INT) YGGameLevel: Unhandled exception during OnPopulate()\n", [&] {
+  GameLevelGuarded("(INT) YGGameLevel: Unhandled exception during OnPopulate()\n", [&] {
     ServerDown = false;
     WaitingAtOnce = true;
     StartMusic = true;
@@ -166,7 +166,7 @@ void YGGameLevel::BuildTrackTable() {
 // ---- A game frame ----
 
 void YGGameLevel::OnSelectFrame() {
-  Guarded("(INT) YGGameLevel: Unhandled exception during OnSelectFrame()\n", [&] {
+  GameLevelGuarded("(INT) YGGameLevel: Unhandled exception during OnSelectFrame()\n", [&] {
     // A level the game dropped (its switch is pending) runs no more frames.
     if (GameLevel != this) {
       return;
@@ -205,7 +205,7 @@ void YGGameLevel::OnSelectFrame() {
 }
 
 void YGGameLevel::RunCompleteFrame() {
-  Guarded("(INT) Unhandled exception during PopupWindow::GO()/hidden()\n", [&] {
+  GameLevelGuarded("(INT) Unhandled exception during PopupWindow::GO()/hidden()\n", [&] {
     if (WaitingShown && PopupWindow != nullptr) {
       PopupWindow->HideWaiting();
     }
@@ -218,20 +218,20 @@ void YGGameLevel::RunCompleteFrame() {
     return;
   }
   if (IsSinglePlayer()) {
-    Guarded("(INT) Unhandled exception in B0T\n", [] { ComputeBots(); });
+    GameLevelGuarded("(INT) Unhandled exception in B0T\n", [] { ComputeBots(); });
   }
-  Guarded("(INT) Unhandled exception in YGYobbozerzLevel::OnSelectFrame\n",
+  GameLevelGuarded("(INT) Unhandled exception in YGYobbozerzLevel::OnSelectFrame\n",
           [&] { YGYobbozerzLevel::OnSelectFrame(); });
-  Guarded("(INT) Unhandled exception during cogito\n", [] {
+  GameLevelGuarded("(INT) Unhandled exception during cogito\n", [] {
     ++GameFrameCounter;
     LogicCompute();
   });
-  Guarded("(INT) Unhandled exception in YGExtensionPanel::Update\n", [] {
+  GameLevelGuarded("(INT) Unhandled exception in YGExtensionPanel::Update\n", [] {
     if (ExtensionPanel != nullptr) {
       ExtensionPanel->UpdateTips();
     }
   });
-  Guarded("(INT) Unhandled exception in YGMPScores::Update\n", [&] {
+  GameLevelGuarded("(INT) Unhandled exception in YGMPScores::Update\n", [&] {
     if (!IsSinglePlayer() || (MenuLevel != nullptr && ShowsScoreBoard(MenuLevel->GameMode))) {
       RunScoreBoard();
       ScoreBoardShown = true;
@@ -240,7 +240,7 @@ void YGGameLevel::RunCompleteFrame() {
 }
 
 void YGGameLevel::RunWaitingFrame() {
-  Guarded("(INT) Unhandled exception during PopupWindow::Wait()\n", [&] {
+  GameLevelGuarded("(INT) Unhandled exception during PopupWindow::Wait()\n", [&] {
     WaitingFrames += 1;
     const bool showNow = (WaitingFrames >= kWaitingPopupFrame && !WaitingShown) || WaitingAtOnce;
     WaitingAtOnce = false;
@@ -254,7 +254,7 @@ void YGGameLevel::RunWaitingFrame() {
 }
 
 void YGGameLevel::RunMusic() {
-  Guarded("(INT)Unhandled exception during CD stuff\n", [&] {
+  GameLevelGuarded("(INT)Unhandled exception during CD stuff\n", [&] {
     const auto nextTrack = [&] {
       TrackIndex = (TrackIndex + 1) % kTrackCount;
       CurrentTrack = TrackTable[TrackIndex];
@@ -282,7 +282,7 @@ void YGGameLevel::RunMusic() {
 }
 
 void YGGameLevel::RunGameOver() {
-  Guarded("(INT)Unhandled exception during Game finished\n", [&] {
+  GameLevelGuarded("(INT)Unhandled exception during Game finished\n", [&] {
     if (GameOverCountdown == 0) {
       return;
     }
@@ -299,7 +299,7 @@ void YGGameLevel::RunGameOver() {
 // ---- Closing ----
 
 void YGGameLevel::OnFree() {
-  Guarded("(INT) YGGameLevel: Unhandled exception during OnFree()\n", [&] {
+  GameLevelGuarded("(INT) YGGameLevel: Unhandled exception during OnFree()\n", [&] {
     YGYobbozerzLevel::OnFree();
     ExtraList.reset();
     SecondList.reset();
@@ -426,7 +426,7 @@ void YGGameLevel::SetServerDown(bool down) { ServerDown = down; }
 // ---- Computer players ----
 
 void ComputeBots() {
-  Guarded("(INT)Unhandled exception during bot computation\n", [] {
+  GameLevelGuarded("(INT)Unhandled exception during bot computation\n", [] {
     if (LevelLoader == nullptr) {
       return;
     }
@@ -445,3 +445,5 @@ void ComputeBots() {
     }
   });
 }
+
+YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }

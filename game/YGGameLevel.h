@@ -233,3 +233,6 @@ class YGGameLevel : public YGYobbozerzLevel {
 // The computer players' step of a single-player frame: the controller, then
 // every bot but the local player's.
 void ComputeBots();
+
+// The running level when it is a game level, else null.
+YGGameLevel* RunningGameLevel();

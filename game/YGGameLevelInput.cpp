@@ -77,11 +77,11 @@ constexpr uint32_t kStatusDead = 1u << 21;
 // The quick save, under the start-up folder.
 constexpr const char* kQuickSaveName = "save\\save0.lmp";
 
-bool IsSinglePlayer() {
+bool GameLevelInputIsSinglePlayer() {
   return Game != nullptr && Game->SinglePlayer;
 }
 
-int32_t LocalPlayer() {
+int32_t GameLevelInputLocalPlayer() {
   return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
 }
 
@@ -199,7 +199,7 @@ bool YGGameLevel::ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) 
         }
         COrderPackage* order = nullptr;
         if (LevelLoader != nullptr && LevelLoader->IsCellFree(cellX, cellY)) {
-          order = GenerateGotoOrder(LocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0,
+          order = GenerateGotoOrder(GameLevelInputLocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0,
                                     (flags & kControlHeld) != 0);
         }
         if (order == nullptr) {
@@ -238,7 +238,7 @@ bool YGGameLevel::ClickedThing(YGViewThing* target, uint32_t flags) {
 
 bool YGGameLevel::ClickedThingLeft(YGThing* thing, uint32_t flags) {
   const ThingInfo& info = *thing->Info;
-  const int32_t player = LocalPlayer();
+  const int32_t player = GameLevelInputLocalPlayer();
   const int32_t mode = ClickMode(flags);
   // The training script may refuse the selection: the click is spent.
   if (Tutorial != nullptr && !Tutorial->AllowSelect(thing, flags)) {
@@ -423,7 +423,7 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
   if (ExtensionPanel != nullptr && ExtensionPanel->ChatInputOpen()) {
     return false;
   }
-  if (down && (modifiers & kKeyControl) != 0 && IsSinglePlayer() && CheatBox != nullptr) {
+  if (down && (modifiers & kKeyControl) != 0 && GameLevelInputIsSinglePlayer() && CheatBox != nullptr) {
     CheatBox->OnKey(key);
   }
   // Keys the training script has not opened yet are spent.
@@ -459,7 +459,7 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
       }
       return false;
     case kKeyT:
-      if ((modifiers & (InputShift | InputControl | InputAlt)) != 0 || IsSinglePlayer() ||
+      if ((modifiers & (InputShift | InputControl | InputAlt)) != 0 || GameLevelInputIsSinglePlayer() ||
           ExtensionPanel == nullptr) {
         return false;
       }
@@ -530,16 +530,16 @@ void YGGameLevel::IssueCommand(int32_t command, YGThing* thing, int32_t x, int32
   if (Tutorial != nullptr && !Tutorial->AllowOrder(command, thing, amount, b)) {
     return;
   }
-  Send(BuildCommandOrder(command, LocalPlayer(), thing != nullptr ? thing->Info : nullptr, x / 20,
+  Send(BuildCommandOrder(command, GameLevelInputLocalPlayer(), thing != nullptr ? thing->Info : nullptr, x / 20,
                          y / 10, a, b, amount));
 }
 
 void YGGameLevel::SendSelectionOrder(YGThing* thing, int32_t mode) {
   const int32_t id = thing != nullptr && thing->Info != nullptr ? thing->Info->Tid : 0;
-  Send(BuildSelectionOrder(LocalPlayer(), id, mode));
+  Send(BuildSelectionOrder(GameLevelInputLocalPlayer(), id, mode));
 }
 
 void YGGameLevel::SendGroupSelectionOrder(int32_t group, int32_t mode) {
-  Send(BuildGroupSelectionOrder(LocalPlayer(), group, mode));
+  Send(BuildGroupSelectionOrder(GameLevelInputLocalPlayer(), group, mode));
   ShowSelectionInInfoPanel();
 }

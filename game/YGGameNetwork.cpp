@@ -39,7 +39,7 @@ namespace {
 // The menus' page of a running game: a player that leaves then surrenders.
 constexpr int32_t kRunningGamePage = 6;
 // The in-game menu page a server shows while its game is paused.
-constexpr int32_t kPausePage = 8;
+constexpr int32_t kGameNetworkPausePage = 8;
 // Frames a search runs before its answers are read: a scan of the whole
 // network, or one host.
 constexpr uint32_t kScanFrames = 48;
@@ -48,8 +48,6 @@ constexpr uint32_t kMostAnswerTime = 999;  // milliseconds the server list shows
 
 bool awaitingPlayerNumber = true;
 char serverName[YGGame::kTextSize] = "";
-
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
 
 void SendServerText(const std::vector<char>& text) {
   if (text.empty()) {
@@ -167,7 +165,7 @@ void ReadPauseState(YGGame& game, const LobbyMessage& message) {
     return;
   }
   if (message.pause == 'P') {
-    game.StartMenu(true, 0, 0, kPausePage);
+    game.StartMenu(true, 0, 0, kGameNetworkPausePage);
   } else if (Engine != nullptr && GameLevel != nullptr) {
     Engine->RequestLevel(GameLevel);
   }

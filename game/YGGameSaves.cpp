@@ -33,12 +33,6 @@ using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;
 
 constexpr size_t kPathSize = 260;
 
-// The archive of a save or load, closed when the operation leaves.
-struct ArchiveCloser {
-  void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
-};
-using ArchivePointer = std::unique_ptr<tCompoundRecord, ArchiveCloser>;
-
 // "save\<name>.lmp" under the start-up folder; false when it does not fit.
 bool SavePath(const char* name, char* path) {
   char folder[kPathSize] = "";
@@ -195,7 +189,7 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
   }
   // The save is written beside the old one and takes its place only when
   // every member is in it: a save that fails leaves the old file whole.
-  ArchivePointer archive;
+  CompoundPointer archive;
   FileStreamPointer stream;
   const auto discard = [&] {
     stream.reset();
@@ -256,7 +250,7 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
 
 bool YGGame::LoadGame(const char* path) {
   const char* name = path != nullptr ? path : "";
-  ArchivePointer archive;
+  CompoundPointer archive;
   try {
     if (MenuLevel != nullptr) {
       MenuLevel->UpdatePlayerColours();

@@ -43,12 +43,6 @@ namespace {
 
 using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;
 
-// Closes an archive the loader opened when the load leaves.
-struct ArchiveCloser {
-  void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
-};
-using ArchivePointer = std::unique_ptr<tCompoundRecord, ArchiveCloser>;
-
 // The map header: width, height and tile count, two bytes each.
 constexpr int64_t kMapHeaderBytes = 6;
 constexpr int64_t kCellBytes = 2;
@@ -188,13 +182,13 @@ bool YGLevel::LoadLevel(const char* path) {
   ShowCaption("Loading...");
 
   CompoundHandle previous = GetCompound();
-  ArchivePointer resources(OpenCompound("resource", false));
+  CompoundPointer resources(OpenCompound("resource", false));
   if (!resources) {
     ErrorPrint("Couldn't open resource.lmp. Your installation may be wrong.");
   }
   SetCompound(resources.get());
 
-  ArchivePointer archive(OpenCompound(levelPath, false));
+  CompoundPointer archive(OpenCompound(levelPath, false));
   if (!archive) {
     DebugPrint("Couldn't open level compound %s.lmp\n", levelPath);
   }

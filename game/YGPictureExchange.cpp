@@ -12,7 +12,7 @@ constexpr size_t kIndexCharacter = 4;  // the fifth character names the player o
 constexpr size_t kStepCharacter = 2;
 constexpr uint32_t kHeaderWordBytes = tImage::Description{}.size() * 4;
 
-bool Refuse(std::string& refusal, const char* reason) {
+bool PictureExchangeRefuse(std::string& refusal, const char* reason) {
   refusal = reason;
   return false;
 }
@@ -100,29 +100,29 @@ std::unique_ptr<tImage> YGPictureExchange::MakeLocalPicture(uint32_t width, uint
 bool YGPictureExchange::TakeHeader(int32_t index, const uint8_t* header, uint32_t size, uint32_t width,
                                    uint32_t height, std::string& refusal) {
   if (!IsIndex(index)) {
-    return Refuse(refusal, "a header for no picture slot");
+    return PictureExchangeRefuse(refusal, "a header for no picture slot");
   }
   if (header == nullptr || size < kHeaderSize) {
-    return Refuse(refusal, "a header shorter than 76 bytes");
+    return PictureExchangeRefuse(refusal, "a header shorter than 76 bytes");
   }
   const tImage::Description words = DecodeImageHeader(header);
   const uint32_t pitch = words[ImageWordPitch];
   // Only a picture like the local one: a peer's sizes never decide what is
   // allocated or copied.
   if (words[ImageWordWidth] != width || words[ImageWordHeight] != height) {
-    return Refuse(refusal, "a header of another size than the player picture");
+    return PictureExchangeRefuse(refusal, "a header of another size than the player picture");
   }
   if (words[ImageWordBitsPerPixel] != kBitsPerPixel || words[ImageWordRedMask] != kRedMask ||
       words[ImageWordGreenMask] != kGreenMask || words[ImageWordBlueMask] != kBlueMask ||
       words[ImageWordAlphaMask] != 0 || words[ImageWordFlags] != kImageTopDown) {
-    return Refuse(refusal, "a header of another pixel format than 16 bits in 5-6-5");
+    return PictureExchangeRefuse(refusal, "a header of another pixel format than 16 bits in 5-6-5");
   }
   if (pitch != width * 2 || words[ImageWordDataSize] != uint64_t{pitch} * height) {
-    return Refuse(refusal, "a header whose pixel data is not pitch x height");
+    return PictureExchangeRefuse(refusal, "a header whose pixel data is not pitch x height");
   }
   auto picture = MakeLocalPicture(width, height);
   if (picture == nullptr || picture->GetDataSize() != words[ImageWordDataSize]) {
-    return Refuse(refusal, "a header whose picture cannot be made");
+    return PictureExchangeRefuse(refusal, "a header whose picture cannot be made");
   }
   SetPicture(index, std::move(picture), false);
   return true;
@@ -132,17 +132,17 @@ bool YGPictureExchange::TakeChunk(int32_t index, const uint8_t* bytes, uint32_t 
                                   std::string& refusal) {
   last = false;
   if (!IsIndex(index) || pictures_[index] == nullptr) {
-    return Refuse(refusal, "a chunk of a picture that has no header");
+    return PictureExchangeRefuse(refusal, "a chunk of a picture that has no header");
   }
   tImage& picture = *pictures_[index];
   const uint32_t dataSize = picture.GetDataSize();
   const uint32_t offset = offsets_[index];
   if (offset >= dataSize) {
-    return Refuse(refusal, "a chunk past the pixel data");
+    return PictureExchangeRefuse(refusal, "a chunk past the pixel data");
   }
   const uint32_t expected = std::min(kChunkSize, dataSize - offset);
   if (bytes == nullptr || size != expected) {
-    return Refuse(refusal, "a chunk of another size than the next one");
+    return PictureExchangeRefuse(refusal, "a chunk of another size than the next one");
   }
   std::memcpy(picture.GetBits() + offset, bytes, expected);
   offsets_[index] = offset + expected;
@@ -188,18 +188,18 @@ std::vector<char> FormatPictureMessage(int32_t kind, int32_t step, int32_t index
 bool ReadPictureMessage(const char* text, uint32_t length, PictureMessage& message, std::string& refusal) {
   message = PictureMessage{};
   if (text == nullptr || length <= YGPictureExchange::kPayloadOffset) {
-    return Refuse(refusal, "a picture message shorter than 9 bytes");
+    return PictureExchangeRefuse(refusal, "a picture message shorter than 9 bytes");
   }
   if (text[0] != '6' && text[0] != '7') {
-    return Refuse(refusal, "a picture message of another kind than 6 or 7");
+    return PictureExchangeRefuse(refusal, "a picture message of another kind than 6 or 7");
   }
   const char step = text[kStepCharacter];
   const char index = text[kIndexCharacter];
   if (step < '0' || step > '9' || !IsStep(step - '0')) {
-    return Refuse(refusal, "a picture message whose step is not 0, 1, 2, 8 or 9");
+    return PictureExchangeRefuse(refusal, "a picture message whose step is not 0, 1, 2, 8 or 9");
   }
   if (index < '0' || index >= '0' + YGPictureExchange::kPictureCount) {
-    return Refuse(refusal, "a picture message naming no picture slot 0..7");
+    return PictureExchangeRefuse(refusal, "a picture message naming no picture slot 0..7");
   }
   message.kind = text[0] - '0';
   message.step = step - '0';

@@ -36,7 +36,7 @@ LUMO_FIELD_PROPERTY(kVersion_1_5_1_6, YGResourceMove, Bytes, PropertyInteger, "t
 constexpr int32_t kOldColourCount = 5;
 constexpr int32_t kWideColourCount = 8;
 
-int32_t AddClamped(int32_t value, int64_t delta) {
+int32_t ResourceMoveAddClamped(int32_t value, int64_t delta) {
   return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(value) + delta,
                                                   std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
@@ -382,7 +382,7 @@ void YGResourceMove::DeleteEntry(int32_t index) {
   if (entry == nullptr) {
     return;
   }
-  Bytes = AddClamped(Bytes, -SequenceBytes(dynamic_cast<LumoSequenceList*>(entry)));
+  Bytes = ResourceMoveAddClamped(Bytes, -SequenceBytes(dynamic_cast<LumoSequenceList*>(entry)));
   items[index] = nullptr;
   DestroyObject(entry);
 }
@@ -421,7 +421,7 @@ bool YGResourceMove::SetSequence(int32_t sequence, int32_t colour, LumoSequenceL
       return true;
     }
     DeleteEntry(index);
-    Bytes = AddClamped(Bytes, SequenceBytes(list));
+    Bytes = ResourceMoveAddClamped(Bytes, SequenceBytes(list));
     items[index] = list;
     return true;
   } catch (...) {

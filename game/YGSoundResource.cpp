@@ -16,7 +16,7 @@ LumoClassOf<YGResourceSound> classOfYGResourceSound(kVersion_1_5_1_6, "YGResourc
 LumoClassOf<YGSoundResource> classOfYGSoundResource(kVersion_1_5_1_6, "YGSoundResource", "LumoSortedList");
 LUMO_FIELD_PROPERTY(kVersion_1_5_1_6, YGSoundResource, Samples, PropertyPointer, "tPointer");
 
-void AddClamped(int32_t& sum, int64_t amount) {
+void SoundResourceAddClamped(int32_t& sum, int64_t amount) {
   sum = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(sum) + amount, std::numeric_limits<int32_t>::min(),
                                                  std::numeric_limits<int32_t>::max()));
 }
@@ -45,7 +45,7 @@ bool YGResourceSound::OnLoadFrom(LumoStream* stream) {
   AdvanceLoaderGauge(static_cast<int64_t>(bytes) * 2);
   DrawLoaderGaugeIfGrown(before, 1000);
   if (auto* list = dynamic_cast<YGSoundResource*>(parent)) {
-    AddClamped(list->Samples, bytes);
+    SoundResourceAddClamped(list->Samples, bytes);
   }
   return true;
 }
@@ -88,7 +88,7 @@ bool YGSoundResource::AddSound(LumoSoundNode* sound) {
     return false;
   }
   entry->Data = reinterpret_cast<uintptr_t>(sound);
-  AddClamped(Samples, SoundBytes(sound));
+  SoundResourceAddClamped(Samples, SoundBytes(sound));
   entry->ID = 1;
   return true;
 }

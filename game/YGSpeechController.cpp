@@ -21,14 +21,14 @@ constexpr const char* kKindWords[YGSpeechController::kKinds] = {
     nullptr, "Select", "Move", "Fight", "Brick", "Die", "Dope", "Special", "Enter", "Flee", "Loot"};
 
 constexpr float kVariantSpan = 27.0f;
-constexpr float kThird = 0.33333334f;
+constexpr float kSpeechControllerThird = 0.33333334f;
 
-LumoSoundList* LevelSounds() {
+LumoSoundList* SpeechControllerLevelSounds() {
   return Engine != nullptr && Engine->Level != nullptr ? Engine->Level->SoundList.get() : nullptr;
 }
 
 YG2DSoundNode* LoadedSound(const char* name) {
-  LumoSoundList* sounds = LevelSounds();
+  LumoSoundList* sounds = SpeechControllerLevelSounds();
   return sounds != nullptr ? dynamic_cast<YG2DSoundNode*>(sounds->GetLoaded(name)) : nullptr;
 }
 
@@ -60,7 +60,7 @@ int32_t YGSpeechController::VariantOf(float fraction) {
   float value = fraction * kVariantSpan;
   int32_t variant = 0;
   while (value > 3.0f) {
-    value *= kThird;
+    value *= kSpeechControllerThird;
     ++variant;
   }
   // The generator's fractions reach just above 1; the sound names have

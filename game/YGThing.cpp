@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr int32_t kCellWidth = 20;
-constexpr int32_t kCellHeight = 10;
+constexpr int32_t kThingCellWidth = 20;
+constexpr int32_t kThingCellHeight = 10;
 constexpr int32_t kShopCounter = 50;
 
 // The leaders of the local player made so far in this game.
 int32_t leaderCounter = 0;
 
-int32_t LocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
+int32_t ThingLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
 
 YGThing* ViewOfId(int32_t id) {
   YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
@@ -66,8 +66,8 @@ void YGThing::ResetLeaderNumbers() { leaderCounter = 0; }
 YGThing::YGThing(ThingInfo* info, YGThingResource* resource)
     : Info(info), Resource(resource), Occupants(new LumoList) {
   try {
-    const int32_t centreX = info->X * kCellWidth + kCellWidth / 2;
-    const int32_t centreY = info->Y * kCellHeight + kCellHeight / 2;
+    const int32_t centreX = info->X * kThingCellWidth + kThingCellWidth / 2;
+    const int32_t centreY = info->Y * kThingCellHeight + kThingCellHeight / 2;
     if (resource != nullptr) {
       int32_t left = 0;
       int32_t top = 0;
@@ -84,7 +84,7 @@ YGThing::YGThing(ThingInfo* info, YGThingResource* resource)
     Highlight = 0;
     ShopCounter = info->IsShop() ? kShopCounter : 0;
     CreationZ = info->Z;
-    LeaderNumber = info->IsLeader() && info->Owner == LocalPlayer() ? ++leaderCounter : 0;
+    LeaderNumber = info->IsLeader() && info->Owner == ThingLocalPlayer() ? ++leaderCounter : 0;
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGThing::YGThing(%p,%p)\n", DebugAddress(info),
                DebugAddress(resource));
@@ -183,7 +183,7 @@ void YGThing::CreateAppearance() {
       ThingLayer->Append(appearance);
     }
     appearance->Populate();
-    appearance->SetPlace(Info->X * kCellWidth + kCellWidth / 2, Info->Y * kCellHeight + kCellHeight / 2);
+    appearance->SetPlace(Info->X * kThingCellWidth + kThingCellWidth / 2, Info->Y * kThingCellHeight + kThingCellHeight / 2);
     if (appearance->parent != nullptr) {
       appearance->parent->Remove(appearance);
     }
@@ -287,13 +287,13 @@ void YGThing::UpdatePosition(int32_t cellX, int32_t cellY, int32_t direction, co
       Appearance->StopSound();
     }
   }
-  const int32_t dx = move->GetDeltaX(direction) * kCellWidth;
-  const int32_t dy = move->GetDeltaY(direction) * kCellHeight;
+  const int32_t dx = move->GetDeltaX(direction) * kThingCellWidth;
+  const int32_t dy = move->GetDeltaY(direction) * kThingCellHeight;
   int32_t left = 0;
   int32_t top = 0;
   int32_t width = 0;
   int32_t height = 0;
-  LookBox(*Resource, cellX * kCellWidth + kCellWidth / 2, cellY * kCellHeight + kCellHeight / 2, left, top, width,
+  LookBox(*Resource, cellX * kThingCellWidth + kThingCellWidth / 2, cellY * kThingCellHeight + kThingCellHeight / 2, left, top, width,
           height);
   // The box covers both the start and the end of the move.
   if (dx < 0) {
@@ -414,7 +414,7 @@ struct GatheredFacts {
 
 static void Gather(const YGThing& thing, GatheredFacts& gathered, bool knowledge) {
   ThingCommandFacts& facts = gathered.facts;
-  facts.localPlayer = LocalPlayer();
+  facts.localPlayer = ThingLocalPlayer();
   facts.resource = thing.Resource;
   facts.lastMoveId = thing.LastMoveId;
   const auto* container = static_cast<const YGThing*>(thing.Container);

@@ -54,7 +54,7 @@ Preset PresetOf(int32_t type) {
   }
 }
 
-int32_t Clamp32(int64_t value) {
+int32_t ThingResourceClamp32(int64_t value) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
@@ -240,8 +240,8 @@ void YGThingResource::ExtendBox(LumoSequenceNode& frame) {
   }
   const int64_t left = static_cast<int64_t>(frame.Left) + graphic->Left;
   const int64_t top = static_cast<int64_t>(frame.Top) + graphic->Top;
-  MinX = std::min(MinX, Clamp32(left));
-  MinY = std::min(MinY, Clamp32(top));
-  MaxX = std::max(MaxX, Clamp32(left + graphic->Width));
-  MaxY = std::max(MaxY, Clamp32(top + graphic->Height));
+  MinX = std::min(MinX, ThingResourceClamp32(left));
+  MinY = std::min(MinY, ThingResourceClamp32(top));
+  MaxX = std::max(MaxX, ThingResourceClamp32(left + graphic->Width));
+  MaxY = std::max(MaxY, ThingResourceClamp32(top + graphic->Height));
 }

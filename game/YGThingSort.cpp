@@ -9,7 +9,7 @@
 namespace {
 
 template <typename T>
-int32_t Order(T a, T b) {
+int32_t ThingSortOrder(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
@@ -174,16 +174,16 @@ int32_t YGThingSort::CompareDrawOrder(const Keyed& a, const Keyed& b) {
   if (cb != nullptr && a.claimedBy >= 0 && a.claimedBy <= b.position) {
     return -1;
   }
-  if (int32_t order = Order(a.keys.z, b.keys.z)) {
+  if (int32_t order = ThingSortOrder(a.keys.z, b.keys.z)) {
     return order;
   }
-  if (int32_t order = Order(a.keys.y, b.keys.y)) {
+  if (int32_t order = ThingSortOrder(a.keys.y, b.keys.y)) {
     return order;
   }
-  if (int32_t order = Order(a.keys.x, b.keys.x)) {
+  if (int32_t order = ThingSortOrder(a.keys.x, b.keys.x)) {
     return order;
   }
-  return Order(a.identity, b.identity);
+  return ThingSortOrder(a.identity, b.identity);
 }
 
 void YGThingSort::Sort() {

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t kTile = YGTileGraphic::kTileSize;
 
-YGYobbozerzLevel* RunningLevel() {
+YGYobbozerzLevel* TileGraphicRunningLevel() {
   return Engine != nullptr ? dynamic_cast<YGYobbozerzLevel*>(Engine->Level) : nullptr;
 }
 
@@ -474,7 +474,7 @@ bool YGTileGraphic::Clicked(tInputEvent* event, uint32_t flags) {
       relativeY >= static_cast<int64_t>(Rows) * kTile || x < 0 || y < 0) {
     return false;
   }
-  YGYobbozerzLevel* level = RunningLevel();
+  YGYobbozerzLevel* level = TileGraphicRunningLevel();
   if (level == nullptr) {
     return false;
   }
@@ -501,11 +501,11 @@ bool YGTileGraphic::OnMouseDown(tInputEvent* event) {
 bool YGTileGraphic::OnMouseEnter(tInputEvent*) { return false; }
 
 bool YGTileGraphic::OnKeyDown(tInputEvent* event) {
-  YGYobbozerzLevel* level = RunningLevel();
+  YGYobbozerzLevel* level = TileGraphicRunningLevel();
   return event != nullptr && level != nullptr && level->OnGameKey(event->Code, event->Flags, true);
 }
 
 bool YGTileGraphic::OnKeyUp(tInputEvent* event) {
-  YGYobbozerzLevel* level = RunningLevel();
+  YGYobbozerzLevel* level = TileGraphicRunningLevel();
   return event != nullptr && level != nullptr && level->OnGameKey(event->Code, event->Flags, false);
 }

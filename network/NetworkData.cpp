@@ -28,14 +28,14 @@ struct SearchRecords {
   std::list<std::unique_ptr<HostData>> taken;
 };
 
-SearchRecords& Records() {
+SearchRecords& NetworkDataRecords() {
   static SearchRecords records;
   return records;
 }
 
 std::unique_ptr<NetworkData> TakeSearch(NetworkData* network) {
-  std::lock_guard lock(Records().mutex);
-  auto& searches = Records().searches;
+  std::lock_guard lock(NetworkDataRecords().mutex);
+  auto& searches = NetworkDataRecords().searches;
   const auto found =
       std::find_if(searches.begin(), searches.end(), [network](const auto& record) { return record.get() == network; });
   if (found == searches.end()) {
@@ -177,8 +177,8 @@ NetworkData* OpenNetwork(int32_t mode, int32_t kind, const char* address, int32_
   if (mode == kSearchMode) {
     StartSearch(*network);
   }
-  std::lock_guard lock(Records().mutex);
-  Records().searches.push_back(std::move(record));
+  std::lock_guard lock(NetworkDataRecords().mutex);
+  NetworkDataRecords().searches.push_back(std::move(record));
   return network;
 }
 
@@ -215,8 +215,8 @@ bool ReadNetwork(NetworkData* network, HostData** host) {
     network->answers.pop_front();
   }
   *host = oldest.get();
-  std::lock_guard lock(Records().mutex);
-  Records().taken.push_back(std::move(oldest));
+  std::lock_guard lock(NetworkDataRecords().mutex);
+  NetworkDataRecords().taken.push_back(std::move(oldest));
   return true;
 }
 
@@ -239,9 +239,9 @@ void CloseAllSearches() {
   std::list<std::unique_ptr<NetworkData>> searches;
   std::list<std::unique_ptr<HostData>> taken;
   {
-    std::lock_guard lock(Records().mutex);
-    searches.swap(Records().searches);
-    taken.swap(Records().taken);
+    std::lock_guard lock(NetworkDataRecords().mutex);
+    searches.swap(NetworkDataRecords().searches);
+    taken.swap(NetworkDataRecords().taken);
   }
   for (const auto& search : searches) {
     EndSearch(*search);
@@ -249,6 +249,6 @@ void CloseAllSearches() {
 }
 
 size_t SearchCount() {
-  std::lock_guard lock(Records().mutex);
-  return Records().searches.size();
+  std::lock_guard lock(NetworkDataRecords().mutex);
+  return NetworkDataRecords().searches.size();
 }

@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int32_t kAddressInUse = 10048;
-constexpr int32_t kTimedOut = 10060;
+constexpr int32_t kServerDataTimedOut = 10060;
 // How long a connect-back may take.
 constexpr auto kConnectBackLimit = 2000ms;
 // Connect-backs under way at once; more requests are dropped until one ends.
@@ -42,14 +42,14 @@ struct ServerRecords {
   std::list<std::unique_ptr<ServerData>> servers;
 };
 
-ServerRecords& Records() {
+ServerRecords& ServerDataRecords() {
   static ServerRecords records;
   return records;
 }
 
 std::unique_ptr<ServerData> TakeServer(ServerData* server) {
-  std::lock_guard lock(Records().mutex);
-  auto& servers = Records().servers;
+  std::lock_guard lock(ServerDataRecords().mutex);
+  auto& servers = ServerDataRecords().servers;
   const auto found =
       std::find_if(servers.begin(), servers.end(), [server](const auto& record) { return record.get() == server; });
   if (found == servers.end()) {
@@ -130,7 +130,7 @@ void ServerThreadState::Run() {
         if (writable) {
           FinishConnectBack(pending.connection);
         } else {
-          ReportSocketError(kTimedOut, "OpenConnection1");
+          ReportSocketError(kServerDataTimedOut, "OpenConnection1");
           Abandon(pending.connection);
         }
       } else {
@@ -345,8 +345,8 @@ ServerData* CreateServer(tAcceptHandler accept, ConnectionHandlers* handlers, in
   }
   socket.Release();
   ServerData* server = record.get();
-  std::lock_guard lock(Records().mutex);
-  Records().servers.push_back(std::move(record));
+  std::lock_guard lock(ServerDataRecords().mutex);
+  ServerDataRecords().servers.push_back(std::move(record));
   return server;
 }
 
@@ -370,8 +370,8 @@ void DestroyServer(ServerData* server) {
   // An accept handler cannot wait for its own thread to end.
   if (owned->thread.get_id() == std::this_thread::get_id()) {
     PrintNetworkMessage("LumoConnection (DestroyServer): not from the server's own thread\n");
-    std::lock_guard lock(Records().mutex);
-    Records().servers.push_back(std::move(owned));
+    std::lock_guard lock(ServerDataRecords().mutex);
+    ServerDataRecords().servers.push_back(std::move(owned));
     return;
   }
   StopServer(*owned);
@@ -462,8 +462,8 @@ void AdmitConnection(ConnectionData* connection) {
 void DestroyAllServers() {
   std::list<std::unique_ptr<ServerData>> servers;
   {
-    std::lock_guard lock(Records().mutex);
-    servers.swap(Records().servers);
+    std::lock_guard lock(ServerDataRecords().mutex);
+    servers.swap(ServerDataRecords().servers);
   }
   for (const auto& server : servers) {
     StopServer(*server);
@@ -476,6 +476,6 @@ void DestroyAllServers() {
 }
 
 size_t ServerCount() {
-  std::lock_guard lock(Records().mutex);
-  return Records().servers.size();
+  std::lock_guard lock(ServerDataRecords().mutex);
+  return ServerDataRecords().servers.size();
 }

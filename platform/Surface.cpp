@@ -11,7 +11,7 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
-constexpr int32_t kMaximumSide = 16384;
+constexpr int32_t kSurfaceMaximumSide = 16384;
 constexpr size_t kMaximumBytes = size_t{256} << 20;
 int32_t openDeviceContexts = 0;
 
@@ -135,7 +135,7 @@ std::unique_ptr<Surface> Surface::Create(int32_t width, int32_t height, const Pi
     result = SurfaceResult::InvalidParameters;
     return nullptr;
   }
-  if (width > kMaximumSide || height > kMaximumSide ||
+  if (width > kSurfaceMaximumSide || height > kSurfaceMaximumSide ||
       static_cast<size_t>(PitchFor(width, bytesPerPixel)) * static_cast<size_t>(height) > kMaximumBytes) {
     result = SurfaceResult::OutOfMemory;
     return nullptr;
@@ -145,8 +145,8 @@ std::unique_ptr<Surface> Surface::Create(int32_t width, int32_t height, const Pi
 }
 
 Surface::Surface(int32_t width, int32_t height, const PixelFormat& format, MemoryKind memory)
-    : width_(std::clamp(width, 1, kMaximumSide)),
-      height_(std::clamp(height, 1, kMaximumSide)),
+    : width_(std::clamp(width, 1, kSurfaceMaximumSide)),
+      height_(std::clamp(height, 1, kSurfaceMaximumSide)),
       pitch_(PitchFor(width_, format.BytesPerPixel())),
       format_(format),
       memory_(memory),

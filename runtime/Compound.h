@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/LumoExport.h"
 #include "runtime/Files.h"
@@ -52,6 +53,11 @@ LUMOGAME_API CompoundHandle OpenCompound(const char* name, bool forChanging);
 LUMOGAME_API CompoundHandle CreateCompound(const char* name);
 // Packs a changed archive, forgets it as the current one, closes and frees.
 LUMOGAME_API bool CloseCompound(CompoundHandle compound);
+// Owns an open archive and closes it (CloseCompound) when it goes.
+struct tCompoundCloser {
+  void operator()(CompoundHandle compound) const { CloseCompound(compound); }
+};
+using CompoundPointer = std::unique_ptr<tCompoundRecord, tCompoundCloser>;
 // Empties an archive open for changing.
 LUMOGAME_API bool ClearCompound(CompoundHandle compound);
 // Hides the entries named by [Source] Ignore1..IgnoreN of the configuration,

@@ -46,7 +46,7 @@ struct FolderState {
   std::string& Path(int32_t type) { return paths[static_cast<size_t>(type - kFirstFolderType)]; }
 };
 
-FolderState state;
+FolderState foldersState;
 
 bool IsKnownType(int32_t type) { return type >= kFirstFolderType && type <= kLastFolderType; }
 
@@ -140,7 +140,7 @@ std::string ReadSource(ConfigurationHandle configuration, const char* key) {
 // becomes the program folder.
 std::string ConfirmedFolder(const std::string& configured) {
   if (configured.empty() || !CheckFile(configured.c_str())) {
-    return state.Path(FolderProgram);
+    return foldersState.Path(FolderProgram);
   }
   return WithBackslash(configured);
 }
@@ -167,12 +167,12 @@ std::string FindCdRoot() {
 // A media folder starts as the program folder; "CDROM" moves it to the CD's
 // media folder (when there is a CD) and "Shared" to the shared folder.
 void PlaceMediaFolder(tFolderType type, const std::string& setting, const char* logFormat) {
-  std::string& folder = state.Path(type);
-  folder = state.Path(FolderProgram);
-  if (IsSetting(setting, "CDROM") && !state.Path(FolderCdRom).empty()) {
-    folder = state.Path(FolderCdRom) + "Media\\";
+  std::string& folder = foldersState.Path(type);
+  folder = foldersState.Path(FolderProgram);
+  if (IsSetting(setting, "CDROM") && !foldersState.Path(FolderCdRom).empty()) {
+    folder = foldersState.Path(FolderCdRom) + "Media\\";
   } else if (IsSetting(setting, "Shared")) {
-    folder = state.Path(FolderShared);
+    folder = foldersState.Path(FolderShared);
   }
   DebugPrint(logFormat, folder.c_str());
 }
@@ -191,10 +191,10 @@ tVolume GetDriveVolume(char letter) {
 }
 
 bool GetFolderName(tFolderType type, char* buffer) {
-  if (!IsKnownType(type) || state.Path(type).empty()) {
+  if (!IsKnownType(type) || foldersState.Path(type).empty()) {
     return false;
   }
-  return CopyName(state.Path(type), buffer);
+  return CopyName(foldersState.Path(type), buffer);
 }
 
 bool SetFolderName(tFolderType type, const char* path) {
@@ -206,9 +206,9 @@ bool SetFolderName(tFolderType type, const char* path) {
   if (folder.size() >= kMaxPathSize) {
     return false;
   }
-  state.Path(type) = folder;
-  if (type == FolderDefault && !state.configurationName.empty()) {
-    ConfigurationHandle configuration = OpenConfiguration(state.configurationName.c_str(), false);
+  foldersState.Path(type) = folder;
+  if (type == FolderDefault && !foldersState.configurationName.empty()) {
+    ConfigurationHandle configuration = OpenConfiguration(foldersState.configurationName.c_str(), false);
     const bool written = WriteConfigurationStr(configuration, "Source", "Default", folder.c_str());
     CloseConfiguration(configuration);
     return written;
@@ -220,17 +220,17 @@ bool AbsoluteFileName(tFolderType type, const char* name, int32_t /*kind*/, char
   if (!IsKnownType(type)) {
     return false;
   }
-  return AppendToPath(state.Path(type).c_str(), name, buffer);
+  return AppendToPath(foldersState.Path(type).c_str(), name, buffer);
 }
 
 FolderHandle OpenFolder(tFolderType type, const char* subFolder, char* buffer) {
-  const int32_t maskKind = state.fileMask;
-  state.fileMask = -1;
+  const int32_t maskKind = foldersState.fileMask;
+  foldersState.fileMask = -1;
   if (buffer == nullptr) {
     DebugPrint("OpenFolder() Null pointer to the filename buffer specified\n");
     return nullptr;
   }
-  std::string folder = IsKnownType(type) ? state.Path(type) : std::string();
+  std::string folder = IsKnownType(type) ? foldersState.Path(type) : std::string();
   if (subFolder != nullptr) {
     folder += subFolder;
   }
@@ -289,7 +289,7 @@ uint32_t GetFileFlags(FolderHandle folder) {
   return folder->entries[folder->current].flags;
 }
 
-void SetFileMask(int32_t kind) { state.fileMask = kind; }
+void SetFileMask(int32_t kind) { foldersState.fileMask = kind; }
 
 bool CreateFolder(const char* path) {
   const std::optional<std::string> mapped =
@@ -312,7 +312,7 @@ tVolume GetVolumeName(int32_t drive, char* buffer) {
 }
 
 tVolume GetDefaultVolumeName(char* buffer) {
-  const std::string& folder = state.Path(FolderDefault);
+  const std::string& folder = foldersState.Path(FolderDefault);
   const char letter = folder.size() >= 2 && folder[1] == ':' ? folder[0] : 'C';
   const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
                                                       : letter;
@@ -324,14 +324,14 @@ tVolume GetDefaultVolumeName(char* buffer) {
 
 bool StartFolders(const char* configurationName, std::string& failure) {
   StopFolders();
-  state.Path(FolderProgram) = platform::CurrentFolderName();
-  if (state.Path(FolderProgram).empty()) {
+  foldersState.Path(FolderProgram) = platform::CurrentFolderName();
+  if (foldersState.Path(FolderProgram).empty()) {
     failure = "Cannot get the program folder\n";
     return false;
   }
-  state.configurationName = configurationName != nullptr ? configurationName : "";
-  ConfigurationHandle configuration = OpenConfiguration(state.configurationName.c_str(), false);
-  state.globalCompoundName = ReadSource(configuration, "Name");
+  foldersState.configurationName = configurationName != nullptr ? configurationName : "";
+  ConfigurationHandle configuration = OpenConfiguration(foldersState.configurationName.c_str(), false);
+  foldersState.globalCompoundName = ReadSource(configuration, "Name");
   const std::string compound = ReadSource(configuration, "Compound");
   const std::string graphic = ReadSource(configuration, "Graphic");
   const std::string sound = ReadSource(configuration, "Sound");
@@ -342,10 +342,10 @@ bool StartFolders(const char* configurationName, std::string& failure) {
   ApplyCdFolder(ReadSource(configuration, "CDFolder"));
   CloseConfiguration(configuration);
 
-  state.Path(FolderShared) = ConfirmedFolder(shared);
-  state.Path(FolderDefault) = ConfirmedFolder(defaultFolder);
-  state.Path(FolderCdRom) = FindCdRoot();
-  if (state.Path(FolderCdRom).empty()) {
+  foldersState.Path(FolderShared) = ConfirmedFolder(shared);
+  foldersState.Path(FolderDefault) = ConfirmedFolder(defaultFolder);
+  foldersState.Path(FolderCdRom) = FindCdRoot();
+  if (foldersState.Path(FolderCdRom).empty()) {
     if (IsSetting(graphic, "CDROM") || IsSetting(sound, "CDROM") || IsSetting(movie, "CDROM")) {
       failure = "Cannot detect the CD-ROM drive\n";
       return false;
@@ -356,20 +356,20 @@ bool StartFolders(const char* configurationName, std::string& failure) {
     }
   }
   char root[kMaxPathSize];
-  state.Path(FolderRoot) = GetRootName(state.Path(FolderDefault).c_str(), root) ? root : "";
+  foldersState.Path(FolderRoot) = GetRootName(foldersState.Path(FolderDefault).c_str(), root) ? root : "";
   PlaceMediaFolder(FolderGraphic, graphic, "Graphic files are read from %s\n");
   PlaceMediaFolder(FolderSound, sound, "Sound files are read from %s\n");
   PlaceMediaFolder(FolderMovie, movie, "Movie files are read from %s\n");
   PlaceMediaFolder(FolderCompound, compound, "Compound files are read from %s\n");
   if (!defaultFolder.empty()) {
-    DebugPrint("Default folder has been set to %s\n", state.Path(FolderDefault).c_str());
+    DebugPrint("Default folder has been set to %s\n", foldersState.Path(FolderDefault).c_str());
   }
   return true;
 }
 
-const std::string& GetGlobalCompoundName() { return state.globalCompoundName; }
+const std::string& GetGlobalCompoundName() { return foldersState.globalCompoundName; }
 
 void StopFolders() {
-  state = FolderState{};
+  foldersState = FolderState{};
   platform::SetCdFolder("");
 }

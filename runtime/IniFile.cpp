@@ -14,15 +14,15 @@
 
 namespace {
 
-bool IsBlank(char character) { return character == ' ' || character == '\t'; }
+bool IniFileIsBlank(char character) { return character == ' ' || character == '\t'; }
 
 std::string Trim(const std::string& text) {
   size_t start = 0;
   size_t end = text.size();
-  while (start < end && IsBlank(text[start])) {
+  while (start < end && IniFileIsBlank(text[start])) {
     ++start;
   }
-  while (end > start && IsBlank(text[end - 1])) {
+  while (end > start && IniFileIsBlank(text[end - 1])) {
     --end;
   }
   return text.substr(start, end - start);

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int32_t kTab = 9;
+constexpr int32_t kKeyboardTab = 9;
 constexpr int32_t kShift = 16;
-constexpr int32_t kControl = 17;
-constexpr int32_t kAlt = 18;
+constexpr int32_t kKeyboardControl = 17;
+constexpr int32_t kKeyboardAlt = 18;
 constexpr int32_t kLeftFlag = 91;
 constexpr int32_t kRightFlag = 92;
 constexpr int32_t kF1 = 112;
@@ -117,12 +117,12 @@ const RangeNames& Ranges() {
   return names;
 }
 
-bool Held(int32_t key) {
+bool KeyboardHeld(int32_t key) {
   return platform::GetKeyState(static_cast<uint32_t>(key)) < 0;
 }
 
 bool FlagKeyHeld() {
-  return Held(kLeftFlag) || Held(kRightFlag);
+  return KeyboardHeld(kLeftFlag) || KeyboardHeld(kRightFlag);
 }
 
 }  // namespace
@@ -151,11 +151,11 @@ const char* KeyName(int32_t key) {
 
 uint32_t KeyModifiers(int32_t key) {
   uint32_t flags = 0;
-  if (key != kShift && Held(kShift))
+  if (key != kShift && KeyboardHeld(kShift))
     flags |= InputShift;
-  if (key != kControl && Held(kControl))
+  if (key != kKeyboardControl && KeyboardHeld(kKeyboardControl))
     flags |= InputControl;
-  if (key != kAlt && Held(kAlt))
+  if (key != kKeyboardAlt && KeyboardHeld(kKeyboardAlt))
     flags |= InputAlt;
   if (key != kLeftFlag && key != kRightFlag && FlagKeyHeld())
     flags |= InputFlag;
@@ -218,7 +218,7 @@ bool MapControlKeys(int32_t key, uint32_t flags, int32_t& newKey, uint32_t& newF
     return false;
   }
   const uint32_t modifiers = flags & (InputShift | InputControl | InputAlt | InputFlag);
-  if (key == kTab) {
+  if (key == kKeyboardTab) {
     newFlags = 0;
     return true;
   }
@@ -250,7 +250,7 @@ void DisableControlKeys() {
 }
 
 bool KeyPressed(int32_t key) {
-  return key >= 0 && Held(key);
+  return key >= 0 && KeyboardHeld(key);
 }
 
 bool KeyToggled(int32_t key) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kMutexName = "DirectLumo";
+constexpr const char* kRTSDevicesMutexName = "DirectLumo";
 
 const char* ConfigurationName() {
   const tStartRecord* start = RTS().startRecord;
@@ -46,10 +46,10 @@ bool comStarted = false;
 bool CheckInstanceLock() {
   const platform::InstanceLock* lock = RTS().instanceLock.get();
   if (lock == nullptr || !lock->Held()) {
-    FailureBox("Cannot create RTS identification mutex (Name=%s)\n", kMutexName);
+    FailureBox("Cannot create RTS identification mutex (Name=%s)\n", kRTSDevicesMutexName);
     return false;
   }
-  DebugPrint("RTS identification mutex created (Name=%s, Handle=%X)\n", kMutexName,
+  DebugPrint("RTS identification mutex created (Name=%s, Handle=%X)\n", kRTSDevicesMutexName,
              static_cast<unsigned>(lock->Handle()));
   return true;
 }

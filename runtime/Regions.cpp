@@ -29,14 +29,14 @@ struct RegionState {
   int32_t cursorY = 0;
 };
 
-RegionState& State() {
+RegionState& RegionsState() {
   static RegionState state;
   return state;
 }
 
 // The list, or null after the function's "No region list" line.
 tList* ListFor(const char* prefix) {
-  tList* list = State().list.get();
+  tList* list = RegionsState().list.get();
   if (list == nullptr) {
     DebugPrint("%s No region list\n", prefix);
   }
@@ -46,12 +46,12 @@ tList* ListFor(const char* prefix) {
 // Whether the handle is a region of the list, found without reading through
 // the handle (it may be stale).
 bool IsListed(RegionHandle region) {
-  return region != nullptr && State().members.count(region) != 0;
+  return region != nullptr && RegionsState().members.count(region) != 0;
 }
 
 // Deletes a region of the list.
 void DeleteRegion(LumoRegion* region) {
-  State().members.erase(region);
+  RegionsState().members.erase(region);
   DestroyObject(region);
 }
 
@@ -73,7 +73,7 @@ void LogRegionDestroyed(const LumoRegion& region) {
 }
 
 void DeletePendingRegions() {
-  tList* list = State().list.get();
+  tList* list = RegionsState().list.get();
   if (list == nullptr) {
     return;
   }
@@ -89,7 +89,7 @@ void DeletePendingRegions() {
 }
 
 bool CursorInside(const LumoRegion& region) {
-  const RegionState& state = State();
+  const RegionState& state = RegionsState();
   return !state.cursorKnown || RegionContains(region, state.cursorX, state.cursorY);
 }
 
@@ -100,7 +100,7 @@ LumoRegion::~LumoRegion() = default;
 // ---- The list ----
 
 bool CreateRegionList() {
-  RegionState& state = State();
+  RegionState& state = RegionsState();
   if (state.list) {
     return true;
   }
@@ -116,7 +116,7 @@ bool CreateRegionList() {
 }
 
 void DeleteRegionList() {
-  RegionState& state = State();
+  RegionState& state = RegionsState();
   if (!state.list) {
     return;
   }
@@ -133,23 +133,23 @@ void DeleteRegionList() {
 }
 
 bool RegionListExists() {
-  return State().list != nullptr;
+  return RegionsState().list != nullptr;
 }
 
 uint32_t RegionListGeneration() {
-  return State().generation;
+  return RegionsState().generation;
 }
 
 int32_t RegionCount() {
-  return State().list ? State().list->count : 0;
+  return RegionsState().list ? RegionsState().list->count : 0;
 }
 
 bool RegionsInitialized() {
-  return State().initialized;
+  return RegionsState().initialized;
 }
 
 void SetRegionsInitialized(bool initialized) {
-  State().initialized = initialized;
+  RegionsState().initialized = initialized;
 }
 
 bool RegionContains(const LumoRegion& region, int32_t x, int32_t y) {
@@ -158,22 +158,22 @@ bool RegionContains(const LumoRegion& region, int32_t x, int32_t y) {
 }
 
 void SetRegionCursor(int32_t x, int32_t y) {
-  RegionState& state = State();
+  RegionState& state = RegionsState();
   state.cursorKnown = true;
   state.cursorX = x;
   state.cursorY = y;
 }
 
 void ForgetRegionCursor() {
-  State().cursorKnown = false;
+  RegionsState().cursorKnown = false;
 }
 
 tRegionWalk::tRegionWalk() {
-  ++State().walkDepth;
+  ++RegionsState().walkDepth;
 }
 
 tRegionWalk::~tRegionWalk() {
-  RegionState& state = State();
+  RegionState& state = RegionsState();
   if (state.walkDepth > 0 && --state.walkDepth == 0) {
     DeletePendingRegions();
   }
@@ -197,9 +197,9 @@ RegionHandle CreateRegion(void* userValue, int32_t left, int32_t top, int32_t wi
   region->Top = top;
   region->Width = width;
   region->Height = height;
-  State().members.insert(region);
+  RegionsState().members.insert(region);
   list->Append(region);
-  State().initialized = false;
+  RegionsState().initialized = false;
   if (DebugLevelAtLeast(3)) {
     DebugPrint("CreateRegion() Region created (Region=%p)\n", static_cast<void*>(region));
   }
@@ -222,7 +222,7 @@ void DestroyRegion(RegionHandle region) {
     return;
   }
   LogRegionDestroyed(*RegionOf(region));
-  if (State().walkDepth > 0) {
+  if (RegionsState().walkDepth > 0) {
     RegionOf(region)->PendingDeletion = true;
     return;
   }
@@ -244,7 +244,7 @@ void MoveRegion(RegionHandle region, int32_t left, int32_t top, int32_t width, i
   moved.Height = height;
   if (CursorInside(moved) != (moved.MouseInside != 0)) {
     moved.Initialized = 0;
-    State().initialized = false;
+    RegionsState().initialized = false;
   }
 }
 

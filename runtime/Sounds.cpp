@@ -42,11 +42,11 @@ struct SoundState {
   std::unique_ptr<tList, tObjectDestroyer> sounds;
 };
 
-SoundState state;
+SoundState soundsState;
 
-constexpr const char* kSection = "DirectSound";
+constexpr const char* kSoundsSection = "DirectSound";
 
-const char* ConfigurationName() {
+const char* SoundsConfigurationName() {
   const tStartRecord* start = RTS().startRecord;
   return start != nullptr ? start->configurationName : nullptr;
 }
@@ -137,7 +137,7 @@ bool FillSound(LumoSound& sound) {
   sound.data = std::move(wave.samples);
   sound.size = static_cast<uint32_t>(sound.data.size());
   AudioResult result = AudioResult::Ok;
-  sound.buffer = state.mixer->CreateBuffer(sound.format, sound.size, result);
+  sound.buffer = soundsState.mixer->CreateBuffer(sound.format, sound.size, result);
   if (!sound.buffer) {
     DebugPrint("LoadSound() Cannot create DirectSound buffer (Name=%s, Error=%X)\n", name, ResultCode(result));
     return false;
@@ -159,7 +159,7 @@ bool AddToList(const char* caller, LumoSound& sound, const char* name, const cha
     DebugPrint(nameFailure, name);
     return false;
   }
-  if (state.sounds->Append(&sound) != &sound || sound.owner != state.sounds.get()) {
+  if (soundsState.sounds->Append(&sound) != &sound || sound.owner != soundsState.sounds.get()) {
     DebugPrint("%s Cannot append sound to the list (Name=%s)\n", caller, name);
     return false;
   }
@@ -172,16 +172,16 @@ bool AddToList(const char* caller, LumoSound& sound, const char* name, const cha
 // entry, so only an entry that says so switches it off.
 bool ReadSwitch(ConfigurationHandle configuration, const char* entry, bool defaultValue) {
   bool value = false;
-  if (!ReadConfigurationBool(configuration, kSection, entry, value)) {
+  if (!ReadConfigurationBool(configuration, kSoundsSection, entry, value)) {
     return defaultValue;
   }
   return value;
 }
 
 void ReadEnableSettings() {
-  ConfigurationHandle configuration = OpenConfiguration(ConfigurationName(), false);
-  state.required = configuration != nullptr && ReadSwitch(configuration, "Required", false);
-  state.enabled = configuration == nullptr || ReadSwitch(configuration, "Enabled", true);
+  ConfigurationHandle configuration = OpenConfiguration(SoundsConfigurationName(), false);
+  soundsState.required = configuration != nullptr && ReadSwitch(configuration, "Required", false);
+  soundsState.enabled = configuration == nullptr || ReadSwitch(configuration, "Enabled", true);
   CloseConfiguration(configuration);
 }
 
@@ -192,11 +192,11 @@ platform::AudioFormat ReadPrimaryFormat() {
   int32_t channels = 1;
   int32_t samplesPerSecond = 22050;
   int32_t bitsPerSample = 16;
-  ConfigurationHandle configuration = OpenConfiguration(ConfigurationName(), true);
-  ReadConfigurationInt(configuration, kSection, "WaveFormat", formatTag);
-  ReadConfigurationInt(configuration, kSection, "Channels", channels);
-  ReadConfigurationInt(configuration, kSection, "SamplesPerSec", samplesPerSecond);
-  ReadConfigurationInt(configuration, kSection, "BitsPerSample", bitsPerSample);
+  ConfigurationHandle configuration = OpenConfiguration(SoundsConfigurationName(), true);
+  ReadConfigurationInt(configuration, kSoundsSection, "WaveFormat", formatTag);
+  ReadConfigurationInt(configuration, kSoundsSection, "Channels", channels);
+  ReadConfigurationInt(configuration, kSoundsSection, "SamplesPerSec", samplesPerSecond);
+  ReadConfigurationInt(configuration, kSoundsSection, "BitsPerSample", bitsPerSample);
   CloseConfiguration(configuration);
   platform::AudioFormat format = platform::PcmFormat(static_cast<uint16_t>(channels),
                                                      static_cast<uint32_t>(samplesPerSecond),
@@ -207,16 +207,16 @@ platform::AudioFormat ReadPrimaryFormat() {
 
 bool CreateMixer() {
   AudioResult result = AudioResult::Ok;
-  state.mixer = platform::Audio::Create(platform::GetBackend(), result);
-  if (state.mixer) {
+  soundsState.mixer = platform::Audio::Create(platform::GetBackend(), result);
+  if (soundsState.mixer) {
     DebugMessage("DirectSound created\n");
     return true;
   }
-  if (state.required) {
+  if (soundsState.required) {
     FailureBox("Cannot create DirectSound (Error=%X)\n", ResultCode(result));
     return false;
   }
-  state.enabled = false;
+  soundsState.enabled = false;
   WarningPrint("Cannot create DirectSound: However, the game can run without sound (Error=%X)\n", ResultCode(result));
   return true;
 }
@@ -225,26 +225,26 @@ bool CreateMixer() {
 void SelectPrimaryFormat(const platform::AudioFormat& format) {
   DebugMessage("DirectSound exclusive coorporative level set\n");
   DebugMessage("DirectSound primary buffer created\n");
-  const AudioResult result = state.mixer->SetPrimaryFormat(format);
+  const AudioResult result = soundsState.mixer->SetPrimaryFormat(format);
   if (result != AudioResult::Ok) {
     DebugPrint("Cannot set the DirectSound format of the primary buffer (Error=%X)\n", ResultCode(result));
   }
-  const platform::AudioFormat& selected = state.mixer->PrimaryFormat();
+  const platform::AudioFormat& selected = soundsState.mixer->PrimaryFormat();
   DebugPrint("DirectSound format selected (Format=%X, Channels=%i, SamplesPerSec=%i, BitsPerSample=%i)\n",
              static_cast<unsigned>(selected.formatTag), static_cast<int>(selected.channels),
              static_cast<int>(selected.samplesPerSecond), static_cast<int>(selected.bitsPerSample));
 }
 
 void ReleaseMixer() {
-  if (!state.mixer) {
+  if (!soundsState.mixer) {
     return;
   }
-  state.mixer.reset();
-  if (state.primaryStarted) {
+  soundsState.mixer.reset();
+  if (soundsState.primaryStarted) {
     DebugMessage("DirectSound primary buffer released\n");
     DebugMessage("DirectSound wave format destroyed\n");
   }
-  state.primaryStarted = false;
+  soundsState.primaryStarted = false;
   DebugMessage("DirectSound released\n");
 }
 
@@ -255,8 +255,8 @@ void ReleaseMixer() {
 bool StartSoundDevice() {
   StopSoundDevice();
   ReadEnableSettings();
-  if (!state.enabled) {
-    if (state.required) {
+  if (!soundsState.enabled) {
+    if (soundsState.required) {
       FailureBox("The sound is disabled, but sound is required for the game\n");
       return false;
     }
@@ -267,40 +267,40 @@ bool StartSoundDevice() {
   if (!CreateMixer()) {
     return false;
   }
-  if (!state.mixer) {
+  if (!soundsState.mixer) {
     return true;
   }
   SelectPrimaryFormat(format);
-  const AudioResult started = state.mixer->Start();
+  const AudioResult started = soundsState.mixer->Start();
   if (started != AudioResult::Ok) {
     FailureBox("Cannot start the DirectSound primary buffer (Error=%X)\n", ResultCode(started));
     ReleaseMixer();
     return false;
   }
-  state.primaryStarted = true;
+  soundsState.primaryStarted = true;
   DebugMessage("DirectSound primary buffer started\n");
-  state.sounds.reset(new tList());
+  soundsState.sounds.reset(new tList());
   DebugMessage("Sound list created\n");
-  StartCdAudioAndMixer(ConfigurationName());
+  StartCdAudioAndMixer(SoundsConfigurationName());
   return true;
 }
 
 void StopSoundDevice() {
-  if (state.sounds) {
-    state.sounds.reset();
+  if (soundsState.sounds) {
+    soundsState.sounds.reset();
     DebugMessage("Sound list deleted\n");
   }
   StopCdAudioAndMixer();
   ReleaseMixer();
-  state.enabled = false;
-  state.required = false;
+  soundsState.enabled = false;
+  soundsState.required = false;
 }
 
-platform::Audio* SoundMixer() { return state.mixer.get(); }
+platform::Audio* SoundMixer() { return soundsState.mixer.get(); }
 
-int32_t LiveSoundCount() { return state.sounds ? state.sounds->count : 0; }
+int32_t LiveSoundCount() { return soundsState.sounds ? soundsState.sounds->count : 0; }
 
-bool SoundEnabled() { return state.enabled && state.mixer != nullptr; }
+bool SoundEnabled() { return soundsState.enabled && soundsState.mixer != nullptr; }
 
 // ---- Sounds ----
 
@@ -308,7 +308,7 @@ SoundHandle LoadSound(const char* name) {
   if (!SoundEnabled()) {
     return nullptr;
   }
-  if (!state.sounds) {
+  if (!soundsState.sounds) {
     DebugMessage("LoadSound() No sound list\n");
     return nullptr;
   }
@@ -334,7 +334,7 @@ SoundHandle DuplicateSound(SoundHandle original) {
   if (!SoundEnabled()) {
     return nullptr;
   }
-  if (!state.sounds) {
+  if (!soundsState.sounds) {
     DebugMessage("DuplicateSound() No sound list\n");
     return nullptr;
   }
@@ -343,7 +343,7 @@ SoundHandle DuplicateSound(SoundHandle original) {
   }
   auto* sound = new LumoSound();
   AudioResult result = AudioResult::Ok;
-  sound->buffer = state.mixer->Duplicate(*original->buffer, result);
+  sound->buffer = soundsState.mixer->Duplicate(*original->buffer, result);
   if (!sound->buffer) {
     DebugPrint("DuplicateSound() Cannot duplicate sound buffer (Name=%s, Error=%X)\n", NameOf(*original),
                ResultCode(result));

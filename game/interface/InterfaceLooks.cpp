@@ -26,12 +26,6 @@ LumoSequenceList* AppendInterfaceLook(LumoSprite& sprite, const char* name, int3
   return sequence;
 }
 
-namespace {
-
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
-}  // namespace
-
 void tPointerLockHold::Take() {
   if (YGGameLevel* level = RunningGameLevel(); level != nullptr && !held) {
     level->LockPointerShape();

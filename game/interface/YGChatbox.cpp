@@ -45,7 +45,7 @@ int32_t LineWidth(const std::string& line, const LumoFontNode* font) {
   return font != nullptr ? font->TextWidth(line.c_str(), true) : 0;
 }
 
-void Dispose(LumoNode* node) {
+void ChatboxDispose(LumoNode* node) {
   if (Engine != nullptr) {
     Engine->DisposeObject(node);
   } else {
@@ -146,7 +146,7 @@ void YGChatbox::AddLine(const char* text, bool own, bool clearAll) {
     if (page->Top < kDisposeTop || clearAll) {
       LinePages.erase(std::remove(LinePages.begin(), LinePages.end(), page), LinePages.end());
       RemoveReference(page);
-      Dispose(page);
+      ChatboxDispose(page);
     }
   }
   if (count > 0) {
@@ -193,7 +193,7 @@ void YGChatbox::AddTipLine(const char* graphicName, const char* soundName, bool 
     YGMTPage* old = TipPage;
     TipPage = nullptr;
     RemoveReference(old);
-    Dispose(old);
+    ChatboxDispose(old);
   }
   auto* page = new YGMTPage(hasSecondPoint);
   Append(page);

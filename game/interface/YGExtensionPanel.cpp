@@ -25,9 +25,9 @@ YGExtensionPanel* ExtensionPanel = nullptr;
 namespace {
 
 
-bool IsSinglePlayer() { return Game != nullptr && Game->SinglePlayer; }
+bool ExtensionPanelIsSinglePlayer() { return Game != nullptr && Game->SinglePlayer; }
 
-int32_t LocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
+int32_t ExtensionPanelLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
 
 // The single-player level being played (0 the training level).
 int32_t CurrentLevelNumber() { return MenuLevel != nullptr ? MenuLevel->GameMode : 0; }
@@ -138,7 +138,7 @@ void YGExtensionPanel::Close() {
 void YGExtensionPanel::AddChatLine(const char* text, int32_t sender) {
   Open();
   if (Chatbox != nullptr) {
-    Chatbox->AddLine(text, sender == LocalPlayer(), false);
+    Chatbox->AddLine(text, sender == ExtensionPanelLocalPlayer(), false);
   }
 }
 
@@ -245,7 +245,7 @@ void YGExtensionPanel::UpdateTips() {
   if (Timer != nullptr) {
     Timer->Tick();
   }
-  if (!IsSinglePlayer()) {
+  if (!ExtensionPanelIsSinglePlayer()) {
     return;
   }
   if (TipCountdown != 0) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr sRGB kTextColour{0, 0, 0};
+constexpr sRGB kDopeDetailsTextColour{0, 0, 0};
 
 }  // namespace
 
@@ -18,7 +18,7 @@ void YGInfoDopeDetails::Create() {
   YGInfoBuildingDetails::Create();
   DopeAll = new YGInfoDopeAll;
   DopeAll->Create();
-  PriceText = AddPage(81, 88, 60, 10, kTextColour, Font9W());
+  PriceText = AddPage(81, 88, 60, 10, kDopeDetailsTextColour, Font9W());
 }
 
 int32_t YGInfoDopeDetails::DopePrice(const YGThing& house) {

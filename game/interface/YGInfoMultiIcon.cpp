@@ -19,7 +19,7 @@
 namespace {
 
 constexpr uint32_t kCupBit = 1u << 11;
-constexpr sRGB kTextColour{0, 0, 0};
+constexpr sRGB kMultiIconTextColour{0, 0, 0};
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void YGInfoMultiIcon::OnPopulate() {
   if (InfoPanel != nullptr) {
     SetSequence(InfoPanel->GetUnitPortrait(Code, 0));
   }
-  CountText = YGInfoFiller::AttachPage(*this, 0, kTextTop, kTextWidth, kTextHeight, kTextColour,
+  CountText = YGInfoFiller::AttachPage(*this, 0, kTextTop, kTextWidth, kTextHeight, kMultiIconTextColour,
                                        YGInfoFiller::Font7W());
   auto* cup = new LumoSprite;
   if (YGInfoFiller::AttachItem(*this, cup, 0, kCupTop) && AddReference(cup) != nullptr) {

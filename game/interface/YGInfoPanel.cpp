@@ -49,7 +49,7 @@ constexpr int32_t kShack = 15;
 
 // The title cell lies inside the panel's top edge.
 constexpr int32_t kTitleInset = 10;
-constexpr int32_t kTitleTop = 4;
+constexpr int32_t kPanelTitleTop = 4;
 constexpr int32_t kTitleHeight = 9;
 
 // A table entry: one named picture, endless.
@@ -257,7 +257,7 @@ void YGInfoPanel::CreateTitleCell() {
 
 void YGInfoPanel::PlaceTitleCell() {
   if (TitleCell != nullptr) {
-    TitleCell->SetViewport(Left + kTitleInset, Top + kTitleTop, Width - 2 * kTitleInset, kTitleHeight);
+    TitleCell->SetViewport(Left + kTitleInset, Top + kPanelTitleTop, Width - 2 * kTitleInset, kTitleHeight);
   }
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr sRGB kTextColour{0, 0, 0};
+constexpr sRGB kSexDetailsTextColour{0, 0, 0};
 
 }  // namespace
 
@@ -16,7 +16,7 @@ void YGInfoSexDetails::Create() {
   YGInfoBuildingDetails::Create();
   SexAll = new YGInfoSexAll;
   SexAll->Create();
-  PriceText = AddPage(81, 88, 60, 10, kTextColour, Font9W());
+  PriceText = AddPage(81, 88, 60, 10, kSexDetailsTextColour, Font9W());
 }
 
 int32_t YGInfoSexDetails::PleasurePrice(const YGThing& house) {

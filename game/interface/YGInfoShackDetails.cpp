@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr sRGB kKeyColour{255, 0, 255};
+constexpr sRGB kShackDetailsKeyColour{255, 0, 255};
 constexpr int32_t kColumnLeft = 79;
 constexpr int32_t kColumnStep = 42;
 constexpr int32_t kPictureTop = 69;
@@ -66,9 +66,9 @@ void YGInfoShackDetails::Create() {
       }
       GradePictures[column][grade] = picture;
     }
-    CountTexts[column] = AddPage(left + kCountLeft, kCountTop, 20, 10, kKeyColour, CountFont);
+    CountTexts[column] = AddPage(left + kCountLeft, kCountTop, 20, 10, kShackDetailsKeyColour, CountFont);
     if (CountTexts[column] != nullptr && CountTexts[column]->Graphic != nullptr) {
-      CountTexts[column]->Graphic->SetSourceKey(kKeyColour);
+      CountTexts[column]->Graphic->SetSourceKey(kShackDetailsKeyColour);
     }
   }
   StorageLabel = new YGInfoLabel;

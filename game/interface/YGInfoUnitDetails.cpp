@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr sRGB kTextColour{0, 0, 0};
-constexpr sRGB kKeyColour{255, 0, 255};
+constexpr sRGB kUnitDetailsTextColour{0, 0, 0};
+constexpr sRGB kUnitDetailsKeyColour{255, 0, 255};
 
 // The type label's frames, unit types 1-12 in order.
-constexpr const char* kTypeNames[] = {"IFUINAMERAT",    "IFUINAMERAVER",     "IFUINAMESUPPORTER", "IFUINAMESUIT",
+constexpr const char* kUnitDetailsTypeNames[] = {"IFUINAMERAT",    "IFUINAMERAVER",     "IFUINAMESUPPORTER", "IFUINAMESUIT",
                                       "IFUINAMEPOLICE", "IFUINAMERIOTSQUAD", "IFUINAMEBIKER",     "IFUINAMESKINHEAD",
                                       "IFUINAMEBULCH",  "IFUINAMELEADER",    "IFUINAMECHICK",     "IFUINAMEYOBBOZER"};
 constexpr const char* kClassNames[] = {"IFUICLASSSUPPORTER", "IFUICLASSENEMY",   "IFUICLASSPOLICE",
@@ -31,7 +31,7 @@ constexpr const char* kClassNames[] = {"IFUICLASSSUPPORTER", "IFUICLASSENEMY",  
 
 constexpr int32_t kYobbozer = 12;
 
-int32_t LocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
+int32_t UnitDetailsLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
 
 const UnitInfo* UnitOf(const YGThing& thing) {
   return thing.Info != nullptr ? thing.Info->AsUnitInfo() : nullptr;
@@ -80,10 +80,10 @@ void YGInfoUnitDetails::Create() {
   for (const char* name : kClassNames) {
     ClassLabel->AddFrame(name);
   }
-  NameText = AddPage(73, 39, 150, 14, kTextColour, Font9W());
+  NameText = AddPage(73, 39, 150, 14, kUnitDetailsTextColour, Font9W());
   TypeLabel = new YGInfoLabel;
   TypeLabel->Define(73, 36, nullptr);
-  for (const char* name : kTypeNames) {
+  for (const char* name : kUnitDetailsTypeNames) {
     TypeLabel->AddFrame(name);
   }
   WeaponCaption = new YGInfoLabel;
@@ -99,7 +99,7 @@ void YGInfoUnitDetails::Create() {
   }
   AttackCaption = new YGInfoLabel;
   AttackCaption->Define(73, 95, "IFUIATTACK");
-  AttackText = AddPage(140, 98, 84, 14, kTextColour, Font9W());
+  AttackText = AddPage(140, 98, 84, 14, kUnitDetailsTextColour, Font9W());
   Portrait = AddPlainSprite(184, 17);
   WeaponIcon = AddPlainSprite(188, 50);
   char name[48] = "";
@@ -116,10 +116,10 @@ void YGInfoUnitDetails::Create() {
   if (DopeMark != nullptr) {
     DopeMark->SetSequence(AppendInterfaceLook(*DopeMark, "ifddope1a", 0, 0, -1));
   }
-  DopeText = AddPage(167, 22, 17, 10, kTextColour, Font9W());
-  AmmoText = AddPage(191, 78, 24, 15, kKeyColour, Font9W());
+  DopeText = AddPage(167, 22, 17, 10, kUnitDetailsTextColour, Font9W());
+  AmmoText = AddPage(191, 78, 24, 15, kUnitDetailsKeyColour, Font9W());
   if (AmmoText != nullptr && AmmoText->Graphic != nullptr) {
-    AmmoText->Graphic->SetSourceKey(kKeyColour);
+    AmmoText->Graphic->SetSourceKey(kUnitDetailsKeyColour);
   }
 }
 
@@ -177,7 +177,7 @@ void YGInfoUnitDetails::Lay(YGThing& thing) {
     ShowSprite(bar, true);
     bar->SetThing(&thing);
   }
-  const int32_t classFrame = ClassFrame(type, info.Owner == LocalPlayer());
+  const int32_t classFrame = ClassFrame(type, info.Owner == UnitDetailsLocalPlayer());
   if (classFrame >= 0) {
     ClassLabel->SetFrame(classFrame);
   }

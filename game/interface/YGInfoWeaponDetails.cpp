@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr sRGB kTextColour{0, 0, 0};
+constexpr sRGB kWeaponDetailsTextColour{0, 0, 0};
 // "UPGR LVL" is 37 pixels wide in the panel's 7-point font: its page starts
 // ten pixels left of the building icon's right edge (over the icon's empty
 // top corner), so that the words end before the first level button at 211.
-constexpr int32_t kCaptionLeft = 172;
+constexpr int32_t kWeaponDetailsCaptionLeft = 172;
 
 }  // namespace
 
 void YGInfoWeaponDetails::Create() {
   YGInfoBuildingDetails::Create();
-  Caption = AddPage(kCaptionLeft, 63, 42, 7, kTextColour, Font7O());
+  Caption = AddPage(kWeaponDetailsCaptionLeft, 63, 42, 7, kWeaponDetailsTextColour, Font7O());
   if (Caption != nullptr) {
     Caption->WriteFormatted("%s", "UPGR LVL");
   }
@@ -32,7 +32,7 @@ void YGInfoWeaponDetails::Create() {
   }
   UpgradeAll = new YGInfoUpgradeAll;
   UpgradeAll->Create();
-  PriceText = AddPage(81, 88, 60, 10, kTextColour, Font9W());
+  PriceText = AddPage(81, 88, 60, 10, kWeaponDetailsTextColour, Font9W());
 }
 
 int32_t YGInfoWeaponDetails::UpgradePrice(const YGThing& shop) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kYobbozer = 12;
+constexpr int32_t kWeaponInternalsYobbozer = 12;
 // The next level's damage numbers: the row under their captions.
 constexpr int32_t kNextNumbersHeight = 9;
 
@@ -196,7 +196,7 @@ void YGInfoWeaponInternals::ShowNextLevel(int32_t type, int32_t level) {
 
 void YGInfoWeaponInternals::ShowAmmunition(YGThing& unit, int32_t type, int32_t level) {
   const bool leader = unit.Info->IsLeader();
-  if (!leader && type != kYobbozer) {
+  if (!leader && type != kWeaponInternalsYobbozer) {
     return;
   }
   const int32_t price = AmmoCost(InfoThingId(&unit));

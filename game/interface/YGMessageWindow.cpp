@@ -15,7 +15,7 @@ YGMessageWindow* MessageWindow = nullptr;
 
 namespace {
 
-constexpr sRGB kPageKey{255, 0, 255};
+constexpr sRGB kMessageWindowPageKey{255, 0, 255};
 // The first message lies one pixel below the window's top.
 constexpr int32_t kFirstPageTop = 1;
 
@@ -23,7 +23,7 @@ int32_t TextWidth(const std::string& text, const LumoFontNode* font) {
   return font != nullptr ? font->TextWidth(text.c_str(), true) : 0;
 }
 
-void Dispose(LumoNode* node) {
+void MessageWindowDispose(LumoNode* node) {
   if (Engine != nullptr) {
     Engine->DisposeObject(node);
   } else {
@@ -99,9 +99,9 @@ LumoPage* YGMessageWindow::AddMessage(const char* text, int32_t lifetime) {
   }
   auto* page = new LumoPage;
   Append(page);
-  page->Define(0, top, Width, height, kPageKey, MessageFont, true);
+  page->Define(0, top, Width, height, kMessageWindowPageKey, MessageFont, true);
   if (page->Graphic != nullptr) {
-    page->Graphic->SetSourceKey(kPageKey);
+    page->Graphic->SetSourceKey(kMessageWindowPageKey);
   }
   page->SetWordWrap(false);
   for (size_t index = 0; index < lines.size(); ++index) {
@@ -125,7 +125,7 @@ LumoPage* YGMessageWindow::AddMessage(const char* text, int32_t lifetime) {
     }
   }
   if (AddReference(page) == nullptr) {
-    Dispose(page);
+    MessageWindowDispose(page);
     return nullptr;
   }
   Messages.push_back({page, height, expires});
@@ -167,7 +167,7 @@ void YGMessageWindow::Discard(size_t index) {
   Messages.erase(Messages.begin() + static_cast<std::ptrdiff_t>(index));
   SetViewport(Left, Top + height, Width, Height - height);
   RemoveReference(page);
-  Dispose(page);
+  MessageWindowDispose(page);
 }
 
 void YGMessageWindow::OnSelectFrame() {

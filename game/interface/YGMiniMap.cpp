@@ -22,10 +22,8 @@ constexpr uint32_t kOrderButton = 2;
 // click of the minimap rather than of the map.
 constexpr uint32_t kMinimapOrderFlags = 258;
 // A logic cell is 20 x 10 pixels of the view.
-constexpr int32_t kCellWidth = 20;
-constexpr int32_t kCellHeight = 10;
-
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
+constexpr int32_t kMiniMapCellWidth = 20;
+constexpr int32_t kMiniMapCellHeight = 10;
 
 }  // namespace
 
@@ -277,8 +275,8 @@ bool YGMiniMap::ViewPointAt(int32_t screenX, int32_t screenY, int32_t& viewX, in
   const int64_t panelTop = panel != nullptr ? panel->Top : 0;
   const int64_t offsetX = panel != nullptr ? panel->OffsetX : 0;
   const int64_t offsetY = panel != nullptr ? panel->OffsetY : 0;
-  const double x = static_cast<double>(screenX - panelLeft - Left - offsetX) * kCellWidth / Scale;
-  const double y = static_cast<double>(screenY - panelTop - Top - offsetY) * kCellHeight / Scale;
+  const double x = static_cast<double>(screenX - panelLeft - Left - offsetX) * kMiniMapCellWidth / Scale;
+  const double y = static_cast<double>(screenY - panelTop - Top - offsetY) * kMiniMapCellHeight / Scale;
   if (!(std::fabs(x) < 2147483647.0) || !(std::fabs(y) < 2147483647.0)) {
     return false;
   }
@@ -295,7 +293,7 @@ void YGMiniMap::ClickAt(int32_t screenX, int32_t screenY, uint32_t buttons) {
     return;
   }
   if ((buttons & kOrderButton) != 0) {
-    level->ClickedPosition(viewX / kCellWidth, viewY / kCellHeight, kMinimapOrderFlags);
+    level->ClickedPosition(viewX / kMiniMapCellWidth, viewY / kMiniMapCellHeight, kMinimapOrderFlags);
   } else {
     level->ScrollTo(viewX, viewY);
   }

@@ -7,8 +7,8 @@
 
 namespace {
 
-int32_t ScreenWidth() { return Engine != nullptr ? Engine->ScreenWidth : 0; }
-int32_t ScreenHeight() { return Engine != nullptr ? Engine->ScreenHeight : 0; }
+int32_t PanelScreenWidth() { return Engine != nullptr ? Engine->ScreenWidth : 0; }
+int32_t PanelScreenHeight() { return Engine != nullptr ? Engine->ScreenHeight : 0; }
 
 }  // namespace
 
@@ -102,7 +102,7 @@ void YGPanel::PlaceAt(const tPlacement& placement) {
 
 void YGPanel::Open() {
   Opened = true;
-  const tPlacement placement = Resolve(OpenPlacement, ScreenWidth(), ScreenHeight());
+  const tPlacement placement = Resolve(OpenPlacement, PanelScreenWidth(), PanelScreenHeight());
   if (!Animating) {
     ResumeAnimation();
   }
@@ -114,7 +114,7 @@ void YGPanel::Open() {
 
 void YGPanel::Close() {
   Opened = false;
-  const tPlacement placement = Resolve(ClosedPlacement, ScreenWidth(), ScreenHeight());
+  const tPlacement placement = Resolve(ClosedPlacement, PanelScreenWidth(), PanelScreenHeight());
   if (placement.Width != 0 && placement.Height != 0) {
     PlaceAt(placement);
   } else {

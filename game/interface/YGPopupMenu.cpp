@@ -21,8 +21,6 @@ YGPopupMenu* CommandPopup = nullptr;
 
 namespace {
 
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
 struct tIconNames {
   int32_t code;
   const char* plain;

@@ -14,7 +14,7 @@ namespace {
 // The pictures lie this far left of and above the screen's centre; the
 // buttons below it.
 constexpr int32_t kPictureLeft = -150;
-constexpr int32_t kPictureTop = -20;
+constexpr int32_t kPopupWindowPictureTop = -20;
 constexpr int32_t kYesLeft = -126;
 constexpr int32_t kNoLeft = 63;
 constexpr int32_t kButtonTop = 5;
@@ -159,7 +159,7 @@ void YGPopupWindow::OnPopulate() {
   const auto picture = [&](const char* name) {
     LumoPage* page = Keep(new LumoPage);
     if (page != nullptr) {
-      page->DefineWithGraphic(width / 2 + kPictureLeft, height / 2 + kPictureTop, name, nullptr, true);
+      page->DefineWithGraphic(width / 2 + kPictureLeft, height / 2 + kPopupWindowPictureTop, name, nullptr, true);
       page->PreventAnimation();
     }
     return page;

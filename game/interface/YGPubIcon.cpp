@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kPubType = 3;
+constexpr int32_t kPubIconPubType = 3;
 constexpr int32_t kMostShown = 99;
 constexpr sRGB kCountBackground{0, 0, 0};
 
@@ -66,7 +66,7 @@ std::string YGPubIcon::CountText(int32_t count) {
 void YGPubIcon::OnSelectFrame() {
   YGInfoOrderButton::OnSelectFrame();
   YGThing* subject = InfoSubject();
-  if (subject == nullptr || subject->GetBuildingType() != kPubType) {
+  if (subject == nullptr || subject->GetBuildingType() != kPubIconPubType) {
     return;
   }
   auto* pub = subject->Info != nullptr ? subject->Info->AsPubInfo() : nullptr;

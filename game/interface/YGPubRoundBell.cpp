@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kPubType = 3;
+constexpr int32_t kPubRoundBellPubType = 3;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ bool YGPubRoundBell::OnMouseDown(tInputEvent*) {
   }
   try {
     YGThing* subject = InfoSubject();
-    if (subject != nullptr && subject->GetBuildingType() == kPubType) {
+    if (subject != nullptr && subject->GetBuildingType() == kPubRoundBellPubType) {
       const int32_t price = subject->ShopCounter;
       if (Tutorial == nullptr || Tutorial->AllowRoundBell(InfoThingId(subject), price)) {
         Hand(GenerateGiveBeerOrder(LocalPlayer(), InfoThingId(subject), price));

@@ -21,15 +21,15 @@ YGScoreBoard* ScoreBoard = nullptr;
 
 namespace {
 
-constexpr sRGB kKeyColour{255, 0, 255};
+constexpr sRGB kScoreBoardKeyColour{255, 0, 255};
 constexpr int32_t kPageLeft = 15;
 constexpr int32_t kPageTop = 42;
 constexpr int32_t kFlagLeft = 2;
 constexpr int32_t kFlagTop = 37;
 constexpr int32_t kRowStep = 29;  // pixels between two rows
-constexpr int32_t kPageWidth = 150;
+constexpr int32_t kScoreBoardPageWidth = 150;
 constexpr int32_t kPageHeight = 20;
-constexpr uint32_t kFramesPerPulse = 24;
+constexpr uint32_t kScoreBoardFramesPerPulse = 24;
 // The single-player levels (front-end game modes) that keep a score.
 constexpr int32_t kScoreMode = 3;
 constexpr int32_t kEscapeMode = 5;
@@ -79,10 +79,10 @@ void YGScoreBoard::Build() {
   for (int32_t row = 0; row < kRowCount && Parent != nullptr; ++row) {
     auto* page = new LumoPage;
     Parent->Append(page);
-    page->Define(kPageLeft, kPageTop + kRowStep * row, kPageWidth, kPageHeight, kKeyColour,
+    page->Define(kPageLeft, kPageTop + kRowStep * row, kScoreBoardPageWidth, kPageHeight, kScoreBoardKeyColour,
                  row == 0 ? LargeFont : SmallFont, true);
     if (page->Graphic != nullptr) {
-      page->Graphic->SetSourceKey(kKeyColour);
+      page->Graphic->SetSourceKey(kScoreBoardKeyColour);
       page->Graphic->SetAlphaFactor(kRowAlpha);
     }
     page->SetWordWrap(false);
@@ -92,7 +92,7 @@ void YGScoreBoard::Build() {
     auto* flag = new LumoSprite;
     Parent->Append(flag);
     flag->SetPosition(kFlagLeft, kFlagTop + kRowStep * row);
-    if (LumoSequenceList* sequence = flag->AppendSequence(kFramesPerPulse, -1)) {
+    if (LumoSequenceList* sequence = flag->AppendSequence(kScoreBoardFramesPerPulse, -1)) {
       char name[32] = "";
       std::snprintf(name, sizeof name, "mps%d0000", row + 1);
       AppendInterfaceFrame(sequence, name, 0, 0, 1);

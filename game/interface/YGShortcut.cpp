@@ -14,8 +14,6 @@
 
 namespace {
 
-YGGameLevel* RunningGameLevel() { return dynamic_cast<YGGameLevel*>(GameLevel); }
-
 // The thing click's mark of a click that names a whole group.
 constexpr uint32_t kGroupClick = 128;
 constexpr uint32_t kLeftClick = 1;

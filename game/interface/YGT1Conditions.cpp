@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kTrainee = 1;  // the player of the training level
 constexpr int32_t kNoBuilding = 0;
 constexpr int32_t kShop = 2;
-constexpr int32_t kPub = 3;
+constexpr int32_t kT1ConditionsPub = 3;
 constexpr int32_t kActionTrashed = 1;
 constexpr int32_t kActionLooted = 2;
 constexpr uint32_t kClickFlag = 1;   // the left button
@@ -106,13 +106,13 @@ void YGT1CQueueLooted::OnFrame(uint32_t) {
 }
 
 void YGT1CPubEntered::OnContainerChange(YGThing* unit, YGThing* building, bool entered) {
-  if (entered && BuildingType(building) == kPub && Known(unit) && unit->Info->Owner == kTrainee) {
+  if (entered && BuildingType(building) == kT1ConditionsPub && Known(unit) && unit->Info->Owner == kTrainee) {
     Done = true;
   }
 }
 
 void YGT1CHouseIconClicked::OnBuildingIcon(YGThing* thing) {
-  if (BuildingType(thing) == kPub) {
+  if (BuildingType(thing) == kT1ConditionsPub) {
     Done = true;
   }
 }
@@ -120,13 +120,13 @@ void YGT1CHouseIconClicked::OnBuildingIcon(YGThing* thing) {
 void YGT1CBeerBought::OnRoundBell(int32_t, int32_t) { Done = true; }
 
 void YGT1CHardcoreRecruited::OnBuy(YGThing* pub, int32_t) {
-  if (BuildingType(pub) == kPub) {
+  if (BuildingType(pub) == kT1ConditionsPub) {
     Done = true;
   }
 }
 
 void YGT1CPubExited::OnContainerChange(YGThing*, YGThing* building, bool) {
-  if (BuildingType(building) != kPub || building->Info->Owner != kTrainee || !building->Info->IsContainer()) {
+  if (BuildingType(building) != kT1ConditionsPub || building->Info->Owner != kTrainee || !building->Info->IsContainer()) {
     return;
   }
   if (static_cast<const ContainerInfo*>(building->Info)->GetContainedCount() == 0) {
@@ -235,11 +235,11 @@ void YGT1CIdle::OnWeaponLevel(int32_t, int32_t, YGThing*) { Active = true; }
 bool YGT1CWrongInput::RefusesOrder(int32_t command, const YGThing* target) {
   switch (command) {
     case kCommandAttack:
-      return BuildingType(target) == kPub || !Gate(YGTutorial::kGateAttack);
+      return BuildingType(target) == kT1ConditionsPub || !Gate(YGTutorial::kGateAttack);
     case kCommandThrowBrick:
-      return BuildingType(target) == kPub || !Gate(YGTutorial::kGateThrowBrick);
+      return BuildingType(target) == kT1ConditionsPub || !Gate(YGTutorial::kGateThrowBrick);
     case kCommandLoot:
-      return BuildingType(target) == kPub || !Gate(YGTutorial::kGateLoot);
+      return BuildingType(target) == kT1ConditionsPub || !Gate(YGTutorial::kGateLoot);
     case kCommandChant:
       return !Gate(YGTutorial::kGateChant);
     case kCommandEnter:

@@ -11,11 +11,11 @@
 namespace {
 
 // Building type of a pub.
-constexpr int32_t kPub = 3;
+constexpr int32_t kTStepPub = 3;
 
-bool IsPub(const YGThing* thing) { return thing != nullptr && thing->Info != nullptr && thing->GetBuildingType() == kPub; }
+bool IsPub(const YGThing* thing) { return thing != nullptr && thing->Info != nullptr && thing->GetBuildingType() == kTStepPub; }
 
-bool Gate(int32_t flag) { return YGTutorial::Gates[flag]; }
+bool TStepGate(int32_t flag) { return YGTutorial::Gates[flag]; }
 
 }  // namespace
 
@@ -25,51 +25,51 @@ bool YGTStep::ClearsMessage() { return true; }
 bool YGTStep::StopsSound() { return true; }
 bool YGTStep::IsWarning() { return false; }
 
-bool YGTStep::GateLevelStart() { return Gate(YGTutorial::kGateLevelStart); }
-bool YGTStep::GateFrame(uint32_t) { return Gate(YGTutorial::kGateFrame); }
-bool YGTStep::GateContainerChange(YGThing*, YGThing*, bool) { return Gate(YGTutorial::kGateFrame); }
-bool YGTStep::GateUnitsArrived(YGThing*) { return Gate(YGTutorial::kGateUnitsArrived); }
-bool YGTStep::GateBuildingChanged(YGThing*, const MoveStep*) { return Gate(YGTutorial::kGateBuildingChanged); }
-bool YGTStep::GateScroll(int32_t, int32_t) { return Gate(YGTutorial::kGateScroll); }
-bool YGTStep::GateMoneyChanged(int32_t) { return Gate(YGTutorial::kGateMoney); }
-bool YGTStep::GateSpare(int32_t) { return Gate(YGTutorial::kGateSpare); }
-bool YGTStep::GateKey(int32_t, uint32_t) { return Gate(YGTutorial::kGateKey); }
+bool YGTStep::GateLevelStart() { return TStepGate(YGTutorial::kGateLevelStart); }
+bool YGTStep::GateFrame(uint32_t) { return TStepGate(YGTutorial::kGateFrame); }
+bool YGTStep::GateContainerChange(YGThing*, YGThing*, bool) { return TStepGate(YGTutorial::kGateFrame); }
+bool YGTStep::GateUnitsArrived(YGThing*) { return TStepGate(YGTutorial::kGateUnitsArrived); }
+bool YGTStep::GateBuildingChanged(YGThing*, const MoveStep*) { return TStepGate(YGTutorial::kGateBuildingChanged); }
+bool YGTStep::GateScroll(int32_t, int32_t) { return TStepGate(YGTutorial::kGateScroll); }
+bool YGTStep::GateMoneyChanged(int32_t) { return TStepGate(YGTutorial::kGateMoney); }
+bool YGTStep::GateSpare(int32_t) { return TStepGate(YGTutorial::kGateSpare); }
+bool YGTStep::GateKey(int32_t, uint32_t) { return TStepGate(YGTutorial::kGateKey); }
 
 bool YGTStep::GateOrder(int32_t command, YGThing* target, int32_t, bool) {
   switch (command) {
     case 3:
-      return !IsPub(target) && Gate(YGTutorial::kGateAttack);
+      return !IsPub(target) && TStepGate(YGTutorial::kGateAttack);
     case 4:
-      return !IsPub(target) && Gate(YGTutorial::kGateThrowBrick);
+      return !IsPub(target) && TStepGate(YGTutorial::kGateThrowBrick);
     case 5:
-      return !IsPub(target) && Gate(YGTutorial::kGateLoot);
+      return !IsPub(target) && TStepGate(YGTutorial::kGateLoot);
     case 8:
-      return Gate(YGTutorial::kGateChant);
+      return TStepGate(YGTutorial::kGateChant);
     case 19:
-      return Gate(YGTutorial::kGateEnter);
+      return TStepGate(YGTutorial::kGateEnter);
     case 21:
-      return Gate(YGTutorial::kGateAddToGroup);
+      return TStepGate(YGTutorial::kGateAddToGroup);
     case 23:
-      return Gate(YGTutorial::kGateThrowTurret);
+      return TStepGate(YGTutorial::kGateThrowTurret);
     default:
-      return Gate(YGTutorial::kGateOrder);
+      return TStepGate(YGTutorial::kGateOrder);
   }
 }
 
-bool YGTStep::GateCommandClick(int32_t, int32_t, uint32_t) { return Gate(YGTutorial::kGateCommandClick); }
-bool YGTStep::GatePointerMove(YGThing*) { return Gate(YGTutorial::kGatePointerMove); }
-bool YGTStep::GateSelect(YGThing*, uint32_t) { return Gate(YGTutorial::kGateSelect); }
+bool YGTStep::GateCommandClick(int32_t, int32_t, uint32_t) { return TStepGate(YGTutorial::kGateCommandClick); }
+bool YGTStep::GatePointerMove(YGThing*) { return TStepGate(YGTutorial::kGatePointerMove); }
+bool YGTStep::GateSelect(YGThing*, uint32_t) { return TStepGate(YGTutorial::kGateSelect); }
 bool YGTStep::GateRectangleSelect(int32_t, int32_t, int32_t, int32_t) {
-  return Gate(YGTutorial::kGateRectangleSelect);
+  return TStepGate(YGTutorial::kGateRectangleSelect);
 }
-bool YGTStep::GateBeerSlider(int32_t, int32_t) { return Gate(YGTutorial::kGateBeerSlider); }
-bool YGTStep::GateRoundBell(int32_t, int32_t) { return Gate(YGTutorial::kGateRoundBell); }
-bool YGTStep::GatePubIcon(int32_t, int32_t) { return Gate(YGTutorial::kGatePubIcon); }
-bool YGTStep::GateBuy(YGThing*, int32_t) { return Gate(YGTutorial::kGateBuy); }
-bool YGTStep::GateBuildingIcon(YGThing*) { return Gate(YGTutorial::kGateBuildingIcon); }
-bool YGTStep::GateInfoBack(YGThing*) { return Gate(YGTutorial::kGateInfoBack); }
-bool YGTStep::GateSelectAll(int32_t, YGThing*) { return Gate(YGTutorial::kGateSelectAll); }
-bool YGTStep::GateWeaponLevel(int32_t, int32_t, YGThing*) { return Gate(YGTutorial::kGateWeaponLevel); }
+bool YGTStep::GateBeerSlider(int32_t, int32_t) { return TStepGate(YGTutorial::kGateBeerSlider); }
+bool YGTStep::GateRoundBell(int32_t, int32_t) { return TStepGate(YGTutorial::kGateRoundBell); }
+bool YGTStep::GatePubIcon(int32_t, int32_t) { return TStepGate(YGTutorial::kGatePubIcon); }
+bool YGTStep::GateBuy(YGThing*, int32_t) { return TStepGate(YGTutorial::kGateBuy); }
+bool YGTStep::GateBuildingIcon(YGThing*) { return TStepGate(YGTutorial::kGateBuildingIcon); }
+bool YGTStep::GateInfoBack(YGThing*) { return TStepGate(YGTutorial::kGateInfoBack); }
+bool YGTStep::GateSelectAll(int32_t, YGThing*) { return TStepGate(YGTutorial::kGateSelectAll); }
+bool YGTStep::GateWeaponLevel(int32_t, int32_t, YGThing*) { return TStepGate(YGTutorial::kGateWeaponLevel); }
 
 // ---- Fan-out ----
 

@@ -21,8 +21,8 @@ bool YGTutorial::Gates[YGTutorial::kGateCount] = {};
 namespace {
 
 constexpr const char* kTextEntry = "tutorial.txt";
-constexpr int32_t kKeyEscape = 27;
-constexpr int32_t kKeyF8 = 119;
+constexpr int32_t kTutorialKeyEscape = 27;
+constexpr int32_t kTutorialKeyF8 = 119;
 // Only level 1 has a script.
 constexpr int32_t kScriptedLevel = 1;
 
@@ -33,7 +33,7 @@ std::array<std::string, YGTutorial::kTextSlots>& TextSlots() {
 
 using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;
 
-void Dispose(LumoNode* node) {
+void TutorialDispose(LumoNode* node) {
   if (node == nullptr) {
     return;
   }
@@ -225,7 +225,7 @@ bool YGTutorial::OnSpare(int32_t value) {
 bool YGTutorial::AllowKey(int32_t key, uint32_t flags) {
   // The way out of the game and out of the script are never refused, nor
   // taken for disobedience.
-  if (Steps == nullptr || key == kKeyF8 || key == kKeyEscape) {
+  if (Steps == nullptr || key == kTutorialKeyF8 || key == kTutorialKeyEscape) {
     return true;
   }
   return Deliver([&](YGTStep& step) { return step.AllowKey(key, flags); });
@@ -467,7 +467,7 @@ void YGTutorial::ReleaseSound() {
   Keep(CurrentSound, static_cast<LumoSoundNode*>(nullptr));
   sound->SetReceiver(nullptr);
   sound->Stop();
-  Dispose(sound);
+  TutorialDispose(sound);
 }
 
 bool YGTutorial::SilentStepSpeaking() const {
@@ -509,7 +509,7 @@ void YGTutorial::Release(YGTStep* step) {
       step == LastWithoutText) {
     return;
   }
-  Dispose(step);
+  TutorialDispose(step);
 }
 
 void YGTutorial::Remember(YGTStep*& slot, YGTStep* step) {
@@ -530,10 +530,10 @@ void YGTutorial::DisposeSteps() {
   for (YGTStep* step : remembered) {
     // A remembered step still in the list goes with the list.
     if (step != nullptr && !InSteps(step)) {
-      Dispose(step);
+      TutorialDispose(step);
     }
   }
   LumoList* steps = Steps;
   Steps = nullptr;
-  Dispose(steps);
+  TutorialDispose(steps);
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-struct ArchiveCloser {
-  void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
-};
-
 // The first bytes of a member, enough for lines lines of the bound.
 std::vector<uint8_t> ReadMemberStart(CompoundHandle archive, const char* member, int32_t lines) {
   uint32_t offset = 0;
@@ -53,7 +49,7 @@ std::string TakeLine(const std::vector<uint8_t>& bytes, size_t& at) {
 }  // namespace
 
 bool ReadLevelListTitle(const char* path, const char* archiveName, std::string& title) {
-  std::unique_ptr<tCompoundRecord, ArchiveCloser> archive(OpenCompound(path != nullptr ? path : "", false));
+  CompoundPointer archive(OpenCompound(path != nullptr ? path : "", false));
   if (!archive) {
     return false;
   }

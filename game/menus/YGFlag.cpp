@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kFramesPerPulse = 24;
+constexpr uint32_t kFlagFramesPerPulse = 24;
 // The cloth's seam colour: magenta in the picture shows as this brown.
 constexpr uint32_t kSeamRed = 48;
 constexpr uint32_t kSeamGreen = 41;
@@ -18,7 +18,7 @@ constexpr uint32_t kSeamBlue = 33;
 constexpr float kTurn = 6.2831855f;
 constexpr float kFrameShare = 0.041666668f;  // a frame's share of one wave
 constexpr float kPhaseStep = 0.1f;           // radians a column
-constexpr float kColumnStep = 0.6f;          // pixels a column leans back
+constexpr float kFlagColumnStep = 0.6f;          // pixels a column leans back
 constexpr float kWaveScale = 1.0f / 9.0f;
 constexpr float kShortening = 0.0013333333f;
 constexpr int32_t kShadePerWave = 5;
@@ -46,7 +46,7 @@ void YGFlag::SetSource(LumoGraphicNode* source) { Keep(Source, source); }
 
 void YGFlag::OnPopulate() {
   LumoSprite::OnPopulate();
-  LumoSequenceList* sequence = AppendSequence(kFramesPerPulse, -1);
+  LumoSequenceList* sequence = AppendSequence(kFlagFramesPerPulse, -1);
   if (sequence == nullptr) {
     return;
   }
@@ -103,7 +103,7 @@ bool YGFlag::RenderFrame(int32_t frame, GraphicHandle destination, GraphicHandle
     phase += kPhaseStep;
     const int32_t wave = static_cast<int32_t>(std::sin(phase) * static_cast<float>(column) * kWaveScale);
     const int32_t shade = kShadePerWave * wave;
-    lean -= kColumnStep;
+    lean -= kFlagColumnStep;
     const int32_t x = static_cast<int32_t>(lean);
     const float step = 1.0f - static_cast<float>(sourceColumn) * kShortening;
     float along = 0.0f;

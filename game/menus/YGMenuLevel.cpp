@@ -65,7 +65,7 @@ namespace {
 
 constexpr int32_t kFirstPage = 1;
 constexpr int32_t kLastPage = 25;
-constexpr int32_t kMenuFramesPerPulse = 24;
+constexpr int32_t kMenuLevelMenuFramesPerPulse = 24;
 constexpr uint32_t kMenuPulse = 1000;  // milliseconds
 constexpr int32_t kSplashFadeStep = 16;
 constexpr int32_t kSplashHold = 96;  // frames
@@ -226,7 +226,7 @@ void YGMenuLevel::Populate() {
     header = new LumoSprite;
     RootCell->Append(header);
     header->SetPosition(kHeaderLeft + Layout.Left, kHeaderTop + Layout.Top);
-    if (LumoSequenceList* sequence = header->AppendSequence(kMenuFramesPerPulse, -1)) {
+    if (LumoSequenceList* sequence = header->AppendSequence(kMenuLevelMenuFramesPerPulse, -1)) {
       auto* frame = static_cast<LumoSequenceNode*>(sequence->CreateItem());
       frame->SetGraphic(MakeBlank(kHeaderWidth, kHeaderHeight));
       frame->SetDuration(1);
@@ -275,7 +275,7 @@ void YGMenuLevel::Populate() {
     auto* splash = new YGFadeIn;
     RootCell->Append(splash);
     splash->DefineWithGraphic(Layout.Left, Layout.Top, splashNames[index], nullptr, false);
-    splash->SetDefaultFramesPerPulse(kMenuFramesPerPulse);
+    splash->SetDefaultFramesPerPulse(kMenuLevelMenuFramesPerPulse);
     splash->Setup(index, splashNames[index], kSplashFadeStep, kSplashHold);
     splash->SetInput(true);
     splash->SetKeyboardInput(true);
@@ -411,7 +411,7 @@ void YGMenuLevel::BuildMenuBar() {
     MenuBar[index] = button;
   }
   SetMenuBar(1);
-  Engine->SetFramesPerPulse(kMenuFramesPerPulse);
+  Engine->SetFramesPerPulse(kMenuLevelMenuFramesPerPulse);
 }
 
 LumoGraphicNode* YGMenuLevel::MakeBlank(int32_t width, int32_t height) {
@@ -487,7 +487,7 @@ void YGMenuLevel::OnContinue() {
   Engine->SetPulseDuration(kMenuPulse);
   Engine->ShowCursor(true);
   Engine->SetFramesPerPulse(0);
-  Engine->SetFramesPerPulse(kMenuFramesPerPulse);
+  Engine->SetFramesPerPulse(kMenuLevelMenuFramesPerPulse);
   switch (CurrentPage) {
     case 5:
       if (Game != nullptr) {

@@ -46,12 +46,12 @@ constexpr int32_t kListHeight = YGSavegameList::kVisibleRows * YGSavegameList::k
 constexpr int32_t kBarLeft = 541;
 constexpr int32_t kBarTop = 81;
 constexpr int32_t kBarHeight = 168;
-constexpr int32_t kRemoveLeft = 504;
-constexpr int32_t kRemoveTop = 62;
-constexpr int32_t kFieldLeft = 327;
+constexpr int32_t kMenuLevelSavesRemoveLeft = 504;
+constexpr int32_t kMenuLevelSavesRemoveTop = 62;
+constexpr int32_t kMenuLevelSavesFieldLeft = 327;
 constexpr int32_t kFieldTop = 262;
-constexpr int32_t kFieldWidth = 210;
-constexpr int32_t kFieldHeight = 13;
+constexpr int32_t kMenuLevelSavesFieldWidth = 210;
+constexpr int32_t kMenuLevelSavesFieldHeight = 13;
 constexpr int32_t kActionLeft = 327;
 constexpr int32_t kActionTop = 365;
 
@@ -195,11 +195,11 @@ void YGMenuLevel::BuildSavePage(tSavePageWidgets& page, bool save) {
   page.Remove = save ? static_cast<YGMenuPButton*>(new YGMenuWRemoveButton) : new YGMenuRRemoveButton;
   RootCell->Append(page.Remove);
   LumoGraphicNode* header = HeaderGraphic(save ? HeaderSave : HeaderLoad);
-  DefinePageButton(page.Remove, kRemoveLeft + left, kRemoveTop + top, "mnsbtrem", "mnsbtremC", header);
+  DefinePageButton(page.Remove, kMenuLevelSavesRemoveLeft + left, kMenuLevelSavesRemoveTop + top, "mnsbtrem", "mnsbtremC", header);
 
   page.Field = new YGMenuSaveEdit;
   RootCell->Append(page.Field);
-  page.Field->Build(kFieldLeft + left, kFieldTop + top, kFieldWidth, kFieldHeight, 0,
+  page.Field->Build(kMenuLevelSavesFieldLeft + left, kFieldTop + top, kMenuLevelSavesFieldWidth, kMenuLevelSavesFieldHeight, 0,
                     YGMenuSaveEdit::kDescriptionLength);
   if (!save) {
     page.Field->Disable();

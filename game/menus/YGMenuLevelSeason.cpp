@@ -64,7 +64,7 @@ constexpr int32_t kBriefingTop = 63;
 // The closing movie and the credits lie where a level's intro lies: the
 // picture, and the subtitle strip below it.
 constexpr int32_t kMovieTops[2] = {40, 440};
-constexpr int32_t kMenuFramesPerPulse = 24;
+constexpr int32_t kMenuLevelSeasonMenuFramesPerPulse = 24;
 // "AudioLoop" while a level's briefing and game run, hundredths of a
 // decibel as the sound table keeps them.
 constexpr int32_t kBriefingLoopVolume = -30;
@@ -446,7 +446,7 @@ void YGMenuLevel::RunLevelAction(int32_t action) {
       StopMovieSprites();
       if (Engine != nullptr) {
         Engine->SetFramesPerPulse(0);
-        Engine->SetFramesPerPulse(kMenuFramesPerPulse);
+        Engine->SetFramesPerPulse(kMenuLevelSeasonMenuFramesPerPulse);
       }
       if (MovieCell != nullptr) {
         MovieCell->PreventAnimation();

@@ -40,8 +40,8 @@ constexpr int32_t kPolicePlayer = 3;
 enum tBase : int32_t { BaseVictory = 0, BaseDefeat, BasePolice, kBaseCount };
 constexpr const char* kBaseNames[kBaseCount] = {"mnstatsvicbase", "mnstatsdefbase", "mnstatspolbase"};
 
-constexpr int32_t kFlagLeft = 25;
-constexpr int32_t kFlagTop = 24;
+constexpr int32_t kMenuLevelStatisticsFlagLeft = 25;
+constexpr int32_t kMenuLevelStatisticsFlagTop = 24;
 constexpr int32_t kRowLeft = 286;
 constexpr int32_t kRowTop = 68;
 constexpr int32_t kRowSpacing = 23;
@@ -50,9 +50,9 @@ constexpr int32_t kRowHeight = 13;
 // The title shares its place with the restart button, which a game with
 // other players does not offer.
 constexpr int32_t kTitleLeft = 503;
-constexpr int32_t kTitleTop = 362;
+constexpr int32_t kMenuLevelStatisticsTitleTop = 362;
 constexpr int32_t kTitleWidth = 116;
-constexpr int32_t kTitleHeight = 21;
+constexpr int32_t kMenuLevelStatisticsTitleHeight = 21;
 constexpr int32_t kButtonLeft = 505;
 constexpr int32_t kRestartTop = 364;
 constexpr int32_t kContinueTop = 390;
@@ -146,7 +146,7 @@ void YGMenuLevel::ShowStatistics() {
   for (int32_t player = 0; player < kFlagCount; ++player) {
     auto* flag = new YGFlag;
     RootCell->Append(flag);
-    flag->SetPosition(kFlagLeft + Layout.Left, kFlagTop + Layout.Top);
+    flag->SetPosition(kMenuLevelStatisticsFlagLeft + Layout.Left, kMenuLevelStatisticsFlagTop + Layout.Top);
     flag->SetSource(markers != nullptr ? markers->Emblem(player) : nullptr);
     flag->Populate();
     ShowMenuWidget(flag, false);
@@ -157,7 +157,7 @@ void YGMenuLevel::ShowStatistics() {
     ShowMenuWidget(page.Rows[row], true);
     StatisticsTexts[row].clear();
   }
-  page.Title = MakePictureLabel(kTitleLeft, kTitleTop, kTitleWidth, kTitleHeight, nullptr);
+  page.Title = MakePictureLabel(kTitleLeft, kMenuLevelStatisticsTitleTop, kTitleWidth, kMenuLevelStatisticsTitleHeight, nullptr);
 
   YGMenuPButton* restart = new YGStatsRestartButton;
   YGMenuPButton* next = new YGStatsContinueButton;

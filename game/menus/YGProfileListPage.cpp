@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr sRGB kBlack{0, 0, 0};
+constexpr sRGB kProfileListPageBlack{0, 0, 0};
 constexpr sRGB kMagentaKey{255, 0, 255};
 constexpr const char* kRowFont = "MFF7Z";
 
 // The menu's accent colour is its main colour, as the menu shows it now:
 // the rows lie on headers blended in the menu colour, where the main
 // colour stands out.
-sRGB AccentColour() { return MenuLevel != nullptr ? MenuLevel->OldInk : kBlack; }
+sRGB AccentColour() { return MenuLevel != nullptr ? MenuLevel->OldInk : kProfileListPageBlack; }
 
 LumoFontNode* RowFont() {
   if (Engine == nullptr || !Engine->FontList) {
@@ -35,7 +35,7 @@ void Recolour(LumoPage* page, const sRGB& oldInk, const sRGB& newInk) {
     return;
   }
   LumoGraphicNode* graphic = page->Graphic;
-  graphic->ReplaceInkAndPaper(0, 0, graphic->Width, graphic->Height, oldInk, newInk, kBlack, kBlack);
+  graphic->ReplaceInkAndPaper(0, 0, graphic->Width, graphic->Height, oldInk, newInk, kProfileListPageBlack, kProfileListPageBlack);
 }
 
 }  // namespace
@@ -142,11 +142,11 @@ void YGProfileListPage::DrawLit(bool lit) {
   }
   if (lit) {
     LitColour = AccentColour();
-    Recolour(NamePage, kBlack, LitColour);
-    Recolour(SeasonPage, kBlack, LitColour);
+    Recolour(NamePage, kProfileListPageBlack, LitColour);
+    Recolour(SeasonPage, kProfileListPageBlack, LitColour);
   } else {
-    Recolour(NamePage, LitColour, kBlack);
-    Recolour(SeasonPage, LitColour, kBlack);
+    Recolour(NamePage, LitColour, kProfileListPageBlack);
+    Recolour(SeasonPage, LitColour, kProfileListPageBlack);
   }
   Lit = lit && (NamePage != nullptr || SeasonPage != nullptr);
 }

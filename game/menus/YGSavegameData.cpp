@@ -56,10 +56,6 @@ tClock DecodeClock(const uint8_t* bytes) {
   return clock;
 }
 
-struct ArchiveCloser {
-  void operator()(tCompoundRecord* archive) const { CloseCompound(archive); }
-};
-
 std::string UpperCopy(const std::string& text) {
   std::string copy = text;
   for (char& character : copy) {
@@ -160,7 +156,7 @@ void NoteSavesChanged() { ++savesChangeCount; }
 uint64_t SavesChangeCount() { return savesChangeCount; }
 
 YGSavegameData* YGSavegameData::ReadFile(const char* fileName, const char* path) {
-  std::unique_ptr<tCompoundRecord, ArchiveCloser> archive(OpenCompound(path, false));
+  CompoundPointer archive(OpenCompound(path, false));
   if (!archive) {
     return nullptr;
   }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kCompoundKind = 1;
+constexpr int32_t kSavegameListCompoundKind = 1;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void YGSavegameList::Read() {
     return;
   }
   char name[kMaxPathSize] = "";
-  SetFileMask(kCompoundKind);
+  SetFileMask(kSavegameListCompoundKind);
   FolderHandle folder = OpenFolder(FolderProgram, "save", name);
   if (folder == nullptr) {
     return;

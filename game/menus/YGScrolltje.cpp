@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr sRGB kMagentaKey{255, 0, 255};
+constexpr sRGB kScrolltjeMagentaKey{255, 0, 255};
 
 // The front end's own credits: a title, the team, and a verse.
 constexpr const char* kCreditsLines[] = {
@@ -102,7 +102,7 @@ void YGScrolltje::Build(LumoFontNode* font, LumoGraphicNode* picture) {
   TextPage = new YGScrolltjePage;
   Append(TextPage);
   AddReference(TextPage);
-  TextPage->Define(20, 0, 335, 1000, kMagentaKey, font, true);
+  TextPage->Define(20, 0, 335, 1000, kScrolltjeMagentaKey, font, true);
   if (TextPage->Graphic != nullptr) {
     TextPage->Graphic->SetTransparent();
   }

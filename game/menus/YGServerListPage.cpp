@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kNameWidth = 99;
+constexpr int32_t kServerListPageNameWidth = 99;
 constexpr int32_t kLevelLeft = 101;
 constexpr int32_t kLevelWidth = 100;
 constexpr int32_t kContestLeft = 217;
@@ -25,10 +25,10 @@ constexpr int32_t kTimeWidth = 27;
 constexpr int32_t kPlayersLeft = 260;
 constexpr int32_t kPlayersWidth = 25;
 constexpr int32_t kIconRise = 2;           // the pictures lie this much higher than the texts
-constexpr uint32_t kMostAnswerTime = 999;  // milliseconds: three characters
+constexpr uint32_t kServerListPageMostAnswerTime = 999;  // milliseconds: three characters
 
 // The rows write in the menus' second font.
-LumoFontNode* RowFont() {
+LumoFontNode* ServerListPageRowFont() {
   if (Engine == nullptr || !Engine->FontList) {
     return nullptr;
   }
@@ -82,7 +82,7 @@ LumoPage* YGServerListPage::AddPart(int32_t part, LumoPage* page) {
 void YGServerListPage::AddText(int32_t part, int32_t left, int32_t top, int32_t width,
                                const std::string& text) {
   auto* page = new LumoPage;
-  page->Define(left, top, width, kHeight, kMenuMagenta, RowFont(), true);
+  page->Define(left, top, width, kHeight, kMenuMagenta, ServerListPageRowFont(), true);
   if (page->Graphic != nullptr) {
     page->Graphic->SetTransparent();
   }
@@ -102,12 +102,12 @@ void YGServerListPage::Build(YGServerRecord* record, int32_t row) {
   const bool details = ShowsDetails();
   StatusIcon = !record->TypedIn ? "mnmbtLAN" : record->Seen ? "mnmbtavail" : "mnmbtnotavial";
   if (!details) {
-    AddText(PartName, left, top, kNameWidth, record->Address);
+    AddText(PartName, left, top, kServerListPageNameWidth, record->Address);
     AddPart(PartStatus, PicturePart(left - kLeft, top - kIconRise, StatusIcon));
     return;
   }
   const tServerInfo info = ParseServerInfo(record->Search.name, sizeof record->Search.name);
-  AddText(PartName, left, top, kNameWidth, record->Search.info);
+  AddText(PartName, left, top, kServerListPageNameWidth, record->Search.info);
   AddPart(PartStatus, PicturePart(left - kLeft, top - kIconRise, StatusIcon));
   AddText(PartLevel, left + kLevelLeft, top, kLevelWidth, info.LevelName);
   // A game type the table does not hold shows no picture.
@@ -119,7 +119,7 @@ void YGServerListPage::Build(YGServerRecord* record, int32_t row) {
   }
   char text[32] = "";
   std::snprintf(text, sizeof text, "%3d",
-                static_cast<int>(std::min(record->Search.ping, kMostAnswerTime)));
+                static_cast<int>(std::min(record->Search.ping, kServerListPageMostAnswerTime)));
   AddText(PartTime, left + kTimeLeft, top - kIconRise, kTimeWidth, text);
   AddText(PartPlayers, left + kPlayersLeft, top, kPlayersWidth, info.Players + "/4");
 }

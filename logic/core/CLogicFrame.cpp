@@ -31,7 +31,7 @@ constexpr uint32_t kEvolvePeriod = 12;
 // How far around itself a unit perceives.
 constexpr int32_t kPerceptionRadius = 20;
 // A unit set aside from its player's count.
-constexpr uint32_t kStatusInactive = 0x200000;
+constexpr uint32_t kLogicFrameStatusInactive = 0x200000;
 
 void LogThingInfo(const YLThing& thing) {
   DebugPrint("-->thinginfo:\n");
@@ -257,7 +257,7 @@ void CLogic::ThingDied(YLThing* thing) {
     } else if (Map != nullptr && CarOf(thing) == nullptr) {
       Map->RemoveThing(thing);
     }
-    if (unit != nullptr && (thing->Info->Status & kStatusInactive) == 0) {
+    if (unit != nullptr && (thing->Info->Status & kLogicFrameStatusInactive) == 0) {
       if (CPlayer* player = GetPlayer(thing->GetOwner())) {
         player->OnThingOwned(false, thing);
       }

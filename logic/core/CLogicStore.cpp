@@ -49,7 +49,7 @@ constexpr const char* kRandomMarker = "random:";
 constexpr const char* kSinglePlayerMarker = "single:";
 constexpr const char* kBuildingTableMarker = "buildings:";
 // A unit set aside from its player's count.
-constexpr uint32_t kStatusInactive = 0x200000;
+constexpr uint32_t kLogicStoreStatusInactive = 0x200000;
 
 // Reads one embedded object of class T into field; an object of another
 // class is destroyed and fails the load.
@@ -125,7 +125,7 @@ bool SkipToTypeNames(LumoStream* stream) {
   }
 }
 
-bool IsAlive(const YLThing& thing) { return (thing.Info->Status & StatusAlive) != 0; }
+bool LogicStoreIsAlive(const YLThing& thing) { return (thing.Info->Status & StatusAlive) != 0; }
 
 }  // namespace
 
@@ -137,7 +137,7 @@ bool CLogic::StaysOnMap(YLThing& thing) {
     return false;
   }
   if (UnitOf(&thing) != nullptr) {
-    return IsAlive(thing);
+    return LogicStoreIsAlive(thing);
   }
   // A bus's driver sits in its bus, off the map.
   if (thing.AsDriver() != nullptr) {
@@ -147,7 +147,7 @@ bool CLogic::StaysOnMap(YLThing& thing) {
     return !barricade->Cleaned;
   }
   if (dynamic_cast<YLTLvl11Fence*>(&thing) != nullptr) {
-    return IsAlive(thing);
+    return LogicStoreIsAlive(thing);
   }
   return true;
 }
@@ -485,7 +485,7 @@ bool CLogic::OnLoadFrom(LumoStream* stream) {
     // inactive no longer counts with its player.
     if (CPlayer* owner = GetPlayer(thing->GetOwner())) {
       owner->OnThingOwned(true, thing);
-      if (UnitOf(thing) != nullptr && (!IsAlive(*thing) || (thing->Info->Status & kStatusInactive) != 0)) {
+      if (UnitOf(thing) != nullptr && (!LogicStoreIsAlive(*thing) || (thing->Info->Status & kLogicStoreStatusInactive) != 0)) {
         owner->OnThingOwned(false, thing);
       }
     }

@@ -39,7 +39,7 @@ struct Neighbour {
 constexpr Neighbour kNeighbours[] = {{-1, -1, 7}, {0, -1, 0}, {1, -1, 1}, {-1, 0, 6},
                                      {1, 0, 2},   {-1, 1, 5}, {0, 1, 4},  {1, 1, 3}};
 
-bool IsAlive(const YLThing* thing) { return thing->Info != nullptr && (thing->Info->Status & StatusAlive) != 0; }
+bool MapIsAlive(const YLThing* thing) { return thing->Info != nullptr && (thing->Info->Status & StatusAlive) != 0; }
 
 bool IsUnitOrCar(const YLThing* thing) {
   return UnitOf(thing) != nullptr || CarOf(thing) != nullptr;
@@ -249,7 +249,7 @@ bool CMap::ListHoldsOther(const YLThing* thing, int32_t x, int32_t y) {
   const auto& things = sector.GetThings();
   for (auto at = static_cast<size_t>(sector.LowerBound(x)); at < things.size() && things[at].x == x; ++at) {
     const CMapSector::Entry& entry = things[at];
-    if (entry.y != y || entry.thing == thing || !IsAlive(entry.thing)) {
+    if (entry.y != y || entry.thing == thing || !MapIsAlive(entry.thing)) {
       continue;
     }
     if (entry.thing->Info->Z == thing->Info->Z && entry.thing->GetContainer() != thing) {
@@ -533,7 +533,7 @@ void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThin
   for (auto at = static_cast<size_t>(sector->LowerBound(static_cast<int32_t>(left)));
        at < things.size() && things[at].x <= right; ++at) {
     const CMapSector::Entry& entry = things[at];
-    if (entry.y >= top && entry.y <= bottom && entry.thing != skipped && IsAlive(entry.thing)) {
+    if (entry.y >= top && entry.y <= bottom && entry.thing != skipped && MapIsAlive(entry.thing)) {
       boxIds.push_back(entry.tid);
     }
   }

@@ -67,7 +67,7 @@ ParamEnum TypeCounter(int32_t type) {
   }
 }
 
-bool IsAlive(const YLThing* thing) { return thing->Info != nullptr && (thing->Info->Status & StatusAlive) != 0; }
+bool PlayerIsAlive(const YLThing* thing) { return thing->Info != nullptr && (thing->Info->Status & StatusAlive) != 0; }
 
 }  // namespace
 
@@ -275,7 +275,7 @@ bool CPlayer::InsertSelected(int32_t id) {
 bool CPlayer::SelectThing(int32_t id) {
   const CLogic* logic = YLThing::GetLogic();
   YLThing* thing = logic != nullptr ? logic->GetThing(id) : nullptr;
-  if (thing == nullptr || !thing->IsSelectable() || thing->GetOwner() != ID || !IsAlive(thing)) {
+  if (thing == nullptr || !thing->IsSelectable() || thing->GetOwner() != ID || !PlayerIsAlive(thing)) {
     return false;
   }
   InsertSelected(id);

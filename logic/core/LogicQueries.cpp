@@ -18,7 +18,7 @@ constexpr int32_t kFirstUnitType = 1;
 constexpr int32_t kLastUnitType = 12;
 // The row of the special weapons in the price table.
 constexpr int32_t kSpecialWeaponsRow = 13;
-constexpr int32_t kLeaderType = 10;
+constexpr int32_t kLogicQueriesLeaderType = 10;
 constexpr int32_t kYobbozerType = 12;
 constexpr int64_t kLeaderFullAmmo = 6;
 constexpr int64_t kLeaderRoundPrice = 15;
@@ -160,7 +160,7 @@ int32_t AmmoCost(int32_t id) {
     return 0;
   }
   int64_t cost = 0;
-  if (info->Gfx == kLeaderType) {
+  if (info->Gfx == kLogicQueriesLeaderType) {
     cost = (kLeaderFullAmmo - info->Ammo) * kLeaderRoundPrice;
   } else if (info->Gfx == kYobbozerType) {
     if (info->Weapon < kYobbozerFirstLevel || info->Weapon > kYobbozerLastLevel || info->Ammo >= kYobbozerFullAmmo ||

@@ -32,7 +32,7 @@ LOGIC_FIELD_PROPERTY(ThingInfo, GroundMap, PropertyObject, "tUnknown");
 
 const ThingInfoDebugSource* debugSource = nullptr;
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool ThingInfoStartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 template <typename Record>
 ThingInfo* MakeRecord(int32_t x, int32_t y, int32_t z, uint8_t ori, int32_t owner) {
@@ -195,7 +195,7 @@ bool ThingInfo::SaveGroundMap(LumoStream* stream, const LumoProperty*) { return 
 ThingInfo* CreateThingInfo(int32_t x, int32_t y, int32_t z, uint8_t ori, int32_t owner, const char* kind) {
   if (kind != nullptr) {
     for (const KindPrefix& entry : kKindPrefixes) {
-      if (StartsWith(kind, entry.prefix)) {
+      if (ThingInfoStartsWith(kind, entry.prefix)) {
         return entry.make(x, y, z, ori, owner);
       }
     }

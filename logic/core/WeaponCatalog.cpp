@@ -39,10 +39,10 @@ constexpr LevelWeapon kLevelWeapons[WeaponSlot::kUnitTypes][WeaponSlot::kLevels]
 };
 
 constexpr int32_t kUnitRiot = 6;
-constexpr int32_t kUnitSkin = 8;
-constexpr int32_t kUnitRozav = 9;
+constexpr int32_t kWeaponCatalogUnitSkin = 8;
+constexpr int32_t kWeaponCatalogUnitRozav = 9;
 constexpr int32_t kUnitLeader = 10;
-constexpr int32_t kUnitYobbozer = 12;
+constexpr int32_t kWeaponCatalogUnitYobbozer = 12;
 constexpr int32_t kGunProjectile = 3;
 
 // The special weapons: slot, name (null: none) and values.
@@ -76,18 +76,18 @@ struct SharedLevelWeapon {
 };
 constexpr SharedLevelWeapon kSharedLevelWeapons[] = {
     {kUnitRiot, 1, WeaponSlot::kTearGas},
-    {kUnitYobbozer, 1, WeaponSlot::kFireWork},
-    {kUnitYobbozer, 2, WeaponSlot::kMolotov},
-    {kUnitYobbozer, 3, WeaponSlot::kGrenade},
+    {kWeaponCatalogUnitYobbozer, 1, WeaponSlot::kFireWork},
+    {kWeaponCatalogUnitYobbozer, 2, WeaponSlot::kMolotov},
+    {kWeaponCatalogUnitYobbozer, 3, WeaponSlot::kGrenade},
 };
 
 // The name of a level weapon: "Hit" and the type word at level 0, the type
 // word and the level above. Two names stand as the game has always used them.
 std::string LevelWeaponName(int32_t unitType, int32_t level) {
-  if (unitType == kUnitSkin && level == 3) {
+  if (unitType == kWeaponCatalogUnitSkin && level == 3) {
     return "Suit3";
   }
-  if (unitType == kUnitRozav && level == 2) {
+  if (unitType == kWeaponCatalogUnitRozav && level == 2) {
     return "Rozav";
   }
   if (level == 0) {

@@ -17,7 +17,7 @@ LOGIC_FIELD_PROPERTY(GameOverTriggerUnitsInContainer, UnitsCount, PropertyIntege
 LOGIC_FIELD_PROPERTY(GameOverTriggerUnitsInContainer, LeadersCount, PropertyInteger, "tInteger");
 LOGIC_FIELD_PROPERTY(GameOverTriggerUnitsInContainer, WinMsg, PropertyPointer, "tPointer");
 
-constexpr const char* kWinMessageTag = "wmsg:";
+constexpr const char* kGameOverTriggerUnitsInContainerWinMessageTag = "wmsg:";
 
 }  // namespace
 
@@ -84,9 +84,9 @@ LUMO_GENERIC_FIELD(GameOverTriggerUnitsInContainer, UnitsCount)
 LUMO_GENERIC_FIELD(GameOverTriggerUnitsInContainer, LeadersCount)
 
 bool GameOverTriggerUnitsInContainer::LoadWinMsg(LumoStream* stream, const LumoProperty*) {
-  return LoadTaggedInteger(stream, kWinMessageTag, WinMsg);
+  return LoadTaggedInteger(stream, kGameOverTriggerUnitsInContainerWinMessageTag, WinMsg);
 }
 
 bool GameOverTriggerUnitsInContainer::SaveWinMsg(LumoStream* stream, const LumoProperty*) {
-  return SaveTaggedInteger(stream, kWinMessageTag, WinMsg);
+  return SaveTaggedInteger(stream, kGameOverTriggerUnitsInContainerWinMessageTag, WinMsg);
 }

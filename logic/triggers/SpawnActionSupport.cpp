@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int32_t kLeaderType = 10;
-constexpr int32_t kYobbozerType = 12;
+constexpr int32_t kSpawnActionSupportLeaderType = 10;
+constexpr int32_t kSpawnActionSupportYobbozerType = 12;
 
 bool IsEligible(const YLTContainerThing& building, int32_t team) {
   if (building.Info == nullptr || building.Info->MoveNumber != 0) {
@@ -43,7 +43,7 @@ YLTContainerThing* ChooseEligibleBuilding(CLogic& logic, const tIdList& ids, int
 
 void GiveWeaponGrade(YLUnit& unit, int32_t grade) { unit.SetWeaponGrade(std::clamp(grade, 0, kMaxWeaponGrade)); }
 
-bool CarriesAmmunition(int32_t unitType) { return unitType == kYobbozerType || unitType == kLeaderType; }
+bool CarriesAmmunition(int32_t unitType) { return unitType == kSpawnActionSupportYobbozerType || unitType == kSpawnActionSupportLeaderType; }
 
 void CreatedUnits::Send(CLogic& logic, int32_t objective) const {
   if (objective == 0 || Ids.empty()) {

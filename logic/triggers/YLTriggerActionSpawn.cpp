@@ -33,9 +33,9 @@ LOGIC_FIELD_PROPERTY(YLTriggerActionFixedIDSpawn, WeaponLvl, PropertyPointer, "t
 constexpr const char* kBuildingIDsTag = "ids:";
 constexpr const char* kCommandTag = "comm:";
 constexpr const char* kWeaponTag = "wpn:";
-constexpr int32_t kLeaderType = 10;
+constexpr int32_t kSpawnLeaderType = 10;
 
-void WriteRecord(char* buffer, size_t size, const char* text) {
+void SpawnWriteRecord(char* buffer, size_t size, const char* text) {
   if (buffer != nullptr && size > 0) {
     std::snprintf(buffer, size, "%s", text);
   }
@@ -71,7 +71,7 @@ int32_t YLTriggerActionSpawn::SetProperty(int32_t index, const char* text) {
   return lines.Remainder();
 }
 
-void YLTriggerActionSpawn::GetRecordString(char* buffer, size_t size) { WriteRecord(buffer, size, "spawn"); }
+void YLTriggerActionSpawn::GetRecordString(char* buffer, size_t size) { SpawnWriteRecord(buffer, size, "spawn"); }
 
 void YLTriggerActionSpawn::Execute(CLogic* logic, YLCustomTrigger*) {
   if (logic == nullptr || BuildingIDs.count == 0) {
@@ -82,7 +82,7 @@ void YLTriggerActionSpawn::Execute(CLogic* logic, YLCustomTrigger*) {
     return;
   }
   for (int32_t index = 0; index < Units.count; ++index) {
-    if (Units[index] == kLeaderType) {
+    if (Units[index] == kSpawnLeaderType) {
       logic->SpawnLeaderInBuilding(nullptr, Team, building);
     } else {
       logic->CreateUnit(Units[index], Team, building);
@@ -152,7 +152,7 @@ int32_t YLTriggerActionFixedIDSpawn::SetProperty(int32_t index, const char* text
 }
 
 void YLTriggerActionFixedIDSpawn::GetRecordString(char* buffer, size_t size) {
-  WriteRecord(buffer, size, "spawn with fixed ids");
+  SpawnWriteRecord(buffer, size, "spawn with fixed ids");
 }
 
 void YLTriggerActionFixedIDSpawn::Execute(CLogic* logic, YLCustomTrigger*) {

@@ -27,7 +27,7 @@ LOGIC_FIELD_PROPERTY(YLTriggerActionTram, BeginY, PropertyInteger, "tInteger");
 LOGIC_FIELD_PROPERTY(YLTriggerActionTram, StopX, PropertyInteger, "tInteger");
 LOGIC_FIELD_PROPERTY(YLTriggerActionTram, StopY, PropertyInteger, "tInteger");
 
-void WriteRecord(char* buffer, size_t size, const char* text) {
+void TrainWriteRecord(char* buffer, size_t size, const char* text) {
   if (buffer != nullptr && size > 0) {
     std::snprintf(buffer, size, "%s", text);
   }
@@ -69,7 +69,7 @@ int32_t YLTriggerActionTrain::SetProperty(int32_t index, const char* text) {
   return lines.Remainder();
 }
 
-void YLTriggerActionTrain::GetRecordString(char* buffer, size_t size) { WriteRecord(buffer, size, "train"); }
+void YLTriggerActionTrain::GetRecordString(char* buffer, size_t size) { TrainWriteRecord(buffer, size, "train"); }
 
 void YLTriggerActionTrain::Execute(CLogic* logic, YLCustomTrigger*) {
   if (logic == nullptr) {
@@ -114,7 +114,7 @@ int32_t YLTriggerActionTram::SetProperty(int32_t index, const char* text) {
   return lines.Remainder();
 }
 
-void YLTriggerActionTram::GetRecordString(char* buffer, size_t size) { WriteRecord(buffer, size, "tram"); }
+void YLTriggerActionTram::GetRecordString(char* buffer, size_t size) { TrainWriteRecord(buffer, size, "tram"); }
 
 void YLTriggerActionTram::Execute(CLogic* logic, YLCustomTrigger*) {
   if (logic == nullptr) {

@@ -37,7 +37,7 @@ LumoClassOf<YLTriggerActionVehicleSpawnLvl5> classOfYLTriggerActionVehicleSpawnL
 LOGIC_FIELD_PROPERTY(YLTriggerActionVehicleSpawnLvl5, Units, PropertyPointer, "tPointer");
 
 constexpr const char* kXtraTag = "xtra:";
-constexpr const char* kWeaponTag = "weap:";
+constexpr const char* kVehicleSpawnWeaponTag = "weap:";
 constexpr int32_t kWeaponGrades = 4;
 
 // Where the level's car is put on the road, and the player it then
@@ -49,7 +49,7 @@ constexpr int32_t kLevelPlayer = 1;
 // The route of a bus driver leaving the car's place.
 constexpr int32_t kBusDriverMode = 6;
 
-void WriteRecord(char* buffer, size_t size, const char* text) {
+void VehicleSpawnWriteRecord(char* buffer, size_t size, const char* text) {
   if (buffer != nullptr && size > 0) {
     std::snprintf(buffer, size, "%s", text);
   }
@@ -129,7 +129,7 @@ int32_t YLTriggerActionVehicleSpawn::SetProperty(int32_t index, const char* text
 }
 
 void YLTriggerActionVehicleSpawn::GetRecordString(char* buffer, size_t size) {
-  WriteRecord(buffer, size, "vehicle spawn");
+  VehicleSpawnWriteRecord(buffer, size, "vehicle spawn");
 }
 
 YLUnit* YLTriggerActionVehicleSpawn::CreateDriver(CLogic& logic, YLTCar& vehicle) const {
@@ -195,11 +195,11 @@ bool YLTriggerActionVehicleSpawn::SaveXtra(LumoStream* stream, const LumoPropert
 }
 
 bool YLTriggerActionVehicleSpawn::LoadWeaponLvl(LumoStream* stream, const LumoProperty*) {
-  return LoadTaggedInteger(stream, kWeaponTag, WeaponLvl);
+  return LoadTaggedInteger(stream, kVehicleSpawnWeaponTag, WeaponLvl);
 }
 
 bool YLTriggerActionVehicleSpawn::SaveWeaponLvl(LumoStream* stream, const LumoProperty*) {
-  return SaveTaggedInteger(stream, kWeaponTag, WeaponLvl);
+  return SaveTaggedInteger(stream, kVehicleSpawnWeaponTag, WeaponLvl);
 }
 
 LUMO_GENERIC_FIELD(YLTriggerActionVehicleSpawn, ResourceName)
@@ -236,7 +236,7 @@ int32_t YLTriggerActionVehicleSpawnLvl5::SetProperty(int32_t index, const char* 
 }
 
 void YLTriggerActionVehicleSpawnLvl5::GetRecordString(char* buffer, size_t size) {
-  WriteRecord(buffer, size, "lvl5 vehicle spawn");
+  VehicleSpawnWriteRecord(buffer, size, "lvl5 vehicle spawn");
 }
 
 void YLTriggerActionVehicleSpawnLvl5::Execute(CLogic* logic, YLCustomTrigger*) {

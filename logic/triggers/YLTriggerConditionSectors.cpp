@@ -47,7 +47,7 @@ LOGIC_FIELD_PROPERTY(YLTriggerConditionFighting, Perceive, PropertyInteger, "tIn
 LOGIC_FIELD_PROPERTY(YLTriggerConditionFighting, Bools, PropertyPointer, "tPointer");
 
 constexpr const char* kBoolsTag = "xtra:";
-constexpr int32_t kPoliceOwner = 3;
+constexpr int32_t kSectorsPoliceOwner = 3;
 
 // The unit id list's lines and setter, behind `fixed` own lines.
 int32_t SetUnitList(tIdList& list, int32_t position, int32_t fixed, const char* text) {
@@ -287,7 +287,7 @@ bool YLTriggerConditionFighting::Evaluate(CLogic* logic) {
     CollectSectorUnits(logic, Sector[index], ids);
     for (int32_t at = 0; at < ids.count; ++at) {
       const auto* unit = UnitOf(FindThing(logic, ids[at]));
-      if (unit == nullptr || unit->GetOwner() == kPoliceOwner) {
+      if (unit == nullptr || unit->GetOwner() == kSectorsPoliceOwner) {
         continue;
       }
       const int32_t move = unit->Info->MoveNumber;
@@ -310,7 +310,7 @@ bool YLTriggerConditionFighting::Evaluate(CLogic* logic) {
       if (other == 0) {
         counts = Innocents;
       } else if (other != own) {
-        counts = other != kPoliceOwner || Police;
+        counts = other != kSectorsPoliceOwner || Police;
       } else {
         counts = SameSide;
       }

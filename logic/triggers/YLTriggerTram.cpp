@@ -22,7 +22,7 @@ LOGIC_FIELD_PROPERTY(YLTriggerTram, Ystop, PropertyInteger, "tInteger");
 LOGIC_FIELD_PROPERTY(YLTriggerTram, PID, PropertyInteger, "tInteger");
 
 // The type name the logic gives train conductors.
-constexpr const char* kConducterType = "TrainConducter";
+constexpr const char* kTramConducterType = "TrainConducter";
 
 }  // namespace
 
@@ -89,7 +89,7 @@ YLTDriver* YLTriggerTram::SeatConducter(CLogic& logic, YLTCar& tram) {
   conducter->SetX(tram.Info->X);
   conducter->SetY(tram.Info->Y);
   conducter->SetOrientation(tram.Info->Ori);
-  conducter->SetType(logic.AddString(kConducterType));
+  conducter->SetType(logic.AddString(kTramConducterType));
   conducter->Info->Tid = id;
   conducter->ID = static_cast<uint32_t>(id);
   if (!logic.AddThing(conducter.get())) {

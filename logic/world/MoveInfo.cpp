@@ -8,7 +8,7 @@
 
 namespace {
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool MoveInfoStartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 // Move codes from here on are vehicle moves, timed by the vehicle's name.
 constexpr int32_t kFirstVehicleMoveCode = 15;
@@ -41,13 +41,13 @@ uint8_t MoveInfo::VehicleMoveTime(int32_t type) const {
     if (typeName == nullptr) {
       throw std::invalid_argument("no type name");
     }
-    if (StartsWith(typeName, "Vehicle025")) {
+    if (MoveInfoStartsWith(typeName, "Vehicle025")) {
       return times[1];
     }
-    if (StartsWith(typeName, "Vehicle03") && typeName[9] != '8') {
+    if (MoveInfoStartsWith(typeName, "Vehicle03") && typeName[9] != '8') {
       return times[2];
     }
-    if (StartsWith(typeName, "Vehicle021")) {
+    if (MoveInfoStartsWith(typeName, "Vehicle021")) {
       return times[3];
     }
     return times[0];

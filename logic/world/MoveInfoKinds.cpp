@@ -15,7 +15,7 @@
 namespace {
 
 // A leader's or officer's gun is drawn.
-constexpr uint32_t kStatusGunDrawn = 1u << 19;
+constexpr uint32_t kMoveInfoKindsStatusGunDrawn = 1u << 19;
 
 // The move of a walking, running, turning or driving thing: it turns by the
 // move's turn and steps by the move's displacement for its old facing; the
@@ -308,7 +308,7 @@ bool MoveInfoDrawGun::Perform(YLThing* thing, CLogic*) {
       (dynamic_cast<YLUnitLeader*>(thing) == nullptr && dynamic_cast<Police*>(thing) == nullptr)) {
     return false;
   }
-  thing->Info->Status |= kStatusGunDrawn;
+  thing->Info->Status |= kMoveInfoKindsStatusGunDrawn;
   return true;
 }
 
@@ -462,6 +462,7 @@ bool MoveInfoRave::Perform(YLThing* thing, CLogic*) {
 }
 
 MOVE_KIND_BASICS(MoveInfoAmbient)
+#undef MOVE_KIND_BASICS
 void MoveInfoAmbient::SetDefaults() {
   MoveInfo::SetDefaults();
   name = "Ambient";

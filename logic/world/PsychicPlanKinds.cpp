@@ -206,6 +206,8 @@ PLAN_KIND_PLAIN(PsychicPlanBringIn, OrderKind::kBringIn)
 
 // The barricade step, carried out by the rozav only.
 PLAN_KIND_BASICS(PsychicPlanBaricade, OrderKind::kBaricade)
+#undef PLAN_KIND_PLAIN
+#undef PLAN_KIND_BASICS
 namespace {
 LOGIC_FIELD_PROPERTY(PsychicPlanBaricade, Down, PropertyPointer, "tPointer");
 constexpr const char* kDownMarker = "down:";

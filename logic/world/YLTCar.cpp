@@ -19,13 +19,13 @@ namespace {
 
 LumoClassOf<YLTCar> classOfYLTCar(kVersion_1_6_0_6, "YLTCar", "YLTContainerThing");
 
-struct Cell {
+struct CarCell {
   int32_t dx;
   int32_t dy;
 };
 
 // The car body of facings 0-3; facings 4-7 are these turned half round.
-constexpr Cell kCarBody[4][7] = {
+constexpr CarCell kCarBody[4][7] = {
     {{0, -1}, {0, -2}, {0, -3}, {1, 0}, {1, -1}, {1, -2}, {1, -3}},
     {{1, 1}, {1, 0}, {1, -1}, {2, -2}, {2, -1}, {2, 0}, {3, -1}},
     {{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}},
@@ -41,7 +41,7 @@ struct Column {
 constexpr Column kLongBusBody[] = {{1, 1, 1},   {0, 0, 2},   {-1, -1, 3}, {-2, 0, 4}, {-3, 1, 5},
                                    {-4, 2, 6},  {-5, 3, 7},  {-6, 4, 6},  {-7, 5, 5}};
 
-constexpr Cell kTruckBody[] = {{1, -1}, {0, 0},  {0, -1}, {0, -2}, {-1, 1},  {-1, 0}, {-1, -1},
+constexpr CarCell kTruckBody[] = {{1, -1}, {0, 0},  {0, -1}, {0, -2}, {-1, 1},  {-1, 0}, {-1, -1},
                                {-2, 2}, {-2, 1}, {-2, 0}, {-3, 3}, {-3, 2}, {-3, 1}, {-4, 2}};
 
 // The vehicles by name: their type and what the type gives them. A
@@ -82,7 +82,7 @@ void BuildBody(GroundMap& ground, int32_t type) {
     case YLTCar::kTypeRiotBus:
     case YLTCar::kTypeGolf:
       for (int32_t facing = 0; facing < 4; ++facing) {
-        for (const Cell& cell : kCarBody[facing]) {
+        for (const CarCell& cell : kCarBody[facing]) {
           ground.AddPoint(facing, cell.dx, cell.dy);
           ground.AddPoint(facing + 4, -cell.dx, -cell.dy);
         }
@@ -102,7 +102,7 @@ void BuildBody(GroundMap& ground, int32_t type) {
       }
       break;
     case YLTCar::kTypeTruck:
-      for (const Cell& cell : kTruckBody) {
+      for (const CarCell& cell : kTruckBody) {
         ground.AddPoint(5, cell.dx, cell.dy);
       }
       break;

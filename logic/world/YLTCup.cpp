@@ -27,26 +27,26 @@ constexpr int32_t kCarriedPosition = -1;
 // cell, in rings of cells.
 constexpr int32_t kDropSearchRings = 4;
 
-struct Cell {
+struct CupCell {
   int32_t dx;
   int32_t dy;
 };
 
 struct Field {
   const char* name;
-  const Cell* cells;
+  const CupCell* cells;
   int32_t count;
 };
 
-constexpr Cell kField763[] = {{2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}};
-constexpr Cell kField776[] = {{0, -1}, {0, -2}};
-constexpr Cell kField777[] = {{0, -1}};
+constexpr CupCell kField763[] = {{2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}};
+constexpr CupCell kField776[] = {{0, -1}, {0, -2}};
+constexpr CupCell kField777[] = {{0, -1}};
 constexpr Field kFields[] = {{"Obst763_flowerfield", kField763, 5},
                              {"Obst776-flowerfield", kField776, 2},
                              {"Obst777-flowerfield", kField777, 1}};
 
 // a + b as 32-bit values add, wrapping: a stored position may hold any value.
-int32_t Wrapped(int32_t a, int32_t b) {
+int32_t CupWrapped(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
@@ -148,8 +148,8 @@ bool YLTCup::FindDropCell(const YLUnit& carrier, int32_t& x, int32_t& y) const {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) {
           continue;
         }
-        const int32_t cellX = Wrapped(x, dx);
-        const int32_t cellY = Wrapped(y, dy);
+        const int32_t cellX = CupWrapped(x, dx);
+        const int32_t cellY = CupWrapped(y, dy);
         if (map->IsWalkable(cellX, cellY) && map->GetThingIDAt(cellX, cellY) == 0) {
           x = cellX;
           y = cellY;
@@ -168,8 +168,8 @@ void YLTCup::LookForCarrier() {
     return;
   }
   for (int32_t direction = 0; direction < kDirectionCount; ++direction) {
-    const int32_t x = Wrapped(Info->X, kDirectionX[direction]);
-    const int32_t y = Wrapped(Info->Y, kDirectionY[direction]);
+    const int32_t x = CupWrapped(Info->X, kDirectionX[direction]);
+    const int32_t y = CupWrapped(Info->Y, kDirectionY[direction]);
     auto* unit = UnitOf(logic->GetThing(map->GetThingIDAt(x, y)));
     if (unit == nullptr || !OfAPlayer(*unit) || IsDown(*unit) || (unit->Info->Status & YLUnit::kStatusArrested) != 0) {
       continue;
@@ -205,7 +205,7 @@ bool YLTCup::Propagate() {
     Drop(*carrier);
     return true;
   }
-  PossesionTimer = Wrapped(PossesionTimer, 1);
+  PossesionTimer = CupWrapped(PossesionTimer, 1);
   if (PossesionTimer >= kTicksPerScore) {
     PossesionTimer = 0;
     const CLogic* logic = GetLogic();
@@ -268,7 +268,7 @@ bool YLTBloemBollen::Propagate() {
     int32_t dx = 0;
     int32_t dy = 0;
     Info->Ground->GetPoint(0, n, dx, dy);
-    if (grid->GetUnit(Wrapped(Info->X, dx), Wrapped(Info->Y, dy)) != 0) {
+    if (grid->GetUnit(CupWrapped(Info->X, dx), CupWrapped(Info->Y, dy)) != 0) {
       Info->Hp = 0.0f;
       Destroy();
       return false;

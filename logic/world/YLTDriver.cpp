@@ -52,7 +52,7 @@ void YLTDrivable::SetDriver(YLTDriver* driver) {
 
 namespace {
 
-constexpr int32_t kReached = 32;
+constexpr int32_t kDriverReached = 32;
 constexpr int32_t kLastDriveMove = 20;
 constexpr int32_t kMoveLeave = 10;
 constexpr int32_t kSituationInVehicle = 5;
@@ -152,19 +152,19 @@ int32_t YLTDriver::ChooseDriveMove(int32_t x, int32_t y, int32_t tolerance) {
   YLTCar* car = GetCar();
   CLogic* logic = YLThing::GetLogic();
   if (car == nullptr || car->Info == nullptr || logic == nullptr || logic->Map == nullptr) {
-    return kReached;
+    return kDriverReached;
   }
   const YLKnowledgeMap* grid = logic->Map->GetStratMap();
   const ThingInfo& info = *car->Info;
   if (info.X == x && info.Y == y) {
-    return kReached;
+    return kDriverReached;
   }
   const int32_t distance = YLUnit::IntDistance(info.X, info.Y, x, y);
   if (distance == 1 && (grid == nullptr || grid->IsOccupied(x, y))) {
-    return kReached;
+    return kDriverReached;
   }
   if (distance < 2 || distance <= tolerance) {
-    return kReached;
+    return kDriverReached;
   }
   float weights[kDriveWeightCount] = {};
   GetDriveWeights(weights, YLUnit::GetDirection(info.X, info.Y, info.GetFacing(), x, y), distance,

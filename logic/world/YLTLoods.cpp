@@ -17,8 +17,8 @@ namespace {
 
 LumoClassOf<YLTLoods> classOfYLTLoods(kVersion_1_6_0_6, "YLTLoods", "YLTContainerThing");
 
-constexpr int32_t kLeaderType = 10;
-constexpr int32_t kYobbozerType = 12;
+constexpr int32_t kLoodsLeaderType = 10;
+constexpr int32_t kLoodsYobbozerType = 12;
 constexpr int32_t kMaxDopeSale = 99;
 
 // The fans that take their weapon from the shack's weapon stock.
@@ -107,13 +107,13 @@ void YLTLoods::Upgrade(YLUnit* unit) {
       return;
     }
     --stock->WeaponCount;
-  } else if (type == kLeaderType) {
+  } else if (type == kLoodsLeaderType) {
     if (stock->Guns < 1) {
       return;
     }
     --stock->Guns;
     unit->SetAmmo(kLeaderGunRounds);
-  } else if (type == kYobbozerType) {
+  } else if (type == kLoodsYobbozerType) {
     if (stock->Molotovs < 1) {
       return;
     }
@@ -145,7 +145,7 @@ void YLTLoods::SellAmmo(YLUnit* unit) {
       stock->Ammo -= rounds;
       unit->AddAmmo(rounds);
     }
-  } else if (record->Gfx == kYobbozerType && record->Weapon >= stock->WeaponGrade) {
+  } else if (record->Gfx == kLoodsYobbozerType && record->Weapon >= stock->WeaponGrade) {
     const int32_t rounds = std::min(kYobbozerRounds - record->Ammo, stock->Molotovs);
     if (rounds > 0) {
       stock->Molotovs -= rounds;

@@ -25,16 +25,16 @@ LumoClassOf<YLTWeaponShop> classOfYLTWeaponShop(kVersion_1_6_0_6, "YLTWeaponShop
 LOGIC_FIELD_PROPERTY(YLTWeaponShop, tech, PropertyPointer, "tPointer");
 
 constexpr const char* kTechMarker = "tech:";
-constexpr int32_t kLeaderType = 10;
+constexpr int32_t kShopLeaderType = 10;
 constexpr int32_t kChickType = 11;
-constexpr int32_t kYobbozerType = 12;
+constexpr int32_t kShopYobbozerType = 12;
 // A looted dope house: doses for a fan, dope units for a leader.
 constexpr int32_t kLootDoses = 2;
 constexpr int32_t kLootLeaderDope = 20;
 constexpr int32_t kLootRounds = 3;
 // A leader holds at most this much dope, which also keeps a sale's price
 // in range.
-constexpr int32_t kMaxDopeSale = 99;
+constexpr int32_t kShopMaxDopeSale = 99;
 
 int32_t TypeOf(const YLUnit& unit) { return unit.Info != nullptr ? unit.Info->Gfx : 0; }
 
@@ -87,7 +87,7 @@ void YLTDopeHouse::SellDopeToLeader(YLUnitLeader* leader, int32_t amount, CPlaye
   if (leader == nullptr || !Holds(leader)) {
     return;
   }
-  if (amount < 1 || amount > kMaxDopeSale) {
+  if (amount < 1 || amount > kShopMaxDopeSale) {
     DebugPrint("YLTDopeHouse::SellDopeToLeader: dope house %d refuses %d doses\n", GetTid(), amount);
     return;
   }
@@ -255,14 +255,14 @@ void YLTWeaponShop::SellAmmo(YLUnit* unit, CPlayer* player) {
     }
     return;
   }
-  if (TypeOf(*unit) != kYobbozerType) {
+  if (TypeOf(*unit) != kShopYobbozerType) {
     return;
   }
   const int64_t rounds = int64_t{kYobbozerRounds} - record->Ammo;
   const WeaponCatalog* catalog = Catalog();
   // The rounds feed the weapon of the yobbozer's level, and are priced by
   // it.
-  const YLWeapon* weapon = catalog != nullptr ? catalog->GetUnitWeapon(kYobbozerType, record->Weapon) : nullptr;
+  const YLWeapon* weapon = catalog != nullptr ? catalog->GetUnitWeapon(kShopYobbozerType, record->Weapon) : nullptr;
   if (rounds <= 0 || weapon == nullptr) {
     return;
   }
@@ -279,7 +279,7 @@ int32_t YLTWeaponShop::TakeMoney() {
       continue;
     }
     unit->SetWeaponGrade(tech);
-    if (dynamic_cast<YLUnitLeader*>(unit) != nullptr || TypeOf(*unit) == kYobbozerType) {
+    if (dynamic_cast<YLUnitLeader*>(unit) != nullptr || TypeOf(*unit) == kShopYobbozerType) {
       unit->AddAmmo(kLootRounds);
     }
   }

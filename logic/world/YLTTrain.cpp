@@ -22,14 +22,14 @@ LOGIC_FIELD_PROPERTY(YLTTrainConducter, LockTime, PropertyInteger, "tInteger");
 constexpr int32_t kTrainKind = 1;
 constexpr int32_t kOffMapBelowY = -9;
 constexpr int32_t kOffMapWait = 10;
-constexpr int32_t kStop = 0;
+constexpr int32_t kTrainStop = 0;
 constexpr int32_t kRoll = 15;
-constexpr int32_t kLeaderType = 10;
+constexpr int32_t kTrainLeaderType = 10;
 // The name of a leader who comes by train.
 constexpr const char* kArrivingLeaderName = "John Doe";
 // The train's own state follows this text, behind the car's.
 constexpr const char* kTrainMarker = "train:";
-constexpr int64_t kValueBytes = 4;
+constexpr int64_t kTrainValueBytes = 4;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ bool YLTTrain::Propagate() {
     const int32_t last = PassengerTypes.count - 1;
     const int32_t type = PassengerTypes[last];
     const YLUnit* made = logic->CreateUnitAt(station->GetX(), station->GetY(), 0, 0, type, GetOwner(),
-                                             type == kLeaderType ? kArrivingLeaderName : nullptr);
+                                             type == kTrainLeaderType ? kArrivingLeaderName : nullptr);
     if (made == nullptr) {
       break;  // the rest wait for a later tick
     }
@@ -94,7 +94,7 @@ bool YLTTrain::DoLoadFrom(LumoStream* stream) {
   }
   // The count is bounded by what the stream still holds.
   const int64_t remaining = stream->GetBytesRemaining();
-  if (count < 0 || (remaining >= 0 && count * kValueBytes > remaining)) {
+  if (count < 0 || (remaining >= 0 && count * kTrainValueBytes > remaining)) {
     DebugPrint("YLTTrain: the stored passenger count %d exceeds the stream\n", count);
     return false;
   }
@@ -151,7 +151,7 @@ int32_t YLTTrainConducter::Decide(int32_t ticks) {
   if (train->Info->X == StationX) {
     if (!PassedStation) {
       train->Info->Status &= ~YLTCar::kStatusDoorsClosed;
-      train->StartVehicleMove(kStop);
+      train->StartVehicleMove(kTrainStop);
       PassedStation = true;
       LockTime = StationTime;
       return LockTime;

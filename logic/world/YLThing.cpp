@@ -23,7 +23,7 @@ CLogic* sharedLogic = nullptr;
 // A scenery thing at rest starts its idle animation when a draw exceeds this.
 constexpr double kAmbientChance = 0.9985;
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool ThingStartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 }  // namespace
 
@@ -84,10 +84,10 @@ void YLThing::InitFromType() {
   if (typeName == nullptr) {
     return;
   }
-  if (StartsWith(typeName, "Scene") || StartsWith(typeName, "Obst")) {
+  if (ThingStartsWith(typeName, "Scene") || ThingStartsWith(typeName, "Obst")) {
     Info->Status |= StatusScenery;
   }
-  if (StartsWith(typeName, "Obst78")) {
+  if (ThingStartsWith(typeName, "Obst78")) {
     const char kind = typeName[6];
     if (kind == '2' || kind == '3' || kind == '4') {
       Info->Status |= StatusExplodes;
@@ -95,7 +95,7 @@ void YLThing::InitFromType() {
       Info->Status &= ~static_cast<uint32_t>(StatusExplodes);
     }
   }
-  if (StartsWith(typeName, "Brick")) {
+  if (ThingStartsWith(typeName, "Brick")) {
     constexpr int32_t kBrickType = 14;
     Info->BuildingType = kBrickType;
   }

@@ -14,9 +14,9 @@ LumoClassOf<YLUnitBiker> classOfYLUnitBiker(kVersion_1_6_0_6, "YLUnitBiker", "YL
 LumoClassOf<YLUnitInnocentDriver> classOfYLUnitInnocentDriver(kVersion_1_6_0_6, "YLUnitInnocentDriver", "YLUnit");
 LOGIC_FIELD_PROPERTY(YLUnitInnocentDriver, LockTime, PropertyInteger, "tInteger");
 
-constexpr int32_t kDriveOn = 15;
+constexpr int32_t kBikerDriveOn = 15;
 constexpr int32_t kMoveHijack = 28;
-constexpr int32_t kSituationInVehicle = 5;
+constexpr int32_t kBikerSituationInVehicle = 5;
 
 // The weights set for each relative direction of the goal (eighths, 0
 // ahead), as (index, weight) pairs; -1 ends a row.
@@ -111,7 +111,7 @@ int32_t YLUnitBiker::DoGoto(float motivation, int32_t x, int32_t y, bool fast, i
   return YLUnitHardCore::DoGoto(motivation, x, y, fast, 0);
 }
 
-bool YLUnitBiker::DrivesNow() const { return GetSituation() == kSituationInVehicle && IsDriving(); }
+bool YLUnitBiker::DrivesNow() const { return GetSituation() == kBikerSituationInVehicle && IsDriving(); }
 
 bool YLUnitBiker::MakePlan() {
   PsychicPlanItem* step = GetPlanLeaf();
@@ -137,7 +137,7 @@ bool YLUnitBiker::MakePlan() {
     step->AddChild(new PsychicPlanGotoThing(step->Param1, 0, step->Motivation, step->Fast));
     step->Expandable = false;
   } else if (step != &Plan && step->Expandable && step->Action == OrderKind::kGoto && DrivesNow()) {
-    GetVehicle()->StartVehicleMove(kDriveOn);
+    GetVehicle()->StartVehicleMove(kBikerDriveOn);
   }
   return YLUnitHardCore::MakePlan();
 }
@@ -202,7 +202,7 @@ int32_t YLUnitBiker::DoFlee(float motivation, int32_t threatId, bool fast) {
 
 int32_t YLUnitInnocentDriver::Decide(int32_t) {
   if (LockTime == 0 && GetVehicle() != nullptr) {
-    LockTime = GetVehicle()->StartVehicleMove(kDriveOn);
+    LockTime = GetVehicle()->StartVehicleMove(kBikerDriveOn);
   }
   if (LockTime > 0) {
     --LockTime;
@@ -211,8 +211,8 @@ int32_t YLUnitInnocentDriver::Decide(int32_t) {
 }
 
 int32_t YLUnitInnocentDriver::DoGoto(float motivation, int32_t x, int32_t y, bool fast, int32_t arrivalDistance) {
-  if (GetSituation() == kSituationInVehicle && GetVehicle() != nullptr) {
-    return kDriveOn;
+  if (GetSituation() == kBikerSituationInVehicle && GetVehicle() != nullptr) {
+    return kBikerDriveOn;
   }
   return YLUnit::DoGoto(motivation, x, y, fast, arrivalDistance);
 }
@@ -220,7 +220,7 @@ int32_t YLUnitInnocentDriver::DoGoto(float motivation, int32_t x, int32_t y, boo
 // The drive move is no move of the unit's own table (15 there is a fall):
 // while it sits at the wheel the unit rests and its decision drives.
 int32_t YLUnitInnocentDriver::OnBrainMove(int32_t move) {
-  if (GetVehicle() != nullptr && GetSituation() == kSituationInVehicle) {
+  if (GetVehicle() != nullptr && GetSituation() == kBikerSituationInVehicle) {
     return YLUnit::OnBrainMove(kMoveRest);
   }
   return YLUnit::OnBrainMove(move);

@@ -23,7 +23,7 @@ constexpr int32_t kRaveFrames = 35;
 constexpr float kJoinMotivation = 0.5f;
 constexpr int32_t kMoveRave = 24;
 constexpr int32_t kMoveJoinRave = 31;
-constexpr int32_t kMoveMolotov = 27;
+constexpr int32_t kGangMindMoveMolotov = 27;
 constexpr int32_t kMolotovReach = 16;
 constexpr int32_t kYobbWeaponSlot = 61;
 
@@ -51,9 +51,9 @@ void WalkPastThing(const YLThing& thing, int32_t direction, int32_t& x, int32_t&
 }
 
 constexpr int32_t kMoveBaricade = 23;
-constexpr int32_t kMoveWeapon = 11;
-constexpr int32_t kMoveFist = 12;
-constexpr int32_t kMoveThrow = 14;
+constexpr int32_t kGangMindMoveWeapon = 11;
+constexpr int32_t kGangMindMoveFist = 12;
+constexpr int32_t kGangMindMoveThrow = 14;
 constexpr int32_t kMoveBurgle = 22;
 constexpr int32_t kEntranceReach = 2;
 constexpr float kYobbCalming = 3.0f;
@@ -305,7 +305,7 @@ int32_t YLUnitYobb::DoMolotovPlace(float motivation, int32_t x, int32_t y, bool 
   DestinationX = x;
   DestinationY = y;
   ThrowPending = true;
-  return kMoveMolotov;
+  return kGangMindMoveMolotov;
 }
 
 bool YLUnitYobb::MakePlan() {
@@ -372,7 +372,7 @@ int32_t YLUnitYobb::DoMolotovThing(float motivation, int32_t id, bool fast) {
   const int32_t x = target->GetX();
   const int32_t y = target->GetY();
   const int32_t answer = ThrowAt(motivation, x, y, fast, 0.2f, 0.25f);
-  if (answer != kMoveThrow) {
+  if (answer != kGangMindMoveThrow) {
     return answer;
   }
   ThrowPending = true;
@@ -380,7 +380,7 @@ int32_t YLUnitYobb::DoMolotovThing(float motivation, int32_t id, bool fast) {
   ThrowY = y;
   DestinationX = x;
   DestinationY = y;
-  return kMoveMolotov;
+  return kGangMindMoveMolotov;
 }
 
 YLWeapon* YLUnitYobb::GetWeapon() const {
@@ -390,7 +390,7 @@ YLWeapon* YLUnitYobb::GetWeapon() const {
 
 int32_t YLUnitYobb::OnBrainMove(int32_t move) {
   UnitInfo* info = GetUnitInfo();
-  if ((move == kMoveWeapon || move == kMoveFist) && info != nullptr && Info != nullptr) {
+  if ((move == kGangMindMoveWeapon || move == kGangMindMoveFist) && info != nullptr && Info != nullptr) {
     // Both strike with entry 61 (the yobb's own weapon, and the fist of its
     // type) at the cell in front.
     if (const YLWeapon* weapon = GetWeapon()) {
@@ -400,9 +400,9 @@ int32_t YLUnitYobb::OnBrainMove(int32_t move) {
     DestinationX = GetX() + kDirectionX[facing];
     DestinationY = GetY() + kDirectionY[facing];
   }
-  const bool throwing = move == kMoveMolotov && ThrowPending && info != nullptr && info->Weapon >= 1;
+  const bool throwing = move == kGangMindMoveMolotov && ThrowPending && info != nullptr && info->Weapon >= 1;
   const int32_t frames = YLUnitHardCore::OnBrainMove(move);
-  if (throwing && Info != nullptr && Info->Move != nullptr && Info->Move == GetMoveInfo(kMoveMolotov)) {
+  if (throwing && Info != nullptr && Info->Move != nullptr && Info->Move == GetMoveInfo(kGangMindMoveMolotov)) {
     SetWeaponGrade(0);
   }
   return frames;

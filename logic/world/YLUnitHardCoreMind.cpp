@@ -17,10 +17,10 @@ constexpr int32_t kPubType = 3;
 constexpr int32_t kBrickSourceType = 14;
 
 // Thrown things fly this far; the marker after a throw is r + 0.4.
-constexpr int32_t kThrowRange = 20;
+constexpr int32_t kHardCoreMindThrowRange = 20;
 constexpr float kSubThrowPace = 0.4f;
 constexpr uint32_t kStatusTrashed = 1u << 29;
-constexpr int32_t kMoveKick = 13;
+constexpr int32_t kHardCoreMindMoveKick = 13;
 constexpr int32_t kMoveDope = 17;
 // The speech of an alarm about a unit.
 constexpr int32_t kSpeechAlarm = 7;
@@ -115,7 +115,7 @@ int32_t YLUnitHardCore::FindThrowTarget() const {
     return 0;
   }
   tCollection<int32_t> around;
-  logic->Map->CollectObstacles(this, kThrowRange, around);
+  logic->Map->CollectObstacles(this, kHardCoreMindThrowRange, around);
   const int32_t owner = GetOwner();
   const YLUnit* best = nullptr;
   int32_t bestDistance = 0;
@@ -168,7 +168,7 @@ int32_t YLUnitHardCore::DoLoot(float motivation, int32_t id, bool fast) {
   if (building == nullptr) {
     return kReached;
   }
-  return GetContainer() == building ? kMoveKick : DoEnter(motivation, id, fast);
+  return GetContainer() == building ? kHardCoreMindMoveKick : DoEnter(motivation, id, fast);
 }
 
 int32_t YLUnitHardCore::DoSubLoot(float motivation, int32_t id) { return DoLoot(motivation, id, false); }

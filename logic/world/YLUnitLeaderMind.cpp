@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int32_t kMoveWeapon = 11;
+constexpr int32_t kLeaderMindMoveWeapon = 11;
 constexpr int32_t kMoveFlirt = 21;
-constexpr int32_t kMoveBomb = 25;
+constexpr int32_t kLeaderMindMoveBomb = 25;
 constexpr int32_t kMoveDrawGun = 29;
-constexpr uint32_t kStatusGunDrawn = 1u << 19;
+constexpr uint32_t kLeaderMindStatusGunDrawn = 1u << 19;
 // A chick flirts with whom stands within this many cells.
 constexpr int32_t kFlirtReach = 8;
 // What a charm leaves of the charmed unit's anger, fear and loyalty.
@@ -69,12 +69,12 @@ int32_t YLUnitLeader::DoShoot(float motivation, int32_t targetId, bool fast) {
   if (turn != 0) {
     return TurnTowards(turn, kMoveTurnClockwiseAgain, kMoveTurnCounterClockwiseAgain);
   }
-  if (!HasStatus(kStatusGunDrawn)) {
+  if (!HasStatus(kLeaderMindStatusGunDrawn)) {
     return kMoveDrawGun;
   }
   DestinationX = x;
   DestinationY = y;
-  return kMoveWeapon;
+  return kLeaderMindMoveWeapon;
 }
 
 bool YLUnitLeader::MakePlan() {
@@ -215,7 +215,7 @@ int32_t YLUnitSuit::DoBomb(float motivation, int32_t x, int32_t y, bool fast) {
       // cracker reaches no farther than its own cell.
       DestinationX = bank->GetX();
       DestinationY = bank->GetY();
-      return kMoveWeapon;
+      return kLeaderMindMoveWeapon;
     }
     const bool alone = bank->GetContainedCount() == 1 && bank->GetContainedThing(0) == this;
     return alone ? kReached : kMoveRest;
@@ -236,7 +236,7 @@ int32_t YLUnitSuit::DoBomb(float motivation, int32_t x, int32_t y, bool fast) {
     }
   }
   if (bank == nullptr) {
-    return kMoveBomb;
+    return kLeaderMindMoveBomb;
   }
   // The bomb stays for the bank: going off in the street would use up the
   // bank weapon too.

@@ -24,8 +24,8 @@ LOGIC_FIELD_PROPERTY(YLUnitShopOwner, Attackers, PropertyPointer, "tPointer");
 
 constexpr const char* kAttackersMarker = "att:";
 constexpr const char* kCountdownMarker = "countdown:";
-constexpr int32_t kMoveWeapon = 11;
-constexpr uint32_t kStatusGunDrawn = 1u << 19;
+constexpr int32_t kShopOwnerMoveWeapon = 11;
+constexpr uint32_t kShopOwnerStatusGunDrawn = 1u << 19;
 constexpr float kDefendMotivation = 1.0f;
 
 YLUnit* LivingUnit(const CLogic* logic, int32_t id) {
@@ -183,8 +183,8 @@ int32_t YLUnitShopOwner::DoShoot(float, int32_t targetId, bool) {
   }
   DestinationX = x;
   DestinationY = y;
-  SetStatus(kStatusGunDrawn);
-  return kMoveWeapon;
+  SetStatus(kShopOwnerStatusGunDrawn);
+  return kShopOwnerMoveWeapon;
 }
 
 bool YLUnitShopOwner::MakePlan() {

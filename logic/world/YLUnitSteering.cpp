@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr int32_t kSituationOnFoot = 1;
+constexpr int32_t kSteeringSituationOnFoot = 1;
 constexpr int32_t kSituationOtherLeg = 2;
-constexpr int32_t kSituationPlaceD = 5;
+constexpr int32_t kSteeringSituationPlaceD = 5;
 
 // The stimulus a unit in the way gets: make way.
-constexpr int32_t kStimulusMakeWay = 3;
-constexpr int32_t kStimulusFlirt = 4;
+constexpr int32_t kSteeringStimulusMakeWay = 3;
+constexpr int32_t kSteeringStimulusFlirt = 4;
 // At most this many units are asked to make way at a time.
 constexpr int32_t kMaxAsked = 3;
 // A step reached answers one frame.
@@ -85,9 +85,9 @@ void YLUnit::ComputeUpdateModel() {
   const int32_t situation = GetSituation();
   const YLThing* around = nullptr;
   bool near = false;
-  if (situation == kSituationOnFoot || situation == kSituationOtherLeg) {
+  if (situation == kSteeringSituationOnFoot || situation == kSituationOtherLeg) {
     around = this;
-  } else if (situation == kSituationPlaceD) {
+  } else if (situation == kSteeringSituationPlaceD) {
     around = Container;
     near = true;
   } else if (situation >= 6 && situation <= 8) {
@@ -235,11 +235,11 @@ int32_t YLUnit::OnBrainMove(int32_t code) {
   // vehicle a unit drives.
   if (code == kMoveRun) {
     if (info->Situation == kSituationOtherLeg) {
-      info->Situation = kSituationOnFoot;
-    } else if (info->Situation == kSituationOnFoot) {
+      info->Situation = kSteeringSituationOnFoot;
+    } else if (info->Situation == kSteeringSituationOnFoot) {
       code = kMoveRunOtherLeg;
       info->Situation = kSituationOtherLeg;
-    } else if (info->Situation != kSituationPlaceD) {
+    } else if (info->Situation != kSteeringSituationPlaceD) {
       code = kMoveRest;
     }
   }
@@ -297,13 +297,13 @@ int32_t YLUnit::DoGoto(float motivation, int32_t x, int32_t y, bool fast, int32_
     return kReached;
   }
   const int32_t situation = GetSituation();
-  if (situation != kSituationOnFoot && situation != kSituationOtherLeg && situation != kSituationPlaceD) {
+  if (situation != kSteeringSituationOnFoot && situation != kSituationOtherLeg && situation != kSteeringSituationPlaceD) {
     return Container == nullptr ? kReached : DoLeave(motivation, Container->GetTid(), fast);
   }
   // Inside a vehicle: the one who drives it steers as on foot, and a
   // passenger whose driver goes the same way stays on board. Anyone else
   // gets out first.
-  if (situation == kSituationPlaceD && Container != nullptr) {
+  if (situation == kSteeringSituationPlaceD && Container != nullptr) {
     const YLTDriver* own = AsDriver();
     if (own == nullptr || !own->IsDriving()) {
       return RidesAlong() ? kReached : DoLeave(motivation, Container->GetTid(), fast);
@@ -353,7 +353,7 @@ int32_t YLUnit::DoGoto(float motivation, int32_t x, int32_t y, bool fast, int32_
       const int32_t id = map->GetThingIDAt(ux + kDirectionX[direction], uy + kDirectionY[direction]);
       const auto* unit = UnitOf(logic->GetThing(id));
       if (unit != nullptr && unit != this && CurrentMoveNumber(unit->Info.get()) == kMoveRest) {
-        logic->SendUnitMessage(this, id, kStimulusMakeWay, motivation);
+        logic->SendUnitMessage(this, id, kSteeringStimulusMakeWay, motivation);
         ++asked;
       }
     }
@@ -384,11 +384,11 @@ void YLUnit::ComputeReflexes() {
   for (int32_t index = 0; index < GetStimulusCount(); ++index) {
     const Stimulus* stimulus = GetStimulus(index);
     // A chick's flirt charms a fan of another side.
-    if (stimulus != nullptr && (stimulus->kind & 0xFF) == kStimulusFlirt) {
+    if (stimulus != nullptr && (stimulus->kind & 0xFF) == kSteeringStimulusFlirt) {
       YLUnitChick::Charm(*this, stimulus->source);
       continue;
     }
-    if (stimulus == nullptr || (stimulus->kind & 0xFF) != kStimulusMakeWay) {
+    if (stimulus == nullptr || (stimulus->kind & 0xFF) != kSteeringStimulusMakeWay) {
       continue;
     }
     PsychicPlanItem* innermost = GetPlanLeaf();
@@ -643,7 +643,7 @@ int32_t YLUnit::DoFuckOff(float motivation, int32_t x, int32_t y) {
     const int32_t id = map->GetThingIDAt(ux + kDirectionX[direction], uy + kDirectionY[direction]);
     const auto* unit = UnitOf(logic->GetThing(id));
     if (unit != nullptr && unit != this && CurrentMoveNumber(unit->Info.get()) == kMoveRest) {
-      logic->SendUnitMessage(this, id, kStimulusMakeWay, motivation);
+      logic->SendUnitMessage(this, id, kSteeringStimulusMakeWay, motivation);
       ++asked;
     }
   }
@@ -702,7 +702,7 @@ int32_t YLUnit::DoLeave(float motivation, int32_t id, bool fast) {
   if (Container == nullptr || Container->GetTid() != id) {
     return kReached;
   }
-  if (GetSituation() == kSituationPlaceD) {
+  if (GetSituation() == kSteeringSituationPlaceD) {
     const int32_t vehicleMove = CurrentMoveNumber(Container->Info.get());
     if (vehicleMove != 0 && vehicleMove != 1) {
       return kMoveRest;
@@ -724,7 +724,7 @@ int32_t YLUnit::DoLeave(float motivation, int32_t id, bool fast) {
           map->GetThingIDAt(Container->GetX() + kDirectionX[direction], Container->GetY() + kDirectionY[direction]);
       const auto* unit = UnitOf(logic->GetThing(unitId));
       if (unit != nullptr && unit != this) {
-        logic->SendUnitMessage(this, unitId, kStimulusMakeWay, motivation);
+        logic->SendUnitMessage(this, unitId, kSteeringStimulusMakeWay, motivation);
         break;
       }
     }

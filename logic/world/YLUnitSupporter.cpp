@@ -33,9 +33,9 @@ constexpr const char* kYobbMarker = "yobb:";
 constexpr float kLoyaltyFade = 0.0003f;
 constexpr float kFlirtFade = 0.0005f;
 constexpr float kStartLoyalty = 1.1f;
-constexpr float kOverdose = 1.15f;
+constexpr float kSupporterOverdose = 1.15f;
 // The molotovs of a yobb's grades follow this catalogue slot.
-constexpr int32_t kYobbWeaponSlot = 61;
+constexpr int32_t kSupporterYobbWeaponSlot = 61;
 
 CPlayer* PlayerOf(int32_t owner) {
   CLogic* logic = YLThing::GetLogic();
@@ -174,7 +174,7 @@ void YLUnitHardCore::TakeDope(int32_t doses) {
   }
   const int32_t owner = GetOwner();
   info->Dope += static_cast<float>(doses) * GetDoubleFactor() * 0.33f;
-  if (info->Dope >= kOverdose) {
+  if (info->Dope >= kSupporterOverdose) {
     Destroy();
     if (CPlayer* player = PlayerOf(owner)) {
       player->AddParam(ParamUnitsLost, 1);
@@ -273,7 +273,7 @@ YLWeapon* YLUnitYobb::GetMolotovWeapon() const {
   if (info == nullptr || info->Ammo < 1 || logic == nullptr || logic->Weapons == nullptr) {
     return nullptr;
   }
-  return logic->Weapons->GetSlot(kYobbWeaponSlot + info->Weapon);
+  return logic->Weapons->GetSlot(kSupporterYobbWeaponSlot + info->Weapon);
 }
 
 void YLUnitYobb::GetDebugText(tString& text) const {
@@ -283,7 +283,7 @@ void YLUnitYobb::GetDebugText(tString& text) const {
   if (ammo != 0) {
     const CLogic* logic = GetLogic();
     const YLWeapon* weapon = logic != nullptr && logic->Weapons != nullptr && info != nullptr
-                                 ? logic->Weapons->GetSlot(kYobbWeaponSlot + info->Weapon)
+                                 ? logic->Weapons->GetSlot(kSupporterYobbWeaponSlot + info->Weapon)
                                  : nullptr;
     name = weapon != nullptr && weapon->GetName() != nullptr ? weapon->GetName() : "";
   }

@@ -29,9 +29,9 @@ constexpr float kChantPressure = 0.07f;
 constexpr float kAngerStep = 0.2f;
 constexpr float kLostLoyalty = 0.01f;
 
-constexpr int32_t kMoveWeapon = 11;
-constexpr int32_t kMoveFist = 12;
-constexpr int32_t kMoveKick = 13;
+constexpr int32_t kSupporterMindMoveWeapon = 11;
+constexpr int32_t kSupporterMindMoveFist = 12;
+constexpr int32_t kSupporterMindMoveKick = 13;
 
 // The attack choice's score thresholds.
 constexpr float kNoAttack = 0.2f;
@@ -50,11 +50,11 @@ constexpr int32_t kOutPeriod = 3;
 constexpr float kCopyMotivation = 0.6f;
 // Bricks are looked for this far around.
 constexpr int32_t kBrickRange = 20;
-constexpr int32_t kBrickSourceType = 14;
+constexpr int32_t kSupporterMindBrickSourceType = 14;
 constexpr float kCharmedFollow = 0.6f;
 
 // A call from an own unit (a chant, a group called together).
-constexpr int32_t kStimulusCall = 1;
+constexpr int32_t kSupporterMindStimulusCall = 1;
 constexpr float kCallLoyalty = 0.15f;
 constexpr float kStandingMotivation = 0.2f;
 
@@ -62,8 +62,8 @@ constexpr float kStandingMotivation = 0.2f;
 // move, how near the crowd must stand to end the survey.
 constexpr int32_t kFirstInsideSituation = 5;
 constexpr int32_t kLastInsideSituation = 8;
-constexpr double kAmbientChance = 0.1;
-constexpr float kIdleMotivation = 0.25f;
+constexpr double kSupporterMindAmbientChance = 0.1;
+constexpr float kSupporterMindIdleMotivation = 0.25f;
 constexpr int32_t kCrowdClose = 3;
 constexpr int32_t kCrowdRange = 2;
 constexpr int32_t kFastIdleDistance = 4;
@@ -83,7 +83,7 @@ constexpr float kFetchPaceBase = 0.3f;
 constexpr float kFetchPaceScale = 0.5f;
 constexpr float kThrowPaceBase = 0.2f;
 constexpr float kThrowPaceScale = 0.25f;
-constexpr int32_t kMoveThrow = 14;
+constexpr int32_t kSupporterMindMoveThrow = 14;
 constexpr int32_t kMovePickUp = 19;
 
 bool Alive(const YLThing& thing) { return thing.Info != nullptr && (thing.Info->Status & StatusAlive) != 0; }
@@ -162,7 +162,7 @@ void YLUnitSupporter::ApplyGroupAnger() {
     }
     pressure += kAngerShare * AngerOf(*other) * (kPressureLimit - pressure);
     const int32_t move = other->Info->MoveNumber;
-    if (move == kMoveWeapon || move == kMoveFist || move == kMoveKick) {
+    if (move == kSupporterMindMoveWeapon || move == kSupporterMindMoveFist || move == kSupporterMindMoveKick) {
       pressure += kFightPressure * (kPressureLimit - pressure);
     } else if (move == kMoveChant) {
       pressure += kChantPressure * (kPressureLimit - pressure);
@@ -212,7 +212,7 @@ void YLUnitSupporter::ComputeReflexes() {
   const bool leader = dynamic_cast<const YLUnitLeader*>(this) != nullptr;
   for (uint8_t index = 0; info != nullptr && logic != nullptr && index < GetStimulusCount(); ++index) {
     const Stimulus* stimulus = GetStimulus(index);
-    if (stimulus == nullptr || (stimulus->kind & 0xFF) != kStimulusCall || leader || stimulus->source == info->Tid) {
+    if (stimulus == nullptr || (stimulus->kind & 0xFF) != kSupporterMindStimulusCall || leader || stimulus->source == info->Tid) {
       continue;
     }
     const YLUnit* caller = FindLivingUnit(stimulus->source);
@@ -241,7 +241,7 @@ void YLUnitSupporter::CallGroupTogether(float strength) {
     }
     const YLUnit* other = FindLivingUnit(id);
     if (other != nullptr && other->GetOwner() == owner) {
-      logic->SendUnitMessage(this, id, kStimulusCall, strength);
+      logic->SendUnitMessage(this, id, kSupporterMindStimulusCall, strength);
     }
   }
 }
@@ -254,8 +254,8 @@ void YLUnitSupporter::ChooseIdle() {
   if (logic == nullptr || Info == nullptr || (situation >= kFirstInsideSituation && situation <= kLastInsideSituation)) {
     return;
   }
-  if (RandomFloat() < kAmbientChance) {
-    ExecutePlan(new PsychicPlanAmbient(0, 0, kIdleMotivation, false));
+  if (RandomFloat() < kSupporterMindAmbientChance) {
+    ExecutePlan(new PsychicPlanAmbient(0, 0, kSupporterMindIdleMotivation, false));
     return;
   }
   // Where the units around stand, and which way the walking ones go.
@@ -317,7 +317,7 @@ void YLUnitSupporter::ChooseIdle() {
     return;
   }
   const bool fast = IntDistance(GetX(), GetY(), goalX, goalY) >= kFastIdleDistance;
-  ExecutePlan(new PsychicPlanGoto(goalX, goalY, kIdleMotivation, fast));
+  ExecutePlan(new PsychicPlanGoto(goalX, goalY, kSupporterMindIdleMotivation, fast));
 }
 
 int32_t YLUnitSupporter::ChooseStandStill() {
@@ -335,7 +335,7 @@ void YLUnitHardCore::ChooseIdle() {
       IntDistance(GetX(), GetY(), leader->GetX(), leader->GetY()) > kLeaderIdleRange) {
     return;
   }
-  auto* go = new PsychicPlanGoto(leader->GetX(), leader->GetY(), kIdleMotivation, false);
+  auto* go = new PsychicPlanGoto(leader->GetX(), leader->GetY(), kSupporterMindIdleMotivation, false);
   go->ArrivalDistance = kLeaderIdleArrival;
   ExecutePlan(go);
 }
@@ -483,7 +483,7 @@ int32_t YLUnitSupporter::FindBrickSource() const {
   for (int32_t index = 0; index < around.count; ++index) {
     const int32_t id = around[index];
     const YLThing* thing = id < kDirectionCodes ? logic->GetThing(id) : nullptr;
-    if (thing == nullptr || thing->Info == nullptr || thing->Info->BuildingType != kBrickSourceType) {
+    if (thing == nullptr || thing->Info == nullptr || thing->Info->BuildingType != kSupporterMindBrickSourceType) {
       continue;
     }
     const int32_t distance = IntDistance(GetX(), GetY(), thing->GetX(), thing->GetY());
@@ -598,10 +598,10 @@ int32_t YLUnitSupporter::DoAttack(float motivation, int32_t targetId, bool fast)
   DestinationX = x;
   DestinationY = y;
   if (unit != nullptr && (target->Info->MoveNumber == kMoveFall || target->Info->MoveNumber == kMoveOut)) {
-    return GetAttackMove(kMoveKick);
+    return GetAttackMove(kSupporterMindMoveKick);
   }
   const UnitInfo* info = GetUnitInfo();
-  return GetAttackMove(info != nullptr && info->Weapon != 0 ? kMoveWeapon : kMoveFist);
+  return GetAttackMove(info != nullptr && info->Weapon != 0 ? kSupporterMindMoveWeapon : kSupporterMindMoveFist);
 }
 
 int32_t YLUnitSupporter::DoChant(float motivation) {
@@ -679,7 +679,7 @@ int32_t YLUnitSupporter::ThrowAt(float motivation, int32_t x, int32_t y, bool fa
   Frustration = base + scale * static_cast<float>(RandomFloat());
   DestinationX = x;
   DestinationY = y;
-  return kMoveThrow;
+  return kSupporterMindMoveThrow;
 }
 
 int32_t YLUnitSupporter::DoThrow(float motivation, int32_t target, int32_t param2, bool fast) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kInterfaceDrawingsBlack = 0x000000;
 // The panels' steel: the frame round the black inside, and the lighter bar
 // that stays in sight when a panel is closed.
 constexpr uint32_t kSteel = 0x56607A;
@@ -121,7 +121,7 @@ void Drawings::MaskText(Picture& mask, const FontRasteriser& font, int32_t x, in
     for (int32_t column = 0; column < mask.Width(); ++column) {
       const uint32_t pixel = scratch.At(column, row);
       if (pixel != Picture::kKey) {
-        mask.Set(column, row, Level(pixel == kBlack ? outlineOpacity : inkOpacity));
+        mask.Set(column, row, Level(pixel == kInterfaceDrawingsBlack ? outlineOpacity : inkOpacity));
       }
     }
   }
@@ -133,7 +133,7 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
   const std::string& name = entry.name;
   const bool leftEnd = name == "IFBL";
   const bool rightEnd = name == "IFBR" || name == "IBXR";
-  Picture picture(entry.width, entry.height, kBlack);
+  Picture picture(entry.width, entry.height, kInterfaceDrawingsBlack);
   const int32_t width = picture.Width();
   const int32_t height = picture.Height();
   // Sides and bottom.
@@ -247,7 +247,7 @@ Picture Drawings::Pointer(const manifest::Entry& entry) const {
     picture.Rectangle(pointX, pointY - reach - 4, 1, 5, kRed);
     picture.Rectangle(pointX, pointY + reach, 1, 5, kRed);
     picture.Set(pointX, pointY, kRed);
-    picture.Outline(kBlack);
+    picture.Outline(kInterfaceDrawingsBlack);
     return picture;
   }
   // The arrow, its point at the pointer's position; selecting, a green ring
@@ -261,12 +261,12 @@ Picture Drawings::Pointer(const manifest::Entry& entry) const {
     picture.Ellipse(ringX, ringY, 3, 3, 0x30D040);
     picture.Ellipse(ringX, ringY, 1, 1, Picture::kKey);
   }
-  picture.Outline(kBlack);
+  picture.Outline(kInterfaceDrawingsBlack);
   return picture;
 }
 
 Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
-  Picture mask(entry.width, entry.height, kBlack);
+  Picture mask(entry.width, entry.height, kInterfaceDrawingsBlack);
   const int32_t width = mask.Width();
   const int32_t height = mask.Height();
   // A plate of the menu colour over the backdrop, the lists and labels of the
@@ -334,7 +334,7 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
 }
 
 Picture Drawings::ColumnMask(const manifest::Entry& entry) const {
-  Picture mask(entry.width, entry.height, kBlack);
+  Picture mask(entry.width, entry.height, kInterfaceDrawingsBlack);
   // A faint column with a plate under each button of the menu bar, the
   // button's word on it: the menu bar's faces are the backdrop under them,
   // so these plates are what the player sees of a button until it lights.
