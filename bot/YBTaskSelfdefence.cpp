@@ -28,9 +28,9 @@ constexpr int64_t kFightDistance = 625;
 constexpr int32_t kFleeCells = 5;
 
 bool SelfdefenceIsLying(const YBThing* thing) { return thing->Info != nullptr && thing->Info->MoveNumber == kMoveLying; }
-bool IsArrested(const YBThing* thing) { return thing->Info != nullptr && (thing->Info->Status & kStatusArrested) != 0; }
+bool SelfdefenceIsArrested(const YBThing* thing) { return thing->Info != nullptr && (thing->Info->Status & kStatusArrested) != 0; }
 // An attacker knocked out or already led away fights no more.
-bool OutOfFight(const YBThing* thing) { return SelfdefenceIsLying(thing) || IsArrested(thing); }
+bool OutOfFight(const YBThing* thing) { return SelfdefenceIsLying(thing) || SelfdefenceIsArrested(thing); }
 bool IsOfficer(const YBUnit* unit) {
   return unit->Info != nullptr && (unit->Info->Gfx == kPoliceOfficer || unit->Info->Gfx == kRiotSquad);
 }
@@ -92,7 +92,7 @@ void YBTaskSelfdefence::ArrestOrRelease(YBCommandThingGroup* group) {
     }
   }
   group->ReleaseMembers();
-  if (target == nullptr || prison == nullptr || officers.empty() || !SelfdefenceIsLying(target) || IsArrested(target)) {
+  if (target == nullptr || prison == nullptr || officers.empty() || !SelfdefenceIsLying(target) || SelfdefenceIsArrested(target)) {
     return;
   }
   YBCommandArrestUnitGroup* arrest = nullptr;
