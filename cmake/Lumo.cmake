@@ -69,13 +69,21 @@ function(lumo_unity_library target)
   if(NOT LUMO_UNITY_LIBS)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMO_UNITY_LIBS_BATCH})
+  lumo_unity_groups(${target} ${LUMO_UNITY_LIBS_BATCH} ${ARG_APART})
+endfunction()
+
+# lumo_unity_groups(<target> <batch> <apart files>...)
+# Compiles <target>'s files in groups of <batch>, the named files of the
+# calling folder alone.
+function(lumo_unity_groups target batch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   # g++ takes a file included into a group for a header and warns of every
-  # record whose fields use a type of the file's anonymous namespace.
+  # record whose fields use a type of the file's anonymous namespace (a
+  # test's fixture among them).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
-  lumo_unity_apart(${target} ${ARG_APART})
+  lumo_unity_apart(${target} ${ARGN})
 endfunction()
 
 # lumo_unity_apart(<target> <files>...)
@@ -138,18 +146,7 @@ function(lumo_unity_tests target)
   if(NOT LUMO_UNITY_TESTS)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMO_UNITY_TESTS_BATCH})
-  # g++ takes a file included into a group for a header and warns of every
-  # fixture of its anonymous namespace that a test derives from.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
-  foreach(file IN LISTS ARG_APART)
-    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-      message(FATAL_ERROR "${target}: APART names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
-    endif()
-    set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endforeach()
+  lumo_unity_groups(${target} ${LUMO_UNITY_TESTS_BATCH} ${ARG_APART})
 endfunction()
 
 # lumo_test(<target> LIBS <targets>... [SHARDS <n>] [ALONE <test>...] [APART <files>...])
