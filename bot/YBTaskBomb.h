@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "bot/YBTargetTask.h"
+#include "logic/core/UnitTypes.h"
 
 class YBBuilding;
 class YBCommandGroup;
@@ -15,7 +16,7 @@ class YBUnit;
 class YBTaskBomb : public YBTargetTask {
  public:
   static constexpr int32_t kKind = 6;
-  static constexpr int32_t kSuitType = 4;
+  static constexpr int32_t kSuitType = UnitType::kSuit;
   static constexpr int32_t kSuitPrice = 5000;
   static constexpr int32_t kFlightRuns = 300;
   static constexpr int32_t kFollowRuns = 20;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bot/YBTask.h"
+#include "logic/core/UnitTypes.h"
 
 class YBBuilding;
 class YBCommandBurgleGroup;
@@ -16,7 +17,7 @@ class YBTaskHide : public YBTask {
  public:
   static constexpr int32_t kKind = 11;
   static constexpr int32_t kHomeType = 1;
-  static constexpr int32_t kRat = 1;
+  static constexpr int32_t kRat = UnitType::kRat;
 
   const char* GetClassName() const override { return "YBTaskHide"; }
   // Never done by itself.

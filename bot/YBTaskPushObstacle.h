@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "bot/YBTask.h"
+#include "logic/core/UnitTypes.h"
 
 class GroundMap;
 class YBCommandPushGroup;
@@ -15,7 +16,7 @@ class YBTaskPushObstacle : public YBTask {
  public:
   static constexpr int32_t kKind = 9;
   // The unit type (Gfx) that pushes.
-  static constexpr int32_t kRozav = 9;
+  static constexpr int32_t kRozav = UnitType::kRozav;
   static constexpr int32_t kNoDirection = -1;
   // What the probe answers for a cell it cannot enter: a wall, or off the
   // map.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "framework/LumoButton.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoControl.h"
@@ -12,8 +13,6 @@
 #include "framework/LumoLabel.h"
 
 namespace {
-
-int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // The font labels write with.
 LumoFontNode* LabelFontOf(const LumoLabel* label) {
@@ -119,7 +118,7 @@ LumoLabel* LumoControl::MakeLabel(Definer&& prepare) {
 LumoLabel* LumoControl::AttachLabel(int32_t left, int32_t top, int32_t width, int32_t lines) {
   return MakeLabel([&](LumoLabel& label, LumoFontNode& font) {
     const int64_t height = int64_t{font.LineHeight} * std::max(lines, 1);
-    label.Define(left, top, width, Clamp32(height), font.PaperColour, &font, true);
+    label.Define(left, top, width, ClampToInt32(height), font.PaperColour, &font, true);
   });
 }
 
@@ -141,7 +140,7 @@ LumoLabel* LumoControl::AttachLabel(int32_t width, const char* text) {
     made.ForwardToLabel(text);
     const int64_t ownWidth =
         width > 0 ? width : int64_t{font.TextWidth(text != nullptr ? text : "", true)} + font.Spacing;
-    made.Define(0, 0, Clamp32(std::max<int64_t>(ownWidth, 1)), font.LineHeight, font.PaperColour, &font, true);
+    made.Define(0, 0, ClampToInt32(std::max<int64_t>(ownWidth, 1)), font.LineHeight, font.PaperColour, &font, true);
     int32_t left = 0;
     int32_t top = 0;
     int32_t labelWidth = 0;
@@ -185,29 +184,29 @@ bool LumoControl::PlaceLabel(LumoLabel* label, int32_t& left, int32_t& top, int3
   }
   const auto textWidth = [&] {
     if (width == 0 && font != nullptr) {
-      width = Clamp32(int64_t{font->TextWidth(label->Caption != nullptr ? label->Caption : "", true)} + font->Spacing);
+      width = ClampToInt32(int64_t{font->TextWidth(label->Caption != nullptr ? label->Caption : "", true)} + font->Spacing);
     }
   };
   const int64_t centredTop = int64_t{controlTop} + controlHeight / 2 - height / 2;
   switch (CaptionSide) {
     case 0:
       textWidth();
-      left = Clamp32(int64_t{controlLeft} - Gap - width);
-      top = Clamp32(centredTop);
+      left = ClampToInt32(int64_t{controlLeft} - Gap - width);
+      top = ClampToInt32(centredTop);
       return true;
     case 1:
       left = controlLeft;
-      top = Clamp32(int64_t{controlTop} - Gap - height);
+      top = ClampToInt32(int64_t{controlTop} - Gap - height);
       width = width == 0 ? controlWidth : width;
       return true;
     case 2:
       textWidth();
-      left = Clamp32(int64_t{controlLeft} + controlWidth + Gap);
-      top = Clamp32(centredTop);
+      left = ClampToInt32(int64_t{controlLeft} + controlWidth + Gap);
+      top = ClampToInt32(centredTop);
       return true;
     case 3:
       left = controlLeft;
-      top = Clamp32(int64_t{controlTop} + controlHeight + Gap);
+      top = ClampToInt32(int64_t{controlTop} + controlHeight + Gap);
       width = width == 0 ? controlWidth : width;
       return true;
     default:

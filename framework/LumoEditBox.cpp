@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontNode.h"
@@ -18,10 +19,6 @@
 namespace {
 
 constexpr uint8_t kNewLine = 10;
-
-int32_t EditBoxClamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 // The palette entry that is the default background of a box defined from a
 // font.
@@ -164,7 +161,7 @@ void LumoEditBox::IndexAtPoint(int32_t x, int32_t y) {
     return;
   }
   const int32_t lineHeight = Font->LineHeight;
-  const int32_t lineTop = EditBoxClamp32(int64_t{y / lineHeight} * lineHeight);
+  const int32_t lineTop = ClampToInt32(int64_t{y / lineHeight} * lineHeight);
   const int32_t length = TextLength();
   bool onLine = false;
   for (int32_t index = 0; index <= length; ++index) {
@@ -191,7 +188,7 @@ bool LumoEditBox::FitsInLines(int32_t& lastLineTop) {
     return TextEndY <= lastLineTop;
   }
   const int64_t lineHeight = Font->LineHeight;
-  lastLineTop = EditBoxClamp32((TextHeight / lineHeight) * lineHeight - lineHeight);
+  lastLineTop = ClampToInt32((TextHeight / lineHeight) * lineHeight - lineHeight);
   return TextEndY <= lastLineTop;
 }
 
@@ -275,7 +272,7 @@ void LumoEditBox::OnCharacterPlaced(int32_t index, int32_t x, int32_t y) {
   if (!WordWrap && Font != nullptr) {
     const int64_t right = int64_t{x} + Font->Spacing;
     if (right > TextWidth) {
-      SetTextWidth(EditBoxClamp32(right), true);
+      SetTextWidth(ClampToInt32(right), true);
     }
   }
 }
@@ -334,8 +331,8 @@ void LumoEditBox::DoSelectFrame() {
     Update();
     PlaceCaret();
     if (!BlinkPhase && CaretGraphic != nullptr && Focused && Graphic != nullptr) {
-      Graphic->Copy(CaretGraphic, EditBoxClamp32(int64_t{CaretLeft} + HorizontalOffset),
-                    EditBoxClamp32(int64_t{CaretTop} + VerticalOffset));
+      Graphic->Copy(CaretGraphic, ClampToInt32(int64_t{CaretLeft} + HorizontalOffset),
+                    ClampToInt32(int64_t{CaretTop} + VerticalOffset));
     }
     if (Changed) {
       SetChanged(false);
@@ -420,7 +417,7 @@ uint32_t LumoEditBox::GetUnsigned() {
 int32_t LumoEditBox::GetInteger() {
   char text[kTextSize];
   GetText(text);
-  return EditBoxClamp32(std::strtoll(text, nullptr, 10));
+  return ClampToInt32(std::strtoll(text, nullptr, 10));
 }
 
 double LumoEditBox::GetReal() {
@@ -478,7 +475,7 @@ void LumoEditBox::DefineLines(int32_t left, int32_t top, int32_t width, int32_t 
   const int64_t lineHeight = Font != nullptr ? Font->LineHeight : 0;
   SetCaretColour(Font != nullptr ? Font->CaretColour : sRGB{});
   ResetCaretTimer(0);
-  CreatePageGraphic(width, EditBoxClamp32(std::max<int64_t>(lines, 0) * lineHeight),
+  CreatePageGraphic(width, ClampToInt32(std::max<int64_t>(lines, 0) * lineHeight),
                     Font != nullptr ? Font->Palette[kBackgroundEntry] : sRGB{});
   PopulateSelf();
 }

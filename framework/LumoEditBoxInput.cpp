@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "framework/LumoEditBox.h"
+#include "base/IntClamp.h"
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
 
@@ -14,10 +15,6 @@ constexpr uint8_t kNewLineCode = 10;
 constexpr uint8_t kLineFeedCode = 11;
 constexpr uint8_t kEnterCode = 13;
 constexpr uint8_t kBlankCode = 32;
-
-int32_t EditBoxInputClamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 
@@ -53,7 +50,7 @@ bool LumoEditBox::DoScrollInView(int32_t& horizontal, int32_t& vertical) {
     LumoGraphicNode* glyph = Font != nullptr ? Font->Glyph(code) : nullptr;
     const int64_t glyphWidth = glyph != nullptr ? glyph->Width : 0;
     const int64_t target = (glyphWidth + left - 1) / width * width;
-    horizontal = (left >= horizontal && left < horizontal + width) ? -1 : EditBoxInputClamp32(target);
+    horizontal = (left >= horizontal && left < horizontal + width) ? -1 : ClampToInt32(target);
   } else if (CaretGraphic != nullptr) {
     const int64_t caret = CaretGraphic->Width;
     int64_t result = -1;
@@ -62,14 +59,14 @@ bool LumoEditBox::DoScrollInView(int32_t& horizontal, int32_t& vertical) {
     } else if (left < width && HorizontalOffset != 0) {
       result = 0;
     }
-    horizontal = result == -1 ? -1 : EditBoxInputClamp32(std::max<int64_t>(result, 0));
+    horizontal = result == -1 ? -1 : ClampToInt32(std::max<int64_t>(result, 0));
   }
   const int64_t lineHeight = Font != nullptr ? Font->LineHeight : 0;
   if (height <= 0) {
     vertical = -1;
   } else if (vertical >= 0) {
     const int64_t target = (lineHeight + top - 1) / height * height;
-    vertical = (top >= vertical && top + lineHeight < height + vertical) ? -1 : EditBoxInputClamp32(target);
+    vertical = (top >= vertical && top + lineHeight < height + vertical) ? -1 : ClampToInt32(target);
   } else if (CaretGraphic != nullptr) {
     const int64_t caret = CaretGraphic->Height;
     int64_t result = -1;
@@ -78,7 +75,7 @@ bool LumoEditBox::DoScrollInView(int32_t& horizontal, int32_t& vertical) {
     } else if (top < height && VerticalOffset != 0) {
       result = 0;
     }
-    vertical = result == -1 ? -1 : EditBoxInputClamp32(std::max<int64_t>(result, 0));
+    vertical = result == -1 ? -1 : ClampToInt32(std::max<int64_t>(result, 0));
   }
   return horizontal >= 0 || vertical >= 0;
 }
@@ -286,7 +283,7 @@ bool LumoEditBox::DoMouseDown(tInputEvent* event) {
   if (event == nullptr || !Focused || !Input || !MouseInput || !MouseOver) {
     return handled;
   }
-  IndexAtPoint(EditBoxInputClamp32(int64_t{ScreenToCellX(event->X)} - Left - HorizontalOffset),
-               EditBoxInputClamp32(int64_t{ScreenToCellY(event->Y)} - Top - VerticalOffset));
+  IndexAtPoint(ClampToInt32(int64_t{ScreenToCellX(event->X)} - Left - HorizontalOffset),
+               ClampToInt32(int64_t{ScreenToCellY(event->Y)} - Top - VerticalOffset));
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "base/TextUtils.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontNode.h"
@@ -123,7 +124,7 @@ bool LumoLabel::DoCalculateBounds(LumoSprite* item, int32_t& left, int32_t& top,
     default:
       return false;
   }
-  left = static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
-  top = static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+  left = ClampToInt32(x);
+  top = ClampToInt32(y);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "framework/LumoBevel.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoDesktop.h"
@@ -24,8 +25,6 @@ constexpr char kAcceleratorMark = '&';
 constexpr int kOptionPaperEntry = 7;
 // The sides of the menu's frame.
 constexpr uint32_t kAllSides = 15;
-
-int32_t Narrow(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 LumoItem* FirstChild(const LumoItem& item) { return dynamic_cast<LumoItem*>(item.first); }
 
@@ -162,14 +161,14 @@ int32_t LumoMenu::MeasureWidth(LumoItem* item) {
     }
     widest = std::max(widest, width);
   }
-  return widest > base ? Narrow(widest) : 0;
+  return widest > base ? ClampToInt32(widest) : 0;
 }
 
 int32_t LumoMenu::ItemHeight() {
   if (MenuFont == nullptr) {
     return 0;
   }
-  return Narrow(int64_t{MenuFont->LineHeight} + 2 * int64_t{MenuFont->Spacing});
+  return ClampToInt32(int64_t{MenuFont->LineHeight} + 2 * int64_t{MenuFont->Spacing});
 }
 
 // ---- Shortcuts ----
@@ -297,7 +296,7 @@ void LumoMenu::DoPopulateHorizontal(LumoItem* item, int32_t width, int32_t heigh
           DebugClassName(option), static_cast<unsigned>(option->OptionType));
       return;
   }
-  option->Define(0, 0, Narrow(size), height, MenuFont->Palette[kOptionPaperEntry], MenuFont, Proportional);
+  option->Define(0, 0, ClampToInt32(size), height, MenuFont->Palette[kOptionPaperEntry], MenuFont, Proportional);
 }
 
 void LumoMenu::DoPopulateVertical(LumoItem* item, int32_t width, int32_t height) {
@@ -336,7 +335,7 @@ void LumoMenu::DoPopulateVertical(LumoItem* item, int32_t width, int32_t height)
           DebugClassName(option), static_cast<unsigned>(option->OptionType));
       return;
   }
-  option->Define(0, 0, width, Narrow(size), MenuFont->Palette[kOptionPaperEntry], MenuFont, Proportional);
+  option->Define(0, 0, width, ClampToInt32(size), MenuFont->Palette[kOptionPaperEntry], MenuFont, Proportional);
 }
 
 void LumoMenu::PopulateLevel(LumoItem* item, bool horizontal) {
@@ -403,7 +402,7 @@ void LumoMenu::PopulateMenu(LumoCell* page, int32_t alignment, int32_t x, int32_
   SetMenuPage(page);
   const int32_t margin = Engine != nullptr ? Engine->ControlMargin() : 0;
   if (popUp) {
-    SetPopUpPosition(Narrow(int64_t{x} + margin), Narrow(int64_t{y} + margin));
+    SetPopUpPosition(ClampToInt32(int64_t{x} + margin), ClampToInt32(int64_t{y} + margin));
   } else {
     SetPopUpPosition(0, 0);
   }
@@ -449,13 +448,13 @@ void LumoMenu::PopulateMenu(LumoCell* page, int32_t alignment, int32_t x, int32_
     switch (Alignment) {
       case AlignLeft:
       case AlignTop:
-        SetPopUpPosition(Narrow(m), Narrow(m));
+        SetPopUpPosition(ClampToInt32(m), ClampToInt32(m));
         break;
       case AlignRight:
-        SetPopUpPosition(Narrow(int64_t{MenuPage->Width} - firstOption->TextWidth - m), Narrow(m));
+        SetPopUpPosition(ClampToInt32(int64_t{MenuPage->Width} - firstOption->TextWidth - m), ClampToInt32(m));
         break;
       case AlignBottom:
-        SetPopUpPosition(Narrow(m), Narrow(int64_t{MenuPage->Height} - firstOption->TextHeight - m));
+        SetPopUpPosition(ClampToInt32(m), ClampToInt32(int64_t{MenuPage->Height} - firstOption->TextHeight - m));
         break;
       default:
         break;

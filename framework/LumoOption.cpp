@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
@@ -26,8 +27,6 @@ bool IsNeverSelectable(int32_t type) {
   return type == LumoOption::OptionBarFiller || type == LumoOption::OptionColumnFiller ||
          type == LumoOption::OptionSeparator;
 }
-
-int32_t OptionClamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -199,7 +198,7 @@ void LumoOption::UnderlineAccelerator(int32_t captionLeft) {
   const int64_t spacing = Font->Spacing;
   const int64_t x = int64_t{Font->TextWidthEx(Item->Name, Proportional, '&', static_cast<uint32_t>(index))} +
                     spacing + captionLeft;
-  DrawRow(OptionClamp32(x), glyph->Width, OptionClamp32(int64_t{Font->LineHeight} + spacing - 1), Font->InkColour);
+  DrawRow(ClampToInt32(x), glyph->Width, ClampToInt32(int64_t{Font->LineHeight} + spacing - 1), Font->InkColour);
 }
 
 void LumoOption::DoWrite() {
@@ -213,27 +212,27 @@ void LumoOption::DoWrite() {
   const char* caption = Item != nullptr ? Item->Caption : nullptr;
   if (IsNormalEntry(OptionType)) {
     if (Enabled && Mark != nullptr && Mark->Data != 0) {
-      Graphic->Copy(Mark, OptionClamp32(gutter / 2 + spacing - Mark->Width / 2), OptionClamp32(height / 2 - Mark->Height / 2));
+      Graphic->Copy(Mark, ClampToInt32(gutter / 2 + spacing - Mark->Width / 2), ClampToInt32(height / 2 - Mark->Height / 2));
     }
-    SetCaretX(OptionClamp32(spacing + gutter));
-    SetCaretY(OptionClamp32(spacing));
+    SetCaretX(ClampToInt32(spacing + gutter));
+    SetCaretY(ClampToInt32(spacing));
     if (caption != nullptr) {
       PrintText(caption);
     }
     const char* shortcut = Item != nullptr ? Item->ShortcutText : nullptr;
     if (shortcut != nullptr && *shortcut != '\0') {
-      SetCaretX(OptionClamp32(width - 2 * spacing - gutter - Font->TextWidth(shortcut, Proportional)));
-      SetCaretY(OptionClamp32(spacing));
+      SetCaretX(ClampToInt32(width - 2 * spacing - gutter - Font->TextWidth(shortcut, Proportional)));
+      SetCaretY(ClampToInt32(spacing));
       PrintText(shortcut);
     }
-    UnderlineAccelerator(OptionClamp32(spacing + gutter));
+    UnderlineAccelerator(ClampToInt32(spacing + gutter));
     if (Enabled && HasSubMenu() && Arrow != nullptr && Arrow->Data != 0) {
-      Graphic->Copy(Arrow, OptionClamp32(width - spacing - gutter / 2 - Arrow->Width / 2),
-                    OptionClamp32(height / 2 - Arrow->Height / 2));
+      Graphic->Copy(Arrow, ClampToInt32(width - spacing - gutter / 2 - Arrow->Width / 2),
+                    ClampToInt32(height / 2 - Arrow->Height / 2));
     }
   } else if (OptionType == OptionBarEntry) {
     SetCaretX(Font->SpaceWidth);
-    SetCaretY(OptionClamp32(spacing));
+    SetCaretY(ClampToInt32(spacing));
     if (caption != nullptr) {
       PrintText(caption);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoFontNode.h"
@@ -32,10 +33,6 @@ int32_t Add(int32_t a, int32_t b) {
 }
 int32_t Sub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t PageClamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // Division rounding toward minus infinity (the divisor is positive).
@@ -213,7 +210,7 @@ void LumoPage::InitializeBar(LumoScrollBar* bar) {
     return;
   }
   bar->SetStep(Font->LineHeight);
-  bar->SetPageStep(PageClamp32(2 * int64_t{Font->LineHeight}));
+  bar->SetPageStep(ClampToInt32(2 * int64_t{Font->LineHeight}));
 }
 
 void LumoPage::InitializeHorizontalBar() { InitializeBar(HorizontalBar); }
@@ -234,7 +231,7 @@ int32_t LumoPage::SetLines(int32_t lines, bool allowBar) {
   const int32_t lineHeight = Font->LineHeight;
   return RunGuarded(
       [&] {
-        SetTextHeight(PageClamp32(int64_t{lines} * lineHeight), allowBar);
+        SetTextHeight(ClampToInt32(int64_t{lines} * lineHeight), allowBar);
         return TextHeight / lineHeight;
       },
       [&] {
@@ -278,7 +275,7 @@ void LumoPage::PutTab() {
   if (stop <= 0) {
     return;
   }
-  SetCaretX(PageClamp32((FloorDivide(CaretX, stop) + 1) * stop));
+  SetCaretX(ClampToInt32((FloorDivide(CaretX, stop) + 1) * stop));
   if (WordWrap && CaretX >= TextWidth) {
     NewLine();
   }
@@ -419,7 +416,7 @@ int32_t LumoPage::PrintCentred(const char* text) {
   }
   if (centre && sum != 0) {
     const int64_t total = length >= 2 ? sum + static_cast<int64_t>(length - 1) * Font->Spacing : sum;
-    SetCaretX(PageClamp32(int64_t{TextWidth / 2} - total / 2));
+    SetCaretX(ClampToInt32(int64_t{TextWidth / 2} - total / 2));
     SetCaretY(Sub(TextHeight / 2, Font->LineHeight / 2));
   }
   return PrintText(text);

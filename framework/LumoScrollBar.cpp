@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoCheckButton.h"
 #include "framework/LumoComplexControl.h"
@@ -18,10 +19,6 @@
 #include "runtime/Modules.h"
 
 namespace {
-
-int32_t ScrollBarClamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 
@@ -187,8 +184,8 @@ int32_t LumoScrollBar::SetLocation(int32_t position) {
 void LumoScrollBar::PlaceThumb(int64_t offset) {
   const int64_t screenLeft = int64_t{CellToScreenX(Left)} + (Horizontal ? offset : 0);
   const int64_t screenTop = int64_t{CellToScreenY(Top)} + (Horizontal ? 0 : offset);
-  Thumb->LumoSprite::SetPosition(Thumb->ScreenToCellX(ScrollBarClamp32(screenLeft)),
-                                 Thumb->ScreenToCellY(ScrollBarClamp32(screenTop)));
+  Thumb->LumoSprite::SetPosition(Thumb->ScreenToCellX(ClampToInt32(screenLeft)),
+                                 Thumb->ScreenToCellY(ClampToInt32(screenTop)));
 }
 
 // A bar that loses its range is disabled and noted so; when the range comes
@@ -251,7 +248,7 @@ int32_t LumoScrollBar::UpdateThumb() {
   if (free <= 0) {
     return 0;
   }
-  return MatrixInt(Maximum, ScrollBarClamp32(std::clamp<int64_t>(offset, 0, free)), free);
+  return MatrixInt(Maximum, ClampToInt32(std::clamp<int64_t>(offset, 0, free)), free);
 }
 
 void LumoScrollBar::DoTouch() {
@@ -268,8 +265,8 @@ void LumoScrollBar::DoTouch() {
   SetLocation(UpdateThumb());
 }
 
-void LumoScrollBar::DoIncrement() { SetLocation(ScrollBarClamp32(int64_t{Position} + Step)); }
-void LumoScrollBar::DoDecrement() { SetLocation(ScrollBarClamp32(int64_t{Position} - Step)); }
+void LumoScrollBar::DoIncrement() { SetLocation(ClampToInt32(int64_t{Position} + Step)); }
+void LumoScrollBar::DoDecrement() { SetLocation(ClampToInt32(int64_t{Position} - Step)); }
 
 void LumoScrollBar::Increment() {
   RunGuarded([&] { DoIncrement(); }, [&] {
@@ -337,13 +334,13 @@ bool LumoScrollBar::PageTowards(int32_t x, int32_t y) {
   const int64_t point = Horizontal ? Thumb->ScreenToCellX(x) : Thumb->ScreenToCellY(y);
   const int64_t start = Horizontal ? Thumb->Left : Thumb->Top;
   if (point < start) {
-    SetLocation(ScrollBarClamp32(int64_t{Position} - PageStep));
+    SetLocation(ClampToInt32(int64_t{Position} - PageStep));
     return Position > 0;
   }
   if (point < start + Along(thumb)) {
     return false;
   }
-  SetLocation(ScrollBarClamp32(int64_t{Position} + PageStep));
+  SetLocation(ClampToInt32(int64_t{Position} + PageStep));
   return Position < Maximum;
 }
 
@@ -423,22 +420,22 @@ bool LumoScrollBar::Define(int32_t left, int32_t top, int32_t length, bool horiz
   }
   const auto across = [&](const LumoGraphicNode* graphic) { return horizontal ? graphic->Height : graphic->Width; };
   const int32_t thickness = across(thumbGraphic);
-  const int32_t trackLeft = ScrollBarClamp32(horizontal ? left + decrementLength : left);
-  const int32_t trackTop = ScrollBarClamp32(horizontal ? top : top + decrementLength);
+  const int32_t trackLeft = ClampToInt32(horizontal ? left + decrementLength : left);
+  const int32_t trackTop = ClampToInt32(horizontal ? top : top + decrementLength);
 
   // The track: the bar set up as a button (which clears it first).
   if (track != nullptr && *track != '\0') {
     LumoButton::Define(trackLeft, trackTop, true, track, nullptr, nullptr, nullptr, nullptr, nullptr);
   } else {
-    DefineWithCanvas(trackLeft, trackTop, true, ScrollBarClamp32(horizontal ? trackLength : thickness),
-                     ScrollBarClamp32(horizontal ? thickness : trackLength), nullptr, nullptr);
+    DefineWithCanvas(trackLeft, trackTop, true, ClampToInt32(horizontal ? trackLength : thickness),
+                     ClampToInt32(horizontal ? thickness : trackLength), nullptr, nullptr);
   }
   SetHorizontal(horizontal);
 
   const int64_t end = decrementLength + trackLength;
   decrement->LumoSprite::SetPosition(left, top);
   decrement->SetKind(horizontal ? LumoScrollButton::KindLeft : LumoScrollButton::KindUp);
-  increment->LumoSprite::SetPosition(ScrollBarClamp32(horizontal ? left + end : left), ScrollBarClamp32(horizontal ? top : top + end));
+  increment->LumoSprite::SetPosition(ClampToInt32(horizontal ? left + end : left), ClampToInt32(horizontal ? top : top + end));
   increment->SetKind(horizontal ? LumoScrollButton::KindRight : LumoScrollButton::KindDown);
   thumb->LumoSprite::SetPosition(trackLeft, trackTop);
   thumb->SetKind(LumoScrollButton::KindThumb);

@@ -144,7 +144,7 @@ void YGCheat::RunCheat(int32_t index) {
   ClearPage();
   PrintFormatted("Cheat %s", kWords[index]);
   PlayLevelSound(kWords[index]);
-  const int32_t player = LocalPlayer();
+  const int32_t player = LoadedLocalPlayer();
   switch (index) {
     case 0:
       CheetPlayerParam(player, kMoneyParameter, kMoneyCheatAmount);
@@ -237,10 +237,6 @@ void YGCheat::PointedCell(int32_t& x, int32_t& y) {
   y = (viewTop + pointerY) / 10;
 }
 
-int32_t YGCheat::LocalPlayer() {
-  return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
-}
-
 void YGCheat::PlayLevelSound(const char* name) {
   // The level's sounds are the loader's interface sounds.
   LumoSoundList* sounds = LevelLoader != nullptr ? LevelLoader->InterfaceSounds.get() : nullptr;
@@ -259,7 +255,7 @@ void YGCheat::ForEachSelectedUnit(Visit&& visit) {
   if (level == nullptr) {
     return;
   }
-  const int32_t player = LocalPlayer();
+  const int32_t player = LoadedLocalPlayer();
   for (YGThing* view : level->Things) {
     if (view == nullptr || !view->IsSelected() || view->Info == nullptr ||
         view->Info->Owner != player) {
@@ -272,14 +268,14 @@ void YGCheat::ForEachSelectedUnit(Visit&& visit) {
 }
 
 void YGCheat::CreateSquad(int32_t x, int32_t y) {
-  const int32_t player = LocalPlayer();
+  const int32_t player = LoadedLocalPlayer();
   for (const GroupMember& member : kSquad) {
     MakeUnit(member, x, y, player);
   }
 }
 
 void YGCheat::CreateCrowd(int32_t x, int32_t y) {
-  const int32_t player = LocalPlayer();
+  const int32_t player = LoadedLocalPlayer();
   int32_t made = 0;
   auto place = [&](const GroupMember& member) {
     if (UnitInfo* unit = MakeUnit(member, x, y, player)) {

@@ -46,7 +46,6 @@ class YGCheat : public LumoPage {
  private:
   // The map cell under the mouse pointer.
   static void PointedCell(int32_t& x, int32_t& y);
-  static int32_t LocalPlayer();
   // Plays the level's sound of that name when the level has one.
   static void PlayLevelSound(const char* name);
   // The local player's selected unit views, in thing-id order.

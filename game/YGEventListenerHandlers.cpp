@@ -49,10 +49,6 @@ void GuardedHandler(Report&& report, Handler&& handler) {
   }
 }
 
-int32_t LocalPlayer() {
-  return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
-}
-
 YGThing* ViewOf(int32_t id) {
   YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
   return level != nullptr ? level->GetThing(id) : nullptr;
@@ -327,7 +323,7 @@ void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, 
             return;
           case kSpeechUnit: {
             YGThing* view = ViewOf(thingId);
-            if (view == nullptr || !view->Info->IsUnit() || view->Info->Owner != LocalPlayer()) {
+            if (view == nullptr || !view->Info->IsUnit() || view->Info->Owner != LoadedLocalPlayer()) {
               return;
             }
             const int32_t speech = UnitSpeechFor(value);
@@ -377,7 +373,7 @@ void YGEventListener::EventSelection(int32_t player, int32_t id, int32_t selecte
                    player, id, selected);
       },
       [&] {
-        if (player != LocalPlayer()) {
+        if (player != LoadedLocalPlayer()) {
           return;
         }
         YGThing* view = ViewOf(id);
@@ -460,7 +456,7 @@ void YGEventListener::EventParameter(int32_t player, ParamEnum parameter, int32_
                    player, parameter, value);
       },
       [&] {
-        if (player != LocalPlayer()) {
+        if (player != LoadedLocalPlayer()) {
           return;
         }
         if (parameter == kParameterMoney) {
@@ -513,7 +509,7 @@ void YGEventListener::EventUnknownOrder(int32_t length, const void* payload) {
             }
             return;
           case 'P':
-            if (LocalPlayer() == 1) {
+            if (LoadedLocalPlayer() == 1) {
               if (Game != nullptr) {
                 Game->StartMenu(true, 0, 0, kPausePage);
               }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "base/LumoMemoryStream.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
@@ -47,11 +48,6 @@ void Guarded(const char* text, Step&& step) {
     DebugPrint("%s", text);
     throw;
   }
-}
-
-int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
 }
 
 // Drops a level that is not current now, or lets the next switch destroy
@@ -422,7 +418,7 @@ void Comms::AcceptOrder(COrderPackage* package, uint32_t) {
     std::snprintf(line, sizeof line, "*** %s DISCONNECTED", MenuLevel->SlotNames[slot]);
     DebugPrint("(INT) %s\n", line);
     if (ExtensionPanel != nullptr) {
-      ExtensionPanel->AddChatLine(line, LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0);
+      ExtensionPanel->AddChatLine(line, LoadedLocalPlayer());
     }
   });
 }

@@ -81,10 +81,6 @@ bool GameLevelInputIsSinglePlayer() {
   return Game != nullptr && Game->SinglePlayer;
 }
 
-int32_t GameLevelInputLocalPlayer() {
-  return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
-}
-
 // Runs one input operation; a fault is logged with the text that report
 // writes and passed on.
 template <typename Report, typename Step>
@@ -199,7 +195,7 @@ bool YGGameLevel::ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) 
         }
         COrderPackage* order = nullptr;
         if (LevelLoader != nullptr && LevelLoader->IsCellFree(cellX, cellY)) {
-          order = GenerateGotoOrder(GameLevelInputLocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0,
+          order = GenerateGotoOrder(LoadedLocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0,
                                     (flags & kControlHeld) != 0);
         }
         if (order == nullptr) {
@@ -238,7 +234,7 @@ bool YGGameLevel::ClickedThing(YGViewThing* target, uint32_t flags) {
 
 bool YGGameLevel::ClickedThingLeft(YGThing* thing, uint32_t flags) {
   const ThingInfo& info = *thing->Info;
-  const int32_t player = GameLevelInputLocalPlayer();
+  const int32_t player = LoadedLocalPlayer();
   const int32_t mode = ClickMode(flags);
   // The training script may refuse the selection: the click is spent.
   if (Tutorial != nullptr && !Tutorial->AllowSelect(thing, flags)) {
@@ -530,16 +526,16 @@ void YGGameLevel::IssueCommand(int32_t command, YGThing* thing, int32_t x, int32
   if (Tutorial != nullptr && !Tutorial->AllowOrder(command, thing, amount, b)) {
     return;
   }
-  Send(BuildCommandOrder(command, GameLevelInputLocalPlayer(), thing != nullptr ? thing->Info : nullptr, x / 20,
+  Send(BuildCommandOrder(command, LoadedLocalPlayer(), thing != nullptr ? thing->Info : nullptr, x / 20,
                          y / 10, a, b, amount));
 }
 
 void YGGameLevel::SendSelectionOrder(YGThing* thing, int32_t mode) {
   const int32_t id = thing != nullptr && thing->Info != nullptr ? thing->Info->Tid : 0;
-  Send(BuildSelectionOrder(GameLevelInputLocalPlayer(), id, mode));
+  Send(BuildSelectionOrder(LoadedLocalPlayer(), id, mode));
 }
 
 void YGGameLevel::SendGroupSelectionOrder(int32_t group, int32_t mode) {
-  Send(BuildGroupSelectionOrder(GameLevelInputLocalPlayer(), group, mode));
+  Send(BuildGroupSelectionOrder(LoadedLocalPlayer(), group, mode));
   ShowSelectionInInfoPanel();
 }

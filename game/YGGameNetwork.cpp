@@ -73,7 +73,7 @@ void AnnounceDisconnect(const char* name) {
   std::snprintf(line, sizeof line, "*** %s DISCONNECTED", name);
   DebugPrint("(INT) %s\n", line);
   if (ExtensionPanel != nullptr) {
-    ExtensionPanel->AddChatLine(line, LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0);
+    ExtensionPanel->AddChatLine(line, LoadedLocalPlayer());
   }
 }
 

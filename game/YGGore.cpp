@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "base/LumoClass.h"
 #include "framework/LumoGraphicNode.h"
 #include "game/YGGoreResourceSet.h"
@@ -20,8 +21,6 @@ LUMO_FIELD_PROPERTY(kVersion_1_4_0_0, YGGore, Height, PropertyInteger, "tInteger
 LUMO_FIELD_PROPERTY(kVersion_1_4_0_0, YGGore, Age, PropertyInteger, "tCardinal");
 LUMO_FIELD_PROPERTY(kVersion_1_4_0_0, YGGore, GoreSize, PropertySingle, "tSingle");
 LUMO_FIELD_PROPERTY(kVersion_1_4_0_0, YGGore, Type, PropertyShort, "tShortInt");
-
-int32_t Coordinate(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // One axis of the merge: the new box [start, start + extent] widened to
 // reach over the old one's [oldStart, oldStart + oldExtent].
@@ -99,8 +98,8 @@ bool YGGore::Grow(float amount) {
   const int32_t width = graphic->Width;
   const int32_t height = graphic->Height;
   // In 64 bits: a stored decal may sit at the edge of the coordinate range.
-  origin = Point(Coordinate(int64_t{origin.x} + oldWidth / 2 - width / 2),
-                 Coordinate(int64_t{origin.y} + oldHeight / 2 - height / 2));
+  origin = Point(ClampToInt32(int64_t{origin.x} + oldWidth / 2 - width / 2),
+                 ClampToInt32(int64_t{origin.y} + oldHeight / 2 - height / 2));
   size = Point(width, height);
   Picture = graphic;
   return true;

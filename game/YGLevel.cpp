@@ -39,6 +39,8 @@ YGSelectionResource* SelectionResource = nullptr;
 YG2DSoundController* SoundController = nullptr;
 uint32_t LoadingTrack = 0;
 
+int32_t LoadedLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
+
 namespace {
 
 using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;

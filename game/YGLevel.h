@@ -28,6 +28,9 @@ class YLKnowledgeMap;
 // positions, the raw logic and computer-player blocks and the interface
 // lists. Set and cleared by the game object.
 extern YGLevel* LevelLoader;
+// The seat the person at this machine plays, as the level loader has it;
+// 0 when no level is loaded.
+int32_t LoadedLocalPlayer();
 // The running game level (a YGGameLevel), the loader's successor; set and
 // cleared by the game object. Null when there is none.
 extern LumoLevel* GameLevel;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "base/LumoNode.h"
 #include "game/ThingCommandTables.h"
 #include "game/ThingRecordQueries.h"
@@ -29,18 +30,12 @@ constexpr int32_t kShopCounter = 50;
 // The leaders of the local player made so far in this game.
 int32_t leaderCounter = 0;
 
-int32_t ThingLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
-
 YGThing* ViewOfId(int32_t id) {
   YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
   return level != nullptr ? level->GetThing(id) : nullptr;
 }
 
 YGThing* ViewOfNode(const LumoNode* node) { return reinterpret_cast<YGThing*>(node->Data); }
-
-int32_t Clamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 // The look's box around a point; a look without frames (its box unset) is
 // the bare point.
@@ -53,10 +48,10 @@ void LookBox(const YGThingResource& look, int32_t x, int32_t y, int32_t& left, i
     height = 0;
     return;
   }
-  left = Clamp32(int64_t{look.MinX} + x);
-  top = Clamp32(int64_t{look.MinY} + y);
-  width = Clamp32(int64_t{look.MaxX} - look.MinX);
-  height = Clamp32(int64_t{look.MaxY} - look.MinY);
+  left = ClampToInt32(int64_t{look.MinX} + x);
+  top = ClampToInt32(int64_t{look.MinY} + y);
+  width = ClampToInt32(int64_t{look.MaxX} - look.MinX);
+  height = ClampToInt32(int64_t{look.MaxY} - look.MinY);
 }
 
 }  // namespace
@@ -84,7 +79,7 @@ YGThing::YGThing(ThingInfo* info, YGThingResource* resource)
     Highlight = 0;
     ShopCounter = info->IsShop() ? kShopCounter : 0;
     CreationZ = info->Z;
-    LeaderNumber = info->IsLeader() && info->Owner == ThingLocalPlayer() ? ++leaderCounter : 0;
+    LeaderNumber = info->IsLeader() && info->Owner == LoadedLocalPlayer() ? ++leaderCounter : 0;
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGThing::YGThing(%p,%p)\n", DebugAddress(info),
                DebugAddress(resource));
@@ -414,7 +409,7 @@ struct GatheredFacts {
 
 static void Gather(const YGThing& thing, GatheredFacts& gathered, bool knowledge) {
   ThingCommandFacts& facts = gathered.facts;
-  facts.localPlayer = ThingLocalPlayer();
+  facts.localPlayer = LoadedLocalPlayer();
   facts.resource = thing.Resource;
   facts.lastMoveId = thing.LastMoveId;
   const auto* container = static_cast<const YGThing*>(thing.Container);

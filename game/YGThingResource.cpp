@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/DebugFormat.h"
+#include "base/IntClamp.h"
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
 #include "framework/LumoGraphicNode.h"
@@ -52,11 +53,6 @@ Preset PresetOf(int32_t type) {
     default:
       return {0, false, 0};
   }
-}
-
-int32_t ThingResourceClamp32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -240,8 +236,8 @@ void YGThingResource::ExtendBox(LumoSequenceNode& frame) {
   }
   const int64_t left = static_cast<int64_t>(frame.Left) + graphic->Left;
   const int64_t top = static_cast<int64_t>(frame.Top) + graphic->Top;
-  MinX = std::min(MinX, ThingResourceClamp32(left));
-  MinY = std::min(MinY, ThingResourceClamp32(top));
-  MaxX = std::max(MaxX, ThingResourceClamp32(left + graphic->Width));
-  MaxY = std::max(MaxY, ThingResourceClamp32(top + graphic->Height));
+  MinX = std::min(MinX, ClampToInt32(left));
+  MinY = std::min(MinY, ClampToInt32(top));
+  MaxX = std::max(MaxX, ClampToInt32(left + graphic->Width));
+  MaxY = std::max(MaxY, ClampToInt32(top + graphic->Height));
 }

@@ -233,7 +233,7 @@ std::string YGChatbox::ChatPayload(int32_t player, const char* name, const char*
 }
 
 void YGChatbox::SendLine(const char* text) {
-  const int32_t player = LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
+  const int32_t player = LoadedLocalPlayer();
   const char* name = MenuLevel != nullptr ? MenuLevel->PlayerName : "";
   const std::string payload = ChatPayload(player, name, text);
   COrderPackage own;

@@ -27,8 +27,6 @@ namespace {
 
 bool ExtensionPanelIsSinglePlayer() { return Game != nullptr && Game->SinglePlayer; }
 
-int32_t ExtensionPanelLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
-
 // The single-player level being played (0 the training level).
 int32_t CurrentLevelNumber() { return MenuLevel != nullptr ? MenuLevel->GameMode : 0; }
 
@@ -138,7 +136,7 @@ void YGExtensionPanel::Close() {
 void YGExtensionPanel::AddChatLine(const char* text, int32_t sender) {
   Open();
   if (Chatbox != nullptr) {
-    Chatbox->AddLine(text, sender == ExtensionPanelLocalPlayer(), false);
+    Chatbox->AddLine(text, sender == LoadedLocalPlayer(), false);
   }
 }
 

@@ -51,10 +51,6 @@ constexpr const char* kTypeNames[] = {"IFBIBUILDINGRESIDENTIAL",
 constexpr const char* kStateNames[YGInfoBuildingDetails::kStates] = {
     "IFBISTATEINTACT", "IFBISTATEOPENED", "IFBISTATETRASHED", "IFBISTATEREPAIRING"};
 
-int32_t BuildingDetailsLocalPlayer() {
-  return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
-}
-
 }  // namespace
 
 YGInfoBuildingDetails::~YGInfoBuildingDetails() {
@@ -136,7 +132,7 @@ void YGInfoBuildingDetails::Update() {
   if (Icon != nullptr) {
     Icon->SetBuilding(Subject);
     const int32_t owner = Subject->Info != nullptr ? Subject->Info->Owner : 0;
-    const bool usable = owner == BuildingDetailsLocalPlayer() || (owner == 0 && LocalUnitInside(*Subject, false));
+    const bool usable = owner == LoadedLocalPlayer() || (owner == 0 && LocalUnitInside(*Subject, false));
     if (usable) {
       Icon->Enable();
     } else {
@@ -174,7 +170,7 @@ std::vector<YGThing*> YGInfoBuildingDetails::SelectedInside(const YGThing& thing
 }
 
 bool YGInfoBuildingDetails::LocalUnitInside(const YGThing& thing, bool leadersOnly) {
-  const int32_t player = BuildingDetailsLocalPlayer();
+  const int32_t player = LoadedLocalPlayer();
   for (YGThing* unit : YGInfoPanel::InsideList(&thing)) {
     if (unit == nullptr || unit->Info == nullptr || !unit->Info->IsUnit() ||
         unit->Info->Owner != player) {

@@ -2,6 +2,7 @@
 
 #include "base/DebugFormat.h"
 #include "framework/LumoSprite.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/YGInfoPanel.h"
 #include "logic/core/LogicQueries.h"
@@ -36,7 +37,7 @@ bool YGInfoBuyDope::OnMouseDown(tInputEvent*) {
   }
   YGThing* unit = page->CurrentUnit();
   if (unit != nullptr && page->Subject != nullptr) {
-    Hand(GenerateBuyDopeLeaderOrder(LocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit),
+    Hand(GenerateBuyDopeLeaderOrder(LoadedLocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit),
                                     page->ChosenDose->Amount));
   }
   return true;

@@ -1,6 +1,7 @@
 #include "game/interface/YGInfoGrab.h"
 
 #include "base/DebugFormat.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGInfoBuildingDetails.h"
@@ -8,13 +9,8 @@
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/UnitTypes.h"
 
-namespace {
-
-constexpr int32_t kLeaderType = 10;
-constexpr int32_t kYobbozerType = 12;
-
-}  // namespace
 
 void YGInfoGrab::Create() {
   DefineOrder(kLeft, kTop, false, "ifwsgraba", "ifwsgrabb", "ifwsgrabc", nullptr);
@@ -35,8 +31,8 @@ bool YGInfoGrab::HasGoodsFor(const YGThing& shack) {
       continue;
     }
     const int32_t type = YGInfoPanel::UnitTypeOf(unit);
-    const int32_t held = type == kLeaderType     ? stock->Guns
-                         : type == kYobbozerType ? stock->Ammo
+    const int32_t held = type == UnitType::kLeader     ? stock->Guns
+                         : type == UnitType::kYobbozer ? stock->Ammo
                                                  : stock->WeaponCount;
     if (held > 0) {
       return true;
@@ -61,13 +57,13 @@ void YGInfoGrab::OnExecute() {
         if (dope > 0) {
           // The first leader in the order of selection.
           for (YGThing* unit : YGInfoPanel::SelectionList()) {
-            if (YGInfoPanel::UnitTypeOf(unit) == kLeaderType && unit->Container == shack) {
-              Hand(GenerateBuyDopeLeaderOrder(LocalPlayer(), shack->Info->Tid, unit->Info->Tid,
+            if (YGInfoPanel::UnitTypeOf(unit) == UnitType::kLeader && unit->Container == shack) {
+              Hand(GenerateBuyDopeLeaderOrder(LoadedLocalPlayer(), shack->Info->Tid, unit->Info->Tid,
                                               dope));
               break;
             }
           }
         }
-        Hand(GenerateUpgradeSelectionOrder(LocalPlayer(), shack->Info->Tid));
+        Hand(GenerateUpgradeSelectionOrder(LoadedLocalPlayer(), shack->Info->Tid));
       });
 }

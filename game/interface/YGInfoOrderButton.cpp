@@ -20,7 +20,6 @@ void YGInfoOrderButton::DefineOrder(int32_t left, int32_t top, bool enabled, con
 
 YGInfoPanel* YGInfoOrderButton::Panel() { return InfoPanel; }
 
-int32_t YGInfoOrderButton::LocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
 
 int32_t YGInfoOrderButton::Money() {
   YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
@@ -51,7 +50,7 @@ void YGInfoOrderButton::SendSelection(YGThing* thing, tSelectMode mode) {
     return;
   }
   const int32_t id = thing != nullptr && thing->Info != nullptr ? thing->Info->Tid : 0;
-  Hand(BuildSelectionOrder(LocalPlayer(), id, mode));
+  Hand(BuildSelectionOrder(LoadedLocalPlayer(), id, mode));
 }
 
 void YGInfoOrderButton::SelectUnits(const std::vector<YGThing*>& units, tSelectMode mode) {

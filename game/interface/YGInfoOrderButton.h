@@ -32,8 +32,6 @@ class YGInfoOrderButton : public LumoButton {
 
   // The running level's info panel, or null.
   static YGInfoPanel* Panel();
-  // The local player's number, which every order names as its issuer.
-  static int32_t LocalPlayer();
   // The local player's money as the level shows it; every affordability
   // test is price <= money.
   static int32_t Money();

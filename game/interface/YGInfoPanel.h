@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/interface/YGPanel.h"
+#include "logic/core/UnitTypes.h"
 
 class LumoCell;
 class LumoSequenceList;
@@ -58,9 +59,9 @@ class YGInfoPanel : public YGPanel {
   static constexpr int32_t kChickPortraits = 2 * kChickLevels;
   static constexpr int32_t kWeaponIcons = kWeaponLevels * kUnitTypes;
   // Unit types the panel tells apart.
-  static constexpr int32_t kSuit = 4;
-  static constexpr int32_t kLeader = 10;
-  static constexpr int32_t kChick = 11;
+  static constexpr int32_t kSuit = UnitType::kSuit;
+  static constexpr int32_t kLeader = UnitType::kLeader;
+  static constexpr int32_t kChick = UnitType::kChick;
 
   // Links itself to the partner (the minimap panel), whose opening and
   // closing it follows; starts open.

@@ -3,6 +3,7 @@
 #include "base/DebugFormat.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSprite.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGBeerSlider.h"
@@ -55,7 +56,7 @@ bool YGInfoBuyButton::OnMouseDown(tInputEvent*) {
   }
   try {
     if (Tutorial == nullptr || Tutorial->AllowBuy(page->Subject, page->UnitType)) {
-      Hand(GenerateBuyOrder(LocalPlayer(), InfoThingId(page->Subject), page->UnitType));
+      Hand(GenerateBuyOrder(LoadedLocalPlayer(), InfoThingId(page->Subject), page->UnitType));
     }
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGInfoBuyButton::OnMouseDown() (UnitType=%d)\n",

@@ -134,7 +134,7 @@ void YGInfoScrollSelection::Create() {
 
 bool YGInfoScrollSelection::FillUnitList(bool returnWhenEmpty) {
   Units.clear();
-  const int32_t player = LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
+  const int32_t player = LoadedLocalPlayer();
   for (YGThing* thing : YGInfoPanel::InsideList(Subject)) {
     const ThingInfo* info = thing != nullptr ? thing->Info : nullptr;
     if (info == nullptr || info->Owner != player || !thing->IsGangMember() || info->Hp <= 0.0f ||

@@ -8,6 +8,7 @@
 #include "game/interface/YGInfoSelectAll.h"
 #include "game/interface/YGInfoUnitDetails.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/UnitTypes.h"
 
 LumoPage* YGInfoSelection::GroupCaption = nullptr;
 YGInfoSelectAll* YGInfoSelection::SelectAll = nullptr;
@@ -24,8 +25,6 @@ constexpr int32_t kGroupStep = 31;
 constexpr int32_t kGroupTop = 16;
 constexpr int32_t kCaptionLeft = 70;
 constexpr int32_t kCaptionTop = 79;
-// Supporters follow a gang without being one of its units.
-constexpr int32_t kSupporter = 3;
 // Units marked out of play, as if dead.
 constexpr uint32_t kOutOfPlayBit = 1u << 21;
 
@@ -89,7 +88,8 @@ bool YGInfoSelection::TakesIcon(const YGThing& thing) {
     return false;
   }
   const ThingInfo& info = *thing.Info;
-  return OwnedUnit(info) && info.Gfx != kSupporter && LiveInPlay(info);
+  // Supporters follow a gang without being one of its units.
+  return OwnedUnit(info) && info.Gfx != UnitType::kSupporter && LiveInPlay(info);
 }
 
 void YGInfoSelection::Update() {

@@ -4,6 +4,7 @@
 
 #include "base/DebugFormat.h"
 #include "framework/LumoSprite.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/YGChickScroll.h"
 #include "game/interface/YGInfoPanel.h"
@@ -44,7 +45,7 @@ bool YGInfoFuckButton::OnMouseDown(tInputEvent*) {
   }
   YGThing* unit = page->CurrentUnit();
   if (unit != nullptr && page->Subject != nullptr) {
-    Hand(GenerateBuyPleasureUnitOrder(LocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit)));
+    Hand(GenerateBuyPleasureUnitOrder(LoadedLocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit)));
   }
   return true;
 }
@@ -55,7 +56,7 @@ bool YGHireEscortButton::OnMouseDown(tInputEvent*) {
     return true;
   }
   if (page->Subject != nullptr) {
-    Hand(GenerateBuyWhoreOrder(LocalPlayer(), InfoThingId(page->Subject), page->Quality));
+    Hand(GenerateBuyWhoreOrder(LoadedLocalPlayer(), InfoThingId(page->Subject), page->Quality));
   }
   return true;
 }

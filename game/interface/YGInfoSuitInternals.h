@@ -4,6 +4,7 @@
 
 #include "game/interface/InfoPageParts.h"
 #include "game/interface/YGInfoBuildingInternals.h"
+#include "logic/core/UnitTypes.h"
 
 class LumoSprite;
 class YGRecruitSuitButton;
@@ -12,7 +13,7 @@ class YGRecruitSuitButton;
 // hotel's five are left.
 class YGInfoSuitInternals : public YGInfoBuildingInternals {
  public:
-  static constexpr int32_t kSuitType = 4;
+  static constexpr int32_t kSuitType = UnitType::kSuit;
   static constexpr int32_t kStock = 5;
 
   void Create() override;

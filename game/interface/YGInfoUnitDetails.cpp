@@ -15,6 +15,7 @@
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/UnitTypes.h"
 
 namespace {
 
@@ -29,9 +30,6 @@ constexpr const char* kClassNames[] = {"IFUICLASSSUPPORTER", "IFUICLASSENEMY",  
                                        "IFUICLASSHARDCORE",  "IFUICLASSLEADER",  "IFUICLASSELEADER",
                                        "IFUICLASSSPECIAL"};
 
-constexpr int32_t kYobbozer = 12;
-
-int32_t UnitDetailsLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
 
 const UnitInfo* UnitOf(const YGThing& thing) {
   return thing.Info != nullptr ? thing.Info->AsUnitInfo() : nullptr;
@@ -177,7 +175,7 @@ void YGInfoUnitDetails::Lay(YGThing& thing) {
     ShowSprite(bar, true);
     bar->SetThing(&thing);
   }
-  const int32_t classFrame = ClassFrame(type, info.Owner == UnitDetailsLocalPlayer());
+  const int32_t classFrame = ClassFrame(type, info.Owner == LoadedLocalPlayer());
   if (classFrame >= 0) {
     ClassLabel->SetFrame(classFrame);
   }
@@ -203,7 +201,7 @@ void YGInfoUnitDetails::Lay(YGThing& thing) {
   }
   ShowSprite(Portrait, true);
   const int32_t level = YGInfoPanel::WeaponLevelOf(&thing);
-  if ((type == YGInfoPanel::kLeader || type == kYobbozer) && level >= 1) {
+  if ((type == YGInfoPanel::kLeader || type == UnitType::kYobbozer) && level >= 1) {
     ShowSprite(AmmoText, true);
   }
   if (type == YGInfoPanel::kLeader && DopeOf(&thing) > 0) {

@@ -1,6 +1,7 @@
 #include "game/interface/YGInfoUpgradeAll.h"
 
 #include "base/DebugFormat.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGInfoPanel.h"
@@ -17,7 +18,7 @@ void YGInfoBuyAllButton::OnExecute() {
         if (shop == nullptr || shop->Info == nullptr || shop->GetBuildingType() != BuildingType) {
           return;
         }
-        Hand(MakeOrder(LocalPlayer(), shop->Info->Tid));
+        Hand(MakeOrder(LoadedLocalPlayer(), shop->Info->Tid));
       });
 }
 

@@ -9,6 +9,7 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "framework/LumoSprite.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
 #include "game/interface/YGInfoPanel.h"
@@ -16,10 +17,10 @@
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/UnitTypes.h"
 
 namespace {
 
-constexpr int32_t kWeaponInternalsYobbozer = 12;
 // The next level's damage numbers: the row under their captions.
 constexpr int32_t kNextNumbersHeight = 9;
 
@@ -54,7 +55,7 @@ bool YGInfoWeaponBuy::OnMouseDown(tInputEvent*) {
   }
   YGThing* unit = page->CurrentUnit();
   if (unit != nullptr && page->Subject != nullptr) {
-    Hand(GenerateUpgradeUnitOrder(LocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit)));
+    Hand(GenerateUpgradeUnitOrder(LoadedLocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit)));
   }
   return true;
 }
@@ -66,7 +67,7 @@ bool YGInfoWeaponAmmo::OnMouseDown(tInputEvent*) {
   }
   YGThing* unit = page->CurrentUnit();
   if (unit != nullptr && page->Subject != nullptr) {
-    Hand(GenerateBuyAmmoUnitOrder(LocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit)));
+    Hand(GenerateBuyAmmoUnitOrder(LoadedLocalPlayer(), InfoThingId(page->Subject), InfoThingId(unit)));
   }
   return true;
 }
@@ -196,7 +197,7 @@ void YGInfoWeaponInternals::ShowNextLevel(int32_t type, int32_t level) {
 
 void YGInfoWeaponInternals::ShowAmmunition(YGThing& unit, int32_t type, int32_t level) {
   const bool leader = unit.Info->IsLeader();
-  if (!leader && type != kWeaponInternalsYobbozer) {
+  if (!leader && type != UnitType::kYobbozer) {
     return;
   }
   const int32_t price = AmmoCost(InfoThingId(&unit));

@@ -192,7 +192,7 @@ int32_t YGPopupMenu::KindOf(const YGThing* target) {
   }
   const ThingInfo& info = *target->Info;
   if (info.IsUnit()) {
-    const int32_t local = LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0;
+    const int32_t local = LoadedLocalPlayer();
     return info.Owner == local && target->IsSelected() ? kOwnSelectedUnit : kOtherUnit;
   }
   if (info.IsVehicle()) {

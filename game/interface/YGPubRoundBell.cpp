@@ -2,6 +2,7 @@
 
 #include "base/DebugFormat.h"
 #include "framework/LumoSoundNode.h"
+#include "game/YGLevel.h"
 #include "game/YGThing.h"
 #include "game/interface/InfoPageParts.h"
 #include "game/interface/YGInfoPanel.h"
@@ -56,7 +57,7 @@ bool YGPubRoundBell::OnMouseDown(tInputEvent*) {
     if (subject != nullptr && subject->GetBuildingType() == kPubRoundBellPubType) {
       const int32_t price = subject->ShopCounter;
       if (Tutorial == nullptr || Tutorial->AllowRoundBell(InfoThingId(subject), price)) {
-        Hand(GenerateGiveBeerOrder(LocalPlayer(), InfoThingId(subject), price));
+        Hand(GenerateGiveBeerOrder(LoadedLocalPlayer(), InfoThingId(subject), price));
       }
     }
     if (BellSound != nullptr) {

@@ -1,6 +1,7 @@
 #include "game/interface/YGRecruitSuitButton.h"
 
 #include "base/DebugFormat.h"
+#include "game/YGLevel.h"
 #include "game/interface/InfoPageParts.h"
 #include "logic/core/OrderBuilders.h"
 
@@ -10,7 +11,7 @@ bool YGRecruitSuitButton::OnMouseDown(tInputEvent*) {
   }
   try {
     if (YGThing* subject = InfoSubject()) {
-      Hand(GenerateBuySuitOrder(LocalPlayer(), InfoThingId(subject)));
+      Hand(GenerateBuySuitOrder(LoadedLocalPlayer(), InfoThingId(subject)));
     }
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGRecruitSuitButton::OnMouseDown()\n");

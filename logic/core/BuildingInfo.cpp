@@ -4,6 +4,7 @@
 
 #include "base/LumoStream.h"
 #include "logic/core/RecordFields.h"
+#include "logic/core/UnitTypes.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ constexpr float kBuildingArmor = 0.9f;
 
 // The text "suit:" as the stream stores it: its length, then its bytes.
 constexpr uint8_t kSuitMarker[] = {0, 0, 0, 5, 's', 'u', 'i', 't', ':'};
-
-// Unit types that pubs recruit.
-constexpr int32_t kUnitRat = 1;
-constexpr int32_t kUnitRaver = 2;
-constexpr int32_t kUnitBiker = 7;
-constexpr int32_t kUnitSkin = 8;
-constexpr int32_t kUnitRozav = 9;
-constexpr int32_t kUnitYobbozer = 12;
 
 }  // namespace
 
@@ -109,17 +102,17 @@ uint8_t* PubInfo::RecruitCounter(int32_t unitType) {
 
 const uint8_t* PubInfo::RecruitCounter(int32_t unitType) const {
   switch (unitType) {
-    case kUnitRat:
+    case UnitType::kRat:
       return &HCRatjes;
-    case kUnitRaver:
+    case UnitType::kRaver:
       return &HCGabbers;
-    case kUnitYobbozer:
+    case UnitType::kYobbozer:
       return &HCYobbozers;
-    case kUnitBiker:
+    case UnitType::kBiker:
       return &HCBikers;
-    case kUnitSkin:
+    case UnitType::kSkin:
       return &HCSkins;
-    case kUnitRozav:
+    case UnitType::kRozav:
       return &HCBulches;
     default:
       return nullptr;

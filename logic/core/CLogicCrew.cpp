@@ -9,6 +9,7 @@
 #include "logic/core/CLogic.h"
 #include "logic/core/CMap.h"
 #include "logic/core/CPlayer.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/triggers/GameOverTrigger.h"
 #include "logic/world/PsychicPlanKinds.h"
 #include "logic/world/YLUnit.h"
@@ -20,8 +21,8 @@ namespace {
 constexpr int32_t kMaxCrews = 8;
 constexpr int32_t kCrewSize = 6;
 // Each crew's units by their place in it: the leader first.
-constexpr int32_t kCrewTypes[kCrewSize] = {10, 1, 2, 7, 9, 12};
-constexpr int32_t kLeaderType = 10;
+constexpr int32_t kCrewTypes[kCrewSize] = {UnitType::kLeader, UnitType::kRat,   UnitType::kRaver,
+                                           UnitType::kBiker,  UnitType::kRozav, UnitType::kYobbozer};
 constexpr const char* kLeaderNicknames[kMaxCrews] = {"Knuckles", "Moose",  "Stubbs", "Fritz",
                                                      "Gazza",    "Tanker", "Spike",  "Dodger"};
 
@@ -82,7 +83,7 @@ void CLogic::CreateStartCrew(int32_t crews, int32_t x, int32_t y, int32_t player
       }
       const int32_t crew = placed / kCrewSize;
       const int32_t type = kCrewTypes[placed % kCrewSize];
-      if (type == kLeaderType) {
+      if (type == UnitType::kLeader) {
         if (CreateLeader(column, row, 0, kLeaderNicknames[crew], player) == nullptr) {
           return;  // no id is free for the rest either
         }

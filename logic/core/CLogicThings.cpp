@@ -12,6 +12,7 @@
 #include "logic/core/CPlayer.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/world/Police.h"
 #include "logic/world/YLTBaricade.h"
 #include "logic/world/YLTBuilding.h"
@@ -41,7 +42,6 @@ bool Equals(const char* text, const char* other) { return std::strcmp(text, othe
 // The unit kinds a keyword "Unit..." names, in unit-type order from 1.
 constexpr const char* kUnitKeywords[] = {"Rat",   "Raver",  "Supporter", "Suit",  "Police", "Riot",
                                          "Biker", "Skin",   "Rozav",     "Leader", "Chick", "Yobbozer"};
-constexpr int32_t kLogicThingsLeaderType = 10;
 constexpr const char* kCreatedLeaderName = "bla";
 // The name of a leader made without one.
 constexpr const char* kPlaceholderName = "Joe Average";
@@ -128,7 +128,7 @@ YLUnit* MakeUnit(const CLogic& logic, int32_t type) {
       return new YLUnitHardCore;
     case 9:
       return new YLUnitRozav;
-    case kLogicThingsLeaderType:
+    case UnitType::kLeader:
       return new YLUnitLeader;
     case 11:
       return new YLUnitChick;
@@ -380,8 +380,8 @@ ThingInfo* CLogic::CreateThing(const char* keyword, int32_t x, int32_t y, int32_
         type = index + 1;
       }
     }
-    if (type == kLogicThingsLeaderType) {
-      made = CreateUnitAt(x, y, z, 0, kLogicThingsLeaderType, owner, kCreatedLeaderName, orientation);
+    if (type == UnitType::kLeader) {
+      made = CreateUnitAt(x, y, z, 0, UnitType::kLeader, owner, kCreatedLeaderName, orientation);
     } else {
       made = CreateUnitAt(x, y, z, 0, type != 0 ? type : AddString(keyword), owner, nullptr, orientation);
     }
@@ -552,7 +552,7 @@ YLThing* CLogic::CreateVehicle(int32_t x, int32_t y, int32_t z, uint8_t orientat
 
 YLUnit* CLogic::CreateUnitAt(int32_t x, int32_t y, int32_t z, int32_t id, int32_t type, int32_t owner,
                              const char* name, uint8_t orientation) {
-  if (type != kLogicThingsLeaderType && name != nullptr) {
+  if (type != UnitType::kLeader && name != nullptr) {
     type = AddString(name);
   }
   if (id == 0) {
@@ -581,7 +581,7 @@ YLUnit* CLogic::CreateUnitAt(int32_t x, int32_t y, int32_t z, int32_t id, int32_
 }
 
 YLUnit* CLogic::CreateLeader(int32_t x, int32_t y, int32_t z, const char* name, int32_t owner) {
-  return CreateUnitAt(x, y, z, 0, kLogicThingsLeaderType, owner, name != nullptr ? name : kPlaceholderName);
+  return CreateUnitAt(x, y, z, 0, UnitType::kLeader, owner, name != nullptr ? name : kPlaceholderName);
 }
 
 namespace {
@@ -626,5 +626,5 @@ YLUnit* CLogic::CreateUnit(int32_t type, int32_t owner, YLThing* container) {
 }
 
 YLUnit* CLogic::SpawnLeaderInBuilding(const char* name, int32_t owner, YLThing* container) {
-  return CreateInside(*this, kLogicThingsLeaderType, owner, container, name);
+  return CreateInside(*this, UnitType::kLeader, owner, container, name);
 }

@@ -8,6 +8,7 @@
 #include "logic/core/CPlayer.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/core/WeaponCatalog.h"
 #include "logic/core/YLConfig.h"
 #include "logic/world/YLUnit.h"
@@ -18,8 +19,6 @@ constexpr int32_t kFirstUnitType = 1;
 constexpr int32_t kLastUnitType = 12;
 // The row of the special weapons in the price table.
 constexpr int32_t kSpecialWeaponsRow = 13;
-constexpr int32_t kLogicQueriesLeaderType = 10;
-constexpr int32_t kYobbozerType = 12;
 constexpr int64_t kLeaderFullAmmo = 6;
 constexpr int64_t kLeaderRoundPrice = 15;
 constexpr int64_t kYobbozerFullAmmo = 3;
@@ -160,9 +159,9 @@ int32_t AmmoCost(int32_t id) {
     return 0;
   }
   int64_t cost = 0;
-  if (info->Gfx == kLogicQueriesLeaderType) {
+  if (info->Gfx == UnitType::kLeader) {
     cost = (kLeaderFullAmmo - info->Ammo) * kLeaderRoundPrice;
-  } else if (info->Gfx == kYobbozerType) {
+  } else if (info->Gfx == UnitType::kYobbozer) {
     if (info->Weapon < kYobbozerFirstLevel || info->Weapon > kYobbozerLastLevel || info->Ammo >= kYobbozerFullAmmo ||
         logic->Weapons == nullptr) {
       return 0;

@@ -1,4 +1,5 @@
 #include "logic/core/WeaponCatalog.h"
+#include "logic/core/UnitTypes.h"
 
 #include <string>
 #include <utility>
@@ -38,11 +39,6 @@ constexpr LevelWeapon kLevelWeapons[WeaponSlot::kUnitTypes][WeaponSlot::kLevels]
     {{0.06f, 0.13f, 0}, {}, {}, {}},  // levels 1-3: fireworks, molotovs, grenades
 };
 
-constexpr int32_t kUnitRiot = 6;
-constexpr int32_t kWeaponCatalogUnitSkin = 8;
-constexpr int32_t kWeaponCatalogUnitRozav = 9;
-constexpr int32_t kUnitLeader = 10;
-constexpr int32_t kWeaponCatalogUnitYobbozer = 12;
 constexpr int32_t kGunProjectile = 3;
 
 // The special weapons: slot, name (null: none) and values.
@@ -75,19 +71,19 @@ struct SharedLevelWeapon {
   int32_t slot;
 };
 constexpr SharedLevelWeapon kSharedLevelWeapons[] = {
-    {kUnitRiot, 1, WeaponSlot::kTearGas},
-    {kWeaponCatalogUnitYobbozer, 1, WeaponSlot::kFireWork},
-    {kWeaponCatalogUnitYobbozer, 2, WeaponSlot::kMolotov},
-    {kWeaponCatalogUnitYobbozer, 3, WeaponSlot::kGrenade},
+    {UnitType::kRiot, 1, WeaponSlot::kTearGas},
+    {UnitType::kYobbozer, 1, WeaponSlot::kFireWork},
+    {UnitType::kYobbozer, 2, WeaponSlot::kMolotov},
+    {UnitType::kYobbozer, 3, WeaponSlot::kGrenade},
 };
 
 // The name of a level weapon: "Hit" and the type word at level 0, the type
 // word and the level above. Two names stand as the game has always used them.
 std::string LevelWeaponName(int32_t unitType, int32_t level) {
-  if (unitType == kWeaponCatalogUnitSkin && level == 3) {
+  if (unitType == UnitType::kSkin && level == 3) {
     return "Suit3";
   }
-  if (unitType == kWeaponCatalogUnitRozav && level == 2) {
+  if (unitType == UnitType::kRozav && level == 2) {
     return "Rozav";
   }
   if (level == 0) {
@@ -138,7 +134,7 @@ void WeaponCatalog::AddLevels() {
         continue;
       }
       const LevelWeapon& values = kLevelWeapons[type][level];
-      const bool gun = type == kUnitLeader && level > 0;
+      const bool gun = type == UnitType::kLeader && level > 0;
       WeaponOwner weapon(gun ? new YLWeapon(values.health, values.cons, 0, 0, 0.0f, kThrowRange, true,
                                             values.price, kGunProjectile, 0)
                              : new YLWeapon(values.health, values.cons, kHitTime, 0, 0.0f, kCloseRange, false,

@@ -8,13 +8,11 @@
 #include "base/Random.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/RecordFields.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/world/YLTContainerThing.h"
 #include "logic/world/YLUnit.h"
 
 namespace {
-
-constexpr int32_t kSpawnActionSupportLeaderType = 10;
-constexpr int32_t kSpawnActionSupportYobbozerType = 12;
 
 bool IsEligible(const YLTContainerThing& building, int32_t team) {
   if (building.Info == nullptr || building.Info->MoveNumber != 0) {
@@ -43,7 +41,7 @@ YLTContainerThing* ChooseEligibleBuilding(CLogic& logic, const tIdList& ids, int
 
 void GiveWeaponGrade(YLUnit& unit, int32_t grade) { unit.SetWeaponGrade(std::clamp(grade, 0, kMaxWeaponGrade)); }
 
-bool CarriesAmmunition(int32_t unitType) { return unitType == kSpawnActionSupportYobbozerType || unitType == kSpawnActionSupportLeaderType; }
+bool CarriesAmmunition(int32_t unitType) { return unitType == UnitType::kYobbozer || unitType == UnitType::kLeader; }
 
 void CreatedUnits::Send(CLogic& logic, int32_t objective) const {
   if (objective == 0 || Ids.empty()) {

@@ -6,6 +6,7 @@
 #include "base/LumoStream.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/RecordFields.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/triggers/ActionPropertyLines.h"
 #include "logic/triggers/SpawnActionSupport.h"
 #include "logic/world/YLTContainerThing.h"
@@ -33,7 +34,6 @@ LOGIC_FIELD_PROPERTY(YLTriggerActionFixedIDSpawn, WeaponLvl, PropertyPointer, "t
 constexpr const char* kBuildingIDsTag = "ids:";
 constexpr const char* kCommandTag = "comm:";
 constexpr const char* kWeaponTag = "wpn:";
-constexpr int32_t kSpawnLeaderType = 10;
 
 void SpawnWriteRecord(char* buffer, size_t size, const char* text) {
   if (buffer != nullptr && size > 0) {
@@ -82,7 +82,7 @@ void YLTriggerActionSpawn::Execute(CLogic* logic, YLCustomTrigger*) {
     return;
   }
   for (int32_t index = 0; index < Units.count; ++index) {
-    if (Units[index] == kSpawnLeaderType) {
+    if (Units[index] == UnitType::kLeader) {
       logic->SpawnLeaderInBuilding(nullptr, Team, building);
     } else {
       logic->CreateUnit(Units[index], Team, building);

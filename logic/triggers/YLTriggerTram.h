@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "logic/core/UnitTypes.h"
 #include "logic/triggers/TriggerTrainArrival.h"
 
 class YLTCar;
@@ -17,7 +18,7 @@ class YLTriggerTram : public TriggerTrainArrival {
   // The ticks a conductor stands at its station.
   static constexpr int32_t kStationTime = 360;
   // The unit type that is made as a leader.
-  static constexpr int32_t kLeaderType = 10;
+  static constexpr int32_t kLeaderType = UnitType::kLeader;
 
   YLTriggerTram();
 

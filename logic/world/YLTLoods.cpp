@@ -9,6 +9,7 @@
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/GroundMap.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/world/YLUnit.h"
 #include "logic/world/YLUnitLeader.h"
 #include "logic/world/YLUnitSupporter.h"
@@ -17,8 +18,6 @@ namespace {
 
 LumoClassOf<YLTLoods> classOfYLTLoods(kVersion_1_6_0_6, "YLTLoods", "YLTContainerThing");
 
-constexpr int32_t kLoodsLeaderType = 10;
-constexpr int32_t kLoodsYobbozerType = 12;
 constexpr int32_t kMaxDopeSale = 99;
 
 // The fans that take their weapon from the shack's weapon stock.
@@ -107,13 +106,13 @@ void YLTLoods::Upgrade(YLUnit* unit) {
       return;
     }
     --stock->WeaponCount;
-  } else if (type == kLoodsLeaderType) {
+  } else if (type == UnitType::kLeader) {
     if (stock->Guns < 1) {
       return;
     }
     --stock->Guns;
     unit->SetAmmo(kLeaderGunRounds);
-  } else if (type == kLoodsYobbozerType) {
+  } else if (type == UnitType::kYobbozer) {
     if (stock->Molotovs < 1) {
       return;
     }
@@ -145,7 +144,7 @@ void YLTLoods::SellAmmo(YLUnit* unit) {
       stock->Ammo -= rounds;
       unit->AddAmmo(rounds);
     }
-  } else if (record->Gfx == kLoodsYobbozerType && record->Weapon >= stock->WeaponGrade) {
+  } else if (record->Gfx == UnitType::kYobbozer && record->Weapon >= stock->WeaponGrade) {
     const int32_t rounds = std::min(kYobbozerRounds - record->Ammo, stock->Molotovs);
     if (rounds > 0) {
       stock->Molotovs -= rounds;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "logic/core/UnitTypes.h"
 #include "logic/world/YLTBuilding.h"
 
 class CPlayer;
@@ -12,7 +13,7 @@ class CPlayer;
 class YLTPub : public YLTBuilding {
  public:
   // The unit type that beer turns into.
-  static constexpr int32_t kSupporterType = 3;
+  static constexpr int32_t kSupporterType = UnitType::kSupporter;
 
   YLTPub();
 

@@ -9,6 +9,7 @@
 #include "logic/core/CPlayer.h"
 #include "logic/core/RecordFields.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/core/WeaponCatalog.h"
 #include "logic/world/PsychicPlanKinds.h"
 #include "logic/world/YLUnit.h"
@@ -25,9 +26,6 @@ LumoClassOf<YLTWeaponShop> classOfYLTWeaponShop(kVersion_1_6_0_6, "YLTWeaponShop
 LOGIC_FIELD_PROPERTY(YLTWeaponShop, tech, PropertyPointer, "tPointer");
 
 constexpr const char* kTechMarker = "tech:";
-constexpr int32_t kShopLeaderType = 10;
-constexpr int32_t kChickType = 11;
-constexpr int32_t kShopYobbozerType = 12;
 // A looted dope house: doses for a fan, dope units for a leader.
 constexpr int32_t kLootDoses = 2;
 constexpr int32_t kLootLeaderDope = 20;
@@ -139,7 +137,7 @@ void YLTSexShop::SellWhore(int32_t kind, CPlayer* player) {
     return;
   }
   CLogic* logic = GetLogic();
-  auto* chick = logic != nullptr ? dynamic_cast<YLUnitChick*>(logic->CreateUnit(kChickType, player->ID, this)) : nullptr;
+  auto* chick = logic != nullptr ? dynamic_cast<YLUnitChick*>(logic->CreateUnit(UnitType::kChick, player->ID, this)) : nullptr;
   if (chick == nullptr) {
     return;
   }
@@ -227,7 +225,7 @@ void YLTWeaponShop::SetTechnologyLevel(int32_t level) { tech = level < 0 ? 0 : l
 void YLTWeaponShop::Upgrade(YLUnit* unit, CPlayer* player) {
   const UnitInfo* record = unit != nullptr ? RecordOf(*unit) : nullptr;
   const WeaponCatalog* catalog = Catalog();
-  if (record == nullptr || catalog == nullptr || player == nullptr || !Holds(unit) || TypeOf(*unit) == kChickType ||
+  if (record == nullptr || catalog == nullptr || player == nullptr || !Holds(unit) || TypeOf(*unit) == UnitType::kChick ||
       record->Weapon + 1 > tech) {
     return;
   }
@@ -255,14 +253,14 @@ void YLTWeaponShop::SellAmmo(YLUnit* unit, CPlayer* player) {
     }
     return;
   }
-  if (TypeOf(*unit) != kShopYobbozerType) {
+  if (TypeOf(*unit) != UnitType::kYobbozer) {
     return;
   }
   const int64_t rounds = int64_t{kYobbozerRounds} - record->Ammo;
   const WeaponCatalog* catalog = Catalog();
   // The rounds feed the weapon of the yobbozer's level, and are priced by
   // it.
-  const YLWeapon* weapon = catalog != nullptr ? catalog->GetUnitWeapon(kShopYobbozerType, record->Weapon) : nullptr;
+  const YLWeapon* weapon = catalog != nullptr ? catalog->GetUnitWeapon(UnitType::kYobbozer, record->Weapon) : nullptr;
   if (rounds <= 0 || weapon == nullptr) {
     return;
   }
@@ -274,12 +272,12 @@ void YLTWeaponShop::SellAmmo(YLUnit* unit, CPlayer* player) {
 int32_t YLTWeaponShop::TakeMoney() {
   for (int32_t index = 0; index < GetContainedCount(); ++index) {
     YLUnit* unit = GetContainedThing(index);
-    if (unit == nullptr || !unit->IsSelectable() || TypeOf(*unit) == kChickType ||
+    if (unit == nullptr || !unit->IsSelectable() || TypeOf(*unit) == UnitType::kChick ||
         dynamic_cast<YLUnitSuit*>(unit) != nullptr) {
       continue;
     }
     unit->SetWeaponGrade(tech);
-    if (dynamic_cast<YLUnitLeader*>(unit) != nullptr || TypeOf(*unit) == kShopYobbozerType) {
+    if (dynamic_cast<YLUnitLeader*>(unit) != nullptr || TypeOf(*unit) == UnitType::kYobbozer) {
       unit->AddAmmo(kLootRounds);
     }
   }

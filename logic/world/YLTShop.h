@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "logic/core/UnitTypes.h"
 #include "logic/world/YLTBuilding.h"
 
 class CPlayer;
@@ -50,7 +51,7 @@ class YLTDopeHouse : public YLTShop {
 class YLTSexShop : public YLTShop {
  public:
   static constexpr int32_t kPleasurePrice = 25;
-  static constexpr int32_t kChickType = 11;
+  static constexpr int32_t kChickType = UnitType::kChick;
 
   YLTSexShop();
   const char* GetClassName() const override;
@@ -72,7 +73,7 @@ class YLTSexShop : public YLTShop {
 class YLTSuitHangout : public YLTBuilding {
  public:
   static constexpr int32_t kSuitPrice = 5000;
-  static constexpr int32_t kSuitType = 4;
+  static constexpr int32_t kSuitType = UnitType::kSuit;
   static constexpr float kLeaveMotivation = 0.8f;
 
   YLTSuitHangout();

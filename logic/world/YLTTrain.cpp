@@ -5,6 +5,7 @@
 #include "base/LumoStream.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/RecordFields.h"
+#include "logic/core/UnitTypes.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ constexpr int32_t kOffMapBelowY = -9;
 constexpr int32_t kOffMapWait = 10;
 constexpr int32_t kTrainStop = 0;
 constexpr int32_t kRoll = 15;
-constexpr int32_t kTrainLeaderType = 10;
 // The name of a leader who comes by train.
 constexpr const char* kArrivingLeaderName = "John Doe";
 // The train's own state follows this text, behind the car's.
@@ -71,7 +71,7 @@ bool YLTTrain::Propagate() {
     const int32_t last = PassengerTypes.count - 1;
     const int32_t type = PassengerTypes[last];
     const YLUnit* made = logic->CreateUnitAt(station->GetX(), station->GetY(), 0, 0, type, GetOwner(),
-                                             type == kTrainLeaderType ? kArrivingLeaderName : nullptr);
+                                             type == UnitType::kLeader ? kArrivingLeaderName : nullptr);
     if (made == nullptr) {
       break;  // the rest wait for a later tick
     }

@@ -41,7 +41,7 @@ constexpr int32_t kUnitTypes = 13;
 // GetNearestPoint looks at footprint cells nearer than this.
 constexpr int32_t kNearestPointRange = 15;
 
-int32_t UnitType(const ThingInfo* info) {
+int32_t TypeOfUnit(const ThingInfo* info) {
   const int32_t type = info != nullptr ? info->Gfx % kUnitTypes : 0;
   return type < 0 ? type + kUnitTypes : type;
 }
@@ -329,14 +329,14 @@ YLWeapon* YLUnit::GetWeapon() const {
   if (logic == nullptr || logic->Weapons == nullptr || info == nullptr) {
     return nullptr;
   }
-  return logic->Weapons->GetUnitWeapon(UnitType(info), info->Weapon);
+  return logic->Weapons->GetUnitWeapon(TypeOfUnit(info), info->Weapon);
 }
 
 void YLUnit::GetWeaponRow(YLWeapon* (&row)[4]) const {
   const CLogic* logic = GetLogic();
   for (int32_t level = 0; level < 4; ++level) {
     row[level] = logic != nullptr && logic->Weapons != nullptr
-                     ? logic->Weapons->GetUnitWeapon(UnitType(Info.get()), level)
+                     ? logic->Weapons->GetUnitWeapon(TypeOfUnit(Info.get()), level)
                      : nullptr;
   }
 }
@@ -346,7 +346,7 @@ int32_t YLUnit::GetPrice() const {
   if (logic == nullptr || logic->Config == nullptr) {
     return 0;
   }
-  return logic->Config->GetUnitCost(UnitType(Info.get()));
+  return logic->Config->GetUnitCost(TypeOfUnit(Info.get()));
 }
 
 void YLUnit::GetDestination(int32_t& x, int32_t& y) const {

@@ -10,6 +10,7 @@
 
 #include "logic/core/CPlayer.h"
 #include "logic/core/TriggerExports.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/triggers/TriggerPlayerBus.h"
 #include "logic/triggers/YLTriggerActionVehicleSpawn.h"
 
@@ -252,8 +253,6 @@ TriggerPlan GangInCarTrigger() {
 constexpr int32_t kTramTrigger = 7;
 constexpr int32_t kTramDepotX = 6;
 constexpr int32_t kTramStopX = 12;
-constexpr int32_t kRaverType = 2;
-constexpr int32_t kSkinType = 8;
 
 TriggerPlan TramTrigger(std::pair<int32_t, int32_t> stop) {
   return {kTramTrigger,
@@ -261,8 +260,8 @@ TriggerPlan TramTrigger(std::pair<int32_t, int32_t> stop) {
            {"train", std::to_string(kTramId)},
            {"team", std::to_string(kHumanPlayer)},
            {"#units", "2"},
-           {"->0", std::to_string(kSkinType)},
-           {"->1", std::to_string(kRaverType)},
+           {"->0", std::to_string(UnitType::kSkin)},
+           {"->1", std::to_string(UnitType::kRaver)},
            {"beginx", std::to_string(stop.first)},
            {"beginy", std::to_string(stop.second)},
            {"stopx", std::to_string(stop.first)},
@@ -308,8 +307,6 @@ std::string ListText(const std::vector<int32_t>& values) {
 // The training level's second leader: once the tutorial releases the
 // level's triggers, a leader of player 1's own turns up in the pub, after
 // the first checks of the win and lose conditions.
-constexpr int32_t kLeaderType = 10;
-
 TriggerPlan SecondLeaderTrigger() {
   return {kCustomTrigger,
           {{"time", std::to_string(kParkedFrame + kSecondLeaderDelay)},
@@ -320,7 +317,7 @@ TriggerPlan SecondLeaderTrigger() {
            {"ID0", std::to_string(kPubId)},
            {"team", std::to_string(kHumanPlayer)},
            {"unit types", "1"},
-           {"0", std::to_string(kLeaderType)}}};
+           {"0", std::to_string(UnitType::kLeader)}}};
 }
 
 // The frame at which the training level's pub gets its hard-core lads.
