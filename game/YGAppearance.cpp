@@ -13,6 +13,7 @@
 #include "game/YG2DSoundController.h"
 #include "game/YGAppearancePart.h"
 #include "game/YGCachedSequence.h"
+#include "game/YGCellPixels.h"
 #include "game/YGDynamicResourceController.h"
 #include "game/YGEmoticon.h"
 #include "game/YGResourceMove.h"
@@ -31,12 +32,9 @@
 
 namespace {
 
-// Cells are 20 pixels wide and 10 high; a thing stands on its cell's centre.
-constexpr int32_t kCellWidth = 20;
-constexpr int32_t kCellHeight = 10;
-
-int32_t CellCentreX(int32_t cellX) { return cellX * kCellWidth + kCellWidth / 2; }
-int32_t CellCentreY(int32_t cellY) { return cellY * kCellHeight + kCellHeight / 2; }
+// A thing stands on its cell's centre.
+int32_t CellCentreX(int32_t cellX) { return cellX * kCellPixelWidth + kCellPixelWidth / 2; }
+int32_t CellCentreY(int32_t cellY) { return cellY * kCellPixelHeight + kCellPixelHeight / 2; }
 
 // The body parts of a sprite, first to last.
 template <typename Visit>
@@ -285,8 +283,8 @@ void YGAppearance::PlayAction(int32_t elapsed, int32_t cellX, int32_t cellY, int
     const int32_t frames = move->GetMoveTime(kind, Info->Ori) & 0xFF;
     const YGResourceMove* look = Resource != nullptr ? Resource->GetMove(move->code) : nullptr;
     const bool movement = look != nullptr && look->Movement;
-    float dx = static_cast<float>(move->GetDeltaX(direction) * kCellWidth);
-    float dy = static_cast<float>(move->GetDeltaY(direction) * kCellHeight);
+    float dx = static_cast<float>(move->GetDeltaX(direction) * kCellPixelWidth);
+    float dy = static_cast<float>(move->GetDeltaY(direction) * kCellPixelHeight);
     SetPlace(CellCentreX(cellX), CellCentreY(cellY));
     if (frames == 0) {
       SetAnimation(0, direction, colour);

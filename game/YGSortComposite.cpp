@@ -4,14 +4,12 @@
 
 #include "base/DebugFormat.h"
 #include "game/YGAppearance.h"
+#include "game/YGCellPixels.h"
 #include "game/YGEffectParticle.h"
 #include "logic/core/GroundMap.h"
 #include "logic/core/ThingInfo.h"
 
 namespace {
-
-constexpr int32_t kSortCompositeCellWidth = 20;
-constexpr int32_t kSortCompositeCellHeight = 10;
 
 template <typename T>
 int32_t Order(T a, T b) {
@@ -83,10 +81,10 @@ void YGSortComposite::RebuildFootprint() {
   int32_t cy = 0;
   for (int32_t n = 0; ground->GetPoint(facing, n, cx, cy); ++n) {
     MinColumn = std::min(MinColumn, cx);
-    MinX = std::min(MinX, cx * kSortCompositeCellWidth);
-    MinY = std::min(MinY, cy * kSortCompositeCellHeight);
-    MaxX = std::max(MaxX, cx * kSortCompositeCellWidth);
-    MaxY = std::max(MaxY, cy * kSortCompositeCellHeight);
+    MinX = std::min(MinX, cx * kCellPixelWidth);
+    MinY = std::min(MinY, cy * kCellPixelHeight);
+    MaxX = std::max(MaxX, cx * kCellPixelWidth);
+    MaxY = std::max(MaxY, cy * kCellPixelHeight);
   }
   for (int32_t n = 0; ground->GetPoint(facing, n, cx, cy); ++n) {
     const int64_t column = int64_t{cx} - MinColumn;
@@ -126,8 +124,8 @@ int32_t YGSortComposite::BehindDepth(const YGSortKeys& sprite) const {
   if (x1 < x0 + MinX - 9 || x1 > x0 + MaxX + 14 || y1 < y0 + MinY || y1 > y0 + MaxY) {
     return 0;
   }
-  const int64_t column = x1 / kSortCompositeCellWidth - MinColumn - x0 / kSortCompositeCellWidth;
-  const int64_t depth = FrontRowAt(column) - y1 / kSortCompositeCellHeight + y0 / kSortCompositeCellHeight + 1;
+  const int64_t column = x1 / kCellPixelWidth - MinColumn - x0 / kCellPixelWidth;
+  const int64_t depth = FrontRowAt(column) - y1 / kCellPixelHeight + y0 / kCellPixelHeight + 1;
   return depth > 0 ? static_cast<int32_t>(std::min<int64_t>(depth, 0x7FFFFFFF)) : 0;
 }
 
@@ -166,21 +164,21 @@ int32_t YGSortComposite::Compare(const YGSortComposite& a, const YGSortComposite
     if (a.FrontRow[index] == kNoCell) {
       continue;
     }
-    const int64_t pixelX = ax + (int64_t{a.MinColumn} + index) * kSortCompositeCellWidth;
+    const int64_t pixelX = ax + (int64_t{a.MinColumn} + index) * kCellPixelWidth;
     if (pixelX >= bx + b.MinX && pixelX <= bx + b.MaxX) {
       sharedColumn = index;
       break;
     }
   }
   bool sharedRow = false;
-  for (int64_t row = a.MinY / kSortCompositeCellHeight; row <= a.MaxY / kSortCompositeCellHeight && !sharedRow; ++row) {
-    const int64_t pixelY = ay + row * kSortCompositeCellHeight;
+  for (int64_t row = a.MinY / kCellPixelHeight; row <= a.MaxY / kCellPixelHeight && !sharedRow; ++row) {
+    const int64_t pixelY = ay + row * kCellPixelHeight;
     sharedRow = pixelY >= by + b.MinY && pixelY <= by + b.MaxY;
   }
   if (sharedColumn >= 0 && sharedRow) {
-    const int64_t absoluteColumn = ax / kSortCompositeCellWidth + a.MinColumn + sharedColumn;
-    const int64_t frontA = a.FrontRow[sharedColumn] + ay / kSortCompositeCellHeight;
-    const int64_t frontB = b.FrontRowAt(absoluteColumn - bx / kSortCompositeCellWidth - b.MinColumn) + by / kSortCompositeCellHeight;
+    const int64_t absoluteColumn = ax / kCellPixelWidth + a.MinColumn + sharedColumn;
+    const int64_t frontA = a.FrontRow[sharedColumn] + ay / kCellPixelHeight;
+    const int64_t frontB = b.FrontRowAt(absoluteColumn - bx / kCellPixelWidth - b.MinColumn) + by / kCellPixelHeight;
     if (int32_t order = Order(frontA, frontB)) {
       return order;
     }

@@ -10,6 +10,7 @@
 #include "game/ThingCommandTables.h"
 #include "game/ThingRecordQueries.h"
 #include "game/YGAppearance.h"
+#include "game/YGCellPixels.h"
 #include "game/YGChantController.h"
 #include "game/YGLevel.h"
 #include "game/YGSelectionMark.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t kThingCellWidth = 20;
-constexpr int32_t kThingCellHeight = 10;
 constexpr int32_t kShopCounter = 50;
 
 // The leaders of the local player made so far in this game.
@@ -61,8 +60,8 @@ void YGThing::ResetLeaderNumbers() { leaderCounter = 0; }
 YGThing::YGThing(ThingInfo* info, YGThingResource* resource)
     : Info(info), Resource(resource), Occupants(new LumoList) {
   try {
-    const int32_t centreX = info->X * kThingCellWidth + kThingCellWidth / 2;
-    const int32_t centreY = info->Y * kThingCellHeight + kThingCellHeight / 2;
+    const int32_t centreX = info->X * kCellPixelWidth + kCellPixelWidth / 2;
+    const int32_t centreY = info->Y * kCellPixelHeight + kCellPixelHeight / 2;
     if (resource != nullptr) {
       int32_t left = 0;
       int32_t top = 0;
@@ -178,7 +177,7 @@ void YGThing::CreateAppearance() {
       ThingLayer->Append(appearance);
     }
     appearance->Populate();
-    appearance->SetPlace(Info->X * kThingCellWidth + kThingCellWidth / 2, Info->Y * kThingCellHeight + kThingCellHeight / 2);
+    appearance->SetPlace(Info->X * kCellPixelWidth + kCellPixelWidth / 2, Info->Y * kCellPixelHeight + kCellPixelHeight / 2);
     if (appearance->parent != nullptr) {
       appearance->parent->Remove(appearance);
     }
@@ -282,13 +281,13 @@ void YGThing::UpdatePosition(int32_t cellX, int32_t cellY, int32_t direction, co
       Appearance->StopSound();
     }
   }
-  const int32_t dx = move->GetDeltaX(direction) * kThingCellWidth;
-  const int32_t dy = move->GetDeltaY(direction) * kThingCellHeight;
+  const int32_t dx = move->GetDeltaX(direction) * kCellPixelWidth;
+  const int32_t dy = move->GetDeltaY(direction) * kCellPixelHeight;
   int32_t left = 0;
   int32_t top = 0;
   int32_t width = 0;
   int32_t height = 0;
-  LookBox(*Resource, cellX * kThingCellWidth + kThingCellWidth / 2, cellY * kThingCellHeight + kThingCellHeight / 2, left, top, width,
+  LookBox(*Resource, cellX * kCellPixelWidth + kCellPixelWidth / 2, cellY * kCellPixelHeight + kCellPixelHeight / 2, left, top, width,
           height);
   // The box covers both the start and the end of the move.
   if (dx < 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/LumoSprite.h"
+#include "game/YGCellPixels.h"
 
 class LumoGraphicNode;
 class YGCleanPatch;
@@ -26,8 +27,8 @@ class YGTileGraphic : public LumoSprite {
   static constexpr int32_t kTileSize = 40;          // pixels
   static constexpr int32_t kWaterSize = 160;        // pixels of the water field
   static constexpr int32_t kWarmUpSteps = 100;      // ripple steps before the first frame
-  static constexpr int32_t kClickCellWidth = 20;    // the logic's cells, pixels
-  static constexpr int32_t kClickCellHeight = 10;
+  static constexpr int32_t kClickCellWidth = kCellPixelWidth;  // the logic's cells, pixels
+  static constexpr int32_t kClickCellHeight = kCellPixelHeight;
   // Flags added to the button and modifiers of a click.
   static constexpr uint32_t kMouseDownFlag = 4;
   static constexpr uint32_t kDoubleClickFlag = 64;

@@ -8,6 +8,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "game/PlayerColourTable.h"
+#include "game/YGCellPixels.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "logic/core/GroundMap.h"
@@ -21,10 +22,6 @@ constexpr uint32_t kOrderButton = 2;
 // The flags an order click hands to the level: the order button and a
 // click of the minimap rather than of the map.
 constexpr uint32_t kMinimapOrderFlags = 258;
-// A logic cell is 20 x 10 pixels of the view.
-constexpr int32_t kMiniMapCellWidth = 20;
-constexpr int32_t kMiniMapCellHeight = 10;
-
 }  // namespace
 
 YGMiniMap::YGMiniMap(int32_t width, int32_t height) : MapWidth(width), MapHeight(height) {
@@ -275,8 +272,8 @@ bool YGMiniMap::ViewPointAt(int32_t screenX, int32_t screenY, int32_t& viewX, in
   const int64_t panelTop = panel != nullptr ? panel->Top : 0;
   const int64_t offsetX = panel != nullptr ? panel->OffsetX : 0;
   const int64_t offsetY = panel != nullptr ? panel->OffsetY : 0;
-  const double x = static_cast<double>(screenX - panelLeft - Left - offsetX) * kMiniMapCellWidth / Scale;
-  const double y = static_cast<double>(screenY - panelTop - Top - offsetY) * kMiniMapCellHeight / Scale;
+  const double x = static_cast<double>(screenX - panelLeft - Left - offsetX) * kCellPixelWidth / Scale;
+  const double y = static_cast<double>(screenY - panelTop - Top - offsetY) * kCellPixelHeight / Scale;
   if (!(std::fabs(x) < 2147483647.0) || !(std::fabs(y) < 2147483647.0)) {
     return false;
   }
@@ -293,7 +290,7 @@ void YGMiniMap::ClickAt(int32_t screenX, int32_t screenY, uint32_t buttons) {
     return;
   }
   if ((buttons & kOrderButton) != 0) {
-    level->ClickedPosition(viewX / kMiniMapCellWidth, viewY / kMiniMapCellHeight, kMinimapOrderFlags);
+    level->ClickedPosition(viewX / kCellPixelWidth, viewY / kCellPixelHeight, kMinimapOrderFlags);
   } else {
     level->ScrollTo(viewX, viewY);
   }

@@ -6,6 +6,7 @@
 #include "base/DebugFormat.h"
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
+#include "game/YGCellPixels.h"
 #include "game/YGLevel.h"
 #include "game/YGTileGraphic.h"
 #include "game/YGTileLayer.h"
@@ -21,8 +22,6 @@ YGPubMarkers* publishedMarkers = nullptr;
 // How far left of the pub's cell (logic cells) the decal starts, by kind.
 constexpr int32_t kFirstKindShift = 4;
 constexpr int32_t kSecondKindShift = 3;
-constexpr int32_t kPubMarkersCellWidth = 20;  // pixels of a logic cell
-constexpr int32_t kPubMarkersCellHeight = 10;
 
 int32_t FloorDivide(int32_t value, int32_t divisor) {
   const int32_t quotient = value / divisor;
@@ -214,8 +213,8 @@ void YGPubMarkers::SetDrawnOn(YGTileSet* tiles) {
 
 void YGPubMarkers::DecalOrigin(const YGPubMarkerInfo& marker, int32_t& left, int32_t& top) {
   const int32_t shift = marker.Kind == kKindFirst ? kFirstKindShift : kSecondKindShift;
-  left = (marker.X - shift) * kPubMarkersCellWidth;
-  top = (marker.Y + 1) * kPubMarkersCellHeight;
+  left = (marker.X - shift) * kCellPixelWidth;
+  top = (marker.Y + 1) * kCellPixelHeight;
 }
 
 YGPubMarkers::CellCopy* YGPubMarkers::UseCopy(int32_t column, int32_t row, const Ground& ground) {
