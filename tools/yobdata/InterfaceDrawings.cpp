@@ -34,9 +34,9 @@ constexpr int32_t kBarHeight = 15;
 constexpr int32_t kFrame = 7;
 constexpr int32_t kBottomFrame = 5;
 
-// The in-game menu's title bar along the bottom of its plate: the title and
-// the hold line under it.
-constexpr int32_t kInGameTitleBarHeight = 44;
+// The in-game menu's objectives that its title bar leaves in sight: the bar
+// stands below the last of their rows.
+constexpr int32_t kInGameObjectivesInSight = 9;
 
 // A mask's grey level: the opacity of the menu colour over the backdrop.
 uint32_t Level(int32_t opacity) { return static_cast<uint32_t>(std::clamp(opacity, 0, 255)) * 0x010101u; }
@@ -322,15 +322,19 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
   if (entry.name == "mnihead") {
     // The in-game menu lays the level's objectives over the plate, their
     // title bar at the top and a row for each objective below it, so the
-    // menu's own title and the hold line stand in a bar along the bottom,
-    // beside a small ball.
-    const int32_t barTop = height - kInGameTitleBarHeight - 9;
-    mask.Rectangle(9, barTop - 2, width - 18, 2, Level(255));
-    mask.Rectangle(9, barTop, width - 18, kInGameTitleBarHeight, Level(90));
-    MaskText(mask, large, 18, barTop + 4, title->title, 255, 30);
-    MaskText(mask, small, 18, barTop + 6 + large.LineHeight(), title->subtitle, 255, 60);
-    const int32_t radius = kInGameTitleBarHeight / 2 - 6;
-    Ball(mask, width - 18 - radius, barTop + kInGameTitleBarHeight / 2, radius);
+    // menu's own title and the hold line stand in one bar along the bottom,
+    // below the rows in sight, beside a small ball.
+    const int32_t lineTop = kObjectiveTop + kInGameObjectivesInSight * kObjectiveHeight - kHeaderTop;
+    const int32_t barTop = lineTop + 2;
+    const int32_t barHeight = height - 9 - barTop;
+    mask.Rectangle(9, lineTop, width - 18, 2, Level(255));
+    mask.Rectangle(9, barTop, width - 18, barHeight, Level(90));
+    const int32_t textTop = barTop + (barHeight - large.LineHeight()) / 2;
+    MaskText(mask, large, 18, textTop, title->title, 255, 30);
+    MaskText(mask, small, 18 + TextWidth(large, title->title) + 12,
+             textTop + large.LineHeight() - small.LineHeight() - 2, title->subtitle, 255, 60);
+    const int32_t radius = barHeight / 2 - 4;
+    Ball(mask, width - 18 - radius, barTop + barHeight / 2, radius);
     return mask;
   }
   // The title bar. The identity page's create and remove buttons stand in

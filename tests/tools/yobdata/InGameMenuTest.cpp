@@ -36,16 +36,25 @@ Picture InGameHeaderMask() {
 
 // Every pixel the header's mask inks fully (its rim, lines and words) shows
 // on the screen as the header draws it: nothing the menu lays over the
-// header hides any of it.
+// header, the objectives' title and rows among it, hides any of it.
 TEST_F(SampleProgram, EscapeInALevelShowsTheInGameMenuPlateUncovered) {
   ASSERT_TRUE(StartProgram(true));
   ASSERT_TRUE(SkipToStartUpPage());
   ASSERT_TRUE(PlayLevel(levels::SampleLevels()[1]));
   Frames(2);
+  // The level has reported as many objectives as the plate keeps clear of
+  // its title, the first of them reached.
+  constexpr int32_t kObjectivesReported = 9;
+  for (int32_t objective = 0; objective < kObjectivesReported; ++objective) {
+    MenuLevel->SetReportValue(objective, objective == 0 ? 1 : 0);
+  }
   // The pointer rests off the plate.
   Send({platform::MessageKind::MouseMove, 0, kScreenWidth - 40, kScreenHeight - 40, 0});
   Key(kEscape);
   ASSERT_TRUE(PulseUntilPage(8, 40));
+  for (int32_t objective = 0; objective < kObjectivesReported; ++objective) {
+    ASSERT_NE(MenuLevel->ObjectiveLabels[objective], nullptr) << objective;
+  }
 
   LumoSprite* header = MenuLevel->Headers[HeaderHome];
   ASSERT_NE(header, nullptr);
