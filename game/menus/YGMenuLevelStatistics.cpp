@@ -65,13 +65,7 @@ constexpr int32_t kNextLeft = 386;
 constexpr int32_t kResultFrame = 3;
 constexpr int32_t kResultLoopVolume = -3;
 
-// The objectives page: the title, then a row per objective reported.
-constexpr int32_t kObjectivesLeft = 264;
-constexpr int32_t kObjectivesTitleTop = 64;
-constexpr int32_t kObjectivesWidth = 333;
-constexpr int32_t kObjectivesTitleHeight = 31;
-constexpr int32_t kObjectiveTop = 111;
-constexpr int32_t kObjectiveHeight = 30;
+// The objectives page's ticks, at the left of their rows.
 constexpr int32_t kTickLeft = 267;
 constexpr int32_t kTickSize = 7;
 

@@ -47,6 +47,15 @@ constexpr int32_t kHeaderTop = 41;
 constexpr int32_t kHeaderWidth = 355;
 constexpr int32_t kHeaderHeight = 380;
 
+// The in-game menu's objectives, laid over the home header: the title, then
+// a row per objective reported.
+constexpr int32_t kObjectivesLeft = 264;
+constexpr int32_t kObjectivesTitleTop = 64;
+constexpr int32_t kObjectivesWidth = 333;
+constexpr int32_t kObjectivesTitleHeight = 31;
+constexpr int32_t kObjectiveTop = 111;
+constexpr int32_t kObjectiveHeight = 30;
+
 // The options page's nine switches (6 x 6) stand in a column under the
 // sliders, at the left of the header, so that the label the header's
 // picture gives each can stand to its right.

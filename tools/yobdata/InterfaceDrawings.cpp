@@ -34,6 +34,10 @@ constexpr int32_t kBarHeight = 15;
 constexpr int32_t kFrame = 7;
 constexpr int32_t kBottomFrame = 5;
 
+// The in-game menu's objectives that its title bar leaves in sight: the bar
+// stands below the last of their rows.
+constexpr int32_t kInGameObjectivesInSight = 9;
+
 // A mask's grey level: the opacity of the menu colour over the backdrop.
 uint32_t Level(int32_t opacity) { return static_cast<uint32_t>(std::clamp(opacity, 0, 255)) * 0x010101u; }
 
@@ -73,6 +77,22 @@ void RoundCorners(Picture& mask, int32_t left, int32_t top, int32_t width, int32
         mask.Set(left + width - 1 - x, top + height - 1 - y, outside);
       }
     }
+  }
+}
+
+// The game's ball: a light disc in a solid rim, with a dark patch in the
+// middle and five round it.
+void Ball(Picture& mask, int32_t centreX, int32_t centreY, int32_t radius) {
+  const int32_t rim = std::max(2, radius / 17);
+  const int32_t patchRadius = radius / 5;
+  mask.Ellipse(centreX, centreY, radius, radius, Level(255));
+  mask.Ellipse(centreX, centreY, radius - rim, radius - rim, Level(235));
+  for (int32_t patch = 0; patch < 6; ++patch) {
+    const double angle = patch * 2.0 * std::numbers::pi / 5.0 - std::numbers::pi / 2.0;
+    const int32_t distance = patch == 5 ? 0 : radius - patchRadius;
+    const int32_t x = centreX + static_cast<int32_t>(std::lround(std::cos(angle) * distance));
+    const int32_t y = centreY + static_cast<int32_t>(std::lround(std::sin(angle) * distance));
+    mask.Ellipse(x, y, patchRadius, patchRadius, Level(patch == 5 ? 20 : 40));
   }
 }
 
@@ -299,6 +319,24 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
     MaskText(mask, large, width - 24 - TextWidth(large, title->title), height - 40, title->title, 255, 60);
     return mask;
   }
+  if (entry.name == "mnihead") {
+    // The in-game menu lays the level's objectives over the plate, their
+    // title bar at the top and a row for each objective below it, so the
+    // menu's own title and the hold line stand in one bar along the bottom,
+    // below the rows in sight, beside a small ball.
+    const int32_t lineTop = kObjectiveTop + kInGameObjectivesInSight * kObjectiveHeight - kHeaderTop;
+    const int32_t barTop = lineTop + 2;
+    const int32_t barHeight = height - 9 - barTop;
+    mask.Rectangle(9, lineTop, width - 18, 2, Level(255));
+    mask.Rectangle(9, barTop, width - 18, barHeight, Level(90));
+    const int32_t textTop = barTop + (barHeight - large.LineHeight()) / 2;
+    MaskText(mask, large, 18, textTop, title->title, 255, 30);
+    MaskText(mask, small, 18 + TextWidth(large, title->title) + 12,
+             textTop + large.LineHeight() - small.LineHeight() - 2, title->subtitle, 255, 60);
+    const int32_t radius = barHeight / 2 - 4;
+    Ball(mask, width - 18 - radius, barTop + barHeight / 2, radius);
+    return mask;
+  }
   // The title bar. The identity page's create and remove buttons stand in
   // it, so that page's title goes to the plate's bottom right, clear of its
   // confirm button.
@@ -316,19 +354,7 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
     // The home headers have the page to themselves: the game's ball under
     // the name, and the subtitle.
     MaskText(mask, small, 18, 48, title->subtitle, 255, 60);
-    const int32_t centreX = width / 2;
-    const int32_t centreY = height / 2 + 20;
-    const int32_t radius = 70;
-    mask.Ellipse(centreX, centreY, radius, radius, Level(255));
-    mask.Ellipse(centreX, centreY, radius - 4, radius - 4, Level(235));
-    // The dark patches of the ball: one in the middle and five round it.
-    for (int32_t patch = 0; patch < 6; ++patch) {
-      const double angle = patch * 2.0 * std::numbers::pi / 5.0 - std::numbers::pi / 2.0;
-      const int32_t distance = patch == 5 ? 0 : radius - 14;
-      const int32_t x = centreX + static_cast<int32_t>(std::lround(std::cos(angle) * distance));
-      const int32_t y = centreY + static_cast<int32_t>(std::lround(std::sin(angle) * distance));
-      mask.Ellipse(x, y, 14, 14, Level(patch == 5 ? 20 : 40));
-    }
+    Ball(mask, width / 2, height / 2 + 20, 70);
   }
   return mask;
 }
