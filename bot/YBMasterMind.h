@@ -254,6 +254,9 @@ class YBMasterMind : public LumoObject {
   YBCrewAssignment* NewAssignment(int32_t player, int32_t sector, YBObjective* objective);
   // The realisation's steps.
   void AssignStrayUnits();
+  // The first switched-on objective of the unit's owner whose assigned
+  // units name it; none when there is no such objective.
+  YBObjective* ObjectiveNaming(const YBUnit* unit) const;
   YBSituation* InterpretTree();
   void RecreateTree(YBSituation* stopped);
   // The tree a realisation replaced lets go of its tasks at once and is

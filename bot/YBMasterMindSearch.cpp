@@ -170,10 +170,27 @@ void YBMasterMind::AssignStrayUnits() {
     const int32_t owner = unit->Info->Owner;
     const int32_t sector = GetSectorID(unit);
     YBCrewAssignment* chosen = nullptr;
-    for (YBCrewAssignment* assignment : Assignments) {
+    // A unit an objective was given goes back to the crew that works for
+    // it, or to a new one for it when that crew is gone (a unit knocked out
+    // leaves its crew, and the crew goes when all of them are down): in a
+    // crew of its own no objective would give it work, since an objective
+    // with units proposes to their crew alone.
+    if (YBObjective* objective = ObjectiveNaming(unit); objective != nullptr) {
+      for (YBCrewAssignment* assignment : Assignments) {
+        if (assignment->Objective == objective) {
+          chosen = assignment;
+          break;
+        }
+      }
+      if (chosen == nullptr) {
+        chosen = NewAssignment(owner, sector, objective);
+        chosen->DestinationSector = static_cast<int16_t>(sector);
+      }
+    }
+    for (size_t index = 0; chosen == nullptr && index < Assignments.size(); ++index) {
+      YBCrewAssignment* assignment = Assignments[index];
       if (assignment->GetPlayer() == owner && assignment->Sector == sector && assignment->Objective == nullptr) {
         chosen = assignment;
-        break;
       }
     }
     if (chosen == nullptr) {
@@ -194,6 +211,22 @@ void YBMasterMind::AssignStrayUnits() {
     }
     ++index;
   }
+}
+
+YBObjective* YBMasterMind::ObjectiveNaming(const YBUnit* unit) const {
+  YBObjective* found = nullptr;
+  if (Objectives != nullptr) {
+    Objectives->VisitItems([&](LumoNode* item) {
+      auto* objective = dynamic_cast<YBObjective*>(item);
+      if (objective != nullptr && objective->Priority >= 0.0f && objective->GetPlayer() == unit->Info->Owner &&
+          objective->IsAssigned(unit->GetID())) {
+        found = objective;
+        return true;
+      }
+      return false;
+    });
+  }
+  return found;
 }
 
 YBSituation* YBMasterMind::InterpretTree() {

@@ -315,7 +315,12 @@ LumoList* YBObjectivePatrol::CreatePropositions(YBSituation* situation) {
     if (index == 0) {
       Propose(list, new YBPropositionMove(number), 0.1f);
     }
-    Propose(list, new YBPropositionPatrol(number), threat * 0.5f);
+    // A patrol lasts while others threaten its sector: one of a quiet
+    // sector would be over as soon as it began, and its officers would
+    // stand with nothing to do. Only sectors under a threat are patrolled.
+    if (threat > 0.0f) {
+      Propose(list, new YBPropositionPatrol(number), threat * 0.5f);
+    }
     for (int32_t crewIndex = 0; situation != nullptr && crewIndex < situation->GetCrewCount(); ++crewIndex) {
       const YBCrew* crew = situation->GetCrew(crewIndex);
       if (crew->Sector == number && crew->Crime != 0.0f) {

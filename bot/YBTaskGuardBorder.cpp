@@ -4,6 +4,7 @@
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
 #include "bot/YBCommandGotoGroup.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
@@ -87,6 +88,9 @@ bool YBTaskGuardBorder::IsFinished() {
   if (Assignment == nullptr) {
     return true;
   }
+  if (HeldForObjective()) {
+    return false;
+  }
   const int64_t count = Assignment->Count();
   const int64_t reach = count * count;
   const YBCommandGroup* group = GetFirstGroup();
@@ -105,6 +109,18 @@ bool YBTaskGuardBorder::IsFinished() {
     }
   }
   return true;
+}
+
+bool YBTaskGuardBorder::HeldForObjective() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (int32_t id : Assignment->Values) {
+    const YBUnit* unit = controller->GetUnit(id);
+    if (unit != nullptr && unit->Assignment != nullptr && unit->Assignment->Task == this &&
+        unit->Assignment->Objective != nullptr) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void YBTaskGuardBorder::GetCode(uint8_t code[3]) const { YBTaskForm::SetCode(code, 176, 32, 32); }

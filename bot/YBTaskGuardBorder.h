@@ -13,7 +13,11 @@ class YBTaskGuardBorder : public YBTask {
 
   const char* GetClassName() const override { return "YBTaskGuardBorder"; }
   // Done when no other player threatens the far side and every known unit
-  // stands at the border; also done when the border does not exist.
+  // stands at the border; also done when the border does not exist. A crew
+  // that works for an objective has no other work to go back to: once
+  // posted it holds the border, and the guard goes on until a realised
+  // proposition gives the crew other work (else it would stand in a
+  // finished task until the search chose the same guard again).
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
   // "Border" only: the Sector is kept and saved but not shown.
@@ -40,4 +44,9 @@ class YBTaskGuardBorder : public YBTask {
 
   int32_t Border = 0;
   int32_t Sector = 0;
+
+ private:
+  // Whether the crew assignment that holds this task works for an
+  // objective.
+  bool HeldForObjective() const;
 };

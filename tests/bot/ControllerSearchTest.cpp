@@ -450,6 +450,48 @@ TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
   EXPECT_TRUE(next->Assignment->Contains(info->Tid));
 }
 
+// A unit knocked out leaves its crew, and a crew whose units are all down
+// goes. Back on its feet, a unit its objective was given rejoins the crew
+// that works for the objective (player 1's), or a new one for it (player
+// 2's).
+TEST_F(ControllerSearchTest, AUnitBackOnItsFeetRejoinsTheCrewOfItsObjective) {
+  struct Case {
+    int32_t player;
+    bool crewLeft;
+    UnitInfo* back = nullptr;
+    UnitInfo* other = nullptr;
+    SectorObjective* objective = nullptr;
+  };
+  std::vector<Case> cases = {{1, true}, {2, false}};
+  for (Case& test : cases) {
+    test.back = MakeUnit(1, test.player, 4 + test.player, 4);
+    test.other = MakeUnit(1, test.player, 30, 26 + test.player);
+    test.objective = AddObjective(test.player, {SectorOf(test.back)});
+    const YBIdentifierList units(std::vector<int32_t>{test.back->Tid, test.other->Tid});
+    test.objective->SetAssignment(&units);
+  }
+  controller->Compute();
+  for (Case& test : cases) {
+    YBCrewAssignment* crew = Unit(test.back)->Assignment;
+    ASSERT_NE(crew, nullptr);
+    ASSERT_EQ(crew->Objective, test.objective);
+    crew->RemoveUnit(Unit(test.back));
+    if (!test.crewLeft) {
+      crew->RemoveUnit(Unit(test.other));
+      controller->RemoveAssignment(crew);
+    }
+  }
+  controller->Realize();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.player);
+    ASSERT_NE(Unit(test.back)->Assignment, nullptr);
+    EXPECT_EQ(Unit(test.back)->Assignment->Objective, test.objective);
+    if (test.crewLeft) {
+      EXPECT_EQ(Unit(test.back)->Assignment, Unit(test.other)->Assignment);
+    }
+  }
+}
+
 TEST_F(ControllerSearchTest, AnOfficerWithoutOrdersReportsAnOffence) {
   UnitInfo* officer = MakeUnit(5, 3, 6, 6);
   UnitInfo* rioter = MakeUnit(1, 2, 8, 8);

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "bot/YBCommandGotoGroup.h"
+#include "bot/YBCrewAssignment.h"
+#include "bot/YBIdentifierList.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBObjective.h"
 #include "bot/YBSector.h"
 #include "bot/YBSupporterPropositions.h"
 #include "bot/YBTaskGuardBorder.h"
@@ -104,6 +108,31 @@ TEST_F(GuardBorderTaskTest, AThreatBeyondTheBorderKeepsTheGuardOn) {
   RivalsIn(0);
   task->SetSector(1);
   EXPECT_TRUE(task->IsFinished());
+}
+
+// Once posted and with the far side quiet, a free crew's guard is done; a
+// crew that works for an objective holds the border until it is given
+// other work.
+TEST_F(GuardBorderTaskTest, APostedCrewOfAnObjectiveHoldsTheBorder) {
+  for (const bool forObjective : {false, true}) {
+    SCOPED_TRACE(forObjective);
+    YBUnit* unit = Fan(11, 6);
+    YBObjective* objective = nullptr;
+    if (forObjective) {
+      objective = new YBObjective;
+      objective->SetID(static_cast<uint32_t>(kFans));
+      controller->GetObjectives()->Append(objective);
+    }
+    const YBIdentifierList units(std::vector<int32_t>{unit->GetID()});
+    YBCrewAssignment* assignment = controller->AddAssigment(&units, objective);
+    YBTaskGuardBorder* task = Guard({unit});
+    ASSERT_NE(task, nullptr);
+    task->Assign(assignment);
+    ASSERT_TRUE(task->Compute());
+    ASSERT_EQ(unit->Group, task->GetFirstGroup());
+    EXPECT_EQ(task->IsFinished(), !forObjective);
+    bot->RemoveTask(task);
+  }
 }
 
 // A border that the sector map does not have gives no goto group: the task

@@ -257,7 +257,6 @@ TEST_F(ObjectiveKindsTest, PatrolMovesOnlyForTheFirstSectorAndArrestsWhereItPatr
                                                    {"Patrol 4", A(o4) * 0.5f},
                                                    {"Arrest 5 0", A(0.5f)},
                                                    {"Guard 4", A(o4) * 0.3f},
-                                                   {"Patrol 6", 0.0f},
                                                    {"Guard 6", 0.0f}});
   // The check list comes first.
   static_cast<YBObjectivePatrol*>(patrol.get())->CheckList = {42};
@@ -267,14 +266,11 @@ TEST_F(ObjectiveKindsTest, PatrolMovesOnlyForTheFirstSectorAndArrestsWhereItPatr
   EXPECT_FLOAT_EQ(checked.front().priority, 0.8f);
 }
 
+// A quiet sector gets no patrol: one would be over as soon as it began.
 TEST_F(ObjectiveKindsTest, ACalmBeatIsGuardedAtItsFirstSector) {
   ObjectivePointer patrol = Objective<YBObjectivePatrol>(kCops, "4,6");
   SituationPointer root = With({});
-  ExpectProposals(Proposals(*patrol, root.get()), {{"Move 4", 0.1f},
-                                                   {"Patrol 4", 0.0f},
-                                                   {"Guard 4", 0.1f},
-                                                   {"Patrol 6", 0.0f},
-                                                   {"Guard 6", 0.0f}});
+  ExpectProposals(Proposals(*patrol, root.get()), {{"Move 4", 0.1f}, {"Guard 4", 0.1f}, {"Guard 6", 0.0f}});
 }
 
 TEST_F(ObjectiveKindsTest, ClearRoutsItsSectorsTowardTheDestinationAndGasesTheRioters) {

@@ -5,7 +5,8 @@
 // the arrests (a unit taken into custody), the fights between a gang and
 // the police (a unit starting an attack on the other side), the tasks that
 // objectives' crews carried to their end, and the longest time a unit of a
-// computer player stood in no task, or in a finished one, while its player
+// computer player (not a supporter, who follows its leader) stood in no
+// task, or in a finished one, while its player
 // had an objective that wanted units (one that proposes a move of some
 // weight). A second run of the level in a child process must agree
 // with the first frame by frame.
@@ -67,6 +68,8 @@ int32_t SeasonFramesToPlay() { return static_cast<int32_t>(testing_support::Soak
 constexpr int32_t kPulsesPerFrame = 100;
 // Status bit of a unit in custody, which the arrest task waits for.
 constexpr uint32_t kInCustody = 0x400;
+// The supporters' unit types.
+bool IsSupporter(int32_t type) { return type == 0 || type == 3; }
 // The logic state is hashed this often; the computer players' units every
 // frame.
 constexpr int32_t kStateHashEvery = 50;
@@ -231,9 +234,10 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
         }
         attacking[id] = acrossSides ? move->Param1 : 0;
         // Idle: alive, free and in no task, or in one that is finished,
-        // while its player has work for it.
+        // while its player has work for it. Supporters are left out: no
+        // task takes them, they follow their leader.
         YBTask* task = unit->GetTask();
-        const bool busy = unit->IsGone() || (info.Status & kInCustody) != 0 ||
+        const bool busy = unit->IsGone() || (info.Status & kInCustody) != 0 || IsSupporter(info.Gfx) ||
                           (task != nullptr && !task->IsFinished()) || !wantsUnits[info.Owner];
         if (busy) {
           idleSince.erase(id);
