@@ -644,6 +644,226 @@ void YBSituation::ForgetObjectiveValue(const YBObjective* objective) {
   OwnObjectiveValues(controller->GetObjectives()->Count)[static_cast<size_t>(index)] = kNotComputed;
 }
 
+// ---- Expansion terms ----
+
+struct YBSituation::ExpansionTerms {
+  // The sums so far are kept before every this many bonus steps.
+  static constexpr size_t kBonusStride = 16;
+
+  // The table the children read, and the objectives they are scored by,
+  // each cast once.
+  const std::vector<YBCrew*>* table = nullptr;
+  const LumoList* objectives = nullptr;
+  std::vector<YBObjective*> listed;
+  // The term of the crews' sum, each crew's, and the sums of the first
+  // 0..n terms in order. Made at the first ask.
+  float (*sumTerm)(const YBCrew&) = nullptr;
+  std::vector<float> terms;
+  std::vector<float> sums;
+  // The bonus steps, in the crews' order: a crew that counts towards a
+  // listed objective makes a step at each place the objective is listed.
+  // Made at the first ask.
+  struct BonusStep {
+    int32_t index;  // in the table
+    int32_t slot;   // in the listed objectives
+    float nearness;
+    float term;
+  };
+  bool bonusesMade = false;
+  std::vector<std::pair<const YBObjective*, int32_t>> byAddress;
+  std::vector<BonusStep> steps;
+  // Every listed objective's sum before steps 0, kBonusStride, 2 x
+  // kBonusStride ... up to the last step, and after it when that is one.
+  std::vector<float> stridePoints;
+  std::vector<float> accumulators;
+
+  void Begin(const std::vector<YBCrew*>* crews, const LumoList* list) {
+    table = crews;
+    objectives = list;
+    listed.clear();
+    for (LumoNode* node = list->first; node != nullptr; node = node->next) {
+      listed.push_back(dynamic_cast<YBObjective*>(node));
+    }
+    sumTerm = nullptr;
+    bonusesMade = false;
+  }
+
+  void MakeSums(float (*term)(const YBCrew&)) {
+    sumTerm = term;
+    terms.clear();
+    sums.clear();
+    float sum = 0.0f;
+    sums.push_back(sum);
+    for (const YBCrew* crew : *table) {
+      const float value = term(*crew);
+      terms.push_back(value);
+      sum += value;
+      sums.push_back(sum);
+    }
+  }
+
+  // Calls visit(slot) for each place the crew's objective is listed, when
+  // the crew counts towards it.
+  template <typename Visit>
+  void ForEachSlot(const YBCrew& crew, Visit&& visit) const {
+    const YBObjective* objective = crew.Objective;
+    if (objective == nullptr) {
+      return;
+    }
+    const auto found = std::lower_bound(byAddress.begin(), byAddress.end(), objective,
+                                        [](const std::pair<const YBObjective*, int32_t>& entry,
+                                           const YBObjective* wanted) {
+                                          return std::less<const YBObjective*>()(entry.first, wanted);
+                                        });
+    if (found == byAddress.end() || found->first != objective || !YBObjective::CountsForBonus(crew)) {
+      return;
+    }
+    for (auto same = found; same != byAddress.end() && same->first == objective; ++same) {
+      visit(same->second);
+    }
+  }
+
+  void MakeBonusSteps() {
+    bonusesMade = true;
+    byAddress.clear();
+    for (size_t index = 0; index < listed.size(); ++index) {
+      byAddress.emplace_back(listed[index], static_cast<int32_t>(index));
+    }
+    // The order by address serves only the look-up of a crew's objective.
+    std::sort(byAddress.begin(), byAddress.end(), [](const auto& first, const auto& second) {
+      return std::less<const YBObjective*>()(first.first, second.first);
+    });
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    steps.clear();
+    for (size_t index = 0; index < table->size(); ++index) {
+      const YBCrew& crew = *(*table)[index];
+      ForEachSlot(crew, [&](int32_t slot) {
+        steps.push_back({static_cast<int32_t>(index), slot, YBObjective::BonusNearness(controller, crew),
+                         crew.GetMight() * crew.GetProposition()->Priority});
+      });
+    }
+    stridePoints.clear();
+    accumulators.assign(listed.size(), 0.0f);
+    for (size_t step = 0; step <= steps.size(); ++step) {
+      if (step % kBonusStride == 0) {
+        stridePoints.insert(stridePoints.end(), accumulators.begin(), accumulators.end());
+      }
+      if (step < steps.size()) {
+        Take(steps[step]);
+      }
+    }
+  }
+
+  void Take(const BonusStep& step) {
+    float& accumulator = accumulators[static_cast<size_t>(step.slot)];
+    accumulator = YBObjective::AddToBonus(step.nearness, step.term, accumulator);
+  }
+};
+
+// Sets up the expansion's terms for the situation's children while it
+// lives, unless another expansion runs on this thread.
+class YBSituation::Expansion {
+ public:
+  Expansion(const YBSituation& expanding, const LumoList* objectives) {
+    if (expansion_ != nullptr || expanding.crews_.data == nullptr || objectives == nullptr) {
+      return;
+    }
+    thread_local ExpansionTerms terms;
+    terms.Begin(expanding.crews_.data.get(), objectives);
+    expansion_ = &terms;
+    active_ = true;
+  }
+  ~Expansion() {
+    if (active_) {
+      expansion_ = nullptr;
+    }
+  }
+  Expansion(const Expansion&) = delete;
+  Expansion& operator=(const Expansion&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+bool YBSituation::ReadsExpansionTable() const {
+  return expansion_ != nullptr && crews_.data != nullptr && crews_.data.get() == expansion_->table;
+}
+
+bool YBSituation::SumFromExpansion(float (*term)(const YBCrew&), float& sum) const {
+  if (!ReadsExpansionTable()) {
+    return false;
+  }
+  ExpansionTerms& terms = *expansion_;
+  if (terms.sumTerm == nullptr) {
+    terms.MakeSums(term);
+  } else if (terms.sumTerm != term) {
+    return false;
+  }
+  const size_t count = terms.terms.size();
+  size_t index = overlaidCount_ != 0 ? static_cast<size_t>(overlaid_[0].index) : count;
+  float total = terms.sums[index];
+  for (int32_t next = 0; index < count; ++index) {
+    if (next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
+      total += term(*overlaid_[static_cast<size_t>(next)].crew);
+      ++next;
+    } else {
+      total += terms.terms[index];
+    }
+  }
+  sum = total;
+  return true;
+}
+
+bool YBSituation::BonusesFromExpansion(const std::vector<YBObjective*>& listed, std::vector<float>& bonuses) const {
+  if (!ReadsExpansionTable() || &listed != &expansion_->listed) {
+    return false;
+  }
+  ExpansionTerms& terms = *expansion_;
+  if (!terms.bonusesMade) {
+    terms.MakeBonusSteps();
+  }
+  using Step = ExpansionTerms::BonusStep;
+  const std::vector<Step>& steps = terms.steps;
+  // The steps before the first overlaid crew are the table's own: from the
+  // sums kept before the nearest stride point.
+  const int32_t firstOverlaid = overlaidCount_ != 0 ? overlaid_[0].index : INT32_MAX;
+  const size_t before = static_cast<size_t>(
+      std::lower_bound(steps.begin(), steps.end(), firstOverlaid,
+                       [](const Step& step, int32_t index) { return step.index < index; }) -
+      steps.begin());
+  const size_t slots = listed.size();
+  const size_t point = before / ExpansionTerms::kBonusStride;
+  size_t step = point * ExpansionTerms::kBonusStride;
+  std::vector<float>& accumulators = terms.accumulators;
+  std::copy_n(terms.stridePoints.begin() + static_cast<std::ptrdiff_t>(point * slots), slots, accumulators.begin());
+  for (; step < before; ++step) {
+    terms.Take(steps[step]);
+  }
+  // The rest in the crews' order, each overlaid crew in its place.
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (int32_t next = 0; next < overlaidCount_; ++next) {
+    const OverlaidCrew& overlaid = overlaid_[static_cast<size_t>(next)];
+    for (; step < steps.size() && steps[step].index < overlaid.index; ++step) {
+      terms.Take(steps[step]);
+    }
+    for (; step < steps.size() && steps[step].index == overlaid.index; ++step) {
+    }
+    const YBCrew& crew = *overlaid.crew;
+    terms.ForEachSlot(crew, [&](int32_t slot) {
+      float& accumulator = accumulators[static_cast<size_t>(slot)];
+      accumulator = YBObjective::AddToBonus(controller, crew, *crew.GetProposition(), accumulator);
+    });
+  }
+  for (; step < steps.size(); ++step) {
+    terms.Take(steps[step]);
+  }
+  bonuses.resize(slots);
+  for (size_t slot = 0; slot < slots; ++slot) {
+    bonuses[slot] = YBObjective::BonusOf(accumulators[slot]);
+  }
+  return true;
+}
+
 // ---- Search ----
 
 void YBSituation::Score(LumoList* objectives) {
@@ -672,12 +892,15 @@ void YBSituation::Score(LumoList* objectives) {
       YBSituation& situation;
       const bool ownsScratch;
     } scoring(*this);
-    thread_local std::vector<YBObjective*> listed;
+    // An expansion's children are scored by the objectives it cast.
+    thread_local std::vector<YBObjective*> castHere;
     thread_local std::vector<float> bonuses;
-    if (scoring.ownsScratch) {
-      listed.clear();
+    const bool castByExpansion = expansion_ != nullptr && expansion_->objectives == objectives;
+    const std::vector<YBObjective*>& listed = castByExpansion ? expansion_->listed : castHere;
+    if (scoring.ownsScratch && !castByExpansion) {
+      castHere.clear();
       for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
-        listed.push_back(dynamic_cast<YBObjective*>(node));
+        castHere.push_back(dynamic_cast<YBObjective*>(node));
       }
     }
     bool bonusesFound = false;
@@ -686,7 +909,9 @@ void YBSituation::Score(LumoList* objectives) {
         return objective->AssignmentBonus(this);
       }
       if (!bonusesFound) {
-        YBObjective::AssignmentBonuses(this, listed, bonuses);
+        if (!BonusesFromExpansion(listed, bonuses)) {
+          YBObjective::AssignmentBonuses(this, listed, bonuses);
+        }
         bonusesFound = true;
       }
       return bonuses[static_cast<size_t>(index)];
@@ -734,6 +959,7 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
     if (overlaidCount_ != 0) {
       OwnCrews();
     }
+    const Expansion expansion(*this, objectives);
     std::vector<YBCrew*> moving;
     for (YBCrew* crew : TableCrews()) {
       if (crew->Player == player) {

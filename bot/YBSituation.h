@@ -180,7 +180,9 @@ class YBSituation : public LumoList {
       return keptSum_;
     }
     float sum = 0.0f;
-    ForEachCrew([&](const YBCrew* crew) { sum += term(*crew); });
+    if (expansion_ == nullptr || !SumFromExpansion(term, sum)) {
+      ForEachCrew([&](const YBCrew* crew) { sum += term(*crew); });
+    }
     if (scoring_) {
       keptSumTerm_ = term;
       keptSum_ = sum;
@@ -363,6 +365,27 @@ class YBSituation : public LumoList {
   // Whether a Score is running on this thread, whose scratch lists are in
   // use.
   static thread_local inline bool scoringHere_ = false;
+
+  // While an expansion tries its propositions, every child it makes reads
+  // the expanding situation's crew table, a few crews overlaid. The
+  // expansion keeps, once for all of them, each crew's terms of the sums
+  // the scoring makes, in the table's order, and the sums so far at points
+  // along the table: a child's sum starts from the point before its first
+  // overlaid crew and adds the rest in the same order, so it is the very
+  // float a walk over every crew gives. Made by Expand for its own run
+  // only (its crews do not change meanwhile); none outside one.
+  struct ExpansionTerms;
+  class Expansion;
+  static thread_local inline ExpansionTerms* expansion_ = nullptr;
+  // Whether this situation's crews are the expanding situation's table
+  // (with overlaid crews of its own).
+  bool ReadsExpansionTable() const;
+  // The sum over the crews of the term from the expansion's terms; false
+  // when they cannot give it (the sum is then not touched).
+  bool SumFromExpansion(float (*term)(const YBCrew&), float& sum) const;
+  // The assignment bonuses of the listed objectives from the expansion's
+  // terms; false when they cannot give them.
+  bool BonusesFromExpansion(const std::vector<YBObjective*>& listed, std::vector<float>& bonuses) const;
 
   static inline int64_t made_ = 0;
   static inline int64_t freed_ = 0;
