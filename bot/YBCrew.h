@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/LumoObject.h"
+#include "bot/YBSearchArena.h"
 
 class YBCrewAssignment;
 class YBObjective;
@@ -24,7 +26,26 @@ class YBCrewRoute {
  public:
   static constexpr size_t kInlineSteps = 22;
 
-  YBCrewRoute() = default;
+  YBCrewRoute() {}
+  YBCrewRoute(const YBCrewRoute& other) { CopyFrom(other); }
+  YBCrewRoute(YBCrewRoute&& other) noexcept { TakeFrom(other); }
+  YBCrewRoute& operator=(const YBCrewRoute& other) {
+    if (this != &other) {
+      YBCrewRoute copy(other);
+      Free();
+      TakeFrom(copy);
+    }
+    return *this;
+  }
+  YBCrewRoute& operator=(YBCrewRoute&& other) noexcept {
+    if (this != &other) {
+      Free();
+      TakeFrom(other);
+    }
+    return *this;
+  }
+  ~YBCrewRoute() { Free(); }
+
   // From sector records; each step is its sector's identifier.
   template <typename Iterator>
   static YBCrewRoute Of(Iterator first, Iterator last) {
@@ -44,19 +65,42 @@ class YBCrewRoute {
   int32_t back() const { return Steps()[count_ - 1]; }
 
  private:
+  bool IsLong() const { return count_ > kInlineSteps; }
   uint8_t* Reserve(size_t count) {
-    count_ = static_cast<uint16_t>(count);
-    if (count <= kInlineSteps) {
-      return inline_.data();
+    Free();
+    if (count > kInlineSteps) {
+      longer_ = new uint8_t[count];
     }
-    longer_.resize(count);
-    return longer_.data();
+    count_ = static_cast<uint16_t>(count);
+    return IsLong() ? longer_ : inline_.data();
   }
-  const uint8_t* Steps() const { return count_ <= kInlineSteps ? inline_.data() : longer_.data(); }
+  const uint8_t* Steps() const { return IsLong() ? longer_ : inline_.data(); }
+  void CopyFrom(const YBCrewRoute& other) {
+    uint8_t* steps = Reserve(other.count_);
+    std::copy_n(other.Steps(), other.count_, steps);
+  }
+  void TakeFrom(YBCrewRoute& other) noexcept {
+    count_ = other.count_;
+    if (other.IsLong()) {
+      longer_ = other.longer_;
+    } else {
+      inline_ = other.inline_;
+    }
+    other.count_ = 0;
+  }
+  void Free() noexcept {
+    if (IsLong()) {
+      delete[] longer_;
+    }
+    count_ = 0;
+  }
 
-  std::array<uint8_t, kInlineSteps> inline_{};
+  // The steps: in the route while they fit, else in a list of their own.
+  union {
+    std::array<uint8_t, kInlineSteps> inline_{};
+    uint8_t* longer_;
+  };
   uint16_t count_ = 0;
-  std::vector<uint8_t> longer_;
 };
 
 // The predicted state of one crew in a situation of the search. A crew
@@ -67,6 +111,7 @@ class YBCrew : public LumoObject {
   static constexpr uint32_t kObjectiveFlag = 1;
 
   YBCrew() { ++made_; }
+  YB_SEARCH_ARENA_OPERATORS
   // Copies every value and the objective. The proposition and the route
   // are the crew's own, so the copy starts without them and its maker gives
   // it its own copies.

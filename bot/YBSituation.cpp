@@ -1008,6 +1008,9 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
           if (!(followed ? following : proposition)->CanApply(this, crew)) {
             continue;
           }
+          // The copy, the child and its moved crew live as long as the
+          // tree: they are made in the search's blocks.
+          const YBSearchArena::Scope inBlocks;
           YBProposition* tried = nullptr;
           if (followed) {
             tried = following->Copy();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/LumoList.h"
+#include "bot/YBSearchArena.h"
 
 class LumoFontNode;
 class LumoGraphicNode;
@@ -62,6 +63,7 @@ class YBSituation : public LumoList {
 
   YBSituation();
   ~YBSituation() override;
+  YB_SEARCH_ARENA_OPERATORS
 
   const char* GetClassName() const override { return "YBSituation"; }
   // A child coming or going makes the remembered best child unknown.
