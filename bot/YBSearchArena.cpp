@@ -18,106 +18,106 @@
 
 namespace {
 
-constexpr std::size_t kAlign = 16;
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kArenaAlign = 16;
+constexpr std::size_t kArenaBlockBytes = 64 * 1024;
 // Bigger objects come from the heap.
-constexpr std::size_t kLargest = kBlockBytes / 16;
+constexpr std::size_t kArenaLargest = kArenaBlockBytes / 16;
 
 // The start of a block: the objects alive in it, plus one while it is its
 // thread's current block; the bytes taken, from the block's start. The
 // objects follow one another on 16-byte boundaries, with nothing between
 // them: a freed object's block is found by its address.
-struct alignas(kAlign) Block {
+struct alignas(kArenaAlign) ArenaBlock {
   std::atomic<int64_t> references{1};
   std::size_t used = 0;
 };
 
-std::atomic<long long> blocksMade{0};
-std::atomic<long long> blocksFreed{0};
+std::atomic<long long> arenaBlocksMade{0};
+std::atomic<long long> arenaBlocksFreed{0};
 
 // The blocks alive, by address (the order serves only the look-up). Never
 // destroyed: objects freed while the program ends still look here.
-std::mutex blocksLock;
-std::vector<const char*>& Blocks() {
+std::mutex arenaBlocksLock;
+std::vector<const char*>& ArenaBlocks() {
   static auto* const blocks = new std::vector<const char*>;
   return *blocks;
 }
 
-std::size_t Rounded(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+std::size_t ArenaRounded(std::size_t bytes) { return (bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign; }
 
-void Drop(Block* block) noexcept {
+void DropArenaBlock(ArenaBlock* block) noexcept {
   if (block == nullptr || block->references.fetch_sub(1, std::memory_order_acq_rel) != 1) {
     return;
   }
   {
-    const std::lock_guard<std::mutex> hold(blocksLock);
-    std::vector<const char*>& blocks = Blocks();
+    const std::lock_guard<std::mutex> hold(arenaBlocksLock);
+    std::vector<const char*>& blocks = ArenaBlocks();
     const auto at = std::lower_bound(blocks.begin(), blocks.end(), reinterpret_cast<const char*>(block),
                                      std::less<const char*>());
     blocks.erase(at);
   }
-  YB_UNPOISON(block, kBlockBytes);
-  block->~Block();
+  YB_UNPOISON(block, kArenaBlockBytes);
+  block->~ArenaBlock();
   ::operator delete(block);
-  blocksFreed.fetch_add(1, std::memory_order_relaxed);
+  arenaBlocksFreed.fetch_add(1, std::memory_order_relaxed);
 }
 
 // The block an object lies in; none for an object from the heap.
-Block* BlockOf(const void* object) {
+ArenaBlock* ArenaBlockOf(const void* object) {
   const auto* address = static_cast<const char*>(object);
-  const std::lock_guard<std::mutex> hold(blocksLock);
-  const std::vector<const char*>& blocks = Blocks();
+  const std::lock_guard<std::mutex> hold(arenaBlocksLock);
+  const std::vector<const char*>& blocks = ArenaBlocks();
   const auto after = std::upper_bound(blocks.begin(), blocks.end(), address, std::less<const char*>());
   if (after == blocks.begin()) {
     return nullptr;
   }
   const char* start = *(after - 1);
-  if (!std::less<const char*>()(address, start + kBlockBytes)) {
+  if (!std::less<const char*>()(address, start + kArenaBlockBytes)) {
     return nullptr;
   }
-  return reinterpret_cast<Block*>(const_cast<char*>(start));
+  return reinterpret_cast<ArenaBlock*>(const_cast<char*>(start));
 }
 
-struct ThreadBlocks {
-  ThreadBlocks() = default;
-  ThreadBlocks(const ThreadBlocks&) = delete;
-  ThreadBlocks& operator=(const ThreadBlocks&) = delete;
-  ~ThreadBlocks() { Drop(current); }
-  Block* current = nullptr;
+struct ArenaThreadBlocks {
+  ArenaThreadBlocks() = default;
+  ArenaThreadBlocks(const ArenaThreadBlocks&) = delete;
+  ArenaThreadBlocks& operator=(const ArenaThreadBlocks&) = delete;
+  ~ArenaThreadBlocks() { DropArenaBlock(current); }
+  ArenaBlock* current = nullptr;
   int32_t scopes = 0;
 };
 
-thread_local ThreadBlocks threadBlocks;
+thread_local ArenaThreadBlocks arenaThreadBlocks;
 
-void* FromHeap(std::size_t bytes, bool nothrow) {
+void* ArenaFromHeap(std::size_t bytes, bool nothrow) {
   return nothrow ? ::operator new(bytes, std::nothrow) : ::operator new(bytes);
 }
 
-void* Take(std::size_t bytes, bool nothrow) {
-  ThreadBlocks& blocks = threadBlocks;
-  const std::size_t needed = Rounded(bytes);
-  if (blocks.scopes == 0 || needed > kLargest) {
-    return FromHeap(bytes, nothrow);
+void* TakeFromArena(std::size_t bytes, bool nothrow) {
+  ArenaThreadBlocks& blocks = arenaThreadBlocks;
+  const std::size_t needed = ArenaRounded(bytes);
+  if (blocks.scopes == 0 || needed > kArenaLargest) {
+    return ArenaFromHeap(bytes, nothrow);
   }
-  if (blocks.current == nullptr || blocks.current->used + needed > kBlockBytes) {
-    void* raw = nothrow ? ::operator new(kBlockBytes, std::nothrow) : ::operator new(kBlockBytes);
+  if (blocks.current == nullptr || blocks.current->used + needed > kArenaBlockBytes) {
+    void* raw = nothrow ? ::operator new(kArenaBlockBytes, std::nothrow) : ::operator new(kArenaBlockBytes);
     if (raw == nullptr) {
       return nullptr;
     }
     {
-      const std::lock_guard<std::mutex> hold(blocksLock);
-      std::vector<const char*>& known = Blocks();
+      const std::lock_guard<std::mutex> hold(arenaBlocksLock);
+      std::vector<const char*>& known = ArenaBlocks();
       const auto* start = static_cast<const char*>(raw);
       known.insert(std::upper_bound(known.begin(), known.end(), start, std::less<const char*>()), start);
     }
-    blocksMade.fetch_add(1, std::memory_order_relaxed);
-    Block* old = blocks.current;
-    blocks.current = new (raw) Block;
-    blocks.current->used = sizeof(Block);
-    YB_POISON(static_cast<char*>(raw) + sizeof(Block), kBlockBytes - sizeof(Block));
-    Drop(old);
+    arenaBlocksMade.fetch_add(1, std::memory_order_relaxed);
+    ArenaBlock* old = blocks.current;
+    blocks.current = new (raw) ArenaBlock;
+    blocks.current->used = sizeof(ArenaBlock);
+    YB_POISON(static_cast<char*>(raw) + sizeof(ArenaBlock), kArenaBlockBytes - sizeof(ArenaBlock));
+    DropArenaBlock(old);
   }
-  Block* block = blocks.current;
+  ArenaBlock* block = blocks.current;
   char* at = reinterpret_cast<char*>(block) + block->used;
   block->used += needed;
   block->references.fetch_add(1, std::memory_order_relaxed);
@@ -127,14 +127,14 @@ void* Take(std::size_t bytes, bool nothrow) {
 
 }  // namespace
 
-YBSearchArena::Scope::Scope() { ++threadBlocks.scopes; }
-YBSearchArena::Scope::~Scope() { --threadBlocks.scopes; }
+YBSearchArena::Scope::Scope() { ++arenaThreadBlocks.scopes; }
+YBSearchArena::Scope::~Scope() { --arenaThreadBlocks.scopes; }
 
-void* YBSearchArena::Allocate(std::size_t bytes) { return Take(bytes, false); }
+void* YBSearchArena::Allocate(std::size_t bytes) { return TakeFromArena(bytes, false); }
 
 void* YBSearchArena::Allocate(std::size_t bytes, const std::nothrow_t&) noexcept {
   try {
-    return Take(bytes, true);
+    return TakeFromArena(bytes, true);
   } catch (...) {
     return nullptr;
   }
@@ -144,15 +144,18 @@ void YBSearchArena::Release(void* object, [[maybe_unused]] std::size_t bytes) no
   if (object == nullptr) {
     return;
   }
-  Block* block = BlockOf(object);
+  ArenaBlock* block = ArenaBlockOf(object);
   if (block == nullptr) {
     ::operator delete(object);
     return;
   }
   // The object's bytes are not used again: the sanitizer sees them freed.
-  YB_POISON(object, Rounded(bytes));
-  Drop(block);
+  YB_POISON(object, ArenaRounded(bytes));
+  DropArenaBlock(block);
 }
 
-long long YBSearchArena::GetBlocksMade() { return blocksMade.load(std::memory_order_relaxed); }
-long long YBSearchArena::GetBlocksFreed() { return blocksFreed.load(std::memory_order_relaxed); }
+long long YBSearchArena::GetBlocksMade() { return arenaBlocksMade.load(std::memory_order_relaxed); }
+long long YBSearchArena::GetBlocksFreed() { return arenaBlocksFreed.load(std::memory_order_relaxed); }
+
+#undef YB_POISON
+#undef YB_UNPOISON
