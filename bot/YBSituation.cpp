@@ -45,6 +45,169 @@ YBSituation::YBSituation() {
 
 YBSituation::~YBSituation() { ++freed_; }
 
+// What an expansion keeps for the children it scores (see the header).
+struct YBSituation::ExpansionTerms {
+  // The sums so far are kept before every this many bonus steps.
+  static constexpr size_t kBonusStride = 16;
+
+  // The table the children read, and the objectives they are scored by,
+  // each cast once.
+  const std::vector<YBCrew*>* table = nullptr;
+  const LumoList* objectives = nullptr;
+  std::vector<YBObjective*> listed;
+  // The term of the crews' sum, each crew's, and the sums of the first
+  // 0..n terms in order. Made at the first ask.
+  float (*sumTerm)(const YBCrew&) = nullptr;
+  std::vector<float> terms;
+  std::vector<float> sums;
+  // The bonus steps, in the crews' order: a crew that counts towards a
+  // listed objective makes a step at each place the objective is listed.
+  // Made at the first ask.
+  struct BonusStep {
+    int32_t index;  // in the table
+    int32_t slot;   // in the listed objectives
+    float nearness;
+    float term;
+  };
+  bool bonusesMade = false;
+  std::vector<std::pair<const YBObjective*, int32_t>> byAddress;
+  // The table's places by crew, and by crew identifier, each in the
+  // table's order: a look-up of a crew's places, or of the first crew of an
+  // identifier, need not walk the table. Made at the first ask.
+  bool placesMade = false;
+  std::vector<std::pair<const YBCrew*, int32_t>> byCrew;
+  std::vector<std::pair<uint32_t, int32_t>> byId;
+  std::vector<BonusStep> steps;
+  // Every listed objective's sum before steps 0, kBonusStride, 2 x
+  // kBonusStride ... up to the last step, and after it when that is one.
+  std::vector<float> stridePoints;
+  std::vector<float> accumulators;
+
+  void Begin(const std::vector<YBCrew*>* crews, const LumoList* list) {
+    table = crews;
+    objectives = list;
+    listed.clear();
+    for (LumoNode* node = list->first; node != nullptr; node = node->next) {
+      listed.push_back(dynamic_cast<YBObjective*>(node));
+    }
+    sumTerm = nullptr;
+    bonusesMade = false;
+    placesMade = false;
+  }
+
+  void MakePlaces() {
+    placesMade = true;
+    byCrew.clear();
+    byId.clear();
+    for (size_t index = 0; index < table->size(); ++index) {
+      const YBCrew* crew = (*table)[index];
+      byCrew.emplace_back(crew, static_cast<int32_t>(index));
+      byId.emplace_back(crew->ID, static_cast<int32_t>(index));
+    }
+    // The order by address serves only the look-up.
+    std::sort(byCrew.begin(), byCrew.end(), [](const auto& first, const auto& second) {
+      return first.first != second.first ? std::less<const YBCrew*>()(first.first, second.first)
+                                         : first.second < second.second;
+    });
+    std::sort(byId.begin(), byId.end());
+  }
+
+  // Visits the indexes where the crew stands in the table, rising.
+  template <typename Visit>
+  void VisitPlacesOf(const YBCrew* crew, Visit&& visit) {
+    if (!placesMade) {
+      MakePlaces();
+    }
+    auto place = std::lower_bound(byCrew.begin(), byCrew.end(), crew, [](const auto& entry, const YBCrew* wanted) {
+      return std::less<const YBCrew*>()(entry.first, wanted);
+    });
+    for (; place != byCrew.end() && place->first == crew; ++place) {
+      visit(place->second);
+    }
+  }
+
+  // The first crew of the table with the identifier; null when none.
+  YBCrew* FirstOfId(uint32_t crewId) {
+    if (!placesMade) {
+      MakePlaces();
+    }
+    const auto found = std::lower_bound(byId.begin(), byId.end(), std::pair<uint32_t, int32_t>{crewId, INT32_MIN});
+    return found != byId.end() && found->first == crewId ? (*table)[static_cast<size_t>(found->second)] : nullptr;
+  }
+
+  void MakeSums(float (*term)(const YBCrew&)) {
+    sumTerm = term;
+    terms.clear();
+    sums.clear();
+    float sum = 0.0f;
+    sums.push_back(sum);
+    for (const YBCrew* crew : *table) {
+      const float value = term(*crew);
+      terms.push_back(value);
+      sum += value;
+      sums.push_back(sum);
+    }
+  }
+
+  // Calls visit(slot) for each place the crew's objective is listed, when
+  // the crew counts towards it.
+  template <typename Visit>
+  void ForEachSlot(const YBCrew& crew, Visit&& visit) const {
+    const YBObjective* objective = crew.Objective;
+    if (objective == nullptr) {
+      return;
+    }
+    const auto found = std::lower_bound(byAddress.begin(), byAddress.end(), objective,
+                                        [](const std::pair<const YBObjective*, int32_t>& entry,
+                                           const YBObjective* wanted) {
+                                          return std::less<const YBObjective*>()(entry.first, wanted);
+                                        });
+    if (found == byAddress.end() || found->first != objective || !YBObjective::CountsForBonus(crew)) {
+      return;
+    }
+    for (auto same = found; same != byAddress.end() && same->first == objective; ++same) {
+      visit(same->second);
+    }
+  }
+
+  void MakeBonusSteps() {
+    bonusesMade = true;
+    byAddress.clear();
+    for (size_t index = 0; index < listed.size(); ++index) {
+      byAddress.emplace_back(listed[index], static_cast<int32_t>(index));
+    }
+    // The order by address serves only the look-up of a crew's objective.
+    std::sort(byAddress.begin(), byAddress.end(), [](const auto& first, const auto& second) {
+      return std::less<const YBObjective*>()(first.first, second.first);
+    });
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    steps.clear();
+    for (size_t index = 0; index < table->size(); ++index) {
+      const YBCrew& crew = *(*table)[index];
+      ForEachSlot(crew, [&](int32_t slot) {
+        steps.push_back({static_cast<int32_t>(index), slot, YBObjective::BonusNearness(controller, crew),
+                         crew.GetMight() * crew.GetProposition()->Priority});
+      });
+    }
+    stridePoints.clear();
+    accumulators.assign(listed.size(), 0.0f);
+    for (size_t step = 0; step <= steps.size(); ++step) {
+      if (step % kBonusStride == 0) {
+        stridePoints.insert(stridePoints.end(), accumulators.begin(), accumulators.end());
+      }
+      if (step < steps.size()) {
+        Take(steps[step]);
+      }
+    }
+  }
+
+  void Take(const BonusStep& step) {
+    float& accumulator = accumulators[static_cast<size_t>(step.slot)];
+    accumulator = YBObjective::AddToBonus(step.nearness, step.term, accumulator);
+  }
+};
+
+
 void YBSituation::NoteMadeCrew(YBCrew* crew) {
   if (madeCrew_ == nullptr) {
     madeCrew_ = crew;
@@ -287,35 +450,80 @@ bool YBSituation::PlaceCrew(const YBCrew* old, YBCrew* replacement) {
     int32_t count = overlaidCount_;
     bool fits = true;
     bool any = false;
-    const std::vector<YBCrew*>& table = *crews_.data;
-    int32_t next = 0;
-    for (size_t index = 0; index < table.size() && fits; ++index) {
-      const bool isOverlaid =
-          next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index);
-      const YBCrew* crew = isOverlaid ? overlaid_[static_cast<size_t>(next)].crew : table[index];
-      if (crew == old) {
-        any = true;
-        if (isOverlaid) {
-          for (int32_t entry = 0; entry < count; ++entry) {
-            if (placed[static_cast<size_t>(entry)].index == static_cast<int32_t>(index)) {
-              placed[static_cast<size_t>(entry)].crew = replacement;
-            }
+    // A place of the old crew, by rising index.
+    const auto placeAt = [&](int32_t index, bool isOverlaid) {
+      any = true;
+      if (isOverlaid) {
+        for (int32_t entry = 0; entry < count; ++entry) {
+          if (placed[static_cast<size_t>(entry)].index == index) {
+            placed[static_cast<size_t>(entry)].crew = replacement;
           }
-        } else if (count < kOverlaidCrews) {
-          // By rising index.
-          int32_t at = count;
-          while (at > 0 && placed[static_cast<size_t>(at - 1)].index > static_cast<int32_t>(index)) {
-            placed[static_cast<size_t>(at)] = placed[static_cast<size_t>(at - 1)];
-            --at;
-          }
-          placed[static_cast<size_t>(at)] = {static_cast<int32_t>(index), replacement};
-          ++count;
-        } else {
-          fits = false;
+        }
+      } else if (count < kOverlaidCrews) {
+        int32_t at = count;
+        while (at > 0 && placed[static_cast<size_t>(at - 1)].index > index) {
+          placed[static_cast<size_t>(at)] = placed[static_cast<size_t>(at - 1)];
+          --at;
+        }
+        placed[static_cast<size_t>(at)] = {index, replacement};
+        ++count;
+      } else {
+        fits = false;
+      }
+    };
+    const auto isOverlaidAt = [&](int32_t index) {
+      for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+        if (overlaid_[static_cast<size_t>(entry)].index == index) {
+          return true;
         }
       }
-      if (isOverlaid) {
-        ++next;
+      return false;
+    };
+    if (ReadsExpansionTable()) {
+      // The expansion knows the old crew's places in the table: those not
+      // overlaid, with the overlaid ones that hold it, by rising index.
+      // More places in the table than overlaid crews fit go to a table.
+      std::array<int32_t, kOverlaidCrews + 1> inTable{};
+      int32_t inTableCount = 0;
+      expansion_->VisitPlacesOf(old, [&](int32_t index) {
+        if (inTableCount <= kOverlaidCrews && !isOverlaidAt(index)) {
+          inTable[static_cast<size_t>(inTableCount++)] = index;
+        }
+      });
+      fits = inTableCount <= kOverlaidCrews;
+      int32_t fromTable = 0;
+      int32_t fromOverlaid = 0;
+      while (fits) {
+        while (fromOverlaid < overlaidCount_ && overlaid_[static_cast<size_t>(fromOverlaid)].crew != old) {
+          ++fromOverlaid;
+        }
+        const int32_t overlaidIndex =
+            fromOverlaid < overlaidCount_ ? overlaid_[static_cast<size_t>(fromOverlaid)].index : INT32_MAX;
+        const int32_t tableIndex = fromTable < inTableCount ? inTable[static_cast<size_t>(fromTable)] : INT32_MAX;
+        if (overlaidIndex == INT32_MAX && tableIndex == INT32_MAX) {
+          break;
+        }
+        if (overlaidIndex < tableIndex) {
+          placeAt(overlaidIndex, true);
+          ++fromOverlaid;
+        } else {
+          placeAt(tableIndex, false);
+          ++fromTable;
+        }
+      }
+    } else {
+      const std::vector<YBCrew*>& table = *crews_.data;
+      int32_t next = 0;
+      for (size_t index = 0; index < table.size() && fits; ++index) {
+        const bool isOverlaid =
+            next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index);
+        const YBCrew* crew = isOverlaid ? overlaid_[static_cast<size_t>(next)].crew : table[index];
+        if (crew == old) {
+          placeAt(static_cast<int32_t>(index), isOverlaid);
+        }
+        if (isOverlaid) {
+          ++next;
+        }
       }
     }
     if (fits) {
@@ -577,6 +785,9 @@ void YBSituation::AddCrew(YBCrew* crew) {
 }
 
 YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
+  if (overlaidCount_ == 0 && ReadsExpansionTable()) {
+    return expansion_->FirstOfId(crewId);
+  }
   YBCrew* found = nullptr;
   ForEachCrew([&](YBCrew* crew) {
     if (found == nullptr && crew->ID == crewId) {
@@ -645,120 +856,6 @@ void YBSituation::ForgetObjectiveValue(const YBObjective* objective) {
 }
 
 // ---- Expansion terms ----
-
-struct YBSituation::ExpansionTerms {
-  // The sums so far are kept before every this many bonus steps.
-  static constexpr size_t kBonusStride = 16;
-
-  // The table the children read, and the objectives they are scored by,
-  // each cast once.
-  const std::vector<YBCrew*>* table = nullptr;
-  const LumoList* objectives = nullptr;
-  std::vector<YBObjective*> listed;
-  // The term of the crews' sum, each crew's, and the sums of the first
-  // 0..n terms in order. Made at the first ask.
-  float (*sumTerm)(const YBCrew&) = nullptr;
-  std::vector<float> terms;
-  std::vector<float> sums;
-  // The bonus steps, in the crews' order: a crew that counts towards a
-  // listed objective makes a step at each place the objective is listed.
-  // Made at the first ask.
-  struct BonusStep {
-    int32_t index;  // in the table
-    int32_t slot;   // in the listed objectives
-    float nearness;
-    float term;
-  };
-  bool bonusesMade = false;
-  std::vector<std::pair<const YBObjective*, int32_t>> byAddress;
-  std::vector<BonusStep> steps;
-  // Every listed objective's sum before steps 0, kBonusStride, 2 x
-  // kBonusStride ... up to the last step, and after it when that is one.
-  std::vector<float> stridePoints;
-  std::vector<float> accumulators;
-
-  void Begin(const std::vector<YBCrew*>* crews, const LumoList* list) {
-    table = crews;
-    objectives = list;
-    listed.clear();
-    for (LumoNode* node = list->first; node != nullptr; node = node->next) {
-      listed.push_back(dynamic_cast<YBObjective*>(node));
-    }
-    sumTerm = nullptr;
-    bonusesMade = false;
-  }
-
-  void MakeSums(float (*term)(const YBCrew&)) {
-    sumTerm = term;
-    terms.clear();
-    sums.clear();
-    float sum = 0.0f;
-    sums.push_back(sum);
-    for (const YBCrew* crew : *table) {
-      const float value = term(*crew);
-      terms.push_back(value);
-      sum += value;
-      sums.push_back(sum);
-    }
-  }
-
-  // Calls visit(slot) for each place the crew's objective is listed, when
-  // the crew counts towards it.
-  template <typename Visit>
-  void ForEachSlot(const YBCrew& crew, Visit&& visit) const {
-    const YBObjective* objective = crew.Objective;
-    if (objective == nullptr) {
-      return;
-    }
-    const auto found = std::lower_bound(byAddress.begin(), byAddress.end(), objective,
-                                        [](const std::pair<const YBObjective*, int32_t>& entry,
-                                           const YBObjective* wanted) {
-                                          return std::less<const YBObjective*>()(entry.first, wanted);
-                                        });
-    if (found == byAddress.end() || found->first != objective || !YBObjective::CountsForBonus(crew)) {
-      return;
-    }
-    for (auto same = found; same != byAddress.end() && same->first == objective; ++same) {
-      visit(same->second);
-    }
-  }
-
-  void MakeBonusSteps() {
-    bonusesMade = true;
-    byAddress.clear();
-    for (size_t index = 0; index < listed.size(); ++index) {
-      byAddress.emplace_back(listed[index], static_cast<int32_t>(index));
-    }
-    // The order by address serves only the look-up of a crew's objective.
-    std::sort(byAddress.begin(), byAddress.end(), [](const auto& first, const auto& second) {
-      return std::less<const YBObjective*>()(first.first, second.first);
-    });
-    const YBMasterMind* controller = YBMasterMind::GetCurrent();
-    steps.clear();
-    for (size_t index = 0; index < table->size(); ++index) {
-      const YBCrew& crew = *(*table)[index];
-      ForEachSlot(crew, [&](int32_t slot) {
-        steps.push_back({static_cast<int32_t>(index), slot, YBObjective::BonusNearness(controller, crew),
-                         crew.GetMight() * crew.GetProposition()->Priority});
-      });
-    }
-    stridePoints.clear();
-    accumulators.assign(listed.size(), 0.0f);
-    for (size_t step = 0; step <= steps.size(); ++step) {
-      if (step % kBonusStride == 0) {
-        stridePoints.insert(stridePoints.end(), accumulators.begin(), accumulators.end());
-      }
-      if (step < steps.size()) {
-        Take(steps[step]);
-      }
-    }
-  }
-
-  void Take(const BonusStep& step) {
-    float& accumulator = accumulators[static_cast<size_t>(step.slot)];
-    accumulator = YBObjective::AddToBonus(step.nearness, step.term, accumulator);
-  }
-};
 
 // Sets up the expansion's terms for the situation's children while it
 // lives, unless another expansion runs on this thread.

@@ -8,6 +8,7 @@
 
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
+#include "bot/YBFightPropositions.h"
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
 #include "bot/YBProposition.h"
@@ -576,11 +577,12 @@ TEST_F(SituationTest, TheBonusesOfAListAreThoseOfEachObjectiveAlone) {
   EXPECT_EQ(root->GetObjectiveValue(2), unlisted->AssignmentBonus(root.get()));
 }
 
-// The children of an expansion are scored from terms the expansion keeps
-// once for all of them: each child's scores are, to the last bit, those a
-// score that walks every crew gives (the child scored again outside the
-// expansion), whatever crew it moved, with sums of crews and assignment
-// bonuses past a few dozen crews.
+// The children of an expansion read its crews from what the expansion keeps
+// once for all of them: each child holds its moved crew in the original's
+// place, and its scores are, to the last bit, those a score that walks
+// every crew gives (the child scored again outside the expansion), whatever
+// crew it moved, with sums of crews and assignment bonuses past a few dozen
+// crews.
 TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
   FixedObjective* objective = AddObjective(1, 1.0f, 0.25f);
   objective->kind = 7;
@@ -595,6 +597,10 @@ TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
     auto* chant = new YBPropositionChant;
     list->Append(chant);
     chant->SetPriority(0.3f);
+    // An attack on crew 2 (player 2, in sector 3) by the crews there.
+    auto* attack = new YBPropositionAttack(2);
+    list->Append(attack);
+    attack->SetPriority(0.2f);
     return list;
   };
   auto* party = new YBObjectiveParty;
@@ -627,9 +633,29 @@ TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
   root->Ply = 1;
   root->Expand(Objectives());
   ASSERT_GT(root->GetChildCount(), 20);
+  int32_t attacks = 0;
+  for (int32_t index = 0; index < root->GetChildCount(); ++index) {
+    const YBProposition* moved = root->GetChild(index)->GetMovedCrew()->GetProposition();
+    attacks += moved->GetKind() == YBPropositionAttack::kKind ? 1 : 0;
+  }
+  EXPECT_GT(attacks, 0);
   for (int32_t index = 0; index < root->GetChildCount(); ++index) {
     SCOPED_TRACE(index);
     YBSituation* child = root->GetChild(index);
+    // The moved crew stands in its original's place, every other crew but
+    // an attacked one in its own.
+    ASSERT_EQ(child->GetCrewCount(), root->GetCrewCount());
+    for (int32_t place = 0; place < root->GetCrewCount(); ++place) {
+      const YBCrew* original = root->GetCrew(place);
+      const YBCrew* read = child->GetCrew(place);
+      EXPECT_EQ(read->ID, original->ID);
+      if (original->ID == child->GetMovedCrew()->ID) {
+        EXPECT_EQ(read, child->GetMovedCrew());
+      } else if (original->ID != 2) {
+        EXPECT_EQ(read, original);
+      }
+      EXPECT_EQ(child->FindCrew(original->ID), read);
+    }
     const float scores[2] = {child->GetScore(1), child->GetScore(2)};
     child->Score(Objectives());
     EXPECT_EQ(child->GetScore(1), scores[0]);
