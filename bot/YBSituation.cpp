@@ -632,15 +632,27 @@ int32_t YBSituation::GetMoney(int32_t player) const {
 
 void YBSituation::RecomputeThreat() {
   BotGuard("Unhandled exception during YBSituation::RecomputeThreat()\n", [&] {
+    // A shared table is not copied only to be cleared: the situation makes
+    // its own of zeros.
+    if (threat_.data == nullptr || SharesTable(kSharedThreat)) {
+      threat_.data = MakeTable(std::vector<float>(static_cast<size_t>(sectorCount_) * kPlayers, 0.0f));
+      Flags &= ~kSharedThreat;
+    }
     std::vector<float>& threat = OwnThreat();
     std::fill(threat.begin(), threat.end(), 0.0f);
+    // As AddThreat adds, into the table at hand.
+    const auto add = [&](int32_t sector, int32_t player, float amount) {
+      if (IsPlayer(player) && sector >= 0 && sector < sectorCount_) {
+        threat[static_cast<size_t>(sector * kPlayers + player)] += amount;
+      }
+    };
     ForEachCrew([&](const YBCrew* crew) {
       const float might = crew->GetMight();
       if (crew->Sector > 0) {
-        AddThreat(crew->Sector, crew->Player, 0.7f * might);
+        add(crew->Sector, crew->Player, 0.7f * might);
       }
       if (crew->Destination > 0) {
-        AddThreat(crew->Destination, crew->Player, 0.3f * might);
+        add(crew->Destination, crew->Player, 0.3f * might);
       }
     });
     Changes |= kChangedThreat;

@@ -374,8 +374,10 @@ class YBSituation : public LumoList {
   // the scoring makes, in the table's order, and the sums so far at points
   // along the table: a child's sum starts from the point before its first
   // overlaid crew and adds the rest in the same order, so it is the very
-  // float a walk over every crew gives. Made by Expand for its own run
-  // only (its crews do not change meanwhile); none outside one.
+  // float a walk over every crew gives. It also keeps the table's places
+  // by crew and by identifier, for placing a child's replaced crew and for
+  // finding a crew by identifier. Made by Expand for its own run only (its
+  // crews do not change meanwhile); none outside one.
   struct ExpansionTerms;
   class Expansion;
   static thread_local inline ExpansionTerms* expansion_ = nullptr;
