@@ -90,6 +90,14 @@ TEST_F(SituationTest, AChildsChangeCopiesOnlyThatTableAndLeavesTheParentAsItWas)
   const Case cases[] = {
       {"threat", YBSituation::kSharedThreat, [](YBSituation& s) { s.AddThreat(2, 1, 5.0f); },
        [](const YBSituation& s) { return s.GetThreat(2, 1); }},
+      {"threat recomputed", YBSituation::kSharedThreat,
+       [](YBSituation& s) {
+         auto* moved = new YBCrew(*s.GetCrew(0));
+         moved->Sector = 3;
+         s.ReplaceCrew(s.GetCrew(0), moved);
+         s.RecomputeThreat();
+       },
+       [](const YBSituation& s) { return s.GetThreat(3, 1); }},
       {"crime", YBSituation::kSharedCrime,
        [&](YBSituation& s) {
          controller->GetSector(3)->Crime = 4.0f;
