@@ -634,12 +634,15 @@ void YBSituation::RecomputeThreat() {
   BotGuard("Unhandled exception during YBSituation::RecomputeThreat()\n", [&] {
     // A shared table is not copied only to be cleared: the situation makes
     // its own of zeros.
-    if (threat_.data == nullptr || SharesTable(kSharedThreat)) {
+    const bool made = threat_.data == nullptr || SharesTable(kSharedThreat);
+    if (made) {
       threat_.data = MakeTable(std::vector<float>(static_cast<size_t>(sectorCount_) * kPlayers, 0.0f));
       Flags &= ~kSharedThreat;
     }
     std::vector<float>& threat = OwnThreat();
-    std::fill(threat.begin(), threat.end(), 0.0f);
+    if (!made) {
+      std::fill(threat.begin(), threat.end(), 0.0f);
+    }
     // As AddThreat adds, into the table at hand.
     const auto add = [&](int32_t sector, int32_t player, float amount) {
       if (IsPlayer(player) && sector >= 0 && sector < sectorCount_) {
