@@ -77,6 +77,19 @@ struct YBSituation::ExpansionTerms {
   bool placesMade = false;
   std::vector<std::pair<const YBCrew*, int32_t>> byCrew;
   std::vector<std::pair<uint32_t, int32_t>> byId;
+  // The threat of the table's crews, as RecomputeThreat adds it, and what
+  // each crew added to each place of the threat table, by place and then
+  // in the table's order: a child's threat differs only in the places its
+  // overlaid crews (and those they stand for) add to, and those are added
+  // again in the same order. Made at the first ask, for a sector count.
+  struct ThreatPart {
+    int32_t index;  // in the table
+    float amount;
+  };
+  int32_t threatSectors = -1;
+  std::vector<float> threat;
+  std::vector<int32_t> partsStart;
+  std::vector<ThreatPart> parts;
   std::vector<BonusStep> steps;
   // Every listed objective's sum before steps 0, kBonusStride, 2 x
   // kBonusStride ... up to the last step, and after it when that is one.
@@ -93,6 +106,53 @@ struct YBSituation::ExpansionTerms {
     sumTerm = nullptr;
     bonusesMade = false;
     placesMade = false;
+    threatSectors = -1;
+  }
+
+  void MakeThreat(int32_t sectorCount) {
+    threatSectors = sectorCount;
+    const size_t places = static_cast<size_t>(sectorCount) * kPlayers;
+    threat.assign(places, 0.0f);
+    partsStart.assign(places + 1, 0);
+    parts.clear();
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      std::vector<int32_t> filled;
+      if (pass == 1) {
+        for (size_t place = 0; place < places; ++place) {
+          partsStart[place + 1] += partsStart[place];
+        }
+        parts.resize(static_cast<size_t>(partsStart[places]));
+        filled.assign(partsStart.begin(), partsStart.end() - 1);
+      }
+      for (size_t index = 0; index < table->size(); ++index) {
+        VisitThreatParts(*(*table)[index], sectorCount, [&](size_t place, float amount) {
+          if (pass == 0) {
+            ++partsStart[place + 1];
+          } else {
+            parts[static_cast<size_t>(filled[place]++)] = {static_cast<int32_t>(index), amount};
+            threat[place] += amount;
+          }
+        });
+      }
+    }
+  }
+
+  // Visits the places of the threat table a crew adds to, in the order
+  // RecomputeThreat adds them, with the amounts.
+  template <typename Visit>
+  static void VisitThreatParts(const YBCrew& crew, int32_t sectorCount, Visit&& visit) {
+    const float might = crew.GetMight();
+    const auto at = [&](int32_t sector, float amount) {
+      if (IsPlayer(crew.Player) && sector >= 0 && sector < sectorCount) {
+        visit(static_cast<size_t>(sector * kPlayers + crew.Player), amount);
+      }
+    };
+    if (crew.Sector > 0) {
+      at(crew.Sector, 0.7f * might);
+    }
+    if (crew.Destination > 0) {
+      at(crew.Destination, 0.3f * might);
+    }
   }
 
   void MakePlaces() {
@@ -632,6 +692,10 @@ int32_t YBSituation::GetMoney(int32_t player) const {
 
 void YBSituation::RecomputeThreat() {
   BotGuard("Unhandled exception during YBSituation::RecomputeThreat()\n", [&] {
+    if (ThreatFromExpansion()) {
+      Changes |= kChangedThreat;
+      return;
+    }
     // A shared table is not copied only to be cleared: the situation makes
     // its own of zeros.
     const bool made = threat_.data == nullptr || SharesTable(kSharedThreat);
@@ -899,6 +963,67 @@ class YBSituation::Expansion {
 
 bool YBSituation::ReadsExpansionTable() const {
   return expansion_ != nullptr && crews_.data != nullptr && crews_.data.get() == expansion_->table;
+}
+
+bool YBSituation::ThreatFromExpansion() {
+  if (!ReadsExpansionTable()) {
+    return false;
+  }
+  ExpansionTerms& terms = *expansion_;
+  if (terms.threatSectors != sectorCount_) {
+    terms.MakeThreat(sectorCount_);
+  }
+  if (threat_.data == nullptr || SharesTable(kSharedThreat)) {
+    threat_.data = MakeTable(std::vector<float>(terms.threat));
+    Flags &= ~kSharedThreat;
+  } else {
+    std::vector<float>& own = OwnThreat();
+    std::copy(terms.threat.begin(), terms.threat.end(), own.begin());
+  }
+  std::vector<float>& threat = *threat_.data;
+  // The places the overlaid crews and those they stand for add to.
+  std::array<size_t, 4 * kOverlaidCrews> touched{};
+  size_t touchedCount = 0;
+  const auto touch = [&](size_t place, float) {
+    if (std::find(touched.begin(), touched.begin() + static_cast<std::ptrdiff_t>(touchedCount), place) ==
+        touched.begin() + static_cast<std::ptrdiff_t>(touchedCount)) {
+      touched[touchedCount++] = place;
+    }
+  };
+  for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+    const OverlaidCrew& overlaid = overlaid_[static_cast<size_t>(entry)];
+    ExpansionTerms::VisitThreatParts(*(*terms.table)[static_cast<size_t>(overlaid.index)], sectorCount_, touch);
+    ExpansionTerms::VisitThreatParts(*overlaid.crew, sectorCount_, touch);
+  }
+  for (size_t touchedIndex = 0; touchedIndex < touchedCount; ++touchedIndex) {
+    const size_t place = touched[touchedIndex];
+    float sum = 0.0f;
+    auto part = terms.parts.begin() + terms.partsStart[place];
+    const auto end = terms.parts.begin() + terms.partsStart[place + 1];
+    const auto addTablePartsBefore = [&](int32_t index) {
+      for (; part != end && part->index < index; ++part) {
+        bool isOverlaid = false;
+        for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+          isOverlaid = isOverlaid || overlaid_[static_cast<size_t>(entry)].index == part->index;
+        }
+        if (!isOverlaid) {
+          sum += part->amount;
+        }
+      }
+    };
+    for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+      const OverlaidCrew& overlaid = overlaid_[static_cast<size_t>(entry)];
+      addTablePartsBefore(overlaid.index);
+      ExpansionTerms::VisitThreatParts(*overlaid.crew, sectorCount_, [&](size_t at, float amount) {
+        if (at == place) {
+          sum += amount;
+        }
+      });
+    }
+    addTablePartsBefore(INT32_MAX);
+    threat[place] = sum;
+  }
+  return true;
 }
 
 bool YBSituation::SumFromExpansion(float (*term)(const YBCrew&), float& sum) const {

@@ -384,6 +384,9 @@ class YBSituation : public LumoList {
   // Whether this situation's crews are the expanding situation's table
   // (with overlaid crews of its own).
   bool ReadsExpansionTable() const;
+  // Sets the threat table from the expansion's threat; false when it
+  // cannot give it.
+  bool ThreatFromExpansion();
   // The sum over the crews of the term from the expansion's terms; false
   // when they cannot give it (the sum is then not touched).
   bool SumFromExpansion(float (*term)(const YBCrew&), float& sum) const;

@@ -587,10 +587,10 @@ TEST_F(SituationTest, TheBonusesOfAListAreThoseOfEachObjectiveAlone) {
 
 // The children of an expansion read its crews from what the expansion keeps
 // once for all of them: each child holds its moved crew in the original's
-// place, and its scores are, to the last bit, those a score that walks
-// every crew gives (the child scored again outside the expansion), whatever
-// crew it moved, with sums of crews and assignment bonuses past a few dozen
-// crews.
+// place, and its scores and threat are, to the last bit, those a walk
+// over every crew gives (the child scored and its threat recomputed again
+// outside the expansion), whatever crew it moved, with sums of crews and
+// assignment bonuses past a few dozen crews.
 TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
   FixedObjective* objective = AddObjective(1, 1.0f, 0.25f);
   objective->kind = 7;
@@ -605,6 +605,14 @@ TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
     auto* chant = new YBPropositionChant;
     list->Append(chant);
     chant->SetPriority(0.3f);
+    // Beer in sector 5 for the crews that reach it: a new destination.
+    auto* beer = new YBPropositionBeer(5, 0.1f);
+    list->Append(beer);
+    beer->SetPriority(0.25f);
+    // A guard of sector 3 by the crews there, which recomputes the threat.
+    auto* guard = new YBPropositionGuard(3);
+    list->Append(guard);
+    guard->SetPriority(0.4f);
     // An attack on crew 2 (player 2, in sector 3) by the crews there.
     auto* attack = new YBPropositionAttack(2);
     list->Append(attack);
@@ -636,6 +644,8 @@ TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
   for (YBCrew* crew : crews) {
     root->AddCrew(crew);
   }
+  const int32_t money[4] = {0, 1000, 0, 0};
+  root->SetMoney(money);
   root->RecomputeThreat();
   root->Score(Objectives());
   root->Ply = 1;
@@ -647,6 +657,8 @@ TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
     attacks += moved->GetKind() == YBPropositionAttack::kKind ? 1 : 0;
   }
   EXPECT_GT(attacks, 0);
+  int32_t recomputed = 0;
+  int32_t beers = 0;
   for (int32_t index = 0; index < root->GetChildCount(); ++index) {
     SCOPED_TRACE(index);
     YBSituation* child = root->GetChild(index);
@@ -664,11 +676,33 @@ TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
       }
       EXPECT_EQ(child->FindCrew(original->ID), read);
     }
+    std::vector<float> threat;
+    for (int32_t sector = 0; sector < child->GetSectorCount(); ++sector) {
+      for (int32_t player = 0; player < 4; ++player) {
+        threat.push_back(child->GetThreat(sector, player));
+      }
+    }
     const float scores[2] = {child->GetScore(1), child->GetScore(2)};
     child->Score(Objectives());
     EXPECT_EQ(child->GetScore(1), scores[0]);
     EXPECT_EQ(child->GetScore(2), scores[1]);
+    // Guards and attacks recomputed the threat in the expansion.
+    const int32_t kind = child->GetMovedCrew()->GetProposition()->GetKind();
+    if (kind != YBPropositionGuard::kKind && kind != YBPropositionAttack::kKind &&
+        kind != YBPropositionBeer::kKind) {
+      continue;
+    }
+    ++recomputed;
+    beers += kind == YBPropositionBeer::kKind ? 1 : 0;
+    child->RecomputeThreat();
+    for (int32_t sector = 0; sector < child->GetSectorCount(); ++sector) {
+      for (int32_t player = 0; player < 4; ++player) {
+        EXPECT_EQ(child->GetThreat(sector, player), threat[static_cast<size_t>(sector * 4 + player)]);
+      }
+    }
   }
+  EXPECT_GT(recomputed, attacks);
+  EXPECT_GT(beers, 0);
 }
 
 // What the search makes for its children shares blocks while a scope
