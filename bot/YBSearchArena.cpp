@@ -19,7 +19,7 @@
 namespace {
 
 constexpr std::size_t kArenaAlign = 16;
-constexpr std::size_t kArenaBlockBytes = 64 * 1024;
+constexpr std::size_t kArenaBlockBytes = 16 * 1024;
 // Bigger objects come from the heap.
 constexpr std::size_t kArenaLargest = kArenaBlockBytes / 16;
 
