@@ -1,19 +1,107 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/LumoObject.h"
+#include "bot/YBSearchArena.h"
 
 class YBCrewAssignment;
 class YBObjective;
 class YBProposition;
 class YBSector;
 class YBSituation;
+
+// The sectors a crew passes on its way, by identifier (sector identifiers
+// fit a byte), first step first. The search gives thousands of crews a
+// route each frame: a short one is kept in the route itself, without an
+// allocation; a longer one in a list of its own.
+class YBCrewRoute {
+ public:
+  static constexpr size_t kInlineSteps = 22;
+
+  YBCrewRoute() {}
+  YBCrewRoute(const YBCrewRoute& other) { CopyFrom(other); }
+  YBCrewRoute(YBCrewRoute&& other) noexcept { TakeFrom(other); }
+  YBCrewRoute& operator=(const YBCrewRoute& other) {
+    if (this != &other) {
+      YBCrewRoute copy(other);
+      Free();
+      TakeFrom(copy);
+    }
+    return *this;
+  }
+  YBCrewRoute& operator=(YBCrewRoute&& other) noexcept {
+    if (this != &other) {
+      Free();
+      TakeFrom(other);
+    }
+    return *this;
+  }
+  ~YBCrewRoute() { Free(); }
+
+  // From sector records; each step is its sector's identifier.
+  template <typename Iterator>
+  static YBCrewRoute Of(Iterator first, Iterator last) {
+    YBCrewRoute route;
+    uint8_t* steps = route.Reserve(static_cast<size_t>(std::distance(first, last)));
+    for (size_t step = 0; first != last; ++first, ++step) {
+      steps[step] = static_cast<uint8_t>((*first)->GetID());
+    }
+    return route;
+  }
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // The identifier of the sector of a step (0 .. size - 1).
+  int32_t operator[](size_t step) const { return Steps()[step]; }
+  int32_t front() const { return Steps()[0]; }
+  int32_t back() const { return Steps()[count_ - 1]; }
+
+ private:
+  bool IsLong() const { return count_ > kInlineSteps; }
+  uint8_t* Reserve(size_t count) {
+    Free();
+    if (count > kInlineSteps) {
+      longer_ = new uint8_t[count];
+    }
+    count_ = static_cast<uint16_t>(count);
+    return IsLong() ? longer_ : inline_.data();
+  }
+  const uint8_t* Steps() const { return IsLong() ? longer_ : inline_.data(); }
+  void CopyFrom(const YBCrewRoute& other) {
+    uint8_t* steps = Reserve(other.count_);
+    std::copy_n(other.Steps(), other.count_, steps);
+  }
+  void TakeFrom(YBCrewRoute& other) noexcept {
+    count_ = other.count_;
+    if (other.IsLong()) {
+      longer_ = other.longer_;
+    } else {
+      inline_ = other.inline_;
+    }
+    other.count_ = 0;
+  }
+  void Free() noexcept {
+    if (IsLong()) {
+      delete[] longer_;
+    }
+    count_ = 0;
+  }
+
+  // The steps: in the route while they fit, else in a list of their own.
+  union {
+    std::array<uint8_t, kInlineSteps> inline_{};
+    uint8_t* longer_;
+  };
+  uint16_t count_ = 0;
+};
 
 // The predicted state of one crew in a situation of the search. A crew
 // owns its proposition and its route.
@@ -23,6 +111,7 @@ class YBCrew : public LumoObject {
   static constexpr uint32_t kObjectiveFlag = 1;
 
   YBCrew() { ++made_; }
+  YB_SEARCH_ARENA_OPERATORS
   // Copies every value and the objective. The proposition and the route
   // are the crew's own, so the copy starts without them and its maker gives
   // it its own copies.
@@ -77,11 +166,12 @@ class YBCrew : public LumoObject {
   // owns it then.
   YBProposition* TakeProposition();
   // The crew takes the route; an empty one is none.
-  void SetRoute(std::vector<YBSector*> route) { Route = std::move(route); }
+  void SetRoute(YBCrewRoute route) { Route = std::move(route); }
+  void SetRoute(const std::vector<YBSector*>& route) { Route = YBCrewRoute::Of(route.begin(), route.end()); }
   // Drops the route and its memory.
-  void ClearRoute() { Route = std::vector<YBSector*>(); }
-  // A list of the same sectors, of their number; empty without a route.
-  std::vector<YBSector*> CopyRoute() const { return Route; }
+  void ClearRoute() { Route = YBCrewRoute(); }
+  // The same route; empty without one.
+  YBCrewRoute CopyRoute() const { return Route; }
   std::string GetDebugText() const;
   // Draws the crew on the situation view's map picture (see YBCrew.cpp).
   void DebugDraw(class LumoGraphicNode* graphic, int32_t originX, int32_t originY, float scale) const;
@@ -114,9 +204,9 @@ class YBCrew : public LumoObject {
   float Crime = 0.0f;
   uint32_t SystemFlags = 0;
   // The sectors the crew passes on its way to FinalDestination, first
-  // step first (the sectors are the controller's); empty for none. The
-  // crew's own list: a copied crew starts without one.
-  std::vector<YBSector*> Route;
+  // step first; empty for none. The crew's own: a copied crew starts
+  // without one.
+  YBCrewRoute Route;
   // The situation that made the crew; none for a crew of a crew assignment
   // that no situation took yet.
   YBSituation* Situation = nullptr;

@@ -201,12 +201,18 @@ void YBObjective::AssignmentBonuses(const YBSituation* situation,
   }
 }
 
+float YBObjective::BonusNearness(const YBMasterMind* controller, const YBCrew& crew) {
+  return controller != nullptr ? controller->GetSectorCloseness(crew.Sector, crew.FinalDestination) : 1.0f;
+}
+
 float YBObjective::AddToBonus(const YBMasterMind* controller, const YBCrew& crew,
                               const YBProposition& proposition, float accumulator) {
-  const float nearness = controller != nullptr
-                             ? controller->GetSectorCloseness(crew.Sector, crew.FinalDestination)
-                             : 1.0f;
-  return nearness * (accumulator + crew.GetMight() * proposition.Priority);
+  return AddToBonus(BonusNearness(controller, crew), crew.GetMight() * proposition.Priority, accumulator);
+}
+
+bool YBObjective::CountsForBonus(const YBCrew& crew) {
+  const YBProposition* proposition = crew.GetProposition();
+  return proposition != nullptr && proposition->GetKind() != YBPropositionWait::kKind;
 }
 
 float YBObjective::BonusOf(float accumulator) {

@@ -75,6 +75,17 @@ class YBObjective : public LumoNode {
   // The kind name of a kind number; "" outside the table.
   static const char* GetKindNameOf(int32_t kind);
 
+  // One crew's step of the bonus sum, and the bonus of a sum.
+  static float AddToBonus(const YBMasterMind* controller, const YBCrew& crew,
+                          const YBProposition& proposition, float accumulator);
+  // The step with the crew's part worked out beforehand: its nearness to
+  // its final destination, and its might times the priority.
+  static float AddToBonus(float nearness, float term, float accumulator) { return nearness * (accumulator + term); }
+  static float BonusNearness(const YBMasterMind* controller, const YBCrew& crew);
+  static float BonusOf(float accumulator);
+  // Whether the crew's proposition counts towards its objective's bonus.
+  static bool CountsForBonus(const YBCrew& crew);
+
   float Priority = 0.0f;
   std::unique_ptr<YBIdentifierList> Assignment;
   // Which of a situation's change bits make the search evaluate the
@@ -82,10 +93,5 @@ class YBObjective : public LumoNode {
   uint8_t DependencyMask = 0;
 
  private:
-  // One crew's step of the bonus sum, and the bonus of a sum.
-  static float AddToBonus(const YBMasterMind* controller, const YBCrew& crew,
-                          const YBProposition& proposition, float accumulator);
-  static float BonusOf(float accumulator);
-
   bool loggedPlayer_ = false;
 };

@@ -484,8 +484,7 @@ float YBObjectiveAvoid::Evaluate(YBSituation* situation) {
       score -= 1.0f;
     }
     for (size_t step = 0; step < crew->Route.size(); ++step) {
-      const YBSector* sector = crew->Route[step];
-      if (sector != nullptr && ListHolds(sector->GetID())) {
+      if (ListHolds(crew->Route[step])) {
         score -= 0.5f / static_cast<float>(step + 1);
       }
     }

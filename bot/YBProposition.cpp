@@ -1,5 +1,8 @@
 #include "bot/YBProposition.h"
 
+#include <utility>
+#include <vector>
+
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
 #include "bot/YBCrew.h"
@@ -74,7 +77,25 @@ void YBProposition::DoAbortReferenceTo(LumoObject* other) {
 }
 
 YBProposition* YBProposition::CreateNew() const {
-  LumoObject* made = CreateObject(GetClassName(), nullptr);
+  // The search copies thousands of propositions a frame: each kind's class
+  // is looked up by its name once (a class names itself by one constant
+  // text), not at every copy.
+  thread_local std::vector<std::pair<const char*, const LumoClass*>> known;
+  const char* name = GetClassName();
+  const LumoClass* record = nullptr;
+  for (const auto& [knownName, knownRecord] : known) {
+    if (knownName == name) {
+      record = knownRecord;
+      break;
+    }
+  }
+  if (record == nullptr) {
+    record = FindClass(name);
+    if (record != nullptr) {
+      known.emplace_back(name, record);
+    }
+  }
+  LumoObject* made = record != nullptr ? record->Create() : nullptr;
   auto* proposition = dynamic_cast<YBProposition*>(made);
   if (proposition == nullptr && made != nullptr) {
     DestroyObject(made);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/LumoNode.h"
+#include "bot/YBSearchArena.h"
 
 class YBCrew;
 class YBObjective;
@@ -24,6 +25,7 @@ class YBProposition : public LumoNode {
  public:
   YBProposition() { ID = 0; }
   ~YBProposition() override;
+  YB_SEARCH_ARENA_OPERATORS
 
   const char* GetClassName() const override { return "YBProposition"; }
   // LetGo: destroys the task when this proposition still owns it.

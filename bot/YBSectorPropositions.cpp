@@ -135,8 +135,7 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
     return child;
   }
   // The search tries thousands of moves a frame: the route is found into
-  // a list this thread keeps, and the moved crew's list made once, of its
-  // length.
+  // a list this thread keeps, and the moved crew keeps its steps.
   thread_local std::vector<YBSector*> steps;
   steps.clear();
   bool found = controller->AppendRoute(crew->X, crew->Y, target, false, steps);
@@ -156,13 +155,13 @@ YBSituation* YBPropositionMove::Apply(YBSituation* situation, YBCrew* crew) {
   if (next == steps.end()) {
     return nullptr;
   }
-  std::vector<YBSector*> route(next, steps.end());
+  YBCrewRoute route = YBCrewRoute::Of(next, steps.end());
   const float stamina = crew->Stamina;
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();
   moved->Stamina = stamina;
   moved->SetSector(former);
-  moved->Destination = static_cast<int16_t>(route.front()->GetID());
+  moved->Destination = static_cast<int16_t>(route.front());
   moved->FinalDestination = static_cast<int16_t>(SectorNumber);
   moved->SetRoute(std::move(route));
   return child;

@@ -45,6 +45,229 @@ YBSituation::YBSituation() {
 
 YBSituation::~YBSituation() { ++freed_; }
 
+// What an expansion keeps for the children it scores (see the header).
+struct YBSituation::ExpansionTerms {
+  // The sums so far are kept before every this many bonus steps.
+  static constexpr size_t kBonusStride = 16;
+
+  // The table the children read, and the objectives they are scored by,
+  // each cast once.
+  const std::vector<YBCrew*>* table = nullptr;
+  const LumoList* objectives = nullptr;
+  std::vector<YBObjective*> listed;
+  // The term of the crews' sum, each crew's, and the sums of the first
+  // 0..n terms in order. Made at the first ask.
+  float (*sumTerm)(const YBCrew&) = nullptr;
+  std::vector<float> terms;
+  std::vector<float> sums;
+  // The bonus steps, in the crews' order: a crew that counts towards a
+  // listed objective makes a step at each place the objective is listed.
+  // Made at the first ask.
+  struct BonusStep {
+    int32_t index;  // in the table
+    int32_t slot;   // in the listed objectives
+    float nearness;
+    float term;
+  };
+  bool bonusesMade = false;
+  std::vector<std::pair<const YBObjective*, int32_t>> byAddress;
+  // The table's places by crew, and by crew identifier, each in the
+  // table's order: a look-up of a crew's places, or of the first crew of an
+  // identifier, need not walk the table. Made at the first ask.
+  bool placesMade = false;
+  std::vector<std::pair<const YBCrew*, int32_t>> byCrew;
+  std::vector<std::pair<uint32_t, int32_t>> byId;
+  // The threat of the table's crews, as RecomputeThreat adds it, and what
+  // each crew added to each place of the threat table, by place and then
+  // in the table's order: a child's threat differs only in the places its
+  // overlaid crews (and those they stand for) add to, and those are added
+  // again in the same order. Made at the first ask, for a sector count.
+  struct ThreatPart {
+    int32_t index;  // in the table
+    float amount;
+  };
+  int32_t threatSectors = -1;
+  std::vector<float> threat;
+  std::vector<int32_t> partsStart;
+  std::vector<ThreatPart> parts;
+  std::vector<BonusStep> steps;
+  // Every listed objective's sum before steps 0, kBonusStride, 2 x
+  // kBonusStride ... up to the last step, and after it when that is one.
+  std::vector<float> stridePoints;
+  std::vector<float> accumulators;
+
+  void Begin(const std::vector<YBCrew*>* crews, const LumoList* list) {
+    table = crews;
+    objectives = list;
+    listed.clear();
+    for (LumoNode* node = list->first; node != nullptr; node = node->next) {
+      listed.push_back(dynamic_cast<YBObjective*>(node));
+    }
+    sumTerm = nullptr;
+    bonusesMade = false;
+    placesMade = false;
+    threatSectors = -1;
+  }
+
+  void MakeThreat(int32_t sectorCount) {
+    threatSectors = sectorCount;
+    const size_t places = static_cast<size_t>(sectorCount) * kPlayers;
+    threat.assign(places, 0.0f);
+    partsStart.assign(places + 1, 0);
+    parts.clear();
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      std::vector<int32_t> filled;
+      if (pass == 1) {
+        for (size_t place = 0; place < places; ++place) {
+          partsStart[place + 1] += partsStart[place];
+        }
+        parts.resize(static_cast<size_t>(partsStart[places]));
+        filled.assign(partsStart.begin(), partsStart.end() - 1);
+      }
+      for (size_t index = 0; index < table->size(); ++index) {
+        VisitThreatParts(*(*table)[index], sectorCount, [&](size_t place, float amount) {
+          if (pass == 0) {
+            ++partsStart[place + 1];
+          } else {
+            parts[static_cast<size_t>(filled[place]++)] = {static_cast<int32_t>(index), amount};
+            threat[place] += amount;
+          }
+        });
+      }
+    }
+  }
+
+  // Visits the places of the threat table a crew adds to, in the order
+  // RecomputeThreat adds them, with the amounts.
+  template <typename Visit>
+  static void VisitThreatParts(const YBCrew& crew, int32_t sectorCount, Visit&& visit) {
+    const float might = crew.GetMight();
+    const auto at = [&](int32_t sector, float amount) {
+      if (IsPlayer(crew.Player) && sector >= 0 && sector < sectorCount) {
+        visit(static_cast<size_t>(sector * kPlayers + crew.Player), amount);
+      }
+    };
+    if (crew.Sector > 0) {
+      at(crew.Sector, 0.7f * might);
+    }
+    if (crew.Destination > 0) {
+      at(crew.Destination, 0.3f * might);
+    }
+  }
+
+  void MakePlaces() {
+    placesMade = true;
+    byCrew.clear();
+    byId.clear();
+    for (size_t index = 0; index < table->size(); ++index) {
+      const YBCrew* crew = (*table)[index];
+      byCrew.emplace_back(crew, static_cast<int32_t>(index));
+      byId.emplace_back(crew->ID, static_cast<int32_t>(index));
+    }
+    // The order by address serves only the look-up.
+    std::sort(byCrew.begin(), byCrew.end(), [](const auto& first, const auto& second) {
+      return first.first != second.first ? std::less<const YBCrew*>()(first.first, second.first)
+                                         : first.second < second.second;
+    });
+    std::sort(byId.begin(), byId.end());
+  }
+
+  // Visits the indexes where the crew stands in the table, rising.
+  template <typename Visit>
+  void VisitPlacesOf(const YBCrew* crew, Visit&& visit) {
+    if (!placesMade) {
+      MakePlaces();
+    }
+    auto place = std::lower_bound(byCrew.begin(), byCrew.end(), crew, [](const auto& entry, const YBCrew* wanted) {
+      return std::less<const YBCrew*>()(entry.first, wanted);
+    });
+    for (; place != byCrew.end() && place->first == crew; ++place) {
+      visit(place->second);
+    }
+  }
+
+  // The first crew of the table with the identifier; null when none.
+  YBCrew* FirstOfId(uint32_t crewId) {
+    if (!placesMade) {
+      MakePlaces();
+    }
+    const auto found = std::lower_bound(byId.begin(), byId.end(), std::pair<uint32_t, int32_t>{crewId, INT32_MIN});
+    return found != byId.end() && found->first == crewId ? (*table)[static_cast<size_t>(found->second)] : nullptr;
+  }
+
+  void MakeSums(float (*term)(const YBCrew&)) {
+    sumTerm = term;
+    terms.clear();
+    sums.clear();
+    float sum = 0.0f;
+    sums.push_back(sum);
+    for (const YBCrew* crew : *table) {
+      const float value = term(*crew);
+      terms.push_back(value);
+      sum += value;
+      sums.push_back(sum);
+    }
+  }
+
+  // Calls visit(slot) for each place the crew's objective is listed, when
+  // the crew counts towards it.
+  template <typename Visit>
+  void ForEachSlot(const YBCrew& crew, Visit&& visit) const {
+    const YBObjective* objective = crew.Objective;
+    if (objective == nullptr) {
+      return;
+    }
+    const auto found = std::lower_bound(byAddress.begin(), byAddress.end(), objective,
+                                        [](const std::pair<const YBObjective*, int32_t>& entry,
+                                           const YBObjective* wanted) {
+                                          return std::less<const YBObjective*>()(entry.first, wanted);
+                                        });
+    if (found == byAddress.end() || found->first != objective || !YBObjective::CountsForBonus(crew)) {
+      return;
+    }
+    for (auto same = found; same != byAddress.end() && same->first == objective; ++same) {
+      visit(same->second);
+    }
+  }
+
+  void MakeBonusSteps() {
+    bonusesMade = true;
+    byAddress.clear();
+    for (size_t index = 0; index < listed.size(); ++index) {
+      byAddress.emplace_back(listed[index], static_cast<int32_t>(index));
+    }
+    // The order by address serves only the look-up of a crew's objective.
+    std::sort(byAddress.begin(), byAddress.end(), [](const auto& first, const auto& second) {
+      return std::less<const YBObjective*>()(first.first, second.first);
+    });
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    steps.clear();
+    for (size_t index = 0; index < table->size(); ++index) {
+      const YBCrew& crew = *(*table)[index];
+      ForEachSlot(crew, [&](int32_t slot) {
+        steps.push_back({static_cast<int32_t>(index), slot, YBObjective::BonusNearness(controller, crew),
+                         crew.GetMight() * crew.GetProposition()->Priority});
+      });
+    }
+    stridePoints.clear();
+    accumulators.assign(listed.size(), 0.0f);
+    for (size_t step = 0; step <= steps.size(); ++step) {
+      if (step % kBonusStride == 0) {
+        stridePoints.insert(stridePoints.end(), accumulators.begin(), accumulators.end());
+      }
+      if (step < steps.size()) {
+        Take(steps[step]);
+      }
+    }
+  }
+
+  void Take(const BonusStep& step) {
+    float& accumulator = accumulators[static_cast<size_t>(step.slot)];
+    accumulator = YBObjective::AddToBonus(step.nearness, step.term, accumulator);
+  }
+};
+
+
 void YBSituation::NoteMadeCrew(YBCrew* crew) {
   if (madeCrew_ == nullptr) {
     madeCrew_ = crew;
@@ -287,35 +510,80 @@ bool YBSituation::PlaceCrew(const YBCrew* old, YBCrew* replacement) {
     int32_t count = overlaidCount_;
     bool fits = true;
     bool any = false;
-    const std::vector<YBCrew*>& table = *crews_.data;
-    int32_t next = 0;
-    for (size_t index = 0; index < table.size() && fits; ++index) {
-      const bool isOverlaid =
-          next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index);
-      const YBCrew* crew = isOverlaid ? overlaid_[static_cast<size_t>(next)].crew : table[index];
-      if (crew == old) {
-        any = true;
-        if (isOverlaid) {
-          for (int32_t entry = 0; entry < count; ++entry) {
-            if (placed[static_cast<size_t>(entry)].index == static_cast<int32_t>(index)) {
-              placed[static_cast<size_t>(entry)].crew = replacement;
-            }
+    // A place of the old crew, by rising index.
+    const auto placeAt = [&](int32_t index, bool isOverlaid) {
+      any = true;
+      if (isOverlaid) {
+        for (int32_t entry = 0; entry < count; ++entry) {
+          if (placed[static_cast<size_t>(entry)].index == index) {
+            placed[static_cast<size_t>(entry)].crew = replacement;
           }
-        } else if (count < kOverlaidCrews) {
-          // By rising index.
-          int32_t at = count;
-          while (at > 0 && placed[static_cast<size_t>(at - 1)].index > static_cast<int32_t>(index)) {
-            placed[static_cast<size_t>(at)] = placed[static_cast<size_t>(at - 1)];
-            --at;
-          }
-          placed[static_cast<size_t>(at)] = {static_cast<int32_t>(index), replacement};
-          ++count;
-        } else {
-          fits = false;
+        }
+      } else if (count < kOverlaidCrews) {
+        int32_t at = count;
+        while (at > 0 && placed[static_cast<size_t>(at - 1)].index > index) {
+          placed[static_cast<size_t>(at)] = placed[static_cast<size_t>(at - 1)];
+          --at;
+        }
+        placed[static_cast<size_t>(at)] = {index, replacement};
+        ++count;
+      } else {
+        fits = false;
+      }
+    };
+    const auto isOverlaidAt = [&](int32_t index) {
+      for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+        if (overlaid_[static_cast<size_t>(entry)].index == index) {
+          return true;
         }
       }
-      if (isOverlaid) {
-        ++next;
+      return false;
+    };
+    if (ReadsExpansionTable()) {
+      // The expansion knows the old crew's places in the table: those not
+      // overlaid, with the overlaid ones that hold it, by rising index.
+      // More places in the table than overlaid crews fit go to a table.
+      std::array<int32_t, kOverlaidCrews + 1> inTable{};
+      int32_t inTableCount = 0;
+      expansion_->VisitPlacesOf(old, [&](int32_t index) {
+        if (inTableCount <= kOverlaidCrews && !isOverlaidAt(index)) {
+          inTable[static_cast<size_t>(inTableCount++)] = index;
+        }
+      });
+      fits = inTableCount <= kOverlaidCrews;
+      int32_t fromTable = 0;
+      int32_t fromOverlaid = 0;
+      while (fits) {
+        while (fromOverlaid < overlaidCount_ && overlaid_[static_cast<size_t>(fromOverlaid)].crew != old) {
+          ++fromOverlaid;
+        }
+        const int32_t overlaidIndex =
+            fromOverlaid < overlaidCount_ ? overlaid_[static_cast<size_t>(fromOverlaid)].index : INT32_MAX;
+        const int32_t tableIndex = fromTable < inTableCount ? inTable[static_cast<size_t>(fromTable)] : INT32_MAX;
+        if (overlaidIndex == INT32_MAX && tableIndex == INT32_MAX) {
+          break;
+        }
+        if (overlaidIndex < tableIndex) {
+          placeAt(overlaidIndex, true);
+          ++fromOverlaid;
+        } else {
+          placeAt(tableIndex, false);
+          ++fromTable;
+        }
+      }
+    } else {
+      const std::vector<YBCrew*>& table = *crews_.data;
+      int32_t next = 0;
+      for (size_t index = 0; index < table.size() && fits; ++index) {
+        const bool isOverlaid =
+            next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index);
+        const YBCrew* crew = isOverlaid ? overlaid_[static_cast<size_t>(next)].crew : table[index];
+        if (crew == old) {
+          placeAt(static_cast<int32_t>(index), isOverlaid);
+        }
+        if (isOverlaid) {
+          ++next;
+        }
       }
     }
     if (fits) {
@@ -424,15 +692,34 @@ int32_t YBSituation::GetMoney(int32_t player) const {
 
 void YBSituation::RecomputeThreat() {
   BotGuard("Unhandled exception during YBSituation::RecomputeThreat()\n", [&] {
+    if (ThreatFromExpansion()) {
+      Changes |= kChangedThreat;
+      return;
+    }
+    // A shared table is not copied only to be cleared: the situation makes
+    // its own of zeros.
+    const bool made = threat_.data == nullptr || SharesTable(kSharedThreat);
+    if (made) {
+      threat_.data = MakeTable(std::vector<float>(static_cast<size_t>(sectorCount_) * kPlayers, 0.0f));
+      Flags &= ~kSharedThreat;
+    }
     std::vector<float>& threat = OwnThreat();
-    std::fill(threat.begin(), threat.end(), 0.0f);
+    if (!made) {
+      std::fill(threat.begin(), threat.end(), 0.0f);
+    }
+    // As AddThreat adds, into the table at hand.
+    const auto add = [&](int32_t sector, int32_t player, float amount) {
+      if (IsPlayer(player) && sector >= 0 && sector < sectorCount_) {
+        threat[static_cast<size_t>(sector * kPlayers + player)] += amount;
+      }
+    };
     ForEachCrew([&](const YBCrew* crew) {
       const float might = crew->GetMight();
       if (crew->Sector > 0) {
-        AddThreat(crew->Sector, crew->Player, 0.7f * might);
+        add(crew->Sector, crew->Player, 0.7f * might);
       }
       if (crew->Destination > 0) {
-        AddThreat(crew->Destination, crew->Player, 0.3f * might);
+        add(crew->Destination, crew->Player, 0.3f * might);
       }
     });
     Changes |= kChangedThreat;
@@ -577,6 +864,9 @@ void YBSituation::AddCrew(YBCrew* crew) {
 }
 
 YBCrew* YBSituation::FindCrew(uint32_t crewId) const {
+  if (overlaidCount_ == 0 && ReadsExpansionTable()) {
+    return expansion_->FirstOfId(crewId);
+  }
   YBCrew* found = nullptr;
   ForEachCrew([&](YBCrew* crew) {
     if (found == nullptr && crew->ID == crewId) {
@@ -644,6 +934,173 @@ void YBSituation::ForgetObjectiveValue(const YBObjective* objective) {
   OwnObjectiveValues(controller->GetObjectives()->Count)[static_cast<size_t>(index)] = kNotComputed;
 }
 
+// ---- Expansion terms ----
+
+// Sets up the expansion's terms for the situation's children while it
+// lives, unless another expansion runs on this thread.
+class YBSituation::Expansion {
+ public:
+  Expansion(const YBSituation& expanding, const LumoList* objectives) {
+    if (expansion_ != nullptr || expanding.crews_.data == nullptr || objectives == nullptr) {
+      return;
+    }
+    thread_local ExpansionTerms terms;
+    terms.Begin(expanding.crews_.data.get(), objectives);
+    expansion_ = &terms;
+    active_ = true;
+  }
+  ~Expansion() {
+    if (active_) {
+      expansion_ = nullptr;
+    }
+  }
+  Expansion(const Expansion&) = delete;
+  Expansion& operator=(const Expansion&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+bool YBSituation::ReadsExpansionTable() const {
+  return expansion_ != nullptr && crews_.data != nullptr && crews_.data.get() == expansion_->table;
+}
+
+bool YBSituation::ThreatFromExpansion() {
+  if (!ReadsExpansionTable()) {
+    return false;
+  }
+  ExpansionTerms& terms = *expansion_;
+  if (terms.threatSectors != sectorCount_) {
+    terms.MakeThreat(sectorCount_);
+  }
+  if (threat_.data == nullptr || SharesTable(kSharedThreat)) {
+    threat_.data = MakeTable(std::vector<float>(terms.threat));
+    Flags &= ~kSharedThreat;
+  } else {
+    std::vector<float>& own = OwnThreat();
+    std::copy(terms.threat.begin(), terms.threat.end(), own.begin());
+  }
+  std::vector<float>& threat = *threat_.data;
+  // The places the overlaid crews and those they stand for add to.
+  std::array<size_t, 4 * kOverlaidCrews> touched{};
+  size_t touchedCount = 0;
+  const auto touch = [&](size_t place, float) {
+    if (std::find(touched.begin(), touched.begin() + static_cast<std::ptrdiff_t>(touchedCount), place) ==
+        touched.begin() + static_cast<std::ptrdiff_t>(touchedCount)) {
+      touched[touchedCount++] = place;
+    }
+  };
+  for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+    const OverlaidCrew& overlaid = overlaid_[static_cast<size_t>(entry)];
+    ExpansionTerms::VisitThreatParts(*(*terms.table)[static_cast<size_t>(overlaid.index)], sectorCount_, touch);
+    ExpansionTerms::VisitThreatParts(*overlaid.crew, sectorCount_, touch);
+  }
+  for (size_t touchedIndex = 0; touchedIndex < touchedCount; ++touchedIndex) {
+    const size_t place = touched[touchedIndex];
+    float sum = 0.0f;
+    auto part = terms.parts.begin() + terms.partsStart[place];
+    const auto end = terms.parts.begin() + terms.partsStart[place + 1];
+    const auto addTablePartsBefore = [&](int32_t index) {
+      for (; part != end && part->index < index; ++part) {
+        bool isOverlaid = false;
+        for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+          isOverlaid = isOverlaid || overlaid_[static_cast<size_t>(entry)].index == part->index;
+        }
+        if (!isOverlaid) {
+          sum += part->amount;
+        }
+      }
+    };
+    for (int32_t entry = 0; entry < overlaidCount_; ++entry) {
+      const OverlaidCrew& overlaid = overlaid_[static_cast<size_t>(entry)];
+      addTablePartsBefore(overlaid.index);
+      ExpansionTerms::VisitThreatParts(*overlaid.crew, sectorCount_, [&](size_t at, float amount) {
+        if (at == place) {
+          sum += amount;
+        }
+      });
+    }
+    addTablePartsBefore(INT32_MAX);
+    threat[place] = sum;
+  }
+  return true;
+}
+
+bool YBSituation::SumFromExpansion(float (*term)(const YBCrew&), float& sum) const {
+  if (!ReadsExpansionTable()) {
+    return false;
+  }
+  ExpansionTerms& terms = *expansion_;
+  if (terms.sumTerm == nullptr) {
+    terms.MakeSums(term);
+  } else if (terms.sumTerm != term) {
+    return false;
+  }
+  const size_t count = terms.terms.size();
+  size_t index = overlaidCount_ != 0 ? static_cast<size_t>(overlaid_[0].index) : count;
+  float total = terms.sums[index];
+  for (int32_t next = 0; index < count; ++index) {
+    if (next < overlaidCount_ && overlaid_[static_cast<size_t>(next)].index == static_cast<int32_t>(index)) {
+      total += term(*overlaid_[static_cast<size_t>(next)].crew);
+      ++next;
+    } else {
+      total += terms.terms[index];
+    }
+  }
+  sum = total;
+  return true;
+}
+
+bool YBSituation::BonusesFromExpansion(const std::vector<YBObjective*>& listed, std::vector<float>& bonuses) const {
+  if (!ReadsExpansionTable() || &listed != &expansion_->listed) {
+    return false;
+  }
+  ExpansionTerms& terms = *expansion_;
+  if (!terms.bonusesMade) {
+    terms.MakeBonusSteps();
+  }
+  using Step = ExpansionTerms::BonusStep;
+  const std::vector<Step>& steps = terms.steps;
+  // The steps before the first overlaid crew are the table's own: from the
+  // sums kept before the nearest stride point.
+  const int32_t firstOverlaid = overlaidCount_ != 0 ? overlaid_[0].index : INT32_MAX;
+  const size_t before = static_cast<size_t>(
+      std::lower_bound(steps.begin(), steps.end(), firstOverlaid,
+                       [](const Step& step, int32_t index) { return step.index < index; }) -
+      steps.begin());
+  const size_t slots = listed.size();
+  const size_t point = before / ExpansionTerms::kBonusStride;
+  size_t step = point * ExpansionTerms::kBonusStride;
+  std::vector<float>& accumulators = terms.accumulators;
+  std::copy_n(terms.stridePoints.begin() + static_cast<std::ptrdiff_t>(point * slots), slots, accumulators.begin());
+  for (; step < before; ++step) {
+    terms.Take(steps[step]);
+  }
+  // The rest in the crews' order, each overlaid crew in its place.
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (int32_t next = 0; next < overlaidCount_; ++next) {
+    const OverlaidCrew& overlaid = overlaid_[static_cast<size_t>(next)];
+    for (; step < steps.size() && steps[step].index < overlaid.index; ++step) {
+      terms.Take(steps[step]);
+    }
+    for (; step < steps.size() && steps[step].index == overlaid.index; ++step) {
+    }
+    const YBCrew& crew = *overlaid.crew;
+    terms.ForEachSlot(crew, [&](int32_t slot) {
+      float& accumulator = accumulators[static_cast<size_t>(slot)];
+      accumulator = YBObjective::AddToBonus(controller, crew, *crew.GetProposition(), accumulator);
+    });
+  }
+  for (; step < steps.size(); ++step) {
+    terms.Take(steps[step]);
+  }
+  bonuses.resize(slots);
+  for (size_t slot = 0; slot < slots; ++slot) {
+    bonuses[slot] = YBObjective::BonusOf(accumulators[slot]);
+  }
+  return true;
+}
+
 // ---- Search ----
 
 void YBSituation::Score(LumoList* objectives) {
@@ -672,12 +1129,15 @@ void YBSituation::Score(LumoList* objectives) {
       YBSituation& situation;
       const bool ownsScratch;
     } scoring(*this);
-    thread_local std::vector<YBObjective*> listed;
+    // An expansion's children are scored by the objectives it cast.
+    thread_local std::vector<YBObjective*> castHere;
     thread_local std::vector<float> bonuses;
-    if (scoring.ownsScratch) {
-      listed.clear();
+    const bool castByExpansion = expansion_ != nullptr && expansion_->objectives == objectives;
+    const std::vector<YBObjective*>& listed = castByExpansion ? expansion_->listed : castHere;
+    if (scoring.ownsScratch && !castByExpansion) {
+      castHere.clear();
       for (LumoNode* node = objectives->first; node != nullptr; node = node->next) {
-        listed.push_back(dynamic_cast<YBObjective*>(node));
+        castHere.push_back(dynamic_cast<YBObjective*>(node));
       }
     }
     bool bonusesFound = false;
@@ -686,7 +1146,9 @@ void YBSituation::Score(LumoList* objectives) {
         return objective->AssignmentBonus(this);
       }
       if (!bonusesFound) {
-        YBObjective::AssignmentBonuses(this, listed, bonuses);
+        if (!BonusesFromExpansion(listed, bonuses)) {
+          YBObjective::AssignmentBonuses(this, listed, bonuses);
+        }
         bonusesFound = true;
       }
       return bonuses[static_cast<size_t>(index)];
@@ -734,6 +1196,7 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
     if (overlaidCount_ != 0) {
       OwnCrews();
     }
+    const Expansion expansion(*this, objectives);
     std::vector<YBCrew*> moving;
     for (YBCrew* crew : TableCrews()) {
       if (crew->Player == player) {
@@ -782,6 +1245,9 @@ YBSituation* YBSituation::Expand(LumoList* objectives) {
           if (!(followed ? following : proposition)->CanApply(this, crew)) {
             continue;
           }
+          // The copy, the child and its moved crew live as long as the
+          // tree: they are made in the search's blocks.
+          const YBSearchArena::Scope inBlocks;
           YBProposition* tried = nullptr;
           if (followed) {
             tried = following->Copy();

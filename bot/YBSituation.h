@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/LumoList.h"
+#include "bot/YBSearchArena.h"
 
 class LumoFontNode;
 class LumoGraphicNode;
@@ -62,6 +63,7 @@ class YBSituation : public LumoList {
 
   YBSituation();
   ~YBSituation() override;
+  YB_SEARCH_ARENA_OPERATORS
 
   const char* GetClassName() const override { return "YBSituation"; }
   // A child coming or going makes the remembered best child unknown.
@@ -180,7 +182,9 @@ class YBSituation : public LumoList {
       return keptSum_;
     }
     float sum = 0.0f;
-    ForEachCrew([&](const YBCrew* crew) { sum += term(*crew); });
+    if (expansion_ == nullptr || !SumFromExpansion(term, sum)) {
+      ForEachCrew([&](const YBCrew* crew) { sum += term(*crew); });
+    }
     if (scoring_) {
       keptSumTerm_ = term;
       keptSum_ = sum;
@@ -363,6 +367,32 @@ class YBSituation : public LumoList {
   // Whether a Score is running on this thread, whose scratch lists are in
   // use.
   static thread_local inline bool scoringHere_ = false;
+
+  // While an expansion tries its propositions, every child it makes reads
+  // the expanding situation's crew table, a few crews overlaid. The
+  // expansion keeps, once for all of them, each crew's terms of the sums
+  // the scoring makes, in the table's order, and the sums so far at points
+  // along the table: a child's sum starts from the point before its first
+  // overlaid crew and adds the rest in the same order, so it is the very
+  // float a walk over every crew gives. It also keeps the table's places
+  // by crew and by identifier, for placing a child's replaced crew and for
+  // finding a crew by identifier. Made by Expand for its own run only (its
+  // crews do not change meanwhile); none outside one.
+  struct ExpansionTerms;
+  class Expansion;
+  static thread_local inline ExpansionTerms* expansion_ = nullptr;
+  // Whether this situation's crews are the expanding situation's table
+  // (with overlaid crews of its own).
+  bool ReadsExpansionTable() const;
+  // Sets the threat table from the expansion's threat; false when it
+  // cannot give it.
+  bool ThreatFromExpansion();
+  // The sum over the crews of the term from the expansion's terms; false
+  // when they cannot give it (the sum is then not touched).
+  bool SumFromExpansion(float (*term)(const YBCrew&), float& sum) const;
+  // The assignment bonuses of the listed objectives from the expansion's
+  // terms; false when they cannot give them.
+  bool BonusesFromExpansion(const std::vector<YBObjective*>& listed, std::vector<float>& bonuses) const;
 
   static inline int64_t made_ = 0;
   static inline int64_t freed_ = 0;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBCriminal.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
+#include "bot/YBSector.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/world/PsychicPlanItem.h"
@@ -256,6 +258,43 @@ TEST_F(CrewTest, WeaponLevelZeroForTypesFiveSixTenAndTwelve) {
     crew.UpdateFrom(assignment);
     const int32_t level = type == 9 ? 3 : 0;
     EXPECT_FLOAT_EQ(crew.Damage, GetWeaponHealthDamage(type, level) + GetWeaponConsDamage(type, level)) << type;
+  }
+}
+
+// A route keeps its steps whether they fit in the route or not, through
+// copies, moves and assignments.
+TEST_F(CrewTest, ARouteKeepsEveryStepShortOrLong) {
+  for (const size_t length : {size_t{0}, size_t{1}, YBCrewRoute::kInlineSteps, YBCrewRoute::kInlineSteps + 1,
+                              size_t{3} * YBCrewRoute::kInlineSteps}) {
+    SCOPED_TRACE(length);
+    std::vector<YBSector*> sectors;
+    std::vector<int32_t> expected;
+    for (int32_t index = 0; sectors.size() < length; ++index) {
+      if (YBSector* sector = controller->GetSector((index * 5 + 3) % controller->GetSectorCount()); sector != nullptr) {
+        sectors.push_back(sector);
+        expected.push_back(sector->GetID());
+      }
+    }
+    const auto steps = [](const YBCrewRoute& route) {
+      std::vector<int32_t> read;
+      for (size_t step = 0; step < route.size(); ++step) {
+        read.push_back(route[step]);
+      }
+      return read;
+    };
+    YBCrew crew;
+    crew.SetRoute(sectors);
+    EXPECT_EQ(steps(crew.Route), expected);
+    YBCrewRoute copied = crew.CopyRoute();
+    YBCrewRoute moved = std::move(copied);
+    YBCrewRoute assigned = YBCrewRoute::Of(sectors.begin(), sectors.begin() + (length > 0 ? 1 : 0));
+    assigned = moved;
+    crew.ClearRoute();
+    EXPECT_TRUE(crew.Route.empty());
+    EXPECT_EQ(steps(moved), expected);
+    EXPECT_EQ(steps(assigned), expected);
+    moved = YBCrewRoute();
+    EXPECT_EQ(steps(assigned), expected);
   }
 }
 

@@ -567,7 +567,7 @@ TEST_F(DriveTaskTest, OnlyRoutesOfMoreThanTwoStepsAreDriven) {
     EXPECT_EQ(moved->FinalDestination, test.to);
     ASSERT_FALSE(moved->Route.empty());
     EXPECT_GE(moved->Route.size(), 2u);
-    EXPECT_EQ(moved->Destination, moved->Route.front()->GetID());
+    EXPECT_EQ(moved->Destination, moved->Route.front());
     EXPECT_NE(moved->Destination, test.from);
   }
 }

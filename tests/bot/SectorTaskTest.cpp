@@ -471,8 +471,8 @@ TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {
     if (c.route) {
       EXPECT_EQ(moved->FinalDestination, c.target);
       EXPECT_FLOAT_EQ(moved->Stamina, 0.75f);
-      EXPECT_EQ(moved->Route.front()->GetID(), c.movedDestination);
-      EXPECT_EQ(moved->Route.back()->GetID(), c.target);
+      EXPECT_EQ(moved->Route.front(), c.movedDestination);
+      EXPECT_EQ(moved->Route.back(), c.target);
     }
   }
 }

@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
+#include "bot/YBFightPropositions.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBProposition.h"
 #include "bot/YBSector.h"
+#include "bot/YBSearchArena.h"
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
+#include "bot/YBSupporterPropositions.h"
 #include "tests/bot/BotLevelFixture.h"
 
 namespace bot_testing {
@@ -85,6 +90,14 @@ TEST_F(SituationTest, AChildsChangeCopiesOnlyThatTableAndLeavesTheParentAsItWas)
   const Case cases[] = {
       {"threat", YBSituation::kSharedThreat, [](YBSituation& s) { s.AddThreat(2, 1, 5.0f); },
        [](const YBSituation& s) { return s.GetThreat(2, 1); }},
+      {"threat recomputed", YBSituation::kSharedThreat,
+       [](YBSituation& s) {
+         auto* moved = new YBCrew(*s.GetCrew(0));
+         moved->Sector = 3;
+         s.ReplaceCrew(s.GetCrew(0), moved);
+         s.RecomputeThreat();
+       },
+       [](const YBSituation& s) { return s.GetThreat(3, 1); }},
       {"crime", YBSituation::kSharedCrime,
        [&](YBSituation& s) {
          controller->GetSector(3)->Crime = 4.0f;
@@ -570,6 +583,153 @@ TEST_F(SituationTest, TheBonusesOfAListAreThoseOfEachObjectiveAlone) {
   EXPECT_EQ(root->GetObjectiveValue(0), first->AssignmentBonus(root.get()));
   EXPECT_EQ(root->GetObjectiveValue(1), second->AssignmentBonus(root.get()));
   EXPECT_EQ(root->GetObjectiveValue(2), unlisted->AssignmentBonus(root.get()));
+}
+
+// The children of an expansion read its crews from what the expansion keeps
+// once for all of them: each child holds its moved crew in the original's
+// place, and its scores and threat are, to the last bit, those a walk
+// over every crew gives (the child scored and its threat recomputed again
+// outside the expansion), whatever crew it moved, with sums of crews and
+// assignment bonuses past a few dozen crews.
+TEST_F(SituationTest, AnExpansionsChildrenScoreAsAWalkOverEveryCrew) {
+  FixedObjective* objective = AddObjective(1, 1.0f, 0.25f);
+  objective->kind = 7;
+  objective->proposals = [] {
+    auto* list = new LumoList;
+    for (int32_t sector : {2, 6}) {
+      auto* move = new YBPropositionMove(sector);
+      list->Append(move);
+      move->SetPriority(0.1f * static_cast<float>(sector));
+    }
+    // A chant raises the moved crew's loyalty, a term of the party's sum.
+    auto* chant = new YBPropositionChant;
+    list->Append(chant);
+    chant->SetPriority(0.3f);
+    // Beer in sector 5 for the crews that reach it: a new destination.
+    auto* beer = new YBPropositionBeer(5, 0.1f);
+    list->Append(beer);
+    beer->SetPriority(0.25f);
+    // A guard of sector 3 by the crews there, which recomputes the threat.
+    auto* guard = new YBPropositionGuard(3);
+    list->Append(guard);
+    guard->SetPriority(0.4f);
+    // An attack on crew 2 (player 2, in sector 3) by the crews there.
+    auto* attack = new YBPropositionAttack(2);
+    list->Append(attack);
+    attack->SetPriority(0.2f);
+    return list;
+  };
+  auto* party = new YBObjectiveParty;
+  party->SetID(2);
+  party->Priority = 0.5f;
+  Objectives()->Append(party);
+  std::vector<YBCrew*> crews;
+  for (uint32_t id = 0; id < 48; ++id) {
+    YBCrew* crew = MakeCrew(id, id % 3 == 2 ? 2 : 1, static_cast<int16_t>(1 + id % 7), 0.5f + 0.1f * id);
+    crew->FinalDestination = static_cast<int16_t>(1 + id * 3 % 7);
+    crew->Support = 0.05f * static_cast<float>(id % 11);
+    crew->Loyalty = 0.3f + 0.01f * static_cast<float>(id);
+    crew->Intoxication = 0.02f * static_cast<float>(id % 5);
+    if (id % 4 != 3) {
+      crew->Objective = objective;
+      YBProposition* proposition = id % 5 == 0 ? static_cast<YBProposition*>(new YBPropositionWait)
+                                               : new YBPropositionMove(1 + static_cast<int32_t>(id % 7));
+      proposition->Priority = 0.2f + 0.01f * static_cast<float>(id);
+      proposition->Time = -1;
+      crew->SetProposition(proposition);
+    }
+    crews.push_back(crew);
+  }
+  SituationPointer root(new YBSituation);
+  for (YBCrew* crew : crews) {
+    root->AddCrew(crew);
+  }
+  const int32_t money[4] = {0, 1000, 0, 0};
+  root->SetMoney(money);
+  root->RecomputeThreat();
+  root->Score(Objectives());
+  root->Ply = 1;
+  root->Expand(Objectives());
+  ASSERT_GT(root->GetChildCount(), 20);
+  int32_t attacks = 0;
+  for (int32_t index = 0; index < root->GetChildCount(); ++index) {
+    const YBProposition* moved = root->GetChild(index)->GetMovedCrew()->GetProposition();
+    attacks += moved->GetKind() == YBPropositionAttack::kKind ? 1 : 0;
+  }
+  EXPECT_GT(attacks, 0);
+  int32_t recomputed = 0;
+  int32_t beers = 0;
+  for (int32_t index = 0; index < root->GetChildCount(); ++index) {
+    SCOPED_TRACE(index);
+    YBSituation* child = root->GetChild(index);
+    // The moved crew stands in its original's place, every other crew but
+    // an attacked one in its own.
+    ASSERT_EQ(child->GetCrewCount(), root->GetCrewCount());
+    for (int32_t place = 0; place < root->GetCrewCount(); ++place) {
+      const YBCrew* original = root->GetCrew(place);
+      const YBCrew* read = child->GetCrew(place);
+      EXPECT_EQ(read->ID, original->ID);
+      if (original->ID == child->GetMovedCrew()->ID) {
+        EXPECT_EQ(read, child->GetMovedCrew());
+      } else if (original->ID != 2) {
+        EXPECT_EQ(read, original);
+      }
+      EXPECT_EQ(child->FindCrew(original->ID), read);
+    }
+    std::vector<float> threat;
+    for (int32_t sector = 0; sector < child->GetSectorCount(); ++sector) {
+      for (int32_t player = 0; player < 4; ++player) {
+        threat.push_back(child->GetThreat(sector, player));
+      }
+    }
+    const float scores[2] = {child->GetScore(1), child->GetScore(2)};
+    child->Score(Objectives());
+    EXPECT_EQ(child->GetScore(1), scores[0]);
+    EXPECT_EQ(child->GetScore(2), scores[1]);
+    // Guards and attacks recomputed the threat in the expansion.
+    const int32_t kind = child->GetMovedCrew()->GetProposition()->GetKind();
+    if (kind != YBPropositionGuard::kKind && kind != YBPropositionAttack::kKind &&
+        kind != YBPropositionBeer::kKind) {
+      continue;
+    }
+    ++recomputed;
+    beers += kind == YBPropositionBeer::kKind ? 1 : 0;
+    child->RecomputeThreat();
+    for (int32_t sector = 0; sector < child->GetSectorCount(); ++sector) {
+      for (int32_t player = 0; player < 4; ++player) {
+        EXPECT_EQ(child->GetThreat(sector, player), threat[static_cast<size_t>(sector * 4 + player)]);
+      }
+    }
+  }
+  EXPECT_GT(recomputed, attacks);
+  EXPECT_GT(beers, 0);
+}
+
+// What the search makes for its children shares blocks while a scope
+// lives; a block goes back once its objects are freed and the thread took
+// another.
+TEST_F(SituationTest, ObjectsMadeInTheSearchsScopeShareBlocksThatGoBackWhenFreed) {
+  const long long aliveBefore = YBSearchArena::GetBlocksMade() - YBSearchArena::GetBlocksFreed();
+  const long long madeBefore = YBSearchArena::GetBlocksMade();
+  {
+    std::vector<std::unique_ptr<YBCrew, tObjectDestroyer>> crews;
+    {
+      const YBSearchArena::Scope scope;
+      for (int32_t count = 0; count < 2000; ++count) {
+        crews.emplace_back(new YBCrew);
+        crews.back()->ID = static_cast<uint32_t>(count);
+      }
+    }
+    const long long made = YBSearchArena::GetBlocksMade() - madeBefore;
+    EXPECT_GT(made, 2);
+    EXPECT_LT(made, 2000 / 8);
+    crews.emplace_back(new YBCrew);
+    EXPECT_EQ(YBSearchArena::GetBlocksMade() - madeBefore, made);
+    for (int32_t count = 0; count < 2000; ++count) {
+      EXPECT_EQ(crews[static_cast<size_t>(count)]->ID, static_cast<uint32_t>(count));
+    }
+  }
+  EXPECT_LE(YBSearchArena::GetBlocksMade() - YBSearchArena::GetBlocksFreed(), aliveBefore + 1);
 }
 
 }  // namespace
