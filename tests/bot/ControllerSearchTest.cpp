@@ -425,6 +425,59 @@ TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesIts
   EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
 }
 
+// The attack a crew starts when it is attacked answers for the crew's
+// assignment, which does not hold it: it ends once its attackers can fight
+// no more, or once that assignment goes, and then its unit is free for the
+// assignment's next task.
+TEST_F(ControllerSearchTest, AnAnswerToAnAttackEndsWhenItsAttackersAreOutOrItsAssignmentGoes) {
+  struct Case {
+    const char* what;
+    std::function<void(UnitInfo* attacker)> happen;
+    bool assignmentGoes;
+    int32_t x;
+    int32_t y;
+  };
+  const Case cases[] = {
+      {"the attacker lies knocked out", [](UnitInfo* attacker) { attacker->MoveNumber = kMoveLying; }, false, 6, 6},
+      {"the attacker is arrested", [](UnitInfo* attacker) { attacker->Status |= kStatusArrested; }, false, 30, 6},
+      {"the attacked crew's assignment goes", [](UnitInfo*) {}, true, 6, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitInfo* ours = MakeUnit(1, 1, c.x, c.y);
+    UnitInfo* theirs = MakeUnit(1, 2, c.x + 2, c.y + 2);
+    controller->Compute();
+    controller->Realize();
+    YBCrewAssignment* assignment = Unit(ours)->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    ASSERT_NE(assignment->Task, nullptr);
+    assignment->Task->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, theirs->Tid);
+    YBBot* bot = Bot(1);
+    bot->RunTasks();
+    auto* attack = dynamic_cast<YBTaskAttack*>(Unit(ours)->GetTask());
+    ASSERT_NE(attack, nullptr);
+    c.happen(theirs);
+    if (c.assignmentGoes) {
+      assignment->RemoveUnit(Unit(ours));
+      controller->RemoveAssignment(assignment);
+    }
+    controller->Realize();
+    EXPECT_FALSE(Runs(bot, attack));
+    EXPECT_EQ(Unit(ours)->GetTask(), nullptr);
+    controller->Realize();
+    ASSERT_NE(Unit(ours)->Assignment, nullptr);
+    YBTask* next = Unit(ours)->Assignment->Task;
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->Assignment, nullptr);
+    EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
+    // The next case's units are on their own.
+    ours->Hp = 0.0f;
+    theirs->Hp = 0.0f;
+    controller->Compute();
+    controller->Realize();
+  }
+}
+
 TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
   UnitInfo* info = MakeUnit(5, 3, 6, 6);
   controller->Compute();
