@@ -201,8 +201,12 @@ bool YBCrewAssignment::Update() {
         for (int32_t index = 0; index < count;) {
           YBUnit* unit = GetUnit(index);
           const YBSector* sector = controller->GetSector(unit);
-          if (sector == nullptr ||
-              (sector->GetID() != Sector && controller->GetSectorDistance(sector->GetID(), Sector) > limit)) {
+          // A lone unit does not stray from itself: the sector whose centre
+          // lies nearest to it can be another than the one it stands in,
+          // and dropped, it would be dropped again from every crew of its
+          // own, left without a task for good.
+          if (sector == nullptr || (counted > 1 && sector->GetID() != Sector &&
+                                    controller->GetSectorDistance(sector->GetID(), Sector) > limit)) {
             RemoveUnit(unit);
             continue;
           }

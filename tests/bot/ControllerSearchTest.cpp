@@ -478,6 +478,29 @@ TEST_F(ControllerSearchTest, AnAnswerToAnAttackEndsWhenItsAttackersAreOutOrItsAs
   }
 }
 
+// A unit alone in its crew whose sector's centre is not the one nearest to
+// it: its crew is placed in the nearer sector, far from the unit's own, yet
+// the unit keeps its crew and is given a task.
+TEST_F(ControllerSearchTest, ALoneUnitAwayFromItsSectorsCentreKeepsItsCrewAndGetsATask) {
+  UnitInfo* info = MakeUnit(1, 1, 6, 6);
+  controller->Compute();
+  // Sector 0's centre moves to the far corner: sector 1's is then nearest
+  // to the unit, and lies far from sector 0.
+  controller->GetSector(0)->X = 34;
+  controller->GetSector(0)->Y = 34;
+  // The distance table holds its lower triangle by rows: the pair (1, 0)
+  // is its second entry.
+  controller->Distances[1] = 40;
+  controller->Realize();
+  controller->Realize();
+  const YBCrewAssignment* assignment = Unit(info)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  EXPECT_TRUE(assignment->HasUnit(Unit(info)));
+  ASSERT_NE(assignment->Task, nullptr);
+  ASSERT_NE(assignment->Task->Assignment, nullptr);
+  EXPECT_TRUE(assignment->Task->Assignment->Contains(info->Tid));
+}
+
 TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
   UnitInfo* info = MakeUnit(5, 3, 6, 6);
   controller->Compute();
