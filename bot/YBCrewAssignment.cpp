@@ -18,6 +18,9 @@ LumoClassOf<YBCrewAssignment> classOfYBCrewAssignment(kVersion_1_6_0_6, "YBCrewA
 
 enum class MoveAim { None, Point, Thing, Here };
 
+// The police's player, whose officers the arrest bit marks as busy.
+constexpr int32_t kCrewPolicePlayer = 3;
+
 // What a unit's current move aims at, by the move's kind.
 MoveAim AimOf(int32_t kind) {
   switch (kind) {
@@ -155,7 +158,10 @@ bool YBCrewAssignment::Update() {
     int32_t destinations = 0;
     for (int32_t index = 0; index < count;) {
       YBUnit* unit = GetUnit(index);
-      if (unit->IsGone() || (unit->Info->Status & kStatusArrested) != 0) {
+      // The same status bit marks an officer busy with an arrest: it stays
+      // in its crew, which it serves by bringing someone in.
+      const bool arrested = (unit->Info->Status & kStatusArrested) != 0 && unit->Info->Owner != kCrewPolicePlayer;
+      if (unit->IsGone() || arrested) {
         RemoveUnit(unit);
         continue;
       }

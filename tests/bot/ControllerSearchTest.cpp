@@ -501,6 +501,28 @@ TEST_F(ControllerSearchTest, ALoneUnitAwayFromItsSectorsCentreKeepsItsCrewAndGet
   EXPECT_TRUE(assignment->Task->Assignment->Contains(info->Tid));
 }
 
+// Status bit 10 marks a unit in custody, which leaves its crew, and an
+// officer busy with an arrest, which stays in its own.
+TEST_F(ControllerSearchTest, AnOfficerBusyWithAnArrestStaysInItsCrewAndAnArrestedUnitLeaves) {
+  struct Case {
+    int32_t type;
+    int32_t player;
+    bool stays;
+  };
+  for (const Case& c : {Case{5, 3, true}, Case{1, 2, false}}) {
+    SCOPED_TRACE(c.player);
+    UnitInfo* info = MakeUnit(c.type, c.player, 6, 6);
+    controller->Compute();
+    controller->Realize();
+    YBCrewAssignment* assignment = Unit(info)->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    info->Status |= kStatusArrested;
+    assignment->Update();
+    EXPECT_EQ(assignment->HasUnit(Unit(info)), c.stays);
+    EXPECT_EQ(Unit(info)->Assignment == assignment, c.stays);
+  }
+}
+
 TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
   UnitInfo* info = MakeUnit(5, 3, 6, 6);
   controller->Compute();
