@@ -76,8 +76,8 @@ constexpr uint32_t kInCustody = 0x400;
 constexpr int32_t kStateHashEvery = 50;
 
 // What the computer players get done.
-enum Goal : size_t { kLoot, kArrest, kFight, kObjectiveTaskFinished, kGoalKinds };
-constexpr const char* kGoalNames[kGoalKinds] = {"a loot", "an arrest", "a gang-police fight",
+enum SeasonGoalKind : size_t { kGoalLoot, kGoalArrest, kGoalFight, kGoalObjectiveTask, kSeasonGoalKinds };
+constexpr const char* kSeasonGoalNames[kSeasonGoalKinds] = {"a loot", "an arrest", "a gang-police fight",
                                                 "a finished objective task"};
 
 // The season's goals: by the frame given, the level's computer players have
@@ -86,23 +86,23 @@ constexpr const char* kGoalNames[kGoalKinds] = {"a loot", "an arrest", "a gang-p
 // between a gang and the police and an objective task finished.
 struct SeasonGoal {
   const char* level;
-  Goal goal;
+  SeasonGoalKind goal;
   int32_t by;
 };
 constexpr SeasonGoal kSeasonGoals[] = {
-    {"Level1", kFight, 500},   {"Level1", kObjectiveTaskFinished, 500},
-    {"Level2", kArrest, 1200}, {"Level2", kFight, 800},
-    {"Level2", kObjectiveTaskFinished, 1500},
-    {"Level3", kLoot, 1500},   {"Level3", kObjectiveTaskFinished, 700},
-    {"Level4", kLoot, 1500},   {"Level4", kObjectiveTaskFinished, 1000},
-    {"Level5", kLoot, 1200},   {"Level5", kObjectiveTaskFinished, 300},
-    {"Level6", kLoot, 1500},   {"Level6", kObjectiveTaskFinished, 700},
+    {"Level1", kGoalFight, 500},   {"Level1", kGoalObjectiveTask, 500},
+    {"Level2", kGoalArrest, 1200}, {"Level2", kGoalFight, 800},
+    {"Level2", kGoalObjectiveTask, 1500},
+    {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700},
+    {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000},
+    {"Level5", kGoalLoot, 1200},   {"Level5", kGoalObjectiveTask, 300},
+    {"Level6", kGoalLoot, 1500},   {"Level6", kGoalObjectiveTask, 700},
     // The short run's: the police and the rivals meet on the market square
     // within it.
-    {"Level7", kFight, 96},    {"Level7", kObjectiveTaskFinished, 500},
-    {"Level9", kObjectiveTaskFinished, 1500},
-    {"Level10", kObjectiveTaskFinished, 600},
-    {"Level11", kLoot, 1500},  {"Level11", kObjectiveTaskFinished, 700},
+    {"Level7", kGoalFight, 96},    {"Level7", kGoalObjectiveTask, 500},
+    {"Level9", kGoalObjectiveTask, 1500},
+    {"Level10", kGoalObjectiveTask, 600},
+    {"Level11", kGoalLoot, 1500},  {"Level11", kGoalObjectiveTask, 700},
 };
 
 struct Counts {
@@ -113,7 +113,7 @@ struct Counts {
   int32_t longestIdle = 0;
   int32_t longestIdleUnit = 0;
   // The frame each kind of goal was first met, -1 for none.
-  std::array<int32_t, kGoalKinds> first{-1, -1, -1, -1};
+  std::array<int32_t, kSeasonGoalKinds> first{-1, -1, -1, -1};
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
   std::vector<uint64_t> fingerprints;
@@ -282,8 +282,8 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           }
         }
       }
-      const int32_t reached[kGoalKinds] = {counts.loots, counts.arrests, counts.fights, counts.objectiveTasksFinished};
-      for (size_t goal = 0; goal < kGoalKinds; ++goal) {
+      const int32_t reached[kSeasonGoalKinds] = {counts.loots, counts.arrests, counts.fights, counts.objectiveTasksFinished};
+      for (size_t goal = 0; goal < kSeasonGoalKinds; ++goal) {
         if (reached[goal] > 0 && counts.first[goal] < 0) {
           counts.first[goal] = frame;
         }
@@ -332,8 +332,8 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   std::printf("%s over %d frames: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d (unit %d);"
               " first at %d, %d, %d, %d\n",
               Level().description.name.c_str(), frames, counts.loots, counts.arrests, counts.fights,
-              counts.objectiveTasksFinished, counts.longestIdle, counts.longestIdleUnit, counts.first[kLoot],
-              counts.first[kArrest], counts.first[kFight], counts.first[kObjectiveTaskFinished]);
+              counts.objectiveTasksFinished, counts.longestIdle, counts.longestIdleUnit, counts.first[kGoalLoot],
+              counts.first[kGoalArrest], counts.first[kGoalFight], counts.first[kGoalObjectiveTask]);
   RecordProperty("loots", counts.loots);
   RecordProperty("arrests", counts.arrests);
   RecordProperty("fights", counts.fights);
@@ -348,15 +348,15 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
     }
     const int32_t first = counts.first[goal.goal];
     EXPECT_TRUE(first >= 0 && first <= goal.by)
-        << kGoalNames[goal.goal] << " by frame " << goal.by << ", first at " << first;
+        << kSeasonGoalNames[goal.goal] << " by frame " << goal.by << ", first at " << first;
   }
 }
 
 TEST(SeasonGoals, NameEveryKindOfGoal) {
-  for (size_t kind = 0; kind < kGoalKinds; ++kind) {
+  for (size_t kind = 0; kind < kSeasonGoalKinds; ++kind) {
     EXPECT_TRUE(std::any_of(std::begin(kSeasonGoals), std::end(kSeasonGoals),
                             [&](const SeasonGoal& goal) { return goal.goal == kind; }))
-        << kGoalNames[kind];
+        << kSeasonGoalNames[kind];
   }
 }
 
