@@ -18,6 +18,9 @@ LumoClassOf<YBCrewAssignment> classOfYBCrewAssignment(kVersion_1_6_0_6, "YBCrewA
 
 enum class MoveAim { None, Point, Thing, Here };
 
+// The police's player, whose officers the arrest bit marks as busy.
+constexpr int32_t kCrewPolicePlayer = 3;
+
 // What a unit's current move aims at, by the move's kind.
 MoveAim AimOf(int32_t kind) {
   switch (kind) {
@@ -155,7 +158,10 @@ bool YBCrewAssignment::Update() {
     int32_t destinations = 0;
     for (int32_t index = 0; index < count;) {
       YBUnit* unit = GetUnit(index);
-      if (unit->IsGone() || (unit->Info->Status & kStatusArrested) != 0) {
+      // The same status bit marks an officer busy with an arrest: it stays
+      // in its crew, which it serves by bringing someone in.
+      const bool arrested = (unit->Info->Status & kStatusArrested) != 0 && unit->Info->Owner != kCrewPolicePlayer;
+      if (unit->IsGone() || arrested) {
         RemoveUnit(unit);
         continue;
       }
@@ -201,8 +207,12 @@ bool YBCrewAssignment::Update() {
         for (int32_t index = 0; index < count;) {
           YBUnit* unit = GetUnit(index);
           const YBSector* sector = controller->GetSector(unit);
-          if (sector == nullptr ||
-              (sector->GetID() != Sector && controller->GetSectorDistance(sector->GetID(), Sector) > limit)) {
+          // A lone unit does not stray from itself: the sector whose centre
+          // lies nearest to it can be another than the one it stands in,
+          // and dropped, it would be dropped again from every crew of its
+          // own, left without a task for good.
+          if (sector == nullptr || (counted > 1 && sector->GetID() != Sector &&
+                                    controller->GetSectorDistance(sector->GetID(), Sector) > limit)) {
             RemoveUnit(unit);
             continue;
           }

@@ -520,6 +520,18 @@ void YBMasterMind::RemoveAssignment(YBCrewAssignment* assignment) {
     assignment->SetTask(nullptr);
     task->Assign(nullptr);
   }
+  // So does a task that answered an attack on the assignment's units, which
+  // the assignment never held: it would fight on for a crew that is no
+  // more.
+  for (LumoNode* node = Bots != nullptr ? Bots->first : nullptr; node != nullptr; node = node->next) {
+    auto* bot = dynamic_cast<YBBot*>(node);
+    for (LumoNode* item = bot != nullptr ? bot->Tasks->first : nullptr; item != nullptr; item = item->next) {
+      if (auto* task = dynamic_cast<YBTask*>(item); task != nullptr && task->GetAnswering() == assignment) {
+        task->SetAnswering(nullptr);
+        task->Assign(nullptr);
+      }
+    }
+  }
   DestroyObject(assignment);
 }
 

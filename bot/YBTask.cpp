@@ -60,8 +60,26 @@ constexpr const char* kSelfDefenceAlias = "Selfdefence";
 }  // namespace
 
 void YBTask::OnFree() {
+  SetAnswering(nullptr);
   State.reset();
   Assignment.reset();
+}
+
+void YBTask::DoAbortReferenceTo(LumoObject* other) {
+  if (other == Answering) {
+    Answering = nullptr;
+  }
+  LumoNode::DoAbortReferenceTo(other);
+}
+
+void YBTask::SetAnswering(YBCrewAssignment* assignment) {
+  if (assignment == Answering) {
+    return;
+  }
+  RemoveReference(Answering);
+  Answering = assignment;
+  AddReference(assignment);
+  Answer = Answer || assignment != nullptr;
 }
 
 bool YBTask::LoadAssignment(LumoStream* stream, const LumoProperty*) {
@@ -153,6 +171,10 @@ void YBTask::SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) {
   defence->Assign(attacked);
   if (!defence->Start()) {
     bot->RemoveTask(defence);
+  } else {
+    // The assignment lets the answer go, but the answer keeps to it: when
+    // the assignment goes, so do the answer's units.
+    defence->SetAnswering(attacked);
   }
   attacked->SetTask(nullptr);
 }

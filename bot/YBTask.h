@@ -64,6 +64,15 @@ class YBTask : public LumoNode {
   virtual void GetCode(uint8_t code[3]) const;
   // Whether the crew assignment may drop units that stray from its sector.
   virtual bool AllowsSplitting() { return true; }
+  void DoAbortReferenceTo(LumoObject* other) override;
+
+  // The crew assignment whose units this task took to answer an attack on
+  // one of them; the assignment does not hold such a task. Held by
+  // reference: null once the assignment has gone. The task stays an answer
+  // for good.
+  void SetAnswering(YBCrewAssignment* assignment);
+  YBCrewAssignment* GetAnswering() const { return Answering; }
+  bool IsAnswer() const { return Answer; }
 
   // Gives up the current Assignment (stopping) and, given a crew assignment,
   // takes those of its units that can work and belong to no task yet.
@@ -111,4 +120,8 @@ class YBTask : public LumoNode {
   // Set for good once the task joined a bot: from then on the bot owns it,
   // never the proposition that made it.
   bool JoinedBot = false;
+
+ private:
+  YBCrewAssignment* Answering = nullptr;
+  bool Answer = false;
 };

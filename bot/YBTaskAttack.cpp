@@ -39,16 +39,29 @@ bool YBTaskAttack::IsFinished() {
   if (State == nullptr) {
     return false;
   }
-  // Without any group, or with every attacked unit down, nothing is left
-  // to fight: groups against vehicles do not hold the task.
+  // Without any group, or with every attacked unit out of the fight,
+  // nothing is left to fight: groups against vehicles do not hold the task.
   for (int32_t index = 0; index < State->count; ++index) {
     if (auto* group = dynamic_cast<YBCommandAttackUnitGroup*>(State->At(index)); group != nullptr) {
-      if (group->Target != nullptr && group->Target->Info != nullptr && group->Target->Info->Hp > 0.0f) {
+      if (StillFights(group->Target)) {
         return false;
       }
     }
   }
   return true;
+}
+
+bool YBTaskAttack::StillFights(const YBThing* target) const {
+  if (target == nullptr || target->Info == nullptr || !(target->Info->Hp > 0.0f)) {
+    return false;
+  }
+  // A unit in custody is out of every gang's reach.
+  if ((target->Info->Status & kStatusArrested) != 0) {
+    return false;
+  }
+  // An answer to an attack is over once the attackers lie knocked out: the
+  // crew goes back to what it was doing instead of beating them to death.
+  return !IsAnswer() || target->Info->MoveNumber != kMoveLying;
 }
 
 bool YBTaskAttack::HasVehicleGroup(const YBVehicle* vehicle) const {

@@ -18,8 +18,8 @@ class YBTaskAttack : public YBTargetTask {
 
   using YBTargetTask::YBTargetTask;
   const char* GetClassName() const override { return "YBTaskAttack"; }
-  // Not before Start; done without groups or once every attacked unit
-  // lies without hit points (vehicle groups do not hold it).
+  // Not before Start; done without groups or once no attacked unit still
+  // fights (vehicle groups do not hold it).
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
   bool Start() override;
@@ -38,6 +38,9 @@ class YBTaskAttack : public YBTargetTask {
   void AddVehicleGroups(class YBVehicle* vehicle);
   bool HasVehicleGroup(const class YBVehicle* vehicle) const;
   float MolotovScore(const YBUnit* unit, const YBThing* target) const;
+  // An attacked unit fights on while it has hit points and is not in
+  // custody; for an answer to an attack, while it is not knocked out either.
+  bool StillFights(const YBThing* target) const;
 };
 
 // Wrecking a list of things of any kind.

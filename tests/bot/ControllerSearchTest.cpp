@@ -425,6 +425,104 @@ TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesIts
   EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
 }
 
+// The attack a crew starts when it is attacked answers for the crew's
+// assignment, which does not hold it: it ends once its attackers can fight
+// no more, or once that assignment goes, and then its unit is free for the
+// assignment's next task.
+TEST_F(ControllerSearchTest, AnAnswerToAnAttackEndsWhenItsAttackersAreOutOrItsAssignmentGoes) {
+  struct Case {
+    const char* what;
+    std::function<void(UnitInfo* attacker)> happen;
+    bool assignmentGoes;
+    int32_t x;
+    int32_t y;
+  };
+  const Case cases[] = {
+      {"the attacker lies knocked out", [](UnitInfo* attacker) { attacker->MoveNumber = kMoveLying; }, false, 6, 6},
+      {"the attacker is arrested", [](UnitInfo* attacker) { attacker->Status |= kStatusArrested; }, false, 30, 6},
+      {"the attacked crew's assignment goes", [](UnitInfo*) {}, true, 6, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitInfo* ours = MakeUnit(1, 1, c.x, c.y);
+    UnitInfo* theirs = MakeUnit(1, 2, c.x + 2, c.y + 2);
+    controller->Compute();
+    controller->Realize();
+    YBCrewAssignment* assignment = Unit(ours)->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    ASSERT_NE(assignment->Task, nullptr);
+    assignment->Task->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, theirs->Tid);
+    YBBot* bot = Bot(1);
+    bot->RunTasks();
+    auto* attack = dynamic_cast<YBTaskAttack*>(Unit(ours)->GetTask());
+    ASSERT_NE(attack, nullptr);
+    c.happen(theirs);
+    if (c.assignmentGoes) {
+      assignment->RemoveUnit(Unit(ours));
+      controller->RemoveAssignment(assignment);
+    }
+    controller->Realize();
+    EXPECT_FALSE(Runs(bot, attack));
+    EXPECT_EQ(Unit(ours)->GetTask(), nullptr);
+    controller->Realize();
+    ASSERT_NE(Unit(ours)->Assignment, nullptr);
+    YBTask* next = Unit(ours)->Assignment->Task;
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->Assignment, nullptr);
+    EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
+    // The next case's units are on their own.
+    ours->Hp = 0.0f;
+    theirs->Hp = 0.0f;
+    controller->Compute();
+    controller->Realize();
+  }
+}
+
+// A unit alone in its crew whose sector's centre is not the one nearest to
+// it: its crew is placed in the nearer sector, far from the unit's own, yet
+// the unit keeps its crew and is given a task.
+TEST_F(ControllerSearchTest, ALoneUnitAwayFromItsSectorsCentreKeepsItsCrewAndGetsATask) {
+  UnitInfo* info = MakeUnit(1, 1, 6, 6);
+  controller->Compute();
+  // Sector 0's centre moves to the far corner: sector 1's is then nearest
+  // to the unit, and lies far from sector 0.
+  controller->GetSector(0)->X = 34;
+  controller->GetSector(0)->Y = 34;
+  // The distance table holds its lower triangle by rows: the pair (1, 0)
+  // is its second entry.
+  controller->Distances[1] = 40;
+  controller->Realize();
+  controller->Realize();
+  const YBCrewAssignment* assignment = Unit(info)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  EXPECT_TRUE(assignment->HasUnit(Unit(info)));
+  ASSERT_NE(assignment->Task, nullptr);
+  ASSERT_NE(assignment->Task->Assignment, nullptr);
+  EXPECT_TRUE(assignment->Task->Assignment->Contains(info->Tid));
+}
+
+// Status bit 10 marks a unit in custody, which leaves its crew, and an
+// officer busy with an arrest, which stays in its own.
+TEST_F(ControllerSearchTest, AnOfficerBusyWithAnArrestStaysInItsCrewAndAnArrestedUnitLeaves) {
+  struct Case {
+    int32_t type;
+    int32_t player;
+    bool stays;
+  };
+  for (const Case& c : {Case{5, 3, true}, Case{1, 2, false}}) {
+    SCOPED_TRACE(c.player);
+    UnitInfo* info = MakeUnit(c.type, c.player, 6, 6);
+    controller->Compute();
+    controller->Realize();
+    YBCrewAssignment* assignment = Unit(info)->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    info->Status |= kStatusArrested;
+    assignment->Update();
+    EXPECT_EQ(assignment->HasUnit(Unit(info)), c.stays);
+    EXPECT_EQ(Unit(info)->Assignment == assignment, c.stays);
+  }
+}
+
 TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
   UnitInfo* info = MakeUnit(5, 3, 6, 6);
   controller->Compute();

@@ -12,10 +12,14 @@
 // with the first frame by frame.
 //
 // A short run by default; YOB_SOAK=1 plays 5,000 frames of every level and
-// prints the table the counts make.
+// prints the table the counts make. Each level's goals (what its computer
+// players must have done by a frame) are checked where the run reaches their
+// frame: the short run checks those it reaches, the soak the whole season's.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +78,36 @@ bool IsSupporter(int32_t type) { return type == 0 || type == 3; }
 // frame.
 constexpr int32_t kStateHashEvery = 50;
 
+// What the computer players get done.
+enum SeasonGoalKind : size_t { kGoalLoot, kGoalArrest, kGoalFight, kGoalObjectiveTask, kSeasonGoalKinds };
+constexpr const char* kSeasonGoalNames[kSeasonGoalKinds] = {"a loot", "an arrest", "a gang-police fight",
+                                                "a finished objective task"};
+
+// The season's goals: by the frame given, the level's computer players have
+// done the thing at least once. Across the season they name each kind, so
+// the soak checks a loot by a rival gang, an arrest by the police, a fight
+// between a gang and the police and an objective task finished.
+struct SeasonGoal {
+  const char* level;
+  SeasonGoalKind goal;
+  int32_t by;
+};
+constexpr SeasonGoal kSeasonGoals[] = {
+    {"Level1", kGoalFight, 500},   {"Level1", kGoalObjectiveTask, 500},
+    {"Level2", kGoalArrest, 1200}, {"Level2", kGoalFight, 800},
+    {"Level2", kGoalObjectiveTask, 1500},
+    {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700},
+    {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000},
+    {"Level5", kGoalLoot, 1200},   {"Level5", kGoalObjectiveTask, 300},
+    {"Level6", kGoalLoot, 1500},   {"Level6", kGoalObjectiveTask, 700},
+    // The short run's: the police and the rivals meet on the market square
+    // within it.
+    {"Level7", kGoalFight, 96},    {"Level7", kGoalObjectiveTask, 500},
+    {"Level9", kGoalObjectiveTask, 1500},
+    {"Level10", kGoalObjectiveTask, 600},
+    {"Level11", kGoalLoot, 1500},  {"Level11", kGoalObjectiveTask, 700},
+};
+
 struct Counts {
   int32_t loots = 0;
   int32_t arrests = 0;
@@ -81,6 +115,8 @@ struct Counts {
   int32_t objectiveTasksFinished = 0;
   int32_t longestIdle = 0;
   int32_t longestIdleUnit = 0;
+  // The frame each kind of goal was first met, -1 for none.
+  std::array<int32_t, kSeasonGoalKinds> first{-1, -1, -1, -1};
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
   std::vector<uint64_t> fingerprints;
@@ -250,6 +286,12 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           }
         }
       }
+      const int32_t reached[kSeasonGoalKinds] = {counts.loots, counts.arrests, counts.fights, counts.objectiveTasksFinished};
+      for (size_t goal = 0; goal < kSeasonGoalKinds; ++goal) {
+        if (reached[goal] > 0 && counts.first[goal] < 0) {
+          counts.first[goal] = frame;
+        }
+      }
       counts.fingerprints.push_back(fingerprint);
       if (frame % kStateHashEvery == 0) {
         counts.fingerprints.push_back(testing_support::LogicStateHash());
@@ -291,9 +333,11 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   for (size_t index = 0; index < other.size(); ++index) {
     ASSERT_EQ(other[index], counts.fingerprints[index]) << "the runs part at entry " << index;
   }
-  std::printf("%s over %d frames: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d (unit %d)\n",
+  std::printf("%s over %d frames: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d (unit %d);"
+              " first at %d, %d, %d, %d\n",
               Level().description.name.c_str(), frames, counts.loots, counts.arrests, counts.fights,
-              counts.objectiveTasksFinished, counts.longestIdle, counts.longestIdleUnit);
+              counts.objectiveTasksFinished, counts.longestIdle, counts.longestIdleUnit, counts.first[kGoalLoot],
+              counts.first[kGoalArrest], counts.first[kGoalFight], counts.first[kGoalObjectiveTask]);
   RecordProperty("loots", counts.loots);
   RecordProperty("arrests", counts.arrests);
   RecordProperty("fights", counts.fights);
@@ -302,6 +346,22 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   // While its player has work, no unit of a computer player stands idle
   // for more than 1,000 frames.
   EXPECT_LE(counts.longestIdle, 1000);
+  for (const SeasonGoal& goal : kSeasonGoals) {
+    if (Level().description.name != goal.level || frames < goal.by) {
+      continue;
+    }
+    const int32_t first = counts.first[goal.goal];
+    EXPECT_TRUE(first >= 0 && first <= goal.by)
+        << kSeasonGoalNames[goal.goal] << " by frame " << goal.by << ", first at " << first;
+  }
+}
+
+TEST(SeasonGoals, NameEveryKindOfGoal) {
+  for (size_t kind = 0; kind < kSeasonGoalKinds; ++kind) {
+    EXPECT_TRUE(std::any_of(std::begin(kSeasonGoals), std::end(kSeasonGoals),
+                            [&](const SeasonGoal& goal) { return goal.goal == kind; }))
+        << kSeasonGoalNames[kind];
+  }
 }
 
 std::string SeasonLevelName(const ::testing::TestParamInfo<size_t>& info) {
