@@ -144,6 +144,8 @@ YBProposition* YBCrew::TakeProposition() {
   return taken;
 }
 
+void YBCrew::SetRoute(const std::vector<YBSector*>& route) { Route = YBCrewRoute::Of(route.begin(), route.end()); }
+
 void YBCrew::UpdateFrom(const YBCrewAssignment* assignment) {
   Health = Consciousness = Stamina = Damage = Anger = Fear = Intoxication = Dope = Speed = Support = Loyalty = 0.0f;
   Specials = 0;

@@ -167,7 +167,7 @@ class YBCrew : public LumoObject {
   YBProposition* TakeProposition();
   // The crew takes the route; an empty one is none.
   void SetRoute(YBCrewRoute route) { Route = std::move(route); }
-  void SetRoute(const std::vector<YBSector*>& route) { Route = YBCrewRoute::Of(route.begin(), route.end()); }
+  void SetRoute(const std::vector<YBSector*>& route);
   // Drops the route and its memory.
   void ClearRoute() { Route = YBCrewRoute(); }
   // The same route; empty without one.

@@ -98,11 +98,11 @@ constexpr SeasonGoal kSeasonGoals[] = {
     {"Level2", kGoalObjectiveTask, 1500},
     {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700},
     {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000},
-    {"Level5", kGoalLoot, 1200},   {"Level5", kGoalObjectiveTask, 300},
+    {"Level5", kGoalLoot, 1200},   {"Level5", kGoalObjectiveTask, 1400},
     {"Level6", kGoalLoot, 1500},   {"Level6", kGoalObjectiveTask, 700},
     // The short run's: the police and the rivals meet on the market square
     // within it.
-    {"Level7", kGoalFight, 96},    {"Level7", kGoalObjectiveTask, 500},
+    {"Level7", kGoalFight, 96},
     {"Level9", kGoalObjectiveTask, 1500},
     {"Level10", kGoalObjectiveTask, 600},
     {"Level11", kGoalLoot, 1500},  {"Level11", kGoalObjectiveTask, 700},
