@@ -132,6 +132,7 @@ TEST_F(GuardBorderTaskTest, APostedCrewOfAnObjectiveHoldsTheBorder) {
     ASSERT_EQ(unit->Group, task->GetFirstGroup());
     EXPECT_EQ(task->IsFinished(), !forObjective);
     bot->RemoveTask(task);
+    DestroyObject(task);
   }
 }
 
