@@ -428,8 +428,11 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   if (family == "statsbase") {
     return StatisticsBase(entry);
   }
-  if (family == "page" || family == "objective") {
-    return Panel(entry, family == "objective" ? 0x202838 : kPanel, family != "objective");
+  if (family == "objective") {
+    return ObjectiveRow(entry);
+  }
+  if (family == "page") {
+    return Panel(entry, kPanel, true);
   }
   if (family == "panelframe") {
     return PanelFrame(entry);
@@ -673,8 +676,7 @@ Picture Drawings::Panel(const manifest::Entry& entry, uint32_t colour, bool rais
   if (raised) {
     picture.Raised(0, 0, picture.Width(), picture.Height(), colour);
   }
-  const std::string text =
-      entry.family == "objective" ? "OBJECTIVE " + std::to_string(entry.variant + 1) : TextOf(entry.name);
+  const std::string text = TextOf(entry.name);
   const FontRasteriser& font = picture.Height() >= 30 ? large : small;
   if (entry.family == "popup") {
     // A pop-up's question stands at its top, centred: its answers' buttons
