@@ -49,6 +49,7 @@ void Bricks(Picture& picture, int32_t top, int32_t height, uint32_t colour, Data
 
 bool Drawings::Open(std::string& failure) {
   return large.Open({"DejaVuSans-Bold.ttf", 15, kWhite, kBlack}, failure) &&
+         narrow.Open({"DejaVuSansCondensed-Bold.ttf", 12, kWhite, kBlack}, failure) &&
          small.Open({"DejaVuSansCondensed-Bold.ttf", 9, kWhite, Picture::kKey}, failure) &&
          tiny.Open({"DejaVuSansCondensed-Bold.ttf", 8, kBlack, Picture::kKey, 7}, failure);
 }

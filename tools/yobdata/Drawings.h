@@ -84,6 +84,7 @@ class Drawings {
                 int32_t inkOpacity, int32_t outlineOpacity) const;
 
   FontRasteriser large;  // captions and titles
+  FontRasteriser narrow;  // words too long for a row in the large letters
   FontRasteriser small;  // labels
   FontRasteriser tiny;   // black capitals for labels 7 pixels high
 };

@@ -263,7 +263,10 @@ Picture Drawings::ObjectiveRow(const manifest::Entry& entry) const {
                                 : "OBJECTIVE " + std::to_string(objective + 1);
   Picture picture(entry.width, entry.height, kRowGround);
   picture.Rectangle(kWordsLeft, picture.Height() - 1, picture.Width() - 2 * kWordsLeft, 1, kRowRule);
-  const FontRasteriser& font = TextWidth(large, words) <= picture.Width() - kWordsLeft - 4 ? large : small;
+  const int32_t room = picture.Width() - kWordsLeft - 4;
+  const FontRasteriser& font = TextWidth(large, words) <= room    ? large
+                               : TextWidth(narrow, words) <= room ? narrow
+                                                                  : small;
   DrawText(picture, font, kWordsLeft, std::max(0, (picture.Height() - font.LineHeight()) / 2), words);
   picture.Replace(Picture::kKey, kRowGround);
   return picture;
