@@ -262,7 +262,8 @@ constexpr int32_t kGetawayY = 44;
 
 // Once player 1's leader sits alive in the getaway car, the car runs out of
 // town along the road and off the map's left edge, and the run's own check
-// a few frames later wins the level, the car being full. The car gets no
+// a few frames later wins the level, the car being full; the getaway goal
+// is ticked as the car sets off. The car gets no
 // new driver: the action's default one would board it at once, so that an
 // empty car would win too.
 TriggerPlan GetawayTrigger() {
@@ -282,10 +283,13 @@ TriggerPlan GetawayTrigger() {
            {"building", car},
            {"unit ids", "1"},
            {"0", leader},
-           {"#actions", "1"},
+           {"#actions", "2"},
            {"0: type:", "lvl5 vehicle spawn"},
            {"dr type", "0"},
-           {"leader1", leader}}};
+           {"leader1", leader},
+           {"1: type:", "ov"},
+           {"ObjID", std::to_string(kOtherWinObjective)},
+           {"value", "1"}}};
 }
 
 // A second script some levels carry.
@@ -863,7 +867,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   if (!network) {
     made.objectives = ObjectivesOf(made, sketch);
     const bool ticksOtherWin = sketch.extra == Extra::GangInCar || sketch.script == Script::RivalLeaders ||
-                               (sketch.endings & kSurvival) != 0;
+                               sketch.script == Script::GetawayCar || (sketch.endings & kSurvival) != 0;
     if (ticksOtherWin && made.objectives.size() <= static_cast<size_t>(kOtherWinObjective) + 1) {
       throw std::logic_error(level.name + ": the other way to win ticks an objective the level does not list");
     }
