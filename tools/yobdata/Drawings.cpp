@@ -49,6 +49,7 @@ void Bricks(Picture& picture, int32_t top, int32_t height, uint32_t colour, Data
 
 bool Drawings::Open(std::string& failure) {
   return large.Open({"DejaVuSans-Bold.ttf", 15, kWhite, kBlack}, failure) &&
+         narrow.Open({"DejaVuSansCondensed-Bold.ttf", 12, kWhite, kBlack}, failure) &&
          small.Open({"DejaVuSansCondensed-Bold.ttf", 9, kWhite, Picture::kKey}, failure) &&
          tiny.Open({"DejaVuSansCondensed-Bold.ttf", 8, kBlack, Picture::kKey, 7}, failure);
 }
@@ -428,8 +429,11 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   if (family == "statsbase") {
     return StatisticsBase(entry);
   }
-  if (family == "page" || family == "objective") {
-    return Panel(entry, family == "objective" ? 0x202838 : kPanel, family != "objective");
+  if (family == "objective") {
+    return ObjectiveRow(entry);
+  }
+  if (family == "page") {
+    return Panel(entry, kPanel, true);
   }
   if (family == "panelframe") {
     return PanelFrame(entry);
@@ -673,8 +677,7 @@ Picture Drawings::Panel(const manifest::Entry& entry, uint32_t colour, bool rais
   if (raised) {
     picture.Raised(0, 0, picture.Width(), picture.Height(), colour);
   }
-  const std::string text =
-      entry.family == "objective" ? "OBJECTIVE " + std::to_string(entry.variant + 1) : TextOf(entry.name);
+  const std::string text = TextOf(entry.name);
   const FontRasteriser& font = picture.Height() >= 30 ? large : small;
   if (entry.family == "popup") {
     // A pop-up's question stands at its top, centred: its answers' buttons

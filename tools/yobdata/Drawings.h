@@ -65,6 +65,7 @@ class Drawings {
   // The season page's labels of a level: its name in ink on the key, and
   // its information (or a part of its briefing) on a dark card.
   Picture LevelLabel(const manifest::Entry& entry) const;
+  Picture ObjectiveRow(const manifest::Entry& entry) const;
   // The in-game mouse pointer's frames, each drawn with its point where the
   // frame's offset puts the pointer's position.
   Picture Pointer(const manifest::Entry& entry) const;
@@ -83,6 +84,7 @@ class Drawings {
                 int32_t inkOpacity, int32_t outlineOpacity) const;
 
   FontRasteriser large;  // captions and titles
+  FontRasteriser narrow;  // words too long for a row in the large letters
   FontRasteriser small;  // labels
   FontRasteriser tiny;   // black capitals for labels 7 pixels high
 };

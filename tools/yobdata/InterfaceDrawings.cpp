@@ -244,6 +244,34 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
   return picture;
 }
 
+Picture Drawings::ObjectiveRow(const manifest::Entry& entry) const {
+  // A row of the in-game menu's objectives: the words of the level's
+  // objective of that report number, clear of the tick the menu lays at
+  // the row's left, in capitals on the rows' dark ground.
+  constexpr uint32_t kRowGround = 0x202838;
+  constexpr uint32_t kRowRule = 0x3A4460;
+  constexpr int32_t kWordsLeft = 14;
+  const int32_t levelNumber = entry.variant / 100;
+  const int32_t objective = entry.variant % 100;
+  const std::vector<levels::SampleLevel>& sampleLevels = levels::SampleLevels();
+  const levels::SampleLevel* level =
+      levelNumber >= 1 && static_cast<size_t>(levelNumber) <= levels::kSeasonLevels
+          ? &sampleLevels[static_cast<size_t>(levelNumber - 1)]
+          : nullptr;
+  const std::string words = level != nullptr && static_cast<size_t>(objective) < level->objectives.size()
+                                ? level->objectives[static_cast<size_t>(objective)]
+                                : "OBJECTIVE " + std::to_string(objective + 1);
+  Picture picture(entry.width, entry.height, kRowGround);
+  picture.Rectangle(kWordsLeft, picture.Height() - 1, picture.Width() - 2 * kWordsLeft, 1, kRowRule);
+  const int32_t room = picture.Width() - kWordsLeft - 4;
+  const FontRasteriser& font = TextWidth(large, words) <= room    ? large
+                               : TextWidth(narrow, words) <= room ? narrow
+                                                                  : small;
+  DrawText(picture, font, kWordsLeft, std::max(0, (picture.Height() - font.LineHeight()) / 2), words);
+  picture.Replace(Picture::kKey, kRowGround);
+  return picture;
+}
+
 Picture Drawings::Pointer(const manifest::Entry& entry) const {
   // Where the mouse draws each frame from the pointer's position.
   struct Offset {

@@ -147,8 +147,10 @@ void AddMenus(Builder& builder) {
     // The season a profile reached, beside its name in the profile list.
     builder.Graphic(Format("MNMIDLVL%d", level), "seasonbadge", 60, 11, level);
     builder.Graphic(Format("botlogo%d", level), "logo", 98, 98, level);
+    // The in-game menu's objective rows: the level and the objective's
+    // report number.
     for (int32_t objective = 0; objective < 10; ++objective) {
-      builder.Graphic(Format("mno%02d%02d", level, objective), "objective", 333, 30, objective);
+      builder.Graphic(Format("mno%02d%02d", level, objective), "objective", 333, 30, level * 100 + objective);
     }
   }
   for (int32_t shirt = 0; shirt < 24; ++shirt) {

@@ -1,6 +1,8 @@
 #include "tools/yobdata/SampleLevels.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +137,66 @@ TriggerPlan VictoryTrigger(int32_t time, int32_t triggerId, const Condition& con
            {"victory", won ? "1" : "0"}}};
 }
 
+// The objective tick action: the objective of that report number open
+// (value 0) or reached (value 1).
+std::vector<TriggerLine> ObjectiveTickAction(int32_t number, int32_t objective, bool reached) {
+  return {{std::to_string(number) + ": type:", "ov"},
+          {"ObjID", std::to_string(objective)},
+          {"value", reached ? "1" : "0"}};
+}
+
+// The win condition's trigger, which ticks the money goal before the level
+// is won.
+TriggerPlan MoneyWinTrigger(int32_t time, const Condition& condition) {
+  TriggerPlan plan = VictoryTrigger(time, 1, condition, true);
+  std::vector<TriggerLine> lines;
+  bool actions = false;
+  for (const TriggerLine& line : plan.lines) {
+    if (line.label == "#actions") {
+      actions = true;
+      lines.push_back({"#actions", "2"});
+      const std::vector<TriggerLine> tick = ObjectiveTickAction(0, kMoneyObjective, true);
+      lines.insert(lines.end(), tick.begin(), tick.end());
+    } else if (actions && line.label == "0: type:") {
+      lines.push_back({"1: type:", line.value});
+    } else {
+      lines.push_back(line);
+    }
+  }
+  plan.lines = lines;
+  return plan;
+}
+
+// The level reports its objectives, all open, on its first frame: the
+// in-game menu lists those it has heard of.
+constexpr int32_t kObjectivesReportFrame = 1;
+
+TriggerPlan ObjectivesReportTrigger(size_t count) {
+  TriggerPlan plan{kCustomTrigger,
+                   {{"time", std::to_string(kObjectivesReportFrame)},
+                    {"trigerid", "11"},
+                    {"#actions", std::to_string(count)}}};
+  for (size_t index = 0; index < count; ++index) {
+    const auto number = static_cast<int32_t>(index);
+    const std::vector<TriggerLine> tick = ObjectiveTickAction(number, number, false);
+    plan.lines.insert(plan.lines.end(), tick.begin(), tick.end());
+  }
+  return plan;
+}
+
+// The logic's own endings that win the level another way tick that goal,
+// the line given after the player's.
+std::vector<TriggerLine> TickingOtherWin(std::vector<TriggerLine> lines) {
+  for (size_t index = 0; index < lines.size(); ++index) {
+    if (lines[index].label == "pid") {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                   {"win vinkje", std::to_string(kOtherWinObjective)});
+      break;
+    }
+  }
+  return lines;
+}
+
 // The logic's scripted triggers some levels carry, by their kind.
 constexpr int32_t kPlayersBus = 5;
 constexpr int32_t kStrategicScore = 8;
@@ -187,9 +249,7 @@ std::vector<TriggerPlan> ScriptTriggers(Script script) {
     case Script::RivalLeaders:
       // Player 1 wins once the rival gang's four leaders are down.
       return {{kLeadersGameOver,
-               {{"time", "40"},
-                {"freq", "24"},
-                {"pid", std::to_string(kHumanPlayer)}}}};
+               TickingOtherWin({{"time", "40"}, {"freq", "24"}, {"pid", std::to_string(kHumanPlayer)}})}};
     default:
       return {};
   }
@@ -202,7 +262,8 @@ constexpr int32_t kGetawayY = 44;
 
 // Once player 1's leader sits alive in the getaway car, the car runs out of
 // town along the road and off the map's left edge, and the run's own check
-// a few frames later wins the level, the car being full. The car gets no
+// a few frames later wins the level, the car being full; the getaway goal
+// is ticked as the car sets off. The car gets no
 // new driver: the action's default one would board it at once, so that an
 // empty car would win too.
 TriggerPlan GetawayTrigger() {
@@ -222,10 +283,13 @@ TriggerPlan GetawayTrigger() {
            {"building", car},
            {"unit ids", "1"},
            {"0", leader},
-           {"#actions", "1"},
+           {"#actions", "2"},
            {"0: type:", "lvl5 vehicle spawn"},
            {"dr type", "0"},
-           {"leader1", leader}}};
+           {"leader1", leader},
+           {"1: type:", "ov"},
+           {"ObjID", std::to_string(kOtherWinObjective)},
+           {"value", "1"}}};
 }
 
 // A second script some levels carry.
@@ -239,12 +303,12 @@ constexpr int32_t kCarFans = 2;
 
 TriggerPlan GangInCarTrigger() {
   return {kUnitsInContainer,
-          {{"time", "40"},
-           {"freq", "10"},
-           {"pid", std::to_string(kHumanPlayer)},
-           {"container", std::to_string(kParkedCarId)},
-           {"#leaders", std::to_string(kCarLeaders)},
-           {"#units", std::to_string(kCarFans)}}};
+          TickingOtherWin({{"time", "40"},
+                           {"freq", "10"},
+                           {"pid", std::to_string(kHumanPlayer)},
+                           {"container", std::to_string(kParkedCarId)},
+                           {"#leaders", std::to_string(kCarLeaders)},
+                           {"#units", std::to_string(kCarFans)}})};
 }
 
 // The tram level's: the tram waits at the west end of the lower road and
@@ -569,11 +633,11 @@ TriggerPlan StopTrafficTrigger(int32_t frame) {
 // the frame, or loses once it has not.
 TriggerPlan SurvivalTrigger() {
   return {0,
-          {{"time", "40"},
-           {"pid", std::to_string(kHumanPlayer)},
-           {"leader#", "1"},
-           {"unit#", "1"},
-           {"period", std::to_string(kSurvivalFrame)}},
+          TickingOtherWin({{"time", "40"},
+                           {"pid", std::to_string(kHumanPlayer)},
+                           {"leader#", "1"},
+                           {"unit#", "1"},
+                           {"period", std::to_string(kSurvivalFrame)}}),
           "GameOverTriggerSurvive"};
 }
 
@@ -615,6 +679,24 @@ TriggerPlan TipTrigger(const LevelTip& tip, int32_t released) {
            {"trigerid", std::to_string(20 + tip.tip)},
            {"int msg", std::to_string(tip.tip)},
            {"#actions", "0"}}};
+}
+
+std::string Capitals(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
+  return text;
+}
+
+// The objectives' words, from the win condition and the briefing's words
+// of what else wins and what loses, in report order.
+std::vector<std::string> ObjectivesOf(const SampleLevel& made, const LevelSketch& sketch) {
+  std::vector<std::string> objectives(1);
+  objectives[kMoneyObjective] = "WIN: MORE THAN $" + std::to_string(made.win.value);
+  if (*sketch.winsToo != '\0') {
+    objectives.push_back(Capitals(sketch.winsToo));
+  }
+  objectives.push_back("LOSE: " + Capitals(made.loses));
+  return objectives;
 }
 
 SampleLevel MakeLevel(const LevelSketch& sketch) {
@@ -720,12 +802,12 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     // carries no single-player win or loss, which would end it whatever the
     // players chose.
   } else if (sketch.script == Script::PlayersBus) {
-    level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
+    level.triggers.push_back(MoneyWinTrigger(firstTime, made.win));
     // The bus level's own game over, which the bus's arrival plans, decides
     // the loss: the bus lost, or no fan left.
     made.lose = kGangLost;
   } else {
-    level.triggers.push_back(VictoryTrigger(firstTime, 1, made.win, true));
+    level.triggers.push_back(MoneyWinTrigger(firstTime, made.win));
     level.triggers.push_back(VictoryTrigger(firstTime + 1, 2, made.lose, false));
   }
   // The police hold the street their officers start on.
@@ -783,6 +865,13 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     }
   }
   if (!network) {
+    made.objectives = ObjectivesOf(made, sketch);
+    const bool ticksOtherWin = sketch.extra == Extra::GangInCar || sketch.script == Script::RivalLeaders ||
+                               sketch.script == Script::GetawayCar || (sketch.endings & kSurvival) != 0;
+    if (ticksOtherWin && made.objectives.size() <= static_cast<size_t>(kOtherWinObjective) + 1) {
+      throw std::logic_error(level.name + ": the other way to win ticks an objective the level does not list");
+    }
+    level.triggers.push_back(ObjectivesReportTrigger(made.objectives.size()));
     made.tips = TipsOf(sketch);
     for (const LevelTip& tip : made.tips) {
       level.triggers.push_back(TipTrigger(tip, released));

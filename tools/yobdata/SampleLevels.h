@@ -160,7 +160,17 @@ struct SampleLevel {
   bool scoreLimit = false;
   bool moneyMakingPubs = false;
   std::vector<LevelTip> tips;
+  // The level's objectives as the in-game menu lists them, by their report
+  // number: the words of each row. The level reports them all as open at
+  // its start, and ticks one where a trigger of its own tells it reached.
+  std::vector<std::string> objectives;
 };
+
+// The report numbers of a season level's objectives: the money goal, then
+// the other way to win when the level has one; the last row is what loses
+// the level.
+constexpr int32_t kMoneyObjective = 0;
+constexpr int32_t kOtherWinObjective = 1;
 
 // The network level's index, after the season's eleven.
 constexpr size_t kSeasonLevels = 11;

@@ -1,16 +1,22 @@
 // The in-game menu on the sample data, as a player meets it: Escape in a
 // level shows the menu's plate whole, its title and hold line readable
-// with the level's objectives laid over it, and no key colour anywhere.
+// with the level's objectives laid over it, and no key colour anywhere;
+// the objectives are the level's own, in words, ticked once reached.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "SampleProgram.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "framework/LumoSprite.h"
+#include "logic/core/CLogic.h"
+#include "logic/core/CPlayer.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/world/YLThing.h"
 #include "game/menus/YGMenuTables.h"
 #include "runtime/Graphics.h"
 #include "support/FramePictures.h"
@@ -32,6 +38,85 @@ Picture InGameHeaderMask() {
   }
   ADD_FAILURE() << "no mask mnihead";
   return Picture(1, 1);
+}
+
+// The row picture of a level's objective as the data tool draws it.
+Picture ObjectiveRowPicture(int32_t levelNumber, int32_t objective) {
+  Drawings drawings;
+  std::string failure;
+  EXPECT_TRUE(drawings.Open(failure)) << failure;
+  char name[16];
+  std::snprintf(name, sizeof name, "mno%02d%02d", static_cast<int>(levelNumber), static_cast<int>(objective));
+  for (const manifest::Entry& entry : manifest::Entries()) {
+    if (entry.name == name) {
+      return drawings.Draw(entry);
+    }
+  }
+  ADD_FAILURE() << "no picture " << name;
+  return Picture(1, 1);
+}
+
+// A season level with another way to win beside its money goal: the gang
+// in the parked car.
+constexpr size_t kCarLevelIndex = 2;
+
+// Escape shows the level's objectives, each row's words as the data tool
+// drew them, none of them ticked before it is reached.
+TEST_F(SampleProgram, EscapeInALevelListsItsObjectivesInWords) {
+  ASSERT_TRUE(StartProgram(true));
+  ASSERT_TRUE(SkipToStartUpPage());
+  const levels::SampleLevel& level = levels::SampleLevels()[kCarLevelIndex];
+  ASSERT_EQ(level.objectives.size(), 3u);
+  MenuLevel->GameMode = static_cast<int32_t>(kCarLevelIndex);
+  ASSERT_TRUE(PlayLevel(level));
+  Frames(4);
+  Send({platform::MessageKind::MouseMove, 0, kScreenWidth - 40, kScreenHeight - 40, 0});
+  Key(kEscape);
+  ASSERT_TRUE(PulseUntilPage(8, 40));
+
+  const tMenuLayout layout = MenuLayoutForWidth(kScreenWidth);
+  const platform::testing::PresentedFrame presented = platform::testing::LastPresentedFrame();
+  for (int32_t objective = 0; objective < static_cast<int32_t>(level.objectives.size()); ++objective) {
+    ASSERT_NE(MenuLevel->ObjectiveLabels[objective], nullptr) << objective;
+    EXPECT_EQ(MenuLevel->ObjectiveTicks[objective], nullptr) << objective;
+    const Picture row = ObjectiveRowPicture(static_cast<int32_t>(kCarLevelIndex) + 1, objective);
+    const uint32_t ground = row.At(0, 0);
+    const int32_t left = kObjectivesLeft + layout.Left;
+    const int32_t top = kObjectiveTop + objective * kObjectiveHeight + layout.Top;
+    int32_t inked = 0;
+    int32_t missing = 0;
+    for (int32_t y = 0; y < row.Height(); ++y) {
+      for (int32_t x = 0; x < row.Width(); ++x) {
+        if (row.At(x, y) == ground) {
+          continue;
+        }
+        ++inked;
+        missing += (platform::testing::PresentedPixel(presented, left + x, top + y) & 0xFFFFFF) != row.At(x, y);
+      }
+    }
+    EXPECT_GT(inked, 200) << objective;
+    EXPECT_EQ(missing, 0) << "of " << inked << " inked pixels of objective " << objective;
+  }
+  EXPECT_EQ(MenuLevel->ObjectiveLabels[level.objectives.size()], nullptr);
+}
+
+// Making the money the level asks for ticks its money goal.
+TEST_F(SampleProgram, MakingTheMoneyTicksTheMoneyGoal) {
+  ASSERT_TRUE(StartProgram(true));
+  ASSERT_TRUE(SkipToStartUpPage());
+  const levels::SampleLevel& level = levels::SampleLevels()[kCarLevelIndex];
+  MenuLevel->GameMode = static_cast<int32_t>(kCarLevelIndex);
+  ASSERT_TRUE(PlayLevel(level));
+  Frames(4);
+  ASSERT_EQ(MenuLevel->ReportValues[levels::kMoneyObjective], 0);
+  CPlayer* player = YLThing::GetLogic()->GetPlayer(levels::kHumanPlayer);
+  ASSERT_NE(player, nullptr);
+  player->SetParam(ParamMoney, level.win.value + 1);
+  for (int32_t pulse = 0; pulse < 200 && MenuLevel->ReportValues[levels::kMoneyObjective] != 1; ++pulse) {
+    Pulse();
+  }
+  EXPECT_EQ(MenuLevel->ReportValues[levels::kMoneyObjective], 1);
+  EXPECT_EQ(MenuLevel->ReportValues[levels::kOtherWinObjective], 0);
 }
 
 // Every pixel the header's mask inks fully (its rim, lines and words) shows

@@ -560,7 +560,8 @@ constexpr int32_t kGetawayLaneY = 40;
 
 // The ring road level is won by getting away: the leader, ordered into the
 // parked car, is driven out of town along the road and off the map's left
-// edge, and the car's run wins the level for player 1 alone.
+// edge, and the car's run wins the level for player 1 alone, its getaway
+// goal ticked.
 TEST_F(GetawayLevelGame, IsWonOnceTheLeaderGetsAwayInTheCar) {
   ASSERT_EQ(Level().description.name, "Level5");
   ASSERT_TRUE(PlayLevel());
@@ -586,6 +587,8 @@ TEST_F(GetawayLevelGame, IsWonOnceTheLeaderGetsAwayInTheCar) {
   EXPECT_EQ(car->Info->Y, kGetawayLaneY);
   EXPECT_EQ(car->GetOwner(), levels::kHumanPlayer);
   EXPECT_EQ(car->AsCar()->GetContainedCount(), 1);
+  // The in-game menu ticks the getaway goal.
+  EXPECT_EQ(MenuLevel->ReportValues[levels::kOtherWinObjective], 1);
   EXPECT_TRUE(PlayUntilTheEnd(heard, YGGameLevel::kWonPage, YGGameLevel::kLostPage));
   EXPECT_EQ(EndsOfPlayerOne(), std::vector<int32_t>{1});
   EXPECT_EQ(MenuLevel->CurrentPage, YGGameLevel::kWonPage);
