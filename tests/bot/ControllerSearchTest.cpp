@@ -119,6 +119,17 @@ class ControllerSearchTest : public BotLevelTest {
     return nullptr;
   }
   int32_t SectorOf(const ThingInfo* info) const { return controller->GetSectorID(Unit(info)); }
+  // Freed by its task, the unit is in no task; at the next realisation it
+  // joins its assignment's next task.
+  void ExpectJoinsItsAssignmentsNextTask(const UnitInfo* unit) {
+    EXPECT_EQ(Unit(unit)->GetTask(), nullptr);
+    controller->Realize();
+    ASSERT_NE(Unit(unit)->Assignment, nullptr);
+    YBTask* next = Unit(unit)->Assignment->Task;
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->Assignment, nullptr);
+    EXPECT_TRUE(next->Assignment->Contains(unit->Tid));
+  }
 
   OrderRecorder recorders[4];
 };
@@ -416,13 +427,7 @@ TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesIts
   ASSERT_TRUE(attack->IsFinished());
   controller->Realize();
   EXPECT_FALSE(Runs(bot, attack));
-  EXPECT_EQ(Unit(ours)->GetTask(), nullptr);
-  controller->Realize();
-  ASSERT_NE(Unit(ours)->Assignment, nullptr);
-  YBTask* next = Unit(ours)->Assignment->Task;
-  ASSERT_NE(next, nullptr);
-  ASSERT_NE(next->Assignment, nullptr);
-  EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
+  ExpectJoinsItsAssignmentsNextTask(ours);
 }
 
 // The attack a crew starts when it is attacked answers for the crew's
@@ -463,13 +468,7 @@ TEST_F(ControllerSearchTest, AnAnswerToAnAttackEndsWhenItsAttackersAreOutOrItsAs
     }
     controller->Realize();
     EXPECT_FALSE(Runs(bot, attack));
-    EXPECT_EQ(Unit(ours)->GetTask(), nullptr);
-    controller->Realize();
-    ASSERT_NE(Unit(ours)->Assignment, nullptr);
-    YBTask* next = Unit(ours)->Assignment->Task;
-    ASSERT_NE(next, nullptr);
-    ASSERT_NE(next->Assignment, nullptr);
-    EXPECT_TRUE(next->Assignment->Contains(ours->Tid));
+    ExpectJoinsItsAssignmentsNextTask(ours);
     // The next case's units are on their own.
     ours->Hp = 0.0f;
     theirs->Hp = 0.0f;
