@@ -53,19 +53,12 @@ LumoSequenceList* AppendPointer(LumoSprite& sprite, const tPointerFrame (&frames
 }
 
 // The font's glyphs keep their own colour: the text is printed on black and
-// the page turned over, so any glyph shows black on white.
+// the page turned over, so any glyph shows black on white. The page is
+// turned in one pass over its locked pixels.
 void TurnOver(LumoGraphicNode* graphic) {
-  if (graphic == nullptr || graphic->CreateLock() == nullptr) {
-    return;
+  if (graphic != nullptr) {
+    graphic->ReplacePaper(0, 0, graphic->Width, graphic->Height, kBlack, kWhite, kBlack);
   }
-  const uint32_t black = ConvertRGB(kBlack);
-  const uint32_t white = ConvertRGB(kWhite);
-  for (int32_t y = 0; y < graphic->Height; ++y) {
-    for (int32_t x = 0; x < graphic->Width; ++x) {
-      graphic->SetPixel(x, y, graphic->GetPixel(x, y) == black ? white : black);
-    }
-  }
-  graphic->ReleaseLock();
 }
 
 }  // namespace
@@ -140,6 +133,19 @@ void YGMouse::SetTooltip(const char* text) {
     return;
   }
   TooltipText = text;
+  // The page keeps its picture while it is hidden and while it moves, and
+  // the same text printed in the same font on a page of the same size gives
+  // the same pixels: a text the page already holds is only placed and shown
+  // again, which shows the same picture as a reprint would.
+  if (TooltipText != PrintedText) {
+    PrintTooltip();
+  }
+  PlaceTooltip();
+  Tooltip->ForceAnimation();
+}
+
+void YGMouse::PrintTooltip() {
+  const char* text = TooltipText.c_str();
   const int32_t textWidth = TooltipFont != nullptr ? TooltipFont->TextWidth(text, true) : 0;
   const int32_t lineHeight = TooltipFont != nullptr ? TooltipFont->LineHeight : 0;
   Tooltip->Define(Tooltip->Left, Tooltip->Top, textWidth + 2 * kTooltipMargin, lineHeight + 2 * kTooltipMargin,
@@ -149,8 +155,7 @@ void YGMouse::SetTooltip(const char* text) {
   Tooltip->SetCaretY(kTooltipMargin);
   Tooltip->WriteFormatted("%s", text);
   TurnOver(Tooltip->Graphic);
-  PlaceTooltip();
-  Tooltip->ForceAnimation();
+  PrintedText = TooltipText;
 }
 
 void YGMouse::PlaceTooltip() {

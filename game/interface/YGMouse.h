@@ -46,8 +46,11 @@ class YGMouse : public LumoSprite {
   LumoPage* Tooltip = nullptr;         // referenced
   LumoFontNode* TooltipFont = nullptr;
   std::string TooltipText;             // empty while hidden
+  std::string PrintedText;             // the text the tooltip page holds
 
  private:
+  // Prints TooltipText on the tooltip page, sized to it.
+  void PrintTooltip();
   void PlaceTooltip();
 };
 

@@ -192,6 +192,34 @@ TEST_F(MousePointerTest, ThePanelFrameLocksThePointer) {
   EXPECT_EQ(MousePointer->Pointer, YGMouse::kDefaultPointer);
 }
 
+// A mark left on the tooltip's page shows whether the page was printed
+// again: an unchanged text is only placed and shown, whichever thing bears
+// it, and only another text prints the page anew.
+TEST_F(MousePointerTest, AnUnchangedTooltipTextDrawsNothing) {
+  PlayWithRats();
+  PointAt(kOwnRatX, kRatY);
+  ASSERT_TRUE(TooltipShown());
+  const std::string name = MousePointer->TooltipText;
+  const auto pageAt = [](int32_t x, int32_t y) { return MousePointer->Tooltip->Graphic->GetPixel(x, y); };
+  const uint32_t mark = ConvertRGB(sRGB{0, 255, 0});
+  MousePointer->Tooltip->Graphic->SetPixel(0, 0, mark);
+
+  MouseTo(400, 60);
+  ASSERT_FALSE(TooltipShown());
+  PointAt(kEnemyRatX, kRatY);  // another rat: the same name
+  ASSERT_TRUE(TooltipShown());
+  EXPECT_EQ(MousePointer->TooltipText, name);
+  EXPECT_EQ(pageAt(0, 0), mark);
+  Frames(1);
+  const LumoPage* tooltip = MousePointer->Tooltip;
+  EXPECT_EQ(tooltip->Left, pointerX + YGMouse::kTooltipOffset);  // placed beside the pointer
+  EXPECT_EQ(tooltip->Top, pointerY + YGMouse::kTooltipOffset);
+  EXPECT_EQ(Presented(tooltip->Left, tooltip->Top), mark);
+
+  MousePointer->SetTooltip("ANOTHER NAME");
+  EXPECT_EQ(pageAt(0, 0), ConvertRGB(kWhite));
+}
+
 TEST_F(MousePointerTest, TheTooltipStaysOnTheScreen) {
   PlayScreen();
   ASSERT_NE(MousePointer, nullptr);
