@@ -13,22 +13,65 @@
 
 namespace {
 
-uint32_t PixelAt(const uint8_t* row, int32_t column, uint32_t bytesPerPixel) {
+template <uint32_t Bytes>
+uint32_t PixelAt(const uint8_t* row, int32_t column) {
   uint32_t pixel = 0;
-  std::memcpy(&pixel, row + static_cast<size_t>(column) * bytesPerPixel, bytesPerPixel);
+  std::memcpy(&pixel, row + static_cast<size_t>(column) * Bytes, Bytes);
   return pixel;
 }
 
 // The blit's own rule: every channel between the low and the high key's
 // channel, one key colour being the range from it to itself.
-bool IsKeyed(const tBlitKey& key, uint32_t pixel) {
-  for (uint32_t mask : key.ChannelMasks) {
-    const uint32_t value = pixel & mask;
-    if (value < (key.Low & mask) || value > (key.High & mask)) {
-      return false;
+struct RangeKey {
+  explicit RangeKey(const tBlitKey& key) : key(key) {}
+  bool operator()(uint32_t pixel) const {
+    for (uint32_t mask : key.ChannelMasks) {
+      const uint32_t value = pixel & mask;
+      if (value < (key.Low & mask) || value > (key.High & mask)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  const tBlitKey& key;
+};
+
+// A single key colour: the range from it to itself, so one comparison of
+// the colour bits gives the same answer.
+struct SingleKey {
+  explicit SingleKey(const tBlitKey& key)
+      : colorMask(key.ChannelMasks[0] | key.ChannelMasks[1] | key.ChannelMasks[2]), keyColor(key.Low & colorMask) {}
+  bool operator()(uint32_t pixel) const { return (pixel & colorMask) == keyColor; }
+  uint32_t colorMask;
+  uint32_t keyColor;
+};
+
+// Appends the opaque runs of each row: the table is built on a graphic's
+// first keyed blit, so its pass over every pixel is part of that blit's
+// cost (a full 800 x 600 screen's worth at most), and reads each pixel at
+// its own size.
+template <uint32_t Bytes, typename Keyed>
+void AppendRuns(const tConstPixelBlock& graphic, const Keyed keyed, std::vector<KeyedRuns::Run>& runs,
+                std::vector<uint32_t>& rowFirst, int64_t& opaquePixels) {
+  const int32_t width = graphic.Width;
+  for (int32_t row = 0; row < graphic.Height; ++row) {
+    rowFirst.push_back(static_cast<uint32_t>(runs.size()));
+    const uint8_t* pixels = graphic.Memory + static_cast<std::ptrdiff_t>(row) * graphic.Pitch;
+    int32_t column = 0;
+    while (column < width) {
+      while (column < width && keyed(PixelAt<Bytes>(pixels, column))) {
+        ++column;
+      }
+      const int32_t start = column;
+      while (column < width && !keyed(PixelAt<Bytes>(pixels, column))) {
+        ++column;
+      }
+      if (column > start) {
+        runs.push_back({start, column - start});
+        opaquePixels += column - start;
+      }
     }
   }
-  return true;
 }
 
 // The runs of each destination row, cut to the copied columns. Built
@@ -134,23 +177,23 @@ LUMO_AVX2_END
 KeyedRuns::KeyedRuns(const tConstPixelBlock& graphic, uint32_t bytes, const tBlitKey& builtFor)
     : key(builtFor), bytesPerPixel(bytes) {
   rowFirst.reserve(static_cast<size_t>(graphic.Height) + 1);
-  for (int32_t row = 0; row < graphic.Height; ++row) {
-    rowFirst.push_back(static_cast<uint32_t>(runs.size()));
-    const uint8_t* pixels = graphic.Memory + static_cast<std::ptrdiff_t>(row) * graphic.Pitch;
-    int32_t column = 0;
-    while (column < graphic.Width) {
-      while (column < graphic.Width && IsKeyed(key, PixelAt(pixels, column, bytesPerPixel))) {
-        ++column;
-      }
-      const int32_t start = column;
-      while (column < graphic.Width && !IsKeyed(key, PixelAt(pixels, column, bytesPerPixel))) {
-        ++column;
-      }
-      if (column > start) {
-        runs.push_back({start, column - start});
-        opaquePixels += column - start;
-      }
+  const auto append = [&](auto keyed) {
+    switch (bytesPerPixel) {
+      case 2:
+        AppendRuns<2>(graphic, keyed, runs, rowFirst, opaquePixels);
+        break;
+      case 3:
+        AppendRuns<3>(graphic, keyed, runs, rowFirst, opaquePixels);
+        break;
+      default:
+        AppendRuns<4>(graphic, keyed, runs, rowFirst, opaquePixels);
+        break;
     }
+  };
+  if (key.KeyKind == tBlitKey::Kind::Single) {
+    append(SingleKey(key));
+  } else {
+    append(RangeKey(key));
   }
   rowFirst.push_back(static_cast<uint32_t>(runs.size()));
   const int64_t pixels = int64_t{graphic.Width} * graphic.Height;
