@@ -9,14 +9,17 @@
 // script, which runs on game mode 0) by three computer players: the
 // controller plays players 0-3, so the second rival gang takes player 1's
 // seat beside the rival gang and the police, and the local player watches
-// from the onlooker's seat. It runs at the level's own units and with 500
-// and 1,000 units added on its streets (owned in turn by the three computer
-// players), 5,000 frames each (YOB_BENCH_FRAMES gives another count, for a
-// profiler's run). The label says how many computer players played, and the
-// counters how many orders each sent and how many units each has left
-// standing; a case whose three did not all send orders fails (the level
-// switches the gangs' objectives on at its frame 60, so a profiler's run
-// needs some 100 frames). The program works in a fresh folder of its own, removed
+// from the onlooker's seat. It runs at the level's own units and with 500,
+// 1,000 and 2,000 units added on its streets (owned in turn by the three
+// computer players), 1,000 frames each (YOB_BENCH_FRAMES gives another
+// count, for a profiler's run). The label says how many computer players
+// played, and the counters how many orders each sent and how many units
+// each has left standing. A case fails when its three did not all send
+// orders (the level switches the gangs' objectives on at its frame 60, so a
+// profiler's run needs some 100 frames), when its game ended before the
+// last measured frame (an ended game draws menus, far cheaper), or when the
+// computer players' crowd fell under 90 % of what stood at the first
+// measured frame (fights thin it, and a thinner crowd costs less). The program works in a fresh folder of its own, removed
 // when it ends, so nothing an earlier run left (saves, profiles,
 // configuration, data) reaches a later one: the data tool writes the data
 // into it once (or YOB_SAMPLE_DATA names a folder to read), and each run of
@@ -67,11 +70,15 @@ namespace {
 
 constexpr int32_t kSweepFrames = 24;
 constexpr int32_t kWarmFrames = 48;
-// The frames measured in each case: YOB_BENCH_FRAMES, else 5,000.
+// The frames measured in each case: YOB_BENCH_FRAMES, else 1,000. The
+// computer players' gangs fight over the streets: the added crowd stays
+// whole (over 95 % standing at +500 to +2,000) for some 1,000 frames after
+// the warm-up, and thins after (about 80 % at +1,000 by frame 2,000), so a
+// longer run measures a smaller crowd than its case names, and fails.
 int64_t MeasuredFrames() {
   const char* given = std::getenv("YOB_BENCH_FRAMES");
   const long frames = given != nullptr ? std::strtol(given, nullptr, 10) : 0;
-  return frames > 0 ? frames : 5000;
+  return frames > 0 ? frames : 1000;
 }
 
 // Milliseconds of processor time this thread has used.
@@ -178,6 +185,30 @@ std::vector<int32_t> PlayedComputerPlayers(const levels::LevelDescription& level
   return played;
 }
 
+// The units each player has left standing: fights and arrests thin a
+// crowd the computer players lead, and a thinner crowd costs less.
+std::map<int32_t, int32_t> StandingUnits() {
+  std::map<int32_t, int32_t> standing;
+  const CLogic* logic = TheLogic();
+  for (int32_t id = 1; logic != nullptr && logic->Things != nullptr && id < logic->Things->count; ++id) {
+    const YLThing* thing = logic->GetThing(id);
+    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr && thing->Info->Hp > 0.0f) {
+      ++standing[thing->GetOwner()];
+    }
+  }
+  return standing;
+}
+
+// The units of the computer players played.
+int32_t CrowdOf(const std::map<int32_t, int32_t>& standing, const std::vector<int32_t>& played) {
+  int32_t crowd = 0;
+  for (const int32_t player : played) {
+    const auto found = standing.find(player);
+    crowd += found != standing.end() ? found->second : 0;
+  }
+  return crowd;
+}
+
 void SampleLevelFrames(benchmark::State& state) {
   if (benchFolder == nullptr || benchFolder->Path().empty()) {
     state.SkipWithError("no folder of its own could be made");
@@ -259,6 +290,8 @@ void SampleLevelFrames(benchmark::State& state) {
   for (int32_t warm = 0; warm < kWarmFrames; ++warm) {
     EnginePulse();
   }
+  const std::vector<int32_t> played = PlayedComputerPlayers(level);
+  const int32_t startingCrowd = CrowdOf(StandingUnits(), played);
   const uint32_t firstFrame = running->FrameNumber;
   std::vector<double> frameMilliseconds;
   std::vector<double> frameProcessorMilliseconds;
@@ -298,24 +331,23 @@ void SampleLevelFrames(benchmark::State& state) {
     state.counters["cpu_p99_frame_ms"] = frameProcessorMilliseconds[frameProcessorMilliseconds.size() * 99 / 100];
     state.counters["cpu_slowest_frame_ms"] = frameProcessorMilliseconds.back();
   }
-  state.counters["game_frames_run"] = static_cast<double>(running->FrameNumber - firstFrame);
+  // A game that ended goes on drawing its menus, far cheaper than a game.
+  const auto gameFrames = static_cast<int64_t>(running->FrameNumber - firstFrame);
+  const bool gameRan = Engine->Level == running && gameFrames >= static_cast<int64_t>(state.iterations());
+  state.counters["game_frames_run"] = static_cast<double>(gameFrames);
   state.counters["units_added"] = addedUnits;
   state.counters["logic_things"] = GetThingCount();
-  const std::vector<int32_t> played = PlayedComputerPlayers(level);
-  // The units each player has left standing: fights and arrests thin a
-  // crowd the computer players lead, and a thinner crowd costs less.
-  std::map<int32_t, int32_t> standing;
-  const CLogic* logic = TheLogic();
-  for (int32_t id = 1; logic != nullptr && logic->Things != nullptr && id < logic->Things->count; ++id) {
-    const YLThing* thing = logic->GetThing(id);
-    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr && thing->Info->Hp > 0.0f) {
-      ++standing[thing->GetOwner()];
-    }
-  }
+  const std::map<int32_t, int32_t> standing = StandingUnits();
+  const int32_t endingCrowd = CrowdOf(standing, played);
+  state.counters["crowd_at_start"] = startingCrowd;
+  state.counters["crowd_at_end"] = endingCrowd;
+  // A crowd the fights thinned is a smaller case than its name says.
+  const bool crowdWhole = endingCrowd * 10 >= startingCrowd * 9;
   std::string silent;
   for (const int32_t player : played) {
     const int64_t sent = orders[static_cast<uint32_t>(player)];
-    state.counters["units_standing_of_player_" + std::to_string(player)] = standing[player];
+    const auto found = standing.find(player);
+    state.counters["units_standing_of_player_" + std::to_string(player)] = found != standing.end() ? found->second : 0;
     state.counters["orders_of_player_" + std::to_string(player)] = static_cast<double>(sent);
     if (sent == 0) {
       silent += " " + std::to_string(player);
@@ -332,6 +364,14 @@ void SampleLevelFrames(benchmark::State& state) {
   if (!allThreePlayed) {
     const std::string failure = std::to_string(played.size()) + " computer players played; without orders:" + silent;
     state.SkipWithError(failure.c_str());
+  } else if (!gameRan) {
+    const std::string failure = "the game ended after " + std::to_string(gameFrames) + " of " +
+                                std::to_string(state.iterations()) + " frames";
+    state.SkipWithError(failure.c_str());
+  } else if (!crowdWhole) {
+    const std::string failure = "the crowd fell from " + std::to_string(startingCrowd) + " to " +
+                                std::to_string(endingCrowd) + " units, under 90 %";
+    state.SkipWithError(failure.c_str());
   }
 }
 
@@ -342,6 +382,7 @@ BENCHMARK(SampleLevelFrames)
     ->Arg(0)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(MeasuredFrames())
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
