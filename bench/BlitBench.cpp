@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDisplay.h"
 #include "BenchRates.h"
 #include "runtime/Blit.h"
 #include "runtime/Display.h"
@@ -46,13 +47,7 @@ std::string Label(const char* who, int32_t depth, int32_t size) {
 
 // ---- ours ----
 
-bool StartFrame(int32_t depth) {
-  tDisplaySettings settings;
-  settings.ScreenWidth = kScreenWidth;
-  settings.ScreenHeight = kScreenHeight;
-  settings.BitsPerPixel = depth;
-  return StartDisplay(settings) && BitsPerPixel() == depth;
-}
+bool StartFrame(int32_t depth) { return StartBenchDisplay(kScreenWidth, kScreenHeight, depth); }
 
 GraphicHandle MakeSprite(int32_t depth, int32_t width, int32_t height) {
   GraphicHandle graphic = CreateGraphic(width, height, sRGB{});

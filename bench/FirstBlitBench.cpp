@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDisplay.h"
 #include "BenchFolder.h"
 #include "RoundRates.h"
 #include "runtime/Blit.h"
@@ -45,13 +46,7 @@ double ThreadMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-bool StartFrame(int32_t depth) {
-  tDisplaySettings settings;
-  settings.ScreenWidth = kScreenWidth;
-  settings.ScreenHeight = kScreenHeight;
-  settings.BitsPerPixel = depth;
-  return StartDisplay(settings) && BitsPerPixel() == depth;
-}
+bool StartFrame(int32_t depth) { return StartBenchDisplay(kScreenWidth, kScreenHeight, depth); }
 
 // The milliseconds of one keyed blit of the graphic at the corner.
 double TimedBlit(GraphicHandle graphic) {
