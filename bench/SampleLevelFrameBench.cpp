@@ -73,7 +73,7 @@ constexpr int32_t kWarmFrames = 48;
 // The frames measured in each case: YOB_BENCH_FRAMES, else 1,000. The
 // computer players' gangs fight over the streets: the added crowd stays
 // whole (over 95 % standing at +500 to +2,000) for some 1,000 frames after
-// the warm-up, and thins after (about 80 % at +1,000 by frame 2,000), so a
+// the warm-up, and thins after (72 % at +1,000 after 2,500 frames), so a
 // longer run measures a smaller crowd than its case names, and fails.
 int64_t MeasuredFrames() {
   const char* given = std::getenv("YOB_BENCH_FRAMES");
