@@ -11,6 +11,7 @@
 #include "game/YGGore.h"
 #include "runtime/Blend.h"
 #include "runtime/Blit.h"
+#include "runtime/Graphics.h"
 
 namespace {
 
@@ -51,14 +52,18 @@ YGCleanPatch::YGCleanPatch(int32_t column, int32_t row, int32_t columns, int32_t
     }
     origin = Point(static_cast<int32_t>(x), static_cast<int32_t>(y));
     size = Point(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    // Every splash and every scroll step takes a patch: the graphics of
+    // finished patches are kept in the list as scratch graphics and taken
+    // again, so steady play makes no new graphic a frame. A graphic taken
+    // again is cleared to the black of a new one: a tile's transparent
+    // parts show what lies under them.
     LumoGraphicList* list = CurrentGraphicList();
-    LumoGraphicNode* graphic = list != nullptr ? list->GetBlankGraphic(size.x, size.y) : nullptr;
+    LumoGraphicNode* graphic = list != nullptr ? list->AcquireScratchGraphic(size.x, size.y) : nullptr;
     if (graphic == nullptr || graphic->Data == 0 || AddReference(graphic) == nullptr) {
-      if (graphic != nullptr) {
-        DestroyObject(graphic);
-      }
+      GiveBack(graphic);
       throw std::runtime_error("no graphic for the clean patch");
     }
+    FillGraphic(graphic->Graphic(), sRGB{});
     Picture = graphic;
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during YGCleanPatch::YGCleanPatch()\n");
@@ -87,7 +92,18 @@ void YGCleanPatch::ReleaseGraphic() {
     graphic->ReleaseLock();
   }
   RemoveReference(graphic);
-  DestroyObject(graphic);
+  GiveBack(graphic);
+}
+
+void YGCleanPatch::GiveBack(LumoGraphicNode* graphic) {
+  if (graphic == nullptr) {
+    return;
+  }
+  if (auto* list = dynamic_cast<LumoGraphicList*>(graphic->parent)) {
+    list->ReleaseScratchGraphic(graphic);
+  } else {
+    DestroyObject(graphic);
+  }
 }
 
 void YGCleanPatch::OnAbortReferenceTo(LumoObject* other) {

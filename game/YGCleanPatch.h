@@ -52,6 +52,8 @@ class YGCleanPatch : public LumoBSPObject<2, int32_t> {
 
  private:
   void ReleaseGraphic();
+  // A scratch graphic goes back to its list for the next patch.
+  static void GiveBack(LumoGraphicNode* graphic);
 
-  LumoGraphicNode* Picture = nullptr;  // referenced; destroyed with the patch
+  LumoGraphicNode* Picture = nullptr;  // a scratch graphic, referenced; given back with the patch
 };

@@ -346,6 +346,12 @@ SurfaceResult Movie::ReadFrame(uint32_t index, Surface& target) {
   if (index >= frames_.size() || target.Width() != width_ || target.Height() != height_) {
     return SurfaceResult::InvalidParameters;
   }
+  // A frame stored empty repeats the picture stored before it. That picture
+  // is read again, so a frame reached past a skipped or sought-over stored
+  // one still shows what it should.
+  while (index > 0 && frames_[index].size == 0) {
+    --index;
+  }
   const FrameChunk& frame = frames_[index];
   if (frame.size == 0) {
     return SurfaceResult::Ok;

@@ -39,8 +39,9 @@ class Movie {
   uint64_t FrameAt(uint64_t time) const;
 
   // Decodes a frame into a surface of the movie's size, converting to the
-  // surface's pixel format. A frame stored empty (a repeated frame) leaves
-  // the surface as it is.
+  // surface's pixel format. A frame stored empty (a repeated frame) shows
+  // the last picture stored before it; one before any picture leaves the
+  // surface as it is.
   SurfaceResult ReadFrame(uint32_t index, Surface& target);
 
   bool HasSound() const { return hasSound_; }

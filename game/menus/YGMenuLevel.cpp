@@ -69,8 +69,6 @@ constexpr int32_t kMenuLevelMenuFramesPerPulse = 24;
 constexpr uint32_t kMenuPulse = 1000;  // milliseconds
 constexpr int32_t kSplashFadeStep = 16;
 constexpr int32_t kSplashHold = 96;  // frames
-constexpr int32_t kMovieWidth = 640;
-constexpr int32_t kMovieHeight = 480;
 
 // The front end names its movies by their bare names; the files are AVI
 // files of the movie folder.
@@ -259,7 +257,7 @@ void YGMenuLevel::Populate() {
 
   MovieCell = new LumoCell;
   Append(MovieCell);
-  MovieCell->SetViewport(Layout.Left, Layout.Top, kMovieWidth, kMovieHeight);
+  MovieCell->SetViewport(Layout.Left, Layout.Top, kMovieCellWidth, kMovieCellHeight);
   MovieCell->Populate();
   for (YGMovieSprite*& sprite : MovieSprites) {
     sprite = new YGMovieSprite;
@@ -678,7 +676,7 @@ void YGMenuLevel::EnterSecondSplash() {
 void YGMenuLevel::EnterIntroMovie() {
   DisposeSplash(1);
   if (MovieCell != nullptr) {
-    MovieCell->SetViewport(0, 60, kMovieWidth, 360);
+    MovieCell->SetViewport(0, 60, kMovieCellWidth, 360);
     MovieCell->ForceAnimation();
   }
   ShowForced(BlackPage);
@@ -701,7 +699,7 @@ void YGMenuLevel::EnterPassage() {
     sprite->PreventAnimation();
   }
   if (MovieCell != nullptr) {
-    MovieCell->SetViewport(Layout.Left, Layout.Top, kMovieWidth, kMovieHeight);
+    MovieCell->SetViewport(Layout.Left, Layout.Top, kMovieCellWidth, kMovieCellHeight);
     MovieCell->PreventAnimation();
   }
   if (BlackPage != nullptr) {
@@ -1062,7 +1060,6 @@ void YGMenuLevel::CloseCreditsPage() {
 void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName) {
   ShowForced(BlackPage);
   ShowForced(MovieCell);
-  const int32_t tops[2] = {40, 440};
   const char* names[2] = {movieName, subtitleName};
   for (int32_t index = 0; index < 2; ++index) {
     YGMovieSprite* sprite = MovieSprites[index];
@@ -1070,7 +1067,7 @@ void YGMenuLevel::PlayLevelIntro(const char* movieName, const char* subtitleName
       return;
     }
     sprite->Kind = YGMovieSprite::KindLevelIntro;
-    sprite->SetPosition(0, tops[index]);
+    sprite->SetPosition(0, kMovieTops[index]);
     // A movie that ended hid its sprite (the briefing's, say): shown again,
     // or the intro would play unseen and deaf to the player.
     ShowForced(sprite);

@@ -58,12 +58,6 @@ constexpr int32_t kInfoHeight = 65;
 constexpr int32_t kStartLeft = 328;
 constexpr int32_t kStartTop = 364;
 constexpr const char* kBriefingNamePicture = "mnslvlnbrf";
-// The briefing plays at this place of the movie cell.
-constexpr int32_t kBriefingLeft = 274;
-constexpr int32_t kBriefingTop = 63;
-// The closing movie and the credits lie where a level's intro lies: the
-// picture, and the subtitle strip below it.
-constexpr int32_t kMovieTops[2] = {40, 440};
 constexpr int32_t kMenuLevelSeasonMenuFramesPerPulse = 24;
 // "AudioLoop" while a level's briefing and game run, hundredths of a
 // decibel as the sound table keeps them.

@@ -47,6 +47,16 @@ constexpr int32_t kHeaderTop = 41;
 constexpr int32_t kHeaderWidth = 355;
 constexpr int32_t kHeaderHeight = 380;
 
+// Where the movies of the season play in the 640 x 480 movie cell: a
+// level's briefing over the season page's map; a level's intro (and the
+// closing movie and the credits) from row 40 down to its subtitle strip,
+// which fills the rows from 440 to the bottom.
+constexpr int32_t kBriefingLeft = 274;
+constexpr int32_t kBriefingTop = 63;
+constexpr int32_t kMovieCellWidth = 640;
+constexpr int32_t kMovieCellHeight = 480;
+constexpr int32_t kMovieTops[2] = {40, 440};
+
 // The in-game menu's objectives, laid over the home header: the title, then
 // a row per objective reported.
 constexpr int32_t kObjectivesLeft = 264;

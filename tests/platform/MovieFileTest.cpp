@@ -118,6 +118,31 @@ TEST(MovieFileTest, FramesAreDecodedIntoTheSurfaceFormat) {
   EXPECT_EQ(movie->ReadFrame(1, surface), SurfaceResult::InvalidParameters);
 }
 
+
+// Frames stored empty repeat the picture stored before them, also when the
+// player skips or seeks over that picture; one before any picture leaves
+// the surface alone.
+TEST(MovieFileTest, AnEmptyFrameShowsThePictureStoredBeforeIt) {
+  media::TestMovie written;
+  written.frames = {{}, media::SolidFrame(4, 2, 255, 0, 0), {}, media::SolidFrame(4, 2, 0, 0, 255), {}, {}};
+  std::string failure;
+  auto movie = OpenWritten(written, failure);
+  ASSERT_NE(movie, nullptr) << failure;
+  ASSERT_EQ(movie->FrameCount(), 6u);
+  struct Case {
+    uint32_t from;  // the frame the surface shows first
+    uint32_t to;
+    uint32_t pixel;
+  };
+  const Case cases[] = {{1, 2, 0xF800u}, {1, 5, 0x001Fu}, {0, 4, 0x001Fu}, {3, 2, 0xF800u}, {0, 0, 0x07E0u}};
+  for (const Case& test : cases) {
+    Surface surface(4, 2, platform::Format565(), platform::MemoryKind::System);
+    surface.Fill(0x07E0u);
+    ASSERT_EQ(movie->ReadFrame(test.from, surface), SurfaceResult::Ok);
+    ASSERT_EQ(movie->ReadFrame(test.to, surface), SurfaceResult::Ok);
+    EXPECT_EQ(platform::testing::ReadSurfacePixel(surface, 3, 1), test.pixel) << test.from << " to " << test.to;
+  }
+}
 TEST(MovieFileTest, OtherContentIsRefusedWithItsReason) {
   struct Case {
     const char* what;

@@ -387,16 +387,19 @@ std::vector<uint8_t> DataWriter::MovieFrame(const Picture& picture) {
   return frame;
 }
 
-int32_t DataWriter::MovieWidth(const manifest::Entry& entry) {
-  return entry.name == "intro" ? kIntroWidth : kMovieWidth;
-}
+int32_t DataWriter::MovieWidth(const manifest::Entry& entry) { return entry.width; }
 
-int32_t DataWriter::MovieHeight(const manifest::Entry& entry) {
-  return entry.name == "intro" ? kIntroHeight : kMovieHeight;
-}
+int32_t DataWriter::MovieHeight(const manifest::Entry& entry) { return entry.height; }
 
 int32_t DataWriter::MovieFrameCount(const manifest::Entry& entry) {
-  return entry.name == "intro" ? kIntroFrames : kMovieFrames;
+  if (entry.family == "intro") {
+    return kIntroFrames;
+  }
+  if (entry.family == "briefingmap") {
+    return kBriefingFrames;
+  }
+  return entry.family == "street" || entry.family == "subtitle" || entry.family == "titlecard" ? kPictureFrames
+                                                                                                : kMovieFrames;
 }
 
 std::vector<int16_t> DataWriter::IntroSound() {
@@ -464,41 +467,109 @@ std::vector<Picture> IntroFrames(const manifest::Entry& entry, const Drawings& d
 
 }  // namespace
 
-std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const Drawings& drawings) {
-  if (entry.name == "intro") {
-    return IntroFrames(entry, drawings, kIntroFrames);
+namespace {
+
+// A street at night cut in `shots` views from left to right, each held for
+// an equal share of the frames.
+std::vector<Picture> StreetShots(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
+                                 int32_t shots) {
+  manifest::Entry street = entry;
+  street.family = "background";
+  street.width = entry.width * shots;
+  const Picture wide = drawings.Draw(street);
+  std::vector<Picture> pictures;
+  for (int32_t frame = 0; frame < frames; ++frame) {
+    Picture picture(entry.width, entry.height, 0x000000);
+    picture.Paste(wide, -(frame * shots / frames) * entry.width, 0);
+    pictures.push_back(std::move(picture));
   }
-  std::vector<Picture> frames;
-  if (entry.family == "city") {
-    // A pan from left to right over a street drawn three screens wide.
-    manifest::Entry street = entry;
-    street.family = "background";
-    street.width = kMovieWidth * 3;
-    street.height = kMovieHeight;
-    const Picture wide = drawings.Draw(street);
-    for (int32_t frame = 0; frame < kMovieFrames; ++frame) {
-      Picture picture(kMovieWidth, kMovieHeight, 0x000000);
-      const int32_t offset = frame * (wide.Width() - kMovieWidth) / (kMovieFrames - 1);
-      for (int32_t y = 0; y < kMovieHeight; ++y) {
-        for (int32_t x = 0; x < kMovieWidth; ++x) {
-          picture.Set(x, y, wide.At(x + offset, y));
-        }
-      }
-      frames.push_back(std::move(picture));
-    }
-    return frames;
+  return pictures;
+}
+
+// The words slide in from the right onto a dark strip, a part of the way at
+// each of the first `slide` frames, and stay.
+std::vector<Picture> SlidingWords(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
+                                  int32_t slide) {
+  Picture words = drawings.Title(Drawings::TextOf(entry.name));
+  words.Replace(Picture::kKey, 0x101010);
+  const int32_t settled = (entry.width - words.Width()) / 2;
+  std::vector<Picture> pictures;
+  for (int32_t frame = 0; frame < frames; ++frame) {
+    Picture picture(entry.width, entry.height, 0x101010);
+    const int32_t left = settled + (entry.width - settled) * std::max(0, slide - frame) / (slide + 1);
+    picture.Paste(words, left, (entry.height - words.Height()) / 2);
+    pictures.push_back(std::move(picture));
   }
-  // A title that slides in from the right onto a dark ground.
-  Picture title = drawings.Title(Drawings::TextOf(entry.name));
+  return pictures;
+}
+
+// The credits' card: the words large in the middle of a dark picture, who
+// made the game coming in under them halfway through.
+std::vector<Picture> TitleCard(const manifest::Entry& entry, const Drawings& drawings, int32_t frames) {
+  Picture card(entry.width, entry.height, 0x101010);
+  Picture title = Grown(drawings.Title(Drawings::TextOf(entry.name)), 2);
   title.Replace(Picture::kKey, 0x101010);
-  for (int32_t frame = 0; frame < kMovieFrames; ++frame) {
-    Picture picture(kMovieWidth, kMovieHeight, 0x101010);
-    const int32_t settled = (kMovieWidth - title.Width()) / 2;
-    const int32_t left = settled + (kMovieWidth - settled) * std::max(0, kMovieFrames / 2 - frame) / (kMovieFrames / 2);
-    picture.Paste(title, left, (kMovieHeight - title.Height()) / 2);
-    frames.push_back(std::move(picture));
+  card.Paste(title, (entry.width - title.Width()) / 2, entry.height / 2 - title.Height());
+  Picture withMakers = card;
+  Picture makers = drawings.Title("MADE BY THE LADS");
+  makers.Replace(Picture::kKey, 0x101010);
+  withMakers.Paste(makers, (entry.width - makers.Width()) / 2, entry.height / 2 + makers.Height());
+  std::vector<Picture> pictures(static_cast<size_t>(frames / 2), card);
+  pictures.resize(static_cast<size_t>(frames), withMakers);
+  return pictures;
+}
+
+// A briefing: the town's map, the gang's way to the level's target drawn
+// on it a leg a shot, the target ringed at the last.
+std::vector<Picture> BriefingMap(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
+                                 int32_t shots) {
+  manifest::Entry ground = entry;
+  ground.family = "seasonmap";
+  Picture map = drawings.Draw(ground);
+  const Picture title = drawings.Title(Drawings::TextOf(entry.name));
+  map.Paste(title, 8, 6);
+  // The way zigzags along the streets from the left edge to the target,
+  // which moves with the level.
+  const int32_t targetX = entry.width / 2 + (entry.variant * 37) % (entry.width / 3);
+  const int32_t targetY = entry.height / 3 + (entry.variant * 23) % (entry.height / 2);
+  const int32_t legX[] = {0, targetX / 2, targetX / 2, targetX};
+  const int32_t legY[] = {entry.height - 20, entry.height - 20, targetY, targetY};
+  std::vector<Picture> pictures;
+  for (int32_t frame = 0; frame < frames; ++frame) {
+    const int32_t shot = frame * shots / frames;
+    Picture picture = map;
+    for (int32_t leg = 0; leg < std::min(shot, 3); ++leg) {
+      picture.Line(legX[leg], legY[leg], legX[leg + 1], legY[leg + 1], 0xE02020, 4);
+    }
+    if (shot + 1 == shots) {
+      picture.Ellipse(targetX, targetY, 12, 12, 0xE02020);
+      picture.Ellipse(targetX, targetY, 8, 8, 0xF0E080);
+    }
+    pictures.push_back(std::move(picture));
   }
-  return frames;
+  return pictures;
+}
+
+}  // namespace
+
+std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const Drawings& drawings) {
+  const int32_t frames = MovieFrameCount(entry);
+  if (entry.family == "intro") {
+    return IntroFrames(entry, drawings, frames);
+  }
+  if (entry.family == "street") {
+    return StreetShots(entry, drawings, frames, kStreetShots);
+  }
+  if (entry.family == "subtitle") {
+    return SlidingWords(entry, drawings, frames, kSubtitleSlide);
+  }
+  if (entry.family == "titlecard") {
+    return TitleCard(entry, drawings, frames);
+  }
+  if (entry.family == "briefingmap") {
+    return BriefingMap(entry, drawings, frames, kBriefingShots);
+  }
+  return SlidingWords(entry, drawings, frames, frames / 2);
 }
 
 bool DataWriter::WriteMovies(std::string& failure) {
@@ -511,8 +582,12 @@ bool DataWriter::WriteMovies(std::string& failure) {
     movie.height = MovieHeight(entry);
     movie.rate = kMovieRate;
     movie.bitsPerPixel = kMovieBits;
-    for (const Picture& picture : MovieFrames(entry, drawings)) {
-      movie.frames.push_back(MovieFrame(picture));
+    // A picture held from the frame before is stored empty, as a repeat:
+    // the movies play for seconds from a few stored pictures.
+    const std::vector<Picture> pictures = MovieFrames(entry, drawings);
+    for (size_t index = 0; index < pictures.size(); ++index) {
+      const bool held = index > 0 && pictures[index] == pictures[index - 1];
+      movie.frames.push_back(held ? std::vector<uint8_t>{} : MovieFrame(pictures[index]));
     }
     if (entry.name == "intro") {
       movie.sound = true;

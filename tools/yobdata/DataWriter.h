@@ -32,8 +32,8 @@ class DataWriter {
   // (rows from the bottom, each padded to four bytes).
   static std::vector<Picture> MovieFrames(const manifest::Entry& entry, const Drawings& drawings);
   static std::vector<uint8_t> MovieFrame(const Picture& picture);
-  // The size of a movie's frames: the start's intro fills the 640 x 360
-  // cell it plays in, the others are small.
+  // The size of a movie's frames is the place it plays in (the manifest's
+  // entry gives it); its length in frames at kMovieRate.
   static int32_t MovieWidth(const manifest::Entry& entry);
   static int32_t MovieHeight(const manifest::Entry& entry);
   static int32_t MovieFrameCount(const manifest::Entry& entry);
@@ -42,16 +42,23 @@ class DataWriter {
   // The lines of "tutorial.txt".
   static std::string TutorialText();
 
-  static constexpr int32_t kMovieWidth = 128;
-  static constexpr int32_t kMovieHeight = 96;
   static constexpr uint32_t kMovieRate = 8;  // frames a second
   static constexpr int32_t kMovieFrames = 12;
   static constexpr int32_t kIntroFrames = 16;
   static constexpr int32_t kIntroWidth = 640;
   static constexpr int32_t kIntroHeight = 360;
+  // A level's intro, its subtitles, the closing movie and the credits: three
+  // seconds; the street cut in two views, the words sliding in over three
+  // frames.
+  static constexpr int32_t kPictureFrames = 24;
+  static constexpr int32_t kStreetShots = 2;
+  static constexpr int32_t kSubtitleSlide = 3;
+  // A briefing: four seconds, the way drawn on the map in four shots.
+  static constexpr int32_t kBriefingFrames = 32;
+  static constexpr int32_t kBriefingShots = 4;
   static constexpr uint16_t kMovieBits = 16;
   // All the movies together stay below this many bytes.
-  static constexpr uint64_t kMovieBudget = 20u * 1024u * 1024u;
+  static constexpr uint64_t kMovieBudget = 32u * 1024u * 1024u;
   static constexpr int32_t kTrackSeconds = 8;
 
  private:

@@ -326,11 +326,13 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
   const HeaderTitle* title = TitleOf(entry.name);
   if (entry.name == "mnseason") {
     // The season's town: streets round the blocks where the level spots
-    // lie, the map framed above the level's name and briefing.
-    constexpr int32_t kMapLeft = 18;
-    constexpr int32_t kMapTop = 18;
-    const int32_t mapWidth = width - 2 * kMapLeft;
-    constexpr int32_t kMapHeight = 200;
+    // lie, the map framed above the level's name. A level's briefing plays
+    // over the map, just inside its frame.
+    constexpr int32_t kMapMargin = 4;
+    constexpr int32_t kMapLeft = kBriefingLeft - kHeaderLeft - kMapMargin;
+    constexpr int32_t kMapTop = kBriefingTop - kHeaderTop - kMapMargin;
+    constexpr int32_t mapWidth = manifest::kBriefingWidth + 2 * kMapMargin;
+    constexpr int32_t kMapHeight = manifest::kBriefingHeight + 2 * kMapMargin;
     SoftRectangle(mask, kMapLeft, kMapTop, mapWidth, kMapHeight, 90, 0);
     for (int32_t street = kMapLeft + 22; street < kMapLeft + mapWidth; street += 48) {
       mask.Rectangle(street, kMapTop, 6, kMapHeight, Level(235));

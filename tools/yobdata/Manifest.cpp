@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/TextUtils.h"
+#include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/ThingResources.h"
 
 namespace manifest {
@@ -49,8 +50,9 @@ class Builder {
   void Alpha(const std::string& name, const std::string& family, int32_t width = 0, int32_t height = 0) {
     Add(name, Kind::Alpha, Place::Global, family, width, height);
   }
-  void Movie(const std::string& name, const std::string& family, int32_t variant = 0) {
-    Add(name, Kind::Movie, Place::DataFolder, family, 320, 240, variant);
+  // A movie's size is the place the menus play it in.
+  void Movie(const std::string& name, const std::string& family, int32_t width, int32_t height, int32_t variant) {
+    Add(name, Kind::Movie, Place::DataFolder, family, width, height, variant);
   }
 
   std::vector<Entry> entries;
@@ -534,15 +536,22 @@ void AddGameSounds(Builder& builder) {
 }
 
 void AddMoviesAndTracks(Builder& builder) {
-  builder.Movie("intro", "title", 0);
-  builder.Movie("outtro", "city", 1);
-  builder.Movie("outtrotit", "title", 2);
-  builder.Movie("Credits", "title", 3);
-  builder.Movie("subtitcredits", "title", 4);
+  // The start's intro fills the 640 x 360 movie cell it plays in. A level's
+  // intro, the closing movie and the credits fill the cell from their row
+  // down to their subtitle strip, which fills the rows below. A briefing
+  // fills the inside of the season page's map, the frame of which the
+  // season header's mask draws round it.
+  constexpr int32_t kPictureHeight = kMovieTops[1] - kMovieTops[0];
+  constexpr int32_t kSubtitleHeight = kMovieCellHeight - kMovieTops[1];
+  builder.Movie("intro", "intro", kMovieCellWidth, 360, 0);
+  builder.Movie("outtro", "street", kMovieCellWidth, kPictureHeight, 1);
+  builder.Movie("outtrotit", "subtitle", kMovieCellWidth, kSubtitleHeight, 2);
+  builder.Movie("Credits", "titlecard", kMovieCellWidth, kPictureHeight, 3);
+  builder.Movie("subtitcredits", "subtitle", kMovieCellWidth, kSubtitleHeight, 4);
   for (int32_t level = 1; level <= kLevels; ++level) {
-    builder.Movie(Format("BRFLVL%d", level), "city", level);
-    builder.Movie(Format("introlvl%d", level), "city", level + 20);
-    builder.Movie(Format("subtitlvl%d", level), "title", level + 40);
+    builder.Movie(Format("BRFLVL%d", level), "briefingmap", kBriefingWidth, kBriefingHeight, level);
+    builder.Movie(Format("introlvl%d", level), "street", kMovieCellWidth, kPictureHeight, level + 20);
+    builder.Movie(Format("subtitlvl%d", level), "subtitle", kMovieCellWidth, kSubtitleHeight, level + 40);
   }
   for (int32_t track = 1; track <= 9; ++track) {
     builder.Add(Format("track%02d", track), Kind::Track, Place::CdFolder, track <= 4 ? "loadingmusic" : "gamemusic",

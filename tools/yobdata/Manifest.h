@@ -51,6 +51,10 @@ constexpr int32_t kLastGlyph = 255;
 constexpr int32_t kUnitTypes = 15;      // unit types 0-14 speak
 constexpr int32_t kLevels = 11;
 constexpr int32_t kIconSize = 16;     // the icons over units, square
+// A briefing's frames, at the briefing's place of the season page; the
+// season map is drawn round them.
+constexpr int32_t kBriefingWidth = 312;
+constexpr int32_t kBriefingHeight = 192;
 
 const std::vector<Font>& Fonts();
 // The ten words of the speech names, index 0 for speech kind 1.

@@ -234,8 +234,13 @@ bool AddVehicleMoves(YGThingResource& resource, const Thing& thing, LumoGraphicL
   // made from colour 0 through the paint's masks.
   const bool painted = figures::HasTeamPaint(kind);
   for (const int32_t moveId : moveIds) {
+    // The motor drones on for as long as the vehicle drives: the appearance
+    // keeps a looping sound from move to move, where a sound played once
+    // would be stopped and started again, as a copy when another vehicle's
+    // motor plays, at every cell the vehicle drives.
+    const int32_t repeats = moveId == kVehicleRest ? -2 : -1;
     auto* move = new YGResourceMove(static_cast<uint16_t>(moveId), figures::kDirections, painted ? kUnitColours : 1,
-                                    -2, moveId != kVehicleRest);
+                                    repeats, moveId != kVehicleRest);
     move->MaskColor = painted;
     if (!resource.AddMove(move)) {
       DestroyObject(move);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GroundFixture.h"
@@ -12,6 +13,7 @@
 #include "game/YGGore.h"
 #include "game/YGLevel.h"
 #include "runtime/Blend.h"
+#include "support/DebugLogReader.h"
 
 namespace ground_testing {
 namespace {
@@ -303,6 +305,36 @@ TEST_F(GroundTest, ASecondSplashOnTheFirstMakesItBigger) {
   ASSERT_NE(decals[0]->node, nullptr);
   using Bounds = LumoBSPBounds<2, int32_t>;
   EXPECT_TRUE(Bounds::IsInside(*decals[0], *decals[0]->node));
+}
+
+// Every splash and every scroll step takes a clean patch of the ground: in
+// steady play, with its fights and its scrolling, the patches take the
+// graphics of the finished ones again and make none (the log, which keeps a
+// line for each graphic made, stays quiet).
+TEST_F(GroundTest, SplashesAndScrollsMakeNoNewGraphic) {
+  Profile()["Debug/Level"] = "1";
+  StartGround(60, 45);
+  ground->SetViewPosition(20 * 40, 15 * 40);
+  // The view's first column and row of logic cells: 40 and 60.
+  game->AddGore(44, 70, 1, 0.6f);
+  ground->Pan(1, 1);
+  ground->Pan(-1, -1);
+  const auto made = [] {
+    const std::string log = testing_support::ReadDebugLog();
+    size_t count = 0;
+    for (size_t at = log.find("Graphic created"); at != std::string::npos; at = log.find("Graphic created", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  const size_t madeBefore = made();
+  ASSERT_GT(madeBefore, 0u);
+  for (int32_t step = 0; step < 24; ++step) {
+    game->AddGore(44 + (step * 7) % 26, 66 + (step * 5) % 30, 1 + step % 2, 0.1f + 0.03f * static_cast<float>(step));
+    ground->Pan(step % 2 == 0 ? 1 : -1, step % 4 == 0 ? 1 : step % 4 == 2 ? -1 : 0);
+  }
+  EXPECT_EQ(made(), madeBefore);
+  EXPECT_FALSE(DecalsOf(GoreMap).empty());
 }
 
 TEST_F(GroundTest, GoreSwitchedOffAndOnInTheMenuTakesTheDecalsAwayAndStartsAgain) {

@@ -23,6 +23,7 @@
 #include "runtime/Graphics.h"
 #include "runtime/Movies.h"
 #include "runtime/Sounds.h"
+#include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/SampleLevels.h"
@@ -419,6 +420,63 @@ TEST_F(SampleDataTest, TheIntroFillsItsCellMovesAndHasItsSound) {
   EXPECT_EQ(sound.size(), static_cast<size_t>(sound_synth::kSoundRate) * DataWriter::kIntroFrames /
                               DataWriter::kMovieRate);
   EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](int16_t sample) { return sample > 1000; }));
+}
+
+// A level's intro, the closing movie and the credits fill the movie cell
+// from their row down to their subtitle strip, and the subtitles the rows
+// below it; a briefing fills its place on the season page, inside the
+// header. Each shows more than one picture, and a picture held from one
+// frame to the next is stored once.
+TEST_F(SampleDataTest, TheSeasonsMoviesFillTheirPlacesFromFewStoredPictures) {
+  struct Place {
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+  };
+  const Place picture{0, kMovieTops[0], kMovieCellWidth, kMovieTops[1] - kMovieTops[0]};
+  const Place subtitles{0, kMovieTops[1], kMovieCellWidth, kMovieCellHeight - kMovieTops[1]};
+  const Place briefing{kBriefingLeft, kBriefingTop, manifest::kBriefingWidth, manifest::kBriefingHeight};
+  std::map<std::string, Place> places = {
+      {"outtro", picture}, {"outtrotit", subtitles}, {"Credits", picture}, {"subtitcredits", subtitles}};
+  for (int32_t level = 1; level <= manifest::kLevels; ++level) {
+    places["introlvl" + std::to_string(level)] = picture;
+    places["subtitlvl" + std::to_string(level)] = subtitles;
+    places["BRFLVL" + std::to_string(level)] = briefing;
+  }
+  EXPECT_LE(briefing.left + briefing.width, kHeaderLeft + kHeaderWidth);
+  EXPECT_LE(briefing.top + briefing.height, kHeaderTop + kHeaderHeight);
+  Drawings drawings;
+  std::string failure;
+  ASSERT_TRUE(drawings.Open(failure)) << failure;
+  size_t checked = 0;
+  for (const Entry& entry : Entries()) {
+    const auto place = places.find(entry.name);
+    if (entry.kind != Kind::Movie || place == places.end()) {
+      continue;
+    }
+    SCOPED_TRACE(entry.name);
+    ++checked;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t duration = 0;
+    MovieHandle movie = OpenMovie(GameName(entry.FileName()).c_str(), width, height, duration);
+    ASSERT_NE(movie, nullptr);
+    CloseMovie(movie);
+    EXPECT_EQ(width, place->second.width);
+    EXPECT_EQ(height, place->second.height);
+    EXPECT_GE(duration, 3000);  // milliseconds: long enough to be seen
+    const std::vector<Picture> frames = DataWriter::MovieFrames(entry, drawings);
+    size_t stored = 1;
+    for (size_t index = 1; index < frames.size(); ++index) {
+      stored += frames[index] == frames[index - 1] ? 0 : 1;
+    }
+    EXPECT_GE(stored, 2u);
+    EXPECT_LE(stored, 4u);
+    const uintmax_t pictureBytes = static_cast<uintmax_t>(width) * 2 * static_cast<uintmax_t>(height);
+    EXPECT_LE(std::filesystem::file_size(data / entry.FileName()), stored * pictureBytes + 4096);
+  }
+  EXPECT_EQ(checked, places.size());
 }
 
 TEST_F(SampleDataTest, TheCdHoldsNineMusicTracks) {

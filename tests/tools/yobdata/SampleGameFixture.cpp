@@ -39,6 +39,7 @@ void SampleGame::SetUp() {
   Profile()["Source/Compound"] = "Shared";
   Profile()["Source/CDFolder"] = (data / manifest::kCdFolder).string();
   Profile()["Source/Audio"] = "CD";
+  Configure();
   WriteConfiguration(kStartRecord.configurationName, Profile());
   ASSERT_EQ(InitializeRTS(&kStartRecord, ConstructGame, DestructGame), RTSSuccess);
   ASSERT_NE(Game, nullptr);

@@ -32,6 +32,8 @@ class SampleGame : public framework_testing::FrameworkTest {
 
   void SetUp() override;
   void TearDown() override;
+  // Settings of a test's own, put into Profile() before the game starts.
+  virtual void Configure() {}
 
   const levels::SampleLevel& Level() const { return levels::SampleLevels()[LevelIndex()]; }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -358,6 +359,32 @@ TEST_F(ThingResourceTest, MovesPlayTheirSoundsFoundInTheResourceArchive) {
     }
   }
   EXPECT_GT(sounding, 0);
+}
+
+// A sound node is shared by every move that names it, and each move sets its
+// repeats as it loads, so the moves that share a sound agree on them. A
+// vehicle's motor loops while it drives: played once a move it would start
+// again, as a copy, at every cell.
+TEST_F(ThingResourceTest, MovesSharingASoundRepeatItAlikeAndMotorsDrone) {
+  std::map<std::string, int32_t> repeatsOfSound;
+  for (const Thing& thing : Things()) {
+    SCOPED_TRACE(thing.name);
+    ResourcePointer resource(YGResourceSet::LoadResourceFile(thing.name.c_str()));
+    ASSERT_TRUE(resource);
+    for (int32_t id = 0; id < resource->count; ++id) {
+      const YGResourceMove* move = resource->GetMove(id);
+      const LumoSoundNode* sound = move != nullptr ? move->Sound : nullptr;
+      if (sound == nullptr) {
+        continue;
+      }
+      const auto [known, added] = repeatsOfSound.emplace(sound->Name, move->Repeats);
+      EXPECT_EQ(known->second, move->Repeats) << sound->Name << ", move " << id;
+      if (thing.family == Family::Vehicle) {
+        EXPECT_EQ(move->Repeats, -1) << "move " << id;
+      }
+    }
+  }
+  EXPECT_EQ(repeatsOfSound.count("ThEngine"), 1u);
 }
 
 TEST_F(ThingResourceTest, UnitsCarryTheFightAndChantSoundsTheCrowdsPlay) {
