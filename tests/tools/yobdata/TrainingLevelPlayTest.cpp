@@ -39,6 +39,7 @@
 #include "game/interface/YGInfoSelectAll.h"
 #include "game/interface/YGInfoSelection.h"
 #include "game/interface/YGMessageWindow.h"
+#include "game/interface/YGMouse.h"
 #include "game/interface/YGPopupIcon.h"
 #include "game/interface/YGPopupMenu.h"
 #include "game/interface/YGPubIcon.h"
@@ -48,6 +49,7 @@
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
 #include "logic/core/ThingInfo.h"
+#include "runtime/Cursor.h"
 #include "runtime/Graphics.h"
 #include "support/FramePictures.h"
 #include "support/InjectedInput.h"
@@ -293,12 +295,54 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
       testing_support::RightRelease(x, y, modifiers);
       return false;
     }
+    EXPECT_EQ(TooltipOverAnIcon(), "") << "over the pop-up on " << id;
     // The middle of the icon's picture.
     const int32_t iconX = icon->CellToScreenX(icon->ActualLeft + icon->ActualWidth / 2);
     const int32_t iconY = icon->CellToScreenY(icon->ActualTop + icon->ActualHeight / 2);
     testing_support::RightRelease(iconX, iconY, modifiers);
     Pulse();
     return true;
+  }
+
+  // The tooltip's text when it is drawn over a shown icon of the command
+  // pop-up, else "".
+  static std::string TooltipOverAnIcon() {
+    const LumoPage* tooltip = MousePointer != nullptr ? MousePointer->Tooltip : nullptr;
+    if (tooltip == nullptr || !tooltip->Animating || tooltip->Invisible || CommandPopup == nullptr) {
+      return "";
+    }
+    const int32_t left = tooltip->CellToScreenX(tooltip->ActualLeft);
+    const int32_t top = tooltip->CellToScreenY(tooltip->ActualTop);
+    for (const YGPopupIcon* icon : CommandPopup->Icons) {
+      if (icon == nullptr || icon->Invisible || icon->Hidden) {
+        continue;
+      }
+      const int32_t iconLeft = icon->CellToScreenX(icon->ActualLeft);
+      const int32_t iconTop = icon->CellToScreenY(icon->ActualTop);
+      if (left < iconLeft + icon->ActualWidth && iconLeft < left + tooltip->ActualWidth &&
+          top < iconTop + icon->ActualHeight && iconTop < top + tooltip->ActualHeight) {
+        return MousePointer->TooltipText;
+      }
+    }
+    return "";
+  }
+
+  // The pointer moved off every thing onto the ground near where it is,
+  // within the clear part of the screen; false when no ground shows there.
+  bool PointerToGround() {
+    int32_t x = 0;
+    int32_t y = 0;
+    GetCursorPosition(x, y);
+    for (int32_t ring = 10; ring < 300; ring += 10) {
+      for (const auto& [dx, dy] : {std::pair{ring, 0}, std::pair{-ring, 0}, std::pair{0, ring}, std::pair{0, -ring}}) {
+        if (InClearPart(x + dx, y + dy) && ShowsGround(x + dx, y + dy)) {
+          testing_support::MouseTo(x + dx, y + dy);
+          Pulse();
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
   static int32_t CellX(int32_t id) { return View(id) != nullptr ? View(id)->Info->X : 0; }
@@ -693,6 +737,10 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
     EXPECT_FALSE(Shown().empty());
     EXPECT_EQ(Tutorial->LastWarning, nullptr);
     Picture(slot, step.next);
+    // Off the things, the pointer names none.
+    if (PointerToGround()) {
+      EXPECT_EQ(MousePointer->TooltipText, "") << "over the ground";
+    }
   }
   // The last words are heard out; the script ends a few frames later and
   // opens every gate.
