@@ -604,7 +604,7 @@ void YGAppearance::AnimateAction(int32_t elapsed, int32_t cellX, int32_t cellY, 
 
 bool YGAppearance::OnMouseEnter(tInputEvent* event) {
   LumoSprite::OnMouseEnter(event);
-  if (Resource != nullptr && Resource->Type == 1) {
+  if (Resource != nullptr && Resource->PointedByBox()) {
     PointerOver = 1;
     if (YGYobbozerzLevel* level = YGYobbozerzLevel::Running()) {
       level->PointThing(Thing, 1);
@@ -640,7 +640,7 @@ bool YGAppearance::OnMouseMove(tInputEvent* event) {
 bool YGAppearance::OnMouseLeave(tInputEvent* event) {
   LumoSprite::OnMouseLeave(event);
   YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
-  if (Resource != nullptr && Resource->Type == 1) {
+  if (Resource != nullptr && Resource->PointedByBox()) {
     PointerOver = 0;
     if (level != nullptr) {
       level->PointThing(Thing, 0);

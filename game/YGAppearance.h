@@ -52,9 +52,11 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   void OnStopSound(YG2DSoundNode* node) override;
   using LumoSprite::OnStopSound;
 
-  // Pointing and clicking: a Type 1 look is pointed at as a whole, others
-  // only over their opaque pixels; clicks on a pointed thing go to the
-  // level's ClickedThing.
+  // Pointing and clicking: a figure's look (Type 1) is pointed at as a
+  // whole, and so is a small street piece's (Type 6), whose thin post would
+  // otherwise let a press fall through to the ground; others only over
+  // their opaque pixels. Clicks on a pointed thing go to the level's
+  // ClickedThing.
   bool OnMouseEnter(tInputEvent* event) override;
   bool OnMouseMove(tInputEvent* event) override;
   bool OnMouseLeave(tInputEvent* event) override;

@@ -382,6 +382,12 @@ void YGGameLevel::UnlockPointerShape() {
   }
   if (--PointerLocks == 0) {
     YGThing* pointed = PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
+    // The training script's gate on pointing holds back here too what it
+    // holds back while the pointer moves: a lock let go (a pop-up folded, a
+    // panel left) shows no name the script keeps hidden.
+    if (pointed != nullptr && Tutorial != nullptr && !Tutorial->AllowPointerMove(pointed)) {
+      return;
+    }
     PointerShape = pointed != nullptr ? pointed->GetPointerShape() : 0;
     ShowPointerOf(pointed);
   }

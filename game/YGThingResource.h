@@ -18,6 +18,12 @@ class YGResourceMove;
 // that are not moves refuse the load.
 class YGThingResource : public LumoObjects {
  public:
+  // Figures, and small street furniture (a lamp post, a crate): the pointer
+  // rests on such a thing anywhere in its picture's box, not only on its
+  // opaque pixels, which on a thin post are too few to aim at.
+  static constexpr int32_t kFigureType = 1;
+  static constexpr int32_t kStreetPieceType = 6;
+
   // The box of a resource without frames.
   static constexpr int32_t kEmptyMin = 0x7FFFFFFF;
   static constexpr int32_t kEmptyMax = static_cast<int32_t>(0x80000000u);
@@ -56,6 +62,8 @@ class YGThingResource : public LumoObjects {
   // The move of that id, null when there is none.
   YGResourceMove* GetMove(int32_t moveId) const;
   LumoSoundNode* GetMoveSound(int32_t moveId) const;
+  // Whether the pointer rests on the thing anywhere in its box.
+  bool PointedByBox() const { return Type == kFigureType || Type == kStreetPieceType; }
   // 1 without Parts; with Parts the Sequences of move 0 (0 without one).
   int32_t GetPartCount() const;
   // The sequence of (move, direction or part, colour); with Parts a missing

@@ -265,6 +265,15 @@ void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
   if (AddReference(command) != nullptr) {
     ShowCommand = command;
   }
+  HoldPointerWhileShown();
+}
+
+void YGPopupMenu::HoldPointerWhileShown() {
+  if (IsOpen() || Unfolded()) {
+    PointerHold.Take();
+  } else {
+    PointerHold.Release();
+  }
 }
 
 void YGPopupMenu::LayOutArrows() {
@@ -332,6 +341,7 @@ void YGPopupMenu::Close() {
       arrow->SetInvisible(true);
     }
   }
+  HoldPointerWhileShown();
 }
 
 void YGPopupMenu::EndFold() {
@@ -368,6 +378,7 @@ void YGPopupMenu::ReleaseTargetAndClose() {
   DropShowCommand();
   SetTarget(nullptr);
   Close();
+  HoldPointerWhileShown();
 }
 
 bool YGPopupMenu::OnMouseUp(tInputEvent* event) {
@@ -411,5 +422,6 @@ bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
   }
   DropShowCommand();
   Close();
+  HoldPointerWhileShown();
   return wasOpen;
 }

@@ -4,6 +4,7 @@
 
 #include "framework/LumoCommandNode.h"
 #include "framework/LumoSprite.h"
+#include "game/interface/InterfaceLooks.h"
 
 class YGCommandShowPopup;
 class YGPopupIcon;
@@ -80,6 +81,7 @@ class YGPopupMenu : public LumoSprite {
   YGThing* Target = nullptr;                  // referenced
   int32_t TargetX = 0;
   int32_t TargetY = 0;
+  tPointerLockHold PointerHold;
 
  private:
   void OpenFor(YGThing* target, int32_t x, int32_t y);
@@ -88,6 +90,9 @@ class YGPopupMenu : public LumoSprite {
   bool ReleasedAt(const tInputEvent& event);
   // Takes the show command out of the level's list and destroys it.
   void DropShowCommand();
+  // While the pop-up is open or unfolded it holds the pointer's shape: the
+  // pointer names no thing, so no tooltip is drawn over the icons.
+  void HoldPointerWhileShown();
   void SetTarget(YGThing* target);
   void LayOutArrows();
   // False when no icon is shown.

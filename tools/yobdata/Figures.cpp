@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace figures {
 
@@ -370,6 +371,69 @@ Picture DrawSceneryPart(SceneryKind kind, int32_t part) {
   }
   picture.Outline();
   return picture;
+}
+
+StandingPiece DrawScenery(SceneryKind kind) {
+  switch (kind) {
+    case SceneryKind::Lamp: {
+      // A cast-iron post on a foot, with a lit lantern under a little roof.
+      Picture picture(20, 64);
+      picture.Rectangle(6, 58, 8, 4, 0x2A3A2A);
+      picture.Rectangle(8, 14, 4, 46, 0x304030);
+      picture.Line(9, 16, 9, 56, 0x506850);
+      picture.Rectangle(4, 6, 12, 10, 0xFFE890);
+      picture.Rectangle(6, 8, 8, 6, 0xFFFFD0);
+      picture.Frame(4, 6, 12, 10, 0x304030);
+      picture.Triangle(2, 6, 17, 6, 10, 1, 0x304030);
+      picture.Outline();
+      return {picture, 10, 61};
+    }
+    case SceneryKind::Tree: {
+      // A round crown of leaves, lit from the top left, on a short trunk.
+      Picture picture(44, 62);
+      picture.Rectangle(19, 34, 6, 25, 0x6A4424);
+      picture.Line(20, 36, 20, 57, 0x8A6440);
+      picture.Ellipse(22, 22, 20, 19, 0x2E7A2A);
+      picture.Ellipse(14, 18, 9, 8, 0x3E9A36);
+      picture.Ellipse(28, 12, 8, 7, 0x3E9A36);
+      picture.Ellipse(30, 30, 9, 7, 0x246022);
+      picture.Ellipse(12, 12, 3, 3, 0x5CB84C);
+      picture.Outline();
+      return {picture, 22, 58};
+    }
+    case SceneryKind::Crate: {
+      // A wooden crate: planks round its face, and a cross brace.
+      Picture picture(30, 30);
+      picture.Raised(2, 4, 26, 24, 0xB07A3A);
+      picture.Frame(4, 6, 22, 20, 0x7A4E20);
+      picture.Line(5, 7, 24, 24, 0x7A4E20, 3);
+      picture.Line(5, 24, 24, 7, 0x7A4E20, 3);
+      picture.Rectangle(2, 2, 26, 3, 0xD09A58);
+      picture.Outline();
+      return {picture, 15, 27};
+    }
+    case SceneryKind::Bricks: {
+      // Red bricks stacked in a heap, four rows narrowing to the top.
+      Picture picture(60, 34);
+      constexpr int32_t kBrickWidth = 12;
+      constexpr int32_t kBrickHeight = 6;
+      for (int32_t row = 0; row < 4; ++row) {
+        const int32_t count = 4 - row;
+        const int32_t left = 6 + row * kBrickWidth / 2;
+        const int32_t top = 26 - row * (kBrickHeight + 1);
+        for (int32_t brick = 0; brick < count; ++brick) {
+          const uint32_t colour = (row + brick) % 2 == 0 ? 0xB04028 : 0x983420;
+          picture.Raised(left + brick * (kBrickWidth + 1), top, kBrickWidth, kBrickHeight, colour);
+        }
+      }
+      picture.Outline();
+      return {picture, 30, 24};
+    }
+    case SceneryKind::Stall:
+    case SceneryKind::Shelter:
+      break;
+  }
+  throw std::invalid_argument("street furniture of body parts is drawn part by part");
 }
 
 bool HasTeamPaint(VehicleKind kind) { return kind == VehicleKind::Car || kind == VehicleKind::Bus; }

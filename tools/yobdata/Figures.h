@@ -44,8 +44,18 @@ Picture DrawBuildingPart(BuildingKind kind, BuildingState state, int32_t part);
 
 // Street furniture in two body parts: a market stall (its counter, then its
 // awning) and a bus shelter (its back wall and bench, then its glass roof).
-enum class SceneryKind : int32_t { Stall, Shelter };
+// The small pieces are drawn whole: a street lamp, a tree, a crate and a
+// pile of bricks.
+enum class SceneryKind : int32_t { Stall, Shelter, Lamp, Tree, Crate, Bricks };
 Picture DrawSceneryPart(SceneryKind kind, int32_t part);
+// A small piece standing on its point: the point lies this far right of and
+// below the picture's top left corner.
+struct StandingPiece {
+  Picture picture;
+  int32_t pointX;
+  int32_t pointY;
+};
+StandingPiece DrawScenery(SceneryKind kind);
 
 enum class VehicleKind : int32_t { Car, PoliceCar, Bus, Train };
 // A vehicle facing a direction; the `shirt` of the figure is its paint in

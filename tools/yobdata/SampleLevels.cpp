@@ -846,11 +846,10 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   AddComputerPlayersObjectives(town, sketch, home, away, released + kObjectivesFrame);
   // The highway's six lanes run diagonally across the whole map, on these
   // small maps over lawns and water: the level stops them before the first
-  // car is sent, both directions. The training level's lessons are played
-  // on the town as its traffic leaves it (a car that has run the baker down
-  // lets the looters at his shop), so it stops its traffic with its own
-  // triggers, once the script has ended.
-  level.triggers.push_back(StopTrafficTrigger(released + kStopTrafficFrame));
+  // car is sent, both directions. The training level too, at once rather
+  // than with its parked triggers: a new player's first sight is the town
+  // at rest, and its loot lessons are met by pointing at the shops.
+  level.triggers.push_back(StopTrafficTrigger(kStopTrafficFrame));
   AddEndings(made, sketch);
   level.buildingTable = SampleBuildingTable();
   if (!network) {

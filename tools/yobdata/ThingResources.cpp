@@ -196,23 +196,28 @@ Picture Trashed(const Picture& standing) {
 }
 
 // Street furniture: a standing move and a trashed one (the logic's move 1,
-// which an attack ends in), of one frame a body part, with a see-through
-// variant for the highlight.
+// which an attack ends in). Furniture of body parts has one frame a part,
+// with a see-through variant for the highlight, drawn from its top left
+// corner; a small piece is one frame standing on its point, as a figure
+// stands.
 bool AddSceneryMoves(YGThingResource& resource, const Thing& thing, LumoGraphicList& graphics) {
   const auto kind = static_cast<figures::SceneryKind>(thing.variant);
+  const bool whole = thing.parts == 0;
+  const int32_t sequences = whole ? 1 : thing.parts;
   for (const int32_t moveId : {0, 1}) {
-    auto* move = new YGResourceMove(static_cast<uint16_t>(moveId), thing.parts, 2, -2, false);
+    auto* move = new YGResourceMove(static_cast<uint16_t>(moveId), sequences, whole ? 1 : 2, -2, false);
     if (!resource.AddMove(move)) {
       DestroyObject(move);
       return false;
     }
-    for (int32_t part = 0; part < thing.parts; ++part) {
-      const Picture standing = figures::DrawSceneryPart(kind, part);
-      const Picture picture = moveId == 0 ? standing : Trashed(standing);
+    for (int32_t part = 0; part < sequences; ++part) {
+      const figures::StandingPiece standing =
+          whole ? figures::DrawScenery(kind) : figures::StandingPiece{figures::DrawSceneryPart(kind, part), 0, 0};
+      const Picture picture = moveId == 0 ? standing.picture : Trashed(standing.picture);
       const std::string name = Formatted("fs%d%d", thing.variant, part) + (moveId == 0 ? "" : "t");
       std::unique_ptr<LumoSequenceList, tObjectDestroyer> list(new LumoSequenceList);
       list->SetFramesPerPulse(24);
-      if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
+      if (AddFrame(*list, graphics, name, picture, standing.pointX, standing.pointY) == nullptr) {
         return false;
       }
       if (!resource.SetSequence(moveId, part, 0, list.get())) {
@@ -418,6 +423,15 @@ const std::vector<Thing>& Things() {
                     false, figures::kBodyParts});
     list.push_back({"Scenery002-shelter", Family::Scenery, static_cast<int32_t>(figures::SceneryKind::Shelter), 9, 4,
                     false, figures::kBodyParts});
+    // The small pieces in one frame each, pointed at anywhere in their
+    // picture's box (Type 6): a lamp post is too thin to aim at.
+    const std::pair<const char*, figures::SceneryKind> pieces[] = {{"Scenery003-lamp", figures::SceneryKind::Lamp},
+                                                                   {"Scenery004-tree", figures::SceneryKind::Tree},
+                                                                   {"Scenery005-crate", figures::SceneryKind::Crate},
+                                                                   {"Scenery006-bricks", figures::SceneryKind::Bricks}};
+    for (const auto& [name, kind] : pieces) {
+      list.push_back({name, Family::Scenery, static_cast<int32_t>(kind), YGThingResource::kStreetPieceType, 0, false});
+    }
     for (int32_t type = figures::kFirstUnitType; type <= figures::kLastUnitType; ++type) {
       char name[40] = "";
       std::snprintf(name, sizeof name, "Unit%03d-%s", type, kUnitWords[type]);
@@ -476,9 +490,9 @@ const Thing* LookAlikeOf(const std::string& logicName) {
       {"Dope", "Building008-dopehouse"},  {"Vehicle021", "Vehicle020-mebus"},
       {"Vehicle038", "Vehicle020-mebus"}, {"Vehicle026", "Vehicle020-mebus"},
       {"Vehicle023", "Vehicle030-train"}, {"Trans", "Vehicle030-train"},
-      {"Vehicle", "Vehicle010-car"},      {"Obst", "Scenery002-shelter"},
-      {"Scene", "Scenery001-stall"},      {"Move", "Scenery001-stall"},
-      {"Brick", "Scenery001-stall"},      {"Push", "Scenery002-shelter"},
+      {"Vehicle", "Vehicle010-car"},      {"Obst", "Scenery004-tree"},
+      {"Scene", "Scenery003-lamp"},       {"Move", "Scenery005-crate"},
+      {"Brick", "Scenery006-bricks"},     {"Push", "Scenery005-crate"},
   };
   for (const auto& [prefix, lookAlike] : kFamilies) {
     if (Starts(logicName, prefix)) {
@@ -504,6 +518,10 @@ std::string ReadableName(const std::string& resourceName) {
       {"Building010-pubhall", "Pub"},
       {"Scenery001-stall", "Market stall"},
       {"Scenery002-shelter", "Bus shelter"},
+      {"Scenery003-lamp", "Street lamp"},
+      {"Scenery004-tree", "Tree"},
+      {"Scenery005-crate", "Crate"},
+      {"Scenery006-bricks", "Pile of bricks"},
       {"Unit001-rat", "Rat"},
       {"Unit002-raver", "Raver"},
       {"Unit003-supporter", "Supporter"},

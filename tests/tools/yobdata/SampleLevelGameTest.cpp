@@ -46,6 +46,7 @@
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/TriggerExports.h"
+#include "logic/core/YLHighwayTraffic.h"
 #include "logic/core/YLEventListener.h"
 #include "logic/triggers/GameOverLevel8Trigger.h"
 #include "logic/triggers/GameOverTrigger.h"
@@ -111,6 +112,25 @@ std::vector<std::string> TroubleLines(const std::string& log) {
     }
   }
   return found;
+}
+
+// The cars the highway has sent so far: those on its lanes and those towed
+// off the road to be sent again.
+int32_t HighwayCarsSent() {
+  const CLogic* logic = YLThing::GetLogic();
+  int32_t cars = 0;
+  for (int32_t index = 0; logic != nullptr && logic->Propagators != nullptr && index < logic->Propagators->count;
+       ++index) {
+    const auto* traffic = dynamic_cast<const YLHighwayTraffic*>(logic->Propagators->At(index));
+    if (traffic == nullptr) {
+      continue;
+    }
+    cars += traffic->OffTheRoad.count;
+    for (const auto& lane : traffic->CarLanes) {
+      cars += lane->Cars.count;
+    }
+  }
+  return cars;
 }
 
 // Hears the end of the game.
@@ -306,6 +326,10 @@ TEST_P(SampleLevelGame, LoadsDrawsAndRunsWithoutAMissingPiece) {
     }
   }
   EXPECT_TRUE(guarding);
+  // The highway runs diagonally over the lawns of these small maps: every
+  // level, the training level too while its script runs, stops its traffic
+  // before the first car.
+  EXPECT_EQ(HighwayCarsSent(), 0);
   // The menus before have sounds of their own, which the program's folder
   // lacks here: the log is read from the level's loading on.
   const std::string log = testing_support::ReadDebugLog();

@@ -108,8 +108,10 @@ TEST_F(ThingResourceTest, EveryThingLoadsWithItsKindAndAFramedGraphicForEveryMov
     EXPECT_EQ(resource->Parts, thing.parts > 0);
     EXPECT_LT(resource->MinX, resource->MaxX);
     EXPECT_LT(resource->MinY, resource->MaxY);
-    // One sequence a body part, else one a direction (buildings have one).
-    const int32_t directions = thing.parts > 0 ? thing.parts : thing.family == Family::Building ? 1 : 8;
+    // One sequence a body part, else one a direction (buildings and street
+    // pieces have one).
+    const bool still = thing.family == Family::Building || thing.family == Family::Scenery;
+    const int32_t directions = thing.parts > 0 ? thing.parts : still ? 1 : 8;
     for (int32_t id = 0; id < resource->count; ++id) {
       YGResourceMove* move = resource->GetMove(id);
       ASSERT_EQ(move != nullptr, MoveIdsOf(thing.family).count(id) == 1) << "move " << id;
@@ -159,6 +161,12 @@ TEST_F(ThingResourceTest, ResourcesHaveTheKindsTheGameReadsThem) {
       EXPECT_EQ(resource->ColorMode, thing.type == 9 ? 4 : 2);
       EXPECT_EQ(rest->Colors, 2);
       EXPECT_FALSE(rest->MaskColor);
+    } else if (thing.family == Family::Scenery) {
+      // A small street piece is pointed at by its box, as a figure is.
+      EXPECT_EQ(resource->Type, YGThingResource::kStreetPieceType);
+      EXPECT_TRUE(resource->PointedByBox());
+      EXPECT_EQ(resource->ColorMode, 0);
+      EXPECT_EQ(rest->Colors, 1);
     } else if (thing.family == Family::Building) {
       EXPECT_EQ(resource->ColorMode, thing.hidesUnits ? 4 : 0);
       EXPECT_EQ(rest->Colors, thing.hidesUnits ? 2 : 1);
@@ -437,6 +445,23 @@ TEST_F(ThingResourceTest, EveryThingIsNamedInAPlayersWords) {
   EXPECT_EQ(thing_resources::ReadableName("UnitPolice"), "Police officer");
   EXPECT_EQ(thing_resources::ReadableName("Shop02-Grocer"), "Grocer");
   EXPECT_THROW(thing_resources::ReadableName("Shop99-Nowhere"), std::invalid_argument);
+}
+
+// The street furniture the sample levels place is drawn as what a player
+// reads it is: the lamp the training's words name as a lamp, the tree as a
+// tree, the crate as a crate, the pile of bricks as one.
+TEST(ThingResourceTableTest, EveryStreetThingOfTheLevelsLooksLikeWhatItIsCalled) {
+  int32_t street = 0;
+  for (const std::string& name : levels::SampleResourceNames()) {
+    const Thing* lookAlike = thing_resources::LookAlikeOf(name);
+    ASSERT_NE(lookAlike, nullptr) << name;
+    if (lookAlike->family != Family::Scenery) {
+      continue;
+    }
+    ++street;
+    EXPECT_EQ(thing_resources::ReadableName(lookAlike->name), thing_resources::ReadableName(name)) << name;
+  }
+  EXPECT_GE(street, 4);
 }
 
 TEST_F(ThingResourceTest, TheBusHasTheNameTheSpawningTriggerDefaultsTo) {

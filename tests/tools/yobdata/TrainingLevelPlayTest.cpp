@@ -23,6 +23,7 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/YGAppearance.h"
+#include "game/YGDesktop.h"
 #include "game/YGEmoticon.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
@@ -38,6 +39,7 @@
 #include "game/interface/YGInfoSelectAll.h"
 #include "game/interface/YGInfoSelection.h"
 #include "game/interface/YGMessageWindow.h"
+#include "game/interface/YGMouse.h"
 #include "game/interface/YGPopupIcon.h"
 #include "game/interface/YGPopupMenu.h"
 #include "game/interface/YGPubIcon.h"
@@ -47,6 +49,7 @@
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
 #include "logic/core/ThingInfo.h"
+#include "runtime/Cursor.h"
 #include "runtime/Graphics.h"
 #include "support/FramePictures.h"
 #include "support/InjectedInput.h"
@@ -180,64 +183,37 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     return InClearPart(x, y);
   }
 
-  // Whether another shown thing's picture has an opaque pixel at the point
-  // of the thing layer: a figure standing before a building covers it.
-  static bool CoveredByAnother(const YGAppearance* look, int32_t x, int32_t y) {
-    for (YGThing* other : Running()->Things) {
-      YGAppearance* otherLook = other != nullptr ? other->Appearance : nullptr;
-      if (otherLook != nullptr && otherLook != look && !otherLook->Invisible && !otherLook->IsTransparentAt(x, y)) {
-        return true;
-      }
-    }
-    return false;
+  // Where a press reaches the map: between the scroll strips, below the
+  // leader bar at the top left (the only panel over the map's top) and
+  // above the panels at the bottom.
+  static bool InPressablePart(int32_t x, int32_t y) {
+    constexpr int32_t kStrip = YGDesktop::kStripThickness;
+    return x >= kStrip && x < kScreenWidth - kStrip && y >= YGShortcutPanel::kHeight && y < kClearBottom;
   }
 
-  // A point where the presented frame shows the thing: an opaque pixel of
-  // its picture that no other thing covers, as near the picture's middle as
-  // there is one on which the pointer rests on the thing.
+  // The middle of the thing's picture as the presented frame shows it,
+  // where a player aims: the pointer comes to it over the picture and
+  // rests there; false when no press reaches the map there or the pointer
+  // does not rest on the thing. A thing on the move is followed for a few
+  // frames, as a player's hand follows it.
   bool PointOfThing(int32_t id, int32_t& x, int32_t& y) {
-    YGThing* thing = View(id);
-    if (thing == nullptr || thing->Appearance == nullptr || Running() == nullptr) {
-      return false;
-    }
-    YGAppearance* look = thing->Appearance;
-    struct Candidate {
-      int32_t distance, x, y;
-    };
-    std::vector<Candidate> candidates;
-    for (int32_t gy = 0; gy < look->ActualHeight; gy += 2) {
-      for (int32_t gx = 0; gx < look->ActualWidth; gx += 2) {
-        const int32_t cellX = look->ActualLeft + gx;
-        const int32_t cellY = look->ActualTop + gy;
-        if (look->IsTransparentAt(cellX, cellY) || CoveredByAnother(look, cellX, cellY)) {
-          continue;
-        }
-        const int32_t screenX = look->CellToScreenX(cellX);
-        const int32_t screenY = look->CellToScreenY(cellY);
-        if (!InClearPart(screenX, screenY)) {
-          continue;
-        }
-        const int32_t dx = gx - look->ActualWidth / 2;
-        const int32_t dy = gy - look->ActualHeight / 2;
-        candidates.push_back({dx * dx + dy * dy, screenX, screenY});
+    for (int32_t frame = 0; frame < 8; ++frame) {
+      const YGThing* thing = View(id);
+      if (thing == nullptr || thing->Appearance == nullptr) {
+        return false;
       }
-    }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-    // The pointer enters the picture, then moves on it: the look tests its
-    // pixels on the move.
-    for (size_t index = 0; index < candidates.size() && index < 12; ++index) {
-      const Candidate& point = candidates[index];
-      testing_support::MouseTo(point.x - 1, point.y);
-      testing_support::MouseTo(point.x, point.y);
-      if (Running()->PointedThingId != id) {
-        Pulse();
+      const YGAppearance* look = thing->Appearance;
+      x = look->CellToScreenX(look->ActualLeft + look->ActualWidth / 2);
+      y = look->CellToScreenY(look->ActualTop + look->ActualHeight / 2);
+      if (!InPressablePart(x, y)) {
+        return false;
       }
+      testing_support::MouseTo(x - 1, y);
+      testing_support::MouseTo(x, y);
       if (Running()->PointedThingId == id) {
-        x = point.x;
-        y = point.y;
         return true;
       }
+      Pulse();
     }
     return false;
   }
@@ -319,12 +295,54 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
       testing_support::RightRelease(x, y, modifiers);
       return false;
     }
+    EXPECT_EQ(TooltipOverAnIcon(), "") << "over the pop-up on " << id;
     // The middle of the icon's picture.
     const int32_t iconX = icon->CellToScreenX(icon->ActualLeft + icon->ActualWidth / 2);
     const int32_t iconY = icon->CellToScreenY(icon->ActualTop + icon->ActualHeight / 2);
     testing_support::RightRelease(iconX, iconY, modifiers);
     Pulse();
     return true;
+  }
+
+  // The tooltip's text when it is drawn over a shown icon of the command
+  // pop-up, else "".
+  static std::string TooltipOverAnIcon() {
+    const LumoPage* tooltip = MousePointer != nullptr ? MousePointer->Tooltip : nullptr;
+    if (tooltip == nullptr || !tooltip->Animating || tooltip->Invisible || CommandPopup == nullptr) {
+      return "";
+    }
+    const int32_t left = tooltip->CellToScreenX(tooltip->ActualLeft);
+    const int32_t top = tooltip->CellToScreenY(tooltip->ActualTop);
+    for (const YGPopupIcon* icon : CommandPopup->Icons) {
+      if (icon == nullptr || icon->Invisible || icon->Hidden) {
+        continue;
+      }
+      const int32_t iconLeft = icon->CellToScreenX(icon->ActualLeft);
+      const int32_t iconTop = icon->CellToScreenY(icon->ActualTop);
+      if (left < iconLeft + icon->ActualWidth && iconLeft < left + tooltip->ActualWidth &&
+          top < iconTop + icon->ActualHeight && iconTop < top + tooltip->ActualHeight) {
+        return MousePointer->TooltipText;
+      }
+    }
+    return "";
+  }
+
+  // The pointer moved off every thing onto the ground near where it is,
+  // within the clear part of the screen; false when no ground shows there.
+  bool PointerToGround() {
+    int32_t x = 0;
+    int32_t y = 0;
+    GetCursorPosition(x, y);
+    for (int32_t ring = 10; ring < 300; ring += 10) {
+      for (const auto& [dx, dy] : {std::pair{ring, 0}, std::pair{-ring, 0}, std::pair{0, ring}, std::pair{0, -ring}}) {
+        if (InClearPart(x + dx, y + dy) && ShowsGround(x + dx, y + dy)) {
+          testing_support::MouseTo(x + dx, y + dy);
+          Pulse();
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
   static int32_t CellX(int32_t id) { return View(id) != nullptr ? View(id)->Info->X : 0; }
@@ -535,6 +553,41 @@ TEST_F(TrainingLevelPlay, ALadIsPickedByHisBodyAndStandsCentredInHisRing) {
   Picture(0, "lad-in-his-ring");
 }
 
+// The lamp the training's words name is a thin post under a lantern: the
+// pointer rests on it anywhere in its picture, beside the post too, so a
+// press where a player aims at it reaches it rather than the ground.
+TEST_F(TrainingLevelPlay, TheLampIsPointedAtAnywhereInItsPicture) {
+  ASSERT_TRUE(PlayLevel());
+  // The arrow keys scroll once a lad is selected.
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit", kSpeechBound));
+  ASSERT_TRUE(LeftClickOn(levels::kFirstGangId + 2));
+  ASSERT_TRUE(ReachInstruction("YGT1SMoveUnit", 10));
+  ASSERT_TRUE(Show(levels::kLampId));
+  YGAppearance* look = View(levels::kLampId)->Appearance;
+  ASSERT_NE(look, nullptr);
+  // Inside the picture's corners, and beside the post half way up.
+  const int32_t right = look->ActualWidth - 3;
+  const int32_t bottom = look->ActualHeight - 3;
+  const std::pair<int32_t, int32_t> points[] = {{2, 2},     {right, 2},  {2, bottom},
+                                                {right, bottom}, {2, bottom / 2}, {right, bottom / 2}};
+  int32_t beside = 0;
+  for (const auto& [gx, gy] : points) {
+    const int32_t cellX = look->ActualLeft + gx;
+    const int32_t cellY = look->ActualTop + gy;
+    beside += look->IsTransparentAt(cellX, cellY) ? 1 : 0;
+    const int32_t x = look->CellToScreenX(cellX);
+    const int32_t y = look->CellToScreenY(cellY);
+    ASSERT_TRUE(InPressablePart(x, y)) << x << ", " << y;
+    // From the ground beside the picture onto the point.
+    testing_support::MouseTo(look->CellToScreenX(look->ActualLeft - 30), y);
+    ASSERT_NE(Running()->PointedThingId, levels::kLampId);
+    testing_support::MouseTo(x - 1, y);
+    testing_support::MouseTo(x, y);
+    EXPECT_EQ(Running()->PointedThingId, levels::kLampId) << "at " << gx << ", " << gy << " of the picture";
+  }
+  EXPECT_GE(beside, 4);
+}
+
 // Each step is met by the input the training's words for it name (the
 // words are the data's "tutorial.txt"): a left click selects, a right click
 // on the ground moves, Control with the right click runs, and the orders on
@@ -684,6 +737,10 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
     EXPECT_FALSE(Shown().empty());
     EXPECT_EQ(Tutorial->LastWarning, nullptr);
     Picture(slot, step.next);
+    // Off the things, the pointer names none.
+    if (PointerToGround()) {
+      EXPECT_EQ(MousePointer->TooltipText, "") << "over the ground";
+    }
   }
   // The last words are heard out; the script ends a few frames later and
   // opens every gate.
