@@ -120,19 +120,23 @@ if [ -z "$entries" ]; then
   exit 1
 fi
 
-# The last "[ RUN ]" line of each entry's output, "<entry>\t<line>".
+# The last "[ RUN ]" line of each entry's output, "<entry>\tRUN\t<line>",
+# and the tests its output says failed, "<entry>\tFAILED\t<test>".
 awk '
   /<testcase / {
     entry = $0; sub(/.*<testcase name="/, "", entry); sub(/".*/, "", entry); last[entry] = ""; next
   }
   /\[ RUN      \]/ { line = $0; sub(/.*\[ RUN/, "[ RUN", line); last[entry] = line }
-  END { for (entry in last) if (last[entry] != "") printf "%s\t%s\n", entry, last[entry] }
+  /\[  FAILED  \] [^ ]+ \(/ {
+    test = $0; sub(/.*\[  FAILED  \] /, "", test); sub(/ .*/, "", test); printf "%s\tFAILED\t%s\n", entry, test
+  }
+  END { for (entry in last) if (last[entry] != "") printf "%s\tRUN\t%s\n", entry, last[entry] }
 ' "$results/ctest.xml" | sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/'"'"'/g; s/&amp;/\&/g' \
   > "$results/last-run.txt"
 
 # The tests of one GoogleTest report against the tests the entry was to
-# run: "passed failed skipped missing", then the missing tests' names, one
-# a line.
+# run: "passed failed skipped missing", then "missing <test>" and "failed
+# <test>" lines.
 count_report() {
   awk -v list="$1" -v shard="$3" -v shards="$4" '
     BEGIN {
@@ -147,7 +151,7 @@ count_report() {
       if (!open && !notRun) { if (skippedNow) skipped++; else passed++ }
       next
     }
-    /<failure/ { if (open && !failedNow) { failed++; failedNow = 1 } next }
+    /<failure/ { if (open && !failedNow) { failed++; failedNow = 1; failures[failed] = suite "." test } next }
     /<\/testcase>/ {
       if (open && !failedNow && !notRun) { if (skippedNow) skipped++; else passed++ }
       open = 0
@@ -155,7 +159,8 @@ count_report() {
     END {
       for (index_ = 1; index_ <= count; ++index_) if (!(expected[index_] in reported)) missing[++missed] = expected[index_]
       printf "%d %d %d %d\n", passed, failed, skipped, missed
-      for (index_ = 1; index_ <= missed; ++index_) print missing[index_]
+      for (index_ = 1; index_ <= missed; ++index_) print "missing " missing[index_]
+      for (index_ = 1; index_ <= failed; ++index_) print "failed " failures[index_]
     }
   ' "$2"
 }
@@ -196,11 +201,17 @@ while read -r name state; do
         notRun=$((notRun + 1))
         [ "$4" -eq 0 ] && failed=$((failed + 1))
       elif [ "$report" = /dev/null ]; then
-        last=$(awk -F '\t' -v entry="$name" '$1 == entry { print $2 }' "$results/last-run.txt")
+        last=$(awk -F '\t' -v entry="$name" '$1 == entry && $2 == "RUN" { print $3 }' "$results/last-run.txt")
         echo "$name ended without its report (ctest: $state); the last test it began: ${last:-none}"
+        said=$(awk -F '\t' -v entry="$name" '$1 == entry && $2 == "FAILED" { print $3 }' "$results/last-run.txt" |
+          paste -sd' ' -)
+        [ -n "$said" ] && echo "$name: its output says these failed before it ended: $said"
+      fi
+      if [ "$2" -gt 0 ]; then
+        echo "$name: failed: $(printf '%s\n' "$counts" | sed -n 's/^failed //p' | paste -sd' ' -)"
       fi
       if [ "$4" -gt 0 ]; then
-        names=$(printf '%s\n' "$counts" | sed -n "2,$((shown + 1))p" | paste -sd' ' -)
+        names=$(printf '%s\n' "$counts" | sed -n 's/^missing //p' | head -n "$shown" | paste -sd' ' -)
         [ "$4" -gt "$shown" ] && names="$names and $(($4 - shown)) more"
         echo "$name: $4 of its tests not reported, counted as failed: $names"
       fi
