@@ -66,6 +66,11 @@ SocketPairFeed::SocketPairFeed() {
 }
 
 SocketPairFeed::~SocketPairFeed() {
+  // The connection's close can come before the peer has sent it all, and a
+  // closed connection's socket is read no more: a peer blocked in send
+  // would be waited for forever. Its end shut first, every send it makes
+  // from here on fails at once.
+  shutdown(ends_[1], SHUT_RDWR);
   if (peer_.joinable()) {
     peer_.join();
   }

@@ -22,7 +22,8 @@ class SocketPairFeed {
  public:
   // Makes the connection; nothing is sent before Start.
   SocketPairFeed();
-  // Waits for the peer, drops the registration and closes the peer's end.
+  // Shuts the peer's end (a send under way fails), waits for the peer, drops
+  // the registration and closes the peer's end.
   ~SocketPairFeed();
   SocketPairFeed(const SocketPairFeed&) = delete;
   SocketPairFeed& operator=(const SocketPairFeed&) = delete;

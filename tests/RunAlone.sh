@@ -12,13 +12,21 @@ if [ "$1" = "--one" ]; then
   program=$2
   test=$3
   log=$(mktemp)
-  if "$program" --gtest_filter="$test" > "$log" 2>&1; then
-    rm -f "$log"
+  report=$(mktemp)
+  "$program" --gtest_filter="$test" --gtest_output="xml:$report" > "$log" 2>&1
+  status=$?
+  # A test passed when its program says so in its report: a program can end
+  # with status 0 before it writes one (the run-time system's exit).
+  if [ "$status" -eq 0 ] && grep -q '<testcase .*status="run"' "$report" && ! grep -q '<failure' "$report"; then
+    rm -f "$log" "$report"
     echo "PASSED $test"
     exit 0
   fi
   cat "$log"
-  rm -f "$log"
+  if [ "$status" -eq 0 ] && [ ! -s "$report" ]; then
+    echo "the program ended with status 0 without its report"
+  fi
+  rm -f "$log" "$report"
   echo "FAILED $test"
   echo "  alone again: $program --gtest_filter=$test"
   exit 0
@@ -33,10 +41,14 @@ ctest -R '^yobdata_writes_' > /dev/null || exit 1
 log=$(mktemp)
 while read -r program; do
   [ -n "$program" ] || continue
-  # "Suite." lines, then "  Name" lines (a parameter's value after '#').
+  # "Suite." lines, then "  Name" lines (a parameter's value after '#');
+  # the disabled tests are left out, as a whole run leaves them.
   "$program" --gtest_list_tests | awk -v program="$program" '
     /^[^ ]/ { suite = $1; next }
-    /^  / { print program " " suite $1 }'
+    /^  / {
+      if (suite ~ /^DISABLED_|\/DISABLED_/ || $1 ~ /^DISABLED_|\/DISABLED_/) next
+      print program " " suite $1
+    }'
 done < GoogleTestPrograms.txt | xargs -P "$jobs" -n 2 sh "$script" --one | tee "$log" | grep -v '^PASSED '
 passed=$(grep -c '^PASSED ' "$log")
 failed=$(grep -c '^FAILED ' "$log")

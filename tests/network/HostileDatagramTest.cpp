@@ -16,8 +16,6 @@
 namespace network_testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A TCP port of the test that a wrongful connect-back would reach.
 class Listener {
  public:
@@ -38,6 +36,14 @@ class Listener {
  private:
   ScopedFd socket_;
 };
+
+size_t FoundTimes(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -157,17 +163,18 @@ TEST_F(HostileDatagramTest, AConnectBackToADeadPortOrAFullBacklogDoesNotStopTheA
     const Datagram request = FormatConnectRequest(port);
     SendDatagram(asker.Get(), request.data(), request.size(), server->port);
   }
+  // Each connect-back that fails, refused or out of time, is reported.
+  const auto failedConnectBacks = [&] { return FoundTimes(DebugLog(), "LumoConnection (OpenConnection1)"); };
   const Datagram search = FormatSearchRequest();
-  const auto start = Clock::now();
   SendDatagram(asker.Get(), search.data(), search.size(), server->port);
-  EXPECT_EQ(ReceiveDatagram(asker.Get(), 1000ms), Block("LumoConnection|0.01|Terrace|"));
-  EXPECT_LT(Clock::now() - start, 500ms);
-  // The dead port refused; the full backlog keeps its connect-back waiting.
-  EXPECT_TRUE(PumpUntil([&] { return DebugLog().find("LumoConnection (OpenConnection1)") != std::string::npos; },
-                        1500ms));
-  const auto destroyStart = Clock::now();
+  EXPECT_EQ(ReceiveDatagram(asker.Get(), 5000ms), Block("LumoConnection|0.01|Terrace|"));
+  // The answer did not wait for the connect-back to the full backlog: that
+  // one has not run out of time, only the dead port may have refused.
+  EXPECT_LE(failedConnectBacks(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return failedConnectBacks() == 1; }, 5000ms));
+  // Nor does the server's end wait it out: it is dropped unreported.
   DestroyServer(server);
-  EXPECT_LT(Clock::now() - destroyStart, 300ms);
+  EXPECT_EQ(failedConnectBacks(), 1u);
 }
 
 // A listener on the address whose queue is full: connections towards it
@@ -216,24 +223,29 @@ TEST_F(HostileDatagramTest, OneHostAskingForManyConnectBacksLeavesRoomForOthersT
   EXPECT_NE(DebugLog().find("too many connections under way from this host"), std::string::npos);
 }
 
-// The number of connections the server holds, once it has handled every
-// request the asker sent before (the server answers in the order the
-// datagrams came).
-size_t ConnectionsAfterRequests(ServerData* server, int asker) {
+// The asker's request handled, and the connect-back it started (if any)
+// become one of the server's connections: the number it holds then. The
+// server answers in the order the datagrams came, so the answer to a search
+// sent after the request says it was handled; each connect-back the server
+// started holds a socket of the library from then on, first as a
+// connect-back and then as a connection (sockets counted past `held`, the
+// library's sockets before the first request).
+size_t ConnectionsAfterRequest(ServerData* server, int asker, const Datagram& request, size_t held) {
+  SendDatagram(asker, request.data(), request.size(), server->port);
   const Datagram search = FormatSearchRequest();
   SendDatagram(asker, search.data(), search.size(), server->port);
-  EXPECT_FALSE(ReceiveDatagram(asker, 1000ms).empty());
-  // A connect-back under way finishes within the wait.
-  for (int wait = 0; wait < 100; ++wait) {
+  EXPECT_FALSE(ReceiveDatagram(asker, 5000ms).empty());
+  const size_t started = OpenSocketCount() - held;
+  const auto deadline = std::chrono::steady_clock::now() + 10000ms;
+  for (;;) {
     {
       std::lock_guard lock(server->lock);
-      if (wait == 99 || server->connections.size() >= 3) {
+      if (server->connections.size() >= started || std::chrono::steady_clock::now() >= deadline) {
         return server->connections.size();
       }
     }
     std::this_thread::sleep_for(5ms);
   }
-  return 0;
 }
 
 TEST_F(HostileDatagramTest, AServerThatAdmitsCountsAHostsConnectionsNotYetAdmitted) {
@@ -245,22 +257,25 @@ TEST_F(HostileDatagramTest, AServerThatAdmitsCountsAHostsConnectionsNotYetAdmitt
   Listener listener(16, host);
   ScopedFd asker = DatagramSocket(0, host);
   const Datagram request = FormatConnectRequest(listener.Port());
-  for (int index = 0; index < 6; ++index) {
-    SendDatagram(asker.Get(), request.data(), request.size(), server->port);
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_EQ(ConnectionsAfterRequests(server, asker.Get()), 2u);
+  const size_t held = OpenSocketCount();
+  // Each request once the one before has become a connection: what holds
+  // the host back is its connections not yet admitted, not connect-backs
+  // under way.
+  const auto requestConnections = [&](int count) {
+    size_t connections = 0;
+    for (int index = 0; index < count; ++index) {
+      connections = ConnectionsAfterRequest(server, asker.Get(), request, held);
+    }
+    return connections;
+  };
+  EXPECT_EQ(requestConnections(6), 2u);
   EXPECT_NE(DebugLog().find("too many connections under way from this host"), std::string::npos);
   // One of them joined: the host may make one more.
   {
     std::lock_guard lock(server->lock);
     AdmitConnection(server->connections.front());
   }
-  for (int index = 0; index < 3; ++index) {
-    SendDatagram(asker.Get(), request.data(), request.size(), server->port);
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_EQ(ConnectionsAfterRequests(server, asker.Get()), 3u);
+  EXPECT_EQ(requestConnections(3), 3u);
 }
 
 }  // namespace

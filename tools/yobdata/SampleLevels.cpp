@@ -1073,6 +1073,34 @@ LevelDescription WithSecondRivalGang(const LevelDescription& level) {
   return changed;
 }
 
+LevelDescription WithoutEndings(const LevelDescription& level) {
+  const auto endsAGame = [](const TriggerPlan& trigger) {
+    // The scripts whose own check ends the game: the bus's, the rival
+    // leaders', the gang in the car and the time limit.
+    for (const int32_t kind : {kPlayersBus, kLeadersGameOver, kUnitsInContainer, kTimeLimit}) {
+      if (trigger.className.empty() && trigger.kind == kind) {
+        return true;
+      }
+    }
+    // The logic's survival ending and score limit.
+    if (trigger.className.rfind("GameOver", 0) == 0) {
+      return true;
+    }
+    // The win and lose conditions' victory action, and the getaway car,
+    // whose run out of town wins.
+    return std::any_of(trigger.lines.begin(), trigger.lines.end(), [](const TriggerLine& line) {
+      const std::string type = ": type:";
+      const bool action = line.label.size() > type.size() &&
+                          line.label.compare(line.label.size() - type.size(), type.size(), type) == 0;
+      return action && (line.value == "victory" || line.value == "lvl5 vehicle spawn");
+    });
+  };
+  LevelDescription changed = level;
+  changed.triggers.erase(std::remove_if(changed.triggers.begin(), changed.triggers.end(), endsAGame),
+                         changed.triggers.end());
+  return changed;
+}
+
 LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count, const std::string& keyword) {
   LevelDescription changed = level;
   int32_t nextId = 1;

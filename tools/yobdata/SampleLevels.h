@@ -204,6 +204,15 @@ constexpr int32_t kOnlookerPlayer = 4;
 constexpr int32_t kSecondRivalObjective = 3;
 LevelDescription WithSecondRivalGang(const LevelDescription& level);
 
+// The level with every trigger that can end its game left out: the win and
+// lose conditions, the scripted game overs (the bus, the rival leaders, the
+// gang in the car, the getaway car, the time limit) and the logic's own
+// endings (survival, the score limit). Its computer players' objectives and
+// other scripts stay. A long run plays it for as many frames as it likes:
+// a computer player that met the level's goal would otherwise win, and the
+// onlooker lose.
+LevelDescription WithoutEndings(const LevelDescription& level);
+
 // The level with count units of the kind added on its streets, owned in
 // turn by each player with a seat, with ids after every thing of the level
 // (the level's scripts keep theirs). Throws std::logic_error for a level

@@ -120,15 +120,17 @@ TEST(FrontEndCallsTest, AServerThatCannotStartMakesNoCommsObject) {
 
 std::string callsClientLog;
 void LatencyStart() { AppendLine(Shared("client.log"), "start"); }
+void LatencyText(ycTextBlock*) { AppendLine(Shared("client.log"), "text"); }
 void NoAccept(COrderPackage*, uint32_t) {}
 
 TEST(FrontEndCallsTest, ALatencyMessageStartsAWaitingClientOnlyOnce) {
   RawServer server;
   const pid_t client = Spawn("client", [&server] {
     static ycOrderCallBacks orders = {LatencyStart, NoAccept};
+    static ycCommsCallBacks callbacks = {nullptr, nullptr, LatencyText, nullptr};
     ycPlayerRecord own;
     std::strcpy(own.name, "fourteen chars");
-    CommsStartClient(nullptr, nullptr, &orders, &own);
+    CommsStartClient(nullptr, &callbacks, &orders, &own);
     HostData host = LoopbackHost(server.Port());
     ycServerRecord record;
     record.host = &host;
@@ -147,8 +149,11 @@ TEST(FrontEndCallsTest, ALatencyMessageStartsAWaitingClientOnlyOnce) {
   EXPECT_EQ(std::string(join.begin() + 1, join.begin() + 15), "fourteen chars");
   server.Send(LengthFieldMessage(4, 6));
   ASSERT_TRUE(WaitForText("client.log", "start"));
+  // The client reads its messages in order: once the text behind the second
+  // latency message is here, that message has been handled.
   server.Send(LengthFieldMessage(4, 12));
-  std::this_thread::sleep_for(300ms);
+  server.Send(TextMessageBytes("after the second latency"));
+  ASSERT_TRUE(WaitForText("client.log", "text"));
   SetFlag("stop");
   EXPECT_EQ(Reap(client), 0);
   EXPECT_EQ(CountOf(ReadText("client.log"), "start"), 1);
@@ -183,8 +188,9 @@ TEST(FrontEndCallsTest, AStartCallbackThatEndsTheClientIsNotFollowedIntoFreedSta
   const Bytes text = TextMessageBytes("after the start");
   messages.insert(messages.end(), text.begin(), text.end());
   server.Send(messages);
+  // The rest of that read is handled in the same pass of the client's loop
+  // as its start callback, before the client looks at the flag again.
   ASSERT_TRUE(WaitForText("client.log", "start"));
-  std::this_thread::sleep_for(200ms);
   SetFlag("stop");
   EXPECT_EQ(Reap(client), 0);
 }

@@ -2,7 +2,9 @@
 // played by three computer players runs the whole game (the comms gate, the
 // computer players, the logic, the panels, the view and the drawing at
 // 800 x 600 x 16) in the test build: 4,000 frames in `make test`, 20,000
-// under `make soak`. The controller plays players 0-3, so the level seats
+// under `make soak`. Its endings are switched off: a computer player that
+// met the level's goal would win it, and the game end for the onlooker, long
+// before 20,000 frames. The controller plays players 0-3, so the level seats
 // the second rival gang as player 1 (player 1's own gang) beside the rival
 // gang and the police, and the local player watches from the onlooker's
 // seat. The test checks that each of the three computer players has its bot
@@ -93,7 +95,7 @@ class LongRunTest : public framework_testing::FrameworkTest {
     ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
     // The level is built before the program starts: the builder runs a
     // logic of its own.
-    level = levels::WithSecondRivalGang(BusiestLevel().description);
+    level = levels::WithoutEndings(levels::WithSecondRivalGang(BusiestLevel().description));
     levelPath = testing_support::TestFolder() / std::filesystem::path(level.file).filename();
     std::string failure;
     ASSERT_TRUE(levels::WriteLevel(level, levelPath.string(), failure)) << failure;

@@ -399,4 +399,39 @@ TEST(LevelBuilderTest, ALevelWithASecondRivalGangAndAddedUnitsBuildsWithEveryId)
   EXPECT_EQ(actions["3"]["2"], actions["1"]["2"]);
 }
 
+// The kinds of action a level's triggers hold, each as often as it comes.
+std::multiset<std::string> ActionsOf(const LevelDescription& level) {
+  std::multiset<std::string> actions;
+  for (const levels::TriggerPlan& trigger : level.triggers) {
+    for (const levels::TriggerLine& line : trigger.lines) {
+      if (line.label.size() > 7 && line.label.compare(line.label.size() - 7, 7, ": type:") == 0) {
+        actions.insert(line.value);
+      }
+    }
+    actions.insert(trigger.className.empty() ? "kind " + std::to_string(trigger.kind) : trigger.className);
+  }
+  return actions;
+}
+
+TEST(LevelBuilderTest, ALevelWithoutEndingsKeepsEveryTriggerButThoseThatEndAGame) {
+  for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
+    const LevelDescription& season = SampleLevels()[index].description;
+    SCOPED_TRACE(season.name);
+    const std::multiset<std::string> before = ActionsOf(season);
+    const std::multiset<std::string> after = ActionsOf(levels::WithoutEndings(season));
+    EXPECT_GT(before.count("victory"), 0u);
+    EXPECT_EQ(after.count("victory"), 0u);
+    EXPECT_EQ(after.count("lvl5 vehicle spawn"), 0u);
+    EXPECT_EQ(after.count("GameOverTriggerSurvive") + after.count("GameOverScoreLimit"), 0u);
+    // The computer players' objectives, the police's guard, the traffic's
+    // stop and the money-making pubs play on.
+    for (const char* kept : {"objective", "bot task", "stop traffic", "TriggerMoneyMakinPub"}) {
+      EXPECT_EQ(after.count(kept), before.count(kept)) << kept;
+    }
+  }
+  // The network level has no ending to leave out.
+  const LevelDescription& network = SampleLevels()[levels::kSeasonLevels].description;
+  EXPECT_EQ(levels::WithoutEndings(network).triggers.size(), network.triggers.size());
+}
+
 }  // namespace
