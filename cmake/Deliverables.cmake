@@ -49,4 +49,16 @@ if(TARGET lumo_game AND TARGET lumo_bot AND TARGET LumoConnection)
   lumo_program(Yobbozers ${CMAKE_SOURCE_DIR}/game/YobbozersMain.cpp)
   target_link_libraries(Yobbozers PRIVATE Cogito LumoConnection LumoGame lumo_game lumo_bot lumo_framework
                         lumo_navigation lumo_base)
+  # A program that defines a function of one of the three subsystems has a
+  # copy of its own, with globals apart from the library's, and a linker
+  # that then finds nothing to take from the library drops it: the link
+  # fails in every build type. Only the archives' own strong definitions are
+  # compared (cmake/CheckProgramLibraries.sh).
+  add_dependencies(Yobbozers lumo_runtime lumo_logic_core lumo_network)
+  add_custom_command(TARGET Yobbozers POST_BUILD
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/CheckProgramLibraries.sh --remove $<TARGET_FILE:Yobbozers>
+            $<TARGET_FILE:LumoGame> $<TARGET_FILE:lumo_runtime>
+            $<TARGET_FILE:Cogito> $<TARGET_FILE:lumo_logic_core>
+            $<TARGET_FILE:LumoConnection> $<TARGET_FILE:lumo_network>
+    VERBATIM)
 endif()

@@ -75,6 +75,16 @@ LUMOCONNECTION_API bool GetLocalPort(ConnectionData* connection, int32_t* port);
 
 }  // extern "C"
 
+// The connection's peer has joined: on a server that admits its
+// connections (RequireAdmission) it no longer counts against its host's
+// cap. The owner sets the flag in the connection's record, which the server
+// thread reads: no function of the library.
+inline void AdmitConnection(ConnectionData* connection) {
+  if (connection != nullptr) {
+    connection->admitted = true;
+  }
+}
+
 // ---- Inside the library ----
 
 // A new record for a connected socket (which it takes over), owned by the

@@ -447,18 +447,6 @@ void RemoveServerConnection(ServerData* server, ConnectionData* connection) {
   connections.erase(std::remove(connections.begin(), connections.end(), connection), connections.end());
 }
 
-void RequireAdmission(ServerData* server) {
-  if (server != nullptr) {
-    server->admits = true;
-  }
-}
-
-void AdmitConnection(ConnectionData* connection) {
-  if (connection != nullptr) {
-    connection->admitted = true;
-  }
-}
-
 void DestroyAllServers() {
   std::list<std::unique_ptr<ServerData>> servers;
   {

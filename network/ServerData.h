@@ -68,20 +68,23 @@ LUMOCONNECTION_API bool GetServerInfo(ServerData* server, char* buffer);
 
 }  // extern "C"
 
+// From now on the server's connections count against their host's cap of
+// connections under way until the owner admits them (AdmitConnection): one
+// host can then hold at most two connections that are being made or have
+// not yet joined, and the other hosts keep room to join. The owner sets the
+// flag in the server's record, which the server thread reads: no function
+// of the library.
+inline void RequireAdmission(ServerData* server) {
+  if (server != nullptr) {
+    server->admits = true;
+  }
+}
+
 // ---- Inside the library ----
 
 // Removes the connection from its server's array, keeping the others' order.
 // Takes the server's lock: the caller holds no lock of the library.
 void RemoveServerConnection(ServerData* server, ConnectionData* connection);
-// From now on the server's connections count against their host's cap of
-// connections under way until the owner admits them: one host can then hold
-// at most two connections that are being made or have not yet joined, and
-// the other hosts keep room to join. Not exported: the game reaches it as
-// it reaches the server's record.
-void RequireAdmission(ServerData* server);
-// The connection's peer has joined: it no longer counts against its host's
-// cap.
-void AdmitConnection(ConnectionData* connection);
 // Stops every server and frees it, calling no handler (the library's
 // clean-up).
 void DestroyAllServers();
