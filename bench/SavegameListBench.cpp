@@ -2,7 +2,10 @@
 // of the current profile: the save folder listed, every save's head read,
 // the list sorted and the ten rows built; and a scroll step of the shown
 // list by one row, down and up in turn, which reads the folder again only
-// when the game changed its saves. Each is reported against the 41.7 ms
+// when the game changed its saves. Show is the page opened again: the
+// folder is listed, but only new or changed saves are opened. The opening
+// with 1,000 saves is also timed as the first one of a run, every head
+// read (first:1), beside the opening again (first:0). Each is reported against the 41.7 ms
 // budget of a frame at 24 frames a second. The menus run at
 // 800 x 600 x 16 on the headless back end; the saves are written by the
 // benchmark through the run-time's archive writer.
@@ -75,10 +78,9 @@ bool StartMenus(const std::string& folderName, int32_t saves) {
   return MenuLevel != nullptr;
 }
 
-// Second argument 0: Show; 1: a scroll step.
-void Show(benchmark::State& state) {
-  const auto saves = static_cast<int32_t>(state.range(0));
-  const bool scroll = state.range(1) != 0;
+// Starts the menus on the load page with the saves listed and times step.
+template <typename tStep>
+void OnLoadPage(benchmark::State& state, int32_t saves, tStep step) {
   if (!StartMenus("yobbozers-savegame-list-bench", saves)) {
     state.SkipWithError("the menus did not start");
     ShutdownRTS("", RTSSuccess);
@@ -93,15 +95,11 @@ void Show(benchmark::State& state) {
   if (list == nullptr || list->Count() != saves) {
     state.SkipWithError("the saves are not listed");
   } else {
-    int32_t step = 1;
     for (auto _ : state) {
-      if (scroll) {
-        list->ScrollBy(step);
-        step = -step;
-      } else {
-        list->PreventAnimation();
-        list->ForceAnimation();
-      }
+      step(*list);
+    }
+    if (list->Count() != saves) {
+      state.SkipWithError("the saves are no longer all listed");
     }
     state.counters["share_of_41.7ms_budget"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 0.0417, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -111,12 +109,46 @@ void Show(benchmark::State& state) {
   ShutdownRTS("", RTSSuccess);
 }
 
+void Reopen(YGSavegameList& list) {
+  list.PreventAnimation();
+  list.ForceAnimation();
+}
+
+// Second argument 0: Show; 1: a scroll step.
+void Show(benchmark::State& state) {
+  const auto saves = static_cast<int32_t>(state.range(0));
+  if (state.range(1) == 0) {
+    OnLoadPage(state, saves, Reopen);
+    return;
+  }
+  int32_t rows = 1;
+  OnLoadPage(state, saves, [&rows](YGSavegameList& list) {
+    list.ScrollBy(rows);
+    rows = -rows;
+  });
+}
+
+// Second argument 1: the first opening of a run; 0: the page opened again.
+void Open(benchmark::State& state) {
+  const auto saves = static_cast<int32_t>(state.range(0));
+  if (state.range(1) == 0) {
+    OnLoadPage(state, saves, Reopen);
+    return;
+  }
+  OnLoadPage(state, saves, [](YGSavegameList& list) {
+    list.PreventAnimation();
+    list.ForgetKnownHeads();
+    list.ForceAnimation();
+  });
+}
+
 }  // namespace
 
 BENCHMARK(Show)
     ->ArgsProduct({{10, 100, 1000}, {0, 1}})
     ->ArgNames({"saves", "scroll"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->ArgsProduct({{1000}, {1, 0}})->ArgNames({"saves", "first"})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display or a sound card.

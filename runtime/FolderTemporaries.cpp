@@ -12,15 +12,8 @@
 
 namespace {
 
-// A file system stamps a change with its own coarse clock: a change made
-// after a listing may carry the same time as the last change before it
-// when both fall into one tick. A listing is therefore kept only when the
-// folder's last modification is older than this when the listing starts.
-// Local Linux file systems tick at 10 ms or finer; one whose times carry no
-// nanoseconds may count in steps of whole seconds (two on the oldest ones).
-constexpr int64_t kFineSettleNanoseconds = 100'000'000;
-constexpr int64_t kCoarseSettleNanoseconds = 3'000'000'000;
-
+// A listing is kept only when the folder's last modification had settled
+// when the listing started.
 struct tFolderState {
   dev_t device = 0;
   ino_t inode = 0;
@@ -36,10 +29,6 @@ struct tTemporaryListing {
 };
 
 tTemporaryListing listing;
-
-int64_t Nanoseconds(const timespec& time) {
-  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<int64_t>(time.tv_nsec);
-}
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -73,14 +62,6 @@ bool IsTemporaryName(const std::string& name) {
   return EndsWithNoCase(name, ".tmp") || EndsWithNoCase(name, ".new");
 }
 
-// Whether adding, removing or renaming an entry from now on is sure to move
-// the folder's modification time.
-bool HasSettled(const tFolderState& state, const timespec& now) {
-  const int64_t settle =
-      state.modified.tv_nsec == 0 ? kCoarseSettleNanoseconds : kFineSettleNanoseconds;
-  return Nanoseconds(now) - Nanoseconds(state.modified) > settle;
-}
-
 // Lists the folder's temporary names into listing; it is kept for later
 // lookups only when the folder had settled before the listing began.
 bool ListFolder(const std::string& folder) {
@@ -106,7 +87,9 @@ bool ListFolder(const std::string& folder) {
   std::sort(listing.names.begin(), listing.names.end());
   listing.folder = folder;
   listing.state = *state;
-  listing.kept = HasSettled(*state, now);
+  // Adding, removing or renaming an entry from now on must move the
+  // folder's modification time.
+  listing.kept = StampHasSettled(state->modified, now);
   return true;
 }
 
@@ -152,6 +135,17 @@ std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
     return std::nullopt;
   }
   return JoinPath(linuxFolder, *found);
+}
+
+int64_t TimeNanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<int64_t>(time.tv_nsec);
+}
+
+bool StampHasSettled(const timespec& stamp, const timespec& now) {
+  constexpr int64_t kFineSettleNanoseconds = 100'000'000;
+  constexpr int64_t kCoarseSettleNanoseconds = 3'000'000'000;
+  const int64_t settle = stamp.tv_nsec == 0 ? kCoarseSettleNanoseconds : kFineSettleNanoseconds;
+  return TimeNanoseconds(now) - TimeNanoseconds(stamp) > settle;
 }
 
 void ForgetFolderTemporaries() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <time.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,3 +26,12 @@ std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
 
 // Drops the kept listing, for a caller that has just changed the folder.
 void ForgetFolderTemporaries();
+
+// A time as nanoseconds since the epoch.
+int64_t TimeNanoseconds(const timespec& time);
+// Whether a change stamped at a file or folder time is old enough at now
+// that a later change cannot share the stamp. A file system stamps changes
+// with its own coarse clock: local Linux file systems tick at 10 ms or
+// finer; one whose times carry no nanoseconds may count in steps of whole
+// seconds (two on the oldest ones).
+bool StampHasSettled(const timespec& stamp, const timespec& now);

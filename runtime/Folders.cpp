@@ -1,6 +1,7 @@
 #include "runtime/Folders.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,12 +21,14 @@
 #include "runtime/DebugLevelGate.h"
 #include "runtime/FileNames.h"
 #include "runtime/FileTypes.h"
+#include "runtime/FolderTemporaries.h"
 #include "runtime/Files.h"
 
 struct tFolderRecord {
   struct Entry {
     std::string name;
     uint32_t flags = 0;
+    tFileStamp stamp;
   };
   std::vector<Entry> entries;
   size_t current = 0;
@@ -91,16 +94,27 @@ bool CopyName(const std::string& name, char* buffer) {
   return true;
 }
 
-uint32_t FlagsOf(const std::string& path) {
+// The attributes and the stamp of a listed file, from the one stat the
+// listing makes of it anyway.
+tFolderRecord::Entry EntryOf(const std::string& name, const std::string& path, const timespec& now) {
+  tFolderRecord::Entry entry{name, kFileFlagNormal, {}};
   struct stat status;
   if (stat(path.c_str(), &status) != 0) {
-    return kFileFlagNormal;
+    return entry;
   }
-  uint32_t flags = S_ISDIR(status.st_mode) ? kFileFlagFolder : kFileFlagNormal;
+  entry.flags = S_ISDIR(status.st_mode) ? kFileFlagFolder : kFileFlagNormal;
   if (access(path.c_str(), W_OK) != 0) {
-    flags |= kFileFlagReadOnly;
+    entry.flags |= kFileFlagReadOnly;
   }
-  return flags;
+  entry.stamp.Size = static_cast<uint64_t>(status.st_size);
+  entry.stamp.Inode = static_cast<uint64_t>(status.st_ino);
+  entry.stamp.Device = static_cast<uint64_t>(status.st_dev);
+  entry.stamp.Modified = TimeNanoseconds(status.st_mtim);
+  entry.stamp.Changed = TimeNanoseconds(status.st_ctim);
+  // A change just before the listing may share its times with one just
+  // after it.
+  entry.stamp.Settled = StampHasSettled(status.st_ctim, now) && StampHasSettled(status.st_mtim, now);
+  return entry;
 }
 
 // The entries of a folder that match the mask, ordered by name ignoring case
@@ -113,10 +127,12 @@ std::vector<tFolderRecord::Entry> ListFolder(const std::string& folderName, cons
   if (!path) {
     return entries;
   }
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
   for (const auto& item : std::filesystem::directory_iterator(*path, error)) {
     const std::string name = item.path().filename().string();
     if (MatchesMask(name.c_str(), mask)) {
-      entries.push_back({name, FlagsOf(item.path().string())});
+      entries.push_back(EntryOf(name, item.path().string(), now));
     }
   }
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -280,6 +296,14 @@ int32_t GetFileInfo(FolderHandle folder) {
     return 0;
   }
   return ExtractFileInfo(folder->entries[folder->current].name.c_str());
+}
+
+bool GetFileStamp(FolderHandle folder, tFileStamp& stamp) {
+  if (folder == nullptr || folder->current >= folder->entries.size()) {
+    return false;
+  }
+  stamp = folder->entries[folder->current].stamp;
+  return true;
 }
 
 uint32_t GetFileFlags(FolderHandle folder) {

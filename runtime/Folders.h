@@ -30,6 +30,21 @@ enum tVolume : int32_t {
   VolumeRamDisk = 6,
 };
 
+// What a listing saw of a file: the same stamp twice, when settled, means
+// the file was not written, replaced or renamed over in between.
+struct tFileStamp {
+  uint64_t Size = 0;
+  uint64_t Inode = 0;
+  uint64_t Device = 0;
+  int64_t Modified = 0;  // nanoseconds
+  int64_t Changed = 0;   // nanoseconds; moves with any write or rename
+  // False when the file changed too shortly before the listing for its
+  // times to tell a later change apart (the file system's clock ticks).
+  bool Settled = false;
+
+  bool operator==(const tFileStamp&) const = default;
+};
+
 struct tFolderRecord;
 using FolderHandle = tFolderRecord*;
 
@@ -50,6 +65,8 @@ LUMOGAME_API void CloseFolder(FolderHandle folder);
 // The kind and the attributes of a listing's current file.
 LUMOGAME_API int32_t GetFileInfo(FolderHandle folder);
 LUMOGAME_API uint32_t GetFileFlags(FolderHandle folder);
+// The stamp of a listing's current file; false without one.
+LUMOGAME_API bool GetFileStamp(FolderHandle folder, tFileStamp& stamp);
 // A registry identifier whose extension masks the next OpenFolder; -1: none.
 LUMOGAME_API void SetFileMask(int32_t kind);
 // Creates a folder; false when it exists already or cannot be made.

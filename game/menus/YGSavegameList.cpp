@@ -1,6 +1,7 @@
 #include "game/menus/YGSavegameList.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,19 @@
 namespace {
 
 constexpr int32_t kSavegameListCompoundKind = 1;
+
+// A free entry with the fields of another, never its links.
+std::unique_ptr<YGSavegameData> CopyOfEntry(const YGSavegameData& entry) {
+  auto copy = std::make_unique<YGSavegameData>();
+  copy->FileName = entry.FileName;
+  copy->Path = entry.Path;
+  copy->SaveName = entry.SaveName;
+  copy->Description = entry.Description;
+  copy->LevelNumber = entry.LevelNumber;
+  copy->SavedAt = entry.SavedAt;
+  copy->ClockCut = entry.ClockCut;
+  return copy;
+}
 
 }  // namespace
 
@@ -45,6 +59,7 @@ void YGSavegameList::Read() {
   readProfile = profile;
   readChanges = SavesChangeCount();
   entriesCurrent = false;
+  headsRead = 0;
   if (profile < 0) {
     return;
   }
@@ -60,6 +75,9 @@ void YGSavegameList::Read() {
   if (folder == nullptr) {
     return;
   }
+  // Heads known from the last reading whose saves are no longer listed are
+  // dropped with it.
+  std::map<std::string, tKnownHead> seen;
   do {
     if (SaveFileProfile(name) != profile) {
       continue;
@@ -69,11 +87,14 @@ void YGSavegameList::Read() {
       DebugPrint("(INT) The name of saved game %s is too long, the listing stops\n", name);
       break;
     }
-    if (YGSavegameData* data = YGSavegameData::ReadFile(name, path)) {
+    tFileStamp stamp;
+    const bool stamped = GetFileStamp(folder, stamp);
+    if (YGSavegameData* data = EntryFor(name, path, stamped ? &stamp : nullptr, seen)) {
       Entries.Append(data);
     }
   } while (ReadFolder(folder, name));
   CloseFolder(folder);
+  knownHeads = std::move(seen);
   entriesCurrent = true;
   // A cut clock lists at the time of reading, which moves on.
   for (tNode* node = Entries.first; node != nullptr; node = node->next) {
@@ -82,6 +103,30 @@ void YGSavegameList::Read() {
     }
   }
 }
+
+YGSavegameData* YGSavegameList::EntryFor(const char* name, const char* path, const tFileStamp* stamp,
+                                         std::map<std::string, tKnownHead>& seen) {
+  // Every head is read each time the list is shown, but a save whose file
+  // has the same size, times and identity as at the last reading holds the
+  // same head, so its entry is copied from that reading: the list is the
+  // one a reading of every head gives, without opening a thousand files.
+  // A stamp taken within a tick of the file's last change, a cut clock and
+  // a refused head (logged again) are never kept.
+  const auto known = knownHeads.find(path);
+  if (stamp != nullptr && stamp->Settled && known != knownHeads.end() && known->second.Stamp == *stamp) {
+    YGSavegameData* copy = CopyOfEntry(*known->second.Data).release();
+    seen.emplace(path, std::move(known->second));
+    return copy;
+  }
+  ++headsRead;
+  YGSavegameData* data = YGSavegameData::ReadFile(name, path);
+  if (data != nullptr && stamp != nullptr && stamp->Settled && !data->ClockCut) {
+    seen.emplace(path, tKnownHead{*stamp, CopyOfEntry(*data)});
+  }
+  return data;
+}
+
+void YGSavegameList::ForgetKnownHeads() { knownHeads.clear(); }
 
 bool YGSavegameList::ListingCurrent() const {
   return entriesCurrent && readProfile == CurrentProfileIndex() && readChanges == SavesChangeCount();

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "base/tList.h"
 #include "game/menus/YGScrollCell.h"
+#include "runtime/Folders.h"
 
 class YGSavegameData;
 class YGSavegameListPage;
@@ -14,7 +18,8 @@ class YGSavegameListPage;
 // changed since it was read: the game wrote, removed or renamed a save, the
 // current profile is another, a description was edited in place, or a save
 // with a cut clock (listed at the time of reading) is listed. Reading every
-// head of a thousand saves costs more than a frame.
+// head of a thousand saves costs more than a frame, so a reading opens only
+// the saves that are new or changed since the last one (see Read).
 class YGSavegameList : public YGScrollCell {
  public:
   static constexpr int32_t kVisibleRows = 10;
@@ -43,6 +48,10 @@ class YGSavegameList : public YGScrollCell {
   void Read();
   // Newest first; equal stamps keep their order.
   void Sort();
+  // The next reading opens every save again, as the first one does.
+  void ForgetKnownHeads();
+  // The saves whose heads the last reading opened.
+  int32_t HeadsRead() const { return headsRead; }
 
   YGSavegameData* GetSelectedData() const;
   YGSavegameListPage* GetSelectedRow() const;
@@ -78,8 +87,22 @@ class YGSavegameList : public YGScrollCell {
   void ClearEntries();
   void MoveWindow(int32_t rows, int32_t pixels);
 
+  // The head of a save as last read, with what the listing saw of its file.
+  struct tKnownHead {
+    tFileStamp Stamp;
+    std::unique_ptr<YGSavegameData> Data;
+  };
+  // The entry of a listed save: a copy of the known head while its file's
+  // stamp is unchanged, else the file's head read again.
+  YGSavegameData* EntryFor(const char* name, const char* path, const tFileStamp* stamp,
+                           std::map<std::string, tKnownHead>& seen);
+
+  // By path; only the saves of the last reading, each read whole and with
+  // its clock.
+  std::map<std::string, tKnownHead> knownHeads;
   // What the entries were read for.
   bool entriesCurrent = false;
+  int32_t headsRead = 0;
   int32_t readProfile = -1;
   uint64_t readChanges = 0;
 };

@@ -2,7 +2,16 @@
 
 #include <cctype>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SaveFixture.h"
@@ -12,7 +21,9 @@
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuScrollButton.h"
 #include "game/menus/YGScrollBar.h"
+#include "platform/FileSystem.h"
 #include "runtime/FileNames.h"
+#include "runtime/Folders.h"
 #include "runtime/tClock.h"
 
 namespace menu_testing {
@@ -284,6 +295,111 @@ TEST_F(SavegameListTest, OneRowAtATimeIsSelectedAndTheLoadPageFollows) {
   EXPECT_EQ(list->GetSelectedData()->Description, "RENAMED");
   list->DeselectAll();
   EXPECT_EQ(list->IndexOfSelected(), -1);
+}
+
+// The Linux path of a file of the save folder.
+std::string LinuxSavePath(const std::string& fileName) {
+  return platform::MapFileName(SaveFilePath(fileName).c_str()).value_or("");
+}
+
+// Waits until the listing calls every save's stamp settled, so that an
+// unchanged save may be taken from the last reading.
+bool WaitForSettledSaves() {
+  for (int32_t attempt = 0; attempt < 1000; ++attempt) {
+    char name[kMaxPathSize] = "";
+    bool settled = true;
+    FolderHandle folder = OpenFolder(FolderProgram, "save", name);
+    for (bool more = folder != nullptr; more; more = ReadFolder(folder, name)) {
+      tFileStamp stamp;
+      settled = settled && GetFileStamp(folder, stamp) && stamp.Settled;
+    }
+    if (folder != nullptr) {
+      CloseFolder(folder);
+    }
+    if (settled) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The fields a row shows or loads from, entry by entry.
+std::vector<std::string> Described(const YGSavegameList& list) {
+  std::vector<std::string> lines;
+  for (int32_t index = 0; index < list.Count(); ++index) {
+    const YGSavegameData* data = list.EntryAt(index);
+    uint32_t time = 0;
+    uint32_t date = 0;
+    ClockToStamp(&data->SavedAt, time, date);
+    lines.push_back(data->FileName + " " + data->Path + " " + data->SaveName + " " +
+                    std::to_string(data->LevelNumber) + " " + data->Description + " " + std::to_string(date) +
+                    ":" + std::to_string(time) + (data->ClockCut ? " cut" : ""));
+  }
+  return lines;
+}
+
+// The page opened, the folder changed behind the game's back, the page
+// opened again: the list is the one a first reading gives, and only new or
+// changed saves were opened.
+TEST_F(SavegameListTest, OpeningAgainShowsWhatChangedAsAFirstReadingWould) {
+  struct tCase {
+    const char* What;
+    std::function<void()> Change;
+    int32_t Listed;
+    int32_t HeadsRead;
+  };
+  const auto replace = [](const char* description) {
+    WriteSaveFile("Save001001.lmp", SaveHeadBytes("arena", 1, description, ClockAt(11, 0)));
+  };
+  const tCase cases[] = {
+      {"nothing changed", [] {}, 3, 0},
+      {"a save written", [] { WriteSaveFile("Save001003.lmp", SaveHeadBytes("moor", 4, "ADDED", ClockAt(9, 0))); },
+       4, 1},
+      {"a save deleted", [] { std::filesystem::remove(LinuxSavePath("Save001002.lmp")); }, 2, 0},
+      {"a save replaced, same name and size", [&replace] { replace("SECOND!"); }, 3, 1},
+      {"a save replaced, its times put back",
+       [&replace] {
+         struct stat before;
+         const std::string path = LinuxSavePath("Save001001.lmp");
+         ASSERT_EQ(stat(path.c_str(), &before), 0);
+         replace("SECOND?");
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       },
+       3, 1},
+      {"a save of another profile written",
+       [] { WriteSaveFile("Save000005.lmp", SaveHeadBytes("moor", 4, "OTHER", ClockAt(9, 0))); }, 3, 0},
+  };
+  MakeProfiles(2, 1);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  ASSERT_NE(list, nullptr);
+  for (const tCase& c : cases) {
+    for (const std::string& name : SaveFolderNames()) {
+      std::filesystem::remove(LinuxSavePath(name));
+    }
+    WriteSaveFile("Save001000.lmp", SaveHeadBytes("arena", 0, "FIRST", ClockAt(10, 0)));
+    WriteSaveFile("Save001001.lmp", SaveHeadBytes("arena", 1, "SECOND", ClockAt(11, 0)));
+    WriteSaveFile("Save001002.lmp", SaveHeadBytes("arena", 2, "THIRD", ClockAt(12, 0)));
+    ASSERT_TRUE(WaitForSettledSaves()) << c.What;
+    MenuLevel->ShowPage(9);
+    ASSERT_EQ(list->Count(), 3) << c.What;
+    list->PreventAnimation();
+    list->ForceAnimation();
+    ASSERT_EQ(list->HeadsRead(), 0) << c.What << ": an unchanged save was opened again";
+    list->PreventAnimation();
+    c.Change();
+    // A change older than the file system's tick, told by the stamp alone.
+    ASSERT_TRUE(WaitForSettledSaves()) << c.What;
+    list->ForceAnimation();
+    std::unique_ptr<YGSavegameList, tObjectDestroyer> fresh(new YGSavegameList);
+    fresh->Read();
+    fresh->Sort();
+    EXPECT_EQ(list->Count(), c.Listed) << c.What;
+    EXPECT_EQ(Described(*list), Described(*fresh)) << c.What;
+    EXPECT_EQ(list->HeadsRead(), c.HeadsRead) << c.What;
+    MenuLevel->ShowPage(0);
+  }
 }
 
 }  // namespace
