@@ -26,11 +26,25 @@
 // a case starts its game in an empty folder beside it, where the level is
 // written; the loading is not timed. The view sweeps right and
 // down and back, so the layers are drawn anew.
+//
+// A second family of cases (GrownMapFrames) plays the same level on a map
+// that grows with the units: its town repeated once for every 500 units
+// added (one town at +500, two side by side at +1,000, 2 x 2 at +2,000),
+// each holding the streets' units of the town at +500, so a unit has as
+// many neighbours at every size. When the cases have run, the program
+// prints for both families the processor time a frame takes and how much
+// it grows each time the units double, with the neighbours a unit had
+// within 20 cells at the start and the end of each case: the frame on the
+// level's own map grows with the crowd's density too, on the grown map
+// only with the units. A profiler that counts instructions counts the
+// measured frames alone with valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*MeasuredFrame*'.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -69,6 +83,11 @@ LUMO_PROGRAM_VERSION_RECORD(1, 7, 8, 0);
 namespace {
 
 constexpr int32_t kSweepFrames = 24;
+// The families of cases: the busiest level's own map, and its town
+// repeated once for every kUnitsPerTown units added.
+constexpr const char* kFixedFamily = "SampleLevelFrames: the level's own map, denser as the units grow";
+constexpr const char* kGrownFamily = "GrownMapFrames: the level's town once for every 500 units, as dense at every size";
+constexpr int32_t kUnitsPerTown = 500;
 constexpr int32_t kWarmFrames = 48;
 // The frames measured in each case: YOB_BENCH_FRAMES, else 1,000. The
 // computer players' gangs fight over the streets: the added crowd stays
@@ -209,7 +228,64 @@ int32_t CrowdOf(const std::map<int32_t, int32_t>& standing, const std::vector<in
   return crowd;
 }
 
-void SampleLevelFrames(benchmark::State& state) {
+// A standing unit's neighbours: the other standing units within 20 cells
+// along each axis, which its perception and reflexes go through every
+// frame; the mean over the computer players' units.
+double NeighboursPerUnit(const std::vector<int32_t>& played) {
+  struct Spot {
+    int32_t x;
+    int32_t y;
+    bool counted;
+  };
+  std::vector<Spot> spots;
+  const CLogic* logic = TheLogic();
+  for (int32_t id = 1; logic != nullptr && logic->Things != nullptr && id < logic->Things->count; ++id) {
+    const YLThing* thing = logic->GetThing(id);
+    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr && thing->Info->Hp > 0.0f) {
+      const bool counted = std::find(played.begin(), played.end(), thing->GetOwner()) != played.end();
+      spots.push_back({thing->GetX(), thing->GetY(), counted});
+    }
+  }
+  std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
+  constexpr int32_t kReach = 20;
+  int64_t neighbours = 0;
+  int64_t counted = 0;
+  for (size_t index = 0; index < spots.size(); ++index) {
+    if (!spots[index].counted) {
+      continue;
+    }
+    ++counted;
+    const auto first = std::lower_bound(spots.begin(), spots.end(), spots[index].x - kReach,
+                                        [](const Spot& spot, int32_t x) { return spot.x < x; });
+    for (auto other = first; other != spots.end() && other->x <= spots[index].x + kReach; ++other) {
+      if (other != spots.begin() + static_cast<std::ptrdiff_t>(index) && std::abs(other->y - spots[index].y) <= kReach) {
+        ++neighbours;
+      }
+    }
+  }
+  return counted > 0 ? static_cast<double>(neighbours) / static_cast<double>(counted) : 0.0;
+}
+
+// What each case measured, for the growth the program prints when it ends:
+// by the case's family and its added units.
+struct CaseFigures {
+  double processorMillisecondsPerFrame = 0.0;
+  double wallMillisecondsPerFrame = 0.0;
+  double neighboursAtStart = 0.0;
+  double neighboursAtEnd = 0.0;
+  std::string failure;
+};
+std::map<std::string, std::map<int32_t, CaseFigures>> measuredCases;
+
+// One frame of the game as the timed loop plays it. Kept out of line, so a
+// profiler counts the measured frames alone: valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect='*MeasuredFrame*'.
+[[gnu::noinline]] void MeasuredFrame() { EnginePulse(); }
+
+// The whole frames of the level with addedUnits units added, as the case
+// of that family.
+void LevelFrames(benchmark::State& state, const levels::LevelDescription& level, int32_t addedUnits,
+                 const std::string& family) {
   if (benchFolder == nullptr || benchFolder->Path().empty()) {
     state.SkipWithError("no folder of its own could be made");
     return;
@@ -220,7 +296,6 @@ void SampleLevelFrames(benchmark::State& state) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  const int32_t addedUnits = static_cast<int32_t>(state.range(0));
   // The game's working and runtime folder: its configuration, profiles and
   // saves start from nothing, whatever an earlier run wrote.
   const std::filesystem::path folder = FreshRunFolder(addedUnits);
@@ -228,8 +303,6 @@ void SampleLevelFrames(benchmark::State& state) {
   setenv("YOB_RUNTIME_DIR", folder.c_str(), 1);
   // Written before the program starts: the level builder runs a logic of
   // its own.
-  const levels::LevelDescription level =
-      levels::WithUnitsAdded(levels::WithSecondRivalGang(BusiestLevel().description), addedUnits);
   const std::filesystem::path levelPath = folder / ("season-level-" + std::to_string(addedUnits) + ".lmp");
   if (!levels::WriteLevel(level, levelPath.string(), failure)) {
     state.SkipWithError(failure.c_str());
@@ -292,6 +365,7 @@ void SampleLevelFrames(benchmark::State& state) {
   }
   const std::vector<int32_t> played = PlayedComputerPlayers(level);
   const int32_t startingCrowd = CrowdOf(StandingUnits(), played);
+  const double startingNeighbours = NeighboursPerUnit(played);
   const uint32_t firstFrame = running->FrameNumber;
   std::vector<double> frameMilliseconds;
   std::vector<double> frameProcessorMilliseconds;
@@ -305,7 +379,7 @@ void SampleLevelFrames(benchmark::State& state) {
     ++sweep;
     const auto start = std::chrono::steady_clock::now();
     const double processorStart = ThreadMilliseconds();
-    EnginePulse();
+    MeasuredFrame();
     frameProcessorMilliseconds.push_back(ThreadMilliseconds() - processorStart);
     frameMilliseconds.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -341,6 +415,11 @@ void SampleLevelFrames(benchmark::State& state) {
   const int32_t endingCrowd = CrowdOf(standing, played);
   state.counters["crowd_at_start"] = startingCrowd;
   state.counters["crowd_at_end"] = endingCrowd;
+  const double endingNeighbours = NeighboursPerUnit(played);
+  state.counters["neighbours_at_start"] = startingNeighbours;
+  state.counters["neighbours_at_end"] = endingNeighbours;
+  state.counters["map_cells"] = static_cast<double>(level.columns * levels::kCellsPerTileX) *
+                                static_cast<double>(level.rows * levels::kCellsPerTileY);
   // A crowd the fights thinned is a smaller case than its name says.
   const bool crowdWhole = endingCrowd * 10 >= startingCrowd * 9;
   std::string silent;
@@ -353,7 +432,8 @@ void SampleLevelFrames(benchmark::State& state) {
       silent += " " + std::to_string(player);
     }
   }
-  state.SetLabel(level.name + ", " + std::to_string(played.size()) + " computer players played");
+  state.SetLabel(level.name + (family == kGrownFamily ? " grown" : "") + ", " + std::to_string(played.size()) +
+                 " computer players played");
   const bool allThreePlayed = played.size() == 3 && silent.empty();
   Game->Clear();
   LogicStop();
@@ -361,17 +441,72 @@ void SampleLevelFrames(benchmark::State& state) {
   SetCompound(nullptr);
   CloseCompound(global);
   ShutdownRTS("", RTSSuccess);
+  CaseFigures& figures = measuredCases[family][addedUnits];
+  figures.processorMillisecondsPerFrame = frames > 0 ? processorTotal / frames : 0.0;
+  double wallTotal = 0.0;
+  for (double milliseconds : frameMilliseconds) {
+    wallTotal += milliseconds;
+  }
+  figures.wallMillisecondsPerFrame = frames > 0 ? wallTotal / frames : 0.0;
+  figures.neighboursAtStart = startingNeighbours;
+  figures.neighboursAtEnd = endingNeighbours;
   if (!allThreePlayed) {
-    const std::string failure = std::to_string(played.size()) + " computer players played; without orders:" + silent;
-    state.SkipWithError(failure.c_str());
+    figures.failure = std::to_string(played.size()) + " computer players played; without orders:" + silent;
   } else if (!gameRan) {
-    const std::string failure = "the game ended after " + std::to_string(gameFrames) + " of " +
-                                std::to_string(state.iterations()) + " frames";
-    state.SkipWithError(failure.c_str());
+    figures.failure = "the game ended after " + std::to_string(gameFrames) + " of " +
+                      std::to_string(state.iterations()) + " frames";
   } else if (!crowdWhole) {
-    const std::string failure = "the crowd fell from " + std::to_string(startingCrowd) + " to " +
-                                std::to_string(endingCrowd) + " units, under 90 %";
-    state.SkipWithError(failure.c_str());
+    figures.failure = "the crowd fell from " + std::to_string(startingCrowd) + " to " + std::to_string(endingCrowd) +
+                      " units, under 90 %";
+  }
+  if (!figures.failure.empty()) {
+    state.SkipWithError(figures.failure.c_str());
+  }
+}
+
+// The busiest level as it is, its map the same at every crowd.
+void SampleLevelFrames(benchmark::State& state) {
+  const auto addedUnits = static_cast<int32_t>(state.range(0));
+  LevelFrames(state, levels::WithUnitsAdded(levels::WithSecondRivalGang(BusiestLevel().description), addedUnits),
+              addedUnits, kFixedFamily);
+}
+
+// The busiest level's town repeated as the units grow, each town holding
+// the streets' units of the level with kUnitsPerTown added: the crowd
+// around each unit stays as dense at every size, so what grows faster than
+// the units is the frame's own doing rather than the crowd's.
+void GrownMapFrames(benchmark::State& state) {
+  const auto addedUnits = static_cast<int32_t>(state.range(0));
+  LevelFrames(state,
+              levels::WithUnitsAddedOnGrownMap(levels::WithSecondRivalGang(BusiestLevel().description), addedUnits,
+                                               kUnitsPerTown),
+              addedUnits, kGrownFamily);
+}
+
+// The growth of the frame each time the units double, in this thread's
+// processor time per frame (and in wall-clock time beside it), for both
+// families, with the neighbours a unit had at the start of each case.
+void PrintGrowth() {
+  if (measuredCases.empty()) {
+    return;
+  }
+  std::printf("\nGrowth of the whole frame as the added units double, measured in this run\n"
+              "(processor time per frame of this thread; wall-clock time in brackets):\n");
+  for (const auto& [family, cases] : measuredCases) {
+    std::printf("  %s\n", family.c_str());
+    for (const auto& [units, figures] : cases) {
+      std::printf("    +%d units: %.2f ms (%.2f ms) a frame, %.1f neighbours a unit at the start, %.1f at the end%s%s\n",
+                  units, figures.processorMillisecondsPerFrame, figures.wallMillisecondsPerFrame,
+                  figures.neighboursAtStart, figures.neighboursAtEnd, figures.failure.empty() ? "" : ", failed: ",
+                  figures.failure.c_str());
+      const auto half = cases.find(units / 2);
+      if (units > 0 && units % 2 == 0 && half != cases.end() && half->second.processorMillisecondsPerFrame > 0.0 &&
+          half->second.wallMillisecondsPerFrame > 0.0) {
+        std::printf("    +%d to +%d: %.2fx (%.2fx)\n", half->first, units,
+                    figures.processorMillisecondsPerFrame / half->second.processorMillisecondsPerFrame,
+                    figures.wallMillisecondsPerFrame / half->second.wallMillisecondsPerFrame);
+      }
+    }
   }
 }
 
@@ -386,6 +521,13 @@ BENCHMARK(SampleLevelFrames)
     ->Iterations(MeasuredFrames())
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(GrownMapFrames)
+    ->Arg(kUnitsPerTown)
+    ->Arg(2 * kUnitsPerTown)
+    ->Arg(4 * kUnitsPerTown)
+    ->Iterations(MeasuredFrames())
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The benchmark never needs a display or a sound card.
@@ -394,6 +536,7 @@ int main(int argc, char** argv) {
   benchFolder = &folder;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  PrintGrowth();
   benchmark::Shutdown();
   return 0;
 }

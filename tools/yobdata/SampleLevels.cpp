@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
+#include "base/LumoClass.h"
+#include "bot/YBObjectiveKinds.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/core/UnitTypes.h"
@@ -1135,6 +1138,139 @@ LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count, co
     ++nextId;
   }
   return changed;
+}
+
+namespace {
+
+// The towns across and down: one, two side by side, then rows of them as
+// near square as the number divides.
+std::pair<int32_t, int32_t> TownsLayout(int32_t towns) {
+  int32_t down = 1;
+  for (int32_t rows = 1; rows * rows <= towns; ++rows) {
+    if (towns % rows == 0) {
+      down = rows;
+    }
+  }
+  return {towns / down, down};
+}
+
+// Whether the list of an objective of that class names sectors (rather
+// than things or vehicles).
+bool ListsSectors(const std::string& kind) {
+  const std::unique_ptr<LumoObject, tObjectDestroyer> made(CreateObject(kind.c_str(), nullptr));
+  const auto* objective = dynamic_cast<const YBListObjective*>(made.get());
+  return objective != nullptr && std::string(objective->GetListName()) == "Sectors";
+}
+
+std::vector<int32_t> ListValues(const std::string& text) {
+  std::vector<int32_t> values;
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t comma = std::min(text.find(',', from), text.size());
+    values.push_back(std::stoi(text.substr(from, comma - from)));
+    from = comma + 1;
+  }
+  return values;
+}
+
+// The sector ids of one map as the sectors of another that hold their
+// middles.
+std::string SectorsMoved(const std::string& list, const std::vector<SectorPlan>& from,
+                         const std::vector<SectorPlan>& to) {
+  std::vector<int32_t> moved;
+  for (const int32_t sector : ListValues(list)) {
+    if (sector < 0 || static_cast<size_t>(sector) >= from.size()) {
+      throw std::logic_error("an objective names sector " + std::to_string(sector) + ", which the map lacks");
+    }
+    const auto [x, y] = Middle(from[static_cast<size_t>(sector)]);
+    const auto holding = std::find_if(to.begin(), to.end(), [x = x, y = y](const SectorPlan& plan) {
+      return x >= plan.cells.left && x < plan.cells.right && y >= plan.cells.top && y < plan.cells.bottom;
+    });
+    moved.push_back(holding != to.end() ? static_cast<int32_t>(holding - to.begin()) : sector);
+  }
+  return ListText(moved);
+}
+
+}  // namespace
+
+LevelDescription WithUnitsAddedOnGrownMap(const LevelDescription& level, int32_t count, int32_t perTown,
+                                          const std::string& keyword) {
+  if (perTown <= 0 || count <= 0 || count % perTown != 0) {
+    throw std::logic_error(level.name + ": " + std::to_string(count) + " units are no number of towns of " +
+                           std::to_string(perTown));
+  }
+  const LevelDescription town = WithUnitsAdded(level, perTown, keyword);
+  const auto [across, down] = TownsLayout(count / perTown);
+  LevelDescription grown = level;
+  grown.columns = level.columns * across;
+  grown.rows = level.rows * down;
+  grown.avenues.clear();
+  for (int32_t column = 0; column < across; ++column) {
+    for (const Street& avenue : level.avenues) {
+      grown.avenues.push_back({avenue.start + column * level.columns, avenue.width});
+    }
+  }
+  grown.roads.clear();
+  for (int32_t row = 0; row < down; ++row) {
+    for (const Street& road : level.roads) {
+      grown.roads.push_back({road.start + row * level.rows, road.width});
+    }
+  }
+  // The ponds keep their block numbers: the first town's blocks keep
+  // theirs, though its last ones reach on into the next towns.
+  int32_t nextId = town.things.back().id + 1;
+  for (int32_t copy = 0; copy < across * down; ++copy) {
+    const int32_t right = (copy % across) * level.columns * kCellsPerTileX;
+    const int32_t below = (copy / across) * level.rows * kCellsPerTileY;
+    for (size_t index = level.things.size(); index < town.things.size(); ++index) {
+      Placement added = town.things[index];
+      if (copy > 0) {
+        added.x += right;
+        added.y += below;
+        added.id = nextId++;
+        added.afterGap = false;
+      }
+      grown.things.push_back(added);
+    }
+  }
+  const std::vector<SectorPlan> ownSectors = SectorsOf(level);
+  const std::vector<SectorPlan> grownSectors = SectorsOf(grown);
+  std::vector<std::string> sectorObjectives;
+  for (ObjectivePlan& plan : grown.objectives) {
+    if (!ListsSectors(plan.kind)) {
+      continue;
+    }
+    sectorObjectives.push_back(LineValue(plan.properties, "ID"));
+    if (const std::string list = LineValue(plan.properties, "Sectors"); !list.empty()) {
+      SetLineValue(plan.properties, "Sectors", SectorsMoved(list, ownSectors, grownSectors));
+    }
+  }
+  // The "objective" actions that give those objectives their sectors.
+  const std::string targets = std::to_string(kObjectiveTargets);
+  for (TriggerPlan& trigger : grown.triggers) {
+    std::vector<TriggerLine>& lines = trigger.lines;
+    for (size_t start = 0; start < lines.size(); ++start) {
+      if (!StartsAction(lines[start]) || lines[start].value != "objective") {
+        continue;
+      }
+      size_t end = start + 1;
+      while (end < lines.size() && !StartsAction(lines[end])) {
+        ++end;
+      }
+      const std::vector<TriggerLine> action(lines.begin() + static_cast<std::ptrdiff_t>(start),
+                                            lines.begin() + static_cast<std::ptrdiff_t>(end));
+      const bool namesSectors = std::find(sectorObjectives.begin(), sectorObjectives.end(),
+                                          LineValue(action, "obj")) != sectorObjectives.end();
+      if (namesSectors && LineValue(action, "param#") == targets) {
+        for (size_t index = start + 1; index < end; ++index) {
+          if (lines[index].label == "value") {
+            lines[index].value = SectorsMoved(lines[index].value, ownSectors, grownSectors);
+          }
+        }
+      }
+    }
+  }
+  return grown;
 }
 
 }  // namespace levels

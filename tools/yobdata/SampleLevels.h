@@ -220,4 +220,18 @@ LevelDescription WithoutEndings(const LevelDescription& level);
 LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count,
                                 const std::string& keyword = "UnitSupporter");
 
+// The level with count units added on a map that grows with them, so that
+// the units a street cell holds stay those of the level with perTown units
+// added: the town's street grid repeated count / perTown times (one town,
+// two side by side, then rows of them, as near square as the number of
+// towns divides: 2 x 2, 4 x 2 ...), and each town's streets given the
+// perTown units WithUnitsAdded puts on the one town, in the same cells and
+// owned alike. The level's own things, players, triggers and objectives
+// stay in the first town, which keeps its cells; an objective that names
+// sectors names the grown map's sector at the middle of each of its own.
+// Throws std::logic_error when count is not perTown times a number of
+// towns, or as WithUnitsAdded does.
+LevelDescription WithUnitsAddedOnGrownMap(const LevelDescription& level, int32_t count, int32_t perTown,
+                                          const std::string& keyword = "UnitSupporter");
+
 }  // namespace levels

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -435,3 +436,78 @@ TEST(LevelBuilderTest, ALevelWithoutEndingsKeepsEveryTriggerButThoseThatEndAGame
 }
 
 }  // namespace
+
+// The level the frame benchmark grows with its units: the town repeated,
+// each town holding the units the one town holds, in the same cells and
+// owned alike, and the police's patrol naming the grown map's sectors where
+// the town's own lay. It builds with every described id.
+TEST(LevelBuilderTest, AGrownMapRepeatsTheTownWithItsUnitsInEachTown) {
+  constexpr int32_t kPerTown = 30;
+  // Level5, whose police patrol the streets by their sectors.
+  const auto& all = SampleLevels();
+  const auto level5 = std::find_if(all.begin(), all.end(), [](const SampleLevel& each) {
+    return each.description.name == "Level5";
+  });
+  ASSERT_NE(level5, all.end());
+  const LevelDescription level = levels::WithSecondRivalGang(level5->description);
+  const LevelDescription town = levels::WithUnitsAdded(level, kPerTown);
+  const std::vector<levels::SectorPlan> ownSectors = levels::SectorsOf(level);
+  struct Case {
+    int32_t towns;
+    int32_t across;
+    int32_t down;
+  };
+  for (const Case& each : {Case{1, 1, 1}, Case{2, 2, 1}, Case{4, 2, 2}}) {
+    SCOPED_TRACE(each.towns);
+    const LevelDescription grown = levels::WithUnitsAddedOnGrownMap(level, each.towns * kPerTown, kPerTown);
+    EXPECT_EQ(grown.columns, level.columns * each.across);
+    EXPECT_EQ(grown.rows, level.rows * each.down);
+    ASSERT_EQ(grown.things.size(), level.things.size() + static_cast<size_t>(each.towns * kPerTown));
+    for (int32_t copy = 0; copy < each.towns; ++copy) {
+      const int32_t right = copy % each.across * level.columns * levels::kCellsPerTileX;
+      const int32_t below = copy / each.across * level.rows * levels::kCellsPerTileY;
+      for (size_t index = level.things.size(); index < town.things.size(); ++index) {
+        const levels::Placement& added = grown.things[index + static_cast<size_t>(copy * kPerTown)];
+        ASSERT_EQ(added.x, town.things[index].x + right) << copy << " " << index;
+        ASSERT_EQ(added.y, town.things[index].y + below) << copy << " " << index;
+        ASSERT_EQ(added.owner, town.things[index].owner) << copy << " " << index;
+      }
+    }
+    // The police's patrol: each sector of the grown map holds the middle of
+    // the town's sector in the same place of the list.
+    const std::vector<levels::SectorPlan> grownSectors = levels::SectorsOf(grown);
+    std::vector<std::pair<std::string, std::string>> patrols;
+    for (size_t trigger = 0; trigger < level.triggers.size(); ++trigger) {
+      const std::vector<levels::TriggerLine>& lines = level.triggers[trigger].lines;
+      for (size_t index = 2; index < lines.size(); ++index) {
+        if (lines[index - 2].label == "obj" && lines[index - 2].value == "2" && lines[index - 1].value == "4") {
+          patrols.emplace_back(lines[index].value, grown.triggers[trigger].lines[index].value);
+        }
+      }
+    }
+    ASSERT_EQ(patrols.size(), 1u);
+    std::stringstream own(patrols.front().first);
+    std::stringstream moved(patrols.front().second);
+    std::string ownSector;
+    std::string movedSector;
+    int32_t named = 0;
+    while (std::getline(own, ownSector, ',') && std::getline(moved, movedSector, ',')) {
+      const levels::CellRect& from = ownSectors.at(static_cast<size_t>(std::stoi(ownSector))).cells;
+      const levels::CellRect& to = grownSectors.at(static_cast<size_t>(std::stoi(movedSector))).cells;
+      const int32_t x = (from.left + from.right) / 2;
+      const int32_t y = (from.top + from.bottom) / 2;
+      EXPECT_TRUE(x >= to.left && x < to.right && y >= to.top && y < to.bottom) << ownSector << " " << movedSector;
+      ++named;
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_FALSE(std::getline(moved, movedSector, ','));
+  }
+  const LevelDescription grown = levels::WithUnitsAddedOnGrownMap(level, 4 * kPerTown, kPerTown);
+  ThingNames heard;
+  ASSERT_TRUE(LoadLogicHeardBy(levels::BuildLevel(grown).archive.Cogito, &heard));
+  for (const levels::Placement& thing : grown.things) {
+    ASSERT_EQ(heard.names.count(thing.id), 1u) << thing.keyword << " " << thing.id;
+    EXPECT_EQ(heard.names[thing.id], thing.keyword) << thing.id;
+  }
+  EXPECT_THROW(levels::WithUnitsAddedOnGrownMap(level, 3 * kPerTown + 1, kPerTown), std::logic_error);
+}
