@@ -1,5 +1,7 @@
 #include "game/interface/YGPopupWindow.h"
 
+#include <algorithm>
+
 #include "framework/LumoButton.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
@@ -58,15 +60,23 @@ void EnableControl(LumoControl* control, bool enable) {
 }
 
 // Every second pixel of every row black, starting at x 0 in even rows and
-// x 1 in odd rows; the rest keeps the key colour and shows the level.
+// x 1 in odd rows; the rest keeps the key colour and shows the level. The
+// pixels go through the lock held for the whole picture: a call that locks
+// the surface for each pixel would take most of the level's opening for a
+// screen-sized background.
 void DrawCheckerboard(LumoGraphicNode* graphic) {
-  if (graphic == nullptr || graphic->CreateLock() == nullptr) {
+  LockedGraphic* const locked = graphic != nullptr ? graphic->CreateLock() : nullptr;
+  if (locked == nullptr) {
     return;
   }
   const uint32_t black = ConvertRGB(sRGB{0, 0, 0});
-  for (int32_t y = 0; y < graphic->Height; ++y) {
-    for (int32_t x = y % 2; x < graphic->Width; x += 2) {
-      graphic->SetPixel(x, y, black);
+  const int32_t width = std::min(graphic->Width, locked->Description.Width);
+  const int32_t height = std::min(graphic->Height, locked->Description.Height);
+  for (int32_t y = 0; y < height; ++y) {
+    SelectPixelY(locked, y);
+    for (int32_t x = y % 2; x < width; x += 2) {
+      SelectPixelX(locked, x);
+      SetPixelColor(locked, black);
     }
   }
   graphic->ReleaseLock();
