@@ -85,9 +85,9 @@ namespace {
 constexpr int32_t kSweepFrames = 24;
 // The families of cases: the busiest level's own map, and its town
 // repeated once for every kUnitsPerTown units added.
-constexpr const char* kFixedFamily = "SampleLevelFrames: the level's own map, denser as the units grow";
-constexpr const char* kGrownFamily = "GrownMapFrames: the level's town once for every 500 units, as dense at every size";
 constexpr int32_t kUnitsPerTown = 500;
+constexpr const char* kFixedFamily = "SampleLevelFrames: the level's own map, denser as the units grow";
+constexpr const char* kGrownFamily = "GrownMapFrames: the town once for every 500 units, as dense at every size";
 constexpr int32_t kWarmFrames = 48;
 // The frames measured in each case: YOB_BENCH_FRAMES, else 1,000. The
 // computer players' gangs fight over the streets: the added crowd stays
@@ -257,8 +257,9 @@ double NeighboursPerUnit(const std::vector<int32_t>& played) {
     ++counted;
     const auto first = std::lower_bound(spots.begin(), spots.end(), spots[index].x - kReach,
                                         [](const Spot& spot, int32_t x) { return spot.x < x; });
-    for (auto other = first; other != spots.end() && other->x <= spots[index].x + kReach; ++other) {
-      if (other != spots.begin() + static_cast<std::ptrdiff_t>(index) && std::abs(other->y - spots[index].y) <= kReach) {
+    const auto self = spots.begin() + static_cast<std::ptrdiff_t>(index);
+    for (auto other = first; other != spots.end() && other->x <= self->x + kReach; ++other) {
+      if (other != self && std::abs(other->y - self->y) <= kReach) {
         ++neighbours;
       }
     }
@@ -495,7 +496,8 @@ void PrintGrowth() {
   for (const auto& [family, cases] : measuredCases) {
     std::printf("  %s\n", family.c_str());
     for (const auto& [units, figures] : cases) {
-      std::printf("    +%d units: %.2f ms (%.2f ms) a frame, %.1f neighbours a unit at the start, %.1f at the end%s%s\n",
+      std::printf("    +%d units: %.2f ms (%.2f ms) a frame, %.1f neighbours a unit at the start, %.1f at the end"
+                  "%s%s\n",
                   units, figures.processorMillisecondsPerFrame, figures.wallMillisecondsPerFrame,
                   figures.neighboursAtStart, figures.neighboursAtEnd, figures.failure.empty() ? "" : ", failed: ",
                   figures.failure.c_str());
