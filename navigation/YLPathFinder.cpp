@@ -40,6 +40,39 @@ bool MayBeCheaper(const YLPathPlanNode& from, int32_t x, int32_t y,
   return existing.costFromStart > bound;
 }
 
+// Where an open node of f totalCost goes in an open list of descending f:
+// a binary search probing the middle of the whole list and then of the half
+// left puts it directly behind the first node of equal f that a probe
+// meets, so a newer node is usually taken first; with no equal f, behind
+// every larger f and before every smaller.
+template <typename Entry, typename Cost>
+inline size_t OpenListPlace(const Entry* entries, size_t count, Cost totalCost) {
+  int32_t low = 0;
+  int32_t high = static_cast<int32_t>(count) - 1;
+  while (low <= high) {
+    // Both ends are at least 0 here: the halving needs no sign.
+    const int32_t middle = static_cast<int32_t>(static_cast<uint32_t>(low + high) >> 1);
+    const Cost probed = entries[middle].totalCost;
+    if (probed == totalCost) {
+      return static_cast<size_t>(middle) + 1;
+    }
+    if (probed > totalCost) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return static_cast<size_t>(low);
+}
+
+// Puts an entry into an open list of count entries at place; the list has
+// room for one more.
+template <typename Entry>
+inline void InsertOpenEntry(Entry* entries, size_t count, size_t place, const Entry& entry) {
+  std::memmove(entries + place + 1, entries + place, (count - place) * sizeof(Entry));
+  entries[place] = entry;
+}
+
 }  // namespace
 
 YLPathFinder::YLPathFinder() = default;
@@ -215,6 +248,10 @@ void YLPathFinder::BeginSearch() {
   if (crossingStates.size() < borderCount) {
     crossingStates.resize(borderCount, CrossingState{0, -1, 0, 0, 0, 0});
   }
+  if (layoutOpen.size() < borderCount) {
+    layoutOpen.resize(borderCount);
+  }
+  layoutOpenCount = 0;
   ++searchStamp;
   if (searchStamp == 0) {
     // After 2^32 searches the stamps start again from a clean slate.
@@ -374,7 +411,7 @@ bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
   layoutBorders.reserve(static_cast<size_t>(sectors.GetBorderCount()));
   for (int32_t index = 0; index < sectors.GetBorderCount(); ++index) {
     YLSectorBorder* border = sectors.GetBorder(index);
-    LayoutBorder item{border, 0, 0, -1, -1, -1, -1};
+    LayoutBorder item{border, 0, 0, -1, -1, -1, -1, -1, -1};
     if (border != nullptr) {
       borderAddresses.push_back(border);
       BorderMidpoint(sectors, *border, item.midX, item.midY);
@@ -416,14 +453,63 @@ bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
       const LayoutBorder& item = layoutBorders[static_cast<size_t>(borderIndex)];
       int32_t midX = 0;
       int32_t midY = 0;
-      const bool hasMidpoint = BorderMidpoint(sectors, *border, midX, midY);
-      layoutEntries.push_back(LayoutEntry{
-          border, static_cast<uint32_t>(borderIndex), item.left, item.right, midX, midY,
-          static_cast<uint8_t>(fromLeft ? 1 : 0), static_cast<uint8_t>(hasMidpoint ? 1 : 0)});
+      if (item.left < 0 || item.right < 0 || !BorderMidpoint(sectors, *border, midX, midY)) {
+        continue;  // a wall, or a border without its ends: never crossed
+      }
+      layoutEntries.push_back(LayoutEntry{border, static_cast<uint32_t>(borderIndex), item.left,
+                                          item.right, midX, midY,
+                                          static_cast<uint8_t>(fromLeft ? 1 : 0)});
     }
   }
   layoutFirst.push_back(static_cast<uint32_t>(layoutEntries.size()));
+  BuildLayoutSteps();
   return true;
+}
+
+int32_t YLPathFinder::LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
+                                 const LayoutEntry& entry) {
+  if ((entry.index == slot) | (entry.left == cameFrom) | (entry.right == cameFrom)) {
+    return -1;
+  }
+  return YLPathPlanNode::Distance(border.midX, border.midY, entry.midX, entry.midY);
+}
+
+void YLPathFinder::BuildLayoutSteps() {
+  layoutSteps.clear();
+  layoutStepFirst.clear();
+  const size_t sectorCount = layoutFirst.size() - 1;
+  size_t total = 0;
+  for (size_t sector = 0; sector < sectorCount; ++sector) {
+    const size_t count = layoutFirst[sector + 1] - layoutFirst[sector];
+    total += count * count;
+  }
+  if (total > kMostLayoutSteps) {
+    return;  // every row stays -1: the search works the steps out as it goes
+  }
+  layoutSteps.reserve(total);
+  layoutStepFirst.reserve(sectorCount);
+  for (size_t sector = 0; sector < sectorCount; ++sector) {
+    layoutStepFirst.push_back(layoutSteps.size());
+    const LayoutEntry* first = layoutEntries.data() + layoutFirst[sector];
+    const LayoutEntry* end = layoutEntries.data() + layoutFirst[sector + 1];
+    for (const LayoutEntry* row = first; row != end; ++row) {
+      LayoutBorder& border = layoutBorders[row->index];
+      const int32_t place = static_cast<int32_t>(row - first);
+      // A crossing into this sector comes from the border's other side; a
+      // border with this sector on both sides comes from it.
+      const int32_t self = static_cast<int32_t>(sector);
+      if (border.left == self && border.rowInLeft < 0) {
+        border.rowInLeft = place;
+      }
+      if (border.right == self && border.rowInRight < 0) {
+        border.rowInRight = place;
+      }
+      const int32_t cameFrom = border.right == self ? border.left : border.right;
+      for (const LayoutEntry* column = first; column != end; ++column) {
+        layoutSteps.push_back(LayoutStep(row->index, border, cameFrom, *column));
+      }
+    }
+  }
 }
 
 YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fromY, int32_t toX,
@@ -442,8 +528,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
   // The crossings out of the start sector, each entered from it by its id.
   for (uint32_t at = layoutFirst[startSectorId]; at < layoutFirst[startSectorId + 1u]; ++at) {
     const LayoutEntry& entry = entries[at];
-    if (entry.left < 0 || entry.right < 0 || (entry.border->Passable & requiredFlag) == 0 ||
-        entry.hasMidpoint == 0) {
+    if ((entry.border->Passable & requiredFlag) == 0) {
       continue;
     }
     const LayoutBorder& border = layoutBorders[entry.index];
@@ -460,12 +545,12 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     const int32_t cost = YLPathPlanNode::Distance(fromX, fromY, entry.midX, entry.midY);
     const int32_t estimate = YLPathPlanNode::Distance(entry.midX, entry.midY, toX, toY);
     state = CrossingState{stamp, -1, cost, estimate, 0, entersFromLeft};
-    InsertOpen(static_cast<int64_t>(cost) + estimate, entry.index);
+    InsertLayoutOpen(cost, estimate, entry.index);
   }
 
-  while (!openList.empty()) {
-    const uint32_t slot = openList.back().slot;
-    openList.pop_back();
+  while (layoutOpenCount > 0) {
+    --layoutOpenCount;
+    const uint32_t slot = layoutOpen[layoutOpenCount].slot;
     CrossingState& current = states[slot];
     current.closed = 1;
     const LayoutBorder& border = layoutBorders[slot];
@@ -477,34 +562,30 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     if (into < 0) {
       continue;
     }
-    const int32_t fromPointX = border.midX;
-    const int32_t fromPointY = border.midY;
     const int32_t fromCost = current.costFromStart;
+    const uint32_t first = layoutFirst[static_cast<size_t>(into)];
     const uint32_t end = layoutFirst[static_cast<size_t>(into) + 1];
-    for (uint32_t at = layoutFirst[static_cast<size_t>(into)]; at < end; ++at) {
+    // The steps from this border's row of the sector's table; worked out
+    // here when the sector does not list the border or there is no table.
+    const int32_t row = current.entersFromLeft != 0 ? border.rowInRight : border.rowInLeft;
+    const int32_t* steps = row >= 0 ? layoutSteps.data() + layoutStepFirst[static_cast<size_t>(into)] +
+                                          static_cast<size_t>(row) * (end - first)
+                                    : nullptr;
+    for (uint32_t at = first; at < end; ++at) {
       const LayoutEntry& entry = entries[at];
-      // Its own border, a border of the sector it came from, and one the
-      // rules do not let it cross are passed over; the tests are combined
-      // without branches, since their outcome follows no pattern.
-      const bool passedOver =
-          (entry.index == slot) |
-          ((cameFrom >= 0) & ((entry.left == cameFrom) | (entry.right == cameFrom))) |
-          (entry.left < 0) | (entry.right < 0) | ((entry.border->Passable & requiredFlag) == 0);
-      if (passedOver) {
+      // Its own border, a border of the sector it came from (both -1 in
+      // the table), and one the rules do not let it cross are passed over.
+      const int32_t step =
+          steps != nullptr ? steps[at - first] : LayoutStep(slot, border, cameFrom, entry);
+      if ((step < 0) | ((entry.border->Passable & requiredFlag) == 0)) {
         continue;
       }
+      const int32_t cost = saturated(static_cast<int64_t>(step) + fromCost);
       CrossingState& state = states[entry.index];
       if (state.stamp == stamp) {
         // Met before: it takes the new way when that costs less from the
-        // start (see OfferSeenBorder).
-        const int64_t dx = std::llabs(static_cast<int64_t>(entry.midX) - fromPointX);
-        const int64_t dy = std::llabs(static_cast<int64_t>(entry.midY) - fromPointY);
-        if (state.costFromStart <= saturated(fromCost + std::max(dx, dy))) {
-          continue;
-        }
-        const int32_t cost = saturated(static_cast<int64_t>(YLPathPlanNode::Distance(
-                                           fromPointX, fromPointY, entry.midX, entry.midY)) +
-                                       fromCost);
+        // start (see OfferSeenBorder, whose lower bound only spares the
+        // root that the table has already taken).
         if (cost < state.costFromStart) {
           if (current.previous == static_cast<int32_t>(entry.index)) {
             return LayoutAnswer::Unsupported;  // a refused link: logged there
@@ -517,16 +598,10 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
         }
         continue;
       }
-      if (entry.hasMidpoint == 0) {
-        continue;
-      }
-      const int32_t cost = saturated(static_cast<int64_t>(YLPathPlanNode::Distance(
-                                         fromPointX, fromPointY, entry.midX, entry.midY)) +
-                                     fromCost);
       const int32_t estimate = YLPathPlanNode::Distance(entry.midX, entry.midY, toX, toY);
       state =
           CrossingState{stamp, static_cast<int32_t>(slot), cost, estimate, 0, entry.entersFromLeft};
-      InsertOpen(static_cast<int64_t>(cost) + estimate, entry.index);
+      InsertLayoutOpen(cost, estimate, entry.index);
     }
   }
   RememberRoute(false);
@@ -774,31 +849,19 @@ bool YLPathFinder::MayCross(YLPathPlanNode& node, const YLPathPlanNode& from,
 }
 
 void YLPathFinder::InsertOpen(int64_t totalCost, size_t slot) {
-  // A binary search over descending f, probing the middle of the whole list
-  // and then of the half left: the new node goes directly behind the first
-  // node of equal f that a probe meets, so a newer node is usually taken
-  // first; with no equal f, behind every larger f and before every smaller.
-  const int32_t count = static_cast<int32_t>(openList.size());
-  const OpenEntry* entries = openList.data();
-  int32_t low = 0;
-  int32_t high = count - 1;
-  while (low <= high) {
-    const int32_t middle = (low + high) / 2;
-    const int64_t probed = entries[middle].totalCost;
-    if (probed == totalCost) {
-      low = middle + 1;
-      break;
-    }
-    if (probed > totalCost) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
+  const size_t count = openList.size();
+  const size_t place = OpenListPlace(openList.data(), count, totalCost);
   openList.emplace_back();
-  OpenEntry* moved = openList.data() + low;
-  std::memmove(moved + 1, moved, static_cast<size_t>(count - low) * sizeof(OpenEntry));
-  *moved = OpenEntry{totalCost, static_cast<uint32_t>(slot)};
+  InsertOpenEntry(openList.data(), count, place, OpenEntry{totalCost, static_cast<uint32_t>(slot)});
+}
+
+inline void YLPathFinder::InsertLayoutOpen(int32_t costFromStart, int32_t estimate, uint32_t slot) {
+  // Both at most the largest 32-bit value: the sum fits 32 bits unsigned.
+  const uint32_t totalCost = static_cast<uint32_t>(costFromStart) + static_cast<uint32_t>(estimate);
+  LayoutOpenEntry* entries = layoutOpen.data();
+  const size_t place = OpenListPlace(entries, layoutOpenCount, totalCost);
+  InsertOpenEntry(entries, layoutOpenCount, place, LayoutOpenEntry{totalCost, slot});
+  ++layoutOpenCount;
 }
 
 std::unique_ptr<YLPath> YLPathFinder::FinishRoute(YLPathPlanNode* reachedFrom, int32_t toX,

@@ -134,6 +134,7 @@ class YLPathFinder {
   // mark for the limited search.
   bool MayCross(YLPathPlanNode& node, const YLPathPlanNode& from, const SearchRules& rules) const;
   void InsertOpen(int64_t totalCost, size_t slot);
+  void InsertLayoutOpen(int32_t costFromStart, int32_t estimate, uint32_t slot);
   void OfferSeenBorder(YLPathPlanNode& from, size_t slot);
   // Whether the border touches the sector the node leads into.
   static bool EntersFromSide(const YLPathPlanNode& from, const YLSectorBorder& border);
@@ -220,6 +221,16 @@ class YLPathFinder {
   };
   // The open list in descending f: the node to expand next is the last.
   std::vector<OpenEntry> openList;
+  // The same for the search over the layout copy, whose costs are never
+  // negative and saturate at the 32-bit range, so f fits 32 bits unsigned.
+  // Sized for every border of the map, each of which is opened at most once
+  // a search, so an insertion never has to grow it.
+  struct LayoutOpenEntry {
+    uint32_t totalCost;
+    uint32_t slot;
+  };
+  std::vector<LayoutOpenEntry> layoutOpen;
+  size_t layoutOpenCount = 0;
   // Per border index of the map: its node in this search and where that
   // node stands; valid only where the stamp is this search's. One record
   // per border, so a look at a border touches one place.
@@ -243,7 +254,15 @@ class YLPathFinder {
     int32_t right;
     int32_t leftId;  // the sides' ids; -1 for none
     int32_t rightId;
+    // Where the border stands in the list of its Left and of its Right
+    // sector (the first place when listed twice): the row of the steps
+    // table for a crossing into that sector; -1 when not listed there or
+    // when there is no table.
+    int32_t rowInLeft;
+    int32_t rowInRight;
   };
+  // Only the borders a search may cross are listed: both sides in the map
+  // and both vertices there, as both searches pass over every other.
   struct LayoutEntry {
     const YLSectorBorder* border;
     uint32_t index;  // the border's index in the map
@@ -252,7 +271,6 @@ class YLPathFinder {
     int32_t midX;
     int32_t midY;
     uint8_t entersFromLeft;  // the side of a crossing from the listing sector
-    uint8_t hasMidpoint;     // both vertices are in the map
   };
   const YLSectors* layoutMap = nullptr;
   uint64_t layoutEdits = 0;
@@ -261,6 +279,22 @@ class YLPathFinder {
   std::vector<LayoutEntry> layoutEntries;
   // Sector s lists layoutEntries[layoutFirst[s]] up to layoutFirst[s + 1].
   std::vector<uint32_t> layoutFirst;
+  // Per sector, a square table over its listed borders: from the middle of
+  // the border of the row, entering the sector, to the middle of the border
+  // of the column, the distance a crossing adds, or -1 where the search
+  // passes the column over whatever the flags (the same border, or one of
+  // the sector it came from). Sector s's table starts at layoutStepFirst[s].
+  // Left out (every row -1) when the tables would pass kMostLayoutSteps.
+  static constexpr size_t kMostLayoutSteps = size_t{1} << 22;
+  std::vector<int32_t> layoutSteps;
+  std::vector<size_t> layoutStepFirst;
+  // Fills the steps tables and the borders' rows in them.
+  void BuildLayoutSteps();
+  // A cell of a steps table: for a crossing of the border at slot (its
+  // middle at border) into a sector, entered from the sector index
+  // cameFrom, the step to the listed border entry.
+  static int32_t LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
+                            const LayoutEntry& entry);
   // Per border index, during a search over the layout: the state of the
   // border's crossing, valid where the stamp is this search's.
   struct CrossingState {
