@@ -369,7 +369,18 @@ bool YLPathFinder::LayoutReady(const YLSectors& sectors) {
   if (layoutMap != &sectors || layoutEdits != GetSectorLayoutEdits()) {
     layoutUsable = BuildLayout(sectors);
   }
+  if (layoutUsable && layoutFlagEdits != GetBorderFlagEdits()) {
+    RefreshLayoutFlags();
+  }
   return layoutUsable;
+}
+
+void YLPathFinder::RefreshLayoutFlags() {
+  // Taken first: a change made while the flags are copied is seen next time.
+  layoutFlagEdits = GetBorderFlagEdits();
+  for (LayoutEntry& entry : layoutEntries) {
+    entry.flags = entry.border->Passable;
+  }
 }
 
 bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
@@ -458,11 +469,12 @@ bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
       }
       layoutEntries.push_back(LayoutEntry{border, static_cast<uint32_t>(borderIndex), item.left,
                                           item.right, midX, midY,
-                                          static_cast<uint8_t>(fromLeft ? 1 : 0)});
+                                          static_cast<uint8_t>(fromLeft ? 1 : 0), 0});
     }
   }
   layoutFirst.push_back(static_cast<uint32_t>(layoutEntries.size()));
   BuildLayoutSteps();
+  RefreshLayoutFlags();
   return true;
 }
 
@@ -528,7 +540,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
   // The crossings out of the start sector, each entered from it by its id.
   for (uint32_t at = layoutFirst[startSectorId]; at < layoutFirst[startSectorId + 1u]; ++at) {
     const LayoutEntry& entry = entries[at];
-    if ((entry.border->Passable & requiredFlag) == 0) {
+    if ((entry.flags & requiredFlag) == 0) {
       continue;
     }
     const LayoutBorder& border = layoutBorders[entry.index];
@@ -577,7 +589,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
       // the table), and one the rules do not let it cross are passed over.
       const int32_t step =
           steps != nullptr ? steps[at - first] : LayoutStep(slot, border, cameFrom, entry);
-      if ((step < 0) | ((entry.border->Passable & requiredFlag) == 0)) {
+      if ((step < 0) | ((entry.flags & requiredFlag) == 0)) {
         continue;
       }
       const int32_t cost = saturated(static_cast<int64_t>(step) + fromCost);

@@ -187,6 +187,9 @@ class YLPathFinder {
   // not touch, a side outside the map, an item held twice).
   bool LayoutReady(const YLSectors& sectors);
   bool BuildLayout(const YLSectors& sectors);
+  // Copies every listed border's flags when any border's have changed since
+  // the copy was taken.
+  void RefreshLayoutFlags();
 
   // ---- Node pool ----
   // A fresh node from the pool; null (with a log line) when it cannot grow.
@@ -244,8 +247,8 @@ class YLPathFinder {
 
   // The layout copy: per border of the map (by index) what the search reads
   // of it, and per sector (by index) its borders in list order, side by side
-  // in one array. A border's flags change at run time and are read from the
-  // border itself.
+  // in one array. A border's flags change at run time: the listed borders
+  // hold a copy, read again whenever any border's flags have changed.
   struct LayoutBorder {
     YLSectorBorder* border;  // null for an empty slot
     int32_t midX;
@@ -271,9 +274,11 @@ class YLPathFinder {
     int32_t midX;
     int32_t midY;
     uint8_t entersFromLeft;  // the side of a crossing from the listing sector
+    uint8_t flags;           // the border's Passable when layoutFlagEdits was taken
   };
   const YLSectors* layoutMap = nullptr;
   uint64_t layoutEdits = 0;
+  uint64_t layoutFlagEdits = 0;
   bool layoutUsable = false;
   std::vector<LayoutBorder> layoutBorders;
   std::vector<LayoutEntry> layoutEntries;
