@@ -246,7 +246,7 @@ void YLPathFinder::BeginSearch() {
     borderStates.resize(borderCount, BorderState{nullptr, 0, NodeState::Open});
   }
   if (crossingStates.size() < borderCount) {
-    crossingStates.resize(borderCount, CrossingState{0, -1, 0, 0, 0, 0});
+    crossingStates.resize(borderCount, CrossingState{0, -1, 0, 0, 0});
   }
   if (layoutOpen.size() < borderCount) {
     layoutOpen.resize(borderCount);
@@ -280,7 +280,8 @@ std::unique_ptr<YLPath> YLPathFinder::Search(int32_t fromX, int32_t fromY, int32
     std::unique_ptr<YLPath> route;
     CheckMemo();
     memoKey = MemoKey{fromX, fromY, toX, toY, startSectorId, goalSector, rules.kind};
-    if (const MemoSlot* known = FindMemoSlot(); known != nullptr && known->stamp == memoStamp) {
+    memoPlace = FindMemoSlot();
+    if (const MemoSlot* known = memoPlace; known != nullptr && known->stamp == memoStamp) {
       // As the search would: a fresh pool, the nodes of the route alone.
       poolCount = 0;
       if (known->found) {
@@ -379,7 +380,7 @@ void YLPathFinder::RefreshLayoutFlags() {
   // Taken first: a change made while the flags are copied is seen next time.
   layoutFlagEdits = GetBorderFlagEdits();
   for (LayoutEntry& entry : layoutEntries) {
-    entry.flags = entry.border->Passable;
+    entry.flags = layoutBorders[entry.index].border->Passable;
   }
 }
 
@@ -467,8 +468,7 @@ bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
       if (item.left < 0 || item.right < 0 || !BorderMidpoint(sectors, *border, midX, midY)) {
         continue;  // a wall, or a border without its ends: never crossed
       }
-      layoutEntries.push_back(LayoutEntry{border, static_cast<uint32_t>(borderIndex), item.left,
-                                          item.right, midX, midY,
+      layoutEntries.push_back(LayoutEntry{static_cast<uint32_t>(borderIndex), midX, midY,
                                           static_cast<uint8_t>(fromLeft ? 1 : 0), 0});
     }
   }
@@ -479,8 +479,9 @@ bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
 }
 
 int32_t YLPathFinder::LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
-                                 const LayoutEntry& entry) {
-  if ((entry.index == slot) | (entry.left == cameFrom) | (entry.right == cameFrom)) {
+                                 const LayoutEntry& entry) const {
+  const LayoutBorder& listed = layoutBorders[entry.index];
+  if ((entry.index == slot) | (listed.left == cameFrom) | (listed.right == cameFrom)) {
     return -1;
   }
   return YLPathPlanNode::Distance(border.midX, border.midY, entry.midX, entry.midY);
@@ -556,7 +557,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     }
     const int32_t cost = YLPathPlanNode::Distance(fromX, fromY, entry.midX, entry.midY);
     const int32_t estimate = YLPathPlanNode::Distance(entry.midX, entry.midY, toX, toY);
-    state = CrossingState{stamp, -1, cost, estimate, 0, entersFromLeft};
+    state = CrossingState{stamp, -1, cost, 0, entersFromLeft};
     InsertLayoutOpen(cost, estimate, entry.index);
   }
 
@@ -611,8 +612,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
         continue;
       }
       const int32_t estimate = YLPathPlanNode::Distance(entry.midX, entry.midY, toX, toY);
-      state =
-          CrossingState{stamp, static_cast<int32_t>(slot), cost, estimate, 0, entry.entersFromLeft};
+      state = CrossingState{stamp, static_cast<int32_t>(slot), cost, 0, entry.entersFromLeft};
       InsertLayoutOpen(cost, estimate, entry.index);
     }
   }
@@ -636,7 +636,10 @@ YLPathFinder::LayoutAnswer YLPathFinder::FinishLayoutRoute(uint32_t slot, int32_
   routeSteps.clear();
   for (auto at = routeSlots.rbegin(); at != routeSlots.rend(); ++at) {
     const CrossingState& state = crossingStates[*at];
-    routeSteps.push_back(RouteStep{*at, state.costFromStart, state.estimate, state.entersFromLeft});
+    const LayoutBorder& border = layoutBorders[*at];
+    routeSteps.push_back(RouteStep{*at, state.costFromStart,
+                                   YLPathPlanNode::Distance(border.midX, border.midY, toX, toY),
+                                   state.entersFromLeft});
   }
   RememberRoute(true);
   return MakeLayoutRoute(routeSteps.data(), routeSteps.size(), fromX, fromY, toX, toY, route);
@@ -720,7 +723,7 @@ YLPathFinder::MemoSlot* YLPathFinder::FindMemoSlot() {
 }
 
 void YLPathFinder::RememberRoute(bool found) {
-  MemoSlot* slot = FindMemoSlot();
+  MemoSlot* slot = memoPlace;
   if (slot == nullptr || slot->stamp == memoStamp) {
     return;
   }

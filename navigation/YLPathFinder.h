@@ -266,11 +266,11 @@ class YLPathFinder {
   };
   // Only the borders a search may cross are listed: both sides in the map
   // and both vertices there, as both searches pass over every other.
+  // Sixteen bytes, so that a search, which reads the entries of every
+  // sector it enters, keeps few cache lines busy; the rest of a border is
+  // in layoutBorders.
   struct LayoutEntry {
-    const YLSectorBorder* border;
     uint32_t index;  // the border's index in the map
-    int32_t left;
-    int32_t right;
     int32_t midX;
     int32_t midY;
     uint8_t entersFromLeft;  // the side of a crossing from the listing sector
@@ -298,15 +298,17 @@ class YLPathFinder {
   // A cell of a steps table: for a crossing of the border at slot (its
   // middle at border) into a sector, entered from the sector index
   // cameFrom, the step to the listed border entry.
-  static int32_t LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
-                            const LayoutEntry& entry);
+  int32_t LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
+                     const LayoutEntry& entry) const;
   // Per border index, during a search over the layout: the state of the
   // border's crossing, valid where the stamp is this search's.
+  // The estimate is the same for every crossing of a border in a search
+  // (from its middle to the goal): it is worked out again for the route's
+  // crossings rather than kept here.
   struct CrossingState {
     uint32_t stamp;
     int32_t previous;  // the border index it is reached from; -1: the start
     int32_t costFromStart;
-    int32_t estimate;
     uint8_t closed;
     uint8_t entersFromLeft;
   };
@@ -352,6 +354,7 @@ class YLPathFinder {
   void CheckMemo();
   // The slot of memoKey: its outcome when taken, else where it goes.
   MemoSlot* FindMemoSlot();
+  // Keeps the outcome of the search running now in memoPlace.
   void RememberRoute(bool found);
   std::vector<MemoSlot> memoSlots;
   uint32_t memoStamp = 1;
@@ -362,5 +365,8 @@ class YLPathFinder {
   uint64_t memoLayoutEdits = 0;
   uint64_t memoFlagEdits = 0;
   MemoKey memoKey{};
+  // The slot of memoKey, found before the search ran; null when the table
+  // could not be made.
+  MemoSlot* memoPlace = nullptr;
   bool readMapDirectly = false;
 };
