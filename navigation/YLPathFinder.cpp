@@ -488,41 +488,44 @@ int32_t YLPathFinder::LayoutStep(uint32_t slot, const LayoutBorder& border, int3
 }
 
 void YLPathFinder::BuildLayoutSteps() {
-  layoutSteps.clear();
-  layoutStepFirst.clear();
+  layoutRowItems.clear();
+  layoutRowFirst.clear();
   const size_t sectorCount = layoutFirst.size() - 1;
-  size_t total = 0;
+  size_t most = 0;
   for (size_t sector = 0; sector < sectorCount; ++sector) {
     const size_t count = layoutFirst[sector + 1] - layoutFirst[sector];
-    total += count * count;
+    most += count * count;
   }
-  if (total > kMostLayoutSteps) {
+  if (most > kMostLayoutSteps) {
     return;  // every row stays -1: the search works the steps out as it goes
   }
-  layoutSteps.reserve(total);
-  layoutStepFirst.reserve(sectorCount);
+  layoutRowFirst.reserve(layoutEntries.size() + 1);
   for (size_t sector = 0; sector < sectorCount; ++sector) {
-    layoutStepFirst.push_back(layoutSteps.size());
-    const LayoutEntry* first = layoutEntries.data() + layoutFirst[sector];
-    const LayoutEntry* end = layoutEntries.data() + layoutFirst[sector + 1];
-    for (const LayoutEntry* row = first; row != end; ++row) {
-      LayoutBorder& border = layoutBorders[row->index];
-      const int32_t place = static_cast<int32_t>(row - first);
+    const uint32_t first = layoutFirst[sector];
+    const uint32_t end = layoutFirst[sector + 1];
+    for (uint32_t row = first; row != end; ++row) {
+      layoutRowFirst.push_back(static_cast<uint32_t>(layoutRowItems.size()));
+      const uint32_t slot = layoutEntries[row].index;
+      LayoutBorder& border = layoutBorders[slot];
       // A crossing into this sector comes from the border's other side; a
       // border with this sector on both sides comes from it.
       const int32_t self = static_cast<int32_t>(sector);
       if (border.left == self && border.rowInLeft < 0) {
-        border.rowInLeft = place;
+        border.rowInLeft = static_cast<int32_t>(row);
       }
       if (border.right == self && border.rowInRight < 0) {
-        border.rowInRight = place;
+        border.rowInRight = static_cast<int32_t>(row);
       }
       const int32_t cameFrom = border.right == self ? border.left : border.right;
-      for (const LayoutEntry* column = first; column != end; ++column) {
-        layoutSteps.push_back(LayoutStep(row->index, border, cameFrom, *column));
+      for (uint32_t column = first; column != end; ++column) {
+        const int32_t step = LayoutStep(slot, border, cameFrom, layoutEntries[column]);
+        if (step >= 0) {
+          layoutRowItems.push_back(LayoutStepItem{column, step});
+        }
       }
     }
   }
+  layoutRowFirst.push_back(static_cast<uint32_t>(layoutRowItems.size()));
 }
 
 YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fromY, int32_t toX,
@@ -576,32 +579,22 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
       continue;
     }
     const int32_t fromCost = current.costFromStart;
-    const uint32_t first = layoutFirst[static_cast<size_t>(into)];
-    const uint32_t end = layoutFirst[static_cast<size_t>(into) + 1];
-    // The steps from this border's row of the sector's table; worked out
-    // here when the sector does not list the border or there is no table.
-    const int32_t row = current.entersFromLeft != 0 ? border.rowInRight : border.rowInLeft;
-    const int32_t* steps = row >= 0 ? layoutSteps.data() + layoutStepFirst[static_cast<size_t>(into)] +
-                                          static_cast<size_t>(row) * (end - first)
-                                    : nullptr;
-    for (uint32_t at = first; at < end; ++at) {
-      const LayoutEntry& entry = entries[at];
-      // Its own border, a border of the sector it came from (both -1 in
-      // the table), and one the rules do not let it cross are passed over.
-      const int32_t step =
-          steps != nullptr ? steps[at - first] : LayoutStep(slot, border, cameFrom, entry);
-      if ((step < 0) | ((entry.flags & requiredFlag) == 0)) {
-        continue;
+    // One onward crossing: the border of entry, a step from this one's
+    // middle; false when the search gives up.
+    const auto offer = [&](const LayoutEntry& entry, int32_t step) {
+      // One the rules do not let it cross is passed over.
+      if ((entry.flags & requiredFlag) == 0) {
+        return true;
       }
       const int32_t cost = saturated(static_cast<int64_t>(step) + fromCost);
       CrossingState& state = states[entry.index];
       if (state.stamp == stamp) {
         // Met before: it takes the new way when that costs less from the
         // start (see OfferSeenBorder, whose lower bound only spares the
-        // root that the table has already taken).
+        // root that the step has already taken).
         if (cost < state.costFromStart) {
           if (current.previous == static_cast<int32_t>(entry.index)) {
-            return LayoutAnswer::Unsupported;  // a refused link: logged there
+            return false;  // a refused link: logged there
           }
           state.previous = static_cast<int32_t>(slot);
           state.entersFromLeft = entry.entersFromLeft;
@@ -609,11 +602,35 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
             state.costFromStart = cost;
           }
         }
-        continue;
+        return true;
       }
       const int32_t estimate = YLPathPlanNode::Distance(entry.midX, entry.midY, toX, toY);
       state = CrossingState{stamp, static_cast<int32_t>(slot), cost, 0, entry.entersFromLeft};
       InsertLayoutOpen(cost, estimate, entry.index);
+      return true;
+    };
+    // The borders of the sector it enters, from this border's row of
+    // steps, which leaves out its own border and those of the sector it
+    // came from; worked out here when the sector does not list the border
+    // or there are no rows.
+    const int32_t row = current.entersFromLeft != 0 ? border.rowInRight : border.rowInLeft;
+    if (row >= 0) {
+      const LayoutStepItem* item = layoutRowItems.data() + layoutRowFirst[static_cast<size_t>(row)];
+      const LayoutStepItem* itemsEnd =
+          layoutRowItems.data() + layoutRowFirst[static_cast<size_t>(row) + 1];
+      for (; item != itemsEnd; ++item) {
+        if (!offer(entries[item->entry], item->step)) {
+          return LayoutAnswer::Unsupported;
+        }
+      }
+      continue;
+    }
+    const uint32_t end = layoutFirst[static_cast<size_t>(into) + 1];
+    for (uint32_t at = layoutFirst[static_cast<size_t>(into)]; at < end; ++at) {
+      const int32_t step = LayoutStep(slot, border, cameFrom, entries[at]);
+      if (step >= 0 && !offer(entries[at], step)) {
+        return LayoutAnswer::Unsupported;
+      }
     }
   }
   RememberRoute(false);

@@ -257,10 +257,10 @@ class YLPathFinder {
     int32_t right;
     int32_t leftId;  // the sides' ids; -1 for none
     int32_t rightId;
-    // Where the border stands in the list of its Left and of its Right
-    // sector (the first place when listed twice): the row of the steps
-    // table for a crossing into that sector; -1 when not listed there or
-    // when there is no table.
+    // Where the border stands in layoutEntries, in the list of its Left and
+    // of its Right sector (the first place when listed twice): its row of
+    // steps for a crossing into that sector; -1 when not listed there or
+    // when there are no rows.
     int32_t rowInLeft;
     int32_t rowInRight;
   };
@@ -284,20 +284,26 @@ class YLPathFinder {
   std::vector<LayoutEntry> layoutEntries;
   // Sector s lists layoutEntries[layoutFirst[s]] up to layoutFirst[s + 1].
   std::vector<uint32_t> layoutFirst;
-  // Per sector, a square table over its listed borders: from the middle of
-  // the border of the row, entering the sector, to the middle of the border
-  // of the column, the distance a crossing adds, or -1 where the search
-  // passes the column over whatever the flags (the same border, or one of
-  // the sector it came from). Sector s's table starts at layoutStepFirst[s].
-  // Left out (every row -1) when the tables would pass kMostLayoutSteps.
+  // Per listed border, its row of steps: for a crossing of that border
+  // into the listing sector, the sector's other listed borders that the
+  // search may go on to whatever the flags (not the same border, nor one of
+  // the sector it came from), in list order, each with the distance the
+  // crossing adds, from the middle of the one border to that of the other.
+  // The row of layoutEntries[e] is layoutRowItems[layoutRowFirst[e]] up to
+  // layoutRowFirst[e + 1]. Left out (every row -1) when the rows would pass
+  // kMostLayoutSteps items.
+  struct LayoutStepItem {
+    uint32_t entry;  // the index in layoutEntries
+    int32_t step;
+  };
   static constexpr size_t kMostLayoutSteps = size_t{1} << 22;
-  std::vector<int32_t> layoutSteps;
-  std::vector<size_t> layoutStepFirst;
-  // Fills the steps tables and the borders' rows in them.
+  std::vector<LayoutStepItem> layoutRowItems;
+  std::vector<uint32_t> layoutRowFirst;
+  // Fills the rows of steps and the borders' places in them.
   void BuildLayoutSteps();
-  // A cell of a steps table: for a crossing of the border at slot (its
-  // middle at border) into a sector, entered from the sector index
-  // cameFrom, the step to the listed border entry.
+  // For a crossing of the border at slot (its middle at border) into a
+  // sector, entered from the sector index cameFrom, the step to the listed
+  // border entry; -1 when the search passes it over whatever the flags.
   int32_t LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
                      const LayoutEntry& entry) const;
   // Per border index, during a search over the layout: the state of the
