@@ -248,8 +248,8 @@ void YLPathFinder::BeginSearch() {
   if (crossingStates.size() < borderCount) {
     crossingStates.resize(borderCount, CrossingState{0, -1, 0, 0, 0});
   }
-  if (layoutOpen.size() < borderCount) {
-    layoutOpen.resize(borderCount);
+  if (layoutOpen.size() < borderCount + kOpenWindow + 1) {
+    layoutOpen.resize(borderCount + kOpenWindow + 1);
   }
   layoutOpenCount = 0;
   ++searchStamp;
@@ -892,7 +892,18 @@ inline void YLPathFinder::InsertLayoutOpen(int32_t costFromStart, int32_t estima
   const uint32_t totalCost = static_cast<uint32_t>(costFromStart) + static_cast<uint32_t>(estimate);
   LayoutOpenEntry* entries = layoutOpen.data();
   const size_t place = OpenListPlace(entries, layoutOpenCount, totalCost);
-  InsertOpenEntry(entries, layoutOpenCount, place, LayoutOpenEntry{totalCost, slot});
+  if (layoutOpenCount - place <= kOpenWindow) {
+    // Most entries go within kOpenWindow of the end: the whole window moves
+    // one place on (the list has room behind its end), a copy of one size
+    // every time, where moving just the entries behind would take a guessed
+    // branch on their number.
+    LayoutOpenEntry window[kOpenWindow];
+    std::memcpy(window, entries + place, sizeof(window));
+    std::memcpy(entries + place + 1, window, sizeof(window));
+    entries[place] = LayoutOpenEntry{totalCost, slot};
+  } else {
+    InsertOpenEntry(entries, layoutOpenCount, place, LayoutOpenEntry{totalCost, slot});
+  }
   ++layoutOpenCount;
 }
 

@@ -227,11 +227,12 @@ class YLPathFinder {
   // The same for the search over the layout copy, whose costs are never
   // negative and saturate at the 32-bit range, so f fits 32 bits unsigned.
   // Sized for every border of the map, each of which is opened at most once
-  // a search, so an insertion never has to grow it.
+  // a search, so an insertion never has to grow it, and kOpenWindow more.
   struct LayoutOpenEntry {
     uint32_t totalCost;
     uint32_t slot;
   };
+  static constexpr size_t kOpenWindow = 32;
   std::vector<LayoutOpenEntry> layoutOpen;
   size_t layoutOpenCount = 0;
   // Per border index of the map: its node in this search and where that
