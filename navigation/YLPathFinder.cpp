@@ -382,6 +382,30 @@ void YLPathFinder::RefreshLayoutFlags() {
   for (LayoutEntry& entry : layoutEntries) {
     entry.flags = layoutBorders[entry.index].border->Passable;
   }
+  ++layoutGeneration;
+}
+
+const YLPathFinder::LiveRows& YLPathFinder::LiveRowsFor(SearchKind kind) {
+  LiveRows& rows = liveRows[kind == SearchKind::Foot ? 0 : 1];
+  if (rows.generation == layoutGeneration) {
+    return rows;
+  }
+  const uint8_t requiredFlag = kind == SearchKind::Foot ? BorderPassable : BorderVehicles;
+  rows.items.clear();
+  rows.first.clear();
+  rows.first.reserve(layoutRowFirst.size());
+  for (size_t row = 0; row + 1 < layoutRowFirst.size(); ++row) {
+    rows.first.push_back(static_cast<uint32_t>(rows.items.size()));
+    for (uint32_t at = layoutRowFirst[row]; at < layoutRowFirst[row + 1]; ++at) {
+      const LayoutStepItem& item = layoutRowItems[at];
+      if ((layoutEntries[item.entry].flags & requiredFlag) != 0) {
+        rows.items.push_back(item);
+      }
+    }
+  }
+  rows.first.push_back(static_cast<uint32_t>(rows.items.size()));
+  rows.generation = layoutGeneration;
+  return rows;
 }
 
 bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
@@ -537,6 +561,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
   const uint8_t requiredFlag = kind == SearchKind::Foot ? BorderPassable : BorderVehicles;
   CrossingState* states = crossingStates.data();
   const LayoutEntry* entries = layoutEntries.data();
+  const LiveRows& rows = LiveRowsFor(kind);
   const auto saturated = [](int64_t sum) {
     return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
   };
@@ -582,10 +607,6 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     // One onward crossing: the border of entry, a step from this one's
     // middle; false when the search gives up.
     const auto offer = [&](const LayoutEntry& entry, int32_t step) {
-      // One the rules do not let it cross is passed over.
-      if ((entry.flags & requiredFlag) == 0) {
-        return true;
-      }
       const int32_t cost = saturated(static_cast<int64_t>(step) + fromCost);
       CrossingState& state = states[entry.index];
       if (state.stamp == stamp) {
@@ -610,14 +631,13 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
       return true;
     };
     // The borders of the sector it enters, from this border's row of
-    // steps, which leaves out its own border and those of the sector it
-    // came from; worked out here when the sector does not list the border
-    // or there are no rows.
+    // steps, which leaves out its own border, those of the sector it came
+    // from and those the rules do not let it cross; worked out here when
+    // the sector does not list the border or there are no rows.
     const int32_t row = current.entersFromLeft != 0 ? border.rowInRight : border.rowInLeft;
     if (row >= 0) {
-      const LayoutStepItem* item = layoutRowItems.data() + layoutRowFirst[static_cast<size_t>(row)];
-      const LayoutStepItem* itemsEnd =
-          layoutRowItems.data() + layoutRowFirst[static_cast<size_t>(row) + 1];
+      const LayoutStepItem* item = rows.items.data() + rows.first[static_cast<size_t>(row)];
+      const LayoutStepItem* itemsEnd = rows.items.data() + rows.first[static_cast<size_t>(row) + 1];
       for (; item != itemsEnd; ++item) {
         if (!offer(entries[item->entry], item->step)) {
           return LayoutAnswer::Unsupported;
@@ -628,7 +648,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     const uint32_t end = layoutFirst[static_cast<size_t>(into) + 1];
     for (uint32_t at = layoutFirst[static_cast<size_t>(into)]; at < end; ++at) {
       const int32_t step = LayoutStep(slot, border, cameFrom, entries[at]);
-      if (step >= 0 && !offer(entries[at], step)) {
+      if (step >= 0 && (entries[at].flags & requiredFlag) != 0 && !offer(entries[at], step)) {
         return LayoutAnswer::Unsupported;
       }
     }

@@ -300,6 +300,18 @@ class YLPathFinder {
   static constexpr size_t kMostLayoutSteps = size_t{1} << 22;
   std::vector<LayoutStepItem> layoutRowItems;
   std::vector<uint32_t> layoutRowFirst;
+  // The rows again for one kind of search (on foot, by vehicle), with only
+  // the borders whose copied flags let that kind cross; made when a search
+  // of that kind first needs them after the copy or its flags changed.
+  struct LiveRows {
+    std::vector<LayoutStepItem> items;
+    std::vector<uint32_t> first;  // as layoutRowFirst
+    uint64_t generation = 0;      // the layoutGeneration made from; 0: none
+  };
+  LiveRows liveRows[2];
+  // Counts the copies made and the flags copied.
+  uint64_t layoutGeneration = 0;
+  const LiveRows& LiveRowsFor(SearchKind kind);
   // Fills the rows of steps and the borders' places in them.
   void BuildLayoutSteps();
   // For a crossing of the border at slot (its middle at border) into a
