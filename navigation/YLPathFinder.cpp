@@ -598,8 +598,11 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     if (border.leftId == goalSector || border.rightId == goalSector) {
       return FinishLayoutRoute(slot, fromX, fromY, toX, toY, route);
     }
-    const int32_t into = current.entersFromLeft != 0 ? border.right : border.left;
-    const int32_t cameFrom = current.entersFromLeft != 0 ? border.left : border.right;
+    // Either side as likely: picked by index, not by a guessed branch.
+    const size_t fromLeft = current.entersFromLeft != 0 ? 1 : 0;
+    const int32_t sides[2] = {border.left, border.right};
+    const int32_t into = sides[fromLeft];
+    const int32_t cameFrom = sides[1 - fromLeft];
     if (into < 0) {
       continue;
     }
@@ -634,7 +637,8 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     // steps, which leaves out its own border, those of the sector it came
     // from and those the rules do not let it cross; worked out here when
     // the sector does not list the border or there are no rows.
-    const int32_t row = current.entersFromLeft != 0 ? border.rowInRight : border.rowInLeft;
+    const int32_t rowsIn[2] = {border.rowInLeft, border.rowInRight};
+    const int32_t row = rowsIn[fromLeft];
     if (row >= 0) {
       const LayoutStepItem* item = rows.items.data() + rows.first[static_cast<size_t>(row)];
       const LayoutStepItem* itemsEnd = rows.items.data() + rows.first[static_cast<size_t>(row) + 1];
