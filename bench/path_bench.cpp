@@ -1,14 +1,24 @@
 // Routes per second on a generated map of 255 sectors. The figure that counts
 // is the searched rate: every query is new (its ends are never asked
-// before), so nothing is answered from the route cache or from the finder's
-// remembered searches. Answers that the remembered searches give, and
-// lookups in the route cache, are timed as cases of their own.
+// before) and its ends lie in two sectors, so each is a search: nothing is
+// answered from the finder's remembered searches, nor as the straight line
+// within one sector. The route cache, matched by the ends' sectors, answers
+// about one query in 4,000 (a pair of sectors among the last ten). Answers
+// that the remembered searches give, and lookups in the route cache, are
+// timed as cases of their own.
+//
+// The cold case also runs a fixed 20,000 searches once
+// (BM_FindPathCold/iterations:20000), for a count of instructions that does
+// not depend on the machine's load:
+//   valgrind --tool=callgrind path_bench --benchmark_filter='Cold/iter'
+// and YLPathFinder::FindPath's inclusive count over 20,000.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "navigation/YLKnowledgeMap.h"
 #include "navigation/YLPathFinder.h"
 #include "tests/navigation/PathMapDrawing.h"
 
@@ -40,11 +50,19 @@ std::vector<Query> Queries(int32_t count) {
 }
 
 // An endless stream of queries whose ends are drawn afresh for each: in
-// 192^4 possible ends a repeat is too rare to count.
+// 192^4 possible ends a repeat is too rare to count. Ends in one sector are
+// drawn again (one query in 200): the finder answers them with the straight
+// line, without a search.
 class FreshQueries {
  public:
   Query Next() {
-    return {Draw(), Draw(), Draw(), Draw()};
+    const YLKnowledgeMap& knowledge = *Map().knowledge;
+    for (;;) {
+      const Query query{Draw(), Draw(), Draw(), Draw()};
+      if (knowledge.GetSector(query.x1, query.y1) != knowledge.GetSector(query.x2, query.y2)) {
+        return query;
+      }
+    }
   }
 
  private:
@@ -120,6 +138,7 @@ void BM_FindPathLimitedCold(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FindPathCold);
+BENCHMARK(BM_FindPathCold)->Iterations(20000);
 BENCHMARK(BM_RememberedSearch);
 BENCHMARK(BM_CachedRouteLookup);
 BENCHMARK(BM_FindVehiclePath);

@@ -40,6 +40,39 @@ bool MayBeCheaper(const YLPathPlanNode& from, int32_t x, int32_t y,
   return existing.costFromStart > bound;
 }
 
+// Where an open node of f totalCost goes in an open list of descending f:
+// a binary search probing the middle of the whole list and then of the half
+// left puts it directly behind the first node of equal f that a probe
+// meets, so a newer node is usually taken first; with no equal f, behind
+// every larger f and before every smaller.
+template <typename Entry, typename Cost>
+inline size_t OpenListPlace(const Entry* entries, size_t count, Cost totalCost) {
+  int32_t low = 0;
+  int32_t high = static_cast<int32_t>(count) - 1;
+  while (low <= high) {
+    // Both ends are at least 0 here: the halving needs no sign.
+    const int32_t middle = static_cast<int32_t>(static_cast<uint32_t>(low + high) >> 1);
+    const Cost probed = entries[middle].totalCost;
+    if (probed == totalCost) {
+      return static_cast<size_t>(middle) + 1;
+    }
+    if (probed > totalCost) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return static_cast<size_t>(low);
+}
+
+// Puts an entry into an open list of count entries at place; the list has
+// room for one more.
+template <typename Entry>
+inline void InsertOpenEntry(Entry* entries, size_t count, size_t place, const Entry& entry) {
+  std::memmove(entries + place + 1, entries + place, (count - place) * sizeof(Entry));
+  entries[place] = entry;
+}
+
 }  // namespace
 
 YLPathFinder::YLPathFinder() = default;
@@ -213,8 +246,12 @@ void YLPathFinder::BeginSearch() {
     borderStates.resize(borderCount, BorderState{nullptr, 0, NodeState::Open});
   }
   if (crossingStates.size() < borderCount) {
-    crossingStates.resize(borderCount, CrossingState{0, -1, 0, 0, 0, 0});
+    crossingStates.resize(borderCount, CrossingState{0, -1, 0, 0, 0});
   }
+  if (layoutOpen.size() < borderCount + kOpenWindow + 1) {
+    layoutOpen.resize(borderCount + kOpenWindow + 1);
+  }
+  layoutOpenCount = 0;
   ++searchStamp;
   if (searchStamp == 0) {
     // After 2^32 searches the stamps start again from a clean slate.
@@ -243,7 +280,8 @@ std::unique_ptr<YLPath> YLPathFinder::Search(int32_t fromX, int32_t fromY, int32
     std::unique_ptr<YLPath> route;
     CheckMemo();
     memoKey = MemoKey{fromX, fromY, toX, toY, startSectorId, goalSector, rules.kind};
-    if (const MemoSlot* known = FindMemoSlot(); known != nullptr && known->stamp == memoStamp) {
+    memoPlace = FindMemoSlot();
+    if (const MemoSlot* known = memoPlace; known != nullptr && known->stamp == memoStamp) {
       // As the search would: a fresh pool, the nodes of the route alone.
       poolCount = 0;
       if (known->found) {
@@ -332,7 +370,42 @@ bool YLPathFinder::LayoutReady(const YLSectors& sectors) {
   if (layoutMap != &sectors || layoutEdits != GetSectorLayoutEdits()) {
     layoutUsable = BuildLayout(sectors);
   }
+  if (layoutUsable && layoutFlagEdits != GetBorderFlagEdits()) {
+    RefreshLayoutFlags();
+  }
   return layoutUsable;
+}
+
+void YLPathFinder::RefreshLayoutFlags() {
+  // Taken first: a change made while the flags are copied is seen next time.
+  layoutFlagEdits = GetBorderFlagEdits();
+  for (LayoutEntry& entry : layoutEntries) {
+    entry.flags = layoutBorders[entry.index].border->Passable;
+  }
+  ++layoutGeneration;
+}
+
+const YLPathFinder::LiveRows& YLPathFinder::LiveRowsFor(SearchKind kind) {
+  LiveRows& rows = liveRows[kind == SearchKind::Foot ? 0 : 1];
+  if (rows.generation == layoutGeneration) {
+    return rows;
+  }
+  const uint8_t requiredFlag = kind == SearchKind::Foot ? BorderPassable : BorderVehicles;
+  rows.items.clear();
+  rows.first.clear();
+  rows.first.reserve(layoutRowFirst.size());
+  for (size_t row = 0; row + 1 < layoutRowFirst.size(); ++row) {
+    rows.first.push_back(static_cast<uint32_t>(rows.items.size()));
+    for (uint32_t at = layoutRowFirst[row]; at < layoutRowFirst[row + 1]; ++at) {
+      const LayoutStepItem& item = layoutRowItems[at];
+      if ((layoutEntries[item.entry].flags & requiredFlag) != 0) {
+        rows.items.push_back(item);
+      }
+    }
+  }
+  rows.first.push_back(static_cast<uint32_t>(rows.items.size()));
+  rows.generation = layoutGeneration;
+  return rows;
 }
 
 bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
@@ -374,7 +447,7 @@ bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
   layoutBorders.reserve(static_cast<size_t>(sectors.GetBorderCount()));
   for (int32_t index = 0; index < sectors.GetBorderCount(); ++index) {
     YLSectorBorder* border = sectors.GetBorder(index);
-    LayoutBorder item{border, 0, 0, -1, -1, -1, -1};
+    LayoutBorder item{border, 0, 0, -1, -1, -1, -1, -1, -1};
     if (border != nullptr) {
       borderAddresses.push_back(border);
       BorderMidpoint(sectors, *border, item.midX, item.midY);
@@ -416,14 +489,67 @@ bool YLPathFinder::BuildLayout(const YLSectors& sectors) {
       const LayoutBorder& item = layoutBorders[static_cast<size_t>(borderIndex)];
       int32_t midX = 0;
       int32_t midY = 0;
-      const bool hasMidpoint = BorderMidpoint(sectors, *border, midX, midY);
-      layoutEntries.push_back(LayoutEntry{
-          border, static_cast<uint32_t>(borderIndex), item.left, item.right, midX, midY,
-          static_cast<uint8_t>(fromLeft ? 1 : 0), static_cast<uint8_t>(hasMidpoint ? 1 : 0)});
+      if (item.left < 0 || item.right < 0 || !BorderMidpoint(sectors, *border, midX, midY)) {
+        continue;  // a wall, or a border without its ends: never crossed
+      }
+      layoutEntries.push_back(LayoutEntry{static_cast<uint32_t>(borderIndex), midX, midY,
+                                          static_cast<uint8_t>(fromLeft ? 1 : 0), 0});
     }
   }
   layoutFirst.push_back(static_cast<uint32_t>(layoutEntries.size()));
+  BuildLayoutSteps();
+  RefreshLayoutFlags();
   return true;
+}
+
+int32_t YLPathFinder::LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
+                                 const LayoutEntry& entry) const {
+  const LayoutBorder& listed = layoutBorders[entry.index];
+  if ((entry.index == slot) | (listed.left == cameFrom) | (listed.right == cameFrom)) {
+    return -1;
+  }
+  return YLPathPlanNode::Distance(border.midX, border.midY, entry.midX, entry.midY);
+}
+
+void YLPathFinder::BuildLayoutSteps() {
+  layoutRowItems.clear();
+  layoutRowFirst.clear();
+  const size_t sectorCount = layoutFirst.size() - 1;
+  size_t most = 0;
+  for (size_t sector = 0; sector < sectorCount; ++sector) {
+    const size_t count = layoutFirst[sector + 1] - layoutFirst[sector];
+    most += count * count;
+  }
+  if (most > kMostLayoutSteps) {
+    return;  // every row stays -1: the search works the steps out as it goes
+  }
+  layoutRowFirst.reserve(layoutEntries.size() + 1);
+  for (size_t sector = 0; sector < sectorCount; ++sector) {
+    const uint32_t first = layoutFirst[sector];
+    const uint32_t end = layoutFirst[sector + 1];
+    for (uint32_t row = first; row != end; ++row) {
+      layoutRowFirst.push_back(static_cast<uint32_t>(layoutRowItems.size()));
+      const uint32_t slot = layoutEntries[row].index;
+      LayoutBorder& border = layoutBorders[slot];
+      // A crossing into this sector comes from the border's other side; a
+      // border with this sector on both sides comes from it.
+      const int32_t self = static_cast<int32_t>(sector);
+      if (border.left == self && border.rowInLeft < 0) {
+        border.rowInLeft = static_cast<int32_t>(row);
+      }
+      if (border.right == self && border.rowInRight < 0) {
+        border.rowInRight = static_cast<int32_t>(row);
+      }
+      const int32_t cameFrom = border.right == self ? border.left : border.right;
+      for (uint32_t column = first; column != end; ++column) {
+        const int32_t step = LayoutStep(slot, border, cameFrom, layoutEntries[column]);
+        if (step >= 0) {
+          layoutRowItems.push_back(LayoutStepItem{column, step});
+        }
+      }
+    }
+  }
+  layoutRowFirst.push_back(static_cast<uint32_t>(layoutRowItems.size()));
 }
 
 YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fromY, int32_t toX,
@@ -435,6 +561,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
   const uint8_t requiredFlag = kind == SearchKind::Foot ? BorderPassable : BorderVehicles;
   CrossingState* states = crossingStates.data();
   const LayoutEntry* entries = layoutEntries.data();
+  const LiveRows& rows = LiveRowsFor(kind);
   const auto saturated = [](int64_t sum) {
     return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
   };
@@ -442,8 +569,7 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
   // The crossings out of the start sector, each entered from it by its id.
   for (uint32_t at = layoutFirst[startSectorId]; at < layoutFirst[startSectorId + 1u]; ++at) {
     const LayoutEntry& entry = entries[at];
-    if (entry.left < 0 || entry.right < 0 || (entry.border->Passable & requiredFlag) == 0 ||
-        entry.hasMidpoint == 0) {
+    if ((entry.flags & requiredFlag) == 0) {
       continue;
     }
     const LayoutBorder& border = layoutBorders[entry.index];
@@ -459,55 +585,40 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
     }
     const int32_t cost = YLPathPlanNode::Distance(fromX, fromY, entry.midX, entry.midY);
     const int32_t estimate = YLPathPlanNode::Distance(entry.midX, entry.midY, toX, toY);
-    state = CrossingState{stamp, -1, cost, estimate, 0, entersFromLeft};
-    InsertOpen(static_cast<int64_t>(cost) + estimate, entry.index);
+    state = CrossingState{stamp, -1, cost, 0, entersFromLeft};
+    InsertLayoutOpen(cost, estimate, entry.index);
   }
 
-  while (!openList.empty()) {
-    const uint32_t slot = openList.back().slot;
-    openList.pop_back();
+  while (layoutOpenCount > 0) {
+    --layoutOpenCount;
+    const uint32_t slot = layoutOpen[layoutOpenCount].slot;
     CrossingState& current = states[slot];
     current.closed = 1;
     const LayoutBorder& border = layoutBorders[slot];
     if (border.leftId == goalSector || border.rightId == goalSector) {
       return FinishLayoutRoute(slot, fromX, fromY, toX, toY, route);
     }
-    const int32_t into = current.entersFromLeft != 0 ? border.right : border.left;
-    const int32_t cameFrom = current.entersFromLeft != 0 ? border.left : border.right;
+    // Either side as likely: picked by index, not by a guessed branch.
+    const size_t fromLeft = current.entersFromLeft != 0 ? 1 : 0;
+    const int32_t sides[2] = {border.left, border.right};
+    const int32_t into = sides[fromLeft];
+    const int32_t cameFrom = sides[1 - fromLeft];
     if (into < 0) {
       continue;
     }
-    const int32_t fromPointX = border.midX;
-    const int32_t fromPointY = border.midY;
     const int32_t fromCost = current.costFromStart;
-    const uint32_t end = layoutFirst[static_cast<size_t>(into) + 1];
-    for (uint32_t at = layoutFirst[static_cast<size_t>(into)]; at < end; ++at) {
-      const LayoutEntry& entry = entries[at];
-      // Its own border, a border of the sector it came from, and one the
-      // rules do not let it cross are passed over; the tests are combined
-      // without branches, since their outcome follows no pattern.
-      const bool passedOver =
-          (entry.index == slot) |
-          ((cameFrom >= 0) & ((entry.left == cameFrom) | (entry.right == cameFrom))) |
-          (entry.left < 0) | (entry.right < 0) | ((entry.border->Passable & requiredFlag) == 0);
-      if (passedOver) {
-        continue;
-      }
+    // One onward crossing: the border of entry, a step from this one's
+    // middle; false when the search gives up.
+    const auto offer = [&](const LayoutEntry& entry, int32_t step) {
+      const int32_t cost = saturated(static_cast<int64_t>(step) + fromCost);
       CrossingState& state = states[entry.index];
       if (state.stamp == stamp) {
         // Met before: it takes the new way when that costs less from the
-        // start (see OfferSeenBorder).
-        const int64_t dx = std::llabs(static_cast<int64_t>(entry.midX) - fromPointX);
-        const int64_t dy = std::llabs(static_cast<int64_t>(entry.midY) - fromPointY);
-        if (state.costFromStart <= saturated(fromCost + std::max(dx, dy))) {
-          continue;
-        }
-        const int32_t cost = saturated(static_cast<int64_t>(YLPathPlanNode::Distance(
-                                           fromPointX, fromPointY, entry.midX, entry.midY)) +
-                                       fromCost);
+        // start (see OfferSeenBorder, whose lower bound only spares the
+        // root that the step has already taken).
         if (cost < state.costFromStart) {
           if (current.previous == static_cast<int32_t>(entry.index)) {
-            return LayoutAnswer::Unsupported;  // a refused link: logged there
+            return false;  // a refused link: logged there
           }
           state.previous = static_cast<int32_t>(slot);
           state.entersFromLeft = entry.entersFromLeft;
@@ -515,18 +626,35 @@ YLPathFinder::LayoutAnswer YLPathFinder::SearchLayout(int32_t fromX, int32_t fro
             state.costFromStart = cost;
           }
         }
-        continue;
+        return true;
       }
-      if (entry.hasMidpoint == 0) {
-        continue;
-      }
-      const int32_t cost = saturated(static_cast<int64_t>(YLPathPlanNode::Distance(
-                                         fromPointX, fromPointY, entry.midX, entry.midY)) +
-                                     fromCost);
       const int32_t estimate = YLPathPlanNode::Distance(entry.midX, entry.midY, toX, toY);
-      state =
-          CrossingState{stamp, static_cast<int32_t>(slot), cost, estimate, 0, entry.entersFromLeft};
-      InsertOpen(static_cast<int64_t>(cost) + estimate, entry.index);
+      state = CrossingState{stamp, static_cast<int32_t>(slot), cost, 0, entry.entersFromLeft};
+      InsertLayoutOpen(cost, estimate, entry.index);
+      return true;
+    };
+    // The borders of the sector it enters, from this border's row of
+    // steps, which leaves out its own border, those of the sector it came
+    // from and those the rules do not let it cross; worked out here when
+    // the sector does not list the border or there are no rows.
+    const int32_t rowsIn[2] = {border.rowInLeft, border.rowInRight};
+    const int32_t row = rowsIn[fromLeft];
+    if (row >= 0) {
+      const LayoutStepItem* item = rows.items.data() + rows.first[static_cast<size_t>(row)];
+      const LayoutStepItem* itemsEnd = rows.items.data() + rows.first[static_cast<size_t>(row) + 1];
+      for (; item != itemsEnd; ++item) {
+        if (!offer(entries[item->entry], item->step)) {
+          return LayoutAnswer::Unsupported;
+        }
+      }
+      continue;
+    }
+    const uint32_t end = layoutFirst[static_cast<size_t>(into) + 1];
+    for (uint32_t at = layoutFirst[static_cast<size_t>(into)]; at < end; ++at) {
+      const int32_t step = LayoutStep(slot, border, cameFrom, entries[at]);
+      if (step >= 0 && (entries[at].flags & requiredFlag) != 0 && !offer(entries[at], step)) {
+        return LayoutAnswer::Unsupported;
+      }
     }
   }
   RememberRoute(false);
@@ -549,7 +677,10 @@ YLPathFinder::LayoutAnswer YLPathFinder::FinishLayoutRoute(uint32_t slot, int32_
   routeSteps.clear();
   for (auto at = routeSlots.rbegin(); at != routeSlots.rend(); ++at) {
     const CrossingState& state = crossingStates[*at];
-    routeSteps.push_back(RouteStep{*at, state.costFromStart, state.estimate, state.entersFromLeft});
+    const LayoutBorder& border = layoutBorders[*at];
+    routeSteps.push_back(RouteStep{*at, state.costFromStart,
+                                   YLPathPlanNode::Distance(border.midX, border.midY, toX, toY),
+                                   state.entersFromLeft});
   }
   RememberRoute(true);
   return MakeLayoutRoute(routeSteps.data(), routeSteps.size(), fromX, fromY, toX, toY, route);
@@ -633,7 +764,7 @@ YLPathFinder::MemoSlot* YLPathFinder::FindMemoSlot() {
 }
 
 void YLPathFinder::RememberRoute(bool found) {
-  MemoSlot* slot = FindMemoSlot();
+  MemoSlot* slot = memoPlace;
   if (slot == nullptr || slot->stamp == memoStamp) {
     return;
   }
@@ -774,31 +905,30 @@ bool YLPathFinder::MayCross(YLPathPlanNode& node, const YLPathPlanNode& from,
 }
 
 void YLPathFinder::InsertOpen(int64_t totalCost, size_t slot) {
-  // A binary search over descending f, probing the middle of the whole list
-  // and then of the half left: the new node goes directly behind the first
-  // node of equal f that a probe meets, so a newer node is usually taken
-  // first; with no equal f, behind every larger f and before every smaller.
-  const int32_t count = static_cast<int32_t>(openList.size());
-  const OpenEntry* entries = openList.data();
-  int32_t low = 0;
-  int32_t high = count - 1;
-  while (low <= high) {
-    const int32_t middle = (low + high) / 2;
-    const int64_t probed = entries[middle].totalCost;
-    if (probed == totalCost) {
-      low = middle + 1;
-      break;
-    }
-    if (probed > totalCost) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
+  const size_t count = openList.size();
+  const size_t place = OpenListPlace(openList.data(), count, totalCost);
   openList.emplace_back();
-  OpenEntry* moved = openList.data() + low;
-  std::memmove(moved + 1, moved, static_cast<size_t>(count - low) * sizeof(OpenEntry));
-  *moved = OpenEntry{totalCost, static_cast<uint32_t>(slot)};
+  InsertOpenEntry(openList.data(), count, place, OpenEntry{totalCost, static_cast<uint32_t>(slot)});
+}
+
+inline void YLPathFinder::InsertLayoutOpen(int32_t costFromStart, int32_t estimate, uint32_t slot) {
+  // Both at most the largest 32-bit value: the sum fits 32 bits unsigned.
+  const uint32_t totalCost = static_cast<uint32_t>(costFromStart) + static_cast<uint32_t>(estimate);
+  LayoutOpenEntry* entries = layoutOpen.data();
+  const size_t place = OpenListPlace(entries, layoutOpenCount, totalCost);
+  if (layoutOpenCount - place <= kOpenWindow) {
+    // Most entries go within kOpenWindow of the end: the whole window moves
+    // one place on (the list has room behind its end), a copy of one size
+    // every time, where moving just the entries behind would take a guessed
+    // branch on their number.
+    LayoutOpenEntry window[kOpenWindow];
+    std::memcpy(window, entries + place, sizeof(window));
+    std::memcpy(entries + place + 1, window, sizeof(window));
+    entries[place] = LayoutOpenEntry{totalCost, slot};
+  } else {
+    InsertOpenEntry(entries, layoutOpenCount, place, LayoutOpenEntry{totalCost, slot});
+  }
+  ++layoutOpenCount;
 }
 
 std::unique_ptr<YLPath> YLPathFinder::FinishRoute(YLPathPlanNode* reachedFrom, int32_t toX,

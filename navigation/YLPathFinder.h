@@ -134,6 +134,7 @@ class YLPathFinder {
   // mark for the limited search.
   bool MayCross(YLPathPlanNode& node, const YLPathPlanNode& from, const SearchRules& rules) const;
   void InsertOpen(int64_t totalCost, size_t slot);
+  void InsertLayoutOpen(int32_t costFromStart, int32_t estimate, uint32_t slot);
   void OfferSeenBorder(YLPathPlanNode& from, size_t slot);
   // Whether the border touches the sector the node leads into.
   static bool EntersFromSide(const YLPathPlanNode& from, const YLSectorBorder& border);
@@ -186,6 +187,9 @@ class YLPathFinder {
   // not touch, a side outside the map, an item held twice).
   bool LayoutReady(const YLSectors& sectors);
   bool BuildLayout(const YLSectors& sectors);
+  // Copies every listed border's flags when any border's have changed since
+  // the copy was taken.
+  void RefreshLayoutFlags();
 
   // ---- Node pool ----
   // A fresh node from the pool; null (with a log line) when it cannot grow.
@@ -220,6 +224,17 @@ class YLPathFinder {
   };
   // The open list in descending f: the node to expand next is the last.
   std::vector<OpenEntry> openList;
+  // The same for the search over the layout copy, whose costs are never
+  // negative and saturate at the 32-bit range, so f fits 32 bits unsigned.
+  // Sized for every border of the map, each of which is opened at most once
+  // a search, so an insertion never has to grow it, and kOpenWindow more.
+  struct LayoutOpenEntry {
+    uint32_t totalCost;
+    uint32_t slot;
+  };
+  static constexpr size_t kOpenWindow = 32;
+  std::vector<LayoutOpenEntry> layoutOpen;
+  size_t layoutOpenCount = 0;
   // Per border index of the map: its node in this search and where that
   // node stands; valid only where the stamp is this search's. One record
   // per border, so a look at a border touches one place.
@@ -233,8 +248,8 @@ class YLPathFinder {
 
   // The layout copy: per border of the map (by index) what the search reads
   // of it, and per sector (by index) its borders in list order, side by side
-  // in one array. A border's flags change at run time and are read from the
-  // border itself.
+  // in one array. A border's flags change at run time: the listed borders
+  // hold a copy, read again whenever any border's flags have changed.
   struct LayoutBorder {
     YLSectorBorder* border;  // null for an empty slot
     int32_t midX;
@@ -243,31 +258,76 @@ class YLPathFinder {
     int32_t right;
     int32_t leftId;  // the sides' ids; -1 for none
     int32_t rightId;
+    // Where the border stands in layoutEntries, in the list of its Left and
+    // of its Right sector (the first place when listed twice): its row of
+    // steps for a crossing into that sector; -1 when not listed there or
+    // when there are no rows.
+    int32_t rowInLeft;
+    int32_t rowInRight;
   };
+  // Only the borders a search may cross are listed: both sides in the map
+  // and both vertices there, as both searches pass over every other.
+  // Sixteen bytes, so that a search, which reads the entries of every
+  // sector it enters, keeps few cache lines busy; the rest of a border is
+  // in layoutBorders.
   struct LayoutEntry {
-    const YLSectorBorder* border;
     uint32_t index;  // the border's index in the map
-    int32_t left;
-    int32_t right;
     int32_t midX;
     int32_t midY;
     uint8_t entersFromLeft;  // the side of a crossing from the listing sector
-    uint8_t hasMidpoint;     // both vertices are in the map
+    uint8_t flags;           // the border's Passable when layoutFlagEdits was taken
   };
   const YLSectors* layoutMap = nullptr;
   uint64_t layoutEdits = 0;
+  uint64_t layoutFlagEdits = 0;
   bool layoutUsable = false;
   std::vector<LayoutBorder> layoutBorders;
   std::vector<LayoutEntry> layoutEntries;
   // Sector s lists layoutEntries[layoutFirst[s]] up to layoutFirst[s + 1].
   std::vector<uint32_t> layoutFirst;
+  // Per listed border, its row of steps: for a crossing of that border
+  // into the listing sector, the sector's other listed borders that the
+  // search may go on to whatever the flags (not the same border, nor one of
+  // the sector it came from), in list order, each with the distance the
+  // crossing adds, from the middle of the one border to that of the other.
+  // The row of layoutEntries[e] is layoutRowItems[layoutRowFirst[e]] up to
+  // layoutRowFirst[e + 1]. Left out (every row -1) when the rows would pass
+  // kMostLayoutSteps items.
+  struct LayoutStepItem {
+    uint32_t entry;  // the index in layoutEntries
+    int32_t step;
+  };
+  static constexpr size_t kMostLayoutSteps = size_t{1} << 22;
+  std::vector<LayoutStepItem> layoutRowItems;
+  std::vector<uint32_t> layoutRowFirst;
+  // The rows again for one kind of search (on foot, by vehicle), with only
+  // the borders whose copied flags let that kind cross; made when a search
+  // of that kind first needs them after the copy or its flags changed.
+  struct LiveRows {
+    std::vector<LayoutStepItem> items;
+    std::vector<uint32_t> first;  // as layoutRowFirst
+    uint64_t generation = 0;      // the layoutGeneration made from; 0: none
+  };
+  LiveRows liveRows[2];
+  // Counts the copies made and the flags copied.
+  uint64_t layoutGeneration = 0;
+  const LiveRows& LiveRowsFor(SearchKind kind);
+  // Fills the rows of steps and the borders' places in them.
+  void BuildLayoutSteps();
+  // For a crossing of the border at slot (its middle at border) into a
+  // sector, entered from the sector index cameFrom, the step to the listed
+  // border entry; -1 when the search passes it over whatever the flags.
+  int32_t LayoutStep(uint32_t slot, const LayoutBorder& border, int32_t cameFrom,
+                     const LayoutEntry& entry) const;
   // Per border index, during a search over the layout: the state of the
   // border's crossing, valid where the stamp is this search's.
+  // The estimate is the same for every crossing of a border in a search
+  // (from its middle to the goal): it is worked out again for the route's
+  // crossings rather than kept here.
   struct CrossingState {
     uint32_t stamp;
     int32_t previous;  // the border index it is reached from; -1: the start
     int32_t costFromStart;
-    int32_t estimate;
     uint8_t closed;
     uint8_t entersFromLeft;
   };
@@ -313,6 +373,7 @@ class YLPathFinder {
   void CheckMemo();
   // The slot of memoKey: its outcome when taken, else where it goes.
   MemoSlot* FindMemoSlot();
+  // Keeps the outcome of the search running now in memoPlace.
   void RememberRoute(bool found);
   std::vector<MemoSlot> memoSlots;
   uint32_t memoStamp = 1;
@@ -323,5 +384,8 @@ class YLPathFinder {
   uint64_t memoLayoutEdits = 0;
   uint64_t memoFlagEdits = 0;
   MemoKey memoKey{};
+  // The slot of memoKey, found before the search ran; null when the table
+  // could not be made.
+  MemoSlot* memoPlace = nullptr;
   bool readMapDirectly = false;
 };

@@ -27,14 +27,16 @@ class YLPathPlanNode {
   static int32_t Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const uint64_t dx = AbsoluteDifference(x1, x2);
     const uint64_t dy = AbsoluteDifference(y1, y2);
-    if (dx >= kOutOfRange || dy >= kOutOfRange) {
+    if ((dx | dy) >= kOutOfRange) {
       return kLargestCost;
     }
     const uint64_t squares = dx * dx + dy * dy;  // below 2^63
     // Below 2^52 the double's root is correctly rounded and never reaches
     // the next integer, so its truncation is exact; above, integer checks
-    // make it exact on every machine.
-    uint64_t root = static_cast<uint64_t>(__builtin_sqrt(static_cast<double>(squares)));
+    // make it exact on every machine. Squares and root stay below 2^63, so
+    // the conversions go through the signed type, one instruction each.
+    uint64_t root = static_cast<uint64_t>(static_cast<int64_t>(
+        __builtin_sqrt(static_cast<double>(static_cast<int64_t>(squares)))));
     if (squares >= kExactRootLimit) {
       root = CorrectRoot(root, squares);
     }

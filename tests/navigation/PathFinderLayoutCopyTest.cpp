@@ -134,6 +134,17 @@ TEST(PathFinderLayoutCopy, AnEditOfTheLayoutIsSeenByTheNextSearch) {
     const char* what;
     std::function<void()> edit;
   } edits[] = {
+      {"borders left out of one side's list",
+       [&] {
+         // Crossed into such a side, a border has no row in the side's
+         // table of steps.
+         for (int32_t index = 0; index < sectors.GetSectorCount(); index += 3) {
+           YLSector* sector = sectors.GetSector(index);
+           if (sector->GetBorderCount() >= 2) {
+             sector->ReplaceBorder(sector->GetBorder(0), sector->GetBorder(1));
+           }
+         }
+       }},
       {"vertices moved",
        [&] {
          for (int32_t index = 0; index < sectors.GetVertexCount(); index += 3) {

@@ -23,6 +23,11 @@ TEST(PathPlanNodeTest, DistanceIsTheTruncatedRootOfSixtyFourBitSquares) {
       {0, 0, 1, 1, 1},                        // 1.414 truncated
       {0, 0, 46341, 46341, 65536},            // the squares pass 32 bits
       {0, 0, 99999, 99999, 141419},           // 141419.9
+      {0, 0, 67108864, 1, 67108864},          // 2^52 + 1: the integer checks begin
+      {0, 0, 94906265, 94906265, 134217727},  // 134217727.1
+      {0, 0, 123456789, 987654321, 995340462},
+      {kSmallest, kSmallest, -1, -1, kLargest},  // the largest squares in range
+      {0, 0, kLargest, 0, kLargest},             // the largest step in range
       {kSmallest, 0, kLargest, 0, kLargest},  // beyond 32 bits: the largest value
       {0, kSmallest, 0, 0, kLargest},
   };
