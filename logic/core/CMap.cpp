@@ -539,6 +539,9 @@ void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThin
     const CMapSector::Entry& entry = things[at];
     if (entry.y >= top && entry.y <= bottom && entry.thing != skipped && MapIsAlive(entry.thing)) {
       boxIds[found++] = entry.tid;
+      // A searcher looks up each thing found next, by its class (the
+      // object's first bytes, apart from the record read here).
+      __builtin_prefetch(entry.thing);
     }
   }
   if (found == 0) {

@@ -223,8 +223,6 @@ int32_t YLUnit::GetSituation() const {
   return info != nullptr ? info->Situation : YLThing::GetSituation();
 }
 
-UnitInfo* YLUnit::GetUnitInfo() const { return Info != nullptr ? Info->AsUnitInfo() : nullptr; }
-
 ThingInfo* YLUnit::MakeInfo() const {
   auto* info = new UnitInfo;
   info->Status = kStatusNewUnit;

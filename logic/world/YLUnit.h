@@ -117,8 +117,9 @@ class YLUnit : public YLThing, public LumoBrain {
   // The unit record's Situation.
   int32_t GetSituation() const override;
   // The fighting power: health plus consciousness damage of the unit's
-  // weapon (its type at its weapon grade).
-  float GetDamage() const override;
+  // weapon (its type at its weapon grade). Every kind of unit answers so;
+  // only its weapon differs.
+  float GetDamage() const final;
   // Takes the unit off: every feeling, its ammunition and hit points 0,
   // off the map (status bit 0 cleared), then the logic's death handling.
   void Destroy() override;
@@ -130,7 +131,7 @@ class YLUnit : public YLThing, public LumoBrain {
   // unchanged); leaving (null) clears the bit and puts the unit on foot (1).
   virtual void SetContainer(YLTContainerThing* container);
   // The unit record, or null when the record is of another kind.
-  UnitInfo* GetUnitInfo() const;
+  UnitInfo* GetUnitInfo() const { return Info != nullptr ? Info->AsUnitInfo() : nullptr; }
 
   // ---- Fixed answers the kinds override ----
 
