@@ -8,7 +8,7 @@
 
 #include "base/DebugFormat.h"
 #include "logic/core/CMap.h"
-#include "logic/core/ThingClasses.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/core/WeaponCatalog.h"
 #include "logic/core/YLConfig.h"
 #include "logic/world/YLThing.h"
@@ -21,16 +21,6 @@ constexpr const char* kUnitTypeNameTable[CLogic::kUnitTypeNames] = {
     "UnitSkin", "UnitRozav", "UnitLeader", "UnitChick", "UnitYobbozer", "Innocent1", "Innocent2", "Innocent3"};
 
 }  // namespace
-
-std::array<ThingClasses::Known, 256> ThingClasses::known{};
-
-YLThing* ThingClasses::CastAndRemember(LumoObject* object, const std::type_info* type) {
-  YLThing* thing = dynamic_cast<YLThing*>(object);
-  if (thing == nullptr || static_cast<LumoObject*>(thing) == object) {
-    known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()] = {type, thing != nullptr};
-  }
-  return thing;
-}
 
 CLogic::CLogic() {
   StringLibrary.assign(std::begin(kUnitTypeNameTable), std::end(kUnitTypeNameTable));
@@ -56,7 +46,7 @@ YLThing* CLogic::GetThing(int32_t id) const {
   if (Things == nullptr) {
     return nullptr;
   }
-  return ThingClasses::Cast(Things->At(id));
+  return KnownCasts<LumoObject, YLThing>::Cast(Things->At(id));
 }
 
 bool CLogic::UpdateThingOnMap(YLThing* thing, int32_t x, int32_t y, uint8_t orientation) {

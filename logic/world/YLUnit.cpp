@@ -12,7 +12,7 @@
 #include "logic/core/CMap.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/OrderKinds.h"
-#include "logic/core/ThingClasses.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/core/WeaponCatalog.h"
 #include "logic/core/YLConfig.h"
 #include "logic/world/MoveInfoKinds.h"
@@ -188,7 +188,7 @@ MoveInfo* YLUnit::GetMoveInfo(int32_t number) const {
   if (table == nullptr) {
     return nullptr;
   }
-  return dynamic_cast<MoveInfo*>(table->At(number));
+  return KnownCasts<LumoObject, MoveInfo>::Cast(table->At(number));
 }
 
 // ---- Life ----
@@ -914,7 +914,7 @@ std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
   const LumoObjects* table = logic != nullptr ? logic->Things.get() : nullptr;
   for (int32_t index = 0; index < count; ++index) {
     const int32_t id = GetNeighbour(index);
-    YLThing* thing = table != nullptr ? ThingClasses::Cast(table->At(id)) : nullptr;
+    YLThing* thing = table != nullptr ? KnownCasts<LumoObject, YLThing>::Cast(table->At(id)) : nullptr;
     perceived[static_cast<size_t>(index)] = Perceived{id, thing, UnitOf(thing)};
   }
   perceivedStamp = stamp;

@@ -117,9 +117,8 @@ class YLUnit : public YLThing, public LumoBrain {
   // The unit record's Situation.
   int32_t GetSituation() const override;
   // The fighting power: health plus consciousness damage of the unit's
-  // weapon (its type at its weapon grade). Every kind of unit answers so;
-  // only its weapon differs.
-  float GetDamage() const final;
+  // weapon (its type at its weapon grade).
+  float GetDamage() const override;
   // Takes the unit off: every feeling, its ammunition and hit points 0,
   // off the map (status bit 0 cleared), then the logic's death handling.
   void Destroy() override;
