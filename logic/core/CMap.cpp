@@ -517,7 +517,8 @@ void CMap::ThingsInBox(int32_t x, int32_t y, int32_t r, int32_t, tCollection<int
 // and stops past its right edge. The ids found are gathered first and added
 // to the list in one step: in a crowd a box holds a few hundred things, and
 // adding them one at a time went through the list's general insertion for
-// each.
+// each. The gathering buffer is kept as long as the rest of the list, so
+// the walk stores each id without a check of its room.
 void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped,
                                    tCollection<int32_t>& list) const {
   const CMapSector* sector = GetSector(0);
@@ -529,21 +530,27 @@ void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThin
   const int64_t top = int64_t{y} - r;
   const int64_t bottom = int64_t{y} + r;
   const auto& things = sector->GetThings();
-  boxIds.clear();
-  for (auto at = static_cast<size_t>(sector->LowerBound(static_cast<int32_t>(left)));
-       at < things.size() && things[at].x <= right; ++at) {
+  const auto first = static_cast<size_t>(sector->LowerBound(static_cast<int32_t>(left)));
+  if (boxIds.size() < things.size() - first) {
+    boxIds.resize(things.size() - first);
+  }
+  size_t found = 0;
+  for (size_t at = first; at < things.size() && things[at].x <= right; ++at) {
     const CMapSector::Entry& entry = things[at];
     if (entry.y >= top && entry.y <= bottom && entry.thing != skipped && MapIsAlive(entry.thing)) {
-      boxIds.push_back(entry.tid);
+      boxIds[found++] = entry.tid;
+      // A searcher looks up each thing found next, by its class (the
+      // object's first bytes, apart from the record read here).
+      __builtin_prefetch(entry.thing);
     }
   }
-  if (boxIds.empty()) {
+  if (found == 0) {
     return;
   }
   const int32_t start = list.count;
-  const int32_t total = start + static_cast<int32_t>(boxIds.size());
+  const int32_t total = start + static_cast<int32_t>(found);
   if (total <= list.capacity ? list.SetCountInCapacity(total) : list.SetCount(total)) {
-    std::copy(boxIds.begin(), boxIds.end(), &list[start]);
+    std::copy(boxIds.begin(), boxIds.begin() + static_cast<std::ptrdiff_t>(found), &list[start]);
   }
 }
 

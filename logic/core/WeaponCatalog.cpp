@@ -144,17 +144,6 @@ void WeaponCatalog::AddLevels() {
   }
 }
 
-YLWeapon* WeaponCatalog::GetSlot(int32_t slot) const {
-  return slot >= 0 && slot < WeaponSlot::kCount ? slots[slot] : nullptr;
-}
-
-YLWeapon* WeaponCatalog::GetUnitWeapon(int32_t unitType, int32_t level) const {
-  if (unitType < 0 || unitType >= WeaponSlot::kUnitTypes || level < 0 || level >= WeaponSlot::kLevels) {
-    return nullptr;
-  }
-  return slots[WeaponSlot::OfLevel(unitType, level)];
-}
-
 YLWeapon* WeaponCatalog::GetWeapon(int32_t index) const {
   if (index >= 1 && index < WeaponSlot::kUnitTypes) {
     return slots[WeaponSlot::CloseCombat(index)];

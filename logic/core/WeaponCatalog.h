@@ -71,10 +71,15 @@ class WeaponCatalog {
   // in two); 0 for null or a weapon without an index.
   int32_t GetWeaponIndex(const YLWeapon* weapon) const;
   // The weapon in a catalogue slot; null outside 0-74 and for the empty slot.
-  YLWeapon* GetSlot(int32_t slot) const;
+  YLWeapon* GetSlot(int32_t slot) const { return slot >= 0 && slot < WeaponSlot::kCount ? slots[slot] : nullptr; }
   // A unit's weapon: its unit type (0-12) at its weapon level (0-3); null
   // outside those ranges.
-  YLWeapon* GetUnitWeapon(int32_t unitType, int32_t level) const;
+  YLWeapon* GetUnitWeapon(int32_t unitType, int32_t level) const {
+    if (unitType < 0 || unitType >= WeaponSlot::kUnitTypes || level < 0 || level >= WeaponSlot::kLevels) {
+      return nullptr;
+    }
+    return slots[WeaponSlot::OfLevel(unitType, level)];
+  }
   // The first catalogue slot that holds the weapon; -1 for null or a weapon
   // of no slot.
   int32_t FindSlot(const YLWeapon* weapon) const;

@@ -147,16 +147,18 @@ void Police::AssessThreat() {
   // Every unit answers its moves from the one unit move table, so the
   // molotov move is looked up once, not for every unit around.
   const MoveInfo* molotovMove = GetMoveInfo(kMoveMolotov);
-  for (int32_t index = 0; index < GetNeighbourCount(); ++index) {
-    const int32_t id = GetNeighbour(index);
+  const int32_t ownX = GetX();
+  const int32_t ownY = GetY();
+  for (const Perceived& seen : PerceivedThings()) {
+    const int32_t id = seen.id;
     if (id >= kDirectionCodes || id <= 0) {
       continue;
     }
-    const YLThing* thing = logic->GetThing(id);
+    const YLThing* thing = seen.thing;
     if (thing == nullptr || thing->Info == nullptr) {
       continue;
     }
-    const auto* unit = UnitOf(thing);
+    const YLUnit* unit = seen.unit;
     if (unit == nullptr) {
       if (CarOf(thing) != nullptr && thing->GetOwner() != GetOwner()) {
         Speak(kSayVehicle, id);
@@ -168,7 +170,7 @@ void Police::AssessThreat() {
       continue;
     }
     Speak(kSayEnemy, id);
-    const int32_t distance = IntDistance(GetX(), GetY(), unit->GetX(), unit->GetY());
+    const int32_t distance = IntDistance(ownX, ownY, unit->GetX(), unit->GetY());
     sum += unit->GetDamage() * static_cast<float>(kThreatReach - distance) * kThreatScale;
     // The molotov move plays under the throw's code: it is told by its
     // place in the move table.

@@ -3,6 +3,7 @@
 #include "base/DebugFormat.h"
 #include "base/LumoClass.h"
 #include "logic/core/CLogic.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/world/YLUnit.h"
 
 namespace {
@@ -24,7 +25,9 @@ void YLTContainerThing::DoFree() {
 
 ThingInfo* YLTContainerThing::MakeInfo() const { return new ContainerInfo; }
 
-ContainerInfo* YLTContainerThing::GetContainerInfo() const { return dynamic_cast<ContainerInfo*>(Info.get()); }
+ContainerInfo* YLTContainerThing::GetContainerInfo() const {
+  return KnownCasts<ThingInfo, ContainerInfo>::Cast(Info.get());
+}
 
 // A container answers its entrance.
 int32_t YLTContainerThing::GetX() const {

@@ -9,6 +9,7 @@
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/CMap.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/core/RecordFields.h"
 #include "logic/world/MoveInfo.h"
 
@@ -296,7 +297,7 @@ MoveInfo* YLThing::GetMoveInfo(int32_t number) const {
   if (table == nullptr) {
     return nullptr;
   }
-  return dynamic_cast<MoveInfo*>(table->At(number));
+  return KnownCasts<LumoObject, MoveInfo>::Cast(table->At(number));
 }
 
 void YLThing::SetStatusBit9() {

@@ -11,6 +11,7 @@
 #include "logic/core/CLogic.h"
 #include "logic/core/CMap.h"
 #include "logic/core/CPlayer.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/core/OrderKinds.h"
 #include "logic/core/WeaponCatalog.h"
 #include "logic/core/YLConfig.h"
@@ -187,7 +188,7 @@ MoveInfo* YLUnit::GetMoveInfo(int32_t number) const {
   if (table == nullptr) {
     return nullptr;
   }
-  return dynamic_cast<MoveInfo*>(table->At(number));
+  return KnownCasts<LumoObject, MoveInfo>::Cast(table->At(number));
 }
 
 // ---- Life ----
@@ -221,8 +222,6 @@ int32_t YLUnit::GetSituation() const {
   const UnitInfo* info = GetUnitInfo();
   return info != nullptr ? info->Situation : YLThing::GetSituation();
 }
-
-UnitInfo* YLUnit::GetUnitInfo() const { return Info != nullptr ? Info->AsUnitInfo() : nullptr; }
 
 ThingInfo* YLUnit::MakeInfo() const {
   auto* info = new UnitInfo;
@@ -831,51 +830,65 @@ int32_t YLUnit::GetDirection(int32_t x1, int32_t y1, int32_t facing, int32_t x2,
   return relative;
 }
 
-void YLUnit::GetNearestPoint(const YLThing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
-  px = thing != nullptr ? thing->GetX() : 0;
-  py = thing != nullptr ? thing->GetY() : 0;
-  if (thing == nullptr || thing->Info == nullptr || thing->Info->Ground == nullptr) {
-    return;
-  }
-  const GroundMap& ground = *thing->Info->Ground;
-  const int32_t facing = thing->Info->GetFacing();
+// The cells as near as the nearest are found in a first pass and drawn
+// from in a second, so the search keeps no list of them.
+void YLUnit::NearestFootprintCell(const YLThing& thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
+  const GroundMap& ground = *thing.Info->Ground;
+  const int32_t facing = thing.Info->GetFacing();
   const int32_t points = ground.GetPointCount(facing);
-  int32_t best = kNearestPointRange;
-  std::vector<std::pair<int32_t, int32_t>> nearest;
-  for (int32_t index = 0; index < points; ++index) {
+  const auto ownX = static_cast<uint32_t>(px);
+  const auto ownY = static_cast<uint32_t>(py);
+  // Wrapping as 32-bit values do: a stored position may hold any value.
+  const auto cellOf = [&](int32_t index, int32_t& cellX, int32_t& cellY) {
     int32_t offsetX = 0;
     int32_t offsetY = 0;
     ground.GetPoint(facing, index, offsetX, offsetY);
-    // Wrapping as 32-bit values do: a stored position may hold any value.
-    const int32_t cellX = static_cast<int32_t>(static_cast<uint32_t>(thing->GetX()) + static_cast<uint32_t>(offsetX));
-    const int32_t cellY = static_cast<int32_t>(static_cast<uint32_t>(thing->GetY()) + static_cast<uint32_t>(offsetY));
-    const int32_t distance = IntDistance(cellX, cellY, x, y);
+    cellX = static_cast<int32_t>(ownX + static_cast<uint32_t>(offsetX));
+    cellY = static_cast<int32_t>(ownY + static_cast<uint32_t>(offsetY));
+    return IntDistance(cellX, cellY, x, y);
+  };
+  int32_t best = kNearestPointRange;
+  int32_t nearest = 0;
+  for (int32_t index = 0; index < points; ++index) {
+    int32_t cellX = 0;
+    int32_t cellY = 0;
+    const int32_t distance = cellOf(index, cellX, cellY);
     if (distance < best) {
       best = distance;
-      nearest.clear();
-      nearest.emplace_back(cellX, cellY);
+      nearest = 1;
     } else if (distance == best) {
-      nearest.emplace_back(cellX, cellY);
+      ++nearest;
     }
   }
-  if (nearest.empty()) {
+  if (nearest == 0) {
     return;
   }
-  if (nearest.size() == 3) {
+  if (nearest == 3) {
     int64_t sumX = 0;
     int64_t sumY = 0;
-    for (const auto& cell : nearest) {
-      sumX += static_cast<int64_t>(cell.first) - x;
-      sumY += static_cast<int64_t>(cell.second) - y;
+    for (int32_t index = 0; index < points; ++index) {
+      int32_t cellX = 0;
+      int32_t cellY = 0;
+      if (cellOf(index, cellX, cellY) == best) {
+        sumX += static_cast<int64_t>(cellX) - x;
+        sumY += static_cast<int64_t>(cellY) - y;
+      }
     }
     // Integer division truncates toward zero, as the halving should.
     px = static_cast<int32_t>(x + sumX / 2);
     py = static_cast<int32_t>(y + sumY / 2);
     return;
   }
-  const int32_t chosen = RandomSigned(static_cast<int32_t>(nearest.size()) - 1);
-  px = nearest[static_cast<size_t>(chosen)].first;
-  py = nearest[static_cast<size_t>(chosen)].second;
+  int32_t chosen = RandomSigned(nearest - 1);
+  for (int32_t index = 0; index < points; ++index) {
+    int32_t cellX = 0;
+    int32_t cellY = 0;
+    if (cellOf(index, cellX, cellY) == best && chosen-- == 0) {
+      px = cellX;
+      py = cellY;
+      return;
+    }
+  }
 }
 
 YLThing* YLUnit::FindThing(int32_t id) {
@@ -897,9 +910,11 @@ std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
   }
   const int32_t count = GetNeighbourCount();
   perceived.resize(static_cast<size_t>(count));
+  // The logic's GetThing, read inline: a crowd's unit perceives hundreds.
+  const LumoObjects* table = logic != nullptr ? logic->Things.get() : nullptr;
   for (int32_t index = 0; index < count; ++index) {
     const int32_t id = GetNeighbour(index);
-    YLThing* thing = logic != nullptr ? logic->GetThing(id) : nullptr;
+    YLThing* thing = table != nullptr ? KnownCasts<LumoObject, YLThing>::Cast(table->At(id)) : nullptr;
     perceived[static_cast<size_t>(index)] = Perceived{id, thing, UnitOf(thing)};
   }
   perceivedStamp = stamp;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,6 +18,28 @@ class LumoObjects;
 class YLTCar;
 class YLTContainerThing;
 class YLWeapon;
+
+namespace unit_distance {
+
+// Below this many cells along both axes a distance is read from the table.
+inline constexpr uint32_t kNearRoots = 64;
+// The truncated root of dx² + dy², at [dy * kNearRoots + dx].
+inline constexpr std::array<uint8_t, kNearRoots * kNearRoots> kNearRoot = [] {
+  std::array<uint8_t, kNearRoots * kNearRoots> roots{};
+  for (uint32_t dy = 0; dy < kNearRoots; ++dy) {
+    uint32_t root = dy;
+    for (uint32_t dx = 0; dx < kNearRoots; ++dx) {
+      const uint32_t squares = dx * dx + dy * dy;
+      while ((root + 1) * (root + 1) <= squares) {
+        ++root;
+      }
+      roots[dy * kNearRoots + dx] = static_cast<uint8_t>(root);
+    }
+  }
+  return roots;
+}();
+
+}  // namespace unit_distance
 
 // The base of every person on the map: a thing whose state lives in its
 // unit record, and a brain that decides each frame which move it makes. It
@@ -81,6 +104,12 @@ class YLUnit : public YLThing, public LumoBrain {
 
   // ---- Thing slots ----
 
+  // A unit's place and owner are its record's, as for any plain thing; no
+  // kind of unit answers otherwise, so a unit's neighbours are read without
+  // a virtual call for each.
+  int32_t GetX() const final { return Info != nullptr ? Info->X : 0; }
+  int32_t GetY() const final { return Info != nullptr ? Info->Y : 0; }
+  int32_t GetOwner() const final { return Info != nullptr ? Info->Owner : 0; }
   // The container the unit is in; none on the map.
   YLThing* GetContainer() const override;
   YLUnit* AsUnit() override { return this; }
@@ -101,7 +130,7 @@ class YLUnit : public YLThing, public LumoBrain {
   // unchanged); leaving (null) clears the bit and puts the unit on foot (1).
   virtual void SetContainer(YLTContainerThing* container);
   // The unit record, or null when the record is of another kind.
-  UnitInfo* GetUnitInfo() const;
+  UnitInfo* GetUnitInfo() const { return Info != nullptr ? Info->AsUnitInfo() : nullptr; }
 
   // ---- Fixed answers the kinds override ----
 
@@ -256,14 +285,30 @@ class YLUnit : public YLThing, public LumoBrain {
   // The direction from (x1, y1) to (x2, y2) relative to a facing, -4..4
   // (facing 0 gives the absolute direction).
   static int32_t GetDirection(int32_t x1, int32_t y1, int32_t facing, int32_t x2, int32_t y2);
-  // The truncated straight-line distance.
+  // The truncated straight-line distance. Units measure it to every unit
+  // they perceive, nearly all within a few dozen cells: those distances come
+  // from a table of the same truncated roots, without the square root.
   static int32_t IntDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const uint32_t dx = x1 > x2 ? static_cast<uint32_t>(x1) - static_cast<uint32_t>(x2)
+                                : static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
+    const uint32_t dy = y1 > y2 ? static_cast<uint32_t>(y1) - static_cast<uint32_t>(y2)
+                                : static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
+    if (dx < unit_distance::kNearRoots && dy < unit_distance::kNearRoots) {
+      return unit_distance::kNearRoot[dy * unit_distance::kNearRoots + dx];
+    }
     return YLPathPlanNode::Distance(x1, y1, x2, y2);
   }
   // The cell of the thing's footprint nearest to (x, y) (the middle one of
   // three equally near, one of the others drawn at random); its position
   // without a footprint or without a cell nearer than 15.
-  static void GetNearestPoint(const YLThing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py);
+  // Units have no footprint: for them it is the position, without a call.
+  static void GetNearestPoint(const YLThing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
+    px = thing != nullptr ? thing->GetX() : 0;
+    py = thing != nullptr ? thing->GetY() : 0;
+    if (thing != nullptr && thing->Info != nullptr && thing->Info->Ground != nullptr) {
+      NearestFootprintCell(*thing, x, y, px, py);
+    }
+  }
 
   // ---- Feelings, perception and consciousness ----
 
@@ -400,6 +445,9 @@ class YLUnit : public YLThing, public LumoBrain {
 
  private:
   void LeaveContainer();
+  // GetNearestPoint for a thing with a footprint, px and py holding its
+  // position.
+  static void NearestFootprintCell(const YLThing& thing, int32_t x, int32_t y, int32_t& px, int32_t& py);
   // The thing of that id in the running logic; none without a logic, for an
   // id that names no thing (any more) or for a thing that was destroyed.
   static YLThing* FindThing(int32_t id);

@@ -484,7 +484,10 @@ void YLUnit::DangerReflexes() {
     if (seen.id == 0) {
       break;
     }
-    const YLTCar* car = seen.id < kDirectionCodes && IsLiving(seen.thing) ? CarOf(seen.thing) : nullptr;
+    // A unit is never a vehicle: most of what a unit perceives is asked
+    // nothing more.
+    const YLTCar* car =
+        seen.id < kDirectionCodes && seen.unit == nullptr && IsLiving(seen.thing) ? CarOf(seen.thing) : nullptr;
     if (car != nullptr && IsCarDanger(*car)) {
       DodgeCar(*car);
     }

@@ -225,9 +225,12 @@ TEST_F(MapTest, SearchesOnTwoThousandThingsEqualBruteForce) {
   Refresh(200, 200);
   std::mt19937 random(1234);
   std::vector<YLThing*> things;
+  // Half of them in a crowd, many to a column, as round a fight: the
+  // searches pass over long runs of a column above and below their box.
   for (int32_t id = 1; id <= 2000; ++id) {
-    const int32_t x = static_cast<int32_t>(random() % 200);
-    const int32_t y = static_cast<int32_t>(random() % 200);
+    const bool crowded = random() % 2 == 0;
+    const int32_t x = static_cast<int32_t>(crowded ? 90 + random() % 24 : random() % 200);
+    const int32_t y = static_cast<int32_t>(crowded ? 90 + random() % 24 : random() % 200);
     YLThing* thing = random() % 3 == 0 ? static_cast<YLThing*>(Add<TestUnit>(id, 0, x, y)) : Add<YLThing>(id, 0, x, y);
     if (random() % 10 == 0) {
       thing->Info->Status = 0;

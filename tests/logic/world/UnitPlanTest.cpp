@@ -763,6 +763,22 @@ TEST(UnitGeometryTest, GetDirection) {
   EXPECT_EQ(YLUnit::IntDistance(0, 0, 2, 2), 2);
 }
 
+// Near distances come from a table: every one of them, on both sides of
+// its edge and in every direction, is the path planner's truncated root.
+TEST(UnitGeometryTest, IntDistanceIsThePlannersDistance) {
+  for (int32_t dy = -70; dy <= 70; ++dy) {
+    for (int32_t dx = -70; dx <= 70; ++dx) {
+      ASSERT_EQ(YLUnit::IntDistance(5, -7, 5 + dx, -7 + dy), YLPathPlanNode::Distance(5, -7, 5 + dx, -7 + dy))
+          << dx << "," << dy;
+    }
+  }
+  const int32_t far[][4] = {{INT32_MIN, 0, INT32_MAX, 0}, {0, INT32_MAX, 63, INT32_MIN}, {-40, -40, 23, 23}};
+  for (const auto& points : far) {
+    EXPECT_EQ(YLUnit::IntDistance(points[0], points[1], points[2], points[3]),
+              YLPathPlanNode::Distance(points[0], points[1], points[2], points[3]));
+  }
+}
+
 // Gives the thing exactly these footprint cells in every orientation.
 void SetFootprint(YLThing* thing, const std::vector<std::pair<int32_t, int32_t>>& points) {
   thing->Info->Ground.reset(new GroundMap);
