@@ -5,6 +5,7 @@
 // known to be.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <typeinfo>
 
@@ -18,7 +19,10 @@
 // as for the logic's things, moves and records (each holds one base, at its
 // start), so the object converts to the Target directly. The remembered
 // answer is read inline, so that a walk over many objects pays no call for
-// each.
+// each. A slot is one word, the type record's address with the answer in its
+// lowest bit, read and written whole: logics on two threads of one process
+// share the table without a race, and the relaxed loads cost what plain
+// ones do.
 template <typename Base, typename Target>
 class KnownCasts {
  public:
@@ -27,30 +31,29 @@ class KnownCasts {
       return nullptr;
     }
     const std::type_info* type = &typeid(*object);
-    const Known& slot = known[SlotOf(type)];
-    if (slot.type == type) {
-      return slot.target ? static_cast<Target*>(object) : nullptr;
+    const uintptr_t slot = known[SlotOf(type)].load(std::memory_order_relaxed);
+    if ((slot & ~kIsTarget) == reinterpret_cast<uintptr_t>(type)) {
+      return (slot & kIsTarget) != 0 ? static_cast<Target*>(object) : nullptr;
     }
     return CastAndRemember(object, type);
   }
 
  private:
-  struct Known {
-    const std::type_info* type;
-    bool target;
-  };
+  static constexpr uintptr_t kIsTarget = 1;
+  static_assert(alignof(std::type_info) > kIsTarget, "a type record's address leaves its lowest bit free");
 
   // Out of the callers' loops, which it would only crowd: it runs once per
   // class.
   [[gnu::noinline]] static Target* CastAndRemember(Base* object, const std::type_info* type) {
     Target* target = dynamic_cast<Target*>(object);
     if (target == nullptr || static_cast<Base*>(target) == object) {
-      known[SlotOf(type)] = {type, target != nullptr};
+      known[SlotOf(type)].store(reinterpret_cast<uintptr_t>(type) | (target != nullptr ? kIsTarget : 0),
+                                std::memory_order_relaxed);
     }
     return target;
   }
 
   static size_t SlotOf(const std::type_info* type) { return (reinterpret_cast<uintptr_t>(type) >> 4) % known.size(); }
 
-  static inline std::array<Known, 256> known{};
+  static inline std::array<std::atomic<uintptr_t>, 256> known{};
 };
