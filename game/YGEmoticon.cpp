@@ -5,6 +5,7 @@
 
 #include "base/DebugFormat.h"
 #include "base/LumoFileStream.h"
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/YGThing.h"
@@ -27,6 +28,18 @@ LumoSequenceList* StatusIcons[YGEmoticon::kStatusIcons] = {};
 LumoSequenceList* Empty = nullptr;
 
 using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;
+
+// The icons' pictures are drawn over the level round their shapes: their
+// outside is the engine's transparent colour, as every picture shown over
+// the level has it.
+void KeyFrames(LumoSequenceList* icon) {
+  for (LumoNode* node = icon->first; node != nullptr; node = node->next) {
+    auto* frame = dynamic_cast<LumoSequenceNode*>(node);
+    if (frame != nullptr && frame->Graphic() != nullptr) {
+      frame->Graphic()->SetTransparent();
+    }
+  }
+}
 
 void Release(LumoSequenceList*& icon) {
   if (icon != nullptr) {
@@ -75,6 +88,7 @@ void YGEmoticon::LoadIcons() {
     if (icon == nullptr) {
       continue;
     }
+    KeyFrames(icon);
     // An empty last frame: the icon has played once through when it shows.
     auto* blank = static_cast<LumoSequenceNode*>(icon->CreateItem());
     if (blank == nullptr) {
@@ -87,6 +101,7 @@ void YGEmoticon::LoadIcons() {
   }
   for (int32_t index = 0; index < kStatusIcons; ++index) {
     if (LumoSequenceList* icon = ReadIconFile(kStatusIconFiles[index])) {
+      KeyFrames(icon);
       icon->SetRepeats(-1);
       StatusIcons[index] = icon;
     }

@@ -50,6 +50,21 @@ class EmoticonTest : public LevelSpritesTest {
     return unit->Appearance != nullptr ? unit->Appearance->Emoticon : nullptr;
   }
 
+  // Whether every picture of the icon is drawn keyed with the engine's
+  // transparent colour.
+  bool Keyed(const LumoSequenceList* icon) const {
+    const sRGB key = Engine->TransparentKeyColour();
+    for (const LumoNode* node = icon->first; node != nullptr; node = node->next) {
+      const auto* frame = dynamic_cast<const LumoSequenceNode*>(node);
+      const LumoGraphicNode* graphic = frame != nullptr ? frame->Graphic() : nullptr;
+      if (graphic != nullptr && (graphic->SourceKey.Mode != KeyColor || graphic->SourceKey.Low.Red != key.Red ||
+                                 graphic->SourceKey.Low.Green != key.Green || graphic->SourceKey.Low.Blue != key.Blue)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   static std::string FirstPicture(const LumoSequenceList* icon) {
     const auto* frame = icon != nullptr ? dynamic_cast<const LumoSequenceNode*>(icon->first) : nullptr;
     return frame != nullptr && frame->Graphic() != nullptr && frame->Graphic()->Name != nullptr
@@ -75,6 +90,7 @@ TEST_F(EmoticonTest, TheIconsAreReadFromTheArchiveWithTheirExtraFrames) {
     }
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(FirstPicture(icon), "emo" + std::to_string(emotion) + "a");
+    EXPECT_TRUE(Keyed(icon));
     // The two pictures, then an empty frame of one frame.
     ASSERT_EQ(icon->Count, 3);
     const auto* blank = static_cast<const LumoSequenceNode*>(icon->last);
@@ -86,6 +102,7 @@ TEST_F(EmoticonTest, TheIconsAreReadFromTheArchiveWithTheirExtraFrames) {
     LumoSequenceList* icon = YGEmoticon::StatusIconList(index);
     ASSERT_NE(icon, nullptr) << index;
     EXPECT_EQ(icon->Count, 1) << index;
+    EXPECT_TRUE(Keyed(icon)) << index;
     EXPECT_EQ(icon->Repeats, -1) << index;
   }
   EXPECT_EQ(FirstPicture(YGEmoticon::StatusIconList(YGEmoticon::kCupIcon)), "CupIcnpic");
