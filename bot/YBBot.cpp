@@ -92,6 +92,7 @@ YBTask* YBBot::AddTask(YBTask* task) {
   }
   if (task->parent != Tasks.get()) {
     Tasks->Append(task);
+    task->JoinNumber = ++TasksJoined;
   }
   task->Bot = this;
   task->JoinedBot = true;

@@ -58,6 +58,8 @@ class YBBot : public LumoNode {
   YBMasterMind* Controller = nullptr;
   int32_t Money = 0;
   int32_t Option = 0;
+  // How many tasks joined this bot; each took the count as its JoinNumber.
+  uint32_t TasksJoined = 0;
 
  private:
   BroadcastFunction broadcast_;

@@ -120,6 +120,10 @@ class YBTask : public LumoNode {
   // Set for good once the task joined a bot: from then on the bot owns it,
   // never the proposition that made it.
   bool JoinedBot = false;
+  // Its place among the tasks that joined its bot (1 the first; 0 before
+  // it joined one, or when it came from a stream): tells a task from the
+  // one it replaced in logs and tests, where the two may share an address.
+  uint32_t JoinNumber = 0;
 
  private:
   YBCrewAssignment* Answering = nullptr;

@@ -496,27 +496,27 @@ TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
   }
   EXPECT_GE(YLThing::GetLogic()->Time, static_cast<uint32_t>(levels::kRivalsLootFrame));
   EXPECT_FLOAT_EQ(loot->Priority, 0.7f);
-  // The yards that hold buildings.
+  // The yards that hold buildings: a placed thing the logic made a
+  // building of stands in them.
   std::vector<int32_t> yards;
   const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(Level().description);
   for (size_t index = 0; index < sectors.size(); ++index) {
     const levels::CellRect& cells = sectors[index].cells;
     const bool built = std::any_of(Level().description.things.begin(), Level().description.things.end(),
                                    [&](const levels::Placement& thing) {
-                                     return thing.keyword.rfind("Shop", 0) == 0 && thing.x >= cells.left &&
-                                            thing.x < cells.right && thing.y >= cells.top && thing.y < cells.bottom;
+                                     const YLThing* made = YLThing::GetLogic()->GetThing(thing.id);
+                                     return made != nullptr && made->Info != nullptr && made->Info->IsBuilding() &&
+                                            thing.x >= cells.left && thing.x < cells.right && thing.y >= cells.top &&
+                                            thing.y < cells.bottom;
                                    });
     if (sectors[index].kind == levels::SectorKind::Yard && built) {
       yards.push_back(static_cast<int32_t>(index));
     }
   }
   ASSERT_FALSE(yards.empty());
-  // It names yards only, the one with the first shop among them.
-  const std::vector<int32_t> named = loot->GetListValues();
-  for (const int32_t yard : named) {
-    EXPECT_EQ(sectors[static_cast<size_t>(yard)].kind, levels::SectorKind::Yard);
-  }
-  EXPECT_NE(std::find(named.begin(), named.end(), yards.front()), named.end());
+  // It names those yards and no other sector, in sector order: a yard
+  // without a building has nothing to loot.
+  EXPECT_EQ(loot->GetListValues(), yards);
   // The whole gang works for it, as one crew.
   ASSERT_NE(loot->Assignment, nullptr);
   std::vector<int32_t> gang;

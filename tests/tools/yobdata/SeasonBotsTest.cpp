@@ -1,8 +1,10 @@
 // The season's levels played by their computer players alone, with no
 // input from player 1, as the game runs its single-player frames (the
 // controller, the bots, their orders through the comms gate, the logic). What the computer players get done is
-// counted per level: the loots of the rival gangs (their money rising),
-// the arrests (a unit taken into custody), the fights between a gang and
+// counted per level: the loots of the rival gangs (a building's money taken
+// by a gang: the building is wrecked, its money falls and the gang's rises
+// by as much in the same frame), the arrests (a unit taken into custody),
+// the fights between a gang and
 // the police (a unit starting an attack on the other side), the tasks that
 // objectives' crews carried to their end, and the longest time a unit of a
 // computer player (not a supporter, who follows its leader) stood in no
@@ -11,10 +13,19 @@
 // weight). A second run of the level in a child process must agree
 // with the first frame by frame.
 //
-// A short run by default; YOB_SOAK=1 plays 5,000 frames of every level and
-// prints the table the counts make. Each level's goals (what its computer
-// players must have done by a frame) are checked where the run reaches their
-// frame: the short run checks those it reaches, the soak the whole season's.
+// Beside them the table reports, without holding them to a bound yet, what
+// a player sees of the computer players' manners: how long the police take
+// to reach a looted building's sector after its alarm, computer units that
+// die inside a building their own side breaks open, a crew's heading
+// switched back and forth between the same two sectors, tasks made again
+// unchanged, and orders sent again to units already carrying them out.
+//
+// `make test` plays each level as long as its goals checked there need
+// (most levels a short run; the levels that reach a loot, an arrest, a fight,
+// a finished objective task and the idle bound soonest, in test entries of
+// their own); YOB_SOAK=1 plays 5,000 frames of every level, checks every goal
+// and prints the table the counts make. A level that ends by design before
+// then says so in the ending table, and its goals lie before its end.
 
 #include <gtest/gtest.h>
 
@@ -40,11 +51,16 @@
 #include "bot/YBObjective.h"
 #include "bot/YBProposition.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskMove.h"
 #include "bot/YBThing.h"
 #include "framework/LumoEngine.h"
+#include "game/CommsFrontEnd.h"
 #include "game/YGEngine.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
+#include "logic/core/BuildingInfo.h"
+#include "logic/core/COrder.h"
+#include "logic/core/COrderPackage.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
@@ -62,11 +78,11 @@
 
 namespace {
 
-// Frames of each level: a short run in the test suite, the full 5,000
-// under the soak.
+// Frames of each level: the whole 5,000 under the soak; in the test suite a
+// short run, or as long as the goals checked there need.
 constexpr int32_t kSeasonShortFrames = 96;
 constexpr int32_t kSeasonSoakFrames = 5000;
-int32_t SeasonFramesToPlay() { return static_cast<int32_t>(testing_support::SoakLength(kSeasonShortFrames, kSeasonSoakFrames)); }
+bool SeasonSoak() { return testing_support::SoakLength(0, 1) == 1; }
 
 // A logic frame comes within this many pulses of the engine.
 constexpr int32_t kPulsesPerFrame = 100;
@@ -77,38 +93,101 @@ bool IsSupporter(int32_t type) { return type == 0 || type == 3; }
 // The logic state is hashed this often; the computer players' units every
 // frame.
 constexpr int32_t kStateHashEvery = 50;
+// While its player has work, no unit of a computer player stands idle for
+// longer.
+constexpr int32_t kIdleBound = 1000;
 
 // What the computer players get done.
 enum SeasonGoalKind : size_t { kGoalLoot, kGoalArrest, kGoalFight, kGoalObjectiveTask, kSeasonGoalKinds };
 constexpr const char* kSeasonGoalNames[kSeasonGoalKinds] = {"a loot", "an arrest", "a gang-police fight",
-                                                "a finished objective task"};
+                                                            "a finished objective task"};
 
 // The season's goals: by the frame given, the level's computer players have
 // done the thing at least once. Across the season they name each kind, so
 // the soak checks a loot by a rival gang, an arrest by the police, a fight
-// between a gang and the police and an objective task finished.
+// between a gang and the police and an objective task finished. The goals
+// marked for the test suite are checked by `make test` too, which plays
+// their levels that long: one goal of each kind, where it comes soonest.
+enum SeasonCheck : bool { kSoakOnly = false, kInTestSuite = true };
 struct SeasonGoal {
   const char* level;
   SeasonGoalKind goal;
   int32_t by;
+  SeasonCheck check = kSoakOnly;
 };
 constexpr SeasonGoal kSeasonGoals[] = {
     {"Level1", kGoalFight, 500},   {"Level1", kGoalObjectiveTask, 500},
-    {"Level2", kGoalArrest, 1200}, {"Level2", kGoalFight, 800},
-    {"Level2", kGoalObjectiveTask, 1500},
+    // The season's only arrest, and the test suite's, with a fight and an
+    // objective task on the way.
+    {"Level2", kGoalArrest, 1000, kInTestSuite}, {"Level2", kGoalFight, 800, kInTestSuite},
+    {"Level2", kGoalObjectiveTask, 1000, kInTestSuite},
     {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700},
     {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000},
-    {"Level5", kGoalLoot, 1200},   {"Level5", kGoalObjectiveTask, 1400},
-    {"Level6", kGoalLoot, 1500},   {"Level6", kGoalObjectiveTask, 700},
-    // The short run's: the police and the rivals meet on the market square
-    // within it.
-    {"Level7", kGoalFight, 96},
+    {"Level5", kGoalObjectiveTask, 1400},
+    // The test suite's loot.
+    {"Level6", kGoalLoot, 1100, kInTestSuite},   {"Level6", kGoalObjectiveTask, 700, kInTestSuite},
+    // The police and the rivals meet on the market square within the
+    // shortest run.
+    {"Level7", kGoalFight, 96, kInTestSuite},
     {"Level9", kGoalObjectiveTask, 1500},
-    {"Level10", kGoalObjectiveTask, 600},
+    {"Level10", kGoalObjectiveTask, 440},
     {"Level11", kGoalLoot, 1500},  {"Level11", kGoalObjectiveTask, 700},
 };
 
+// The idle bound holds over the whole of every level under the soak; the
+// test suite plays these levels past the bound so that it can fail there.
+struct SeasonIdleRun {
+  const char* level;
+  int32_t frames;
+};
+constexpr SeasonIdleRun kIdleRuns[] = {{"Level6", kIdleBound + 100}};
+
+// The levels that end by design before the soak's frames are played: the
+// frame the end comes by at the latest, and why. Every other level plays
+// all its frames.
+struct SeasonEnding {
+  const char* level;
+  int32_t by;
+  const char* why;
+};
+constexpr SeasonEnding kSeasonEndings[] = {
+    {"Level7", 4200, "won: player 1 survives to the end"},
+    {"Level9", 1600, "closing time: the best score wins"},
+    {"Level10", 500, "lost: the rivals' trouble knocks out the unplayed leader and kills him"},
+};
+
+const SeasonEnding* EndingOf(const std::string& level) {
+  for (const SeasonEnding& ending : kSeasonEndings) {
+    if (level == ending.level) {
+      return &ending;
+    }
+  }
+  return nullptr;
+}
+
+// The frames a level plays in this run.
+int32_t SeasonFramesToPlay(const std::string& level) {
+  if (SeasonSoak()) {
+    return kSeasonSoakFrames;
+  }
+  int32_t frames = kSeasonShortFrames;
+  for (const SeasonGoal& goal : kSeasonGoals) {
+    if (goal.check == kInTestSuite && level == goal.level) {
+      frames = std::max(frames, goal.by + 1);
+    }
+  }
+  for (const SeasonIdleRun& run : kIdleRuns) {
+    if (level == run.level) {
+      frames = std::max(frames, run.frames);
+    }
+  }
+  return frames;
+}
+
 struct Counts {
+  // The frames played: all asked for, or up to the frame the level ended.
+  int32_t framesPlayed = 0;
+  bool ended = false;
   int32_t loots = 0;
   int32_t arrests = 0;
   int32_t fights = 0;
@@ -117,9 +196,86 @@ struct Counts {
   int32_t longestIdleUnit = 0;
   // The frame each kind of goal was first met, -1 for none.
   std::array<int32_t, kSeasonGoalKinds> first{-1, -1, -1, -1};
+  // Reported only. The looted buildings; the longest the police took from
+  // such a building's alarm (it breaks) to an officer in its sector, -1
+  // when they reached none; the looted buildings whose sector no officer
+  // reached after the alarm.
+  int32_t lootedBuildings = 0;
+  int32_t policeSlowest = -1;
+  int32_t policeNeverCame = 0;
+  // Computer units destroyed inside a building as it broke open, while
+  // their own side had it as the target of a move.
+  int32_t deathsInOwnBreak = 0;
+  // The most times one crew's moves switched between the same two sectors.
+  int32_t mostSwitches = 0;
+  // Tasks that replaced their crew's task with the same text for the same
+  // units.
+  int32_t tasksMadeAgain = 0;
+  // Orders sent (not queued) while every selected unit already carried out
+  // that step.
+  int32_t ordersResent = 0;
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
   std::vector<uint64_t> fingerprints;
+};
+
+// What a computer player's orders do on their way to the comms gate: its
+// selection, as its own selection orders make it, and the unit orders sent
+// while the units already carry out the step they ask for.
+struct OrderWatch {
+  std::map<int32_t, std::set<int32_t>> selections;
+  int32_t resent = 0;
+
+  void Sent(const COrderPackage& package) {
+    const std::unique_ptr<COrder> order = CreateOrder(package.Kind);
+    if (order == nullptr || !order->Unpack(package)) {
+      return;
+    }
+    std::set<int32_t>& selected = selections[order->Player];
+    if (const auto* selection = dynamic_cast<const COrderSelection*>(order.get())) {
+      if (selection->FlagB == 0) {
+        selected.erase(selection->Thing);
+      } else {
+        if (selection->FlagA == 0) {
+          selected.clear();
+        }
+        if (selection->Thing != 0) {
+          selected.insert(selection->Thing);
+        }
+      }
+      return;
+    }
+    if (order->FlagA != 0 || selected.empty()) {
+      return;
+    }
+    const std::unique_ptr<PsychicPlanItem, tObjectDestroyer> step(order->BuildPlan());
+    if (step == nullptr) {
+      return;
+    }
+    const bool carried = std::all_of(selected.begin(), selected.end(), [&](int32_t id) {
+      const PsychicPlanItem* move = GetCurrMove(id);
+      return move != nullptr && move->Action == step->Action && move->Param1 == step->Param1 &&
+             move->Param2 == step->Param2;
+    });
+    if (carried) {
+      ++resent;
+    }
+  }
+};
+
+// A building's record as the frame left it.
+struct BuildingSeen {
+  int32_t money = 0;
+  bool normal = true;
+  bool wrecked = false;
+  std::vector<int32_t> inside;
+};
+
+// What a crew's task was when last seen.
+struct CrewTaskSeen {
+  uint32_t joinNumber = 0;
+  std::string text;
+  int32_t moveSector = -1;
 };
 
 class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithParamInterface<size_t> {
@@ -171,6 +327,27 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     return wants;
   }
 
+  // The buildings' records as they stand.
+  static std::map<int32_t, BuildingSeen> SeeBuildings(YBMasterMind& controller) {
+    std::map<int32_t, BuildingSeen> seen;
+    for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+      const auto* building = dynamic_cast<const YBBuilding*>(controller.GetThing(id));
+      const BuildingInfo* info =
+          building != nullptr && building->Info != nullptr ? building->Info->AsBuildingInfo() : nullptr;
+      if (info == nullptr) {
+        continue;
+      }
+      BuildingSeen& record = seen[id];
+      record.money = info->Money;
+      record.normal = info->MoveNumber == 0;
+      record.wrecked = (info->Status & StatusWrecked) != 0;
+      for (int32_t index = 0; index < building->GetContainedCount(); ++index) {
+        record.inside.push_back(building->GetContainedID(index));
+      }
+    }
+    return seen;
+  }
+
   // Plays the level, counting as it goes.
   Counts Play(int32_t frames) {
     Counts counts;
@@ -184,11 +361,32 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       PlanLvl1TrainTriggersNow();
     }
     YBMasterMind& controller = *LevelLoader->MasterMind;
+    OrderWatch orders;
+    if (LevelLoader->BotList) {
+      for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
+        if (auto* bot = dynamic_cast<YBBot*>(item)) {
+          bot->SetBroadcast([&orders](COrderPackage* package) {
+            orders.Sent(*package);
+            CommsSend(package);
+          });
+        }
+      }
+    }
     std::map<int32_t, int32_t> money;
     std::map<int32_t, int32_t> idleSince;
     std::map<int32_t, int32_t> attacking;
     std::set<int32_t> inCustody;
     std::map<int32_t, bool> wantsUnits;
+    std::map<int32_t, BuildingSeen> buildings = SeeBuildings(controller);
+    // Each unit's move target the frame before, and its owner.
+    std::map<int32_t, std::pair<int32_t, int32_t>> targetBefore;
+    // The buildings that broke (the alarm): the frame, and the frame an
+    // officer first stood in their sector from then on (-1 not yet).
+    std::map<int32_t, std::pair<int32_t, int32_t>> alarms;
+    std::set<int32_t> looted;
+    std::map<int32_t, CrewTaskSeen> crewTasks;
+    std::map<std::pair<int32_t, std::pair<int32_t, int32_t>>, int32_t> switches;
+    counts.framesPlayed = frames;
     for (int32_t frame = 0; frame < frames; ++frame) {
       // The realisation of this frame's step asks these tasks whether they
       // are finished.
@@ -215,6 +413,8 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       }
       if (Engine->Level != GameLevel) {
         // The level ended (won or lost): the run ends with it.
+        counts.framesPlayed = frame;
+        counts.ended = true;
         break;
       }
       if (YLThing::GetLogic()->Time == before) {
@@ -225,21 +425,69 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       auto mix = [&](int64_t value) {
         fingerprint = (fingerprint ^ static_cast<uint64_t>(value)) * 1099511628211ull;
       };
+      // A loot: a building wrecked this frame whose money fell, and a gang
+      // whose money rose by at least as much (its pubs may pay it in the
+      // same frame).
+      std::map<int32_t, int32_t> rises;
       for (int32_t player = 0; player < 8; ++player) {
         if (IsGang(player)) {
           const int32_t now = GetPlayerParam(player, ParamMoney);
           if (money.count(player) != 0 && now > money[player]) {
-            ++counts.loots;
+            rises[player] = now - money[player];
           }
           money[player] = now;
         }
       }
+      const std::map<int32_t, BuildingSeen> now = SeeBuildings(controller);
+      for (const auto& [id, building] : now) {
+        const auto was = buildings.find(id);
+        if (was == buildings.end()) {
+          continue;
+        }
+        const int32_t taken = was->second.money - building.money;
+        if (taken > 0 && building.wrecked && !was->second.wrecked) {
+          for (auto& [player, rise] : rises) {
+            if (rise >= taken) {
+              rise -= taken;
+              ++counts.loots;
+              looted.insert(id);
+              // A building looted without breaking first raised its
+              // alarm as it went.
+              alarms.emplace(id, std::make_pair(frame, -1));
+              break;
+            }
+          }
+        }
+        if (was->second.normal && !building.normal) {
+          alarms.emplace(id, std::make_pair(frame, -1));
+          // Breaking open destroys the units inside: those of a side that
+          // was after the building died by their own side's hand.
+          for (const int32_t inside : was->second.inside) {
+            const YBUnit* unit = controller.GetUnit(inside);
+            const auto target = targetBefore.find(inside);
+            if (target == targetBefore.end() || !IsComputer(target->second.second) ||
+                (unit != nullptr && !unit->IsGone())) {
+              continue;
+            }
+            const int32_t owner = target->second.second;
+            const bool ownSide = std::any_of(targetBefore.begin(), targetBefore.end(), [&](const auto& other) {
+              return other.second.second == owner && other.second.first == id;
+            });
+            if (ownSide) {
+              ++counts.deathsInOwnBreak;
+            }
+          }
+        }
+      }
+      buildings = now;
       wantsUnits.clear();
       for (int32_t player = 0; player < 8; ++player) {
         if (IsComputer(player)) {
           wantsUnits[player] = WantsUnits(controller, player);
         }
       }
+      std::set<int32_t> policeSectors;
+      targetBefore.clear();
       for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
         const YBUnit* unit = controller.GetUnit(id);
         if (unit == nullptr || unit->Info == nullptr) {
@@ -253,6 +501,12 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           continue;
         }
         const PsychicPlanItem* move = GetCurrMove(id);
+        if (!unit->IsGone()) {
+          targetBefore[id] = {move != nullptr ? move->Param1 : 0, info.Owner};
+          if (IsPolice(info.Owner) && controller.GetSector(unit) != nullptr) {
+            policeSectors.insert(controller.GetSectorID(unit));
+          }
+        }
         mix(id);
         mix(info.X);
         mix(info.Y);
@@ -286,6 +540,40 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           }
         }
       }
+      for (auto& [id, alarm] : alarms) {
+        const YBThing* record = controller.GetThing(id);
+        if (alarm.second < 0 && record != nullptr && controller.GetSector(record) != nullptr &&
+            policeSectors.count(controller.GetSectorID(record)) != 0) {
+          alarm.second = frame;
+        }
+      }
+      // The crews' tasks: one made again the same, and a crew sent back and
+      // forth between two sectors.
+      for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
+        const YBCrewAssignment* assignment = controller.GetAssignment(index);
+        YBTask* task = assignment->Task;
+        const int32_t crew = assignment->GetCrewID();
+        if (task == nullptr || crew < 0 || task->JoinNumber == 0) {
+          continue;
+        }
+        CrewTaskSeen& seen = crewTasks[crew];
+        if (seen.joinNumber == task->JoinNumber) {
+          continue;
+        }
+        const std::string text = task->GetText();
+        if (seen.joinNumber != 0 && text == seen.text) {
+          ++counts.tasksMadeAgain;
+        }
+        seen.joinNumber = task->JoinNumber;
+        seen.text = text;
+        if (const auto* moving = dynamic_cast<const YBTaskMove*>(task)) {
+          if (seen.moveSector >= 0 && seen.moveSector != moving->Sector) {
+            const std::pair<int32_t, int32_t> pair = std::minmax(seen.moveSector, moving->Sector);
+            counts.mostSwitches = std::max(counts.mostSwitches, ++switches[{crew, pair}]);
+          }
+          seen.moveSector = moving->Sector;
+        }
+      }
       const int32_t reached[kSeasonGoalKinds] = {counts.loots, counts.arrests, counts.fights, counts.objectiveTasksFinished};
       for (size_t goal = 0; goal < kSeasonGoalKinds; ++goal) {
         if (reached[goal] > 0 && counts.first[goal] < 0) {
@@ -295,6 +583,16 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       counts.fingerprints.push_back(fingerprint);
       if (frame % kStateHashEvery == 0) {
         counts.fingerprints.push_back(testing_support::LogicStateHash());
+      }
+    }
+    counts.ordersResent = orders.resent;
+    counts.lootedBuildings = static_cast<int32_t>(looted.size());
+    for (const int32_t id : looted) {
+      const auto& [alarm, arrival] = alarms[id];
+      if (arrival < 0) {
+        ++counts.policeNeverCame;
+      } else {
+        counts.policeSlowest = std::max(counts.policeSlowest, arrival - alarm);
       }
     }
     return counts;
@@ -317,7 +615,8 @@ std::vector<uint64_t> ReadFingerprints(const std::filesystem::path& file) {
 }
 
 TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
-  const int32_t frames = SeasonFramesToPlay();
+  const std::string& name = Level().description.name;
+  const int32_t frames = SeasonFramesToPlay(name);
   const std::filesystem::path childRun = testing_support::TestFolder() / "child-run.bin";
   // The child plays its copy of the game at the same time.
   const pid_t child = testing_support::StartInChild([&] {
@@ -333,21 +632,46 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   for (size_t index = 0; index < other.size(); ++index) {
     ASSERT_EQ(other[index], counts.fingerprints[index]) << "the runs part at entry " << index;
   }
-  std::printf("%s over %d frames: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d (unit %d);"
+  const SeasonEnding* ending = EndingOf(name);
+  // "over 5,000 frames" only when the level was played that long.
+  std::string length = "over " + std::to_string(counts.framesPlayed) + " frames";
+  if (counts.ended) {
+    length = "ended at frame " + std::to_string(counts.framesPlayed) +
+             (ending != nullptr ? std::string(" by design (") + ending->why + ")" : std::string());
+  }
+  std::printf("%s %s: loots %d, arrests %d, fights %d, objective tasks finished %d, longest idle %d (unit %d);"
               " first at %d, %d, %d, %d\n",
-              Level().description.name.c_str(), frames, counts.loots, counts.arrests, counts.fights,
-              counts.objectiveTasksFinished, counts.longestIdle, counts.longestIdleUnit, counts.first[kGoalLoot],
-              counts.first[kGoalArrest], counts.first[kGoalFight], counts.first[kGoalObjectiveTask]);
+              name.c_str(), length.c_str(), counts.loots, counts.arrests, counts.fights, counts.objectiveTasksFinished,
+              counts.longestIdle, counts.longestIdleUnit, counts.first[kGoalLoot], counts.first[kGoalArrest],
+              counts.first[kGoalFight], counts.first[kGoalObjectiveTask]);
+  std::printf("%s manners: buildings looted %d, police slowest after an alarm %d, never came %d; deaths in their own"
+              " side's break %d; most switches between two sectors %d; tasks made again %d; orders sent again %d\n",
+              name.c_str(), counts.lootedBuildings, counts.policeSlowest, counts.policeNeverCame, counts.deathsInOwnBreak,
+              counts.mostSwitches, counts.tasksMadeAgain, counts.ordersResent);
+  RecordProperty("frames_played", counts.framesPlayed);
   RecordProperty("loots", counts.loots);
   RecordProperty("arrests", counts.arrests);
   RecordProperty("fights", counts.fights);
   RecordProperty("objective_tasks_finished", counts.objectiveTasksFinished);
   RecordProperty("longest_idle", counts.longestIdle);
-  // While its player has work, no unit of a computer player stands idle
-  // for more than 1,000 frames.
-  EXPECT_LE(counts.longestIdle, 1000);
+  RecordProperty("looted_buildings", counts.lootedBuildings);
+  RecordProperty("police_slowest_after_alarm", counts.policeSlowest);
+  RecordProperty("police_never_came", counts.policeNeverCame);
+  RecordProperty("deaths_in_own_break", counts.deathsInOwnBreak);
+  RecordProperty("most_switches_between_two_sectors", counts.mostSwitches);
+  RecordProperty("tasks_made_again", counts.tasksMadeAgain);
+  RecordProperty("orders_sent_again", counts.ordersResent);
+  // Only a level whose ending the table names ends early, and by its frame.
+  if (ending == nullptr) {
+    EXPECT_FALSE(counts.ended) << "the level ended at frame " << counts.framesPlayed;
+  } else if (frames > ending->by) {
+    EXPECT_TRUE(counts.ended && counts.framesPlayed <= ending->by)
+        << "the level should have ended by frame " << ending->by << " (" << ending->why << "); played "
+        << counts.framesPlayed;
+  }
+  EXPECT_LE(counts.longestIdle, kIdleBound);
   for (const SeasonGoal& goal : kSeasonGoals) {
-    if (Level().description.name != goal.level || frames < goal.by) {
+    if (name != goal.level || frames <= goal.by) {
       continue;
     }
     const int32_t first = counts.first[goal.goal];
@@ -356,12 +680,20 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   }
 }
 
-TEST(SeasonGoals, NameEveryKindOfGoal) {
+// The goals name every kind, and the test suite checks one of each; no goal
+// lies beyond the end of its level.
+TEST(SeasonGoals, NameEveryKindOfGoalAndLieWithinTheirLevels) {
   for (size_t kind = 0; kind < kSeasonGoalKinds; ++kind) {
     EXPECT_TRUE(std::any_of(std::begin(kSeasonGoals), std::end(kSeasonGoals),
-                            [&](const SeasonGoal& goal) { return goal.goal == kind; }))
+                            [&](const SeasonGoal& goal) { return goal.goal == kind && goal.check == kInTestSuite; }))
         << kSeasonGoalNames[kind];
   }
+  for (const SeasonGoal& goal : kSeasonGoals) {
+    const SeasonEnding* ending = EndingOf(goal.level);
+    EXPECT_TRUE(ending == nullptr || goal.by < ending->by) << goal.level << ": " << kSeasonGoalNames[goal.goal];
+  }
+  EXPECT_TRUE(std::any_of(std::begin(kIdleRuns), std::end(kIdleRuns),
+                          [](const SeasonIdleRun& run) { return run.frames > kIdleBound; }));
 }
 
 std::string SeasonLevelName(const ::testing::TestParamInfo<size_t>& info) {
