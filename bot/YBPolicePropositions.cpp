@@ -32,6 +32,31 @@ int32_t OtherSideOf(const YLSectorBorder* border, int32_t sector) {
   return other != nullptr ? static_cast<int32_t>(other->ID) : -1;
 }
 
+// Whether another player's crew with a crime to its name stands in the
+// crew's sector.
+bool CriminalsBeside(const YBSituation* situation, const YBCrew* crew) {
+  for (int32_t index = 0; index < situation->GetCrewCount(); ++index) {
+    const YBCrew* other = situation->GetCrew(index);
+    if (other->Player != crew->Player && other->Player != 0 && other->Sector == crew->Sector &&
+        other->Crime != 0.0f) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether another player's crew stands in, or heads for, the sector.
+bool OthersAt(const YBSituation* situation, const YBCrew* crew, int32_t sector) {
+  for (int32_t index = 0; index < situation->GetCrewCount(); ++index) {
+    const YBCrew* other = situation->GetCrew(index);
+    if (other->Player != crew->Player && other->Player != 0 &&
+        (other->Sector == sector || other->Destination == sector)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The Tids of the units of the crew assignment whose crew has the
 // identifier; none without such an assignment.
 std::unique_ptr<YBIdentifierList> UnitsOfCrew(int32_t crewId) {
@@ -175,7 +200,12 @@ YBSituation* YBPropositionCheck::Apply(YBSituation* situation, YBCrew* crew) {
     return nullptr;
   }
   const int32_t sector = controller->GetSectorID(thing);
-  if (sector != crew->Sector) {
+  // An alarm is answered from wherever the officers are while someone is
+  // there to be caught: a patrol that checked only the alarms of the sector
+  // it already stood in would never set out for a break-in. An old alarm
+  // with nobody about waits until a patrol passes. Officers standing where
+  // a crime goes on arrest first; the alarm waits on the list meanwhile.
+  if (CriminalsBeside(situation, crew) || (sector != crew->Sector && !OthersAt(situation, crew, sector))) {
     return nullptr;
   }
   // The check is a move of the search like any other, so the controller

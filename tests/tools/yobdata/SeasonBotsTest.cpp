@@ -117,21 +117,22 @@ struct SeasonGoal {
 };
 constexpr SeasonGoal kSeasonGoals[] = {
     {"Level1", kGoalFight, 500},   {"Level1", kGoalObjectiveTask, 500},
-    // The season's only arrest, and the test suite's, with a fight and an
-    // objective task on the way.
+    // The season's first arrest, and the test suite's, with a fight and an
+    // objective task on the way; the soak sees arrests on three more levels.
     {"Level2", kGoalArrest, 1000, kInTestSuite}, {"Level2", kGoalFight, 800, kInTestSuite},
     {"Level2", kGoalObjectiveTask, 1000, kInTestSuite},
     {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700},
-    {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000},
+    {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000}, {"Level4", kGoalArrest, 2000},
     {"Level5", kGoalObjectiveTask, 1400},
     // The test suite's loot.
-    {"Level6", kGoalLoot, 1100, kInTestSuite},   {"Level6", kGoalObjectiveTask, 700, kInTestSuite},
+    {"Level6", kGoalLoot, 1100, kInTestSuite},   {"Level6", kGoalObjectiveTask, 750, kInTestSuite},
+    {"Level6", kGoalArrest, 2050},
     // The police and the rivals meet on the market square within the
     // shortest run.
     {"Level7", kGoalFight, 96, kInTestSuite},
     {"Level9", kGoalObjectiveTask, 1500},
     {"Level10", kGoalObjectiveTask, 440},
-    {"Level11", kGoalLoot, 1500},  {"Level11", kGoalObjectiveTask, 700},
+    {"Level11", kGoalLoot, 1500},  {"Level11", kGoalObjectiveTask, 700}, {"Level11", kGoalArrest, 2050},
 };
 
 // The idle bound holds over the whole of every level under the soak; the
@@ -154,6 +155,20 @@ constexpr SeasonEnding kSeasonEndings[] = {
     {"Level7", 4200, "won: player 1 survives to the end"},
     {"Level9", 1600, "closing time: the best score wins"},
     {"Level10", 500, "lost: the rivals' trouble knocks out the unplayed leader and kills him"},
+};
+
+// How the police of the looting levels answer the alarms of the buildings
+// a gang loots, over the soak's frames: the longest from a looted
+// building's alarm to an officer in its sector, and how many looted
+// buildings no officer reaches after their alarm.
+struct SeasonPoliceAnswer {
+  const char* level;
+  int32_t slowest;
+  int32_t neverCame;
+};
+constexpr SeasonPoliceAnswer kSeasonPolice[] = {
+    // Level3's police watch the bank and never reach the looted yard.
+    {"Level3", -1, 1}, {"Level4", 1200, 0}, {"Level6", 400, 0}, {"Level11", 1050, 0},
 };
 
 const SeasonEnding* EndingOf(const std::string& level) {
@@ -670,6 +685,13 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
         << counts.framesPlayed;
   }
   EXPECT_LE(counts.longestIdle, kIdleBound);
+  for (const SeasonPoliceAnswer& police : kSeasonPolice) {
+    if (SeasonSoak() && name == police.level) {
+      EXPECT_GT(counts.lootedBuildings, 0);
+      EXPECT_LE(counts.policeSlowest, police.slowest) << "frames from a looted building's alarm to the police";
+      EXPECT_LE(counts.policeNeverCame, police.neverCame) << "looted buildings the police never reached";
+    }
+  }
   for (const SeasonGoal& goal : kSeasonGoals) {
     if (name != goal.level || frames <= goal.by) {
       continue;
