@@ -349,7 +349,7 @@ void YBTask::GatherInto(YBCommandGroup* group) {
     }
   }
   if (added) {
-    group->Issue();
+    group->IssueToNew();
   }
 }
 

@@ -115,7 +115,8 @@ class YBTask : public LumoNode {
   // null when there is none.
   YBCommandGroup* GetFirstGroup() const;
   // Puts every assigned unit the controller knows that is not in the group
-  // into it, without issuing; issues the group when one was added.
+  // into it, without issuing; when one was added, issues the group to the
+  // members that do not hold its order yet.
   void GatherInto(YBCommandGroup* group);
   // The identifier of a text as a decimal integer, held within 32 bits; 0
   // for none.

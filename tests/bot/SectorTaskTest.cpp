@@ -2,6 +2,7 @@
 // logic level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -408,6 +409,27 @@ TEST_F(SectorTaskTest, TheWaitTaskGathersItsUnitsWithoutOrders) {
   EXPECT_EQ(group->GetMemberCount(), 2);
   EXPECT_TRUE(recorder.sent.empty());
   EXPECT_FALSE(task->IsFinished());
+}
+
+// A unit carrying the move's order out is not sent it again when another
+// joins the group.
+TEST_F(SectorTaskTest, AMoveSendsItsOrderOnlyToAUnitThatJoins) {
+  YBUnit* first = Rat(4, 4);
+  ASSERT_NE(first, nullptr);
+  auto* task = AddTask<YBTaskMove>(IdsOf({first}), "7");
+  bot->RunTasks();
+  ASSERT_FALSE(recorder.sent.empty());
+  YBUnit* second = Rat(5, 5);
+  ASSERT_NE(second, nullptr);
+  task->Assignment->Append(second->GetID());
+  recorder.sent.clear();
+  bot->RunTasks();
+  const auto sentOnce = [&](const SentOrder& order) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), order);
+  };
+  EXPECT_EQ(sentOnce(Take(GenerateSelectionOrder(1, first->GetID(), true, true))), 0);
+  EXPECT_EQ(sentOnce(Take(GenerateSelectionOrder(1, second->GetID(), true, true))), 1);
+  EXPECT_EQ(recorder.sent.back(), Peek(task->GetFirstGroup()->Package));
 }
 
 // ---- Predictions ----
