@@ -12,8 +12,11 @@
 #include "bot/YBTask.h"
 #include "bot/YBThing.h"
 #include "logic/core/COrderPackage.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderKinds.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/world/PsychicPlanItem.h"
 
 namespace {
 
@@ -97,10 +100,22 @@ void YBBot::NoteReleased(int32_t unitId) {
   }
 }
 
-void YBBot::StopReleasedUnits() {
-  if (released_.empty()) {
-    return;
+bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
+  if (unit == nullptr || unit->Info == nullptr || unit->Group != nullptr || unit->IsGone() ||
+      unit->Info->Owner != player || unit->Info->MoveNumber == kMoveLying || YBCommandGroup::IsOutOfAction(unit) ||
+      IsInCustody(unit->Info)) {
+    return false;
   }
+  const PsychicPlanItem* move = GetCurrMove(unit->GetID());
+  if (move == nullptr || move->Action != OrderKind::kAttack) {
+    return false;
+  }
+  const YBUnit* target = Controller->GetUnit(move->Param1);
+  return target != nullptr && target->Info != nullptr && target->Info->Hp > 0.0f &&
+         target->Info->MoveNumber == kMoveLying;
+}
+
+void YBBot::StopReleasedUnits() {
   const int32_t player = static_cast<int32_t>(ID);
   size_t kept = 0;
   bool stopping = false;
@@ -124,6 +139,21 @@ void YBBot::StopReleasedUnits() {
     BroadcastOnce(GenerateSelectionOrder(player, id, true, true));
   }
   released_.resize(kept);
+  // A unit no group orders may still be hitting one lying knocked out: the
+  // logic keeps an attack on a target that falls, and a fan's own temper
+  // starts one. Nothing this player wants is served by it.
+  if (Controller != nullptr) {
+    for (int32_t id = 0; id < Controller->GetThingRecordCount(); ++id) {
+      if (!IsHittingOneDown(Controller->GetUnit(id), player)) {
+        continue;
+      }
+      if (!stopping) {
+        BroadcastOnce(GenerateSelectionOrder(player, 0, false, true));
+        stopping = true;
+      }
+      BroadcastOnce(GenerateSelectionOrder(player, id, true, true));
+    }
+  }
   if (stopping) {
     BroadcastOnce(GenerateCancelOrder(player, false));
   }

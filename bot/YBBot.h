@@ -12,6 +12,7 @@
 struct COrderPackage;
 class YBMasterMind;
 class YBTask;
+class YBUnit;
 
 // One computer player: the node identifier is the player index (0-3) it
 // plays, and it owns the tasks its units carry out.
@@ -74,6 +75,9 @@ class YBBot : public LumoNode {
   // task that ended would otherwise go on. One lying down is stopped once
   // it is up again, since the logic drops orders to a unit on the ground.
   void StopReleasedUnits();
+  // Whether the unit is this player's, in no group, and its current step
+  // attacks a unit lying knocked out.
+  bool IsHittingOneDown(const YBUnit* unit, int32_t player) const;
 
   BroadcastFunction broadcast_;
   // Thing identifiers of the units noted, in the order they were let go.
