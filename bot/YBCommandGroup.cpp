@@ -5,6 +5,7 @@
 
 #include "bot/YBBot.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBTask.h"
 #include "bot/YBThing.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
@@ -56,9 +57,11 @@ void YBCommandGroup::Send(const COrderPackage* package) const {
 }
 
 void YBCommandGroup::SendOnce(COrderPackage* package) const {
-  // Freed also when the broadcast function throws.
-  const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> owned(package, DeleteOrderPackage);
-  Send(owned.get());
+  if (Bot != nullptr) {
+    Bot->BroadcastOnce(package);
+  } else {
+    DeleteOrderPackage(package);
+  }
 }
 
 void YBCommandGroup::SendOrder() const {
@@ -71,19 +74,33 @@ YBContainer* YBCommandGroup::FindContainer(const YBUnit* unit) {
   return controller != nullptr ? controller->GetContainerOf(unit) : nullptr;
 }
 
-void YBCommandGroup::Issue() {
+void YBCommandGroup::Issue() { IssueTo(false); }
+
+void YBCommandGroup::IssueToNew() { IssueTo(true); }
+
+void YBCommandGroup::IssueTo(bool onlyNew) {
   if (Package == nullptr) {
     return;
   }
   const int32_t player = GetPlayer();
   // The broadcast function belongs to the game; work on a copy of the
   // members so that nothing it does can pull the list from under the loop.
-  const std::vector<YBUnit*> members = Members;
+  std::vector<YBUnit*> members;
+  members.reserve(Members.size());
+  for (YBUnit* member : Members) {
+    if (!onlyNew || (member->OrderedBy != this && !IsOutOfAction(member))) {
+      members.push_back(member);
+    }
+  }
+  if (onlyNew && members.empty()) {
+    return;
+  }
   SendOnce(GenerateSelectionOrder(player, 0, false, true));
   if (!LeaveContainers || FollowUpPackage == nullptr) {
     for (YBUnit* member : members) {
       if (!IsOutOfAction(member)) {
         SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
+        NoteOrdered(member);
       }
     }
     SendOrder();
@@ -99,6 +116,7 @@ void YBCommandGroup::Issue() {
       containedSeen = true;
     } else {
       SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
+      NoteOrdered(member);
       selected = true;
     }
   }
@@ -117,6 +135,7 @@ void YBCommandGroup::Issue() {
       SendOnce(GenerateLeaveOrder(player, container->GetID(), false, false));
     }
     Send(FollowUpPackage);
+    NoteOrdered(member);
   }
 }
 
@@ -134,6 +153,7 @@ void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
   }
   const int32_t player = GetPlayer();
   SendOnce(GenerateSelectionOrder(player, unit->GetID(), false, true));
+  NoteOrdered(unit);
   if (IsContained(unit) && LeaveContainers && FollowUpPackage != nullptr) {
     if (YBContainer* container = FindContainer(unit); container != nullptr) {
       SendOnce(GenerateLeaveOrder(player, container->GetID(), false, false));
@@ -149,6 +169,7 @@ void YBCommandGroup::RemoveMember(YBUnit* unit) {
   if (unit != nullptr && unit->Group == this) {
     unit->Group = nullptr;
   }
+  LetGo(unit);
 }
 
 void YBCommandGroup::ReleaseMembers() {
@@ -156,8 +177,34 @@ void YBCommandGroup::ReleaseMembers() {
     if (unit->Group == this) {
       unit->Group = nullptr;
     }
+    LetGo(unit);
   }
   Members.clear();
+}
+
+void YBCommandGroup::NoteOrdered(YBUnit* unit) {
+  unit->OrderedBy = unit->Info != nullptr && unit->Info->MoveNumber == kMoveLying ? nullptr : this;
+  unit->OrderedID = unit->GetID();
+}
+
+void YBCommandGroup::ForgetOrdered() {
+  for (YBUnit* unit : Members) {
+    if (unit->OrderedBy == this) {
+      unit->OrderedBy = nullptr;
+    }
+  }
+}
+
+void YBCommandGroup::LetGo(YBUnit* unit) {
+  if (unit == nullptr || unit->OrderedBy != this) {
+    return;
+  }
+  unit->OrderedBy = nullptr;
+  // A running task orders the units its groups let go of itself; one that
+  // stops gives them up with their orders.
+  if (Bot != nullptr && (Task == nullptr || Task->IsLettingGo())) {
+    Bot->NoteReleased(unit->OrderedID);
+  }
 }
 
 YBUnit* YBCommandGroup::GetMember(int32_t index) const {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
@@ -41,6 +42,14 @@ constexpr int32_t kKeyBestLineStep = 220;
 constexpr int32_t kKeyRaiseLevel = 221;
 
 bool IsAlive(const YBUnit* unit) { return unit->Info->Gfx < kFirstNonCrewType && unit->Info->Hp > 0; }
+
+// Whether a task is the plain one the tree recreation gives a crew of the
+// player that has none: of exactly that class, and neither kept by its
+// creator nor an answer to an attack.
+bool IsPlainTaskOf(const YBTask* task, int32_t player) {
+  const char* plainClass = player == kPolicePlayer ? "YBTaskPolice" : "YBTask";
+  return std::strcmp(task->GetClassName(), plainClass) == 0 && !task->IsKept() && !task->IsAnswer();
+}
 
 // Whether two crews follow the same proposition: both none, or both of
 // equal keys.
@@ -281,6 +290,14 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
         (present != nullptr && present->GetKind() == YBTask::kKindSelfDefence)) {
       continue;
     }
+    if (present != nullptr && !present->IsKept() && !task->IsKept() && present->DoesSameWork(*task) &&
+        !present->IsFinished()) {
+      // The crew is already at this work: a task made anew would stop the
+      // running one and give its units the same orders again. The
+      // proposition carries on the running one.
+      proposition->SetTask(present);
+      continue;
+    }
     if (present != nullptr) {
       present->Assign(nullptr);
     }
@@ -349,10 +366,15 @@ void YBMasterMind::RecreateTree(YBSituation* stopped) {
       RemoveAssignment(assignment);
       continue;
     }
+    // A plain task the assignment lets go of would be made again below:
+    // it is kept for that, so the crew's plain task is not made anew at
+    // every realisation.
+    YBTask* plain = nullptr;
     if (YBTask* task = assignment->Task; task != nullptr) {
       if (task->Assignment == nullptr || task->Assignment->IsEmpty() || task->IsFinished()) {
         task->Assign(nullptr);
         assignment->SetTask(nullptr);
+        plain = IsPlainTaskOf(task, assignment->GetPlayer()) ? task : nullptr;
       }
     }
     if (assignment->Crew == nullptr) {
@@ -395,7 +417,9 @@ void YBMasterMind::RecreateTree(YBSituation* stopped) {
       // The police's crews without orders keep the police's plain task:
       // their officers still report the offences they see, which is what
       // makes an arrest possible.
-      YBTask* task = assignment->GetPlayer() == kPolicePlayer ? new YBTaskPolice : new YBTask;
+      YBTask* task = plain != nullptr && plain->Bot == bot
+                         ? plain
+                         : (assignment->GetPlayer() == kPolicePlayer ? new YBTaskPolice : new YBTask);
       task->Assign(assignment);
       bot->AddTask(task);
       if (!task->Start()) {

@@ -86,8 +86,24 @@ YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
 
 bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* crew) const {
   // A sector without money to loot is found by Apply.
-  return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
-         SectorPropositionsSectorRecord(SectorNumber) != nullptr;
+  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
+  if (situation == nullptr || crew == nullptr || sector == nullptr) {
+    return false;
+  }
+  if (crew->Sector == SectorNumber) {
+    return true;
+  }
+  // Looters work at the doors: a crew standing where a door of the
+  // sector's buildings lies has them in reach, and would otherwise be sent
+  // into the sector only to walk back out to the doors.
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (const YBBuilding* building : sector->Buildings) {
+    const YBSector* door = building->IsLootable() && building->GetMoney() > 0 ? controller->GetSector(building) : nullptr;
+    if (door != nullptr && door->GetID() == crew->Sector) {
+      return true;
+    }
+  }
+  return false;
 }
 
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {

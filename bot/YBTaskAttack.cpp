@@ -55,8 +55,9 @@ bool YBTaskAttack::StillFights(const YBThing* target) const {
   if (target == nullptr || target->Info == nullptr || !(target->Info->Hp > 0.0f)) {
     return false;
   }
-  // A unit in custody is out of every gang's reach.
-  if ((target->Info->Status & kStatusArrested) != 0) {
+  // A unit in custody is out of every gang's reach; an officer bringing
+  // someone in is not.
+  if (IsInCustody(target->Info)) {
     return false;
   }
   // An answer to an attack is over once the attackers lie knocked out: the

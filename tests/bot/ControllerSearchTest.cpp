@@ -477,6 +477,28 @@ TEST_F(ControllerSearchTest, AnAnswerToAnAttackEndsWhenItsAttackersAreOutOrItsAs
   }
 }
 
+// Status bit 10 on an officer says it is bringing someone in, not that it
+// is in custody: an answer to its attack goes on.
+TEST_F(ControllerSearchTest, AnAnswerToAnOfficersAttackGoesOnWhileTheOfficerBringsSomeoneIn) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* officer = MakeUnit(5, 3, 8, 8);
+  controller->Compute();
+  controller->Realize();
+  YBCrewAssignment* assignment = Unit(ours)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  ASSERT_NE(assignment->Task, nullptr);
+  assignment->Task->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, officer->Tid);
+  YBBot* bot = Bot(1);
+  bot->RunTasks();
+  auto* attack = dynamic_cast<YBTaskAttack*>(Unit(ours)->GetTask());
+  ASSERT_NE(attack, nullptr);
+  officer->Status |= kStatusArrested;
+  EXPECT_FALSE(attack->IsFinished());
+  controller->Realize();
+  EXPECT_TRUE(Runs(bot, attack));
+  EXPECT_EQ(Unit(ours)->GetTask(), attack);
+}
+
 // A unit alone in its crew whose sector's centre is not the one nearest to
 // it: its crew is placed in the nearer sector, far from the unit's own, yet
 // the unit keeps its crew and is given a task.

@@ -2,6 +2,7 @@
 // logic level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskWait.h"
 #include "logic/core/BuildingInfo.h"
+#include "logic/core/ContainerInfo.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
 #include "tests/bot/BotLevelFixture.h"
@@ -250,10 +252,11 @@ TEST_F(SectorTaskTest, FiveMembersSendFurtherUnitsToAPoorerBuilding) {
   }
 }
 
-TEST_F(SectorTaskTest, ALootGroupBreaksIntoABuildingShutToItsPlayerAndLootsItOnceBroken) {
-  // A home lets no other player's looters in while it stands whole; a home
-  // of the player's own lets its units in, and a pub that nobody holds
-  // serves anybody.
+// Looting is kicking a building from inside, and a whole building that
+// breaks destroys every unit in it: the looters break a whole building from
+// outside first, a member inside coming out to do so, and loot it once it
+// is broken. A whole building of the player's own is looted as it stands.
+TEST_F(SectorTaskTest, ALootGroupBreaksAWholeBuildingFromOutsideAndLootsItOnceBroken) {
   constexpr int32_t kWhole = 0;
   constexpr int32_t kBroken = 1;
   ThingInfo* home = Make("Home01-House", 26, 26);
@@ -263,38 +266,65 @@ TEST_F(SectorTaskTest, ALootGroupBreaksIntoABuildingShutToItsPlayerAndLootsItOnc
   const struct {
     ThingInfo* building;
     int32_t owner;
-    bool shut;
-  } cases[] = {{home, 0, true}, {home, 2, true}, {home, 1, false}, {pub, 0, false}};
+    bool inside;
+    bool breaks;
+  } cases[] = {{home, 0, false, true},
+               {home, 2, false, true},
+               {home, 1, false, false},
+               // A pub nobody holds lets anybody in, but would break over
+               // the looters all the same.
+               {pub, 0, false, true},
+               {pub, 0, true, true}};
   int32_t x = 25;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.building->Tid) + " of player " + std::to_string(c.owner));
+    SCOPED_TRACE(std::to_string(c.building->Tid) + " of player " + std::to_string(c.owner) +
+                 (c.inside ? ", the looter inside" : ""));
     // Only the building of the case is worth looting.
     static_cast<BuildingInfo*>(home)->Money = c.building == home ? 400 : 0;
     static_cast<BuildingInfo*>(pub)->Money = c.building == pub ? 400 : 0;
     c.building->Owner = c.owner;
     c.building->MoveNumber = kWhole;
     const SentOrder attack = Take(GenerateAttackOrder(1, c.building->Tid, false, true));
+    const SentOrder attackAfterwards = Take(GenerateAttackOrder(1, c.building->Tid, true, true));
     const SentOrder loot = Take(GenerateLootOrder(1, c.building->Tid, false, false));
     YBUnit* rat = Rat(x++, 33);
     ASSERT_NE(rat, nullptr);
+    if (c.inside) {
+      rat->Info->Status |= kStatusContained;
+      controller->GetBuilding(c.building->Tid)->GetContainerInfo()->AddContainedID(rat->GetID());
+    }
     auto* task = AddTask<YBTaskLoot>(IdsOf({rat}), "7");
     recorder.sent.clear();
     bot->RunTasks();
-    ASSERT_FALSE(recorder.sent.empty());
-    EXPECT_EQ(recorder.sent.back(), c.shut ? attack : loot);
+    ASSERT_GE(recorder.sent.size(), 2u);
+    if (c.inside) {
+      EXPECT_EQ(recorder.sent[recorder.sent.size() - 2], Take(GenerateLeaveOrder(1, c.building->Tid, false, false)));
+      EXPECT_EQ(recorder.sent.back(), attackAfterwards);
+    } else {
+      EXPECT_EQ(recorder.sent.back(), c.breaks ? attack : loot);
+    }
     // Nothing new while the building stands as it did.
     recorder.sent.clear();
     bot->RunTasks();
     EXPECT_TRUE(recorder.sent.empty());
     c.building->MoveNumber = kBroken;
     bot->RunTasks();
-    if (c.shut) {
+    if (c.breaks) {
       ASSERT_FALSE(recorder.sent.empty());
       EXPECT_EQ(recorder.sent.back(), loot);
     } else {
       EXPECT_TRUE(recorder.sent.empty());
     }
+    if (c.inside) {
+      rat->Info->Status &= ~kStatusContained;
+      controller->GetBuilding(c.building->Tid)->GetContainerInfo()->RemoveContainedID(rat->GetID());
+    }
     bot->RemoveTask(task);
+    // The rat whose task went is stopped.
+    recorder.sent.clear();
+    bot->RunTasks();
+    ASSERT_FALSE(recorder.sent.empty());
+    EXPECT_EQ(recorder.sent.back(), Take(GenerateCancelOrder(1, false)));
   }
 }
 
@@ -379,6 +409,27 @@ TEST_F(SectorTaskTest, TheWaitTaskGathersItsUnitsWithoutOrders) {
   EXPECT_EQ(group->GetMemberCount(), 2);
   EXPECT_TRUE(recorder.sent.empty());
   EXPECT_FALSE(task->IsFinished());
+}
+
+// A unit carrying the move's order out is not sent it again when another
+// joins the group.
+TEST_F(SectorTaskTest, AMoveSendsItsOrderOnlyToAUnitThatJoins) {
+  YBUnit* first = Rat(4, 4);
+  ASSERT_NE(first, nullptr);
+  auto* task = AddTask<YBTaskMove>(IdsOf({first}), "7");
+  bot->RunTasks();
+  ASSERT_FALSE(recorder.sent.empty());
+  YBUnit* second = Rat(5, 5);
+  ASSERT_NE(second, nullptr);
+  task->Assignment->Append(second->GetID());
+  recorder.sent.clear();
+  bot->RunTasks();
+  const auto sentOnce = [&](const SentOrder& order) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), order);
+  };
+  EXPECT_EQ(sentOnce(Take(GenerateSelectionOrder(1, first->GetID(), true, true))), 0);
+  EXPECT_EQ(sentOnce(Take(GenerateSelectionOrder(1, second->GetID(), true, true))), 1);
+  EXPECT_EQ(recorder.sent.back(), Peek(task->GetFirstGroup()->Package));
 }
 
 // ---- Predictions ----
