@@ -8,8 +8,10 @@
 #include "bot/YBTask.h"
 #include "bot/YBThing.h"
 #include "logic/core/COrderPackage.h"
+#include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/world/PsychicPlanItem.h"
 #include "navigation/YLKnowledgeMap.h"
 
 namespace {
@@ -17,6 +19,27 @@ namespace {
 constexpr uint32_t kStatusOutOfAction = 1u << 10;
 
 int32_t IdOf(const YBThing* record) { return record != nullptr ? record->GetID() : 0; }
+
+// A little-endian 32-bit value of a package's payload; 0 past its end.
+int32_t PayloadValue(const COrderPackage& package, int32_t offset) {
+  if (package.Data == nullptr || offset < 0 || offset + 4 > package.Length) {
+    return 0;
+  }
+  const uint8_t* bytes = package.Data.get() + offset;
+  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                              (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+}
+
+// Whether a unit's step is the one an order package gives: the order's
+// kind as its action, the target or the cell's x as its first value and,
+// for an order to a cell, the y as its second.
+constexpr int32_t kCellPayloadLength = 14;
+bool IsStepOf(const PsychicPlanItem& step, const COrderPackage* package) {
+  if (package == nullptr || step.Action != package->Kind || step.Param1 != PayloadValue(*package, 4)) {
+    return false;
+  }
+  return package->Length < kCellPayloadLength || step.Param2 == PayloadValue(*package, 8);
+}
 
 }  // namespace
 
@@ -88,7 +111,7 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   std::vector<YBUnit*> members;
   members.reserve(Members.size());
   for (YBUnit* member : Members) {
-    if (!onlyNew || (member->OrderedBy != this && !IsOutOfAction(member))) {
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member))) {
       members.push_back(member);
     }
   }
@@ -180,6 +203,18 @@ void YBCommandGroup::ReleaseMembers() {
     LetGo(unit);
   }
   Members.clear();
+}
+
+bool YBCommandGroup::Holds(const YBUnit* unit) const {
+  if (unit == nullptr || unit->OrderedBy != this) {
+    return false;
+  }
+  // The unit's own mind may have put the order aside since (it fled, or
+  // its target fell and it stood): it holds it while its step is still
+  // one the group gave.
+  const PsychicPlanItem* step = GetCurrMove(unit->GetID());
+  return step != nullptr &&
+         (IsStepOf(*step, Package) || IsStepOf(*step, FollowUpPackage) || IsStepOf(*step, QueuedPackage));
 }
 
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {

@@ -32,9 +32,13 @@ class YBCommandGroup : public LumoObject {
   // Gives the group's order to every member that is in action. Nothing
   // without a Package.
   void Issue();
-  // Gives the group's order to the members in action that do not hold it
-  // yet: a unit carrying an order out is not sent it again.
+  // Gives the group's order to the members in action that do not hold it:
+  // a unit carrying the order out is not sent it again, one that was never
+  // sent it or has put it aside is.
   void IssueToNew();
+  // Whether the unit was sent this group's order and its present step is
+  // still one the order gives.
+  bool Holds(const YBUnit* unit) const;
   // Puts the unit into this group, taking it out of its previous one; with
   // issueNow (and a Package) the unit gets the order at once. A unit already
   // in the group changes nothing and is sent nothing.

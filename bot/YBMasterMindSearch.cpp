@@ -286,16 +286,23 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
     YBProposition* proposition = crew->GetProposition();
     YBTask* task = proposition->GetTask();
     YBTask* present = assignment->Task;
-    if (task == nullptr || task == present ||
-        (present != nullptr && present->GetKind() == YBTask::kKindSelfDefence)) {
+    if (task != nullptr && task == present) {
+      // The plan goes on with the running task: its units that put its
+      // orders aside are given them again.
+      present->RenewOrders();
+      continue;
+    }
+    if (task == nullptr || (present != nullptr && present->GetKind() == YBTask::kKindSelfDefence)) {
       continue;
     }
     if (present != nullptr && !present->IsKept() && !task->IsKept() && present->DoesSameWork(*task) &&
         !present->IsFinished()) {
       // The crew is already at this work: a task made anew would stop the
       // running one and give its units the same orders again. The
-      // proposition carries on the running one.
+      // proposition carries on the running one, whose units that put its
+      // orders aside are given them again.
       proposition->SetTask(present);
+      present->RenewOrders();
       continue;
     }
     if (present != nullptr) {

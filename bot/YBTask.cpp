@@ -256,6 +256,17 @@ std::string YBTask::GetText() {
   return text;
 }
 
+void YBTask::RenewOrders() {
+  if (State == nullptr) {
+    return;
+  }
+  for (int32_t index = 0; index < State->count; ++index) {
+    if (auto* group = dynamic_cast<YBCommandGroup*>((*State)[index])) {
+      group->IssueToNew();
+    }
+  }
+}
+
 bool YBTask::DoesSameWork(YBTask& other) {
   if (std::strcmp(GetClassName(), other.GetClassName()) != 0) {
     return false;

@@ -85,6 +85,10 @@ class YBTask : public LumoNode {
   void RemoveFromState(LumoObject* value);
   // The kind name and, for each property value, a blank and the value.
   std::string GetText();
+  // Gives each command group's order again to its members that no longer
+  // carry it out; the others are sent nothing. A task kept running at a
+  // new plan does this where a task made anew would order every unit.
+  virtual void RenewOrders();
   // Whether the other task is of the same class with the same property
   // values but for the units: made for the same crew, it would do what
   // this one does.

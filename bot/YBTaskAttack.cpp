@@ -51,6 +51,25 @@ bool YBTaskAttack::IsFinished() {
   return true;
 }
 
+void YBTaskAttack::RenewOrders() {
+  if (State == nullptr) {
+    return;
+  }
+  for (int32_t index = 0; index < State->count; ++index) {
+    auto* group = dynamic_cast<YBCommandGroup*>(State->At(index));
+    if (group == nullptr) {
+      continue;
+    }
+    // A copy: leaving changes the members.
+    const std::vector<YBUnit*> members = group->Members;
+    for (YBUnit* member : members) {
+      if (!group->Holds(member) && !YBCommandGroup::IsOutOfAction(member)) {
+        group->RemoveMember(member);
+      }
+    }
+  }
+}
+
 bool YBTaskAttack::StillFights(const YBThing* target) const {
   if (target == nullptr || target->Info == nullptr || !(target->Info->Hp > 0.0f)) {
     return false;

@@ -19,6 +19,7 @@
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskWait.h"
 #include "logic/core/BuildingInfo.h"
+#include "logic/core/COrderPackage.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
@@ -419,6 +420,16 @@ TEST_F(SectorTaskTest, AMoveSendsItsOrderOnlyToAUnitThatJoins) {
   auto* task = AddTask<YBTaskMove>(IdsOf({first}), "7");
   bot->RunTasks();
   ASSERT_FALSE(recorder.sent.empty());
+  // The logic applies the order, and the rat takes it up.
+  for (const SentOrder& order : recorder.sent) {
+    COrderPackage package;
+    package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
+    ASSERT_TRUE(AcceptOrder(&package)) << order;
+  }
+  for (int32_t frame = 0; frame < 60 && !task->GetFirstGroup()->Holds(first); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  ASSERT_TRUE(task->GetFirstGroup()->Holds(first));
   YBUnit* second = Rat(5, 5);
   ASSERT_NE(second, nullptr);
   task->Assignment->Append(second->GetID());
