@@ -318,9 +318,19 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
 
   // Whether a player has an objective switched on that wants units: one
   // that, in the controller's present situation, proposes a move of some
-  // weight. An objective whose aim is met (a pub its gang holds) proposes
-  // nothing, and its crew rightly stands by.
+  // weight that one of the player's crews can make. An objective whose aim
+  // is met (a pub its gang holds) proposes nothing, and a crew that can
+  // make none of the moves proposed (too drunk for another round, its
+  // supporters loyal enough without a chant, already where a move would
+  // take it) rightly stands by.
   static bool WantsUnits(YBMasterMind& controller, int32_t player) {
+    std::vector<const YBCrew*> crews;
+    for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
+      const YBCrewAssignment* assignment = controller.GetAssignment(index);
+      if (assignment->GetPlayer() == player && assignment->Crew != nullptr) {
+        crews.push_back(assignment->Crew);
+      }
+    }
     bool wants = false;
     controller.GetObjectives()->VisitItems([&](LumoNode* item) {
       auto* objective = dynamic_cast<YBObjective*>(item);
@@ -332,10 +342,18 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
         return true;
       }
       const std::unique_ptr<LumoList, tObjectDestroyer> proposed(objective->CreatePropositions(controller.GetRoot()));
+      const bool objectiveHasUnits = objective->Assignment != nullptr && !objective->Assignment->IsEmpty();
       for (LumoNode* node = proposed != nullptr ? proposed->first : nullptr; node != nullptr && !wants;
            node = node->next) {
         const auto* proposition = dynamic_cast<const YBProposition*>(node);
-        wants = proposition != nullptr && proposition->Priority > 0.0f;
+        // As the search tries them: an objective with units proposes to
+        // their crew alone.
+        wants = proposition != nullptr && proposition->Priority > 0.0f &&
+                std::any_of(crews.begin(), crews.end(), [&](const YBCrew* crew) {
+                  const bool works = crew->Objective == objective ||
+                                     (!objectiveHasUnits && (crew->SystemFlags & YBCrew::kObjectiveFlag) == 0);
+                  return works && proposition->CanApply(controller.GetRoot(), crew);
+                });
       }
       return wants;
     });
