@@ -172,8 +172,9 @@ struct SeasonPoliceAnswer {
   int32_t neverCame;
 };
 constexpr SeasonPoliceAnswer kSeasonPolice[] = {
-    // Level3's police watch the bank and never reach the looted yard.
-    {"Level3", -1, 1}, {"Level4", 1200, 0}, {"Level6", 400, 0}, {"Level11", 1050, 0},
+    // Level3's police watch the bank: of the yards the rivals loot, they
+    // reach all but one.
+    {"Level3", 400, 1}, {"Level4", 1200, 0}, {"Level6", 400, 0}, {"Level11", 1050, 0},
 };
 
 const SeasonEnding* EndingOf(const std::string& level) {
