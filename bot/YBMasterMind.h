@@ -258,6 +258,12 @@ class YBMasterMind : public LumoObject {
   // units name it; none when there is no such objective.
   YBObjective* ObjectiveNaming(const YBUnit* unit) const;
   YBSituation* InterpretTree();
+  // The line to realise from the situation, given its best line. When the
+  // best line's first step turns a crew from its work under way (a move to
+  // a sector, a loot of one) to a move or a loot elsewhere, and the crew can
+  // go on with it: the line going on with a loot, and with a move when,
+  // one ply deep, it scores at least as well.
+  YBSituation* KeepWork(YBSituation* situation, YBSituation* best, int32_t player) const;
   void RecreateTree(YBSituation* stopped);
   // The tree a realisation replaced lets go of its tasks at once and is
   // freed over the calls up to the next realisation, a slice each, instead

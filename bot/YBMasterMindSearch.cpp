@@ -15,8 +15,11 @@
 #include "bot/YBObjective.h"
 #include "bot/YBProposition.h"
 #include "bot/YBSector.h"
+#include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskLoot.h"
+#include "bot/YBTaskMove.h"
 #include "bot/YBTaskPolice.h"
 #include "bot/YBThing.h"
 #include "framework/LumoFontNode.h"
@@ -251,7 +254,7 @@ YBSituation* YBMasterMind::InterpretTree() {
     const int32_t player = situation->GetPlayer();
     YBSituation* chosen = nullptr;
     if (GetBot(player) != nullptr) {
-      chosen = situation->GetBestLine(player);
+      chosen = KeepWork(situation, situation->GetBestLine(player), player);
       for (YBSituation* step = chosen; step != nullptr && step != situation; step = step->GetParent()) {
         RealiseProposition(step->MovedCrew);
       }
@@ -271,6 +274,51 @@ YBSituation* YBMasterMind::InterpretTree() {
       return situation;
     }
   }
+}
+
+YBSituation* YBMasterMind::KeepWork(YBSituation* situation, YBSituation* best, int32_t player) const {
+  YBSituation* first = best;
+  while (first != nullptr && first->GetParent() != situation) {
+    first = first->GetParent();
+  }
+  const YBCrew* crew = first != nullptr ? first->GetMovedCrew() : nullptr;
+  const auto* turn = crew != nullptr ? dynamic_cast<const YBSectorProposition*>(crew->GetProposition()) : nullptr;
+  if (turn == nullptr || (turn->GetKind() != YBPropositionMove::kKind && turn->GetKind() != YBPropositionLoot::kKind)) {
+    return best;
+  }
+  // The crew's work under way: a move toward a sector or a loot of one.
+  const YBCrewAssignment* assignment = FindAssignment(static_cast<int32_t>(crew->ID));
+  YBTask* task = assignment != nullptr ? assignment->Task : nullptr;
+  int32_t kind = 0;
+  int32_t sector = -1;
+  if (const auto* move = dynamic_cast<const YBTaskMove*>(task); move != nullptr) {
+    kind = YBPropositionMove::kKind;
+    sector = move->Sector;
+  } else if (const auto* loot = dynamic_cast<const YBTaskLoot*>(task); loot != nullptr) {
+    kind = YBPropositionLoot::kKind;
+    sector = loot->Sector;
+  }
+  if (kind == 0 || task->IsFinished() || (turn->GetKind() == kind && turn->SectorNumber == sector)) {
+    return best;
+  }
+  for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
+    auto* child = static_cast<YBSituation*>(node);
+    const YBCrew* moved = child->GetMovedCrew();
+    const auto* going = moved != nullptr && moved->ID == crew->ID
+                            ? dynamic_cast<const YBSectorProposition*>(moved->GetProposition())
+                            : nullptr;
+    if (going == nullptr || going->GetKind() != kind || going->SectorNumber != sector) {
+      continue;
+    }
+    // A loot under way that the crew can go on with is finished first.
+    // Two headings are compared one ply deep each: the search looks deeper
+    // down some lines than others, and a line looked at deeper backs up a
+    // better score, so two headings could take turns ahead from one
+    // realisation to the next and walk the crew back and forth.
+    const bool keep = kind == YBPropositionLoot::kKind || child->GetScore(player) >= first->GetScore(player);
+    return keep ? child->GetBestLine(player) : best;
+  }
+  return best;
 }
 
 void YBMasterMind::RealiseProposition(YBCrew* crew) {

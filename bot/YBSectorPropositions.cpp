@@ -5,10 +5,12 @@
 
 #include "base/LumoClass.h"
 #include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskLoot.h"
 #include "bot/YBThing.h"
 
 namespace {
@@ -90,7 +92,7 @@ bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* cre
   if (situation == nullptr || crew == nullptr || sector == nullptr) {
     return false;
   }
-  if (crew->Sector == SectorNumber) {
+  if (crew->Sector == SectorNumber || IsAtWork(*crew)) {
     return true;
   }
   // Looters work at the doors: a crew standing where a door of the
@@ -104,6 +106,20 @@ bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* cre
     }
   }
   return false;
+}
+
+bool YBPropositionLoot::IsAtWork(const YBCrew& crew) const {
+  // A crew's sector is the one whose centre lies nearest to its units: a
+  // crew at a yard's doors, or with looters inside, can seem to stand in a
+  // street or a far corner from one realisation to the next. A crew that
+  // is looting the sector has it in reach however its centre falls, so a
+  // move back to the yard does not replace a loot still under way.
+  YBTask* task = PeekTask();
+  const auto* loot = dynamic_cast<const YBTaskLoot*>(task);
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YBCrewAssignment* assignment =
+      loot != nullptr && controller != nullptr ? controller->FindAssignment(static_cast<int32_t>(crew.ID)) : nullptr;
+  return assignment != nullptr && assignment->Task == task && loot->Sector == SectorNumber && !task->IsFinished();
 }
 
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {

@@ -11,6 +11,7 @@
 #include "bot/YBCommandGroup.h"
 #include "bot/YBCommandThingGroup.h"
 #include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBSector.h"
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
@@ -490,6 +491,61 @@ TEST_F(SectorTaskTest, GuardAndLootApplyOnlyInTheirSector) {
       EXPECT_FLOAT_EQ(root->GetThreat(2, 1), 0.3f);
     }
   }
+}
+
+TEST_F(SectorTaskTest, ALootUnderWayStaysInReachWhereverItsCrewsCentreFalls) {
+  YBBuilding* pub = Pub(26, 26, 300);
+  ASSERT_NE(pub, nullptr);
+  // The rats stand at the pub's door; their crew's centre, as the
+  // controller reckons it, can fall in sector 6, which holds no door.
+  std::vector<YBUnit*> rats = {Rat(25, 30), Rat(26, 30)};
+  YBCrewAssignment* assignment = rats[0]->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  ASSERT_EQ(rats[1]->Assignment, assignment);
+  auto* loot = AddTask<YBTaskLoot>(IdsOf(rats), "7");
+  bot->RunTasks();
+  ASSERT_FALSE(loot->IsFinished());
+  auto* elsewhere = AddTask<YBTaskLoot>(IdsOf(rats), "7");
+  struct Case {
+    const char* name;
+    YBTask* held;      // the task the proposition follows
+    YBTask* crewTask;  // the crew's task under way
+    bool applies;
+  };
+  const Case cases[] = {
+      {"a loot of the crew under way", loot, loot, true},
+      {"no task", nullptr, loot, false},
+      {"a loot the crew is not at", elsewhere, loot, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assignment->SetTask(c.crewTask);
+    YBCrew* crew = Crew(1, 6, 6);
+    crew->ID = assignment->Crew->ID;
+    SituationPointer root = Root(crew);
+    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
+    proposition->SetTask(c.held);
+    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), c.applies);
+    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
+    ASSERT_EQ(child != nullptr, c.applies);
+    if (child != nullptr) {
+      proposition.release();  // the moved crew owns it now
+      EXPECT_EQ(child->GetMoney(1), 400);
+    }
+  }
+  // Once the pub is emptied the loot is finished, and the crew is out of
+  // its reach again.
+  assignment->SetTask(loot);
+  static_cast<BuildingInfo*>(pub->Info)->Money = 0;
+  bot->RunTasks();
+  ASSERT_TRUE(loot->IsFinished());
+  YBCrew* crew = Crew(1, 6, 6);
+  crew->ID = assignment->Crew->ID;
+  SituationPointer root = Root(crew);
+  std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
+  proposition->SetTask(loot);
+  EXPECT_FALSE(proposition->CanApply(root.get(), root->GetCrew(0)));
+  assignment->SetTask(nullptr);
 }
 
 TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {

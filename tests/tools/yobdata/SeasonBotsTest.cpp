@@ -13,12 +13,14 @@
 // weight). A second run of the level in a child process must agree
 // with the first frame by frame.
 //
-// Beside them the table reports, without holding them to a bound yet, what
-// a player sees of the computer players' manners: how long the police take
-// to reach a looted building's sector after its alarm, computer units that
-// die inside a building their own side breaks open, a crew's heading
-// switched back and forth between the same two sectors, tasks made again
-// unchanged, and orders sent again to units already carrying them out.
+// Beside them the table reports what a player sees of the computer
+// players' manners: how long the police take to reach a looted building's
+// sector after its alarm, computer units that die inside a building their
+// own side breaks open, a crew's heading switched back and forth between
+// the same two sectors (held to a bound in every run: a crew with something
+// to loot in reach loots before it moves on, and one on its way keeps its
+// heading), tasks made again unchanged, and orders sent again to units
+// already carrying them out.
 //
 // `make test` plays each level as long as its goals checked there need
 // (most levels a short run; the levels that reach a loot, an arrest, a fight,
@@ -96,6 +98,9 @@ constexpr int32_t kStateHashEvery = 50;
 // While its player has work, no unit of a computer player stands idle for
 // longer.
 constexpr int32_t kIdleBound = 1000;
+// No crew's heading switches more often between the same two sectors in a
+// level.
+constexpr int32_t kSwitchBound = 3;
 
 // What the computer players get done.
 enum SeasonGoalKind : size_t { kGoalLoot, kGoalArrest, kGoalFight, kGoalObjectiveTask, kSeasonGoalKinds };
@@ -167,8 +172,9 @@ struct SeasonPoliceAnswer {
   int32_t neverCame;
 };
 constexpr SeasonPoliceAnswer kSeasonPolice[] = {
-    // Level3's police watch the bank and never reach the looted yard.
-    {"Level3", -1, 1}, {"Level4", 1200, 0}, {"Level6", 400, 0}, {"Level11", 1050, 0},
+    // Level3's police watch the bank: of the yards the rivals loot, they
+    // reach all but one.
+    {"Level3", 400, 1}, {"Level4", 1200, 0}, {"Level6", 400, 0}, {"Level11", 1050, 0},
 };
 
 const SeasonEnding* EndingOf(const std::string& level) {
@@ -703,6 +709,7 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
         << counts.framesPlayed;
   }
   EXPECT_LE(counts.longestIdle, kIdleBound);
+  EXPECT_LE(counts.mostSwitches, kSwitchBound) << "switches of a crew's heading between the same two sectors";
   for (const SeasonPoliceAnswer& police : kSeasonPolice) {
     if (SeasonSoak() && name == police.level) {
       EXPECT_GT(counts.lootedBuildings, 0);
