@@ -13,12 +13,13 @@
 // weight). A second run of the level in a child process must agree
 // with the first frame by frame.
 //
-// Beside them the table reports, without holding them to a bound yet, what
-// a player sees of the computer players' manners: how long the police take
-// to reach a looted building's sector after its alarm, computer units that
-// die inside a building their own side breaks open, a crew's heading
-// switched back and forth between the same two sectors, tasks made again
-// unchanged, and orders sent again to units already carrying them out.
+// Beside them the table reports what a player sees of the computer
+// players' manners: how long the police take to reach a looted building's
+// sector after its alarm (held to a bound under the soak), and, without a
+// bound yet, computer units that die inside a building their own side
+// breaks open, a crew's heading switched back and forth between the same
+// two sectors, tasks made again unchanged, and orders sent again to units
+// already carrying them out.
 //
 // `make test` plays each level as long as its goals checked there need
 // (most levels a short run; the levels that reach a loot, an arrest, a fight,
@@ -160,16 +161,15 @@ constexpr SeasonEnding kSeasonEndings[] = {
 // How the police of the looting levels answer the alarms of the buildings
 // a gang loots, over the soak's frames: the longest from a looted
 // building's alarm to an officer in its sector, and how many looted
-// buildings no officer reaches after their alarm.
+// buildings no officer reaches after their alarm. On every level where a
+// gang loots, the police reach each looted building within the same bound.
+constexpr int32_t kPoliceAnswerBound = 400;
 struct SeasonPoliceAnswer {
   const char* level;
-  int32_t slowest;
-  int32_t neverCame;
+  int32_t slowest = kPoliceAnswerBound;
+  int32_t neverCame = 0;
 };
-constexpr SeasonPoliceAnswer kSeasonPolice[] = {
-    // Level3's police watch the bank and never reach the looted yard.
-    {"Level3", -1, 1}, {"Level4", 1200, 0}, {"Level6", 400, 0}, {"Level11", 1050, 0},
-};
+constexpr SeasonPoliceAnswer kSeasonPolice[] = {{"Level3"}, {"Level4"}, {"Level6"}, {"Level11"}};
 
 const SeasonEnding* EndingOf(const std::string& level) {
   for (const SeasonEnding& ending : kSeasonEndings) {
