@@ -241,8 +241,8 @@ bool YBPropositionCheck::CallsFromAfar(const YBSituation* situation, const YBCre
   if (following != nullptr && following->Thing == thing) {
     return true;
   }
-  // Looters inside a building count as their crew's sector none of the
-  // map's, so those inside are asked for by name.
+  // Looters inside a building stand off the map, and their crew in no
+  // sector near it: those inside are looked for by name.
   return OthersAt(situation, crew->Player, controller->GetSectorID(record)) ||
          OthersInside(controller, record, crew->Player);
 }
