@@ -1,5 +1,6 @@
 #include "bot/YBTaskSelfdefence.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -57,6 +58,10 @@ bool YBTaskSelfdefence::IsFinished() {
   if (BringsSomeoneIn()) {
     return false;
   }
+  return IsQuiet();
+}
+
+bool YBTaskSelfdefence::IsQuiet() const {
   const int64_t attackers = Targets != nullptr ? Targets->Count() : 0;
   return QuietCounter > 5 * attackers;
 }
@@ -74,6 +79,26 @@ bool YBTaskSelfdefence::BringsSomeoneIn() const {
     }
   }
   return false;
+}
+
+void YBTaskSelfdefence::ReleaseWhileBringingIn() {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (!IsQuiet() || controller == nullptr || Assignment == nullptr) {
+    return;
+  }
+  // Status bit 10 on an officer: it leads someone away.
+  const auto bringsIn = [](const YBUnit* unit) {
+    return unit != nullptr && unit->Info != nullptr && (unit->Info->Status & kStatusArrested) != 0;
+  };
+  const std::vector<int32_t> members = Assignment->Values;
+  if (std::none_of(members.begin(), members.end(), [&](int32_t id) { return bringsIn(controller->GetUnit(id)); })) {
+    return;
+  }
+  for (int32_t id : members) {
+    if (YBUnit* unit = controller->GetUnit(id); unit != nullptr && !bringsIn(unit)) {
+      RemoveUnit(unit);
+    }
+  }
 }
 
 bool YBTaskSelfdefence::IsArresting(const YBUnit* unit) const {
@@ -300,6 +325,7 @@ bool YBTaskSelfdefence::Compute() {
       }
     }
     ++QuietCounter;
+    ReleaseWhileBringingIn();
     if (counted == 0) {
       return true;
     }

@@ -45,7 +45,15 @@ class YBTaskSelfdefence : public YBTargetTask {
   void ArrestOrRelease(YBCommandThingGroup* group);
   // Whether an officer of an arrest group of this task is still at it.
   bool BringsSomeoneIn() const;
+  // Whether the updates without a new order outnumber five for each
+  // attacker.
+  bool IsQuiet() const;
   bool IsArresting(const YBUnit* unit) const;
+  // The fight is over but for someone being led away: the task would end
+  // were it not for the arrest, so the units that lead no one away leave
+  // it for their crew's work (an alarm to answer among it) instead of
+  // standing by for as long as the walk to the prison lasts.
+  void ReleaseWhileBringingIn();
   void Gas(int32_t x, int32_t y);
   void Place(YBUnit* unit, int32_t x, int32_t y);
 };

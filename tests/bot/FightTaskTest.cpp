@@ -871,6 +871,39 @@ TEST_F(SelfDefenceTest, AnOfficerArrestsTheAttackerItKnockedOutAndBringsItIn) {
   EXPECT_TRUE(task->IsFinished());
 }
 
+// Two officers knock their attacker out and arrest it; one leads it away
+// (status bit 10 on it), the other stands by in the arrest. Once the fight
+// has been quiet as long as would end the task, the one standing by leaves
+// the task for its crew's work (an alarm to answer among it), and the
+// other goes on leading the prisoner away.
+TEST_F(SelfDefenceTest, AnOfficerLeadingNoOneAwayIsFreedOnceTheFightIsQuiet) {
+  ThingInfo* department = Make("PDept", 28, 28);
+  department->BuildingType = 13;
+  controller->AddThing(department);
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* leading = Armed(MakeUnit(kPoliceOfficer, 3, 14, 20), 6);
+  UnitInfo* standing = Armed(MakeUnit(kPoliceOfficer, 3, 20, 14), 6);
+  YBTaskSelfdefence* task = Defend(3, {leading, standing}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  attacker->MoveNumber = kMoveLying;
+  ASSERT_TRUE(task->Compute());
+  auto* arrest = dynamic_cast<YBCommandArrestUnitGroup*>(Unit(leading)->Group);
+  ASSERT_NE(arrest, nullptr);
+  ASSERT_EQ(Unit(standing)->Group, arrest);
+  attacker->MoveNumber = 0;
+  attacker->Status |= kStatusArrested;
+  leading->Status |= kStatusArrested;
+  int32_t updates = 0;
+  for (; updates < 20 && Unit(standing)->GetTask() == task; ++updates) {
+    ASSERT_TRUE(task->Compute());
+  }
+  EXPECT_EQ(Unit(standing)->GetTask(), nullptr);
+  EXPECT_FALSE(task->Assignment->Contains(standing->Tid));
+  // Quiet since the arrest began: six updates without a new order.
+  EXPECT_EQ(updates, 5);
+  EXPECT_EQ(Unit(leading)->Group, arrest);
+}
+
 TEST_F(SelfDefenceTest, WithoutAPoliceDepartmentAKnockedOutAttackerIsLeftLying) {
   UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
   UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);

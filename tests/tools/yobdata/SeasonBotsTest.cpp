@@ -15,11 +15,12 @@
 //
 // Beside them the table reports what a player sees of the computer
 // players' manners: how long the police take to reach a looted building's
-// sector after its alarm, computer units that die inside a building their
-// own side breaks open, a crew's heading switched back and forth between
-// the same two sectors (held to a bound in every run: a crew with something
-// to loot in reach loots before it moves on, and one on its way keeps its
-// heading), tasks made again unchanged, and orders sent again to units
+// sector after its alarm (held to a bound under the soak), computer units
+// that die inside a building their own side breaks open, a crew's heading
+// switched back and forth between the same two sectors (held to a bound in
+// every run: a crew with something to loot in reach loots before it moves
+// on, and one on its way keeps its heading), and, without a bound yet, tasks
+// made again unchanged, and orders sent again to units
 // already carrying them out.
 //
 // `make test` plays each level as long as its goals checked there need
@@ -165,17 +166,15 @@ constexpr SeasonEnding kSeasonEndings[] = {
 // How the police of the looting levels answer the alarms of the buildings
 // a gang loots, over the soak's frames: the longest from a looted
 // building's alarm to an officer in its sector, and how many looted
-// buildings no officer reaches after their alarm.
+// buildings no officer reaches after their alarm. On every level where a
+// gang loots, the police reach each looted building within the same bound.
+constexpr int32_t kPoliceAnswerBound = 400;
 struct SeasonPoliceAnswer {
   const char* level;
-  int32_t slowest;
-  int32_t neverCame;
+  int32_t slowest = kPoliceAnswerBound;
+  int32_t neverCame = 0;
 };
-constexpr SeasonPoliceAnswer kSeasonPolice[] = {
-    // Level3's police watch the bank: of the yards the rivals loot, they
-    // reach all but one.
-    {"Level3", 400, 1}, {"Level4", 1200, 0}, {"Level6", 400, 0}, {"Level11", 1050, 0},
-};
+constexpr SeasonPoliceAnswer kSeasonPolice[] = {{"Level3"}, {"Level4"}, {"Level6"}, {"Level11"}};
 
 const SeasonEnding* EndingOf(const std::string& level) {
   for (const SeasonEnding& ending : kSeasonEndings) {
