@@ -35,6 +35,10 @@ bool OutOfFight(const YBThing* thing) { return SelfdefenceIsLying(thing) || Self
 bool IsOfficer(const YBUnit* unit) {
   return unit->Info != nullptr && (unit->Info->Gfx == kPoliceOfficer || unit->Info->Gfx == kRiotSquad);
 }
+// Status bit 10 on an officer: it leads someone away.
+bool LeadsSomeoneAway(const YBUnit* unit) {
+  return unit != nullptr && unit->Info != nullptr && (unit->Info->Status & kStatusArrested) != 0;
+}
 
 // An officer's gun fires only while it has rounds: one without them
 // tackles the attackers with its fists, as any unit does, instead of
@@ -86,19 +90,24 @@ void YBTaskSelfdefence::ReleaseWhileBringingIn() {
   if (!IsQuiet() || controller == nullptr || Assignment == nullptr) {
     return;
   }
-  // Status bit 10 on an officer: it leads someone away.
-  const auto bringsIn = [](const YBUnit* unit) {
-    return unit != nullptr && unit->Info != nullptr && (unit->Info->Status & kStatusArrested) != 0;
-  };
   const std::vector<int32_t> members = Assignment->Values;
-  if (std::none_of(members.begin(), members.end(), [&](int32_t id) { return bringsIn(controller->GetUnit(id)); })) {
+  if (!AnyLeadsSomeoneAway()) {
     return;
   }
   for (int32_t id : members) {
-    if (YBUnit* unit = controller->GetUnit(id); unit != nullptr && !bringsIn(unit)) {
+    if (YBUnit* unit = controller->GetUnit(id); unit != nullptr && !LeadsSomeoneAway(unit)) {
       RemoveUnit(unit);
     }
   }
+}
+
+bool YBTaskSelfdefence::AnyLeadsSomeoneAway() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller == nullptr || Assignment == nullptr) {
+    return false;
+  }
+  return std::any_of(Assignment->Values.begin(), Assignment->Values.end(),
+                     [&](int32_t id) { return LeadsSomeoneAway(controller->GetUnit(id)); });
 }
 
 bool YBTaskSelfdefence::IsArresting(const YBUnit* unit) const {
@@ -118,6 +127,14 @@ void YBTaskSelfdefence::ArrestOrRelease(YBCommandThingGroup* group) {
   }
   group->ReleaseMembers();
   if (target == nullptr || prison == nullptr || officers.empty() || !SelfdefenceIsLying(target) || SelfdefenceIsArrested(target)) {
+    return;
+  }
+  // The crew brings one prisoner in at a time: while one of its officers
+  // leads someone away, the others let a knocked-out attacker lie and stay
+  // where the beat's alarms can call them. The station may lie across the
+  // map, and two officers walking prisoners there leave the beat empty for
+  // hundreds of frames.
+  if (AnyLeadsSomeoneAway()) {
     return;
   }
   YBCommandArrestUnitGroup* arrest = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -902,6 +903,32 @@ TEST_F(SelfDefenceTest, AnOfficerLeadingNoOneAwayIsFreedOnceTheFightIsQuiet) {
   // Quiet since the arrest began: six updates without a new order.
   EXPECT_EQ(updates, 5);
   EXPECT_EQ(Unit(leading)->Group, arrest);
+}
+
+// The crew brings one prisoner in at a time: an officer whose crew-mate
+// leads someone away lets the attacker it knocked out lie and stays free
+// for the beat's alarms.
+TEST_F(SelfDefenceTest, WhileACrewMateLeadsSomeoneAwayAKnockedOutAttackerIsLeftLying) {
+  ThingInfo* department = Make("PDept", 28, 28);
+  department->BuildingType = 13;
+  controller->AddThing(department);
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  UnitInfo* away = MakeUnit(kPoliceOfficer, 3, 40, 40);
+  away->Status |= kStatusArrested;
+  YBTaskSelfdefence* task = Defend(3, {officer, away}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
+  Kinds(3);
+  attacker->MoveNumber = kMoveLying;
+  for (int32_t update = 1; update <= 3; ++update) {
+    ASSERT_TRUE(task->Compute());
+    EXPECT_EQ(dynamic_cast<YBCommandArrestUnitGroup*>(Unit(officer)->Group), nullptr) << update;
+  }
+  EXPECT_EQ(CountGroups<YBCommandArrestUnitGroup>(task), 0);
+  const std::vector<int16_t> sent = Kinds(3);
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), static_cast<int16_t>(OrderKind::kArrest)), sent.end());
+  EXPECT_EQ(Unit(officer)->Group, nullptr);
 }
 
 TEST_F(SelfDefenceTest, WithoutAPoliceDepartmentAKnockedOutAttackerIsLeftLying) {
