@@ -174,6 +174,13 @@ void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
   if (!issueNow || IsOutOfAction(unit) || Package == nullptr) {
     return;
   }
+  // A unit already carrying out the step the order gives (a group made
+  // again for the same aim, as a flee is each frame) is not sent it again:
+  // the logic would only start the same step over.
+  if (!IsContained(unit) && CarriesOut(unit)) {
+    NoteOrdered(unit);
+    return;
+  }
   const int32_t player = GetPlayer();
   SendOnce(GenerateSelectionOrder(player, unit->GetID(), false, true));
   NoteOrdered(unit);
@@ -206,13 +213,14 @@ void YBCommandGroup::ReleaseMembers() {
 }
 
 bool YBCommandGroup::Holds(const YBUnit* unit) const {
-  if (unit == nullptr || unit->OrderedBy != this) {
-    return false;
-  }
   // The unit's own mind may have put the order aside since (it fled, or
   // its target fell and it stood): it holds it while its step is still
   // one the group gave.
-  const PsychicPlanItem* step = GetCurrMove(unit->GetID());
+  return unit != nullptr && unit->OrderedBy == this && CarriesOut(unit);
+}
+
+bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
+  const PsychicPlanItem* step = unit != nullptr ? GetCurrMove(unit->GetID()) : nullptr;
   return step != nullptr &&
          (IsStepOf(*step, Package) || IsStepOf(*step, FollowUpPackage) || IsStepOf(*step, QueuedPackage));
 }

@@ -39,9 +39,13 @@ class YBCommandGroup : public LumoObject {
   // Whether the unit was sent this group's order and its present step is
   // still one the order gives.
   bool Holds(const YBUnit* unit) const;
+  // Whether the unit's present step is one this group's orders give,
+  // whoever sent it.
+  bool CarriesOut(const YBUnit* unit) const;
   // Puts the unit into this group, taking it out of its previous one; with
-  // issueNow (and a Package) the unit gets the order at once. A unit already
-  // in the group changes nothing and is sent nothing.
+  // issueNow (and a Package) the unit gets the order at once, unless it is
+  // already carrying out the step the order gives. A unit already in the
+  // group changes nothing and is sent nothing.
   void AddMember(YBUnit* unit, bool issueNow = false);
   // Removes every occurrence and clears the unit's group. When the task
   // stops, a unit that holds the group's order is noted with the bot,

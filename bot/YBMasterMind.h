@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/LumoList.h"
@@ -122,6 +123,10 @@ class YBMasterMind : public LumoObject {
   int32_t GetThingRecordCount() const { return static_cast<int32_t>(Things.size()); }
   // The first container record whose container lists the thing.
   YBContainer* GetContainerOf(const YBThing* record) const;
+  // Where a unit is on the map: the logic keeps a unit inside a building
+  // or vehicle off the map, so such a unit is where its container is (a
+  // building's entrance).
+  std::pair<int32_t, int32_t> GetPlace(const YBUnit* unit) const;
   // The unit standing on a cell; null for none.
   YBUnit* GetUnitAt(int32_t x, int32_t y) const;
   YBSector* GetSector(int32_t index) const;

@@ -509,6 +509,15 @@ float YBObjectiveAvoid::Evaluate(YBSituation* situation) {
 LumoList* YBObjectiveMoney::CreatePropositions(YBSituation* situation) {
   LumoList* list = YBObjective::CreatePropositions(situation);
   for (int32_t number : GetListValues()) {
+    // A yard with nothing left to loot is no place to go: every yard
+    // scores a crew standing in it alike, and the crew's nearest
+    // destination scores best, so a crew in an emptied yard would be sent
+    // to the next yard, and from there back, for as long as both stay
+    // empty. A crew with no yard worth going to stays where it is.
+    const YBSector* sector = SectorRecord(number);
+    if (sector == nullptr || sector->GetLootableMoney() < 1) {
+      continue;
+    }
     Propose(list, new YBPropositionMove(number), 0.6f - 0.5f * A(OtherThreat(situation, number)));
     const float police = situation != nullptr ? situation->GetThreat(number, 3) : 0.0f;
     Propose(list, new YBPropositionLoot(number), 1.0f - 0.5f * A(police));

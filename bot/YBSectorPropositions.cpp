@@ -126,11 +126,7 @@ YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
   if (!CanApply(situation, crew)) {
     return nullptr;
   }
-  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
-  int64_t money = 0;
-  for (const YBBuilding* building : sector->Buildings) {
-    money += building->IsLootable() ? building->GetMoney() : 0;
-  }
+  const int64_t money = SectorPropositionsSectorRecord(SectorNumber)->GetLootableMoney();
   if (money < 1) {
     return nullptr;
   }

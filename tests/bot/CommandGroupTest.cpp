@@ -536,6 +536,37 @@ TEST_F(CommandGroupTest, IssuingToNewMembersGivesTheOrderAgainToAUnitThatPutItAs
   EXPECT_TRUE(group->Holds(Unit(second)));
 }
 
+// A group made again for the same aim (self-defence makes its flee afresh
+// each frame) takes a unit already on that step without sending it the
+// order again; one on another step is sent it.
+TEST_F(CommandGroupTest, JoiningANewGroupSendsNothingToAUnitAlreadyCarryingOutItsOrder) {
+  ThingInfo* first = Make("UnitPolice", 2, 2, kPolice);
+  ThingInfo* second = Make("UnitPolice", 3, 2, kPolice);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  GroupPointer before(new YBCommandGotoGroup(bot, task, 8, 8));
+  before->AddMember(Unit(first));
+  before->Issue();
+  std::vector<SentOrder> elsewhere = {Take(GenerateSelectionOrder(kPolice, 0, false, true)),
+                                      Take(GenerateSelectionOrder(kPolice, second->Tid, true, true)),
+                                      Take(GenerateGotoOrder(kPolice, 3, 9, false, false))};
+  elsewhere.insert(elsewhere.begin(), recorder.sent.begin(), recorder.sent.end());
+  recorder.sent.clear();
+  Deliver(elsewhere);
+  ASSERT_TRUE(TakeUp(first, second));
+
+  GroupPointer again(new YBCommandGotoGroup(bot, task, 8, 8));
+  again->AddMember(Unit(first), true);
+  EXPECT_TRUE(recorder.sent.empty());
+  EXPECT_TRUE(again->Holds(Unit(first)));
+  again->AddMember(Unit(second), true);
+  const auto count = [&](const SentOrder& order) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), order);
+  };
+  EXPECT_EQ(count(Take(GenerateSelectionOrder(kPolice, second->Tid, false, true))), 1);
+  EXPECT_EQ(count(Take(GenerateGotoOrder(kPolice, 8, 8, false, false))), 1);
+}
+
 TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {
   ThingInfo* pub = Make("Pub01-Bulldog", 8, 8);
   ASSERT_NE(pub, nullptr);

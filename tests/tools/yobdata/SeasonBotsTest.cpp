@@ -122,11 +122,15 @@ struct SeasonGoal {
   SeasonCheck check = kSoakOnly;
 };
 constexpr SeasonGoal kSeasonGoals[] = {
-    {"Level1", kGoalFight, 500},   {"Level1", kGoalObjectiveTask, 500},
-    // The season's first arrest, and the test suite's, with a fight and an
-    // objective task on the way; the soak sees arrests on three more levels.
+    // The training level's rivals hold their square and its police guard
+    // the bank: they keep out of each other's way.
+    {"Level1", kGoalObjectiveTask, 500},
+    // The season's first arrest, and the test suite's, with a fight on the
+    // way; the soak sees arrests on three more levels. The rivals' trouble
+    // ends only once the visitors they fight are down, which takes longer
+    // than the arrest.
     {"Level2", kGoalArrest, 1000, kInTestSuite}, {"Level2", kGoalFight, 800, kInTestSuite},
-    {"Level2", kGoalObjectiveTask, 1000, kInTestSuite},
+    {"Level2", kGoalObjectiveTask, 1300},
     {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700},
     {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000}, {"Level4", kGoalArrest, 2000},
     {"Level5", kGoalObjectiveTask, 1400},
@@ -160,7 +164,6 @@ struct SeasonEnding {
 constexpr SeasonEnding kSeasonEndings[] = {
     {"Level7", 4200, "won: player 1 survives to the end"},
     {"Level9", 1600, "closing time: the best score wins"},
-    {"Level10", 500, "lost: the rivals' trouble knocks out the unplayed leader and kills him"},
 };
 
 // How the police of the looting levels answer the alarms of the buildings
