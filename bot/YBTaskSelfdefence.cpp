@@ -270,8 +270,15 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
   const int64_t distance = SquaredDistanceTo(unit, x, y);
   const int32_t type = unit->Info->Gfx;
   if (distance < kFleeDistance && type != kRiotSquad) {
-    const int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
-    const int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
+    int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
+    int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
+    // A unit at the map's edge flees along it: a cell off the map is no
+    // place to go, and the order to it would leave the unit standing under
+    // the blows.
+    if (const YLKnowledgeMap* map = YBMasterMind::GetCurrent()->GetMap(); map != nullptr) {
+      fx = std::clamp(fx, 0, map->GetWidth() - 1);
+      fy = std::clamp(fy, 0, map->GetHeight() - 1);
+    }
     auto* flee = new YBCommandFleeGroup(Bot, this, fx, fy);
     AddToState(flee);
     flee->AddMember(unit, true);

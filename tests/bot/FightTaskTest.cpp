@@ -759,6 +759,28 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
     unit->Hp = 0.0f;
     unit->Status |= kStatusNoLongerCounts;
   }
+  attacker->Hp = 0.0f;
+  attacker->Status |= kStatusNoLongerCounts;
+  // At the map's edges the flight runs along them, never off the map.
+  const int32_t last = kMapSize - 1;
+  const struct {
+    int32_t attackerX, attackerY, x, y;
+    int32_t fleeX, fleeY;
+  } edges[] = {{1, 1, 2, 0, 6, 0}, {1, 1, 0, 1, 0, 1}, {last - 1, last - 1, last, last - 2, last, last - 6}};
+  for (const auto& edge : edges) {
+    UnitInfo* near = MakeUnit(kThugType, 2, edge.attackerX, edge.attackerY);
+    UnitInfo* unit = MakeUnit(kThugType, 1, edge.x, edge.y);
+    YBTaskSelfdefence* task = Defend(1, {unit}, {near});
+    ASSERT_TRUE(task->Compute());
+    auto* flee = dynamic_cast<YBCommandFleeGroup*>(Unit(unit)->Group);
+    ASSERT_NE(flee, nullptr) << edge.x << "," << edge.y;
+    EXPECT_EQ(std::make_pair(flee->FleeX, flee->FleeY), std::make_pair(edge.fleeX, edge.fleeY)) << edge.x << "," << edge.y;
+    Bot(1)->RemoveTask(task);
+    for (UnitInfo* gone : {near, unit}) {
+      gone->Hp = 0.0f;
+      gone->Status |= kStatusNoLongerCounts;
+    }
+  }
 }
 
 TEST_F(SelfDefenceTest, ThreeAttackersAreDealtWithAfter16QuietUpdates) {
