@@ -1,12 +1,22 @@
 #include "bot/YBBot.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "base/DebugFormat.h"
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
 #include "bot/BotSupport.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBCommandGroup.h"
 #include "bot/YBTask.h"
+#include "bot/YBThing.h"
 #include "logic/core/COrderPackage.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderKinds.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
+#include "logic/world/PsychicPlanItem.h"
 
 namespace {
 
@@ -80,7 +90,78 @@ bool YBBot::RunTasks() {
     }
     return false;
   });
+  StopReleasedUnits();
   return true;
+}
+
+void YBBot::NoteReleased(int32_t unitId) {
+  if (std::find(released_.begin(), released_.end(), unitId) == released_.end()) {
+    released_.push_back(unitId);
+  }
+}
+
+bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
+  if (unit == nullptr || unit->Info == nullptr || unit->Group != nullptr || unit->IsGone() ||
+      unit->Info->Owner != player || unit->Info->MoveNumber == kMoveLying || YBCommandGroup::IsOutOfAction(unit) ||
+      IsInCustody(unit->Info)) {
+    return false;
+  }
+  const PsychicPlanItem* move = GetCurrMove(unit->GetID());
+  if (move == nullptr || move->Action != OrderKind::kAttack) {
+    return false;
+  }
+  const YBUnit* target = Controller->GetUnit(move->Param1);
+  return target != nullptr && target->Info != nullptr && target->Info->Hp > 0.0f &&
+         target->Info->MoveNumber == kMoveLying;
+}
+
+void YBBot::StopReleasedUnits() {
+  const int32_t player = static_cast<int32_t>(ID);
+  size_t kept = 0;
+  bool stopping = false;
+  for (int32_t id : released_) {
+    const YBUnit* unit = Controller != nullptr ? Controller->GetUnit(id) : nullptr;
+    // Gone, not this player's any more, an officer bringing someone in, in
+    // custody, or given an order by its task again: nothing to stop.
+    if (unit == nullptr || unit->Info == nullptr || unit->IsGone() || unit->Info->Owner != player ||
+        YBCommandGroup::IsOutOfAction(unit) || IsInCustody(unit->Info) ||
+        (unit->Group != nullptr && unit->Group->Package != nullptr)) {
+      continue;
+    }
+    if (unit->Info->MoveNumber == kMoveLying) {
+      released_[kept++] = id;
+      continue;
+    }
+    if (!stopping) {
+      BroadcastOnce(GenerateSelectionOrder(player, 0, false, true));
+      stopping = true;
+    }
+    BroadcastOnce(GenerateSelectionOrder(player, id, true, true));
+  }
+  released_.resize(kept);
+  // A unit no group orders may still be hitting one lying knocked out: the
+  // logic keeps an attack on a target that falls, and a fan's own temper
+  // starts one. Nothing this player wants is served by it.
+  if (Controller != nullptr) {
+    for (int32_t id = 0; id < Controller->GetThingRecordCount(); ++id) {
+      if (!IsHittingOneDown(Controller->GetUnit(id), player)) {
+        continue;
+      }
+      if (!stopping) {
+        BroadcastOnce(GenerateSelectionOrder(player, 0, false, true));
+        stopping = true;
+      }
+      BroadcastOnce(GenerateSelectionOrder(player, id, true, true));
+    }
+  }
+  if (stopping) {
+    BroadcastOnce(GenerateCancelOrder(player, false));
+  }
+}
+
+void YBBot::BroadcastOnce(COrderPackage* package) {
+  const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> owned(package, DeleteOrderPackage);
+  Broadcast(owned.get());
 }
 
 YBTask* YBBot::AddTask(YBTask* task) {

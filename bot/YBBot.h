@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/LumoList.h"
 #include "base/LumoNode.h"
@@ -11,6 +12,7 @@
 struct COrderPackage;
 class YBMasterMind;
 class YBTask;
+class YBUnit;
 
 // One computer player: the node identifier is the player index (0-3) it
 // plays, and it owns the tasks its units carry out.
@@ -47,6 +49,15 @@ class YBBot : public LumoNode {
   // Hands a copy of the package to the broadcast function; the caller keeps
   // its own. Without a function it logs and sends nothing.
   void Broadcast(const COrderPackage* package);
+  // Broadcasts a package made for one use and frees it, also when the
+  // broadcast function throws.
+  void BroadcastOnce(COrderPackage* package);
+  // A command group let go of a unit that holds the group's order; unless
+  // its task gives it other work by the end of this bot's next run, the
+  // unit is stopped there.
+  void NoteReleased(int32_t unitId);
+  // Forgets the units noted, whose records are going.
+  void ForgetReleased() { released_.clear(); }
   void SetBroadcast(BroadcastFunction function) { broadcast_ = std::move(function); }
   // Held by reference: a controller that goes is forgotten.
   void SetController(YBMasterMind* controller);
@@ -62,5 +73,15 @@ class YBBot : public LumoNode {
   uint32_t TasksJoined = 0;
 
  private:
+  // Stops the units noted that no task gives an order now: the order of a
+  // task that ended would otherwise go on. One lying down is stopped once
+  // it is up again, since the logic drops orders to a unit on the ground.
+  void StopReleasedUnits();
+  // Whether the unit is this player's, in no group, and its current step
+  // attacks a unit lying knocked out.
+  bool IsHittingOneDown(const YBUnit* unit, int32_t player) const;
+
   BroadcastFunction broadcast_;
+  // Thing identifiers of the units noted, in the order they were let go.
+  std::vector<int32_t> released_;
 };

@@ -5,10 +5,13 @@
 
 #include "bot/YBBot.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBTask.h"
 #include "bot/YBThing.h"
 #include "logic/core/COrderPackage.h"
+#include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/world/PsychicPlanItem.h"
 #include "navigation/YLKnowledgeMap.h"
 
 namespace {
@@ -16,6 +19,27 @@ namespace {
 constexpr uint32_t kStatusOutOfAction = 1u << 10;
 
 int32_t IdOf(const YBThing* record) { return record != nullptr ? record->GetID() : 0; }
+
+// A little-endian 32-bit value of a package's payload; 0 past its end.
+int32_t PayloadValue(const COrderPackage& package, int32_t offset) {
+  if (package.Data == nullptr || offset < 0 || offset + 4 > package.Length) {
+    return 0;
+  }
+  const uint8_t* bytes = package.Data.get() + offset;
+  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                              (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+}
+
+// Whether a unit's step is the one an order package gives: the order's
+// kind as its action, the target or the cell's x as its first value and,
+// for an order to a cell, the y as its second.
+constexpr int32_t kCellPayloadLength = 14;
+bool IsStepOf(const PsychicPlanItem& step, const COrderPackage* package) {
+  if (package == nullptr || step.Action != package->Kind || step.Param1 != PayloadValue(*package, 4)) {
+    return false;
+  }
+  return package->Length < kCellPayloadLength || step.Param2 == PayloadValue(*package, 8);
+}
 
 }  // namespace
 
@@ -56,9 +80,11 @@ void YBCommandGroup::Send(const COrderPackage* package) const {
 }
 
 void YBCommandGroup::SendOnce(COrderPackage* package) const {
-  // Freed also when the broadcast function throws.
-  const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> owned(package, DeleteOrderPackage);
-  Send(owned.get());
+  if (Bot != nullptr) {
+    Bot->BroadcastOnce(package);
+  } else {
+    DeleteOrderPackage(package);
+  }
 }
 
 void YBCommandGroup::SendOrder() const {
@@ -71,19 +97,33 @@ YBContainer* YBCommandGroup::FindContainer(const YBUnit* unit) {
   return controller != nullptr ? controller->GetContainerOf(unit) : nullptr;
 }
 
-void YBCommandGroup::Issue() {
+void YBCommandGroup::Issue() { IssueTo(false); }
+
+void YBCommandGroup::IssueToNew() { IssueTo(true); }
+
+void YBCommandGroup::IssueTo(bool onlyNew) {
   if (Package == nullptr) {
     return;
   }
   const int32_t player = GetPlayer();
   // The broadcast function belongs to the game; work on a copy of the
   // members so that nothing it does can pull the list from under the loop.
-  const std::vector<YBUnit*> members = Members;
+  std::vector<YBUnit*> members;
+  members.reserve(Members.size());
+  for (YBUnit* member : Members) {
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member))) {
+      members.push_back(member);
+    }
+  }
+  if (onlyNew && members.empty()) {
+    return;
+  }
   SendOnce(GenerateSelectionOrder(player, 0, false, true));
   if (!LeaveContainers || FollowUpPackage == nullptr) {
     for (YBUnit* member : members) {
       if (!IsOutOfAction(member)) {
         SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
+        NoteOrdered(member);
       }
     }
     SendOrder();
@@ -99,6 +139,7 @@ void YBCommandGroup::Issue() {
       containedSeen = true;
     } else {
       SendOnce(GenerateSelectionOrder(player, member->GetID(), true, true));
+      NoteOrdered(member);
       selected = true;
     }
   }
@@ -117,6 +158,7 @@ void YBCommandGroup::Issue() {
       SendOnce(GenerateLeaveOrder(player, container->GetID(), false, false));
     }
     Send(FollowUpPackage);
+    NoteOrdered(member);
   }
 }
 
@@ -132,8 +174,16 @@ void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
   if (!issueNow || IsOutOfAction(unit) || Package == nullptr) {
     return;
   }
+  // A unit already carrying out the step the order gives (a group made
+  // again for the same aim, as a flee is each frame) is not sent it again:
+  // the logic would only start the same step over.
+  if (!IsContained(unit) && CarriesOut(unit)) {
+    NoteOrdered(unit);
+    return;
+  }
   const int32_t player = GetPlayer();
   SendOnce(GenerateSelectionOrder(player, unit->GetID(), false, true));
+  NoteOrdered(unit);
   if (IsContained(unit) && LeaveContainers && FollowUpPackage != nullptr) {
     if (YBContainer* container = FindContainer(unit); container != nullptr) {
       SendOnce(GenerateLeaveOrder(player, container->GetID(), false, false));
@@ -149,6 +199,7 @@ void YBCommandGroup::RemoveMember(YBUnit* unit) {
   if (unit != nullptr && unit->Group == this) {
     unit->Group = nullptr;
   }
+  LetGo(unit);
 }
 
 void YBCommandGroup::ReleaseMembers() {
@@ -156,8 +207,47 @@ void YBCommandGroup::ReleaseMembers() {
     if (unit->Group == this) {
       unit->Group = nullptr;
     }
+    LetGo(unit);
   }
   Members.clear();
+}
+
+bool YBCommandGroup::Holds(const YBUnit* unit) const {
+  // The unit's own mind may have put the order aside since (it fled, or
+  // its target fell and it stood): it holds it while its step is still
+  // one the group gave.
+  return unit != nullptr && unit->OrderedBy == this && CarriesOut(unit);
+}
+
+bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
+  const PsychicPlanItem* step = unit != nullptr ? GetCurrMove(unit->GetID()) : nullptr;
+  return step != nullptr &&
+         (IsStepOf(*step, Package) || IsStepOf(*step, FollowUpPackage) || IsStepOf(*step, QueuedPackage));
+}
+
+void YBCommandGroup::NoteOrdered(YBUnit* unit) {
+  unit->OrderedBy = unit->Info != nullptr && unit->Info->MoveNumber == kMoveLying ? nullptr : this;
+  unit->OrderedID = unit->GetID();
+}
+
+void YBCommandGroup::ForgetOrdered() {
+  for (YBUnit* unit : Members) {
+    if (unit->OrderedBy == this) {
+      unit->OrderedBy = nullptr;
+    }
+  }
+}
+
+void YBCommandGroup::LetGo(YBUnit* unit) {
+  if (unit == nullptr || unit->OrderedBy != this) {
+    return;
+  }
+  unit->OrderedBy = nullptr;
+  // A running task orders the units its groups let go of itself; one that
+  // stops gives them up with their orders.
+  if (Bot != nullptr && (Task == nullptr || Task->IsLettingGo())) {
+    Bot->NoteReleased(unit->OrderedID);
+  }
 }
 
 YBUnit* YBCommandGroup::GetMember(int32_t index) const {

@@ -32,13 +32,27 @@ class YBCommandGroup : public LumoObject {
   // Gives the group's order to every member that is in action. Nothing
   // without a Package.
   void Issue();
+  // Gives the group's order to the members in action that do not hold it:
+  // a unit carrying the order out is not sent it again, one that was never
+  // sent it or has put it aside is.
+  void IssueToNew();
+  // Whether the unit was sent this group's order and its present step is
+  // still one the order gives.
+  bool Holds(const YBUnit* unit) const;
+  // Whether the unit's present step is one this group's orders give,
+  // whoever sent it.
+  bool CarriesOut(const YBUnit* unit) const;
   // Puts the unit into this group, taking it out of its previous one; with
-  // issueNow (and a Package) the unit gets the order at once. A unit already
-  // in the group changes nothing and is sent nothing.
+  // issueNow (and a Package) the unit gets the order at once, unless it is
+  // already carrying out the step the order gives. A unit already in the
+  // group changes nothing and is sent nothing.
   void AddMember(YBUnit* unit, bool issueNow = false);
-  // Removes every occurrence and clears the unit's group.
+  // Removes every occurrence and clears the unit's group. When the task
+  // stops, a unit that holds the group's order is noted with the bot,
+  // which stops it unless it is given other work.
   void RemoveMember(YBUnit* unit);
-  // Clears the group of every member and empties the members.
+  // Clears the group of every member and empties the members, noting them
+  // as RemoveMember does.
   void ReleaseMembers();
   // Null outside 0..count - 1.
   YBUnit* GetMember(int32_t index) const;
@@ -75,6 +89,16 @@ class YBCommandGroup : public LumoObject {
   void SendOrder() const;
   // The container that holds the unit, through the current controller.
   static YBContainer* FindContainer(const YBUnit* unit);
+  // The members hold the order no longer: the group's order changed.
+  void ForgetOrdered();
+
+ private:
+  void IssueTo(bool onlyNew);
+  // The unit was sent the group's order; a unit lying down drops it.
+  void NoteOrdered(YBUnit* unit);
+  // The unit leaves the group: when it held the group's order, the bot
+  // hears of it.
+  void LetGo(YBUnit* unit);
 };
 
 // ---- Kinds that aim at nothing or at a point of their own ----

@@ -7,19 +7,6 @@
 #include "logic/core/ThingInfo.h"
 #include "logic/world/YLTBuilding.h"
 
-namespace {
-
-// Whether the logic lets any unit into the whole building while it has no
-// owner (the pub and the shops up to the girls'), or always (the hotel and
-// the public building).
-bool ServesAnybody(const ThingInfo& info) {
-  const bool serving = info.BuildingType >= YLTBuilding::kPub && info.BuildingType <= YLTBuilding::kGirls;
-  return (serving && info.Owner == 0) || info.BuildingType == YLTBuilding::kHotel ||
-         info.BuildingType == YLTBuilding::kPublic;
-}
-
-}  // namespace
-
 int32_t YBCommandThingGroup::GetX() const { return Target != nullptr ? Target->GetX() : -1; }
 int32_t YBCommandThingGroup::GetY() const { return Target != nullptr ? Target->GetY() : -1; }
 int32_t YBCommandThingGroup::GetTargetID() const { return Target != nullptr ? Target->GetID() : 0; }
@@ -73,34 +60,31 @@ YBCommandLootBuildingGroup::YBCommandLootBuildingGroup(YBBot* bot, YBTask* task,
   Package = GenerateLootOrder(GetPlayer(), GetTargetID(), false, false);
 }
 
-bool YBCommandLootBuildingGroup::IsShut() const {
+bool YBCommandLootBuildingGroup::MustBreakIn() const {
   const auto* building = dynamic_cast<const YBBuilding*>(Target);
   const ThingInfo* info = building != nullptr ? building->Info : nullptr;
-  if (info == nullptr || info->MoveNumber != YLTBuilding::kStateNormal || ServesAnybody(*info)) {
-    return false;
-  }
-  const int32_t player = GetPlayer();
-  if (info->Owner == player) {
-    return false;
-  }
-  const YBMasterMind* controller = YBMasterMind::GetCurrent();
-  const YBUnit* first = controller != nullptr && building->GetContainedCount() > 0
-                            ? controller->GetUnit(building->GetContainedID(0))
-                            : nullptr;
-  return first == nullptr || first->Info == nullptr || first->Info->Owner != player;
+  return info != nullptr && info->MoveNumber == YLTBuilding::kStateNormal && info->Owner != GetPlayer();
 }
 
 void YBCommandLootBuildingGroup::BreakIn() {
-  const bool shut = IsShut();
-  if (shut == Breaking) {
+  const bool breaking = MustBreakIn();
+  if (breaking == Breaking) {
     return;
   }
-  Breaking = shut;
-  if (Package != nullptr) {
-    DeleteOrderPackage(Package);
+  Breaking = breaking;
+  for (COrderPackage** package : {&Package, &FollowUpPackage}) {
+    if (*package != nullptr) {
+      DeleteOrderPackage(*package);
+      *package = nullptr;
+    }
   }
-  Package = shut ? GenerateAttackOrder(GetPlayer(), GetTargetID(), false, true)
-                 : GenerateLootOrder(GetPlayer(), GetTargetID(), false, false);
+  if (breaking) {
+    Package = GenerateAttackOrder(GetPlayer(), GetTargetID(), false, true);
+    FollowUpPackage = GenerateAttackOrder(GetPlayer(), GetTargetID(), true, true);
+  } else {
+    Package = GenerateLootOrder(GetPlayer(), GetTargetID(), false, false);
+  }
+  ForgetOrdered();
   if (!Members.empty()) {
     Issue();
   }

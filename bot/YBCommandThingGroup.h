@@ -85,23 +85,25 @@ class YBCommandBuildingGroup : public YBCommandThingGroup {
   const char* GetClassName() const override { return "YBCommandBuildingGroup"; }
 };
 
-// Loots a building. The logic lets no looter into a whole building that is
-// neither the player's own nor holds one of its units first: while it
-// stays shut to the player, a group that breaks in attacks it instead, and
-// loots it once it is broken.
+// Loots a building. Looting is kicking the building from inside until it
+// is wrecked, and a whole building that breaks destroys every unit in it:
+// looters who went into a whole building would bring it down on
+// themselves. So while the building stands whole, the group breaks it from
+// outside (members inside come out first), and loots it once it is broken.
+// A building of the group's own player is looted as it stands: the logic
+// lets its units in, and breaking it would wreck the player's own.
 class YBCommandLootBuildingGroup : public YBCommandBuildingGroup {
  public:
   YBCommandLootBuildingGroup(YBBot* bot, YBTask* task, YBBuilding* building);
   const char* GetClassName() const override { return "YBCommandLootBuildingGroup"; }
 
-  // Whether the building lets none of the player's units in now: whole (not
-  // broken, trashed or under repair), none that serves anybody (a pub or a
-  // shop nobody holds, the hotel, a public building), owned by another
-  // player or nobody, and the first unit inside (if any) not the player's.
-  bool IsShut() const;
-  // Gives the order that fits the building now, the attack while it is shut
-  // and the loot once it is open, and issues it to the members when it
-  // changed.
+  // Whether the members must break the building before they loot it: it
+  // stands whole (not broken, trashed or under repair) and is not the
+  // player's own.
+  bool MustBreakIn() const;
+  // Gives the order that fits the building now, the attack while it must
+  // be broken into and the loot once it is open, and issues it to the
+  // members when it changed.
   void BreakIn();
 
   // Whether the members are sent to attack the building.

@@ -164,8 +164,9 @@ void YBCrew::UpdateFrom(const YBCrewAssignment* assignment) {
       Speed += 0.1f;
       continue;
     }
-    sumX += unit->GetX();
-    sumY += unit->GetY();
+    const auto [x, y] = controller != nullptr ? controller->GetPlace(unit) : std::pair{unit->GetX(), unit->GetY()};
+    sumX += x;
+    sumY += y;
     if (counted == 0) {
       Player = info->Owner;
     } else if (info->Owner != Player) {

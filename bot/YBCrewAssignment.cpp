@@ -166,8 +166,9 @@ bool YBCrewAssignment::Update() {
         continue;
       }
       ++index;
-      sumX += unit->GetX();
-      sumY += unit->GetY();
+      const auto [x, y] = controller != nullptr ? controller->GetPlace(unit) : std::pair{unit->GetX(), unit->GetY()};
+      sumX += x;
+      sumY += y;
       ++counted;
       const PsychicPlanItem* move = GetCurrMove(unit->GetID());
       if (move == nullptr) {
@@ -206,7 +207,8 @@ bool YBCrewAssignment::Update() {
         const int32_t limit = kStrayDistance - kStrayShrink / counted;
         for (int32_t index = 0; index < count;) {
           YBUnit* unit = GetUnit(index);
-          const YBSector* sector = controller->GetSector(unit);
+          const auto [x, y] = controller->GetPlace(unit);
+          const YBSector* sector = controller->GetSectorAt(x, y);
           // A lone unit does not stray from itself: the sector whose centre
           // lies nearest to it can be another than the one it stands in,
           // and dropped, it would be dropped again from every crew of its

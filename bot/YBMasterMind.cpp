@@ -584,6 +584,15 @@ YBContainer* YBMasterMind::GetContainerOf(const YBThing* record) const {
   return nullptr;
 }
 
+std::pair<int32_t, int32_t> YBMasterMind::GetPlace(const YBUnit* unit) const {
+  if (unit->Info != nullptr && (unit->Info->Status & kStatusContained) != 0) {
+    if (const YBContainer* container = GetContainerOf(unit); container != nullptr) {
+      return {container->GetX(), container->GetY()};
+    }
+  }
+  return {unit->GetX(), unit->GetY()};
+}
+
 YBUnit* YBMasterMind::GetUnitAt(int32_t x, int32_t y) const {
   const int32_t id = Map != nullptr ? Map->GetUnit(x, y) : 0;
   return id > 0 ? GetUnit(id) : nullptr;

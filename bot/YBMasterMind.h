@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/LumoList.h"
@@ -122,6 +123,10 @@ class YBMasterMind : public LumoObject {
   int32_t GetThingRecordCount() const { return static_cast<int32_t>(Things.size()); }
   // The first container record whose container lists the thing.
   YBContainer* GetContainerOf(const YBThing* record) const;
+  // Where a unit is on the map: the logic keeps a unit inside a building
+  // or vehicle off the map, so such a unit is where its container is (a
+  // building's entrance).
+  std::pair<int32_t, int32_t> GetPlace(const YBUnit* unit) const;
   // The unit standing on a cell; null for none.
   YBUnit* GetUnitAt(int32_t x, int32_t y) const;
   YBSector* GetSector(int32_t index) const;
@@ -258,6 +263,12 @@ class YBMasterMind : public LumoObject {
   // units name it; none when there is no such objective.
   YBObjective* ObjectiveNaming(const YBUnit* unit) const;
   YBSituation* InterpretTree();
+  // The line to realise from the situation, given its best line. When the
+  // best line's first step turns a crew from its work under way (a move to
+  // a sector, a loot of one) to a move or a loot elsewhere, and the crew can
+  // go on with it: the line going on with a loot, and with a move when,
+  // one ply deep, it scores at least as well.
+  YBSituation* KeepWork(YBSituation* situation, YBSituation* best, int32_t player) const;
   void RecreateTree(YBSituation* stopped);
   // The tree a realisation replaced lets go of its tasks at once and is
   // freed over the calls up to the next realisation, a slice each, instead

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
@@ -14,8 +15,11 @@
 #include "bot/YBObjective.h"
 #include "bot/YBProposition.h"
 #include "bot/YBSector.h"
+#include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskLoot.h"
+#include "bot/YBTaskMove.h"
 #include "bot/YBTaskPolice.h"
 #include "bot/YBThing.h"
 #include "framework/LumoFontNode.h"
@@ -41,6 +45,14 @@ constexpr int32_t kKeyBestLineStep = 220;
 constexpr int32_t kKeyRaiseLevel = 221;
 
 bool IsAlive(const YBUnit* unit) { return unit->Info->Gfx < kFirstNonCrewType && unit->Info->Hp > 0; }
+
+// Whether a task is the plain one the tree recreation gives a crew of the
+// player that has none: of exactly that class, and neither kept by its
+// creator nor an answer to an attack.
+bool IsPlainTaskOf(const YBTask* task, int32_t player) {
+  const char* plainClass = player == kPolicePlayer ? "YBTaskPolice" : "YBTask";
+  return std::strcmp(task->GetClassName(), plainClass) == 0 && !task->IsKept() && !task->IsAnswer();
+}
 
 // Whether two crews follow the same proposition: both none, or both of
 // equal keys.
@@ -242,7 +254,7 @@ YBSituation* YBMasterMind::InterpretTree() {
     const int32_t player = situation->GetPlayer();
     YBSituation* chosen = nullptr;
     if (GetBot(player) != nullptr) {
-      chosen = situation->GetBestLine(player);
+      chosen = KeepWork(situation, situation->GetBestLine(player), player);
       for (YBSituation* step = chosen; step != nullptr && step != situation; step = step->GetParent()) {
         RealiseProposition(step->MovedCrew);
       }
@@ -264,6 +276,51 @@ YBSituation* YBMasterMind::InterpretTree() {
   }
 }
 
+YBSituation* YBMasterMind::KeepWork(YBSituation* situation, YBSituation* best, int32_t player) const {
+  YBSituation* first = best;
+  while (first != nullptr && first->GetParent() != situation) {
+    first = first->GetParent();
+  }
+  const YBCrew* crew = first != nullptr ? first->GetMovedCrew() : nullptr;
+  const auto* turn = crew != nullptr ? dynamic_cast<const YBSectorProposition*>(crew->GetProposition()) : nullptr;
+  if (turn == nullptr || (turn->GetKind() != YBPropositionMove::kKind && turn->GetKind() != YBPropositionLoot::kKind)) {
+    return best;
+  }
+  // The crew's work under way: a move toward a sector or a loot of one.
+  const YBCrewAssignment* assignment = FindAssignment(static_cast<int32_t>(crew->ID));
+  YBTask* task = assignment != nullptr ? assignment->Task : nullptr;
+  int32_t kind = 0;
+  int32_t sector = -1;
+  if (const auto* move = dynamic_cast<const YBTaskMove*>(task); move != nullptr) {
+    kind = YBPropositionMove::kKind;
+    sector = move->Sector;
+  } else if (const auto* loot = dynamic_cast<const YBTaskLoot*>(task); loot != nullptr) {
+    kind = YBPropositionLoot::kKind;
+    sector = loot->Sector;
+  }
+  if (kind == 0 || task->IsFinished() || (turn->GetKind() == kind && turn->SectorNumber == sector)) {
+    return best;
+  }
+  for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
+    auto* child = static_cast<YBSituation*>(node);
+    const YBCrew* moved = child->GetMovedCrew();
+    const auto* going = moved != nullptr && moved->ID == crew->ID
+                            ? dynamic_cast<const YBSectorProposition*>(moved->GetProposition())
+                            : nullptr;
+    if (going == nullptr || going->GetKind() != kind || going->SectorNumber != sector) {
+      continue;
+    }
+    // A loot under way that the crew can go on with is finished first.
+    // Two headings are compared one ply deep each: the search looks deeper
+    // down some lines than others, and a line looked at deeper backs up a
+    // better score, so two headings could take turns ahead from one
+    // realisation to the next and walk the crew back and forth.
+    const bool keep = kind == YBPropositionLoot::kKind || child->GetScore(player) >= first->GetScore(player);
+    return keep ? child->GetBestLine(player) : best;
+  }
+  return best;
+}
+
 void YBMasterMind::RealiseProposition(YBCrew* crew) {
   YBBot* bot = crew != nullptr ? GetBot(crew->Player) : nullptr;
   if (bot == nullptr) {
@@ -277,8 +334,23 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
     YBProposition* proposition = crew->GetProposition();
     YBTask* task = proposition->GetTask();
     YBTask* present = assignment->Task;
-    if (task == nullptr || task == present ||
-        (present != nullptr && present->GetKind() == YBTask::kKindSelfDefence)) {
+    if (task != nullptr && task == present) {
+      // The plan goes on with the running task: its units that put its
+      // orders aside are given them again.
+      present->RenewOrders();
+      continue;
+    }
+    if (task == nullptr || (present != nullptr && present->GetKind() == YBTask::kKindSelfDefence)) {
+      continue;
+    }
+    if (present != nullptr && !present->IsKept() && !task->IsKept() && present->DoesSameWork(*task) &&
+        !present->IsFinished()) {
+      // The crew is already at this work: a task made anew would stop the
+      // running one and give its units the same orders again. The
+      // proposition carries on the running one, whose units that put its
+      // orders aside are given them again.
+      proposition->SetTask(present);
+      present->RenewOrders();
       continue;
     }
     if (present != nullptr) {
@@ -349,10 +421,15 @@ void YBMasterMind::RecreateTree(YBSituation* stopped) {
       RemoveAssignment(assignment);
       continue;
     }
+    // A plain task the assignment lets go of would be made again below:
+    // it is kept for that, so the crew's plain task is not made anew at
+    // every realisation.
+    YBTask* plain = nullptr;
     if (YBTask* task = assignment->Task; task != nullptr) {
       if (task->Assignment == nullptr || task->Assignment->IsEmpty() || task->IsFinished()) {
         task->Assign(nullptr);
         assignment->SetTask(nullptr);
+        plain = IsPlainTaskOf(task, assignment->GetPlayer()) ? task : nullptr;
       }
     }
     if (assignment->Crew == nullptr) {
@@ -395,7 +472,9 @@ void YBMasterMind::RecreateTree(YBSituation* stopped) {
       // The police's crews without orders keep the police's plain task:
       // their officers still report the offences they see, which is what
       // makes an arrest possible.
-      YBTask* task = assignment->GetPlayer() == kPolicePlayer ? new YBTaskPolice : new YBTask;
+      YBTask* task = plain != nullptr && plain->Bot == bot
+                         ? plain
+                         : (assignment->GetPlayer() == kPolicePlayer ? new YBTaskPolice : new YBTask);
       task->Assign(assignment);
       bot->AddTask(task);
       if (!task->Start()) {

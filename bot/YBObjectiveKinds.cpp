@@ -305,20 +305,30 @@ LumoList* YBObjectiveEnter::CreatePropositions(YBSituation* situation) {
 
 LumoList* YBObjectivePatrol::CreatePropositions(YBSituation* situation) {
   LumoList* list = YBObjective::CreatePropositions(situation);
+  // An alarm that calls the officers leaves them nothing to choose but its
+  // check and the arrests: the patrol scores the same wherever they stand,
+  // so a line that keeps to the beat for a round and answers later would
+  // score as high as the one that sets off now, and the search would put
+  // the answer off round after round.
+  bool called = false;
   for (int32_t thing : CheckList) {
     Propose(list, new YBPropositionCheck(thing), 0.8f);
+    for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount() && !called; ++index) {
+      const YBCrew* crew = situation->GetCrew(index);
+      called = crew->Player == GetPlayer() && YBPropositionCheck::CallsFromAfar(situation, crew, thing);
+    }
   }
   const std::vector<int32_t> sectors = GetListValues();
   for (size_t index = 0; index < sectors.size(); ++index) {
     const int32_t number = sectors[index];
     const float threat = A(OtherThreat(situation, number));
-    if (index == 0) {
+    if (index == 0 && !called) {
       Propose(list, new YBPropositionMove(number), 0.1f);
     }
     // A patrol lasts while others threaten its sector: one of a quiet
     // sector would be over as soon as it began, and its officers would
     // stand with nothing to do. Only sectors under a threat are patrolled.
-    if (threat > 0.0f) {
+    if (threat > 0.0f && !called) {
       Propose(list, new YBPropositionPatrol(number), threat * 0.5f);
     }
     for (int32_t crewIndex = 0; situation != nullptr && crewIndex < situation->GetCrewCount(); ++crewIndex) {
@@ -330,7 +340,9 @@ LumoList* YBObjectivePatrol::CreatePropositions(YBSituation* situation) {
     // A calm beat is still kept: its officers guard the first sector it
     // names, where they set out for, until a threat, an alarm or a crime
     // calls them elsewhere, instead of standing orderless.
-    Propose(list, new YBPropositionGuard(number), index == 0 ? std::max(threat * 0.3f, 0.1f) : threat * 0.3f);
+    if (!called) {
+      Propose(list, new YBPropositionGuard(number), index == 0 ? std::max(threat * 0.3f, 0.1f) : threat * 0.3f);
+    }
   }
   return list;
 }
@@ -497,6 +509,15 @@ float YBObjectiveAvoid::Evaluate(YBSituation* situation) {
 LumoList* YBObjectiveMoney::CreatePropositions(YBSituation* situation) {
   LumoList* list = YBObjective::CreatePropositions(situation);
   for (int32_t number : GetListValues()) {
+    // A yard with nothing left to loot is no place to go: every yard
+    // scores a crew standing in it alike, and the crew's nearest
+    // destination scores best, so a crew in an emptied yard would be sent
+    // to the next yard, and from there back, for as long as both stay
+    // empty. A crew with no yard worth going to stays where it is.
+    const YBSector* sector = SectorRecord(number);
+    if (sector == nullptr || sector->GetLootableMoney() < 1) {
+      continue;
+    }
     Propose(list, new YBPropositionMove(number), 0.6f - 0.5f * A(OtherThreat(situation, number)));
     const float police = situation != nullptr ? situation->GetThreat(number, 3) : 0.0f;
     Propose(list, new YBPropositionLoot(number), 1.0f - 0.5f * A(police));

@@ -13,6 +13,7 @@
 #include "bot/YBTaskPatrol.h"
 #include "bot/YBTaskRout.h"
 #include "bot/YBThing.h"
+#include "logic/core/ThingInfo.h"
 #include "navigation/YLSectors.h"
 
 namespace {
@@ -30,6 +31,42 @@ YBSector* SectorRecord(int32_t sector) {
 int32_t OtherSideOf(const YLSectorBorder* border, int32_t sector) {
   const YLSector* other = border->Left != nullptr && border->Left->ID == sector ? border->Right : border->Left;
   return other != nullptr ? static_cast<int32_t>(other->ID) : -1;
+}
+
+// Whether another player's crew with a crime to its name stands in the
+// crew's sector.
+bool CriminalsBeside(const YBSituation* situation, const YBCrew* crew) {
+  for (int32_t index = 0; index < situation->GetCrewCount(); ++index) {
+    const YBCrew* other = situation->GetCrew(index);
+    if (other->Player != crew->Player && other->Player != 0 && other->Sector == crew->Sector &&
+        other->Crime != 0.0f) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether another player's crew stands in, or heads for, the sector.
+bool OthersAt(const YBSituation* situation, int32_t player, int32_t sector) {
+  for (int32_t index = 0; index < situation->GetCrewCount(); ++index) {
+    const YBCrew* other = situation->GetCrew(index);
+    if (other->Player != player && other->Player != 0 && (other->Sector == sector || other->Destination == sector)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a unit of another player than the given one is inside the thing.
+bool OthersInside(const YBMasterMind* controller, const YBThing* thing, int32_t player) {
+  const auto* container = dynamic_cast<const YBContainer*>(thing);
+  for (int32_t index = 0; container != nullptr && index < container->GetContainedCount(); ++index) {
+    const YBUnit* unit = controller->GetUnit(container->GetContainedID(index));
+    if (unit != nullptr && unit->Info != nullptr && unit->Info->Owner != player && unit->Info->Owner != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The Tids of the units of the crew assignment whose crew has the
@@ -175,7 +212,9 @@ YBSituation* YBPropositionCheck::Apply(YBSituation* situation, YBCrew* crew) {
     return nullptr;
   }
   const int32_t sector = controller->GetSectorID(thing);
-  if (sector != crew->Sector) {
+  // Officers standing where a crime goes on arrest first; the alarm waits
+  // on the list meanwhile.
+  if (CriminalsBeside(situation, crew) || (sector != crew->Sector && !CallsFromAfar(situation, crew, Thing))) {
     return nullptr;
   }
   // The check is a move of the search like any other, so the controller
@@ -188,6 +227,25 @@ YBSituation* YBPropositionCheck::Apply(YBSituation* situation, YBCrew* crew) {
 }
 
 std::string YBPropositionCheck::GetDescription() const { return YBTaskForm::Format("Check thing %d", Thing); }
+
+bool YBPropositionCheck::CallsFromAfar(const YBSituation* situation, const YBCrew* crew, int32_t thing) {
+  const YBMasterMind* controller = Controller();
+  const YBThing* record = controller != nullptr ? controller->GetThing(thing) : nullptr;
+  if (situation == nullptr || crew == nullptr || record == nullptr || controller->GetSector(record) == nullptr ||
+      CriminalsBeside(situation, crew)) {
+    return false;
+  }
+  // Officers on their way to the alarm go on to it though the offenders
+  // left meanwhile: turning back halfway would answer nothing.
+  const auto* following = dynamic_cast<const YBPropositionCheck*>(crew->GetProposition());
+  if (following != nullptr && following->Thing == thing) {
+    return true;
+  }
+  // Looters inside a building stand off the map, and their crew in no
+  // sector near it: those inside are looked for by name.
+  return OthersAt(situation, crew->Player, controller->GetSectorID(record)) ||
+         OthersInside(controller, record, crew->Player);
+}
 
 // ---- Patrol ----
 

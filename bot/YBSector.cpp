@@ -41,6 +41,14 @@ YBVehicle* YBSector::GetVehicle(int32_t index) const {
   return index >= 0 && index < GetVehicleCount() ? Vehicles[static_cast<size_t>(index)] : nullptr;
 }
 
+int64_t YBSector::GetLootableMoney() const {
+  int64_t money = 0;
+  for (const YBBuilding* building : Buildings) {
+    money += building->IsLootable() ? building->GetMoney() : 0;
+  }
+  return money;
+}
+
 bool YBSector::IsNeighbour(const YBSector* other) const {
   return other != nullptr && Sector != nullptr && Sector->FindBorderTo(other->Sector) != nullptr;
 }

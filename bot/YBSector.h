@@ -35,6 +35,10 @@ class YBSector : public LumoObject {
   YBVehicle* GetVehicle(int32_t index) const;
   int32_t GetVehicleCount() const { return static_cast<int32_t>(Vehicles.size()); }
 
+  // The money the sector's lootable buildings hold together: what a loot
+  // of the sector would bring in.
+  int64_t GetLootableMoney() const;
+
   // Whether the navigation sectors share a border.
   bool IsNeighbour(const YBSector* other) const;
   // The identifier of the border between the two; -1 when none.

@@ -5,10 +5,12 @@
 
 #include "base/LumoClass.h"
 #include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskLoot.h"
 #include "bot/YBThing.h"
 
 namespace {
@@ -86,19 +88,45 @@ YBSituation* YBPropositionGuard::Apply(YBSituation* situation, YBCrew* crew) {
 
 bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* crew) const {
   // A sector without money to loot is found by Apply.
-  return situation != nullptr && crew != nullptr && crew->Sector == SectorNumber &&
-         SectorPropositionsSectorRecord(SectorNumber) != nullptr;
+  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
+  if (situation == nullptr || crew == nullptr || sector == nullptr) {
+    return false;
+  }
+  if (crew->Sector == SectorNumber || IsAtWork(*crew)) {
+    return true;
+  }
+  // Looters work at the doors: a crew standing where a door of the
+  // sector's buildings lies has them in reach, and would otherwise be sent
+  // into the sector only to walk back out to the doors.
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (const YBBuilding* building : sector->Buildings) {
+    const YBSector* door = building->IsLootable() && building->GetMoney() > 0 ? controller->GetSector(building) : nullptr;
+    if (door != nullptr && door->GetID() == crew->Sector) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool YBPropositionLoot::IsAtWork(const YBCrew& crew) const {
+  // A crew's sector is the one whose centre lies nearest to its units: a
+  // crew at a yard's doors, or with looters inside, can seem to stand in a
+  // street or a far corner from one realisation to the next. A crew that
+  // is looting the sector has it in reach however its centre falls, so a
+  // move back to the yard does not replace a loot still under way.
+  YBTask* task = PeekTask();
+  const auto* loot = dynamic_cast<const YBTaskLoot*>(task);
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YBCrewAssignment* assignment =
+      loot != nullptr && controller != nullptr ? controller->FindAssignment(static_cast<int32_t>(crew.ID)) : nullptr;
+  return assignment != nullptr && assignment->Task == task && loot->Sector == SectorNumber && !task->IsFinished();
 }
 
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {
   if (!CanApply(situation, crew)) {
     return nullptr;
   }
-  const YBSector* sector = SectorPropositionsSectorRecord(SectorNumber);
-  int64_t money = 0;
-  for (const YBBuilding* building : sector->Buildings) {
-    money += building->IsLootable() ? building->GetMoney() : 0;
-  }
+  const int64_t money = SectorPropositionsSectorRecord(SectorNumber)->GetLootableMoney();
   if (money < 1) {
     return nullptr;
   }

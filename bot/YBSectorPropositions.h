@@ -62,11 +62,18 @@ class YBPropositionLoot : public YBSectorProposition {
   explicit YBPropositionLoot(int32_t sector = -1) { SectorNumber = sector; }
   const char* GetClassName() const override { return "YBPropositionLoot"; }
   int32_t GetKind() const override { return kKind; }
-  // Only for a crew in the sector whose buildings hold money: the crew's
-  // player gains it.
+  // Only for a crew that has the sector's buildings in reach, whose
+  // buildings hold money: the crew's player gains it. In reach: the crew
+  // is in the sector, or where the door of one of them lies (a yard's
+  // buildings open onto the street before it, where their looters stand),
+  // or it is looting them already.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
   bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override { return Describe("Loot"); }
+
+ private:
+  // Whether the task held is the crew's loot of this sector, under way.
+  bool IsAtWork(const YBCrew& crew) const;
 };
 
 // Moving to a sector along the route the path finder gives.

@@ -51,22 +51,25 @@ YBTask* YBPropositionBeer::GetTask() {
 
 double YBPropositionBeer::GetCost(const YBCrew& crew) const { return crew.Health * Limit * 10.0; }
 
-YBSituation* YBPropositionBeer::Apply(YBSituation* situation, YBCrew* crew) {
+bool YBPropositionBeer::CanApply(const YBSituation* situation, const YBCrew* crew) const {
   const YBMasterMind* controller = SupporterPropositionsController();
   // The money table has the players 0-3 only: a crew of any other player
   // has no money to spend.
   if (situation == nullptr || crew == nullptr || controller == nullptr || !IsPlayer(crew->Player)) {
+    return false;
+  }
+  if (!(situation->GetMoney(crew->Player) >= GetCost(*crew)) || !(crew->Intoxication < 0.5f)) {
+    return false;
+  }
+  return crew->Sector == SectorNumber ||
+         controller->GetSectorDistance(crew->Sector, SectorNumber) < crew->GetMight() * 10.0;
+}
+
+YBSituation* YBPropositionBeer::Apply(YBSituation* situation, YBCrew* crew) {
+  if (!CanApply(situation, crew)) {
     return nullptr;
   }
   const double cost = GetCost(*crew);
-  if (!(situation->GetMoney(crew->Player) >= cost) || !(crew->Intoxication < 0.5f)) {
-    return nullptr;
-  }
-  const bool reaches = crew->Sector == SectorNumber ||
-                       controller->GetSectorDistance(crew->Sector, SectorNumber) < crew->GetMight() * 10.0;
-  if (!reaches) {
-    return nullptr;
-  }
   const int32_t player = crew->Player;
   YBSituation* child = YBProposition::Apply(situation, crew);
   YBCrew* moved = child->GetMovedCrew();

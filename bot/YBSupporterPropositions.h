@@ -25,8 +25,10 @@ class YBPropositionBeer : public YBProposition {
   uint32_t GetKey() override;
   YBProposition* CreateNew() const override;
   YBTask* GetTask() override;
-  // For a sober crew that can pay and reach the sector: the crew heads for
-  // the sector and its player's money goes down by the beer's cost.
+  // A sober crew whose player can pay and that reaches the sector.
+  bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
+  // For such a crew: the crew heads for the sector and its player's money
+  // goes down by the beer's cost.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
   std::string GetDescription() const override;
 

@@ -1,5 +1,6 @@
 #include "bot/YBTask.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -61,8 +62,15 @@ constexpr const char* kSelfDefenceAlias = "Selfdefence";
 
 void YBTask::OnFree() {
   SetAnswering(nullptr);
-  State.reset();
+  LetStateGo();
   Assignment.reset();
+}
+
+void YBTask::LetStateGo() {
+  const bool before = LettingGo;
+  LettingGo = true;
+  State.reset();
+  LettingGo = before;
 }
 
 void YBTask::DoAbortReferenceTo(LumoObject* other) {
@@ -122,7 +130,7 @@ bool YBTask::Start() {
 }
 
 bool YBTask::Stop() {
-  State.reset();
+  LetStateGo();
   return true;
 }
 
@@ -248,6 +256,33 @@ std::string YBTask::GetText() {
   return text;
 }
 
+void YBTask::RenewOrders() {
+  if (State == nullptr) {
+    return;
+  }
+  for (int32_t index = 0; index < State->count; ++index) {
+    if (auto* group = dynamic_cast<YBCommandGroup*>((*State)[index])) {
+      group->IssueToNew();
+    }
+  }
+}
+
+bool YBTask::DoesSameWork(YBTask& other) {
+  if (std::strcmp(GetClassName(), other.GetClassName()) != 0) {
+    return false;
+  }
+  YBTextList names;
+  YBTextList values;
+  GetProperties(names, values);
+  YBTextList otherNames;
+  YBTextList otherValues;
+  other.GetProperties(otherNames, otherValues);
+  // The first pair is the Assignment.
+  return names == otherNames && values.size() == otherValues.size() &&
+         std::equal(values.begin() + (values.empty() ? 0 : 1), values.end(),
+                    otherValues.begin() + (otherValues.empty() ? 0 : 1));
+}
+
 const char* YBTask::GetKindClassName(int32_t kind) {
   return kind >= 0 && kind < kKindCount ? kKinds[kind].className : nullptr;
 }
@@ -325,7 +360,7 @@ void YBTask::GatherInto(YBCommandGroup* group) {
     }
   }
   if (added) {
-    group->Issue();
+    group->IssueToNew();
   }
 }
 

@@ -85,7 +85,18 @@ class YBTask : public LumoNode {
   void RemoveFromState(LumoObject* value);
   // The kind name and, for each property value, a blank and the value.
   std::string GetText();
+  // Gives each command group's order again to its members that no longer
+  // carry it out; the others are sent nothing. A task kept running at a
+  // new plan does this where a task made anew would order every unit.
+  virtual void RenewOrders();
+  // Whether the other task is of the same class with the same property
+  // values but for the units: made for the same crew, it would do what
+  // this one does.
+  bool DoesSameWork(YBTask& other);
   bool IsStarted() const { return State != nullptr; }
+  // True while the task lets its working state go (stopping or being
+  // freed): the units its groups release are then given up by the task.
+  bool IsLettingGo() const { return LettingGo; }
   bool IsKept() const { return (Flags & kKeptFlag) != 0; }
   bool HasJoinedBot() const { return JoinedBot; }
 
@@ -108,7 +119,8 @@ class YBTask : public LumoNode {
   // null when there is none.
   YBCommandGroup* GetFirstGroup() const;
   // Puts every assigned unit the controller knows that is not in the group
-  // into it, without issuing; issues the group when one was added.
+  // into it, without issuing; when one was added, issues the group to the
+  // members that do not hold its order yet.
   void GatherInto(YBCommandGroup* group);
   // The identifier of a text as a decimal integer, held within 32 bits; 0
   // for none.
@@ -126,6 +138,11 @@ class YBTask : public LumoNode {
   uint32_t JoinNumber = 0;
 
  private:
+  // Destroys the started state, its groups telling their bot of the units
+  // the task gives up.
+  void LetStateGo();
+
   YBCrewAssignment* Answering = nullptr;
   bool Answer = false;
+  bool LettingGo = false;
 };

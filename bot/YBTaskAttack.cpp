@@ -51,12 +51,32 @@ bool YBTaskAttack::IsFinished() {
   return true;
 }
 
+void YBTaskAttack::RenewOrders() {
+  if (State == nullptr) {
+    return;
+  }
+  for (int32_t index = 0; index < State->count; ++index) {
+    auto* group = dynamic_cast<YBCommandGroup*>(State->At(index));
+    if (group == nullptr) {
+      continue;
+    }
+    // A copy: leaving changes the members.
+    const std::vector<YBUnit*> members = group->Members;
+    for (YBUnit* member : members) {
+      if (!group->Holds(member) && !YBCommandGroup::IsOutOfAction(member)) {
+        group->RemoveMember(member);
+      }
+    }
+  }
+}
+
 bool YBTaskAttack::StillFights(const YBThing* target) const {
   if (target == nullptr || target->Info == nullptr || !(target->Info->Hp > 0.0f)) {
     return false;
   }
-  // A unit in custody is out of every gang's reach.
-  if ((target->Info->Status & kStatusArrested) != 0) {
+  // A unit in custody is out of every gang's reach; an officer bringing
+  // someone in is not.
+  if (IsInCustody(target->Info)) {
     return false;
   }
   // An answer to an attack is over once the attackers lie knocked out: the

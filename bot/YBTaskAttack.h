@@ -24,6 +24,10 @@ class YBTaskAttack : public YBTargetTask {
   int32_t GetKind() const override { return kKind; }
   bool Start() override;
   bool Compute() override;
+  // A member that put its group's order aside leaves the group and joins,
+  // at the next computation, the group where it is worth most now, as in
+  // an attack made anew; the others keep their order.
+  void RenewOrders() override;
   // The attack is the answer to being attacked, so that message is ignored.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;

@@ -55,6 +55,12 @@ bool YBTaskPatrol::Start() {
   return State->count > 0;
 }
 
+bool YBTaskPatrol::IsAt(const YBUnit& unit, const YBCommandGroup& group) {
+  const int64_t dx = static_cast<int64_t>(unit.GetX()) - group.GetX();
+  const int64_t dy = static_cast<int64_t>(unit.GetY()) - group.GetY();
+  return dx * dx + dy * dy < kReachedSquared;
+}
+
 bool YBTaskPatrol::Compute() {
   return BotGuard("(BOT) Unhandled exception during YBTaskPatrol::Compute()\n", [&] {
     if (!YBTask::Compute()) {
@@ -69,22 +75,24 @@ bool YBTaskPatrol::Compute() {
       if (unit == nullptr) {
         continue;
       }
-      if (YBCommandGroup* group = unit->Group; group != nullptr) {
-        const int64_t dx = static_cast<int64_t>(unit->GetX()) - group->GetX();
-        const int64_t dy = static_cast<int64_t>(unit->GetY()) - group->GetY();
-        if (dx * dx + dy * dy < kReachedSquared) {
-          group->RemoveMember(unit);
-        }
+      if (YBCommandGroup* group = unit->Group; group != nullptr && IsAt(*unit, *group)) {
+        group->RemoveMember(unit);
       }
       if (unit->Group == nullptr) {
-        if (NextPoint < 0 || NextPoint >= State->count) {
-          NextPoint = 0;
-        }
-        if (auto* group = dynamic_cast<YBCommandGroup*>((*State)[NextPoint]); group != nullptr) {
-          group->AddMember(unit, true);
-        }
-        if (++NextPoint >= State->count) {
-          NextPoint = 0;
+        // The next point the unit does not already stand at: an officer
+        // is not sent to the cell it stands on, to be taken off again the
+        // next run.
+        for (int32_t tried = 0; tried < State->count && unit->Group == nullptr; ++tried) {
+          if (NextPoint < 0 || NextPoint >= State->count) {
+            NextPoint = 0;
+          }
+          auto* group = dynamic_cast<YBCommandGroup*>((*State)[NextPoint]);
+          if (++NextPoint >= State->count) {
+            NextPoint = 0;
+          }
+          if (group != nullptr && !IsAt(*unit, *group)) {
+            group->AddMember(unit, true);
+          }
         }
       }
     }

@@ -4,6 +4,9 @@
 
 #include "bot/YBTaskPolice.h"
 
+class YBCommandGroup;
+class YBUnit;
+
 class YBSector;
 
 // Walking a sector: one patrol point at each building's entrance and one at
@@ -37,5 +40,7 @@ class YBTaskPatrol : public YBTaskPolice {
   int32_t NextPoint = 0;
 
  private:
+  // Whether the unit stands within reach of the group's point.
+  static bool IsAt(const YBUnit& unit, const YBCommandGroup& group);
   YBSector* GetSectorRecord() const;
 };

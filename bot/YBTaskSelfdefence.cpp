@@ -1,5 +1,6 @@
 #include "bot/YBTaskSelfdefence.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -34,6 +35,10 @@ bool OutOfFight(const YBThing* thing) { return SelfdefenceIsLying(thing) || Self
 bool IsOfficer(const YBUnit* unit) {
   return unit->Info != nullptr && (unit->Info->Gfx == kPoliceOfficer || unit->Info->Gfx == kRiotSquad);
 }
+// Status bit 10 on an officer: it leads someone away.
+bool LeadsSomeoneAway(const YBUnit* unit) {
+  return unit != nullptr && unit->Info != nullptr && (unit->Info->Status & kStatusArrested) != 0;
+}
 
 // An officer's gun fires only while it has rounds: one without them
 // tackles the attackers with its fists, as any unit does, instead of
@@ -57,6 +62,10 @@ bool YBTaskSelfdefence::IsFinished() {
   if (BringsSomeoneIn()) {
     return false;
   }
+  return IsQuiet();
+}
+
+bool YBTaskSelfdefence::IsQuiet() const {
   const int64_t attackers = Targets != nullptr ? Targets->Count() : 0;
   return QuietCounter > 5 * attackers;
 }
@@ -76,6 +85,31 @@ bool YBTaskSelfdefence::BringsSomeoneIn() const {
   return false;
 }
 
+void YBTaskSelfdefence::ReleaseWhileBringingIn() {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (!IsQuiet() || controller == nullptr || Assignment == nullptr) {
+    return;
+  }
+  const std::vector<int32_t> members = Assignment->Values;
+  if (!AnyLeadsSomeoneAway()) {
+    return;
+  }
+  for (int32_t id : members) {
+    if (YBUnit* unit = controller->GetUnit(id); unit != nullptr && !LeadsSomeoneAway(unit)) {
+      RemoveUnit(unit);
+    }
+  }
+}
+
+bool YBTaskSelfdefence::AnyLeadsSomeoneAway() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller == nullptr || Assignment == nullptr) {
+    return false;
+  }
+  return std::any_of(Assignment->Values.begin(), Assignment->Values.end(),
+                     [&](int32_t id) { return LeadsSomeoneAway(controller->GetUnit(id)); });
+}
+
 bool YBTaskSelfdefence::IsArresting(const YBUnit* unit) const {
   return unit->Group != nullptr && unit->Group->Task == this &&
          dynamic_cast<const YBCommandArrestUnitGroup*>(unit->Group) != nullptr;
@@ -93,6 +127,14 @@ void YBTaskSelfdefence::ArrestOrRelease(YBCommandThingGroup* group) {
   }
   group->ReleaseMembers();
   if (target == nullptr || prison == nullptr || officers.empty() || !SelfdefenceIsLying(target) || SelfdefenceIsArrested(target)) {
+    return;
+  }
+  // The crew brings one prisoner in at a time: while one of its officers
+  // leads someone away, the others let a knocked-out attacker lie and stay
+  // where the beat's alarms can call them. The station may lie across the
+  // map, and two officers walking prisoners there leave the beat empty for
+  // hundreds of frames.
+  if (AnyLeadsSomeoneAway()) {
     return;
   }
   YBCommandArrestUnitGroup* arrest = nullptr;
@@ -228,8 +270,15 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
   const int64_t distance = SquaredDistanceTo(unit, x, y);
   const int32_t type = unit->Info->Gfx;
   if (distance < kFleeDistance && type != kRiotSquad) {
-    const int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
-    const int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
+    int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
+    int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
+    // A unit at the map's edge flees along it: a cell off the map is no
+    // place to go, and the order to it would leave the unit standing under
+    // the blows.
+    if (const YLKnowledgeMap* map = YBMasterMind::GetCurrent()->GetMap(); map != nullptr) {
+      fx = std::clamp(fx, 0, map->GetWidth() - 1);
+      fy = std::clamp(fy, 0, map->GetHeight() - 1);
+    }
     auto* flee = new YBCommandFleeGroup(Bot, this, fx, fy);
     AddToState(flee);
     flee->AddMember(unit, true);
@@ -300,6 +349,7 @@ bool YBTaskSelfdefence::Compute() {
       }
     }
     ++QuietCounter;
+    ReleaseWhileBringingIn();
     if (counted == 0) {
       return true;
     }

@@ -40,12 +40,23 @@ class YBTaskSelfdefence : public YBTargetTask {
 
  private:
   void CleanCommands();
-  // The group's officers arrest its target when it lies knocked out; the
-  // group's members are released in any case.
+  // The group's officers arrest its target when it lies knocked out and
+  // none of the task's officers leads someone away already; the group's
+  // members are released in any case.
   void ArrestOrRelease(YBCommandThingGroup* group);
   // Whether an officer of an arrest group of this task is still at it.
   bool BringsSomeoneIn() const;
+  // Whether the updates without a new order outnumber five for each
+  // attacker.
+  bool IsQuiet() const;
   bool IsArresting(const YBUnit* unit) const;
+  // Whether an officer of the task's units leads someone away.
+  bool AnyLeadsSomeoneAway() const;
+  // The fight is over but for someone being led away: the task would end
+  // were it not for the arrest, so the units that lead no one away leave
+  // it for their crew's work (an alarm to answer among it) instead of
+  // standing by for as long as the walk to the prison lasts.
+  void ReleaseWhileBringingIn();
   void Gas(int32_t x, int32_t y);
   void Place(YBUnit* unit, int32_t x, int32_t y);
 };

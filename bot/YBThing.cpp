@@ -5,6 +5,7 @@
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/UnitTypes.h"
 
 int32_t YBThing::GetX() const { return Info != nullptr ? Info->X : 0; }
 int32_t YBThing::GetY() const { return Info != nullptr ? Info->Y : 0; }
@@ -73,4 +74,9 @@ int32_t YBBuilding::GetMoney() const {
 
 bool YBBuilding::IsLootable() const {
   return Info != nullptr && Info->BuildingType != kBankBuildingType && !IsGone();
+}
+
+bool IsInCustody(const ThingInfo* info) {
+  return info != nullptr && (info->Status & kStatusArrested) != 0 && info->Gfx != UnitType::kPolice &&
+         info->Gfx != UnitType::kRiot;
 }

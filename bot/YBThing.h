@@ -98,6 +98,14 @@ class YBUnit : public YBThing {
 
   YBCommandGroup* Group = nullptr;
   YBCrewAssignment* Assignment = nullptr;
+  // The group whose order the unit was last given and still holds: set
+  // when its group sends it the order, cleared when it leaves that group
+  // or the group's order changes. Null for none.
+  YBCommandGroup* OrderedBy = nullptr;
+  // The unit's thing identifier, kept when it is given an order: a group
+  // freed after the logic stopped lets go of units whose logic records are
+  // gone.
+  int32_t OrderedID = 0;
 };
 
 // Status bits of a thing's record that the computer player tests.
@@ -113,3 +121,8 @@ inline constexpr int32_t kMoveTrashed = 2;
 inline constexpr int32_t kBankBuildingType = 12;
 // Unit types (a unit's Gfx) from this one on are no units of a crew.
 inline constexpr int32_t kFirstNonCrewType = 15;
+
+// Whether a unit is in custody: status bit 10 on any unit but an officer
+// (types 5 and 6), on whom the same bit says it is busy bringing someone
+// in.
+bool IsInCustody(const ThingInfo* info);

@@ -86,6 +86,10 @@ constexpr float kThrowPaceScale = 0.25f;
 constexpr int32_t kSupporterMindMoveThrow = 14;
 constexpr int32_t kMovePickUp = 19;
 
+bool IsKnockedOut(const YLThing& thing) {
+  return thing.Info != nullptr && thing.Info->MoveNumber == YLUnit::kMoveOut;
+}
+
 bool Alive(const YLThing& thing) { return thing.Info != nullptr && (thing.Info->Status & StatusAlive) != 0; }
 
 float AngerOf(const YLUnit& unit) {
@@ -362,7 +366,9 @@ void YLUnitSupporter::ChooseAttack() {
       continue;
     }
     YLUnit* other = seen.unit;
-    if (other == nullptr || !Alive(*other) || other->GetOwner() == owner || other->GetContainer() != nullptr) {
+    // One lying knocked out fights no more: a fan's own temper leaves it be.
+    if (other == nullptr || !Alive(*other) || other->GetOwner() == owner || other->GetContainer() != nullptr ||
+        IsKnockedOut(*other)) {
       continue;
     }
     const int32_t distance = IntDistance(ownX, ownY, other->GetX(), other->GetY());
@@ -374,7 +380,7 @@ void YLUnitSupporter::ChooseAttack() {
   }
   if (enemy == nullptr) {
     YLUnit* thrower = GetLastThrower();
-    if (thrower != nullptr && thrower != this) {
+    if (thrower != nullptr && thrower != this && !IsKnockedOut(*thrower)) {
       ExecutePlan(new PsychicPlanAttack(thrower->GetTid(), 0, info->Anger - info->Carefulness,
                                         info->Anger > kFastThrowerAnger));
     }

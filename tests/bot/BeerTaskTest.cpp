@@ -320,7 +320,7 @@ TEST_F(BeerInLogicTest, StopSendsThoseInsideOut) {
 
 // ---- The proposition ----
 
-TEST_F(BeerTaskTest, ThePropositionPredictsTheCostIntoxicationAndReach) {
+TEST_F(BeerTaskTest, ThePropositionAppliesToASoberCrewThatCanPayAndReachAndPredictsTheCost) {
   const int32_t near = controller->GetSectorDistance(0, 1);
   const int32_t far = controller->GetSectorDistance(0, 7);
   ASSERT_LT(near, 20);
@@ -364,6 +364,8 @@ TEST_F(BeerTaskTest, ThePropositionPredictsTheCostIntoxicationAndReach) {
     }
     root->SetMoney(money);
     auto* proposition = new YBPropositionBeer(0, 0.5f);
+    // The search asks first whether the crew can make the move at all.
+    EXPECT_EQ(proposition->CanApply(root.get(), crew), c.applies);
     YBSituation* child = proposition->Apply(root.get(), crew);
     if (!c.applies) {
       EXPECT_EQ(child, nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "logic/core/OrderKinds.h"
+#include "logic/world/PsychicPlanItem.h"
 #include "bot/YBCommandGotoGroup.h"
 #include "bot/YBCommandGroup.h"
 #include "bot/YBCommandThingGroup.h"
@@ -475,6 +478,93 @@ TEST_F(CommandGroupTest, AGotoGroupsOrdersMoveItsUnitsInTheLogic) {
   }
   EXPECT_TRUE(near(first)) << first->X << "," << first->Y;
   EXPECT_TRUE(near(second)) << second->X << "," << second->Y;
+}
+
+// Runs the logic until both units have taken up a step (a unit's mind
+// takes up an order at its next thought, after a look round); false when
+// they do not.
+bool TakeUp(const ThingInfo* first, const ThingInfo* second) {
+  for (int32_t frame = 0; frame < 60; ++frame) {
+    if (!LogicCompute()) {
+      return false;
+    }
+    const PsychicPlanItem* one = GetCurrMove(first->Tid);
+    const PsychicPlanItem* two = GetCurrMove(second->Tid);
+    if (one != nullptr && two != nullptr && one->Action == OrderKind::kGoto && two->Action == OrderKind::kGoto) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A member holds the group's order while its step in the logic is the
+// one the order gives; one whose step changed since (its own mind, or
+// another order) is given the order again, the other is sent nothing.
+TEST_F(CommandGroupTest, IssuingToNewMembersGivesTheOrderAgainToAUnitThatPutItAside) {
+  ThingInfo* first = Make("UnitPolice", 2, 2, kPolice);
+  ThingInfo* second = Make("UnitPolice", 3, 2, kPolice);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  GroupPointer group(new YBCommandGotoGroup(bot, task, 8, 8));
+  group->AddMember(Unit(first));
+  group->AddMember(Unit(second));
+  group->Issue();
+  Deliver(recorder.sent);
+  ASSERT_TRUE(TakeUp(first, second));
+  EXPECT_TRUE(group->Holds(Unit(first)));
+  EXPECT_TRUE(group->Holds(Unit(second)));
+  group->IssueToNew();
+  EXPECT_TRUE(recorder.sent.empty());
+
+  // The second unit is sent elsewhere, as its own temper would.
+  std::vector<SentOrder> aside = {Take(GenerateSelectionOrder(kPolice, 0, false, true)),
+                                  Take(GenerateSelectionOrder(kPolice, second->Tid, true, true)),
+                                  Take(GenerateGotoOrder(kPolice, 3, 9, false, false))};
+  Deliver(aside);
+  ASSERT_TRUE(TakeUp(first, second));
+  EXPECT_TRUE(group->Holds(Unit(first)));
+  EXPECT_FALSE(group->Holds(Unit(second)));
+  group->IssueToNew();
+  const auto count = [&](const SentOrder& order) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), order);
+  };
+  EXPECT_EQ(count(Take(GenerateSelectionOrder(kPolice, first->Tid, true, true))), 0);
+  EXPECT_EQ(count(Take(GenerateSelectionOrder(kPolice, second->Tid, true, true))), 1);
+  EXPECT_EQ(count(Take(GenerateGotoOrder(kPolice, 8, 8, false, false))), 1);
+  Deliver(recorder.sent);
+  ASSERT_TRUE(TakeUp(first, second));
+  EXPECT_TRUE(group->Holds(Unit(second)));
+}
+
+// A group made again for the same aim (self-defence makes its flee afresh
+// each frame) takes a unit already on that step without sending it the
+// order again; one on another step is sent it.
+TEST_F(CommandGroupTest, JoiningANewGroupSendsNothingToAUnitAlreadyCarryingOutItsOrder) {
+  ThingInfo* first = Make("UnitPolice", 2, 2, kPolice);
+  ThingInfo* second = Make("UnitPolice", 3, 2, kPolice);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  GroupPointer before(new YBCommandGotoGroup(bot, task, 8, 8));
+  before->AddMember(Unit(first));
+  before->Issue();
+  std::vector<SentOrder> elsewhere = {Take(GenerateSelectionOrder(kPolice, 0, false, true)),
+                                      Take(GenerateSelectionOrder(kPolice, second->Tid, true, true)),
+                                      Take(GenerateGotoOrder(kPolice, 3, 9, false, false))};
+  elsewhere.insert(elsewhere.begin(), recorder.sent.begin(), recorder.sent.end());
+  recorder.sent.clear();
+  Deliver(elsewhere);
+  ASSERT_TRUE(TakeUp(first, second));
+
+  GroupPointer again(new YBCommandGotoGroup(bot, task, 8, 8));
+  again->AddMember(Unit(first), true);
+  EXPECT_TRUE(recorder.sent.empty());
+  EXPECT_TRUE(again->Holds(Unit(first)));
+  again->AddMember(Unit(second), true);
+  const auto count = [&](const SentOrder& order) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), order);
+  };
+  EXPECT_EQ(count(Take(GenerateSelectionOrder(kPolice, second->Tid, false, true))), 1);
+  EXPECT_EQ(count(Take(GenerateGotoOrder(kPolice, 8, 8, false, false))), 1);
 }
 
 TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -477,6 +478,28 @@ TEST_F(ControllerSearchTest, AnAnswerToAnAttackEndsWhenItsAttackersAreOutOrItsAs
   }
 }
 
+// Status bit 10 on an officer says it is bringing someone in, not that it
+// is in custody: an answer to its attack goes on.
+TEST_F(ControllerSearchTest, AnAnswerToAnOfficersAttackGoesOnWhileTheOfficerBringsSomeoneIn) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* officer = MakeUnit(5, 3, 8, 8);
+  controller->Compute();
+  controller->Realize();
+  YBCrewAssignment* assignment = Unit(ours)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  ASSERT_NE(assignment->Task, nullptr);
+  assignment->Task->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, officer->Tid);
+  YBBot* bot = Bot(1);
+  bot->RunTasks();
+  auto* attack = dynamic_cast<YBTaskAttack*>(Unit(ours)->GetTask());
+  ASSERT_NE(attack, nullptr);
+  officer->Status |= kStatusArrested;
+  EXPECT_FALSE(attack->IsFinished());
+  controller->Realize();
+  EXPECT_TRUE(Runs(bot, attack));
+  EXPECT_EQ(Unit(ours)->GetTask(), attack);
+}
+
 // A unit alone in its crew whose sector's centre is not the one nearest to
 // it: its crew is placed in the nearer sector, far from the unit's own, yet
 // the unit keeps its crew and is given a task.
@@ -650,6 +673,78 @@ TEST_F(ControllerSearchTest, TheWalkStopsAtASituationWithChildrenButNoBestChild)
   ASSERT_NE(controller->GetRoot(), nullptr);
   EXPECT_EQ(controller->GetRoot()->Ply, 0);
 }
+
+// A crew in sector 1 at work, and a tree whose best line sends it on to
+// sector 2: a move there scores no better one ply deep, but the search
+// looked one ply further down that line (the crew arriving), so its line
+// backs up the better score.
+struct CrewWork {
+  const char* name;
+  std::vector<int32_t> wanted;
+  int32_t kind;    // of the task under way and of the proposition going on
+  int32_t sector;  // where it works
+  // Whether going on scores as well one ply deep; a loot goes on anyway.
+  bool asWell;
+};
+const CrewWork kCrewWorks[] = {
+    // On its way to sector 0, which is worth as much as sector 2.
+    {"Heading", {0, 2}, YBPropositionMove::kKind, 0, true},
+    // Looting sector 1's pub, which one ply deep scores below a move on.
+    {"Loot", {2}, YBPropositionLoot::kKind, 1, false},
+};
+
+void PrintTo(const CrewWork& work, std::ostream* out) { *out << work.name; }
+
+class CrewWorkTest : public ControllerSearchTest, public ::testing::WithParamInterface<CrewWork> {};
+
+TEST_P(CrewWorkTest, GoesOnWhenAnotherLineLeadsOnlyByLookingDeeper) {
+  const CrewWork& c = GetParam();
+  ThingInfo* pub = Make("Pub01-Bulldog", 21, 10);
+  ASSERT_NE(pub, nullptr);
+  static_cast<BuildingInfo*>(pub)->Money = 300;
+  UnitInfo* rat = MakeUnit(1, 0, 18, 4);
+  ASSERT_EQ(SectorOf(rat), 1);
+  SectorObjective* objective = AddObjective(0, c.wanted);
+  YBCrewAssignment* assignment = Unit(rat)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  YBTask* work = YBTask::CreateOfKind(c.kind);
+  work->SetProperty(1, std::to_string(c.sector).c_str());
+  work->Assign(assignment);
+  Bot(0)->AddTask(work);
+  ASSERT_TRUE(work->Start());
+  ASSERT_FALSE(work->IsFinished());
+  controller->Start();
+  YBSituation* root = controller->GetRoot();
+  YBCrew* crew = root->FindCrew(assignment->Crew->ID);
+  ASSERT_NE(crew, nullptr);
+  const auto apply = [&](YBSituation* from, YBCrew* mover, YBSectorProposition* proposition, int32_t sector) {
+    proposition->SectorNumber = sector;
+    proposition->SetPriority(0.5f);
+    proposition->Objective = objective;
+    YBSituation* child = proposition->Apply(from, mover);
+    EXPECT_NE(child, nullptr);
+    child->Score(controller->GetObjectives());
+    from->BackUp(child);
+    return child;
+  };
+  YBSituation* goingOn = apply(root, crew, c.kind == YBPropositionMove::kKind
+                                               ? static_cast<YBSectorProposition*>(new YBPropositionMove)
+                                               : new YBPropositionLoot,
+                                 c.sector);
+  YBSituation* onward = apply(root, crew, new YBPropositionMove, 2);
+  ASSERT_EQ(goingOn->GetScore(0) >= onward->GetScore(0), c.asWell);
+  YBSituation* arrived = apply(onward, onward->GetMovedCrew(), new YBPropositionMove, 2);
+  EXPECT_EQ(arrived->GetMovedCrew()->Sector, 2);
+  ASSERT_EQ(root->GetBestChild(), onward);
+  const uint32_t joined = work->JoinNumber;
+  controller->Realize();
+  ASSERT_NE(assignment->Task, nullptr);
+  EXPECT_EQ(assignment->Task->JoinNumber, joined) << assignment->Task->GetText();
+  EXPECT_EQ(assignment->Task->GetKind(), c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkUnderWay, CrewWorkTest, ::testing::ValuesIn(kCrewWorks),
+                         [](const ::testing::TestParamInfo<CrewWork>& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerSearchTest, AMapEventEmptiesTheTreeAndTheNextComputeStartsAfresh) {
   AddObjective(1, {1});

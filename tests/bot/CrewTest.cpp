@@ -10,6 +10,8 @@
 #include "bot/YBObjective.h"
 #include "bot/YBSector.h"
 #include "bot/YBTask.h"
+#include "bot/YBThing.h"
+#include "logic/core/ContainerInfo.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/world/PsychicPlanItem.h"
 #include "logic/world/YLUnit.h"
@@ -246,6 +248,38 @@ TEST_F(CrewTest, UpdateFromSumsAndAveragesTheUnits) {
   crew.UpdateFrom(assignment);
   EXPECT_FLOAT_EQ(crew.Loyalty, 1.0f);
   EXPECT_NE(Log().find("(BOT)Warning: group of mixed owner is not supported\n"), std::string::npos);
+}
+
+// The logic keeps a unit inside a building off the map, in the corner of
+// sector 0: a crew looting from inside stands where the building's
+// entrance is, not in the far corner, where it would find itself another
+// yard's loot in reach.
+TEST_F(CrewTest, AUnitInsideABuildingStandsAtItsEntrance) {
+  ThingInfo* pub = Make("Pub01-Bulldog", 28, 28);
+  UnitInfo* outside = MakeUnit(1, 1, 30, 30);
+  UnitInfo* inside = MakeUnit(1, 1, 29, 30);
+  ASSERT_NE(pub, nullptr);
+  YBCrewAssignment* assignment = AssignmentOf(outside);
+  ASSERT_EQ(assignment, AssignmentOf(inside));
+  YBBuilding* building = controller->GetBuilding(pub->Tid);
+  inside->X = inside->Y = -6;
+  inside->Status |= kStatusContained;
+  building->GetContainerInfo()->AddContainedID(inside->Tid);
+  for (UnitInfo* unit : {outside, inside}) {
+    SCOPED_TRACE(unit == outside ? "one inside" : "both inside");
+    assignment->Update();
+    EXPECT_EQ(assignment->count, 2);
+    EXPECT_EQ(assignment->Sector, 7);
+    YBCrew crew;
+    crew.UpdateFrom(assignment);
+    const int32_t x = unit == outside ? (building->GetX() + 30) / 2 : building->GetX();
+    const int32_t y = unit == outside ? (building->GetY() + 30) / 2 : building->GetY();
+    EXPECT_EQ(crew.X, x);
+    EXPECT_EQ(crew.Y, y);
+    outside->X = outside->Y = -6;
+    outside->Status |= kStatusContained;
+    building->GetContainerInfo()->AddContainedID(outside->Tid);
+  }
 }
 
 TEST_F(CrewTest, WeaponLevelZeroForTypesFiveSixTenAndTwelve) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -758,6 +759,28 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
     unit->Hp = 0.0f;
     unit->Status |= kStatusNoLongerCounts;
   }
+  attacker->Hp = 0.0f;
+  attacker->Status |= kStatusNoLongerCounts;
+  // At the map's edges the flight runs along them, never off the map.
+  const int32_t last = kMapSize - 1;
+  const struct {
+    int32_t attackerX, attackerY, x, y;
+    int32_t fleeX, fleeY;
+  } edges[] = {{1, 1, 2, 0, 6, 0}, {1, 1, 0, 1, 0, 1}, {last - 1, last - 1, last, last - 2, last, last - 6}};
+  for (const auto& edge : edges) {
+    UnitInfo* near = MakeUnit(kThugType, 2, edge.attackerX, edge.attackerY);
+    UnitInfo* unit = MakeUnit(kThugType, 1, edge.x, edge.y);
+    YBTaskSelfdefence* task = Defend(1, {unit}, {near});
+    ASSERT_TRUE(task->Compute());
+    auto* flee = dynamic_cast<YBCommandFleeGroup*>(Unit(unit)->Group);
+    ASSERT_NE(flee, nullptr) << edge.x << "," << edge.y;
+    EXPECT_EQ(std::make_pair(flee->FleeX, flee->FleeY), std::make_pair(edge.fleeX, edge.fleeY)) << edge.x << "," << edge.y;
+    Bot(1)->RemoveTask(task);
+    for (UnitInfo* gone : {near, unit}) {
+      gone->Hp = 0.0f;
+      gone->Status |= kStatusNoLongerCounts;
+    }
+  }
 }
 
 TEST_F(SelfDefenceTest, ThreeAttackersAreDealtWithAfter16QuietUpdates) {
@@ -869,6 +892,65 @@ TEST_F(SelfDefenceTest, AnOfficerArrestsTheAttackerItKnockedOutAndBringsItIn) {
   EXPECT_EQ(Unit(officer)->Group, nullptr);
   EXPECT_EQ(CountGroups<YBCommandArrestUnitGroup>(task), 0);
   EXPECT_TRUE(task->IsFinished());
+}
+
+// Two officers knock their attacker out and arrest it; one leads it away
+// (status bit 10 on it), the other stands by in the arrest. Once the fight
+// has been quiet as long as would end the task, the one standing by leaves
+// the task for its crew's work (an alarm to answer among it), and the
+// other goes on leading the prisoner away.
+TEST_F(SelfDefenceTest, AnOfficerLeadingNoOneAwayIsFreedOnceTheFightIsQuiet) {
+  ThingInfo* department = Make("PDept", 28, 28);
+  department->BuildingType = 13;
+  controller->AddThing(department);
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* leading = Armed(MakeUnit(kPoliceOfficer, 3, 14, 20), 6);
+  UnitInfo* standing = Armed(MakeUnit(kPoliceOfficer, 3, 20, 14), 6);
+  YBTaskSelfdefence* task = Defend(3, {leading, standing}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  attacker->MoveNumber = kMoveLying;
+  ASSERT_TRUE(task->Compute());
+  auto* arrest = dynamic_cast<YBCommandArrestUnitGroup*>(Unit(leading)->Group);
+  ASSERT_NE(arrest, nullptr);
+  ASSERT_EQ(Unit(standing)->Group, arrest);
+  attacker->MoveNumber = 0;
+  attacker->Status |= kStatusArrested;
+  leading->Status |= kStatusArrested;
+  int32_t updates = 0;
+  for (; updates < 20 && Unit(standing)->GetTask() == task; ++updates) {
+    ASSERT_TRUE(task->Compute());
+  }
+  EXPECT_EQ(Unit(standing)->GetTask(), nullptr);
+  EXPECT_FALSE(task->Assignment->Contains(standing->Tid));
+  // Quiet since the arrest began: six updates without a new order.
+  EXPECT_EQ(updates, 5);
+  EXPECT_EQ(Unit(leading)->Group, arrest);
+}
+
+// The crew brings one prisoner in at a time: an officer whose crew-mate
+// leads someone away lets the attacker it knocked out lie and stays free
+// for the beat's alarms.
+TEST_F(SelfDefenceTest, WhileACrewMateLeadsSomeoneAwayAKnockedOutAttackerIsLeftLying) {
+  ThingInfo* department = Make("PDept", 28, 28);
+  department->BuildingType = 13;
+  controller->AddThing(department);
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  UnitInfo* away = MakeUnit(kPoliceOfficer, 3, 40, 40);
+  away->Status |= kStatusArrested;
+  YBTaskSelfdefence* task = Defend(3, {officer, away}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
+  Kinds(3);
+  attacker->MoveNumber = kMoveLying;
+  for (int32_t update = 1; update <= 3; ++update) {
+    ASSERT_TRUE(task->Compute());
+    EXPECT_EQ(dynamic_cast<YBCommandArrestUnitGroup*>(Unit(officer)->Group), nullptr) << update;
+  }
+  EXPECT_EQ(CountGroups<YBCommandArrestUnitGroup>(task), 0);
+  const std::vector<int16_t> sent = Kinds(3);
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), static_cast<int16_t>(OrderKind::kArrest)), sent.end());
+  EXPECT_EQ(Unit(officer)->Group, nullptr);
 }
 
 TEST_F(SelfDefenceTest, WithoutAPoliceDepartmentAKnockedOutAttackerIsLeftLying) {

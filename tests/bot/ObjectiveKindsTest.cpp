@@ -23,6 +23,7 @@
 #include "bot/YBSituation.h"
 #include "bot/YBSupporterPropositions.h"
 #include "bot/YBTaskDrive.h"
+#include "logic/core/BuildingInfo.h"
 #include "logic/core/ThingInfo.h"
 #include "navigation/YLSectors.h"
 #include "tests/bot/PoliceFixture.h"
@@ -128,6 +129,16 @@ class ObjectiveKindsTest : public PoliceTest {
     return info;
   }
   int32_t SectorOf(const ThingInfo* info) const { return controller->GetSectorID(controller->GetThing(info->Tid)); }
+  // A pub with money whose entrance lies in the sector; null elsewhere.
+  ThingInfo* Shop(int32_t sector, int32_t money) {
+    const auto [x, y] = CentreOf(sector);
+    ThingInfo* info = Building(x, y);
+    if (info == nullptr || SectorOf(info) != sector) {
+      return nullptr;
+    }
+    static_cast<BuildingInfo*>(info)->Money = money;
+    return info;
+  }
   int32_t Border(int32_t a, int32_t b) const { return BorderBetween(a, b); }
   // A brick pile thing as the sector's special thing.
   int32_t Pile(int32_t sector) {
@@ -300,6 +311,8 @@ TEST_F(ObjectiveKindsTest, AvoidProposesNothingAtAll) {
 }
 
 TEST_F(ObjectiveKindsTest, MoneyMovesAwayFromTroubleAndLootsAwayFromThePolice) {
+  ASSERT_NE(Shop(2, 400), nullptr);
+  ASSERT_NE(Shop(4, 400), nullptr);
   ObjectivePointer money = Objective<YBObjectiveMoney>(kSupporters, "2,4");
   SituationPointer root = With({Crew(1, kRivals, 2, 2), Crew(2, kCops, 4, 4)});
   const float o2 = root->GetOthersThreat(2, kSupporters);
@@ -310,6 +323,38 @@ TEST_F(ObjectiveKindsTest, MoneyMovesAwayFromTroubleAndLootsAwayFromThePolice) {
                                                   {"Loot 2", 1.0f},
                                                   {"Move 4", 0.6f - 0.5f * A(o4)},
                                                   {"Loot 4", 1.0f - 0.5f * A(police4)}});
+}
+
+// Every yard scores a crew standing in it alike and the nearest heading
+// scores best, so moves to emptied yards would send a crew from one to the
+// next and back: only a yard whose lootable buildings hold money is worth
+// a move or a loot, and a crew with none to go to is proposed nothing.
+TEST_F(ObjectiveKindsTest, MoneyProposesOnlyTheYardsWithSomethingToLoot) {
+  ThingInfo* two = Shop(2, 0);
+  ThingInfo* four = Shop(4, 0);
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(four, nullptr);
+  ObjectivePointer money = Objective<YBObjectiveMoney>(kSupporters, "2,4");
+  SituationPointer root = With({Crew(1, kSupporters, 2, 2)});
+  const float move4 = 0.6f - 0.5f * A(root->GetOthersThreat(4, kSupporters));
+  const struct {
+    int32_t money2, money4, type4;
+    std::vector<Shown> expected;
+  } cases[] = {
+      {0, 0, 0, {}},
+      {0, 1, 0, {{"Move 4", move4}, {"Loot 4", 1.0f}}},
+      {300, 0, 0, {{"Move 2", 0.6f}, {"Loot 2", 1.0f}}},
+      // A bank's money is no loot.
+      {0, 2500, kBankBuildingType, {}},
+  };
+  const int32_t type = four->BuildingType;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.money2) + " in 2, " + std::to_string(c.money4) + " in 4");
+    static_cast<BuildingInfo*>(two)->Money = c.money2;
+    static_cast<BuildingInfo*>(four)->Money = c.money4;
+    four->BuildingType = c.type4 != 0 ? c.type4 : type;
+    ExpectProposals(Proposals(*money, root.get()), c.expected);
+  }
 }
 
 TEST_F(ObjectiveKindsTest, ContainCordonsTheSectorAndHuntsTheCrewsThatCameIn) {

@@ -10,6 +10,7 @@
 #include "bot/YBObjectiveKinds.h"
 #include "bot/YBPolicePropositions.h"
 #include "bot/YBTaskCheck.h"
+#include "logic/core/CLogic.h"
 #include "logic/core/LogicLifecycle.h"
 #include "tests/bot/BotLevelFixture.h"
 
@@ -17,6 +18,13 @@ namespace bot_testing {
 namespace {
 
 constexpr int32_t kPatrolAlarmPolice = 3;
+constexpr int32_t kLooters = 2;
+constexpr int32_t kPoliceOfficer = 5;
+constexpr int32_t kThug = 1;
+// Where the logic puts a unit that went into a container.
+constexpr int32_t kOffMap = -6;
+// The controller realises its search every this many calls.
+constexpr int32_t kRealiseEvery = 16;
 // Below the breaking point a building breaks at the logic's next step.
 constexpr float kBrokenHp = 0.3f;
 
@@ -37,6 +45,44 @@ class PatrolAlarmTest : public BotLevelTest {
     EXPECT_EQ(controller->GetSectorID(controller->GetThing(home->Tid)), sector);
     home->Hp = kBrokenHp;
     return home;
+  }
+  // Calls of the game's frame: the controller, the police's bot, the logic.
+  void RunCalls(int32_t calls) {
+    for (int32_t call = 0; call < calls; ++call) {
+      controller->Compute();
+      Bot(kPatrolAlarmPolice)->RunTasks();
+      ASSERT_TRUE(LogicCompute());
+    }
+  }
+  void SendsTheGuardToTheAlarm(bool looterInside) {
+    YBObjectivePatrol* patrol = AddPatrol("0,7");
+    UnitInfo* officer = MakeUnit(kPoliceOfficer, kPatrolAlarmPolice, 6, 6);
+    ThingInfo* home = BreakingHome(27, 27, 7);
+    UnitInfo* looter = MakeUnit(kThug, kLooters, 30, 30);
+    // The first call starts the search; the logic's step breaks the home.
+    RunCalls(1);
+    ASSERT_EQ(patrol->CheckList, std::vector<int32_t>{home->Tid});
+    if (looterInside) {
+      // In the broken building, as a looter goes once it is open, and off
+      // the map as the logic's enter move leaves it: its crew stands in no
+      // sector near the building.
+      ASSERT_TRUE(TheLogic()->PlaceInside(looter, home));
+      looter->X = looter->Y = kOffMap;
+    }
+    // The first realisation follows a search begun before the alarm; the
+    // next sends the officer off.
+    RunCalls(kRealiseEvery * 2);
+    YBTask* task = Unit(officer)->GetTask();
+    const auto* check = dynamic_cast<const YBTaskCheck*>(task);
+    ASSERT_NE(check, nullptr) << (task != nullptr ? task->GetText() : "no task");
+    EXPECT_EQ(check->Target, home->Tid);
+    // The looter is gone: the officer goes on to the building.
+    if (looterInside) {
+      ASSERT_TRUE(LeaveThing(looter, 30, 30, 0, 0));
+    }
+    looter->Hp = 0.0f;
+    RunCalls(kRealiseEvery * 2);
+    EXPECT_EQ(Unit(officer)->GetTask(), check);
   }
   // The things the objective proposes to check, in order.
   std::vector<int32_t> ProposedChecks(YBObjectivePatrol* patrol) {
@@ -105,6 +151,21 @@ TEST_F(PatrolAlarmTest, OfficersStandingAtTheThingEndItsCheck) {
   ASSERT_EQ(Unit(officer)->GetTask(), check);
   EXPECT_TRUE(check->IsFinished());
   EXPECT_TRUE(patrol->CheckList.empty());
+}
+
+// Officers guarding the first sector of their beat while a break-in goes
+// on in another: at the first realisation whose search knew of the alarm
+// they are sent to check it, whether the looter stands in the sector or is inside the broken
+// building, and they keep on their way to it once the looter is gone. The
+// patrol scores the same wherever its officers stand, so a line that guards
+// a round longer and answers later would otherwise be chosen round after
+// round.
+TEST_F(PatrolAlarmTest, AnAlarmElsewhereSendsTheGuardingOfficersToCheckIt) {
+  SendsTheGuardToTheAlarm(false);
+}
+
+TEST_F(PatrolAlarmTest, AnAlarmWithTheLooterInsideSendsTheGuardingOfficersToCheckIt) {
+  SendsTheGuardToTheAlarm(true);
 }
 
 }  // namespace

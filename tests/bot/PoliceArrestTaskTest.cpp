@@ -404,7 +404,7 @@ class CheckObjective : public YBObjective {
   int32_t thing = 0;
 };
 
-TEST_F(PoliceArrestTaskTest, ACheckIsAMoveOfTheSearchForACrewInTheThingsSector) {
+TEST_F(PoliceArrestTaskTest, ACheckSendsTheCrewToTheThingUnlessItStandsAtACrime) {
   auto* objective = new CheckObjective;
   objective->SetID(static_cast<uint32_t>(kPolice));
   objective->Priority = 1.0f;
@@ -412,24 +412,41 @@ TEST_F(PoliceArrestTaskTest, ACheckIsAMoveOfTheSearchForACrewInTheThingsSector) 
   controller->GetObjectives()->Append(objective);
   ASSERT_EQ(controller->GetSectorID(controller->GetThing(objective->thing)), 1);
   struct Case {
+    const char* name;
     int16_t sector;  // the police crew's
+    // Another crew: its player, sector, destination and crime.
+    int32_t player;
+    int16_t otherSector, otherDestination;
+    float crime;
     bool checks;
   };
-  for (const Case& c : {Case{1, true}, Case{2, false}}) {
-    SCOPED_TRACE(c.sector);
-    SituationPointer root = Root({Crew(1, kPolice, c.sector, c.sector)});
+  const Case cases[] = {
+      {"in the thing's sector", 1, kRioters, 3, 3, 0.0f, true},
+      {"elsewhere, rioters at the thing", 2, kRioters, 1, 1, 0.0f, true},
+      {"elsewhere, rioters heading for the thing", 3, kRioters, 2, 1, 0.0f, true},
+      {"elsewhere, nobody at the thing", 2, kRioters, 3, 3, 0.0f, false},
+      {"elsewhere, a crew of no player at the thing", 2, 0, 1, 1, 0.0f, false},
+      {"beside a criminal", 2, kRioters, 2, 1, 0.5f, false},
+      {"beside a criminal in the thing's sector", 1, kRioters, 1, 1, 0.5f, false},
+      {"in the thing's sector, its own side with a record beside", 1, kPolice, 1, 1, 0.5f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YBCrew* other = Crew(2, c.player, c.otherSector, c.otherDestination);
+    other->Crime = c.crime;
+    SituationPointer root = Root({Crew(1, kPolice, c.sector, c.sector), other});
     root->Ply = kPolice;
     root->Score(controller->GetObjectives());
     YBSituation* result = root->Expand(controller->GetObjectives());
-    // One child either way: the check, or the passed copy.
-    ASSERT_EQ(root->GetChildCount(), 1);
-    EXPECT_EQ(result, root->GetChild(0));
     const YBCrew* moved = result->GetMovedCrew();
     if (!c.checks) {
+      // One child: the passed copy.
+      EXPECT_EQ(root->GetChildCount(), 1);
       EXPECT_EQ(moved, nullptr);
       continue;
     }
     ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->ID, 1u);
     const auto* check = dynamic_cast<const YBPropositionCheck*>(moved->GetProposition());
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->Thing, objective->thing);

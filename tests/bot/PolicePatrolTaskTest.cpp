@@ -73,13 +73,20 @@ TEST_F(PolicePatrolTaskTest, APatrolSectorWithoutBuildingsHasOnePointAtItsCentre
   EXPECT_TRUE(task->Compute());
   EXPECT_EQ(officer->Group, centre);
   EXPECT_FALSE(recorder.sent.empty());
-  // Arrived, the unit starts again at the same point, with a new order.
+  // Arrived at the only point, the unit stands there: it is not sent to
+  // the cell it stands on run after run.
   recorder.sent.clear();
   MoveTo(officer, centre->GetX() + 1, centre->GetY());
+  for (int32_t run = 0; run < 3; ++run) {
+    EXPECT_TRUE(task->Compute());
+    EXPECT_EQ(officer->Group, nullptr);
+    EXPECT_TRUE(recorder.sent.empty());
+  }
+  // Moved off (pushed, or after a fight), it walks back.
+  MoveTo(officer, centre->GetX() + 5, centre->GetY());
   EXPECT_TRUE(task->Compute());
   EXPECT_EQ(officer->Group, centre);
   EXPECT_FALSE(recorder.sent.empty());
-  EXPECT_EQ(task->NextPoint, 0);
 }
 
 TEST_F(PolicePatrolTaskTest, AUnitAtItsPointTakesTheNextTurnOfTheSharedCounter) {

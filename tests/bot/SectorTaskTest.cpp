@@ -2,6 +2,7 @@
 // logic level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bot/YBCommandGroup.h"
 #include "bot/YBCommandThingGroup.h"
 #include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBSector.h"
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
@@ -18,6 +20,8 @@
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskWait.h"
 #include "logic/core/BuildingInfo.h"
+#include "logic/core/COrderPackage.h"
+#include "logic/core/ContainerInfo.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
 #include "tests/bot/BotLevelFixture.h"
@@ -250,10 +254,11 @@ TEST_F(SectorTaskTest, FiveMembersSendFurtherUnitsToAPoorerBuilding) {
   }
 }
 
-TEST_F(SectorTaskTest, ALootGroupBreaksIntoABuildingShutToItsPlayerAndLootsItOnceBroken) {
-  // A home lets no other player's looters in while it stands whole; a home
-  // of the player's own lets its units in, and a pub that nobody holds
-  // serves anybody.
+// Looting is kicking a building from inside, and a whole building that
+// breaks destroys every unit in it: the looters break a whole building from
+// outside first, a member inside coming out to do so, and loot it once it
+// is broken. A whole building of the player's own is looted as it stands.
+TEST_F(SectorTaskTest, ALootGroupBreaksAWholeBuildingFromOutsideAndLootsItOnceBroken) {
   constexpr int32_t kWhole = 0;
   constexpr int32_t kBroken = 1;
   ThingInfo* home = Make("Home01-House", 26, 26);
@@ -263,38 +268,65 @@ TEST_F(SectorTaskTest, ALootGroupBreaksIntoABuildingShutToItsPlayerAndLootsItOnc
   const struct {
     ThingInfo* building;
     int32_t owner;
-    bool shut;
-  } cases[] = {{home, 0, true}, {home, 2, true}, {home, 1, false}, {pub, 0, false}};
+    bool inside;
+    bool breaks;
+  } cases[] = {{home, 0, false, true},
+               {home, 2, false, true},
+               {home, 1, false, false},
+               // A pub nobody holds lets anybody in, but would break over
+               // the looters all the same.
+               {pub, 0, false, true},
+               {pub, 0, true, true}};
   int32_t x = 25;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.building->Tid) + " of player " + std::to_string(c.owner));
+    SCOPED_TRACE(std::to_string(c.building->Tid) + " of player " + std::to_string(c.owner) +
+                 (c.inside ? ", the looter inside" : ""));
     // Only the building of the case is worth looting.
     static_cast<BuildingInfo*>(home)->Money = c.building == home ? 400 : 0;
     static_cast<BuildingInfo*>(pub)->Money = c.building == pub ? 400 : 0;
     c.building->Owner = c.owner;
     c.building->MoveNumber = kWhole;
     const SentOrder attack = Take(GenerateAttackOrder(1, c.building->Tid, false, true));
+    const SentOrder attackAfterwards = Take(GenerateAttackOrder(1, c.building->Tid, true, true));
     const SentOrder loot = Take(GenerateLootOrder(1, c.building->Tid, false, false));
     YBUnit* rat = Rat(x++, 33);
     ASSERT_NE(rat, nullptr);
+    if (c.inside) {
+      rat->Info->Status |= kStatusContained;
+      controller->GetBuilding(c.building->Tid)->GetContainerInfo()->AddContainedID(rat->GetID());
+    }
     auto* task = AddTask<YBTaskLoot>(IdsOf({rat}), "7");
     recorder.sent.clear();
     bot->RunTasks();
-    ASSERT_FALSE(recorder.sent.empty());
-    EXPECT_EQ(recorder.sent.back(), c.shut ? attack : loot);
+    ASSERT_GE(recorder.sent.size(), 2u);
+    if (c.inside) {
+      EXPECT_EQ(recorder.sent[recorder.sent.size() - 2], Take(GenerateLeaveOrder(1, c.building->Tid, false, false)));
+      EXPECT_EQ(recorder.sent.back(), attackAfterwards);
+    } else {
+      EXPECT_EQ(recorder.sent.back(), c.breaks ? attack : loot);
+    }
     // Nothing new while the building stands as it did.
     recorder.sent.clear();
     bot->RunTasks();
     EXPECT_TRUE(recorder.sent.empty());
     c.building->MoveNumber = kBroken;
     bot->RunTasks();
-    if (c.shut) {
+    if (c.breaks) {
       ASSERT_FALSE(recorder.sent.empty());
       EXPECT_EQ(recorder.sent.back(), loot);
     } else {
       EXPECT_TRUE(recorder.sent.empty());
     }
+    if (c.inside) {
+      rat->Info->Status &= ~kStatusContained;
+      controller->GetBuilding(c.building->Tid)->GetContainerInfo()->RemoveContainedID(rat->GetID());
+    }
     bot->RemoveTask(task);
+    // The rat whose task went is stopped.
+    recorder.sent.clear();
+    bot->RunTasks();
+    ASSERT_FALSE(recorder.sent.empty());
+    EXPECT_EQ(recorder.sent.back(), Take(GenerateCancelOrder(1, false)));
   }
 }
 
@@ -381,6 +413,37 @@ TEST_F(SectorTaskTest, TheWaitTaskGathersItsUnitsWithoutOrders) {
   EXPECT_FALSE(task->IsFinished());
 }
 
+// A unit carrying the move's order out is not sent it again when another
+// joins the group.
+TEST_F(SectorTaskTest, AMoveSendsItsOrderOnlyToAUnitThatJoins) {
+  YBUnit* first = Rat(4, 4);
+  ASSERT_NE(first, nullptr);
+  auto* task = AddTask<YBTaskMove>(IdsOf({first}), "7");
+  bot->RunTasks();
+  ASSERT_FALSE(recorder.sent.empty());
+  // The logic applies the order, and the rat takes it up.
+  for (const SentOrder& order : recorder.sent) {
+    COrderPackage package;
+    package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
+    ASSERT_TRUE(AcceptOrder(&package)) << order;
+  }
+  for (int32_t frame = 0; frame < 60 && !task->GetFirstGroup()->Holds(first); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  ASSERT_TRUE(task->GetFirstGroup()->Holds(first));
+  YBUnit* second = Rat(5, 5);
+  ASSERT_NE(second, nullptr);
+  task->Assignment->Append(second->GetID());
+  recorder.sent.clear();
+  bot->RunTasks();
+  const auto sentOnce = [&](const SentOrder& order) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), order);
+  };
+  EXPECT_EQ(sentOnce(Take(GenerateSelectionOrder(1, first->GetID(), true, true))), 0);
+  EXPECT_EQ(sentOnce(Take(GenerateSelectionOrder(1, second->GetID(), true, true))), 1);
+  EXPECT_EQ(recorder.sent.back(), Peek(task->GetFirstGroup()->Package));
+}
+
 // ---- Predictions ----
 
 TEST_F(SectorTaskTest, GuardAndLootApplyOnlyInTheirSector) {
@@ -428,6 +491,61 @@ TEST_F(SectorTaskTest, GuardAndLootApplyOnlyInTheirSector) {
       EXPECT_FLOAT_EQ(root->GetThreat(2, 1), 0.3f);
     }
   }
+}
+
+TEST_F(SectorTaskTest, ALootUnderWayStaysInReachWhereverItsCrewsCentreFalls) {
+  YBBuilding* pub = Pub(26, 26, 300);
+  ASSERT_NE(pub, nullptr);
+  // The rats stand at the pub's door; their crew's centre, as the
+  // controller reckons it, can fall in sector 6, which holds no door.
+  std::vector<YBUnit*> rats = {Rat(25, 30), Rat(26, 30)};
+  YBCrewAssignment* assignment = rats[0]->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  ASSERT_EQ(rats[1]->Assignment, assignment);
+  auto* loot = AddTask<YBTaskLoot>(IdsOf(rats), "7");
+  bot->RunTasks();
+  ASSERT_FALSE(loot->IsFinished());
+  auto* elsewhere = AddTask<YBTaskLoot>(IdsOf(rats), "7");
+  struct Case {
+    const char* name;
+    YBTask* held;      // the task the proposition follows
+    YBTask* crewTask;  // the crew's task under way
+    bool applies;
+  };
+  const Case cases[] = {
+      {"a loot of the crew under way", loot, loot, true},
+      {"no task", nullptr, loot, false},
+      {"a loot the crew is not at", elsewhere, loot, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assignment->SetTask(c.crewTask);
+    YBCrew* crew = Crew(1, 6, 6);
+    crew->ID = assignment->Crew->ID;
+    SituationPointer root = Root(crew);
+    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
+    proposition->SetTask(c.held);
+    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), c.applies);
+    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
+    ASSERT_EQ(child != nullptr, c.applies);
+    if (child != nullptr) {
+      proposition.release();  // the moved crew owns it now
+      EXPECT_EQ(child->GetMoney(1), 400);
+    }
+  }
+  // Once the pub is emptied the loot is finished, and the crew is out of
+  // its reach again.
+  assignment->SetTask(loot);
+  static_cast<BuildingInfo*>(pub->Info)->Money = 0;
+  bot->RunTasks();
+  ASSERT_TRUE(loot->IsFinished());
+  YBCrew* crew = Crew(1, 6, 6);
+  crew->ID = assignment->Crew->ID;
+  SituationPointer root = Root(crew);
+  std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
+  proposition->SetTask(loot);
+  EXPECT_FALSE(proposition->CanApply(root.get(), root->GetCrew(0)));
+  assignment->SetTask(nullptr);
 }
 
 TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {

@@ -406,7 +406,17 @@ TriggerPlan PubRecruitsTrigger() {
 // What the rival gang and the police are set on, as the level's story has
 // them.
 enum class Rivals : int32_t { None, LootTheShops, HoldThePub, DrinkInThePub, FightTheVisitors, HoldTheirSquare };
-enum class Police : int32_t { None, PatrolTheStreets, GuardTheBank, GuardTheShops, HoldTheSquare };
+// The watches guard their building from a patrol: on a level whose rivals
+// loot the yards, officers standing by the bank alone would never meet them.
+enum class Police : int32_t {
+  None,
+  PatrolTheStreets,
+  GuardTheBank,
+  GuardTheShops,
+  HoldTheSquare,
+  WatchTheBank,
+  WatchTheShops
+};
 // The logic's endings a level carries besides its own conditions.
 enum Ending : uint32_t { kNoEnding = 0, kSurvival = 1, kScoreLimitEnding = 2, kMoneyMakingPubs = 4 };
 
@@ -441,14 +451,14 @@ const LevelSketch kSketches[] = {
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 2000}, false, Script::PlayersBus,
      Extra::None, Rivals::FightTheVisitors, Police::PatrolTheStreets},
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 2500}, false, Script::NoRepairs,
-     Extra::GangInCar, Rivals::LootTheShops, Police::GuardTheBank, kNoEnding, "or leader + fan in the car"},
+     Extra::GangInCar, Rivals::LootTheShops, Police::WatchTheBank, kNoEnding, "or leader + fan in the car"},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
      Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
      "or wreck the bank or the guns"},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 3000}, false, Script::GetawayCar,
      Extra::None, Rivals::HoldThePub, Police::PatrolTheStreets, kMoneyMakingPubs, "or get away in the car"},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 3500}, false,
-     Script::ShoppersStopped, Extra::Tram, Rivals::LootTheShops, Police::GuardTheShops},
+     Script::ShoppersStopped, Extra::Tram, Rivals::LootTheShops, Police::WatchTheShops},
     {"level/Level7.lmp", "Level7", "Market square", 0, {90, 70, 90}, {ParamMoney, ">", 3500}, false, Script::TicketMan,
      Extra::None, Rivals::DrinkInThePub, Police::HoldTheSquare, kSurvival, "or survive to the end"},
     {"level/Level8.lmp", "Level8", "Harbour", 1, {60, 80, 100}, {ParamMoney, ">", 4000}, false, Script::RivalLeaders,
@@ -459,7 +469,7 @@ const LevelSketch kSketches[] = {
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 4500}, false, Script::StadiumScore,
      Extra::None, Rivals::FightTheVisitors, Police::GuardTheBank},
     {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 5000}, false, Script::NoRepairs,
-     Extra::RivalsLoot, Rivals::LootTheShops, Police::GuardTheBank},
+     Extra::RivalsLoot, Rivals::LootTheShops, Police::WatchTheBank},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
 
@@ -523,24 +533,42 @@ ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t,
   }
 }
 
+// The sector of one of the opening buildings.
+int32_t SectorOfBuilding(const Town& town, SampleId building) {
+  return SectorAt(town, town.plots[static_cast<size_t>(building - kPubId)]);
+}
+
+// A patrol's beat: the sectors it names first (where its officers stand
+// while all is calm), then the yards with buildings, the streets and the
+// squares where the gangs meet and fight (not the rivals' own, which they
+// hold), each once. A patrol hears the alarm of a building, and arrests,
+// only in its own sectors.
+std::vector<int32_t> Beat(const Town& town, std::vector<int32_t> first, std::pair<int32_t, int32_t> away) {
+  std::vector<int32_t> rest = YardsWithBuildings(town);
+  const std::vector<int32_t> streets = SectorsOfKind(town, SectorKind::Street);
+  rest.insert(rest.end(), streets.begin(), streets.end());
+  for (const int32_t square : SectorsOfKind(town, SectorKind::Square)) {
+    if (square != SectorAt(town, away)) {
+      rest.push_back(square);
+    }
+  }
+  for (const int32_t sector : rest) {
+    if (std::find(first.begin(), first.end(), sector) == first.end()) {
+      first.push_back(sector);
+    }
+  }
+  return first;
+}
+
 ObjectiveChoice PoliceChoice(const Town& town, Police police, std::pair<int32_t, int32_t> away) {
   switch (police) {
-    case Police::PatrolTheStreets: {
-      // The yards with buildings first, then the streets, then the squares
-      // where the gangs meet and fight (not the rivals' own, which they
-      // hold): a patrol hears the alarm of a building, and arrests, only in
-      // its own sectors, and its officers set out for the first sector it
-      // names.
-      std::vector<int32_t> beat = YardsWithBuildings(town);
-      const std::vector<int32_t> streets = SectorsOfKind(town, SectorKind::Street);
-      beat.insert(beat.end(), streets.begin(), streets.end());
-      for (const int32_t square : SectorsOfKind(town, SectorKind::Square)) {
-        if (square != SectorAt(town, away)) {
-          beat.push_back(square);
-        }
-      }
-      return {"YBObjectivePatrol", beat};
-    }
+    case Police::PatrolTheStreets:
+      return {"YBObjectivePatrol", Beat(town, {}, away)};
+    case Police::WatchTheBank:
+      return {"YBObjectivePatrol", Beat(town, {SectorOfBuilding(town, kBankId)}, away)};
+    case Police::WatchTheShops:
+      return {"YBObjectivePatrol",
+              Beat(town, {SectorOfBuilding(town, kShopId), SectorOfBuilding(town, kSecondShopId)}, away)};
     case Police::GuardTheBank:
       return {"YBObjectiveProtect", {kBankId}};
     case Police::GuardTheShops:

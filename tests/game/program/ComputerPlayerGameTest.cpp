@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ComputerPlayerLevel.h"
@@ -156,13 +157,13 @@ TEST_F(ComputerPlayerGameTest, BotOrdersReachTheLogicTheFrameAfter) {
   for (; frame < 200; ++frame) {
     Frames(1);
   }
-  std::map<int32_t, std::set<int32_t>> selectedAt;
+  // Keyed by player as well: the police bot selects its own units, and a
+  // selection is only the logic's under the player that ordered it.
+  std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> selectedAt;
   for (const auto& selection : listener->selections) {
-    if (selection.player == kComputer) {
-      selectedAt[selection.frame].insert(selection.id);
-    }
+    selectedAt[{selection.player, selection.frame}].insert(selection.id);
   }
-  int32_t checked = 0;
+  std::map<int32_t, int32_t> checkedBy;
   for (const SentPackage& order : sent) {
     EXPECT_NE(order.bot, kHuman);
     if (order.kind != selectKind || order.frame + 1 >= frame) {
@@ -175,11 +176,15 @@ TEST_F(ComputerPlayerGameTest, BotOrdersReachTheLogicTheFrameAfter) {
     if (id == 0) {
       continue;
     }
-    EXPECT_EQ(selectedAt[order.frame].count(id), 0u) << bot_play::Describe(order);
-    EXPECT_EQ(selectedAt[order.frame + 1].count(id), 1u) << bot_play::Describe(order);
-    ++checked;
+    const std::set<int32_t>& during = selectedAt[std::make_pair(order.bot, order.frame)];
+    const std::set<int32_t>& after = selectedAt[std::make_pair(order.bot, order.frame + 1)];
+    EXPECT_EQ(during.count(id), 0u) << bot_play::Describe(order);
+    EXPECT_EQ(after.count(id), 1u) << bot_play::Describe(order);
+    ++checkedBy[order.bot];
   }
-  EXPECT_GT(checked, 0);
+  // The police bot checks from the start, so it selects within these frames.
+  EXPECT_GT(checkedBy[kComputer], 0);
+  EXPECT_GT(checkedBy[kPolice], 0);
 }
 
 TEST_F(ComputerPlayerGameTest, TheLocalPlayersBotRunsNothing) {

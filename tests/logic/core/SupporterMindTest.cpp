@@ -176,6 +176,24 @@ TEST_F(SupporterMindTest, WithNoEnemyInSightTheFanGoesForTheLastThrower) {
   EXPECT_TRUE(top->Fast);
 }
 
+TEST_F(SupporterMindTest, AnAngryFanLeavesAKnockedOutEnemyAndThrowerBe) {
+  YLUnitSupporter* fan = Fan();
+  YLUnit* lying = Other(kFanX + 1, kFanY, 2, 0.0f, YLUnit::kMoveOut);
+  fan->LastThrower = lying->GetTid();
+  fan->GetUnitInfo()->Anger = 0.95f;
+  fan->GetUnitInfo()->Carefulness = 0.1f;
+  fan->ClearPerception();
+  fan->AddNeighbour(lying->GetTid());
+  fan->ChooseAttack();
+  EXPECT_EQ(Top(*fan), nullptr);
+  // Up again, it is fought as before.
+  lying->Info->MoveNumber = 0;
+  fan->ChooseAttack();
+  ASSERT_NE(Top(*fan), nullptr);
+  EXPECT_EQ(Top(*fan)->Action, OrderKind::kAttack);
+  EXPECT_EQ(Top(*fan)->Param1, lying->GetTid());
+}
+
 TEST_F(SupporterMindTest, AFanWithBeerOfExactlyThreeTenthsNeverChants) {
   YLUnitSupporter* fan = Fan();
   fan->GetUnitInfo()->Beer = 0.3f;

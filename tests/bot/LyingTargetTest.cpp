@@ -1,0 +1,48 @@
+// A computer player's unit that no group orders and that is hitting a unit
+// lying knocked out: the bot stops it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/OrderKinds.h"
+#include "logic/core/UnitInfo.h"
+#include "logic/world/PsychicPlanKinds.h"
+#include "logic/world/YLUnit.h"
+#include "tests/bot/PoliceFixture.h"
+
+namespace bot_testing {
+namespace {
+
+using LyingTargetTest = PoliceTest;
+
+TEST_F(LyingTargetTest, AUnitInNoGroupHittingOneLyingIsStoppedAndOneStandingIsNot) {
+  constexpr int32_t kRivals = 2;
+  YBBot* rivals = Bot(kRivals);
+  OrderRecorder sent;
+  sent.Attach(rivals);
+  const UnitInfo* fan = MakeUnit(3, kRivals, 4, 4);
+  UnitInfo* rioter = MakeUnit(3, kRioters, 5, 4);
+  ASSERT_NE(fan, nullptr);
+  ASSERT_NE(rioter, nullptr);
+  // The step the fan's own temper or a finished task's order leaves.
+  auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
+  ASSERT_NE(unit, nullptr);
+  unit->CurrentMove.reset(new PsychicPlanAttack(rioter->Tid, 0, 0.7f, false));
+  const SentOrder cancel = Take(GenerateCancelOrder(kRivals, false));
+  for (const bool lying : {false, true}) {
+    SCOPED_TRACE(lying);
+    rioter->MoveNumber = lying ? kMoveLying : 0;
+    const PsychicPlanItem* move = GetCurrMove(fan->Tid);
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(move->Action, OrderKind::kAttack);
+    sent.sent.clear();
+    rivals->RunTasks();
+    const bool stopped = std::find(sent.sent.begin(), sent.sent.end(), cancel) != sent.sent.end();
+    EXPECT_EQ(stopped, lying);
+  }
+}
+
+}  // namespace
+}  // namespace bot_testing
