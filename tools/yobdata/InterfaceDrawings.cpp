@@ -248,7 +248,7 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
 
 Drawings::TipLayout Drawings::LayTip(const manifest::Entry& entry) const {
   constexpr int32_t kMargin = 5;
-  constexpr int32_t kPointerRoom = 22;
+  constexpr int32_t kPointerRoom = 14;
   TipLayout layout;
   layout.lineHeight = small.LineHeight();
   const std::vector<levels::ShownTip> shown = levels::TipsShownAs(entry.name);
@@ -260,7 +260,7 @@ Drawings::TipLayout Drawings::LayTip(const manifest::Entry& entry) const {
   }
   layout.points = GetTipPoints(shown.front().level, shown.front().tip.tip).HasFirst();
   const int32_t room = entry.width - 2 * kMargin - (layout.points ? kPointerRoom : 0);
-  // The words fill each line as far as they go.
+  // The words fill each line as far as they go; a sentence ends its line.
   std::string line;
   size_t at = 0;
   const std::string& words = shown.front().tip.words;
@@ -274,20 +274,24 @@ Drawings::TipLayout Drawings::LayTip(const manifest::Entry& entry) const {
     const std::string longer = line.empty() ? word : line + " " + word;
     if (TextWidth(small, longer) <= room) {
       line = longer;
-      continue;
-    }
-    if (line.empty()) {
+    } else if (line.empty()) {
       throw std::logic_error(entry.name + ": the tip's word " + word + " is wider than the picture");
+    } else {
+      layout.lines.push_back(line);
+      line = word;
     }
-    layout.lines.push_back(line);
-    line = word;
+    if (line.back() == '.') {
+      layout.lines.push_back(line);
+      line.clear();
+    }
   }
   if (!line.empty()) {
     layout.lines.push_back(line);
   }
   const int32_t height = static_cast<int32_t>(layout.lines.size()) * layout.lineHeight;
   if (height > entry.height - 2) {
-    throw std::logic_error(entry.name + ": the tip's words \"" + words + "\" need more lines than the picture holds");
+    throw std::logic_error(entry.name + ": the tip's words \"" + words + "\" take " +
+                           std::to_string(layout.lines.size()) + " lines, more than the picture holds");
   }
   layout.left = kMargin;
   layout.top = (entry.height - height) / 2;
@@ -311,7 +315,7 @@ Picture Drawings::Tip(const manifest::Entry& entry) const {
              layout.lines[index]);
   }
   if (layout.points) {
-    picture.Triangle(width - 24, height / 2, width - 8, height / 2 - 8, width - 8, height / 2 + 8, kPointer);
+    picture.Triangle(width - 15, height / 2, width - 5, height / 2 - 7, width - 5, height / 2 + 7, kPointer);
   }
   picture.Frame(0, 0, width, height, kInterfaceDrawingsBlack);
   return picture;

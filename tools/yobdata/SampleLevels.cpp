@@ -13,7 +13,7 @@
 
 #include "base/LumoClass.h"
 #include "bot/YBObjectiveKinds.h"
-#include "game/interface/YGExtensionPanel.h"
+#include "game/interface/TipLocations.h"
 #include "game/interface/YGTimer.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/TriggerExports.h"
@@ -514,15 +514,15 @@ ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t,
                              std::pair<int32_t, int32_t> away) {
   switch (rivals) {
     case Rivals::LootTheShops:
-      return {"YBObjectiveMoney", YardsWithBuildings(town), "the rivals loot the yards' buildings"};
+      return {"YBObjectiveMoney", YardsWithBuildings(town), "rivals loot the yards' buildings"};
     case Rivals::HoldThePub:
-      return {"YBObjectiveControl", {kPubId}, "the rivals take the pub and hold it"};
+      return {"YBObjectiveControl", {kPubId}, "rivals take the pub and hold it"};
     case Rivals::DrinkInThePub:
-      return {"YBObjectiveParty", {SectorAt(town, town.plots.front())}, "the rivals party round the pub"};
+      return {"YBObjectiveParty", {SectorAt(town, town.plots.front())}, "rivals party round the pub"};
     case Rivals::FightTheVisitors:
-      return {"YBObjectiveTrouble", {SectorAt(town, home)}, "the rivals come to fight on your square"};
+      return {"YBObjectiveTrouble", {SectorAt(town, home)}, "rivals fight on your square"};
     case Rivals::HoldTheirSquare:
-      return {"YBObjectiveDefend", {SectorAt(town, away)}, "the rivals defend their own square"};
+      return {"YBObjectiveDefend", {SectorAt(town, away)}, "rivals defend their square"};
     default:
       return {};
   }
@@ -547,15 +547,15 @@ ObjectiveChoice PoliceChoice(const Town& town, Police police, std::pair<int32_t,
           beat.push_back(square);
         }
       }
-      return {"YBObjectivePatrol", beat, "the police patrol the yards and streets"};
+      return {"YBObjectivePatrol", beat, "police patrol yards and streets"};
     }
     case Police::GuardTheBank:
-      return {kGuardObjective, {kBankId}, "the police guard the bank"};
+      return {kGuardObjective, {kBankId}, "police guard the bank"};
     case Police::GuardTheShops:
-      return {kGuardObjective, {kShopId, kSecondShopId}, "the police guard the two shops"};
+      return {kGuardObjective, {kShopId, kSecondShopId}, "police guard the two shops"};
     case Police::HoldTheSquare: {
       const std::vector<int32_t> squares = SectorsOfKind(town, SectorKind::Square);
-      return {"YBObjectiveDefend", {squares[squares.size() / 2]}, "the police defend the middle square"};
+      return {"YBObjectiveDefend", {squares[squares.size() / 2]}, "police defend the middle square"};
     }
     default:
       return {};
@@ -748,9 +748,10 @@ std::string MoneyWords(const LevelDescription& level, const ObjectiveChoice& pol
   std::erase_if(rows, [](const Rich& rich) { return !rich.present; });
   std::stable_sort(rows.begin(), rows.end(), [](const Rich& one, const Rich& other) { return one.money > other.money; });
   constexpr size_t kRichestNamed = 3;
-  std::string words = "richest:";
+  std::string words;
   for (size_t index = 0; index < std::min(rows.size(), kRichestNamed); ++index) {
-    words += " " + rows[index].name + " $" + std::to_string(rows[index].money) + (rows[index].guarded ? " (guarded)" : "");
+    words += (words.empty() ? "" : ", ") + rows[index].name + " $" + std::to_string(rows[index].money) +
+             (rows[index].guarded ? " (guarded)" : "");
   }
   return words;
 }
@@ -1037,7 +1038,7 @@ std::vector<ShownTip> TipsShownAs(const std::string& pictureName) {
   const std::vector<SampleLevel>& sampleLevels = SampleLevels();
   for (size_t level = 0; level < std::min(sampleLevels.size(), kSeasonLevels); ++level) {
     for (const LevelTip& tip : sampleLevels[level].tips) {
-      if (YGExtensionPanel::TipKey(static_cast<int32_t>(level), tip.tip) == pictureName) {
+      if (TipPictureKey(static_cast<int32_t>(level), tip.tip) == pictureName) {
         shown.push_back({static_cast<int32_t>(level), tip});
       }
     }

@@ -69,7 +69,7 @@ std::vector<std::string> NamedBy(const levels::SampleLevel& level, int32_t tip) 
     case 2:
       for (const levels::ObjectivePlan& plan : level.description.objectives) {
         const std::string player = PropertyOf(plan, "Player");
-        named.push_back(player == std::to_string(levels::kRivalPlayer) ? "THE RIVALS " : "THE POLICE ");
+        named.push_back(player == std::to_string(levels::kRivalPlayer) ? "RIVALS " : "POLICE ");
         named.push_back(VerbOf(plan.kind));
       }
       break;
