@@ -750,7 +750,7 @@ std::string MoneyWords(const LevelDescription& level, const ObjectiveChoice& pol
   constexpr size_t kRichestNamed = 3;
   std::string words;
   for (size_t index = 0; index < std::min(rows.size(), kRichestNamed); ++index) {
-    words += (words.empty() ? "" : ", ") + rows[index].name + " $" + std::to_string(rows[index].money) +
+    words += (words.empty() ? "most money: " : ", ") + rows[index].name + " $" + std::to_string(rows[index].money) +
              (rows[index].guarded ? " (guarded)" : "");
   }
   return words;
