@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Where on the minimap the training tips of the single-player levels point:
 // for each level (0-10) and tip (0-20) a first and a second point, -1 where
@@ -22,3 +23,7 @@ constexpr int32_t kTipsPerLevel = 21;
 // The points of a level's tip. A level or tip outside the table (both come
 // from level data) has no points.
 tTipPoints GetTipPoints(int32_t level, int32_t tip);
+
+// The picture (and voice) key of a level's tip, "trlvl<level + 1>-<tip>",
+// but for the tips that share another level's picture and speech.
+std::string TipPictureKey(int32_t level, int32_t tip);

@@ -30,18 +30,6 @@ bool ExtensionPanelIsSinglePlayer() { return Game != nullptr && Game->SinglePlay
 // The single-player level being played (0 the training level).
 int32_t CurrentLevelNumber() { return MenuLevel != nullptr ? MenuLevel->GameMode : 0; }
 
-// Tips that show another level's picture and speech: level, tip, key.
-struct tSharedTip {
-  int32_t Level;
-  int32_t Tip;
-  const char* Key;
-};
-constexpr tSharedTip kSharedTips[] = {
-    {2, 12, "trlvl2-12"}, {3, 1, "trlvl2-12"}, {4, 7, "trlvl2-12"},  {5, 16, "trlvl2-12"},
-    {6, 9, "trlvl2-12"},  {7, 10, "trlvl2-12"}, {8, 8, "trlvl2-12"}, {9, 6, "trlvl2-12"},
-    {10, 5, "trlvl2-12"}, {4, 12, "trlvl4-15"}, {6, 15, "trlvl3-14"},
-};
-
 }  // namespace
 
 YGExtensionPanel::YGExtensionPanel(LumoList* parent, LumoFontNode* lcdFont) {
@@ -207,16 +195,7 @@ void YGExtensionPanel::QueueTip(int32_t tip) {
   }
 }
 
-std::string YGExtensionPanel::TipKey(int32_t level, int32_t tip) {
-  for (const tSharedTip& shared : kSharedTips) {
-    if (shared.Level == level && shared.Tip == tip) {
-      return shared.Key;
-    }
-  }
-  char key[48] = "";
-  std::snprintf(key, sizeof key, "trlvl%d-%d", level + 1, tip);
-  return key;
-}
+std::string YGExtensionPanel::TipKey(int32_t level, int32_t tip) { return TipPictureKey(level, tip); }
 
 void YGExtensionPanel::ShowTip(int32_t tip) {
   if (!Opened) {

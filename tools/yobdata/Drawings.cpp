@@ -460,7 +460,10 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
       family == "circle" || family == "gore" || family == "emoticon") {
     return Effect(entry);
   }
-  if (family == "buildingicon" || family == "weapon" || family == "pose" || family == "arrow" || family == "tip" ||
+  if (family == "tip") {
+    return Tip(entry);
+  }
+  if (family == "buildingicon" || family == "weapon" || family == "pose" || family == "arrow" ||
       family == "statusicon" || family == "look") {
     return Icon(entry);
   }
@@ -575,14 +578,6 @@ Picture Drawings::Icon(const manifest::Entry& entry) const {
     picture.Triangle(tipX, tipY, leftX, leftY, rightX, rightY, colour);
     picture.Line(centre, height / 2, tailX, tailY, colour, 4);
     picture.Outline(kBlack);
-  } else if (family == "tip") {
-    // A training tip: a note with its level and number and a pointing hand.
-    picture.Raised(0, 0, width, height, 0x304060);
-    const int32_t level = entry.variant / 100;
-    const int32_t tip = entry.variant % 100;
-    DrawText(picture, small, 4, 3, "TIP " + std::to_string(level) + "-" + std::to_string(tip));
-    picture.Triangle(width - 24, height / 2, width - 8, height / 2 - 8, width - 8, height / 2 + 8, 0xC03020);
-    picture.Frame(0, 0, width, height, kBlack);
   } else if (family == "statusicon") {
     // Over a unit's head: the cup, money, bars of the arrested, the officer's
     // cuffs, a heart.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/yobdata/FontRasteriser.h"
 #include "tools/yobdata/Manifest.h"
@@ -35,6 +36,21 @@ class Drawings {
   static int32_t DrawText(Picture& picture, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text);
   static int32_t TextWidth(const FontRasteriser& font, const std::string& text);
 
+  // A tip's picture in the chat box: the words of the season level's tip
+  // it shows (see levels::TipsShownAs), or its level and number for a tip
+  // no level shows; a red pointer at the right when a click on it scrolls
+  // the view to the tip's place.
+  struct TipLayout {
+    std::vector<std::string> lines;  // none for a tip no level shows
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t lineHeight = 0;
+    bool points = false;
+  };
+  // Throws std::logic_error when the words do not fit the picture, which
+  // fails the data build.
+  TipLayout LayTip(const manifest::Entry& entry) const;
+
   // Where a page text is drawn, in the layout: the box its words fill in
   // their face (0 before Open).
   struct Box {
@@ -57,6 +73,7 @@ class Drawings {
   Picture Effect(const manifest::Entry& entry) const;
   Picture Small(const manifest::Entry& entry) const;
   Picture Icon(const manifest::Entry& entry) const;
+  Picture Tip(const manifest::Entry& entry) const;
   // The sliding panels' pieces: a light bar that shows when the panel is
   // closed, a steel frame and a black inside (a press on black does not
   // slide the panel); and the timer's clock picture.

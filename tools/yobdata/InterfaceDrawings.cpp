@@ -7,9 +7,11 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "game/interface/TipLocations.h"
 #include "game/menus/YGMenuTables.h"
 #include "logic/core/CPlayer.h"
 #include "tools/yobdata/Drawings.h"
@@ -241,6 +243,81 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
                    [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
     DrawText(picture, small, 6, 4 + 2 * line, says);
   }
+  return picture;
+}
+
+Drawings::TipLayout Drawings::LayTip(const manifest::Entry& entry) const {
+  constexpr int32_t kMargin = 5;
+  constexpr int32_t kPointerRoom = 14;
+  TipLayout layout;
+  layout.lineHeight = small.LineHeight();
+  const std::vector<levels::ShownTip> shown = levels::TipsShownAs(entry.name);
+  if (shown.empty()) {
+    layout.left = 4;
+    layout.top = 3;
+    layout.points = true;
+    return layout;
+  }
+  layout.points = GetTipPoints(shown.front().level, shown.front().tip.tip).HasFirst();
+  const int32_t room = entry.width - 2 * kMargin - (layout.points ? kPointerRoom : 0);
+  // The words fill each line as far as they go; a sentence ends its line.
+  std::string line;
+  size_t at = 0;
+  const std::string& words = shown.front().tip.words;
+  while (at < words.size()) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    const std::string word = words.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) {
+      continue;
+    }
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (TextWidth(small, longer) <= room) {
+      line = longer;
+    } else if (line.empty()) {
+      throw std::logic_error(entry.name + ": the tip's word " + word + " is wider than the picture");
+    } else {
+      layout.lines.push_back(line);
+      line = word;
+    }
+    if (line.back() == '.') {
+      layout.lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) {
+    layout.lines.push_back(line);
+  }
+  const int32_t height = static_cast<int32_t>(layout.lines.size()) * layout.lineHeight;
+  if (height > entry.height - 2) {
+    throw std::logic_error(entry.name + ": the tip's words \"" + words + "\" take " +
+                           std::to_string(layout.lines.size()) + " lines, more than the picture holds");
+  }
+  layout.left = kMargin;
+  layout.top = (entry.height - height) / 2;
+  return layout;
+}
+
+Picture Drawings::Tip(const manifest::Entry& entry) const {
+  constexpr uint32_t kNote = 0x304060;
+  constexpr uint32_t kPointer = 0xC03020;
+  Picture picture(entry.width, entry.height);
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  picture.Raised(0, 0, width, height, kNote);
+  const TipLayout layout = LayTip(entry);
+  if (layout.lines.empty()) {
+    DrawText(picture, small, layout.left, layout.top,
+             "TIP " + std::to_string(entry.variant / 100) + "-" + std::to_string(entry.variant % 100));
+  }
+  for (size_t index = 0; index < layout.lines.size(); ++index) {
+    DrawText(picture, small, layout.left, layout.top + static_cast<int32_t>(index) * layout.lineHeight,
+             layout.lines[index]);
+  }
+  if (layout.points) {
+    picture.Triangle(width - 15, height / 2, width - 5, height / 2 - 7, width - 5, height / 2 + 7, kPointer);
+  }
+  picture.Frame(0, 0, width, height, kInterfaceDrawingsBlack);
   return picture;
 }
 

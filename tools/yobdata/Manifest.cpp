@@ -431,8 +431,10 @@ const std::vector<InterfaceRow>& InterfaceTable() {
       {"score board's flags", Kind::Graphic, "flag", 12, 20,
        Joined({Numbered("mps%d0000", 1, 4), Numbered("mps100%02d", 1, 11)})},
       // A picture for the chat box and its spoken text, by level number and
-      // tip number.
-      {"training tips", Kind::Graphic, "tip", 128, 40,
+      // tip number. The chat box shows the picture at its top, clear of its
+      // chat lines' separator 87 pixels down: four lines of the labels'
+      // letters fit.
+      {"training tips", Kind::Graphic, "tip", 128, 52,
        Grid("trlvl%d-%d", 1, kLevels, 0, 20, [](int32_t level, int32_t tip) { return level * 100 + tip; })},
       {"training tips' voices", Kind::Sound, "voice", 0, 0,
        Grid("trlvl%d-%d", 1, kLevels, 0, 20, [](int32_t level, int32_t tip) { return 1500 + level * 21 + tip; })},

@@ -13,9 +13,12 @@
 
 #include "base/LumoClass.h"
 #include "bot/YBObjectiveKinds.h"
+#include "game/interface/TipLocations.h"
+#include "game/interface/YGTimer.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/core/UnitTypes.h"
+#include "logic/triggers/TriggerMoneyMakinPub.h"
 #include "logic/triggers/TriggerPlayerBus.h"
 #include "logic/triggers/YLTriggerActionVehicleSpawn.h"
 
@@ -509,25 +512,27 @@ std::vector<int32_t> YardsWithBuildings(const Town& town) {
   return found;
 }
 
-// An objective of a computer player: its class and what its list names.
+// An objective of a computer player: its class, what its list names, and
+// what the player is up to in the words of the level's tip.
 struct ObjectiveChoice {
   const char* kind = nullptr;
   std::vector<int32_t> list;
+  const char* says = "";
 };
 
 ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t, int32_t> home,
                              std::pair<int32_t, int32_t> away) {
   switch (rivals) {
     case Rivals::LootTheShops:
-      return {"YBObjectiveMoney", YardsWithBuildings(town)};
+      return {"YBObjectiveMoney", YardsWithBuildings(town), "rivals loot the yards' buildings"};
     case Rivals::HoldThePub:
-      return {"YBObjectiveControl", {kPubId}};
+      return {"YBObjectiveControl", {kPubId}, "rivals take the pub and hold it"};
     case Rivals::DrinkInThePub:
-      return {"YBObjectiveParty", {SectorAt(town, town.plots.front())}};
+      return {"YBObjectiveParty", {SectorAt(town, town.plots.front())}, "rivals party round the pub"};
     case Rivals::FightTheVisitors:
-      return {"YBObjectiveTrouble", {SectorAt(town, home)}};
+      return {"YBObjectiveTrouble", {SectorAt(town, home)}, "rivals fight on your square"};
     case Rivals::HoldTheirSquare:
-      return {"YBObjectiveDefend", {SectorAt(town, away)}};
+      return {"YBObjectiveDefend", {SectorAt(town, away)}, "rivals defend their square"};
     default:
       return {};
   }
@@ -560,22 +565,27 @@ std::vector<int32_t> Beat(const Town& town, std::vector<int32_t> first, std::pai
   return first;
 }
 
+// The police's objective that names the buildings they guard.
+constexpr const char* kGuardObjective = "YBObjectiveProtect";
+
 ObjectiveChoice PoliceChoice(const Town& town, Police police, std::pair<int32_t, int32_t> away) {
   switch (police) {
     case Police::PatrolTheStreets:
-      return {"YBObjectivePatrol", Beat(town, {}, away)};
+      return {"YBObjectivePatrol", Beat(town, {}, away), "police patrol yards and streets"};
     case Police::WatchTheBank:
-      return {"YBObjectivePatrol", Beat(town, {SectorOfBuilding(town, kBankId)}, away)};
+      return {"YBObjectivePatrol", Beat(town, {SectorOfBuilding(town, kBankId)}, away),
+              "police watch the bank and patrol the yards"};
     case Police::WatchTheShops:
       return {"YBObjectivePatrol",
-              Beat(town, {SectorOfBuilding(town, kShopId), SectorOfBuilding(town, kSecondShopId)}, away)};
+              Beat(town, {SectorOfBuilding(town, kShopId), SectorOfBuilding(town, kSecondShopId)}, away),
+              "police watch the shops and patrol the yards"};
     case Police::GuardTheBank:
-      return {"YBObjectiveProtect", {kBankId}};
+      return {kGuardObjective, {kBankId}, "police guard the bank"};
     case Police::GuardTheShops:
-      return {"YBObjectiveProtect", {kShopId, kSecondShopId}};
+      return {kGuardObjective, {kShopId, kSecondShopId}, "police guard the two shops"};
     case Police::HoldTheSquare: {
       const std::vector<int32_t> squares = SectorsOfKind(town, SectorKind::Square);
-      return {"YBObjectiveDefend", {squares[squares.size() / 2]}};
+      return {"YBObjectiveDefend", {squares[squares.size() / 2]}, "police defend the middle square"};
     }
     default:
       return {};
@@ -691,19 +701,6 @@ void AddEndings(SampleLevel& made, const LevelSketch& sketch) {
   }
 }
 
-// The tips a level speaks: the first as the level begins, the second once
-// the computer players are on their way, the third when the player has had
-// time to look round. The training level's wait for its script to end: the
-// chat box drops tips while the script runs.
-std::vector<LevelTip> TipsOf(const LevelSketch& sketch) {
-  std::vector<LevelTip> tips = {{1, 50, "what wins the level"}, {2, kObjectivesFrame + 40, "what the rivals are up to"},
-                                {3, 600, "where the money is"}};
-  if (sketch.endings != kNoEnding) {
-    tips.push_back({4, 900, "the level's other ending"});
-  }
-  return tips;
-}
-
 TriggerPlan TipTrigger(const LevelTip& tip, int32_t released) {
   return {kCustomTrigger,
           {{"time", std::to_string(released + tip.frame)},
@@ -728,6 +725,111 @@ std::vector<std::string> ObjectivesOf(const SampleLevel& made, const LevelSketch
   }
   objectives.push_back("LOSE: " + Capitals(made.loses));
   return objectives;
+}
+
+// A number of frames as the panel's clock reads it: minutes and seconds.
+std::string ClockText(int32_t frames) {
+  const int32_t seconds = frames / YGTimer::kFramesPerSecond;
+  char text[16] = "";
+  std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+// A number with its thousands set apart, as a player reads a big score.
+std::string Grouped(int32_t value) {
+  std::string digits = std::to_string(value);
+  for (int32_t at = static_cast<int32_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
+// The richest buildings of the level as the building table pays for them,
+// those the police guard marked so: where a gang's money is.
+std::string MoneyWords(const LevelDescription& level, const ObjectiveChoice& police) {
+  struct Rich {
+    std::string name;
+    int32_t money = 0;
+    bool present = false;
+    bool guarded = false;
+  };
+  const std::vector<YLConfig::BuildingRow>& table = SampleBuildingTable();
+  std::vector<Rich> rows;
+  for (const YLConfig::BuildingRow& row : table) {
+    rows.push_back({row.keyword, row.money});
+  }
+  const bool guards = police.kind != nullptr && std::string(police.kind) == kGuardObjective;
+  for (const Placement& thing : level.things) {
+    // A thing is paid by the first row its keyword begins with.
+    const auto row = std::find_if(table.begin(), table.end(), [&](const YLConfig::BuildingRow& each) {
+      return thing.keyword.rfind(each.keyword, 0) == 0;
+    });
+    if (row == table.end()) {
+      continue;
+    }
+    if (SampleBuildingMoney(thing.keyword) != row->money) {
+      throw std::logic_error(level.name + ": the tip's money for " + thing.keyword + " is not the logic's");
+    }
+    Rich& rich = rows[static_cast<size_t>(row - table.begin())];
+    rich.present = true;
+    rich.guarded =
+        rich.guarded || (guards && std::find(police.list.begin(), police.list.end(), thing.id) != police.list.end());
+  }
+  std::erase_if(rows, [](const Rich& rich) { return !rich.present; });
+  std::stable_sort(rows.begin(), rows.end(), [](const Rich& one, const Rich& other) { return one.money > other.money; });
+  constexpr size_t kRichestNamed = 3;
+  std::string words;
+  for (size_t index = 0; index < std::min(rows.size(), kRichestNamed); ++index) {
+    words += (words.empty() ? "most money: " : ", ") + rows[index].name + " $" + std::to_string(rows[index].money) +
+             (rows[index].guarded ? " (guarded)" : "");
+  }
+  return words;
+}
+
+// The words of the level's other endings, in the order of their flags.
+std::string EndingWords(const LevelSketch& sketch) {
+  std::vector<std::string> parts;
+  if ((sketch.endings & kSurvival) != 0) {
+    parts.push_back("or keep the leader and a fan up for " + ClockText(kSurvivalFrame));
+  }
+  if ((sketch.endings & kScoreLimitEnding) != 0) {
+    parts.push_back("the first to score " + Grouped(kScoreLimit) + " wins");
+  }
+  if ((sketch.endings & kMoneyMakingPubs) != 0) {
+    const int32_t seconds = static_cast<int32_t>(TriggerMoneyMakinPub::kPubFrequency) / YGTimer::kFramesPerSecond;
+    parts.push_back("each pub you hold pays $" + std::to_string(TriggerMoneyMakinPub::kMoneyPerPub) +
+                    (seconds == 1 ? std::string(" a second") : " every " + std::to_string(seconds) + " seconds"));
+  }
+  std::string words;
+  for (const std::string& part : parts) {
+    words += (words.empty() ? "" : "; ") + part;
+  }
+  return words;
+}
+
+// The tips a level speaks: the first as the level begins, the second once
+// the computer players are on their way, the third when the player has had
+// time to look round. The training level's wait for its script to end: the
+// chat box drops tips while the script runs. Each one's picture says its
+// piece of the level in capitals, from what the level is made of.
+std::vector<LevelTip> TipsOf(const SampleLevel& made, const LevelSketch& sketch, const ObjectiveChoice& rivals,
+                             const ObjectiveChoice& police) {
+  std::string wins = made.win.parameter == ParamMoney ? "make more than $" + std::to_string(made.win.value)
+                                                      : std::string("meet the level's goal");
+  if (*sketch.winsToo != '\0') {
+    wins += std::string(" ") + sketch.winsToo;
+  }
+  std::string players = rivals.says;
+  if (*police.says != '\0') {
+    players += (players.empty() ? "" : ". ") + std::string(police.says);
+  }
+  std::vector<LevelTip> tips = {{1, 50, "what wins the level", Capitals(wins)},
+                                {2, kObjectivesFrame + 40, "what the rivals are up to", Capitals(players)},
+                                {3, 600, "where the money is", Capitals(MoneyWords(made.description, police))}};
+  if (sketch.endings != kNoEnding) {
+    tips.push_back({4, 900, "the level's other ending", Capitals(EndingWords(sketch))});
+  }
+  return tips;
 }
 
 SampleLevel MakeLevel(const LevelSketch& sketch) {
@@ -902,7 +1004,8 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
       throw std::logic_error(level.name + ": the other way to win ticks an objective the level does not list");
     }
     level.triggers.push_back(ObjectivesReportTrigger(made.objectives.size()));
-    made.tips = TipsOf(sketch);
+    made.tips = TipsOf(made, sketch, RivalsChoice(town, sketch.rivals, home, away),
+                       PoliceChoice(town, sketch.police, away));
     for (const LevelTip& tip : made.tips) {
       level.triggers.push_back(TipTrigger(tip, released));
     }
@@ -958,6 +1061,19 @@ const std::vector<SampleLevel>& SampleLevels() {
     return list;
   }();
   return sampleLevels;
+}
+
+std::vector<ShownTip> TipsShownAs(const std::string& pictureName) {
+  std::vector<ShownTip> shown;
+  const std::vector<SampleLevel>& sampleLevels = SampleLevels();
+  for (size_t level = 0; level < std::min(sampleLevels.size(), kSeasonLevels); ++level) {
+    for (const LevelTip& tip : sampleLevels[level].tips) {
+      if (TipPictureKey(static_cast<int32_t>(level), tip.tip) == pictureName) {
+        shown.push_back({static_cast<int32_t>(level), tip});
+      }
+    }
+  }
+  return shown;
 }
 
 std::vector<std::string> SampleResourceNames() {

@@ -146,6 +146,11 @@ struct LevelTip {
   int32_t tip = 0;
   int32_t frame = 0;
   const char* says = "";
+  // What the picture says of the level, in capitals: the money goal and the
+  // other ways to win, what the rivals' and the police's objectives are set
+  // on, the richest buildings (those the police guard marked), the level's
+  // other ending.
+  std::string words;
 };
 
 struct SampleLevel {
@@ -177,6 +182,17 @@ constexpr size_t kSeasonLevels = 11;
 
 // The twelve levels in the order above.
 const std::vector<SampleLevel>& SampleLevels();
+
+// A season level's tip as the chat box shows it: the game's number of the
+// level (0 the training level) and the tip.
+struct ShownTip {
+  int32_t level = 0;
+  LevelTip tip;
+};
+// The season levels' tips whose picture (and voice) has that name, found
+// through the panel's own keys, which let some tips share another level's
+// picture; none for a picture no level shows.
+std::vector<ShownTip> TipsShownAs(const std::string& pictureName);
 
 // Every thing name the sample levels' resource sets list, sorted.
 std::vector<std::string> SampleResourceNames();
