@@ -574,11 +574,11 @@ ObjectiveChoice PoliceChoice(const Town& town, Police police, std::pair<int32_t,
       return {"YBObjectivePatrol", Beat(town, {}, away), "police patrol yards and streets"};
     case Police::WatchTheBank:
       return {"YBObjectivePatrol", Beat(town, {SectorOfBuilding(town, kBankId)}, away),
-              "police watch the bank and patrol the yards"};
+              "police patrol from the bank"};
     case Police::WatchTheShops:
       return {"YBObjectivePatrol",
               Beat(town, {SectorOfBuilding(town, kShopId), SectorOfBuilding(town, kSecondShopId)}, away),
-              "police watch the shops and patrol the yards"};
+              "police patrol from the shops"};
     case Police::GuardTheBank:
       return {kGuardObjective, {kBankId}, "police guard the bank"};
     case Police::GuardTheShops:
