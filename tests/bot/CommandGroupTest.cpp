@@ -36,6 +36,9 @@ constexpr uint32_t kContainedBit = 0x2000;
 
 using GroupPointer = std::unique_ptr<YBCommandGroup, tObjectDestroyer>;
 
+// Hands the orders to the logic as the comms gate would, and clears them.
+void Deliver(std::vector<SentOrder>& sent);
+
 class CommandGroupTest : public BotLevelTest {
  protected:
   void SetUp() override {
@@ -58,6 +61,28 @@ class CommandGroupTest : public BotLevelTest {
   YBVehicle* MakeVehicle(int32_t x, int32_t y) {
     ThingInfo* car = Make("Vehicle022-Manta", x, y);
     return car != nullptr ? controller->GetVehicle(car->Tid) : nullptr;
+  }
+
+  // Two officers side by side in the north-west, and a group that walks
+  // them to (8, 8) with its order delivered to the logic.
+  struct TwoOfficers {
+    ThingInfo* first = nullptr;
+    ThingInfo* second = nullptr;
+    GroupPointer group;
+  };
+  TwoOfficers WalkTwoOfficers() {
+    TwoOfficers made;
+    made.first = Make("UnitPolice", 2, 2, kPolice);
+    made.second = Make("UnitPolice", 3, 2, kPolice);
+    if (made.first == nullptr || made.second == nullptr) {
+      return made;
+    }
+    made.group.reset(new YBCommandGotoGroup(bot, task, 8, 8));
+    made.group->AddMember(Unit(made.first));
+    made.group->AddMember(Unit(made.second));
+    made.group->Issue();
+    Deliver(recorder.sent);
+    return made;
   }
 
   static SentOrder Select(int32_t thing, bool add) { return Take(GenerateSelectionOrder(kPolice, thing, add, true)); }
@@ -463,15 +488,10 @@ void Deliver(std::vector<SentOrder>& sent) {
 }
 
 TEST_F(CommandGroupTest, AGotoGroupsOrdersMoveItsUnitsInTheLogic) {
-  ThingInfo* first = Make("UnitPolice", 2, 2, kPolice);
-  ThingInfo* second = Make("UnitPolice", 3, 2, kPolice);
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  GroupPointer group(new YBCommandGotoGroup(bot, task, 8, 8));
-  group->AddMember(Unit(first));
-  group->AddMember(Unit(second));
-  group->Issue();
-  Deliver(recorder.sent);
+  const TwoOfficers walking = WalkTwoOfficers();
+  ASSERT_NE(walking.group, nullptr);
+  const ThingInfo* first = walking.first;
+  const ThingInfo* second = walking.second;
   auto near = [](const ThingInfo* info) { return std::abs(info->X - 8) <= 2 && std::abs(info->Y - 8) <= 2; };
   for (int32_t frame = 0; frame < 400 && !(near(first) && near(second)); ++frame) {
     ASSERT_TRUE(LogicCompute());
@@ -501,15 +521,11 @@ bool TakeUp(const ThingInfo* first, const ThingInfo* second) {
 // one the order gives; one whose step changed since (its own mind, or
 // another order) is given the order again, the other is sent nothing.
 TEST_F(CommandGroupTest, IssuingToNewMembersGivesTheOrderAgainToAUnitThatPutItAside) {
-  ThingInfo* first = Make("UnitPolice", 2, 2, kPolice);
-  ThingInfo* second = Make("UnitPolice", 3, 2, kPolice);
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  GroupPointer group(new YBCommandGotoGroup(bot, task, 8, 8));
-  group->AddMember(Unit(first));
-  group->AddMember(Unit(second));
-  group->Issue();
-  Deliver(recorder.sent);
+  const TwoOfficers walking = WalkTwoOfficers();
+  ASSERT_NE(walking.group, nullptr);
+  const ThingInfo* first = walking.first;
+  const ThingInfo* second = walking.second;
+  YBCommandGroup* group = walking.group.get();
   ASSERT_TRUE(TakeUp(first, second));
   EXPECT_TRUE(group->Holds(Unit(first)));
   EXPECT_TRUE(group->Holds(Unit(second)));
