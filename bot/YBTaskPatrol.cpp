@@ -61,6 +61,16 @@ bool YBTaskPatrol::IsAt(const YBUnit& unit, const YBCommandGroup& group) {
   return dx * dx + dy * dy < kReachedSquared;
 }
 
+bool YBTaskPatrol::HasPointAwayFrom(const YBUnit& unit) const {
+  for (int32_t index = 0; index < State->count; ++index) {
+    const auto* group = dynamic_cast<const YBCommandGroup*>((*State)[index]);
+    if (group != nullptr && !IsAt(unit, *group)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool YBTaskPatrol::Compute() {
   return BotGuard("(BOT) Unhandled exception during YBTaskPatrol::Compute()\n", [&] {
     if (!YBTask::Compute()) {
@@ -75,7 +85,11 @@ bool YBTaskPatrol::Compute() {
       if (unit == nullptr) {
         continue;
       }
-      if (YBCommandGroup* group = unit->Group; group != nullptr && IsAt(*unit, *group)) {
+      // Arrived, a unit goes on to another point. Where there is none (a
+      // sector with no buildings has only its centre) it stays in its
+      // group and keeps watch there: taken out, it would stand orderless
+      // for as long as the patrol lasts.
+      if (YBCommandGroup* group = unit->Group; group != nullptr && IsAt(*unit, *group) && HasPointAwayFrom(*unit)) {
         group->RemoveMember(unit);
       }
       if (unit->Group == nullptr) {

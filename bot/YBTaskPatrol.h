@@ -42,5 +42,7 @@ class YBTaskPatrol : public YBTaskPolice {
  private:
   // Whether the unit stands within reach of the group's point.
   static bool IsAt(const YBUnit& unit, const YBCommandGroup& group);
+  // Whether one of the patrol's points lies beyond the unit's reach.
+  bool HasPointAwayFrom(const YBUnit& unit) const;
   YBSector* GetSectorRecord() const;
 };

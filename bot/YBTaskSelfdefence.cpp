@@ -264,12 +264,18 @@ void YBTaskSelfdefence::Gas(int32_t x, int32_t y) {
   }
 }
 
-void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y) {
+void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumbered) {
   const int32_t dx = x - unit->GetX();
   const int32_t dy = y - unit->GetY();
   const int64_t distance = SquaredDistanceTo(unit, x, y);
   const int32_t type = unit->Info->Gfx;
-  if (distance < kFleeDistance && type != kRiotSquad) {
+  // Officers without rounds tackle the attackers with their fists. When
+  // they are as many as the attackers still on their feet they stand their
+  // ground: a flight from the one they have to reach would start the chase
+  // again each time they closed in, and neither side would ever land a
+  // blow. Outnumbered, they keep out of reach as everyone else does.
+  const bool brawls = type == kPoliceOfficer && !CarriesRounds(unit) && !outnumbered;
+  if (distance < kFleeDistance && type != kRiotSquad && !brawls) {
     int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
     int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
     // A unit at the map's edge flees along it: a cell off the map is no
@@ -356,11 +362,19 @@ bool YBTaskSelfdefence::Compute() {
     const auto x = static_cast<int32_t>(sumX / counted);
     const auto y = static_cast<int32_t>(sumY / counted);
     Gas(x, y);
+    // The task's units still able to fight: on their feet, and not leading
+    // someone away.
+    int64_t standing = 0;
+    for (int32_t id : Assignment->Values) {
+      const YBUnit* unit = controller->GetUnit(id);
+      standing += unit != nullptr && !SelfdefenceIsLying(unit) && !LeadsSomeoneAway(unit) ? 1 : 0;
+    }
+    const bool outnumbered = standing < counted;
     for (int32_t id : Assignment->Values) {
       YBUnit* unit = controller->GetUnit(id);
       // An officer bringing someone in goes on with it.
       if (unit != nullptr && (GasCommand == nullptr || unit->Group != GasCommand) && !IsArresting(unit)) {
-        Place(unit, x, y);
+        Place(unit, x, y, outnumbered);
       }
     }
     return true;

@@ -58,5 +58,8 @@ class YBTaskSelfdefence : public YBTargetTask {
   // standing by for as long as the walk to the prison lasts.
   void ReleaseWhileBringingIn();
   void Gas(int32_t x, int32_t y);
-  void Place(YBUnit* unit, int32_t x, int32_t y);
+  // Orders one unit against the attackers whose centre is (x, y):
+  // outnumbered, when the task has fewer units able to fight than
+  // attackers still fighting.
+  void Place(YBUnit* unit, int32_t x, int32_t y, bool outnumbered);
 };

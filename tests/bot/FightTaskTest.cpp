@@ -838,6 +838,62 @@ TEST_F(SelfDefenceTest, AnOfficerWithoutRoundsTacklesTheAttackerInstead) {
   EXPECT_EQ(Kinds(3), (std::vector<int16_t>{OrderKind::kSelection, OrderKind::kAttack}));
 }
 
+// Officers without rounds fight with their fists: beside the attackers
+// they stand their ground while they are as many as the attackers on their
+// feet, and keep out of reach when outnumbered. Officers with rounds, and
+// everyone else, keep out of reach as before.
+TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) {
+  struct Case {
+    int32_t officers;
+    int32_t attackers;
+    int32_t rounds;
+    bool flees;
+  };
+  const Case cases[] = {{1, 1, 0, false}, {2, 1, 0, false}, {2, 2, 0, false},
+                        {1, 2, 0, true},  {2, 3, 0, true},  {1, 1, 6, true}};
+  for (const Case& c : cases) {
+    std::vector<UnitInfo*> attackers;
+    for (int32_t index = 0; index < c.attackers; ++index) {
+      attackers.push_back(MakeUnit(kThugType, 2, 20 + index, 20));
+    }
+    // A knocked-out attacker is not counted against the officers.
+    UnitInfo* lying = MakeUnit(kThugType, 2, 20, 21);
+    lying->MoveNumber = kMoveLying;
+    std::vector<UnitInfo*> officers;
+    for (int32_t index = 0; index < c.officers; ++index) {
+      officers.push_back(Armed(MakeUnit(kPoliceOfficer, 3, 21, 19 - index), c.rounds));
+    }
+    auto* task = new YBTaskSelfdefence;
+    YBIdentifierList list = ListOf({lying});
+    for (const UnitInfo* attacker : attackers) {
+      list.Append(attacker->Tid);
+    }
+    task->SetProperty(1, list.ToText().c_str());
+    task->Assignment = std::make_unique<YBIdentifierList>();
+    for (const UnitInfo* officer : officers) {
+      task->Assignment->Append(officer->Tid);
+    }
+    Bot(3)->AddTask(task);
+    ASSERT_TRUE(task->Start());
+    ASSERT_TRUE(task->Compute());
+    const YBUnit* first = Unit(officers[0]);
+    EXPECT_EQ(dynamic_cast<YBCommandFleeGroup*>(first->Group) != nullptr, c.flees)
+        << c.officers << " officers, " << c.attackers << " attackers, " << c.rounds << " rounds";
+    if (!c.flees) {
+      EXPECT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(first->Group), nullptr) << c.officers << " v " << c.attackers;
+    }
+    Bot(3)->RemoveTask(task);
+    for (std::vector<UnitInfo*>* side : {&attackers, &officers}) {
+      for (UnitInfo* gone : *side) {
+        gone->Hp = 0.0f;
+        gone->Status |= kStatusNoLongerCounts;
+      }
+    }
+    lying->Hp = 0.0f;
+    lying->Status |= kStatusNoLongerCounts;
+  }
+}
+
 TEST_F(SelfDefenceTest, UnitsKeptInTheirGroupsNearTheAttackerLetTheTaskEnd) {
   // One attacker: done after six updates that give no new order, however
   // near the attacker stays and however the officer's group still scores.

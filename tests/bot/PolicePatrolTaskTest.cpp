@@ -73,18 +73,21 @@ TEST_F(PolicePatrolTaskTest, APatrolSectorWithoutBuildingsHasOnePointAtItsCentre
   EXPECT_TRUE(task->Compute());
   EXPECT_EQ(officer->Group, centre);
   EXPECT_FALSE(recorder.sent.empty());
-  // Arrived at the only point, the unit stands there: it is not sent to
-  // the cell it stands on run after run.
+  // Arrived at the only point, the unit keeps watch there in the patrol's
+  // group (the patrol is its task, not nothing): it is not sent to the
+  // cell it stands on run after run.
   recorder.sent.clear();
   MoveTo(officer, centre->GetX() + 1, centre->GetY());
   for (int32_t run = 0; run < 3; ++run) {
     EXPECT_TRUE(task->Compute());
-    EXPECT_EQ(officer->Group, nullptr);
+    EXPECT_EQ(officer->Group, centre);
+    EXPECT_EQ(officer->GetTask(), task);
     EXPECT_TRUE(recorder.sent.empty());
   }
-  // Moved off (pushed, or after a fight), it walks back.
+  // Moved off (pushed, or after a fight), it is sent back when its kept
+  // task renews its orders.
   MoveTo(officer, centre->GetX() + 5, centre->GetY());
-  EXPECT_TRUE(task->Compute());
+  task->RenewOrders();
   EXPECT_EQ(officer->Group, centre);
   EXPECT_FALSE(recorder.sent.empty());
 }

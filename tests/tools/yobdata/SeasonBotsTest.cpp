@@ -126,12 +126,12 @@ constexpr SeasonGoal kSeasonGoals[] = {
     // the bank: they keep out of each other's way.
     {"Level1", kGoalObjectiveTask, 500},
     // The season's first arrest, and the test suite's, with a fight on the
-    // way; the soak sees arrests on three more levels. The rivals' trouble
+    // way; the soak sees arrests on four more levels. The rivals' trouble
     // ends only once every visitor they fight is down, which the visitors'
     // fans, standing up for each other, hold off for most of the level: the
     // finished objective tasks come from the other levels.
     {"Level2", kGoalArrest, 1000, kInTestSuite}, {"Level2", kGoalFight, 800, kInTestSuite},
-    {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700},
+    {"Level3", kGoalLoot, 1500},   {"Level3", kGoalObjectiveTask, 700}, {"Level3", kGoalArrest, 2400},
     {"Level4", kGoalLoot, 1500},   {"Level4", kGoalObjectiveTask, 1000}, {"Level4", kGoalArrest, 2000},
     {"Level5", kGoalObjectiveTask, 1400},
     // The test suite's loot.
@@ -155,26 +155,6 @@ struct SeasonIdleRun {
 };
 constexpr SeasonIdleRun kIdleRuns[] = {{"Level6", kIdleBound + 100}};
 
-// Levels whose computer units stand idle longer than the bound: how long,
-// and why.
-struct SeasonIdleLonger {
-  const char* level;
-  int32_t bound;
-  const char* why;
-};
-constexpr SeasonIdleLonger kIdleLonger[] = {
-    {"Level4", 1300, "a known fault: the officer whose partner lies knocked out stands without a task from frame 3,800"},
-};
-
-int32_t IdleBoundOf(const std::string& level) {
-  for (const SeasonIdleLonger& longer : kIdleLonger) {
-    if (level == longer.level) {
-      return longer.bound;
-    }
-  }
-  return kIdleBound;
-}
-
 // The levels that end by design before the soak's frames are played: the
 // frame the end comes by at the latest, and why. Every other level plays
 // all its frames.
@@ -194,21 +174,7 @@ constexpr SeasonEnding kSeasonEndings[] = {
 // buildings no officer reaches after their alarm. On every level where a
 // gang loots, the police reach each looted building within the same bound.
 constexpr int32_t kPoliceAnswerBound = 400;
-struct SeasonPoliceAnswer {
-  const char* level;
-  int32_t slowest = kPoliceAnswerBound;
-  int32_t neverCame = 0;
-};
-constexpr SeasonPoliceAnswer kSeasonPolice[] = {
-    // A known fault: from about frame 3,400 an unplayed fan of player 1
-    // fights both officers on his own temper, and their self-defence against
-    // him (one keeps out of his reach, then closes in again) lasts to the
-    // level's last frame, so the six buildings the rivals loot after that
-    // see no officer.
-    {"Level3", kPoliceAnswerBound, 6},
-    {"Level4"},
-    {"Level6"},
-    {"Level11"}};
+constexpr const char* kLootingLevels[] = {"Level3", "Level4", "Level6", "Level11"};
 
 const SeasonEnding* EndingOf(const std::string& level) {
   for (const SeasonEnding& ending : kSeasonEndings) {
@@ -741,13 +707,13 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
         << "the level should have ended by frame " << ending->by << " (" << ending->why << "); played "
         << counts.framesPlayed;
   }
-  EXPECT_LE(counts.longestIdle, IdleBoundOf(name));
+  EXPECT_LE(counts.longestIdle, kIdleBound);
   EXPECT_LE(counts.mostSwitches, kSwitchBound) << "switches of a crew's heading between the same two sectors";
-  for (const SeasonPoliceAnswer& police : kSeasonPolice) {
-    if (SeasonSoak() && name == police.level) {
+  for (const char* looting : kLootingLevels) {
+    if (SeasonSoak() && name == looting) {
       EXPECT_GT(counts.lootedBuildings, 0);
-      EXPECT_LE(counts.policeSlowest, police.slowest) << "frames from a looted building's alarm to the police";
-      EXPECT_LE(counts.policeNeverCame, police.neverCame) << "looted buildings the police never reached";
+      EXPECT_LE(counts.policeSlowest, kPoliceAnswerBound) << "frames from a looted building's alarm to the police";
+      EXPECT_EQ(counts.policeNeverCame, 0) << "looted buildings the police never reached";
     }
   }
   for (const SeasonGoal& goal : kSeasonGoals) {
