@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "SampleData.h"
@@ -23,9 +24,19 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
   return files;
 }
 
+// The whole file in one read: the data set is a hundred megabytes, which a
+// character at a time takes half a minute to read in the checked build.
 std::string Contents(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!file || error) {
+    return {};
+  }
+  std::string bytes(static_cast<size_t>(size), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  return bytes;
 }
 
 TEST(SampleDataRunsTest, TwoRunsWriteIdenticalFiles) {
