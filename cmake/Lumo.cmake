@@ -166,26 +166,6 @@ function(lumo_test target)
   lumo_gtest_runs(${target} SHARDS ${shards} ALONE ${ARG_ALONE})
 endfunction()
 
-# lumo_test_code(<target>)
-# Compiles <target>'s files as test code. The test code itself is mostly
-# assertions, whose sanitized and optimised code took most of the build; the
-# code under test is what runs long. So the sanitizer build compiles the tests
-# unoptimised, with the address checks made through calls: the same checks,
-# far less code to compile.
-# GoogleTest's and the standard library's headers were then a good part of
-# every test group's compile, read and instantiated again in each group: the
-# test support library (tests/CMakeLists.txt) precompiles them once, with the
-# options of every test program, and each test program reuses that
-# (LUMO_PCH).
-function(lumo_test_code target)
-  if(LUMO_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0 --param=asan-instrumentation-with-call-threshold=0)
-  endif()
-  if(LUMO_PCH AND NOT target STREQUAL "lumo_test_support")
-    target_precompile_headers(${target} REUSE_FROM lumo_test_support)
-  endif()
-endfunction()
-
 # lumo_gtest_runs(<target> [SHARDS <n>] [ALONE <test>...] [LABELS <label>...]
 #                 [PROPERTIES <ctest properties>...])
 # Registers a GoogleTest program with ctest so that each of its tests runs
@@ -204,7 +184,13 @@ function(lumo_gtest_runs target)
   if(ARG_SHARDS)
     set(shards ${ARG_SHARDS})
   endif()
-  lumo_test_code(${target})
+  # The test code itself is mostly assertions, whose sanitized and optimised
+  # code took most of the build; the code under test is what runs long. So
+  # the sanitizer build compiles the tests unoptimised, with the address
+  # checks made through calls: the same checks, far less code to compile.
+  if(LUMO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 --param=asan-instrumentation-with-call-threshold=0)
+  endif()
   set(environment "YOB_HEADLESS=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   set(results ${CMAKE_BINARY_DIR}/test-results)
   set(rest "*")
