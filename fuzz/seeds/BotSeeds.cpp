@@ -14,14 +14,9 @@
 #include "fuzz/seeds/SeedRecords.h"
 #include "fuzz/seeds/Seeds.h"
 
-namespace {
-
-// A text input: player, objective id, code, then the text.
-std::string TextInput(uint8_t player, int8_t objective, uint8_t code, const std::string& text) {
+std::string BotTextInput(uint8_t player, int8_t objective, uint8_t code, const std::string& text) {
   return std::string{'\x02', static_cast<char>(player), static_cast<char>(objective), static_cast<char>(code)} + text;
 }
-
-}  // namespace
 
 void WriteBotSeeds(const std::filesystem::path& folder) {
   {
@@ -61,13 +56,13 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     }
     WriteSeed(folder, "sector-tasks.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
   }
-  WriteSeed(folder, "new-task.txt", TextInput(1, 1, 2, "Dummy 1-5,9"));
-  WriteSeed(folder, "objective-off.txt", TextInput(1, 1, 2, "Off"));
-  WriteSeed(folder, "objective-list.txt", TextInput(2, 2, 3, "1-4,8"));
-  WriteSeed(folder, "global-sectors.txt", TextInput(0, -1, 1, "0,1"));
-  WriteSeed(folder, "huge-range.txt", TextInput(1, 2, 3, "0-2147483647"));
-  WriteSeed(folder, "new-move-task.txt", TextInput(1, 1, 2, "Move 1-5 99999"));
-  WriteSeed(folder, "new-guard-task.txt", TextInput(1, 1, 2, "Guard 1-5 -7 2147483647"));
+  WriteSeed(folder, "new-task.txt", BotTextInput(1, 1, 2, "Dummy 1-5,9"));
+  WriteSeed(folder, "objective-off.txt", BotTextInput(1, 1, 2, "Off"));
+  WriteSeed(folder, "objective-list.txt", BotTextInput(2, 2, 3, "1-4,8"));
+  WriteSeed(folder, "global-sectors.txt", BotTextInput(0, -1, 1, "0,1"));
+  WriteSeed(folder, "huge-range.txt", BotTextInput(1, 2, 3, "0-2147483647"));
+  WriteSeed(folder, "new-move-task.txt", BotTextInput(1, 1, 2, "Move 1-5 99999"));
+  WriteSeed(folder, "new-guard-task.txt", BotTextInput(1, 1, 2, "Guard 1-5 -7 2147483647"));
   // The police's tasks, saved in a bot list and made from the script's texts.
   {
     std::unique_ptr<YBBotList, tObjectDestroyer> bots(new YBBotList);
@@ -80,8 +75,8 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     }
     WriteSeed(folder, "police-bots.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
   }
-  WriteSeed(folder, "rout-task.txt", TextInput(3, 1, 2, "Rout 1-4 3 0"));
-  WriteSeed(folder, "advance-task.txt", TextInput(3, 1, 2, "Advance 1-4 0 0,1,2,4000"));
+  WriteSeed(folder, "rout-task.txt", BotTextInput(3, 1, 2, "Rout 1-4 3 0"));
+  WriteSeed(folder, "advance-task.txt", BotTextInput(3, 1, 2, "Advance 1-4 0 0,1,2,4000"));
   // The supporters' tasks, saved in a bot list and made from the script's
   // texts.
   {
@@ -95,7 +90,7 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     }
     WriteSeed(folder, "supporter-bots.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
   }
-  WriteSeed(folder, "push-task-edge.txt", TextInput(1, 1, 2, "Pushobstacle 1-4 5 -2147483648 2147483647"));
-  WriteSeed(folder, "guard-missing-border.txt", TextInput(1, 1, 2, "Guardborder 1-4 4000"));
-  WriteSeed(folder, "beer-task-limit.txt", TextInput(1, 1, 2, "Beer 1-4 250 0"));
+  WriteSeed(folder, "push-task-edge.txt", BotTextInput(1, 1, 2, "Pushobstacle 1-4 5 -2147483648 2147483647"));
+  WriteSeed(folder, "guard-missing-border.txt", BotTextInput(1, 1, 2, "Guardborder 1-4 4000"));
+  WriteSeed(folder, "beer-task-limit.txt", BotTextInput(1, 1, 2, "Beer 1-4 250 0"));
 }

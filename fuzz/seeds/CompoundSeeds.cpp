@@ -38,14 +38,6 @@ void WriteArchive(const std::filesystem::path& folder, const std::string& fileNa
   }
 }
 
-std::string AsText(const compound_test::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-std::string WithWord(std::string bytes, size_t at, uint32_t value) {
-  for (size_t index = 0; index < 4 && at + index < bytes.size(); ++index) {
-    bytes[at + index] = static_cast<char>(value >> (8 * index));
-  }
-  return bytes;
-}
 
 }  // namespace
 

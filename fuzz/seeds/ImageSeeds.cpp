@@ -17,8 +17,6 @@ namespace {
 using testing_support::BitmapFileSpec;
 using testing_support::BuildBitmapFile;
 
-std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 // Saves an image through its own writer into the corpus folder.
 template <typename Image>
 void SaveSeed(Image& image, const std::filesystem::path& folder, const std::string& name) {

@@ -10,15 +10,6 @@ namespace {
 
 namespace media = testing_support;
 
-std::string AsText(const media::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-std::string WithWord(std::string bytes, size_t at, uint32_t value) {
-  for (size_t index = 0; index < 4 && at + index < bytes.size(); ++index) {
-    bytes[at + index] = static_cast<char>(value >> (8 * index));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 void WriteWaveSeeds(const std::filesystem::path& folder) {

@@ -35,10 +35,6 @@ constexpr KindSeed kKinds[] = {
     {"YBObjectiveDonut", "2", nullptr},      {"YBObjectiveDestroy", "4,5", nullptr},
 };
 
-std::string TextInput(uint8_t player, int8_t objective, uint8_t code, const std::string& text) {
-  return std::string{'\x02', static_cast<char>(player), static_cast<char>(objective), static_cast<char>(code)} + text;
-}
-
 }  // namespace
 
 void WriteObjectiveKindSeeds(const std::filesystem::path& folder) {
@@ -76,5 +72,5 @@ void WriteObjectiveKindSeeds(const std::filesystem::path& folder) {
     }
     WriteSeed(folder, "drive-bots.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
   }
-  WriteSeed(folder, "drive-task.txt", TextInput(1, 1, 2, "Drive 1-2 2 5"));
+  WriteSeed(folder, "drive-task.txt", BotTextInput(1, 1, 2, "Drive 1-2 2 5"));
 }

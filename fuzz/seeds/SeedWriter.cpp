@@ -85,6 +85,15 @@ bool WriteSeed(const std::filesystem::path& folder, const std::string& name,
   return true;
 }
 
+std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string WithWord(std::string bytes, size_t at, uint32_t value) {
+  for (size_t index = 0; index < 4 && at + index < bytes.size(); ++index) {
+    bytes[at + index] = static_cast<char>(value >> (8 * index));
+  }
+  return bytes;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "Usage: %s <corpus folder> [target]\n", argv[0]);

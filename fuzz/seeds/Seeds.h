@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Seed inputs of the fuzz targets, written through the project's own writers,
 // and a few damaged files made by hand. Each function fills the corpus folder
@@ -55,6 +58,14 @@ void WriteBuildingTableSeeds(const std::filesystem::path& folder);
 // Writes bytes as one seed file; false (with a message) on failure.
 bool WriteSeed(const std::filesystem::path& folder, const std::string& name,
                const std::string& bytes);
+// A writer's bytes as a seed's.
+std::string AsText(const std::vector<uint8_t>& bytes);
+// The bytes with the four at offset replaced by a little-endian value, as the
+// file formats store their sizes; bytes past the end are left out.
+std::string WithWord(std::string bytes, size_t at, uint32_t value);
+// A text input for the computer player: player, objective id, code, then the
+// text.
+std::string BotTextInput(uint8_t player, int8_t objective, uint8_t code, const std::string& text);
 void WriteSavegameHeadSeeds(const std::filesystem::path& folder);
 void WriteLevelListTitleSeeds(const std::filesystem::path& folder);
 void WriteTutorialTextSeeds(const std::filesystem::path& folder);
