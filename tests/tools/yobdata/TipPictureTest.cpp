@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,6 @@
 #include "tools/yobdata/SampleLevels.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
-  return text;
-}
 
 const manifest::Entry* EntryNamed(const std::string& name) {
   for (const manifest::Entry& entry : manifest::Entries()) {
