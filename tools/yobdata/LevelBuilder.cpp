@@ -322,12 +322,14 @@ class RunningLogic {
   RunningLogic& operator=(const RunningLogic&) = delete;
 };
 
-// Marks the brick cells on the knowledge map the logic hands its listeners:
-// taking a knowledge map over keeps only its sectors, so the marks go on
-// the logic's own map once it has it.
-class BrickCellMarker : public YLEventListener {
+// Marks the brick cells and the water on the knowledge map the logic hands
+// its listeners: taking a knowledge map over keeps only its sectors, so the
+// marks go on the logic's own map once it has it. The ground reads the
+// water from that map to draw it under the pond's see-through tiles.
+class CellMarker : public YLEventListener {
  public:
-  explicit BrickCellMarker(const LevelDescription& level) : description(level) {}
+  CellMarker(const LevelDescription& level, const std::vector<uint8_t>& waterCells)
+      : description(level), water(waterCells) {}
   void EventMap(const void* grid) override {
     auto* map = static_cast<YLKnowledgeMap*>(const_cast<void*>(grid));
     if (map == nullptr) {
@@ -338,21 +340,31 @@ class BrickCellMarker : public YLEventListener {
         map->SetMarkC(x, y, true);
       }
     }
+    const int32_t width = description.columns * kCellsPerTileX;
+    for (size_t cell = 0; cell < water.size(); ++cell) {
+      const int32_t x = static_cast<int32_t>(cell % static_cast<size_t>(width));
+      const int32_t y = static_cast<int32_t>(cell / static_cast<size_t>(width));
+      if (water[cell] != 0 && map->IsInside(x, y)) {
+        map->SetCell(x, y, map->GetCell(x, y) | YLKnowledgeMap::kWater);
+      }
+    }
   }
 
  private:
   const LevelDescription& description;
+  const std::vector<uint8_t>& water;  // per logic cell, row by row
 };
 
-std::string MakeCogito(const LevelDescription& description, const std::string& knowledgeMap) {
+std::string MakeCogito(const LevelDescription& description, const std::string& knowledgeMap,
+                       const std::vector<uint8_t>& water) {
   // Outlives the logic, which lets its listeners go when it stops.
-  std::unique_ptr<BrickCellMarker, tObjectDestroyer> marker(new BrickCellMarker(description));
+  std::unique_ptr<CellMarker, tObjectDestroyer> marker(new CellMarker(description, water));
   RunningLogic logic;
   if (!LogicCreate(description.columns * kCellsPerTileX, description.rows * kCellsPerTileY)) {
     Fail(description, "LogicCreate refused the map");
   }
   if (!LogicListener(marker.get())) {
-    Fail(description, "LogicListener refused the brick cells' marker");
+    Fail(description, "LogicListener refused the cells' marker");
   }
   if (!description.buildingTable.empty()) {
     // The logic reads the table as it reads the data set's file, before any
@@ -590,7 +602,7 @@ BuiltLevel BuildLevel(const LevelDescription& description) {
   archive.Minimap = ToPicture(minimap);
 
   built.knowledgeMap = KnowledgeMapRecord(description, built.sectors, built.walkable, built.water);
-  archive.Cogito = MakeCogito(description, built.knowledgeMap);
+  archive.Cogito = MakeCogito(description, built.knowledgeMap, built.water);
 
   archive.Title = description.name;
   archive.Description = description.title;
