@@ -205,6 +205,17 @@ SectorShape ShapeOf(const CellRect& rect) {
   return {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
 }
 
+// Flags the water cells (per logic cell, rows of width cells) on the map.
+void MarkWater(YLKnowledgeMap& map, const std::vector<uint8_t>& water, int32_t width) {
+  for (size_t cell = 0; width > 0 && cell < water.size(); ++cell) {
+    const int32_t x = static_cast<int32_t>(cell % static_cast<size_t>(width));
+    const int32_t y = static_cast<int32_t>(cell / static_cast<size_t>(width));
+    if (water[cell] != 0 && map.IsInside(x, y)) {
+      map.SetCell(x, y, map.GetCell(x, y) | YLKnowledgeMap::kWater);
+    }
+  }
+}
+
 std::string KnowledgeMapRecord(const LevelDescription& description, const std::vector<SectorPlan>& sectors,
                                const std::vector<uint8_t>& walkable, const std::vector<uint8_t>& water) {
   const int32_t width = description.columns * kCellsPerTileX;
@@ -234,13 +245,7 @@ std::string KnowledgeMapRecord(const LevelDescription& description, const std::v
   const bool created = map->Create(platform::GameFileName(info.string()).c_str());
   std::string bytes;
   if (created) {
-    for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) {
-        if (water[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
-          map->SetCell(x, y, map->GetCell(x, y) | YLKnowledgeMap::kWater);
-        }
-      }
-    }
+    MarkWater(*map, water, width);
     LumoMemoryStream stream;
     if (stream.OpenNew(65536, 1, 0) && stream.SetGrowth(65536) != 0 && map->SaveObject(&stream, 0)) {
       bytes = StreamBytes(stream);
@@ -340,14 +345,7 @@ class CellMarker : public YLEventListener {
         map->SetMarkC(x, y, true);
       }
     }
-    const int32_t width = description.columns * kCellsPerTileX;
-    for (size_t cell = 0; cell < water.size(); ++cell) {
-      const int32_t x = static_cast<int32_t>(cell % static_cast<size_t>(width));
-      const int32_t y = static_cast<int32_t>(cell / static_cast<size_t>(width));
-      if (water[cell] != 0 && map->IsInside(x, y)) {
-        map->SetCell(x, y, map->GetCell(x, y) | YLKnowledgeMap::kWater);
-      }
-    }
+    MarkWater(*map, water, description.columns * kCellsPerTileX);
   }
 
  private:

@@ -14,6 +14,7 @@
 #include "game/YGTileGraphic.h"
 #include "game/YGTileLayer.h"
 #include "game/YGYobbozerzLevel.h"
+#include "game/menus/YGMenuLevel.h"
 #include "platform/Testing.h"
 #include "runtime/Graphics.h"
 #include "tools/yobdata/LevelBuilder.h"
@@ -23,6 +24,9 @@ namespace {
 
 // Pulses for the water to move on: it is drawn again every second frame.
 constexpr int32_t kRipplePulses = 6;
+// The right arrow, which scrolls the view while held; pulses it may take.
+constexpr int32_t kKeyRight = 39;
+constexpr int32_t kScrollBound = 200;
 
 // The level's pond tiles as a rectangle of map tiles, [left, right) x [top,
 // bottom).
@@ -64,6 +68,39 @@ class PondWater : public yobdata_testing::SampleGame {
     }
     return pixels;
   }
+
+  // The pond lies wholly on the game screen, no pixel of the screen shows
+  // the transparent colour, and the pond shows the water's picture, which
+  // repeats across the map (people passing may cover a little of it).
+  void ExpectWaterInView(const char* arrival) {
+    SCOPED_TRACE(arrival);
+    ASSERT_GE(ScreenX(pond.left * kTile), 0);
+    ASSERT_LE(ScreenX(pond.right * kTile), GameScreenWidth);
+    ASSERT_GE(ScreenY(pond.top * kTile), 0);
+    ASSERT_LE(ScreenY(pond.bottom * kTile), GameScreenHeight);
+    const platform::testing::PresentedFrame frame = platform::testing::LastPresentedFrame();
+    ASSERT_EQ(frame.bitsPerPixel, 16u);
+    const uint32_t key = ConvertRGB(sRGB{255, 0, 255});
+    int32_t keyed = 0;
+    for (int32_t y = 0; y < frame.height; ++y) {
+      for (int32_t x = 0; x < frame.width; ++x) {
+        keyed += platform::testing::PresentedPixel(frame, x, y) == key ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(keyed, 0) << "pixels of the transparent colour on the screen";
+    const LumoGraphicNode* water = TileLayer->TileGraphic->WaterFrame;
+    ASSERT_NE(water, nullptr);
+    const std::vector<uint32_t> pixels = PondPixels(frame);
+    int32_t watery = 0;
+    size_t at = 0;
+    for (int32_t y = pond.top * kTile; y < pond.bottom * kTile; ++y) {
+      for (int32_t x = pond.left * kTile; x < pond.right * kTile; ++x) {
+        watery += pixels[at++] == GetGraphicPixel(water->Graphic(), x % water->Width, y % water->Height) ? 1 : 0;
+      }
+    }
+    EXPECT_GE(watery, static_cast<int32_t>(pixels.size() * 9 / 10)) << "of " << pixels.size() << " pond pixels";
+  }
+
   int32_t ScreenX(int32_t levelX) const { return levelX - TileLayer->OffsetX + TileLayer->Left; }
   int32_t ScreenY(int32_t levelY) const { return levelY - TileLayer->OffsetY + TileLayer->Top; }
 
@@ -73,46 +110,38 @@ class PondWater : public yobdata_testing::SampleGame {
 
 // The sample data draws the pond's tiles all in the transparent colour: the
 // water the ground draws under them is what shows, fixed to the map and
-// moving, and the transparent colour shows nowhere.
+// moving, whether the view jumps to the pond (the minimap's jump: the whole
+// ground drawn again) or scrolls onto it (the strips coming into view drawn).
 TEST_F(PondWater, ThePondShowsRipplingWaterAndNoTransparentColour) {
   pond = PondOf(Level().description);
   ASSERT_LT(pond.left, pond.right) << "the level has no pond";
+  // The season page plays a level in its own game mode (the training
+  // level's would run the training script).
+  MenuLevel->GameMode = static_cast<int32_t>(LevelIndex());
   ASSERT_TRUE(PlayLevel());
-  ASSERT_EQ(platform::testing::LastPresentedFrame().bitsPerPixel, 16u);
-  // The minimap's jump: the pond's middle to the middle of the game screen.
-  Running()->ScrollTo((pond.left + pond.right) * kTile / 2, (pond.top + pond.bottom) * kTile / 2);
+  const int32_t middleX = (pond.left + pond.right) * kTile / 2;
+  const int32_t middleY = (pond.top + pond.bottom) * kTile / 2;
+  Running()->ScrollTo(middleX, middleY);
   Frames(kRipplePulses);
-  ASSERT_GE(ScreenX(pond.left * kTile), 0);
-  ASSERT_LE(ScreenX(pond.right * kTile), GameScreenWidth);
-  ASSERT_GE(ScreenY(pond.top * kTile), 0);
-  ASSERT_LE(ScreenY(pond.bottom * kTile), GameScreenHeight);
+  ExpectWaterInView("jumped");
+  const int32_t left = TileLayer->OffsetX;
 
-  const platform::testing::PresentedFrame frame = platform::testing::LastPresentedFrame();
-  const uint32_t key = ConvertRGB(sRGB{255, 0, 255});
-  int32_t keyed = 0;
-  for (int32_t y = 0; y < frame.height; ++y) {
-    for (int32_t x = 0; x < frame.width; ++x) {
-      keyed += platform::testing::PresentedPixel(frame, x, y) == key ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(keyed, 0) << "pixels of the transparent colour on the screen";
-
-  // The water's picture repeats across the map; people passing may cover a
-  // little of it.
-  const LumoGraphicNode* water = TileLayer->TileGraphic->WaterFrame;
-  ASSERT_NE(water, nullptr);
-  const std::vector<uint32_t> first = PondPixels(frame);
-  int32_t watery = 0;
-  size_t at = 0;
-  for (int32_t y = pond.top * kTile; y < pond.bottom * kTile; ++y) {
-    for (int32_t x = pond.left * kTile; x < pond.right * kTile; ++x) {
-      watery += first[at++] == GetGraphicPixel(water->Graphic(), x % water->Width, y % water->Height) ? 1 : 0;
-    }
-  }
-  EXPECT_GE(watery, static_cast<int32_t>(first.size() * 9 / 10)) << "of " << first.size() << " pond pixels";
-
+  // A screen to the left, the pond out of view, then back with the arrow
+  // key.
+  Running()->ScrollTo(middleX - GameScreenWidth, middleY);
   Frames(kRipplePulses);
-  EXPECT_TRUE(PondPixels(platform::testing::LastPresentedFrame()) != first) << "the water stands still";
+  ASSERT_GE(ScreenX(pond.left * kTile), GameScreenWidth);
+  Running()->OnGameKey(kKeyRight, 0, true);
+  for (int32_t pulse = 0; pulse < kScrollBound && TileLayer->OffsetX < left; ++pulse) {
+    Pulse();
+    }
+  Running()->OnGameKey(kKeyRight, 0, false);
+  Frames(kRipplePulses);
+  ExpectWaterInView("scrolled");
+
+  const std::vector<uint32_t> before = PondPixels(platform::testing::LastPresentedFrame());
+  Frames(kRipplePulses);
+  EXPECT_TRUE(PondPixels(platform::testing::LastPresentedFrame()) != before) << "the water stands still";
 }
 
 }  // namespace
