@@ -205,6 +205,17 @@ SectorShape ShapeOf(const CellRect& rect) {
   return {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
 }
 
+// Flags the water cells (per logic cell, rows of width cells) on the map.
+void MarkWater(YLKnowledgeMap& map, const std::vector<uint8_t>& water, int32_t width) {
+  for (size_t cell = 0; width > 0 && cell < water.size(); ++cell) {
+    const int32_t x = static_cast<int32_t>(cell % static_cast<size_t>(width));
+    const int32_t y = static_cast<int32_t>(cell / static_cast<size_t>(width));
+    if (water[cell] != 0 && map.IsInside(x, y)) {
+      map.SetCell(x, y, map.GetCell(x, y) | YLKnowledgeMap::kWater);
+    }
+  }
+}
+
 std::string KnowledgeMapRecord(const LevelDescription& description, const std::vector<SectorPlan>& sectors,
                                const std::vector<uint8_t>& walkable, const std::vector<uint8_t>& water) {
   const int32_t width = description.columns * kCellsPerTileX;
@@ -234,13 +245,7 @@ std::string KnowledgeMapRecord(const LevelDescription& description, const std::v
   const bool created = map->Create(platform::GameFileName(info.string()).c_str());
   std::string bytes;
   if (created) {
-    for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) {
-        if (water[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
-          map->SetCell(x, y, map->GetCell(x, y) | YLKnowledgeMap::kWater);
-        }
-      }
-    }
+    MarkWater(*map, water, width);
     LumoMemoryStream stream;
     if (stream.OpenNew(65536, 1, 0) && stream.SetGrowth(65536) != 0 && map->SaveObject(&stream, 0)) {
       bytes = StreamBytes(stream);
@@ -322,12 +327,14 @@ class RunningLogic {
   RunningLogic& operator=(const RunningLogic&) = delete;
 };
 
-// Marks the brick cells on the knowledge map the logic hands its listeners:
-// taking a knowledge map over keeps only its sectors, so the marks go on
-// the logic's own map once it has it.
-class BrickCellMarker : public YLEventListener {
+// Marks the brick cells and the water on the knowledge map the logic hands
+// its listeners: taking a knowledge map over keeps only its sectors, so the
+// marks go on the logic's own map once it has it. The ground reads the
+// water from that map to draw it under the pond's see-through tiles.
+class CellMarker : public YLEventListener {
  public:
-  explicit BrickCellMarker(const LevelDescription& level) : description(level) {}
+  CellMarker(const LevelDescription& level, const std::vector<uint8_t>& waterCells)
+      : description(level), water(waterCells) {}
   void EventMap(const void* grid) override {
     auto* map = static_cast<YLKnowledgeMap*>(const_cast<void*>(grid));
     if (map == nullptr) {
@@ -338,21 +345,24 @@ class BrickCellMarker : public YLEventListener {
         map->SetMarkC(x, y, true);
       }
     }
+    MarkWater(*map, water, description.columns * kCellsPerTileX);
   }
 
  private:
   const LevelDescription& description;
+  const std::vector<uint8_t>& water;  // per logic cell, row by row
 };
 
-std::string MakeCogito(const LevelDescription& description, const std::string& knowledgeMap) {
+std::string MakeCogito(const LevelDescription& description, const std::string& knowledgeMap,
+                       const std::vector<uint8_t>& water) {
   // Outlives the logic, which lets its listeners go when it stops.
-  std::unique_ptr<BrickCellMarker, tObjectDestroyer> marker(new BrickCellMarker(description));
+  std::unique_ptr<CellMarker, tObjectDestroyer> marker(new CellMarker(description, water));
   RunningLogic logic;
   if (!LogicCreate(description.columns * kCellsPerTileX, description.rows * kCellsPerTileY)) {
     Fail(description, "LogicCreate refused the map");
   }
   if (!LogicListener(marker.get())) {
-    Fail(description, "LogicListener refused the brick cells' marker");
+    Fail(description, "LogicListener refused the cells' marker");
   }
   if (!description.buildingTable.empty()) {
     // The logic reads the table as it reads the data set's file, before any
@@ -590,7 +600,7 @@ BuiltLevel BuildLevel(const LevelDescription& description) {
   archive.Minimap = ToPicture(minimap);
 
   built.knowledgeMap = KnowledgeMapRecord(description, built.sectors, built.walkable, built.water);
-  archive.Cogito = MakeCogito(description, built.knowledgeMap);
+  archive.Cogito = MakeCogito(description, built.knowledgeMap, built.water);
 
   archive.Title = description.name;
   archive.Description = description.title;

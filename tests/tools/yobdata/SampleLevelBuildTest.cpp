@@ -76,22 +76,27 @@ class RecordNames : public YLEventListener {
   std::map<int32_t, std::string> names;
 };
 
-// The cells the logic's map marks for bricks, as the logic hands its map
-// to its listeners.
-class MarkedBrickCells : public YLEventListener {
+// The cells the logic's map marks for bricks, and its water cells, as the
+// logic hands its map to its listeners.
+class MarkedCells : public YLEventListener {
  public:
   void EventMap(const void* grid) override {
-    cells.clear();
+    bricks.clear();
+    water.clear();
     const auto* map = static_cast<const YLKnowledgeMap*>(grid);
     for (int32_t y = 0; map != nullptr && y < map->GetHeight(); ++y) {
       for (int32_t x = 0; x < map->GetWidth(); ++x) {
         if (map->HasBit22(x, y)) {
-          cells.emplace(x, y);
+          bricks.emplace(x, y);
+        }
+        if (map->IsWater(x, y)) {
+          water.emplace(x, y);
         }
       }
     }
   }
-  std::set<std::pair<int32_t, int32_t>> cells;
+  std::set<std::pair<int32_t, int32_t>> bricks;
+  std::set<std::pair<int32_t, int32_t>> water;
 };
 
 // Loads a level's saved logic with the listener hearing what it announces,
@@ -242,14 +247,26 @@ TEST_P(SampleLevelBuildTest, EveryTwoStreetSectorsAreJoinedOnFootAndByRoad) {
 }
 
 // The logic a level loads marks its brick cells, and no others, on its map:
-// the training level has some, for its lessons of bricks, and no other.
-TEST_P(SampleLevelBuildTest, TheLoadedLogicsMapMarksTheBrickCellsAndNoOthers) {
+// the training level has some, for its lessons of bricks, and no other. Its
+// map has the water of the level's ponds (the ground draws the water where
+// that map has it), and no other.
+TEST_P(SampleLevelBuildTest, TheLoadedLogicsMapMarksTheBrickCellsAndTheWaterAndNoOthers) {
   EXPECT_EQ(Description().brickCells.empty(), GetParam() != 0);
-  MarkedBrickCells marked;
+  MarkedCells marked;
   ASSERT_TRUE(LoadLogicHeardBy(Build().archive.Cogito, &marked));
-  const std::set<std::pair<int32_t, int32_t>> expected(Description().brickCells.begin(),
-                                                       Description().brickCells.end());
-  EXPECT_EQ(marked.cells, expected);
+  const std::set<std::pair<int32_t, int32_t>> bricks(Description().brickCells.begin(),
+                                                     Description().brickCells.end());
+  EXPECT_EQ(marked.bricks, bricks);
+  std::set<std::pair<int32_t, int32_t>> water;
+  const int32_t width = Description().columns * levels::kCellsPerTileX;
+  for (size_t cell = 0; cell < Build().water.size(); ++cell) {
+    if (Build().water[cell] != 0) {
+      water.emplace(static_cast<int32_t>(cell % static_cast<size_t>(width)),
+                    static_cast<int32_t>(cell / static_cast<size_t>(width)));
+    }
+  }
+  EXPECT_EQ(water.empty(), Description().ponds.empty());
+  EXPECT_TRUE(marked.water == water) << marked.water.size() << " water cells of " << water.size();
 }
 
 TEST_P(SampleLevelBuildTest, TwoBuildsGiveEqualBytes) {
