@@ -1,6 +1,7 @@
 #include "runtime/BlitRows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -198,9 +199,18 @@ void PlainRows(uint32_t bytesPerPixel, const tPixelBlock& destination,
   const size_t rowBytes = static_cast<size_t>(destination.Width) * bytesPerPixel;
   uint8_t* to = destination.Memory;
   const uint8_t* from = source.Memory;
+  // Only a block moved within one surface can overlap itself; every other
+  // row goes by memcpy, which the address sanitizer's run time does not
+  // turn into a byte-by-byte loop as it does memmove.
   for (int32_t row = 0; row < destination.Height;
        ++row, to += destination.Pitch, from += source.Pitch) {
-    std::memmove(to, from, rowBytes);
+    const auto toAt = reinterpret_cast<uintptr_t>(to);
+    const auto fromAt = reinterpret_cast<uintptr_t>(from);
+    if (toAt + rowBytes <= fromAt || fromAt + rowBytes <= toAt) {
+      std::memcpy(to, from, rowBytes);
+    } else {
+      std::memmove(to, from, rowBytes);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Clock.h"
 #include "platform/DeviceFaults.h"
@@ -140,9 +141,11 @@ class HeadlessBackend final : public Backend {
       copy.pixels.swap(State().lastFrame.pixels);
     }
     copy.pixels.resize(rowBytes * static_cast<size_t>(frame.height));
+    // memcpy, not std::copy (a memmove): the copy never overlaps the
+    // surface, and the address sanitizer's memmove goes byte by byte.
     for (int32_t row = 0; row < frame.height; ++row) {
       const uint8_t* source = frame.pixels + static_cast<size_t>(row) * static_cast<size_t>(frame.pitch);
-      std::copy(source, source + rowBytes, copy.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * row));
+      std::memcpy(copy.pixels.data() + rowBytes * static_cast<size_t>(row), source, rowBytes);
     }
     std::function<void()> observer;
     {

@@ -21,10 +21,16 @@ inline uint64_t HashBytes(const uint8_t* bytes, size_t count) {
 // fails. Two logics in the same state give the same hash, and so does the
 // logic member of a save written in that state.
 inline uint64_t LogicStateHash() {
+  // A test hashes frame after frame of one game, whose saves stay near one
+  // size: the stream starts at the last one's, not growing step by step
+  // (and copying all it holds) through the whole save each time.
+  constexpr uint32_t kGrowth = 65536;
+  static uint32_t lastSize = 0;
   LumoMemoryStream stream;
-  if (!stream.OpenNew(65536, 1, 0) || stream.SetGrowth(65536) == 0 || !LogicSave(&stream)) {
+  if (!stream.OpenNew(lastSize + kGrowth, 1, 0) || stream.SetGrowth(kGrowth) == 0 || !LogicSave(&stream)) {
     return 0;
   }
+  lastSize = stream.position;
   return HashBytes(stream.buffer, stream.position);
 }
 

@@ -120,7 +120,15 @@ class NetworkGamePlayTest : public NetworkProcessTest {
         Log("skipped from " + std::to_string(lastFrame_) + " to " + std::to_string(frame));
       }
       lastFrame_ = frame;
-      std::ofstream(Shared(side_ + ".hashes"), std::ios::app) << frame << " " << std::hex << testing_support::LogicStateHash() << "\n";
+      // The two sides' states are compared while both play: the host's
+      // later frames are only counted.
+      std::ofstream hashes(Shared(side_ + ".hashes"), std::ios::app);
+      hashes << frame << " ";
+      if (frame <= kClientKilledAt) {
+        hashes << std::hex << testing_support::LogicStateHash() << "\n";
+      } else {
+        hashes << "-\n";
+      }
     }
   }
 
@@ -265,8 +273,7 @@ TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheCl
   const pid_t client = Spawn("client", [this] {
     // Each program plays the level from its own folder.
     WritePlayedLevel();
-    if (!PumpUntil([&] { return FlagSet("server-ready"); }, 60s) ||
-        !JoinThroughTheList([this] { Picture("1-server-list"); })) {
+    if (!AwaitFlag("server-ready") || !JoinThroughTheList([this] { Picture("1-server-list"); })) {
       return false;
     }
     if (!PumpUntil([&] { return MenuLevel->CurrentPage == 21 && std::string(MenuLevel->SlotNames[0]) == "HOST"; })) {
@@ -312,10 +319,19 @@ TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheCl
     MenuLevel->ShowPage(15);
     ClickOn(MenuLevel->Multiplayer.Client);
     // A game that runs is not offered: the scan finds none, and a server
-    // that never answered cannot be joined from the list. The join is
-    // tried all the same, as the connect button would make it, on the
-    // host's address and port.
-    Log(PumpUntil([&] { return !Rows().empty(); }, 5s) ? "listed" : "not listed");
+    // that never answered cannot be joined from the list. The list takes
+    // the answers once, when the scan's time is up. The join is tried all
+    // the same, as the connect button would make it, on the host's address
+    // and port.
+    if (Game->SearchCommand == nullptr) {
+      Log("no scan");
+      return false;
+    }
+    if (!PumpUntil([&] { return Game->SearchCommand == nullptr; }, 60s)) {
+      Log("the scan did not end");
+      return false;
+    }
+    Log(Rows().empty() ? "not listed" : "listed");
     Picture("6-server-list");
     HostData host{};
     host.address.sin_family = AF_INET;
@@ -332,7 +348,7 @@ TEST_F(NetworkGamePlayTest, TwoProgramsPlayTheSameGameAndTheHostPlaysOnWhenTheCl
     }
     Picture("6-turned-away");
     Log("turned away");
-    return PumpUntil([&] { return FlagSet("stop"); }, 60s);
+    return AwaitFlag("stop");
   },
       "late-go");
 

@@ -75,11 +75,8 @@ pid_t NetworkProcessTest::Spawn(const char* name, const std::function<bool()>& b
   }
   setenv("YOB_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
   side_ = name;
-  while (!startFlag.empty() && !FlagSet(startFlag)) {
-    if (FlagSet("stop")) {
-      std::_Exit(0);
-    }
-    std::this_thread::sleep_for(20ms);
+  if (!startFlag.empty() && !AwaitFlag(startFlag, std::chrono::hours(1))) {
+    std::_Exit(0);
   }
   std::string playerName = name;
   for (char& letter : playerName) {
@@ -121,6 +118,17 @@ std::string NetworkProcessTest::AllLogs() const {
 
 void NetworkProcessTest::SetFlag(const std::string& name) const {
   std::ofstream(Shared(name)) << "1\n";
+}
+
+bool NetworkProcessTest::AwaitFlag(const std::string& name, std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!FlagSet(name)) {
+    if ((name != "stop" && FlagSet("stop")) || std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
 }
 
 void NetworkProcessTest::Log(const std::string& line) const {

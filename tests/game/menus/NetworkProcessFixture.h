@@ -52,6 +52,10 @@ class NetworkProcessTest : public MultiplayerPagesTest {
   std::string Shared(const std::string& name) const { return (shared_ / name).string(); }
   void SetFlag(const std::string& name) const;
   bool FlagSet(const std::string& name) const { return std::filesystem::exists(Shared(name)); }
+  // Waits for the flag without running this side's program, which has
+  // nothing to do meanwhile: its passes would only take the processor from
+  // the sides that play. False when "stop" or the limit comes first.
+  bool AwaitFlag(const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
   // A line of this side's own log, which the test reads.
   void Log(const std::string& line) const;
   std::string ReadShared(const std::string& name) const;

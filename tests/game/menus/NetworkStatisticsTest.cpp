@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "NetworkProcessFixture.h"
 #include "framework/LumoEngine.h"
@@ -98,11 +97,8 @@ TEST_F(NetworkStatisticsTest, BothSidesShowEverySeatAndTheClientEndsItsGame) {
     if (!PlayToTheEnd()) {
       return false;
     }
-    while (!FlagSet("host-statistics")) {
-      if (FlagSet("stop")) {
-        return false;
-      }
-      std::this_thread::sleep_for(5ms);
+    if (!AwaitFlag("host-statistics")) {
+      return false;
     }
     if (!PumpUntil([] { return MenuLevel->CurrentPage == 14 && Engine->Level == MenuLevel; },
                    30s)) {
