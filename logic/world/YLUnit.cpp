@@ -252,11 +252,6 @@ void YLUnit::SetContainer(YLTContainerThing* container) {
   }
 }
 
-float YLUnit::GetDamage() const {
-  const YLWeapon* weapon = GetWeapon();
-  return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
-}
-
 void YLUnit::Destroy() {
   if (UnitInfo* info = GetUnitInfo()) {
     info->Cons = 0.0f;
@@ -373,7 +368,7 @@ void YLUnit::CalmDown() {
 // ---- Speech ----
 
 void YLUnit::Speak(int32_t message, int32_t value) const {
-  if (CLogic* logic = GetLogic()) {
+  if (CLogic* logic = GetLogic(); logic != nullptr && logic->HasListeners()) {
     logic->UnitSpeech(this, message, value);
   }
 }

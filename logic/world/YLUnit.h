@@ -8,6 +8,7 @@
 
 #include "base/LumoExport.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/YLWeapon.h"
 #include "logic/world/LumoBrain.h"
 #include "logic/world/MoveInfo.h"
 #include "logic/world/PsychicPlanItem.h"
@@ -117,8 +118,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // The unit record's Situation.
   int32_t GetSituation() const override;
   // The fighting power: health plus consciousness damage of the unit's
-  // weapon (its type at its weapon grade).
-  float GetDamage() const override;
+  // weapon (its type at its weapon grade). Read inline: a unit weighs the
+  // power of every unit it perceives.
+  float GetDamage() const final {
+    const YLWeapon* weapon = GetWeapon();
+    return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
+  }
   // Takes the unit off: every feeling, its ammunition and hit points 0,
   // off the map (status bit 0 cleared), then the logic's death handling.
   void Destroy() override;
