@@ -514,37 +514,12 @@ void CMap::ThingsInBox(int32_t x, int32_t y, int32_t r, int32_t, tCollection<int
   AppendLivingThingsInBox(x, y, r, nullptr, list);
 }
 
-// The first entry from `at` on that is not before (x, y) in the list's
-// order. The entries passed are usually a few, so the search steps forward
-// in lengths that double, then halves the last step.
-size_t CMap::SkipBefore(const std::vector<CMapSector::Entry>& things, size_t at, int64_t x, int64_t y) {
-  const auto before = [x, y](const CMapSector::Entry& entry) {
-    return entry.x < x || (entry.x == x && entry.y < y);
-  };
-  if (at >= things.size() || !before(things[at])) {
-    return at;
-  }
-  size_t passed = at;
-  size_t step = 1;
-  while (passed + step < things.size() && before(things[passed + step])) {
-    passed += step;
-    step *= 2;
-  }
-  const size_t end = std::min(things.size(), passed + step);
-  const auto found = std::partition_point(things.begin() + static_cast<std::ptrdiff_t>(passed + 1),
-                                          things.begin() + static_cast<std::ptrdiff_t>(end), before);
-  return static_cast<size_t>(found - things.begin());
-}
-
-// The sector list is sorted by x, then y, then id, so the things of a box
-// in list order are the runs of its columns from the box's top to its
-// bottom, one column after the other: the walk jumps from one run to the
-// next, past the things of the strip above and below the box. The ids found
-// are gathered first and added to the list in one step: in a crowd a box
-// holds a few hundred things, and adding them one at a time went through the
-// list's general insertion for each. The gathering buffer is kept as long
-// as the rest of the list, so the walk stores each id without a check of
-// its room.
+// The sector list is sorted by x, so the walk starts at the box's left edge
+// and stops past its right edge. The ids found are gathered first and added
+// to the list in one step: in a crowd a box holds a few hundred things, and
+// adding them one at a time went through the list's general insertion for
+// each. The gathering buffer is kept as long as the rest of the list, so
+// the walk stores each id without a check of its room.
 void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped,
                                    tCollection<int32_t>& list) const {
   const CMapSector* sector = GetSector(0);
@@ -561,20 +536,14 @@ void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThin
     boxIds.resize(things.size() - first);
   }
   size_t found = 0;
-  size_t at = first;
-  while (at < things.size() && things[at].x <= right) {
-    const int64_t column = things[at].x;
-    for (at = SkipBefore(things, at, column, top); at < things.size() && things[at].x == column && things[at].y <= bottom;
-         ++at) {
-      const CMapSector::Entry& entry = things[at];
-      if (entry.thing != skipped && MapIsAlive(entry.thing)) {
-        boxIds[found++] = entry.tid;
-        // A searcher looks up each thing found next, by its class (the
-        // object's first bytes, apart from the record read here).
-        __builtin_prefetch(entry.thing);
-      }
+  for (size_t at = first; at < things.size() && things[at].x <= right; ++at) {
+    const CMapSector::Entry& entry = things[at];
+    if (entry.y >= top && entry.y <= bottom && entry.thing != skipped && MapIsAlive(entry.thing)) {
+      boxIds[found++] = entry.tid;
+      // A searcher looks up each thing found next, by its class (the
+      // object's first bytes, apart from the record read here).
+      __builtin_prefetch(entry.thing);
     }
-    at = SkipBefore(things, at, column + 1, INT64_MIN);
   }
   if (found == 0) {
     return;

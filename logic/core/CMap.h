@@ -135,9 +135,6 @@ class CMap : public LumoObject {
   std::unique_ptr<YLKnowledgeMap, tObjectDestroyer> StratMap;
 
  private:
-  // The first of the things from `at` on that is not before (x, y) in the
-  // list's order (x, then y).
-  static size_t SkipBefore(const std::vector<CMapSector::Entry>& things, size_t at, int64_t x, int64_t y);
   // Appends the ids of the living listed things within r of (x, y) on both
   // axes, in list order, leaving out the skipped one.
   void AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped,

@@ -903,14 +903,16 @@ std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
   if (stamp != 0 && stamp == perceivedStamp && perceivedChanges == GetPerceptionChanges()) {
     return perceived;
   }
-  const int32_t count = GetNeighbourCount();
-  perceived.resize(static_cast<size_t>(count));
+  const std::span<const int32_t> ids = GetNeighbours();
+  perceived.resize(ids.size());
   // The logic's GetThing, read inline: a crowd's unit perceives hundreds.
   const LumoObjects* table = logic != nullptr ? logic->Things.get() : nullptr;
-  for (int32_t index = 0; index < count; ++index) {
-    const int32_t id = GetNeighbour(index);
-    YLThing* thing = table != nullptr ? KnownCasts<LumoObject, YLThing>::Cast(table->At(id)) : nullptr;
-    perceived[static_cast<size_t>(index)] = Perceived{id, thing, UnitOf(thing)};
+  LumoObject* const* slots = table != nullptr ? table->items : nullptr;
+  const int32_t slotCount = table != nullptr ? table->count : 0;
+  Perceived* seen = perceived.data();
+  for (const int32_t id : ids) {
+    YLThing* thing = id >= 0 && id < slotCount ? KnownCasts<LumoObject, YLThing>::Cast(slots[id]) : nullptr;
+    *seen++ = Perceived{id, thing, UnitOf(thing)};
   }
   perceivedStamp = stamp;
   perceivedChanges = GetPerceptionChanges();
