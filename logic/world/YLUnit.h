@@ -308,11 +308,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // without a footprint or without a cell nearer than 15.
   // Units have no footprint: for them it is the position, without a call.
   static void GetNearestPoint(const YLThing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
-    px = thing != nullptr ? thing->GetX() : 0;
-    py = thing != nullptr ? thing->GetY() : 0;
-    if (thing != nullptr && thing->Info != nullptr && thing->Info->Ground != nullptr) {
-      NearestFootprintCell(*thing, x, y, px, py);
-    }
+    NearestPointOf(thing, x, y, px, py);
+  }
+  // The same for a unit, whose place is read without a virtual call: units
+  // measure it to every unit they perceive.
+  static void GetNearestPoint(const YLUnit* unit, int32_t x, int32_t y, int32_t& px, int32_t& py) {
+    NearestPointOf(unit, x, y, px, py);
   }
 
   // ---- Feelings, perception and consciousness ----
@@ -453,6 +454,14 @@ class YLUnit : public YLThing, public LumoBrain {
   // GetNearestPoint for a thing with a footprint, px and py holding its
   // position.
   static void NearestFootprintCell(const YLThing& thing, int32_t x, int32_t y, int32_t& px, int32_t& py);
+  template <typename Thing>
+  static void NearestPointOf(const Thing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
+    px = thing != nullptr ? thing->GetX() : 0;
+    py = thing != nullptr ? thing->GetY() : 0;
+    if (thing != nullptr && thing->Info != nullptr && thing->Info->Ground != nullptr) {
+      NearestFootprintCell(*thing, x, y, px, py);
+    }
+  }
   // The thing of that id in the running logic; none without a logic, for an
   // id that names no thing (any more) or for a thing that was destroyed.
   static YLThing* FindThing(int32_t id);
