@@ -120,7 +120,7 @@ class YLUnit : public YLThing, public LumoBrain {
   // The fighting power: health plus consciousness damage of the unit's
   // weapon (its type at its weapon grade). Read inline: a unit weighs the
   // power of every unit it perceives.
-  float GetDamage() const final {
+  float GetDamage() const override {
     const YLWeapon* weapon = GetWeapon();
     return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
   }
