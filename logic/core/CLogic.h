@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base/LumoList.h"
@@ -132,7 +133,10 @@ class CLogic : public LumoObject {
   // What GetThing answers may be kept while this stays the same and is not
   // 0: it is 0 outside the frame step (where the table may be changed from
   // outside), and within the step it takes a value never used before at
-  // every change of the table.
+  // every change of the table. A step that finds every slot holding the
+  // object of the class the last step left there, a step in which the table
+  // did not change, goes on with that step's value: GetThing answers the
+  // same for every id.
   uint32_t GetThingTableStamp() const { return thingTableStamp; }
   // Moves a thing's footprint on the logic map to (x, y) with a new
   // orientation (the map's MoveThing); false when the map refuses. A logic
@@ -330,6 +334,9 @@ class CLogic : public LumoObject {
   // A unit says something: EventSpeech with the unit's owner and id, the
   // message and its value. Nothing for a thing without a record.
   void UnitSpeech(const YLThing* unit, int32_t message, int32_t value);
+  // Whether an event has anyone to hear it: units that look around speak of
+  // every enemy they see, every frame.
+  bool HasListeners() const { return Listeners != nullptr && Listeners->first != nullptr; }
   void NotifySelection(int32_t player, int32_t id, int32_t selected);
   void NotifyGore(int32_t x, int32_t y, float amount, int32_t kind);
   void NotifySplat(int32_t x, int32_t y, float amount, int32_t kind);
@@ -530,8 +537,26 @@ class CLogic : public LumoObject {
  private:
   // A new thing table stamp within the frame step; nothing outside it.
   void ThingTableChanged();
+  // The stamp a frame step starts with, and the end of the step.
+  uint32_t StartStepStamp();
+  void EndStepStamp(uint32_t startStamp);
+  // Whether every slot of the thing table holds the object, of the class,
+  // it held when last compared; the comparison keeps the table as it is now.
+  bool TableAsCompared();
 
   uint32_t thingTableStamp = 0;
+  // The stamp of the last step when the table did not change within it; 0
+  // when it did.
+  uint32_t unchangedStepStamp = 0;
+  // Each slot's object and class as TableAsCompared last found them. A
+  // class is compared too: a thing's casts depend on its address and its
+  // class alone, so a slot whose object was replaced by one of the same
+  // class at the same address answers GetThing as before.
+  struct TableSlot {
+    const LumoObject* object;
+    const std::type_info* type;
+  };
+  std::vector<TableSlot> comparedTable;
   // An item whose Execute is running: whether it left the plan to a taker
   // or was deleted meanwhile.
   struct PlanRun {

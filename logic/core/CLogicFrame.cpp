@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <limits>
+#include <typeinfo>
 
 #include "base/DebugFormat.h"
 #include "base/tString.h"
@@ -155,19 +156,48 @@ void CLogic::ThingTableChanged() {
   }
 }
 
+bool CLogic::TableAsCompared() {
+  const int32_t count = Things != nullptr ? Things->count : 0;
+  bool same = comparedTable.size() == static_cast<size_t>(count);
+  comparedTable.resize(static_cast<size_t>(count));
+  for (int32_t id = 0; id < count; ++id) {
+    const LumoObject* object = (*Things)[id];
+    const TableSlot now{object, object != nullptr ? &typeid(*object) : nullptr};
+    TableSlot& compared = comparedTable[static_cast<size_t>(id)];
+    if (compared.object != now.object || compared.type != now.type) {
+      same = false;
+      compared = now;
+    }
+  }
+  return same;
+}
+
+uint32_t CLogic::StartStepStamp() {
+  const bool same = TableAsCompared();
+  thingTableStamp = same && unchangedStepStamp != 0 ? unchangedStepStamp : NewThingTableStamp();
+  return thingTableStamp;
+}
+
+void CLogic::EndStepStamp(uint32_t startStamp) {
+  unchangedStepStamp = thingTableStamp == startStamp ? startStamp : 0;
+  thingTableStamp = 0;
+}
+
 bool CLogic::Compute() {
   if (!Initialised) {
     return true;
   }
   // Between frame steps the table may be changed directly: nothing looked
-  // up in one step is kept into the next.
+  // up in one step is kept into the next unless the table is found as it
+  // was left.
   struct StepStamp {
-    explicit StepStamp(uint32_t& stamp) : stamp(stamp) { stamp = NewThingTableStamp(); }
-    ~StepStamp() { stamp = 0; }
+    explicit StepStamp(CLogic& logic) : logic(logic), start(logic.StartStepStamp()) {}
+    ~StepStamp() { logic.EndStepStamp(start); }
     StepStamp(const StepStamp&) = delete;
     StepStamp& operator=(const StepStamp&) = delete;
-    uint32_t& stamp;
-  } stepStamp(thingTableStamp);
+    CLogic& logic;
+    uint32_t start;
+  } stepStamp(*this);
   try {
     PropagatePlan();
   } catch (...) {

@@ -9,6 +9,7 @@
 #include "base/LumoStream.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/ContainerInfo.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/core/RecordFields.h"
 #include "logic/world/YLTCar.h"
 #include "logic/world/YLThing.h"
@@ -440,7 +441,7 @@ bool CMap::MoveThing(YLThing* thing, int32_t x, int32_t y, int32_t ori) {
     return false;
   }
   ClearCells(*thing);
-  const auto* container = dynamic_cast<const ContainerInfo*>(thing->Info.get());
+  const ContainerInfo* container = KnownCasts<ThingInfo, ContainerInfo>::Cast(thing->Info.get());
   const int32_t exitX = container != nullptr ? container->ExitX : 0;
   const int32_t exitY = container != nullptr ? container->ExitY : 0;
   WriteCells(*thing, x, y, newOri, x + exitX, y + exitY, true);
@@ -517,8 +518,8 @@ void CMap::ThingsInBox(int32_t x, int32_t y, int32_t r, int32_t, tCollection<int
 // and stops past its right edge. The ids found are gathered first and added
 // to the list in one step: in a crowd a box holds a few hundred things, and
 // adding them one at a time went through the list's general insertion for
-// each. The gathering buffer is kept as long as the rest of the list, so
-// the walk stores each id without a check of its room.
+// each. The gathering buffer is kept as long as the strip, so the walk
+// stores each id without a check of its room.
 void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped,
                                    tCollection<int32_t>& list) const {
   const CMapSector* sector = GetSector(0);
@@ -530,14 +531,19 @@ void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThin
   const int64_t top = int64_t{y} - r;
   const int64_t bottom = int64_t{y} + r;
   const auto& things = sector->GetThings();
-  const auto first = static_cast<size_t>(sector->LowerBound(static_cast<int32_t>(left)));
-  if (boxIds.size() < things.size() - first) {
-    boxIds.resize(things.size() - first);
+  const auto first = things.begin() + sector->LowerBound(static_cast<int32_t>(left));
+  // The strip's end is searched for too, so the walk tests each thing's row
+  // alone: one unsigned comparison puts it between the box's top and bottom.
+  const auto end =
+      std::partition_point(first, things.end(), [right](const CMapSector::Entry& entry) { return entry.x <= right; });
+  const auto height = static_cast<uint64_t>(bottom - top);
+  if (boxIds.size() < static_cast<size_t>(end - first)) {
+    boxIds.resize(static_cast<size_t>(end - first));
   }
   size_t found = 0;
-  for (size_t at = first; at < things.size() && things[at].x <= right; ++at) {
-    const CMapSector::Entry& entry = things[at];
-    if (entry.y >= top && entry.y <= bottom && entry.thing != skipped && MapIsAlive(entry.thing)) {
+  for (auto at = first; at != end; ++at) {
+    const CMapSector::Entry& entry = *at;
+    if (static_cast<uint64_t>(entry.y - top) <= height && entry.thing != skipped && MapIsAlive(entry.thing)) {
       boxIds[found++] = entry.tid;
       // A searcher looks up each thing found next, by its class (the
       // object's first bytes, apart from the record read here).

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "base/tCollection.h"
 
@@ -64,6 +66,10 @@ class LumoBrain {
   // caller's loop.
   int32_t GetNeighbour(int32_t index) const { return Neighbours.At(index); }
   int32_t GetNeighbourCount() const { return Neighbours.count; }
+  // Every perceived id in order, for a walk over them all.
+  std::span<const int32_t> GetNeighbours() const {
+    return {Neighbours.items, static_cast<size_t>(std::max(Neighbours.count, 0))};
+  }
   // Keeps the stimulus when fewer than three are held; otherwise it is
   // dropped.
   void AddStimulus(int32_t source, int32_t kind, float strength);

@@ -149,6 +149,14 @@ void Police::AssessThreat() {
   const MoveInfo* molotovMove = GetMoveInfo(kMoveMolotov);
   const int32_t ownX = GetX();
   const int32_t ownY = GetY();
+  // The officer speaks of every enemy it sees, every frame: with nobody to
+  // hear, nothing is said, and no listener can come in the look itself.
+  const bool heard = logic->HasListeners();
+  const auto say = [&](int32_t message, int32_t id) {
+    if (heard) {
+      Speak(message, id);
+    }
+  };
   for (const Perceived& seen : PerceivedThings()) {
     const int32_t id = seen.id;
     if (id >= kDirectionCodes || id <= 0) {
@@ -161,7 +169,7 @@ void Police::AssessThreat() {
     const YLUnit* unit = seen.unit;
     if (unit == nullptr) {
       if (CarOf(thing) != nullptr && thing->GetOwner() != GetOwner()) {
-        Speak(kSayVehicle, id);
+        say(kSayVehicle, id);
       }
       continue;
     }
@@ -169,7 +177,7 @@ void Police::AssessThreat() {
       ++friends;
       continue;
     }
-    Speak(kSayEnemy, id);
+    say(kSayEnemy, id);
     const int32_t distance = IntDistance(ownX, ownY, unit->GetX(), unit->GetY());
     sum += unit->GetDamage() * static_cast<float>(kThreatReach - distance) * kThreatScale;
     // The molotov move plays under the throw's code: it is told by its
@@ -177,21 +185,21 @@ void Police::AssessThreat() {
     const bool molotov = unit->Info->Move != nullptr && unit->Info->Move == molotovMove;
     switch (molotov ? kMoveMolotov : CurrentMoveCode(*unit)) {
       case kMoveWeapon:
-        Speak(dynamic_cast<const YLUnitLeader*>(unit) != nullptr ? kSayArmedLeader : kSayArmed, id);
+        say(dynamic_cast<const YLUnitLeader*>(unit) != nullptr ? kSayArmedLeader : kSayArmed, id);
         break;
       case kMoveFist:
       case kMoveKick:
       case kMoveThrow:
-        Speak(kSayFighting, id);
+        say(kSayFighting, id);
         break;
       case kMoveBarricade:
-        Speak(kSayBarricade, id);
+        say(kSayBarricade, id);
         break;
       case kMoveBomb:
-        Speak(kSayBomb, id);
+        say(kSayBomb, id);
         break;
       case kMoveMolotov:
-        Speak(kSayMolotov, id);
+        say(kSayMolotov, id);
         break;
       default:
         break;

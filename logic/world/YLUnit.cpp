@@ -252,11 +252,6 @@ void YLUnit::SetContainer(YLTContainerThing* container) {
   }
 }
 
-float YLUnit::GetDamage() const {
-  const YLWeapon* weapon = GetWeapon();
-  return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
-}
-
 void YLUnit::Destroy() {
   if (UnitInfo* info = GetUnitInfo()) {
     info->Cons = 0.0f;
@@ -373,7 +368,7 @@ void YLUnit::CalmDown() {
 // ---- Speech ----
 
 void YLUnit::Speak(int32_t message, int32_t value) const {
-  if (CLogic* logic = GetLogic()) {
+  if (CLogic* logic = GetLogic(); logic != nullptr && logic->HasListeners()) {
     logic->UnitSpeech(this, message, value);
   }
 }
@@ -908,14 +903,16 @@ std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
   if (stamp != 0 && stamp == perceivedStamp && perceivedChanges == GetPerceptionChanges()) {
     return perceived;
   }
-  const int32_t count = GetNeighbourCount();
-  perceived.resize(static_cast<size_t>(count));
+  const std::span<const int32_t> ids = GetNeighbours();
+  perceived.resize(ids.size());
   // The logic's GetThing, read inline: a crowd's unit perceives hundreds.
   const LumoObjects* table = logic != nullptr ? logic->Things.get() : nullptr;
-  for (int32_t index = 0; index < count; ++index) {
-    const int32_t id = GetNeighbour(index);
-    YLThing* thing = table != nullptr ? KnownCasts<LumoObject, YLThing>::Cast(table->At(id)) : nullptr;
-    perceived[static_cast<size_t>(index)] = Perceived{id, thing, UnitOf(thing)};
+  LumoObject* const* slots = table != nullptr ? table->items : nullptr;
+  const int32_t slotCount = table != nullptr ? table->count : 0;
+  Perceived* seen = perceived.data();
+  for (const int32_t id : ids) {
+    YLThing* thing = id >= 0 && id < slotCount ? KnownCasts<LumoObject, YLThing>::Cast(slots[id]) : nullptr;
+    *seen++ = Perceived{id, thing, UnitOf(thing)};
   }
   perceivedStamp = stamp;
   perceivedChanges = GetPerceptionChanges();

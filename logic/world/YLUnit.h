@@ -8,6 +8,7 @@
 
 #include "base/LumoExport.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/YLWeapon.h"
 #include "logic/world/LumoBrain.h"
 #include "logic/world/MoveInfo.h"
 #include "logic/world/PsychicPlanItem.h"
@@ -117,8 +118,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // The unit record's Situation.
   int32_t GetSituation() const override;
   // The fighting power: health plus consciousness damage of the unit's
-  // weapon (its type at its weapon grade).
-  float GetDamage() const override;
+  // weapon (its type at its weapon grade). Read inline: a unit weighs the
+  // power of every unit it perceives.
+  float GetDamage() const override {
+    const YLWeapon* weapon = GetWeapon();
+    return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
+  }
   // Takes the unit off: every feeling, its ammunition and hit points 0,
   // off the map (status bit 0 cleared), then the logic's death handling.
   void Destroy() override;
@@ -303,11 +308,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // without a footprint or without a cell nearer than 15.
   // Units have no footprint: for them it is the position, without a call.
   static void GetNearestPoint(const YLThing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
-    px = thing != nullptr ? thing->GetX() : 0;
-    py = thing != nullptr ? thing->GetY() : 0;
-    if (thing != nullptr && thing->Info != nullptr && thing->Info->Ground != nullptr) {
-      NearestFootprintCell(*thing, x, y, px, py);
-    }
+    NearestPointOf(thing, x, y, px, py);
+  }
+  // The same for a unit, whose place is read without a virtual call: units
+  // measure it to every unit they perceive.
+  static void GetNearestPoint(const YLUnit* unit, int32_t x, int32_t y, int32_t& px, int32_t& py) {
+    NearestPointOf(unit, x, y, px, py);
   }
 
   // ---- Feelings, perception and consciousness ----
@@ -448,6 +454,14 @@ class YLUnit : public YLThing, public LumoBrain {
   // GetNearestPoint for a thing with a footprint, px and py holding its
   // position.
   static void NearestFootprintCell(const YLThing& thing, int32_t x, int32_t y, int32_t& px, int32_t& py);
+  template <typename Thing>
+  static void NearestPointOf(const Thing* thing, int32_t x, int32_t y, int32_t& px, int32_t& py) {
+    px = thing != nullptr ? thing->GetX() : 0;
+    py = thing != nullptr ? thing->GetY() : 0;
+    if (thing != nullptr && thing->Info != nullptr && thing->Info->Ground != nullptr) {
+      NearestFootprintCell(*thing, x, y, px, py);
+    }
+  }
   // The thing of that id in the running logic; none without a logic, for an
   // id that names no thing (any more) or for a thing that was destroyed.
   static YLThing* FindThing(int32_t id);

@@ -213,10 +213,12 @@ void YLUnitSupporter::ComputeIntentions() {
 void YLUnitSupporter::ComputeReflexes() {
   UnitInfo* info = GetUnitInfo();
   const CLogic* logic = GetLogic();
-  const bool leader = dynamic_cast<const YLUnitLeader*>(this) != nullptr;
   for (uint8_t index = 0; info != nullptr && logic != nullptr && index < GetStimulusCount(); ++index) {
     const Stimulus* stimulus = GetStimulus(index);
-    if (stimulus == nullptr || (stimulus->kind & 0xFF) != kSupporterMindStimulusCall || leader || stimulus->source == info->Tid) {
+    // A leader answers no call; asked only when there is one, as nearly
+    // every frame there is none.
+    if (stimulus == nullptr || (stimulus->kind & 0xFF) != kSupporterMindStimulusCall || stimulus->source == info->Tid ||
+        dynamic_cast<const YLUnitLeader*>(this) != nullptr) {
       continue;
     }
     const YLUnit* caller = FindLivingUnit(stimulus->source);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogicMapFixture.h"
@@ -142,6 +143,64 @@ TEST_F(LogicFrameTest, AThingRemovedDuringTheSlowStepIsNotPerceivedAfterwards) {
   }
   EXPECT_EQ(unit->looks, (std::vector<std::string>{"8+,6+,", "8+,6-,"}));
   EXPECT_EQ(logic.GetThing(6), nullptr);
+}
+
+// A unit that writes down, every frame once it has perceived, what it finds
+// under its perceived ids: "8:11u" for id 8 naming unit 11, "t" for a thing
+// that is no unit, "8:-" for nothing.
+class WatchingUnit : public TestUnit {
+ public:
+  void Evolve() override {}
+  bool Propagate() override {
+    if (GetNeighbourCount() == 0) {
+      return false;
+    }
+    std::string text;
+    for (const Perceived& seen : PerceivedThings()) {
+      text += std::to_string(seen.id) + ":";
+      text += seen.thing == nullptr ? "-" : std::to_string(seen.thing->Info->Tid) + (seen.unit != nullptr ? "u" : "t");
+      text += ",";
+    }
+    looks.push_back(text);
+    return false;
+  }
+  std::vector<std::string> looks;
+};
+
+// The lookups a unit keeps from one frame step to the next follow the table
+// when it is changed between the steps, directly, as a loader or a test may
+// change it: a slot emptied, or holding another thing, of another class or
+// of the same one.
+TEST_F(LogicFrameTest, PerceivedThingsFollowTheTableChangedBetweenSteps) {
+  struct Case {
+    const char* name;
+    int32_t swappedWith;  // 0: the table stays as it is
+    const char* after;
+  };
+  const Case cases[] = {
+      {"unchanged", 0, "8:8u,"},
+      {"emptied", 10, "8:-,"},
+      {"another class", 9, "8:9t,"},
+      {"the same class", 11, "8:11u,"},
+  };
+  for (const Case& tested : cases) {
+    SCOPED_TRACE(tested.name);
+    Refresh();
+    logic.Time = 0;
+    auto* unit = Put<WatchingUnit>(5, 4, 4);
+    Put<TestUnit>(8, 5, 4);
+    // Off the map, so only id 8 is perceived; slot 10 stays empty.
+    Add<YLTContainerThing>(9);
+    Add<TestUnit>(11);
+    for (int32_t frame = 0; frame < 8; ++frame) {
+      ASSERT_TRUE(logic.Compute());
+    }
+    if (tested.swappedWith != 0) {
+      std::swap((*logic.Things)[8], (*logic.Things)[tested.swappedWith]);
+    }
+    ASSERT_TRUE(logic.Compute());
+    EXPECT_EQ(unit->looks, (std::vector<std::string>{"8:8u,", tested.after}));
+  }
 }
 
 // A plan item that writes down the frame it runs in; a repeating one plans
