@@ -229,8 +229,8 @@ struct Counts {
   // The most times one crew's moves switched between the same two sectors.
   int32_t mostSwitches = 0;
   // Reported only: tasks that replaced their crew's task with the same
-  // text for the same units (a task that ended and was chosen again at
-  // once counts too).
+  // text for the same units. A task taken up again after its units
+  // answered an attack, or chosen again once it had finished, counts too.
   int32_t tasksMadeAgain = 0;
   // Orders sent (not queued) while every selected unit already carried out
   // that step.
