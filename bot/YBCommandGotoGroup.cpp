@@ -2,6 +2,7 @@
 
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
+#include "bot/YBTaskPatrol.h"
 #include "bot/YBThing.h"
 #include "logic/core/OrderBuilders.h"
 #include "navigation/YLSectors.h"
@@ -68,6 +69,8 @@ YBCommandPatrolGroup::YBCommandPatrolGroup(YBBot* bot, YBTask* task, int32_t x, 
   Y = y;
   Package = GeneratePatrollOrder(GetPlayer(), x, y, false, false);
 }
+
+bool YBCommandPatrolGroup::HasArrived(const YBUnit& unit) const { return YBTaskPatrol::IsAt(unit, *this); }
 
 YBCommandGotoBorderGroup::YBCommandGotoBorderGroup(YBBot* bot, YBTask* task, YLSectorBorder* border)
     : YBCommandGotoGroup(bot, task), Border(border) {

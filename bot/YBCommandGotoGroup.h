@@ -54,6 +54,9 @@ class YBCommandPatrolGroup : public YBCommandGotoGroup {
  public:
   YBCommandPatrolGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
   const char* GetClassName() const override { return "YBCommandPatrolGroup"; }
+  // Within the patrol's reach of the point: an officer keeping watch there
+  // is not sent to it again each time the patrol's orders are renewed.
+  bool HasArrived(const YBUnit& unit) const override;
 };
 
 // Goes to the midpoint of a sector border: each coordinate the mean of the

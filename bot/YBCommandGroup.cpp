@@ -10,6 +10,7 @@
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
+#include "logic/core/OrderKinds.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/world/PsychicPlanItem.h"
 #include "navigation/YLKnowledgeMap.h"
@@ -111,7 +112,7 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   std::vector<YBUnit*> members;
   members.reserve(Members.size());
   for (YBUnit* member : Members) {
-    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member))) {
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !HasArrived(*member))) {
       members.push_back(member);
     }
   }
@@ -216,7 +217,20 @@ bool YBCommandGroup::Holds(const YBUnit* unit) const {
   // The unit's own mind may have put the order aside since (it fled, or
   // its target fell and it stood): it holds it while its step is still
   // one the group gave.
-  return unit != nullptr && unit->OrderedBy == this && CarriesOut(unit);
+  return unit != nullptr && unit->OrderedBy == this && (CarriesOut(unit) || IsLeavingFor(unit));
+}
+
+bool YBCommandGroup::IsLeavingFor(const YBUnit* unit) const {
+  // A member inside is sent a leave with the follow-up queued behind it;
+  // on its way out its step is the leave, which no package of the group
+  // gives.
+  if (!LeaveContainers || FollowUpPackage == nullptr || !IsContained(unit)) {
+    return false;
+  }
+  const PsychicPlanItem* step = GetCurrMove(unit->GetID());
+  const YBContainer* container = FindContainer(unit);
+  return step != nullptr && container != nullptr && step->Action == OrderKind::kLeave &&
+         step->Param1 == container->GetID();
 }
 
 bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {

@@ -33,11 +33,16 @@ class YBCommandGroup : public LumoObject {
   // without a Package.
   void Issue();
   // Gives the group's order to the members in action that do not hold it:
-  // a unit carrying the order out is not sent it again, one that was never
-  // sent it or has put it aside is.
+  // a unit carrying the order out is not sent it again, nor one standing
+  // where the order would take it; one that was never sent it or has put
+  // it aside is.
   void IssueToNew();
+  // Whether the unit already stands where the group's order would take it;
+  // false in the base, whose orders are not to a place.
+  virtual bool HasArrived(const YBUnit& /*unit*/) const { return false; }
   // Whether the unit was sent this group's order and its present step is
-  // still one the order gives.
+  // still one the order gives, or the leave of its container that this
+  // group sends ahead of the follow-up.
   bool Holds(const YBUnit* unit) const;
   // Whether the unit's present step is one this group's orders give,
   // whoever sent it.
@@ -94,6 +99,9 @@ class YBCommandGroup : public LumoObject {
 
  private:
   void IssueTo(bool onlyNew);
+  // Whether the unit, inside, is leaving its container on the way to the
+  // follow-up.
+  bool IsLeavingFor(const YBUnit* unit) const;
   // The unit was sent the group's order; a unit lying down drops it.
   void NoteOrdered(YBUnit* unit);
   // The unit leaves the group: when it held the group's order, the bot

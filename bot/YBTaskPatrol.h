@@ -35,13 +35,14 @@ class YBTaskPatrol : public YBTaskPolice {
   virtual bool LoadSector(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveSector(LumoStream* stream, const LumoProperty* property);
 
+  // Whether the unit stands within reach of the group's point.
+  static bool IsAt(const YBUnit& unit, const YBCommandGroup& group);
+
   int32_t Sector = 0;
   // The index of the group that the next idle unit joins.
   int32_t NextPoint = 0;
 
  private:
-  // Whether the unit stands within reach of the group's point.
-  static bool IsAt(const YBUnit& unit, const YBCommandGroup& group);
   // Whether one of the patrol's points lies beyond the unit's reach.
   bool HasPointAwayFrom(const YBUnit& unit) const;
   YBSector* GetSectorRecord() const;

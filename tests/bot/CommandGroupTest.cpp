@@ -583,6 +583,55 @@ TEST_F(CommandGroupTest, JoiningANewGroupSendsNothingToAUnitAlreadyCarryingOutIt
   EXPECT_EQ(count(Take(GenerateGotoOrder(kPolice, 8, 8, false, false))), 1);
 }
 
+// A member inside is sent a leave with the group's follow-up behind it. On
+// its way out it holds the group's order: renewing the order sends it
+// nothing, where it used to send the leave over again.
+TEST_F(CommandGroupTest, AMemberLeavingItsBuildingForTheFollowUpIsNotSentTheLeaveAgain) {
+  ThingInfo* pub = Make("Pub01-Bulldog", 8, 8);
+  ASSERT_NE(pub, nullptr);
+  YBBuilding* building = controller->GetBuilding(pub->Tid);
+  ASSERT_NE(building, nullptr);
+  ThingInfo* visitor = Make("UnitPolice", 2, 2, kPolice);
+  ASSERT_NE(visitor, nullptr);
+  YBUnit* unit = Unit(visitor);
+  GroupPointer enter(new YBCommandEnterBuildingGroup(bot, task, building));
+  enter->AddMember(unit, true);
+  Deliver(recorder.sent);
+  for (int32_t frame = 0; frame < 600 && !building->Contains(unit); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  ASSERT_TRUE(building->Contains(unit));
+
+  GroupPointer out(new YBCommandGotoGroup(bot, task, 2, 12));
+  out->AddMember(unit, true);
+  EXPECT_EQ(recorder.sent, (std::vector<SentOrder>{Select(unit->GetID(), false), Leave(building->GetID()),
+                                                   Peek(out->FollowUpPackage)}));
+  Deliver(recorder.sent);
+  const auto leaving = [&] {
+    const PsychicPlanItem* step = GetCurrMove(visitor->Tid);
+    return step != nullptr && step->Action == OrderKind::kLeave && (visitor->Status & kContainedBit) != 0;
+  };
+  for (int32_t frame = 0; frame < 60 && !leaving(); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  ASSERT_TRUE(leaving());
+  EXPECT_TRUE(out->Holds(unit));
+  out->IssueToNew();
+  EXPECT_TRUE(recorder.sent.empty());
+
+  // Out of the building it walks on under the follow-up, still the group's.
+  for (int32_t frame = 0; frame < 200 && (visitor->Status & kContainedBit) != 0; ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  ASSERT_EQ(visitor->Status & kContainedBit, 0u);
+  for (int32_t frame = 0; frame < 60 && !out->Holds(unit); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+  }
+  EXPECT_TRUE(out->Holds(unit));
+  out->IssueToNew();
+  EXPECT_TRUE(recorder.sent.empty());
+}
+
 TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {
   ThingInfo* pub = Make("Pub01-Bulldog", 8, 8);
   ASSERT_NE(pub, nullptr);

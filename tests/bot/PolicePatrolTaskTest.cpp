@@ -84,6 +84,9 @@ TEST_F(PolicePatrolTaskTest, APatrolSectorWithoutBuildingsHasOnePointAtItsCentre
     EXPECT_EQ(officer->GetTask(), task);
     EXPECT_TRUE(recorder.sent.empty());
   }
+  // Nor when the search keeps the patrol and renews its orders.
+  task->RenewOrders();
+  EXPECT_TRUE(recorder.sent.empty());
   // Moved off (pushed, or after a fight), it is sent back when its kept
   // task renews its orders.
   MoveTo(officer, centre->GetX() + 5, centre->GetY());

@@ -216,10 +216,10 @@ struct Counts {
   int32_t longestIdleUnit = 0;
   // The frame each kind of goal was first met, -1 for none.
   std::array<int32_t, kSeasonGoalKinds> first{-1, -1, -1, -1};
-  // Reported only. The looted buildings; the longest the police took from
-  // such a building's alarm (it breaks) to an officer in its sector, -1
-  // when they reached none; the looted buildings whose sector no officer
-  // reached after the alarm.
+  // The looted buildings; the longest the police took from such a
+  // building's alarm (it breaks) to an officer in its sector, -1 when they
+  // reached none; the looted buildings whose sector no officer reached
+  // after the alarm.
   int32_t lootedBuildings = 0;
   int32_t policeSlowest = -1;
   int32_t policeNeverCame = 0;
@@ -228,8 +228,9 @@ struct Counts {
   int32_t deathsInOwnBreak = 0;
   // The most times one crew's moves switched between the same two sectors.
   int32_t mostSwitches = 0;
-  // Tasks that replaced their crew's task with the same text for the same
-  // units.
+  // Reported only: tasks that replaced their crew's task with the same
+  // text for the same units. A task taken up again after its units
+  // answered an attack, or chosen again once it had finished, counts too.
   int32_t tasksMadeAgain = 0;
   // Orders sent (not queued) while every selected unit already carried out
   // that step.
@@ -708,6 +709,8 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
         << counts.framesPlayed;
   }
   EXPECT_LE(counts.longestIdle, kIdleBound);
+  EXPECT_EQ(counts.deathsInOwnBreak, 0) << "computer units killed inside a building their own side broke open";
+  EXPECT_EQ(counts.ordersResent, 0) << "orders sent to units already carrying them out";
   EXPECT_LE(counts.mostSwitches, kSwitchBound) << "switches of a crew's heading between the same two sectors";
   for (const char* looting : kLootingLevels) {
     if (SeasonSoak() && name == looting) {
