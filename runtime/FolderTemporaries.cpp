@@ -58,10 +58,6 @@ bool EndsWithNoCase(const std::string& name, const char* suffix) {
          platform::SameNameNoCase(name.substr(name.size() - tail.size()), tail);
 }
 
-bool IsTemporaryName(const std::string& name) {
-  return EndsWithNoCase(name, ".tmp") || EndsWithNoCase(name, ".new");
-}
-
 // Lists the folder's temporary names into listing; it is kept for later
 // lookups only when the folder had settled before the listing began.
 bool ListFolder(const std::string& folder) {
@@ -107,6 +103,25 @@ std::string JoinPath(const std::string& folder, const std::string& leaf) {
 
 }  // namespace
 
+bool IsTemporaryName(const std::string& name) {
+  return EndsWithNoCase(name, ".tmp") || EndsWithNoCase(name, ".new");
+}
+
+std::optional<std::string> FindTemporaryIn(const std::vector<std::string>& names, const std::string& leaf) {
+  // In byte order: the first name that matches in any case is the one the
+  // mapping would take, unless the exact spelling is there too.
+  if (std::binary_search(names.begin(), names.end(), leaf)) {
+    return leaf;
+  }
+  const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+    return platform::SameNameNoCase(name, leaf);
+  });
+  if (found == names.end()) {
+    return std::nullopt;
+  }
+  return *found;
+}
+
 std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
                                                const std::string& leaf) {
   if (!IsTemporaryName(leaf)) {
@@ -122,16 +137,8 @@ std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
       return std::nullopt;
     }
   }
-  // The listing is in byte order: the first name that matches in any case is
-  // the one the mapping would take, unless the exact spelling is there too.
-  const auto& names = listing.names;
-  if (std::binary_search(names.begin(), names.end(), leaf)) {
-    return JoinPath(linuxFolder, leaf);
-  }
-  const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-    return platform::SameNameNoCase(name, leaf);
-  });
-  if (found == names.end()) {
+  const std::optional<std::string> found = FindTemporaryIn(listing.names, leaf);
+  if (!found) {
     return std::nullopt;
   }
   return JoinPath(linuxFolder, *found);

@@ -94,7 +94,7 @@ class YGSavegameList : public YGScrollCell {
   };
   // The entry of a listed save: a copy of the known head while its file's
   // stamp is unchanged, else the file's head read again.
-  YGSavegameData* EntryFor(const char* name, const char* path, const tFileStamp* stamp,
+  YGSavegameData* EntryFor(FolderHandle folder, const char* name, const char* path, const tFileStamp* stamp,
                            std::map<std::string, tKnownHead>& seen);
 
   // By path; only the saves of the last reading, each read whole and with
