@@ -1,5 +1,6 @@
 #include "runtime/Compound.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -813,7 +814,7 @@ tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name
   bytes.clear();
   std::string composed;
   tFileStamp stamp;
-  if (name == nullptr || !ComposeName(name, composed) || !GetFileStamp(folder, stamp)) {
+  if (name == nullptr || !ComposeName(name, composed)) {
     return tListedEntryResult::NoArchive;
   }
   const int descriptor = OpenListedFile(folder, composed.c_str());
@@ -824,8 +825,10 @@ tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name
     int descriptor;
     ~tCloser() { close(descriptor); }
   } closer{descriptor};
-  // The length the listing saw; a file that has shrunk since reads short.
-  const auto length = static_cast<int64_t>(std::min<uint64_t>(stamp.Size, kMaxArchiveSize));
+  // The length the listing saw; a file that has shrunk since reads short,
+  // and one whose header wants more is looked at again (below).
+  GetFileStamp(folder, stamp);
+  auto length = static_cast<int64_t>(std::min<uint64_t>(stamp.Size, kMaxArchiveSize));
   std::vector<uint8_t> first(
       static_cast<size_t>(std::min<uint64_t>(length, std::max<uint64_t>(kFirstRead, kCompoundHeaderSize + limit))));
   size_t firstRead = 0;
@@ -835,6 +838,11 @@ tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name
     return tListedEntryResult::NoArchive;
   }
   first.resize(firstRead);
+  struct stat status;
+  if (static_cast<int64_t>(GetLittleEndian(first.data() + 4)) + GetLittleEndian(first.data() + 8) > length &&
+      fstat(descriptor, &status) == 0) {
+    length = status.st_size;  // written since it was listed, or damaged
+  }
   uint32_t dataEnd = 0;
   uint32_t directorySize = 0;
   if (!CheckHeader(first.data(), length, composed, dataEnd, directorySize)) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/TextUtils.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct tTemporaryListing {
   bool kept = false;
   std::string folder;
   tFolderState state;
-  std::vector<std::string> names;  // in byte order
+  std::vector<std::string> names;  // in SortTemporaryNames order
 };
 
 tTemporaryListing listing;
@@ -80,7 +81,7 @@ bool ListFolder(const std::string& folder) {
     }
   }
   closedir(entries);
-  std::sort(listing.names.begin(), listing.names.end());
+  SortTemporaryNames(listing.names);
   listing.folder = folder;
   listing.state = *state;
   // Adding, removing or renaming an entry from now on must move the
@@ -107,19 +108,32 @@ bool IsTemporaryName(const std::string& name) {
   return EndsWithNoCase(name, ".tmp") || EndsWithNoCase(name, ".new");
 }
 
+namespace {
+
+// Ignoring case, then by bytes: the spellings of one name lie together, in
+// byte order.
+bool TemporaryOrder(const std::string& a, const std::string& b) {
+  const int order = CompareNoCase(a.c_str(), b.c_str());
+  return order != 0 ? order < 0 : a < b;
+}
+
+}  // namespace
+
+void SortTemporaryNames(std::vector<std::string>& names) { std::sort(names.begin(), names.end(), TemporaryOrder); }
+
 std::optional<std::string> FindTemporaryIn(const std::vector<std::string>& names, const std::string& leaf) {
-  // In byte order: the first name that matches in any case is the one the
-  // mapping would take, unless the exact spelling is there too.
-  if (std::binary_search(names.begin(), names.end(), leaf)) {
+  // The exact spelling when it is there, else the first of the spellings
+  // that differ from it only in case: the one the mapping would take.
+  if (std::binary_search(names.begin(), names.end(), leaf, TemporaryOrder)) {
     return leaf;
   }
-  const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-    return platform::SameNameNoCase(name, leaf);
+  const auto first = std::lower_bound(names.begin(), names.end(), leaf, [](const std::string& name, const std::string& sought) {
+    return !platform::SameNameNoCase(name, sought) && TemporaryOrder(name, sought);
   });
-  if (found == names.end()) {
+  if (first == names.end() || !platform::SameNameNoCase(*first, leaf)) {
     return std::nullopt;
   }
-  return *found;
+  return *first;
 }
 
 std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,

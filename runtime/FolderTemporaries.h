@@ -27,8 +27,10 @@ std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
 
 // Whether a name ends in ".tmp" or ".new", in any case.
 bool IsTemporaryName(const std::string& name);
-// The name among names (temporary names in byte order) that a look-up of
-// leaf takes, as FindTemporaryNoCase takes it; empty when none.
+// Orders temporary names for FindTemporaryIn.
+void SortTemporaryNames(std::vector<std::string>& names);
+// The name among names (temporary names ordered by SortTemporaryNames) that
+// a look-up of leaf takes, as FindTemporaryNoCase takes it; empty when none.
 std::optional<std::string> FindTemporaryIn(const std::vector<std::string>& names, const std::string& leaf);
 
 // Drops the kept listing, for a caller that has just changed the folder.

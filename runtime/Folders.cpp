@@ -10,10 +10,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "base/DebugFormat.h"
@@ -40,7 +38,8 @@ struct tFolderRecord {
   // opened by the names found there.
   DIR* folder = nullptr;
   std::string linuxPath;
-  // The names ending in ".tmp" or ".new" whatever the mask, in byte order.
+  // The names ending in ".tmp" or ".new" whatever the mask, ordered for
+  // FindTemporaryIn.
   std::vector<std::string> temporaries;
 
   tFolderRecord() = default;
@@ -167,7 +166,7 @@ void ListFolder(const std::string& folderName, const char* mask, tFolderRecord& 
     const int order = CompareNoCase(a.name.c_str(), b.name.c_str());
     return order != 0 ? order < 0 : a.name < b.name;
   });
-  std::sort(listing.temporaries.begin(), listing.temporaries.end());
+  SortTemporaryNames(listing.temporaries);
 }
 
 bool IsSetting(const std::string& value, const char* word) {
