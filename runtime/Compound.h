@@ -82,8 +82,9 @@ enum class tListedEntryResult : int32_t {
 // checked and refused with the same log lines as by OpenCompound, and its
 // stale temporaries go as there; but the file is opened in the listed folder
 // by the name the listing found, and only the header, the directory and the
-// entry's first bytes are read, in one or two reads. For reading one entry
-// of each of many archives of a folder.
+// entry's first bytes are read: one read when they lie in the file's first
+// page, else a second for the directory and a third for an entry beyond it.
+// For reading one entry of each of many archives of a folder.
 LUMOGAME_API tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name, const char* entryName,
                                                         uint32_t limit, std::vector<uint8_t>& bytes);
 

@@ -18,7 +18,8 @@ class YGSavegameListPage;
 // changed since it was read: the game wrote, removed or renamed a save, the
 // current profile is another, a description was edited in place, or a save
 // with a cut clock (listed at the time of reading) is listed. Reading every
-// head of a thousand saves costs more than a frame, so a reading opens only
+// head of a thousand saves takes a large part of a frame even where the
+// listing found them (one open and two reads each), so a reading opens only
 // the saves that are new or changed since the last one (see Read).
 class YGSavegameList : public YGScrollCell {
  public:
