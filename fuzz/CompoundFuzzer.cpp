@@ -2,7 +2,9 @@
 // has every entry looked up by the name its directory gives and read whole
 // (opening checked that every entry lies inside the file). Opened for
 // changing, it takes a new entry and a deletion and is packed on closing;
-// the packed archive must open again with the entries it kept.
+// the packed archive must open again with the entries it kept. Read from a
+// folder listing, one entry at a time as the load page reads saves, each
+// entry must give what the opened archive gives.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,9 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzFiles.h"
 #include "runtime/Compound.h"
+#include "runtime/FileNames.h"
 #include "runtime/Files.h"
+#include "runtime/Folders.h"
 
 namespace {
 
@@ -39,13 +43,56 @@ std::vector<std::string> ReadEveryEntry(CompoundHandle compound) {
   return names;
 }
 
-void ReadArchive(const std::string& name) {
+// The first bytes (at most limit) of an entry as the opened archive reads
+// them, with what the listed reading must answer.
+tListedEntryResult ReadOpened(const std::string& name, const char* entryName, uint32_t limit,
+                              std::vector<uint8_t>& bytes) {
+  bytes.clear();
   const CompoundHandle compound = OpenCompound(name.c_str(), false);
   if (compound == nullptr) {
-    return;
+    return tListedEntryResult::NoArchive;
   }
-  ReadEveryEntry(compound);
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  tListedEntryResult result = tListedEntryResult::NoEntry;
+  if (const FileHandle file = LookupCompound(compound, entryName, offset, size); file != nullptr) {
+    bytes.resize(size < limit ? size : limit);
+    uint32_t read = 0;
+    FuzzRequire(bytes.empty() || (ReadFile(file, bytes.data(), static_cast<uint32_t>(bytes.size()), read) &&
+                                  read == bytes.size()),
+                "an entry of an opened archive reads");
+    result = tListedEntryResult::Read;
+  }
   CloseCompound(compound);
+  return result;
+}
+
+// Lists the scratch folder and reads each entry named (and one no archive
+// has) of the archive's file found there, with a small, a page's and an
+// unbounded limit, comparing with the opened archive.
+void CompareListedReading(const std::string& name, const char* fileName, std::vector<std::string> entryNames) {
+  static const bool folderSet = SetFolderName(FolderCompound, FuzzFileName("").c_str());
+  FuzzRequire(folderSet, "the scratch folder can be listed");
+  char listed[kMaxPathSize] = {};
+  const FolderHandle folder = OpenFolder(FolderCompound, nullptr, listed);
+  FuzzRequire(folder != nullptr, "the scratch folder lists");
+  bool found = std::string(listed) == fileName;
+  while (!found && ReadFolder(folder, listed)) {
+    found = std::string(listed) == fileName;
+  }
+  FuzzRequire(found, "the listing finds the archive");
+  entryNames.emplace_back("fuzz-absent.dat");
+  std::vector<uint8_t> opened;
+  std::vector<uint8_t> read;
+  for (const std::string& entryName : entryNames) {
+    for (const uint32_t limit : {16u, 4096u, 0xFFFFFFFFu}) {
+      const tListedEntryResult expected = ReadOpened(name, entryName.c_str(), limit, opened);
+      const tListedEntryResult result = ReadListedCompoundEntry(folder, name.c_str(), entryName.c_str(), limit, read);
+      FuzzRequire(result == expected, "the listed reading finds what opening finds");
+      FuzzRequire(read == opened, "the listed reading gives the entry's bytes");
+    }
+  }
+  CloseFolder(folder);
 }
 
 // Appends an entry, deletes the first one and packs by closing.
@@ -74,7 +121,12 @@ bool ChangeArchive(const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = WriteFuzzFile("Fuzz.lmp", data, size);
-  ReadArchive(name);
+  std::vector<std::string> entryNames;
+  if (const CompoundHandle compound = OpenCompound(name.c_str(), false); compound != nullptr) {
+    entryNames = ReadEveryEntry(compound);
+    CloseCompound(compound);
+  }
+  CompareListedReading(name, "Fuzz.lmp", entryNames);
   if (ChangeArchive(name)) {
     const CompoundHandle packed = OpenCompound(name.c_str(), false);
     FuzzRequire(packed != nullptr, "a packed archive opens");

@@ -1,5 +1,8 @@
 #include "runtime/Compound.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "runtime/FileTypes.h"
 #include "runtime/FolderTemporaries.h"
 #include "runtime/Folders.h"
+#include "runtime/ListedFiles.h"
 #include "runtime/RTSState.h"
 
 namespace {
@@ -237,30 +241,42 @@ void RemoveQuietly(const std::string& name) {
 // next open, unless this process is creating that archive now. Each is found
 // as the file-name mapping finds any file (in any case), but without listing
 // the folder once per archive opened.
-void RemoveStaleTemporaries(const std::string& name) {
+size_t LeafStart(const std::string& name) {
+  const size_t separator = name.find_last_of("\\/");
+  if (separator == std::string::npos) {
+    return name.size() >= 2 && name[1] == ':' ? 2 : 0;  // "C:name"
+  }
+  return separator + 1;
+}
+
+// Removes the temporaries of the archive name that find (a leaf to the
+// Linux path of the file it names) finds.
+template <typename tFind>
+void RemoveTemporariesFound(const std::string& name, tFind find) {
   if (name.size() + 4 > platform::kMaxFileNameLength) {
     return;  // no temporary of that name reaches a file
   }
-  const size_t separator = name.find_last_of("\\/");
-  size_t leafStart = separator == std::string::npos ? 0 : separator + 1;
-  if (separator == std::string::npos && name.size() >= 2 && name[1] == ':') {
-    leafStart = 2;  // "C:name"
-  }
-  const std::optional<std::string> folder =
-      platform::MapFileName(name.substr(0, leafStart).c_str());
-  if (!folder) {
-    return;
-  }
-  const std::string leaf = name.substr(leafStart);
+  const std::string leaf = name.substr(LeafStart(name));
   for (const char* suffix : {".tmp", ".new"}) {
     if (std::strcmp(suffix, ".new") == 0 && IsBeingCreated(name)) {
       continue;
     }
-    if (const auto path = FindTemporaryNoCase(*folder, leaf + suffix)) {
+    if (const std::optional<std::string> path = find(leaf + suffix)) {
       std::remove(path->c_str());
       ForgetFolderTemporaries();
     }
   }
+}
+
+void RemoveStaleTemporaries(const std::string& name) {
+  if (name.size() + 4 > platform::kMaxFileNameLength) {
+    return;
+  }
+  const std::optional<std::string> folder = platform::MapFileName(name.substr(0, LeafStart(name)).c_str());
+  if (!folder) {
+    return;
+  }
+  RemoveTemporariesFound(name, [&folder](const std::string& leaf) { return FindTemporaryNoCase(*folder, leaf); });
 }
 
 // ---- The stored form ----
@@ -399,20 +415,15 @@ bool DropTail(CompoundHandle compound) {
 
 // ---- Opening ----
 
-// Reads and checks the header and the whole directory.
-bool ReadDirectory(CompoundHandle compound) {
-  const std::string& name = compound->name;
-  const int64_t length = FileLength(compound->file);
-  uint8_t header[kCompoundHeaderSize];
-  if (length < static_cast<int64_t>(kCompoundHeaderSize) || !SeekTo(compound->file, 0) ||
-      !ReadFileExactly(compound->file, header, sizeof header)) {
-    return RefuseArchive("Short PACK header", name);
-  }
+// Checks a header against the length of its file: where the directory
+// lies and how large it is.
+bool CheckHeader(const uint8_t* header, int64_t length, const std::string& name, uint32_t& dataEnd,
+                 uint32_t& directorySize) {
   if (std::memcmp(header, kSignature, 4) != 0) {
     return RefuseArchive("Not a PACK file", name);
   }
-  const uint32_t dataEnd = GetLittleEndian(header + 4);
-  const uint32_t directorySize = GetLittleEndian(header + 8);
+  dataEnd = GetLittleEndian(header + 4);
+  directorySize = GetLittleEndian(header + 8);
   if (dataEnd < kCompoundHeaderSize) {
     return RefuseArchive("PACK directory lies inside the header", name);
   }
@@ -422,16 +433,18 @@ bool ReadDirectory(CompoundHandle compound) {
   if (directorySize % kCompoundEntrySize != 0) {
     return RefuseArchive("PACK directory size is not a multiple of 64", name);
   }
+  return true;
+}
+
+// The stored records as entries sorted by name; false, logged, when one
+// lies outside the data.
+bool DecodeDirectory(const uint8_t* stored, uint32_t dataEnd, uint32_t directorySize, const std::string& name,
+                     std::vector<tCompoundEntry>& directory) {
   const uint32_t count = directorySize / kCompoundEntrySize;
-  std::vector<uint8_t> stored(directorySize);
-  if (!SeekTo(compound->file, dataEnd) ||
-      !ReadFileExactly(compound->file, stored.data(), directorySize)) {
-    return RefuseArchive("Cannot read the PACK directory", name);
-  }
-  compound->directory.assign(count, tCompoundEntry{});
+  directory.assign(count, tCompoundEntry{});
   for (uint32_t index = 0; index < count; ++index) {
-    const uint8_t* bytes = stored.data() + static_cast<size_t>(index) * kCompoundEntrySize;
-    tCompoundEntry& entry = compound->directory[index];
+    const uint8_t* bytes = stored + static_cast<size_t>(index) * kCompoundEntrySize;
+    tCompoundEntry& entry = directory[index];
     // A name without a terminator is cut at 55 characters.
     std::memcpy(entry.name, bytes, kCompoundNameSize - 1);
     std::memcpy(entry.storedName, entry.name, kCompoundNameSize);
@@ -445,7 +458,32 @@ bool ReadDirectory(CompoundHandle compound) {
       return false;
     }
   }
-  SortByName(compound->directory);
+  SortByName(directory);
+  return true;
+}
+
+// Reads and checks the header and the whole directory.
+bool ReadDirectory(CompoundHandle compound) {
+  const std::string& name = compound->name;
+  const int64_t length = FileLength(compound->file);
+  uint8_t header[kCompoundHeaderSize];
+  if (length < static_cast<int64_t>(kCompoundHeaderSize) || !SeekTo(compound->file, 0) ||
+      !ReadFileExactly(compound->file, header, sizeof header)) {
+    return RefuseArchive("Short PACK header", name);
+  }
+  uint32_t dataEnd = 0;
+  uint32_t directorySize = 0;
+  if (!CheckHeader(header, length, name, dataEnd, directorySize)) {
+    return false;
+  }
+  std::vector<uint8_t> stored(directorySize);
+  if (!SeekTo(compound->file, dataEnd) ||
+      !ReadFileExactly(compound->file, stored.data(), directorySize)) {
+    return RefuseArchive("Cannot read the PACK directory", name);
+  }
+  if (!DecodeDirectory(stored.data(), dataEnd, directorySize, name, compound->directory)) {
+    return false;
+  }
   compound->dataEnd = dataEnd;
   compound->directorySize = directorySize;
   RebuildFreeSpace(compound);
@@ -766,6 +804,87 @@ CompoundHandle OpenCompound(const char* name, bool forChanging) {
   RemoveStaleTemporaries(compound->name);
   compound->flags = forChanging ? kCompoundForChanging : 0;
   return compound.release();
+}
+
+tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name, const char* entryName,
+                                           uint32_t limit, std::vector<uint8_t>& bytes) {
+  // One look at the file gives the header and, in most archives, the entry
+  // (stored first) and even the directory; a second gives what lies beyond.
+  constexpr uint64_t kFirstRead = 4096;
+  bytes.clear();
+  std::string composed;
+  tFileStamp stamp;
+  if (name == nullptr || !ComposeName(name, composed)) {
+    return tListedEntryResult::NoArchive;
+  }
+  const int descriptor = OpenListedFile(folder, composed.c_str());
+  if (descriptor < 0) {
+    return tListedEntryResult::NoArchive;
+  }
+  struct tCloser {
+    int descriptor;
+    ~tCloser() { close(descriptor); }
+  } closer{descriptor};
+  // The length the listing saw; a file that has shrunk since reads short,
+  // and one whose header wants more is looked at again (below).
+  GetFileStamp(folder, stamp);
+  auto length = static_cast<int64_t>(std::min<uint64_t>(stamp.Size, kMaxArchiveSize));
+  std::vector<uint8_t> first(
+      static_cast<size_t>(std::min<uint64_t>(length, std::max<uint64_t>(kFirstRead, kCompoundHeaderSize + limit))));
+  size_t firstRead = 0;
+  if (length < static_cast<int64_t>(kCompoundHeaderSize) ||
+      !ReadFileAt(descriptor, first.data(), first.size(), 0, firstRead) || firstRead < kCompoundHeaderSize) {
+    RefuseArchive("Short PACK header", composed);
+    return tListedEntryResult::NoArchive;
+  }
+  first.resize(firstRead);
+  struct stat status;
+  if (static_cast<int64_t>(GetLittleEndian(first.data() + 4)) + GetLittleEndian(first.data() + 8) > length &&
+      fstat(descriptor, &status) == 0) {
+    length = status.st_size;  // written since it was listed, or damaged
+  }
+  uint32_t dataEnd = 0;
+  uint32_t directorySize = 0;
+  if (!CheckHeader(first.data(), length, composed, dataEnd, directorySize)) {
+    return tListedEntryResult::NoArchive;
+  }
+  const auto inFirst = [&first](uint64_t offset, uint64_t size) { return offset + size <= first.size(); };
+  std::vector<uint8_t> stored;
+  const uint8_t* records = first.data() + std::min<size_t>(dataEnd, first.size());
+  if (!inFirst(dataEnd, directorySize)) {
+    stored.resize(directorySize);
+    size_t count = 0;
+    if (!ReadFileAt(descriptor, stored.data(), stored.size(), dataEnd, count) || count < stored.size()) {
+      RefuseArchive("Cannot read the PACK directory", composed);
+      return tListedEntryResult::NoArchive;
+    }
+    records = stored.data();
+  }
+  tCompoundRecord archive;
+  if (!DecodeDirectory(records, dataEnd, directorySize, composed, archive.directory)) {
+    return tListedEntryResult::NoArchive;
+  }
+  RemoveTemporariesFound(composed, [folder](const std::string& leaf) { return ListedTemporary(folder, leaf); });
+  const tCompoundEntry* entry = FindEntry(&archive, entryName);
+  if (entry == nullptr) {
+    return tListedEntryResult::NoEntry;
+  }
+  const uint32_t wanted = std::min(entry->size, limit);
+  if (wanted == 0) {
+    return tListedEntryResult::Read;
+  }
+  if (inFirst(entry->offset, wanted)) {
+    bytes.assign(first.begin() + entry->offset, first.begin() + entry->offset + wanted);
+    return tListedEntryResult::Read;
+  }
+  bytes.resize(wanted);
+  size_t count = 0;
+  if (!ReadFileAt(descriptor, bytes.data(), bytes.size(), entry->offset, count) || count == 0) {
+    bytes.clear();
+    return tListedEntryResult::Unreadable;
+  }
+  bytes.resize(count);
+  return tListedEntryResult::Read;
 }
 
 CompoundHandle CreateCompound(const char* name) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/LumoExport.h"
 #include "runtime/Files.h"
+#include "runtime/Folders.h"
 
 // Compound archives (".lmp"): one file holding many named entries.
 //
@@ -66,6 +68,25 @@ LUMOGAME_API bool CheckCompound(CompoundHandle compound);
 // Drops deleted entries and gaps, writes the directory sorted by name;
 // only entries not in place move.
 LUMOGAME_API bool PackCompound(CompoundHandle compound);
+
+// What ReadListedCompoundEntry found.
+enum class tListedEntryResult : int32_t {
+  Read,        // the entry's first bytes
+  NoArchive,   // where OpenCompound gives null
+  NoEntry,     // where LookupCompound finds nothing
+  Unreadable,  // the entry's bytes could not be read
+};
+
+// The first bytes (at most limit) of one entry of the archive that is a
+// folder listing's current file, name being its game name. The archive is
+// checked and refused with the same log lines as by OpenCompound, and its
+// stale temporaries go as there; but the file is opened in the listed folder
+// by the name the listing found, and only the header, the directory and the
+// entry's first bytes are read: one read when they lie in the file's first
+// page, else a second for the directory and a third for an entry beyond it.
+// For reading one entry of each of many archives of a folder.
+LUMOGAME_API tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name, const char* entryName,
+                                                        uint32_t limit, std::vector<uint8_t>& bytes);
 
 // ---- Entries ----
 

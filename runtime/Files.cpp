@@ -16,6 +16,7 @@
 
 #include "base/DebugFormat.h"
 #include "platform/FileSystem.h"
+#include "runtime/ListedFiles.h"
 
 struct tFileRecord {
   std::FILE* stream = nullptr;
@@ -93,10 +94,10 @@ int LockFor(tShareMode shareMode) {
 
 // Opens the descriptor without emptying the file, so a file locked by another
 // handle is refused before its contents are touched.
-int OpenDescriptor(const std::string& path, tFileMode fileMode, tOpenMode openMode,
+int OpenDescriptor(int folder, const char* path, tFileMode fileMode, tOpenMode openMode,
                    tShareMode shareMode) {
   const int create = (openMode == OpenModeExisting) ? 0 : O_CREAT;
-  const int descriptor = open(path.c_str(), AccessFlags(fileMode) | create | O_CLOEXEC, 0644);
+  const int descriptor = openat(folder, path, AccessFlags(fileMode) | create | O_CLOEXEC, 0644);
   if (descriptor < 0) {
     return -1;
   }
@@ -236,7 +237,7 @@ FileHandle OpenFile(const char* name, tFileMode fileMode, tOpenMode openMode,
     DebugPrint("OpenFile() Invalid file name (Name=%s)\n", name);
     return nullptr;
   }
-  const int descriptor = OpenDescriptor(*path, fileMode, openMode, shareMode);
+  const int descriptor = OpenDescriptor(AT_FDCWD, path->c_str(), fileMode, openMode, shareMode);
   if (descriptor < 0) {
     RememberError();
     DebugPrint("OpenFile() Cannot open file (Name=%s, Error=%X)\n", name, GetFileError());
@@ -253,6 +254,36 @@ FileHandle OpenFile(const char* name, tFileMode fileMode, tOpenMode openMode,
     return nullptr;
   }
   return file.release();
+}
+
+int OpenFileInFolder(int folder, const char* leaf, const char* name) {
+  const int descriptor = OpenDescriptor(folder, leaf, FileModeRead, OpenModeExisting, ShareModeDenyWrite);
+  if (descriptor < 0) {
+    RememberError();
+    DebugPrint("OpenFile() Cannot open file (Name=%s, Error=%X)\n", name, GetFileError());
+  }
+  return descriptor;
+}
+
+bool ReadFileAt(int descriptor, void* buffer, size_t count, uint64_t position, size_t& countRead) {
+  countRead = 0;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  while (countRead < count) {
+    const ssize_t got = pread(descriptor, bytes + countRead, count - countRead,
+                              static_cast<off_t>(position + countRead));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      RememberError();
+      return false;
+    }
+    if (got == 0) {
+      break;
+    }
+    countRead += static_cast<size_t>(got);
+  }
+  return true;
 }
 
 bool SetFileBuffer(FileHandle file, uint32_t size) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/TextUtils.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct tTemporaryListing {
   bool kept = false;
   std::string folder;
   tFolderState state;
-  std::vector<std::string> names;  // in byte order
+  std::vector<std::string> names;  // in SortTemporaryNames order
 };
 
 tTemporaryListing listing;
@@ -58,10 +59,6 @@ bool EndsWithNoCase(const std::string& name, const char* suffix) {
          platform::SameNameNoCase(name.substr(name.size() - tail.size()), tail);
 }
 
-bool IsTemporaryName(const std::string& name) {
-  return EndsWithNoCase(name, ".tmp") || EndsWithNoCase(name, ".new");
-}
-
 // Lists the folder's temporary names into listing; it is kept for later
 // lookups only when the folder had settled before the listing began.
 bool ListFolder(const std::string& folder) {
@@ -84,7 +81,7 @@ bool ListFolder(const std::string& folder) {
     }
   }
   closedir(entries);
-  std::sort(listing.names.begin(), listing.names.end());
+  SortTemporaryNames(listing.names);
   listing.folder = folder;
   listing.state = *state;
   // Adding, removing or renaming an entry from now on must move the
@@ -107,6 +104,38 @@ std::string JoinPath(const std::string& folder, const std::string& leaf) {
 
 }  // namespace
 
+bool IsTemporaryName(const std::string& name) {
+  return EndsWithNoCase(name, ".tmp") || EndsWithNoCase(name, ".new");
+}
+
+namespace {
+
+// Ignoring case, then by bytes: the spellings of one name lie together, in
+// byte order.
+bool TemporaryOrder(const std::string& a, const std::string& b) {
+  const int order = CompareNoCase(a.c_str(), b.c_str());
+  return order != 0 ? order < 0 : a < b;
+}
+
+}  // namespace
+
+void SortTemporaryNames(std::vector<std::string>& names) { std::sort(names.begin(), names.end(), TemporaryOrder); }
+
+std::optional<std::string> FindTemporaryIn(const std::vector<std::string>& names, const std::string& leaf) {
+  // The exact spelling when it is there, else the first of the spellings
+  // that differ from it only in case: the one the mapping would take.
+  if (std::binary_search(names.begin(), names.end(), leaf, TemporaryOrder)) {
+    return leaf;
+  }
+  const auto first = std::lower_bound(names.begin(), names.end(), leaf, [](const std::string& name, const std::string& sought) {
+    return !platform::SameNameNoCase(name, sought) && TemporaryOrder(name, sought);
+  });
+  if (first == names.end() || !platform::SameNameNoCase(*first, leaf)) {
+    return std::nullopt;
+  }
+  return *first;
+}
+
 std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
                                                const std::string& leaf) {
   if (!IsTemporaryName(leaf)) {
@@ -122,16 +151,8 @@ std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
       return std::nullopt;
     }
   }
-  // The listing is in byte order: the first name that matches in any case is
-  // the one the mapping would take, unless the exact spelling is there too.
-  const auto& names = listing.names;
-  if (std::binary_search(names.begin(), names.end(), leaf)) {
-    return JoinPath(linuxFolder, leaf);
-  }
-  const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-    return platform::SameNameNoCase(name, leaf);
-  });
-  if (found == names.end()) {
+  const std::optional<std::string> found = FindTemporaryIn(listing.names, leaf);
+  if (!found) {
     return std::nullopt;
   }
   return JoinPath(linuxFolder, *found);

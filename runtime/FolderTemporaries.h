@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Finding the temporary files an archive leaves beside itself
 // ("<archive>.tmp", "<archive>.new") when a process is killed.
@@ -23,6 +24,14 @@
 // case) are looked up; others are never found.
 std::optional<std::string> FindTemporaryNoCase(const std::string& linuxFolder,
                                                const std::string& leaf);
+
+// Whether a name ends in ".tmp" or ".new", in any case.
+bool IsTemporaryName(const std::string& name);
+// Orders temporary names for FindTemporaryIn.
+void SortTemporaryNames(std::vector<std::string>& names);
+// The name among names (temporary names ordered by SortTemporaryNames) that
+// a look-up of leaf takes, as FindTemporaryNoCase takes it; empty when none.
+std::optional<std::string> FindTemporaryIn(const std::vector<std::string>& names, const std::string& leaf);
 
 // Drops the kept listing, for a caller that has just changed the folder.
 void ForgetFolderTemporaries();

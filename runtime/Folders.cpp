@@ -1,5 +1,7 @@
 #include "runtime/Folders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -8,10 +10,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "base/DebugFormat.h"
@@ -23,15 +23,33 @@
 #include "runtime/FileTypes.h"
 #include "runtime/FolderTemporaries.h"
 #include "runtime/Files.h"
+#include "runtime/ListedFiles.h"
 
 struct tFolderRecord {
   struct Entry {
     std::string name;
-    uint32_t flags = 0;
+    uint32_t flags = 0;  // without kFileFlagReadOnly, asked for when wanted
+    bool found = false;  // the file could be looked at when listed
     tFileStamp stamp;
   };
   std::vector<Entry> entries;
   size_t current = 0;
+  // The folder stays open while listed, so its files are looked at and
+  // opened by the names found there.
+  DIR* folder = nullptr;
+  std::string linuxPath;
+  // The names ending in ".tmp" or ".new" whatever the mask, ordered for
+  // FindTemporaryIn.
+  std::vector<std::string> temporaries;
+
+  tFolderRecord() = default;
+  tFolderRecord(const tFolderRecord&) = delete;
+  tFolderRecord& operator=(const tFolderRecord&) = delete;
+  ~tFolderRecord() {
+    if (folder != nullptr) {
+      closedir(folder);
+    }
+  }
 };
 
 namespace {
@@ -94,18 +112,16 @@ bool CopyName(const std::string& name, char* buffer) {
   return true;
 }
 
-// The attributes and the stamp of a listed file, from the one stat the
-// listing makes of it anyway.
-tFolderRecord::Entry EntryOf(const std::string& name, const std::string& path, const timespec& now) {
-  tFolderRecord::Entry entry{name, kFileFlagNormal, {}};
+// The kind and the stamp of a listed file, from the one look the listing
+// takes at it anyway; whether it may be written is asked only when wanted.
+tFolderRecord::Entry EntryOf(int folder, const char* name, const timespec& now) {
+  tFolderRecord::Entry entry{name, kFileFlagNormal, false, {}};
   struct stat status;
-  if (stat(path.c_str(), &status) != 0) {
+  if (fstatat(folder, name, &status, 0) != 0) {
     return entry;
   }
+  entry.found = true;
   entry.flags = S_ISDIR(status.st_mode) ? kFileFlagFolder : kFileFlagNormal;
-  if (access(path.c_str(), W_OK) != 0) {
-    entry.flags |= kFileFlagReadOnly;
-  }
   entry.stamp.Size = static_cast<uint64_t>(status.st_size);
   entry.stamp.Inode = static_cast<uint64_t>(status.st_ino);
   entry.stamp.Device = static_cast<uint64_t>(status.st_dev);
@@ -117,29 +133,40 @@ tFolderRecord::Entry EntryOf(const std::string& name, const std::string& path, c
   return entry;
 }
 
-// The entries of a folder that match the mask, ordered by name ignoring case
-// (then by bytes), so a listing never depends on the order on disk.
-std::vector<tFolderRecord::Entry> ListFolder(const std::string& folderName, const char* mask) {
-  std::vector<tFolderRecord::Entry> entries;
+// Lists the entries of a folder that match the mask into listing, ordered by
+// name ignoring case (then by bytes), so a listing never depends on the
+// order on disk.
+void ListFolder(const std::string& folderName, const char* mask, tFolderRecord& listing) {
   const std::optional<std::string> path = platform::MapFileName(
       folderName.empty() ? "." : folderName.c_str());
-  std::error_code error;
   if (!path) {
-    return entries;
+    return;
   }
+  listing.folder = opendir(path->c_str());
+  if (listing.folder == nullptr) {
+    return;
+  }
+  listing.linuxPath = *path;
+  const int folder = dirfd(listing.folder);
   timespec now = {};
   clock_gettime(CLOCK_REALTIME, &now);
-  for (const auto& item : std::filesystem::directory_iterator(*path, error)) {
-    const std::string name = item.path().filename().string();
-    if (MatchesMask(name.c_str(), mask)) {
-      entries.push_back(EntryOf(name, item.path().string(), now));
+  while (const dirent* item = readdir(listing.folder)) {
+    const char* name = item->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+      continue;
+    }
+    if (MatchesMask(name, mask)) {
+      listing.entries.push_back(EntryOf(folder, name, now));
+    }
+    if (IsTemporaryName(name)) {
+      listing.temporaries.emplace_back(name);
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+  std::sort(listing.entries.begin(), listing.entries.end(), [](const auto& a, const auto& b) {
     const int order = CompareNoCase(a.name.c_str(), b.name.c_str());
     return order != 0 ? order < 0 : a.name < b.name;
   });
-  return entries;
+  SortTemporaryNames(listing.temporaries);
 }
 
 bool IsSetting(const std::string& value, const char* word) {
@@ -256,7 +283,7 @@ FolderHandle OpenFolder(tFolderType type, const char* subFolder, char* buffer) {
   const char* extension = GetFileTypeExtension(maskKind);
   const std::string mask = extension == nullptr ? "*" : std::string("*.") + extension;
   auto listing = std::make_unique<tFolderRecord>();
-  listing->entries = ListFolder(folder, mask.c_str());
+  ListFolder(folder, mask.c_str(), *listing);
   if (listing->entries.empty() || !CopyName(listing->entries.front().name, buffer)) {
     if (DebugLevelAtLeast(3)) {
       DebugPrint("OpenFolder() Cannot open folder (Type=%i, Folder=%s, Mask=%s)\n", type,
@@ -310,7 +337,29 @@ uint32_t GetFileFlags(FolderHandle folder) {
   if (folder == nullptr || folder->current >= folder->entries.size()) {
     return 0;
   }
-  return folder->entries[folder->current].flags;
+  const tFolderRecord::Entry& entry = folder->entries[folder->current];
+  if (entry.found && faccessat(dirfd(folder->folder), entry.name.c_str(), W_OK, 0) != 0) {
+    return entry.flags | kFileFlagReadOnly;
+  }
+  return entry.flags;
+}
+
+int OpenListedFile(FolderHandle folder, const char* name) {
+  if (folder == nullptr || folder->current >= folder->entries.size()) {
+    return -1;
+  }
+  return OpenFileInFolder(dirfd(folder->folder), folder->entries[folder->current].name.c_str(), name);
+}
+
+std::optional<std::string> ListedTemporary(FolderHandle folder, const std::string& leaf) {
+  if (folder == nullptr || !IsTemporaryName(leaf)) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> found = FindTemporaryIn(folder->temporaries, leaf);
+  if (!found) {
+    return std::nullopt;
+  }
+  return folder->linuxPath.back() == '/' ? folder->linuxPath + *found : folder->linuxPath + "/" + *found;
 }
 
 void SetFileMask(int32_t kind) { foldersState.fileMask = kind; }

@@ -43,6 +43,13 @@ void WriteArchive(const std::filesystem::path& folder, const std::string& fileNa
 
 void WriteCompoundSeeds(const std::filesystem::path& folder) {
   WriteArchive(folder, "written-three.lmp", {{"b.dat", "second entry"}, {"A.dat", "first"}, {"c.dat", "third"}});
+  // An entry larger than a page puts the directory and the entry behind it
+  // beyond the first read of a listed reading.
+  std::string large(5000, '\0');
+  for (size_t at = 0; at < large.size(); ++at) {
+    large[at] = static_cast<char>('a' + at % 23);
+  }
+  WriteArchive(folder, "written-beyond-first-page.lmp", {{"head.dat", "head"}, {"large.dat", large}, {"tail.dat", "tail"}});
   WriteArchive(folder, "written-empty.lmp", {});
   WriteArchive(folder, "written-long-name.lmp", {{std::string(55, 'n'), "x"}, {"empty.dat", ""}});
   const std::string two = AsText(compound_test::BuildArchive({{"one.dat", "11"}, {"two.dat", "2222"}}));

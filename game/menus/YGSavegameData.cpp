@@ -56,6 +56,8 @@ tClock DecodeClock(const uint8_t* bytes) {
   return clock;
 }
 
+const char* FileNameOrEmpty(const char* fileName) { return fileName != nullptr ? fileName : ""; }
+
 std::string UpperCopy(const std::string& text) {
   std::string copy = text;
   for (char& character : copy) {
@@ -86,23 +88,10 @@ int32_t SaveFileProfile(const char* fileName, int32_t* number) {
   return digits[0] * 100 + digits[1] * 10 + digits[2];
 }
 
-bool ReadSavegameHead(CompoundHandle archive, const char* fileName, tSavegameHead& head) {
-  const char* name = fileName != nullptr ? fileName : "";
-  uint32_t offset = 0;
-  uint32_t size = 0;
-  if (archive == nullptr || LookupCompound(archive, "save", offset, size) == nullptr) {
-    DebugPrint("(INT) Saved game %s has no head, not listed\n", name);
-    return false;
-  }
-  std::vector<uint8_t> bytes(size < kHeadReadLimit ? size : kHeadReadLimit);
-  std::unique_ptr<LumoFileStream, tObjectDestroyer> stream(new LumoFileStream);
-  uint32_t count = 0;
-  if (stream->OpenCompoundEntry(archive) != archive ||
-      (!bytes.empty() && !stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()), count))) {
-    DebugPrint("(INT) Saved game %s cannot be read, not listed\n", name);
-    return false;
-  }
-  bytes.resize(count);
+namespace {
+
+// The head's fields from its first bytes (at most kHeadReadLimit).
+bool ParseSavegameHead(const std::vector<uint8_t>& bytes, const char* name, tSavegameHead& head) {
 
   size_t at = 0;
   LineResult result = TakeLine(bytes, at, head.SaveName);
@@ -143,6 +132,28 @@ bool ReadSavegameHead(CompoundHandle archive, const char* fileName, tSavegameHea
   return true;
 }
 
+}  // namespace
+
+bool ReadSavegameHead(CompoundHandle archive, const char* fileName, tSavegameHead& head) {
+  const char* name = FileNameOrEmpty(fileName);
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  if (archive == nullptr || LookupCompound(archive, "save", offset, size) == nullptr) {
+    DebugPrint("(INT) Saved game %s has no head, not listed\n", name);
+    return false;
+  }
+  std::vector<uint8_t> bytes(size < kHeadReadLimit ? size : kHeadReadLimit);
+  std::unique_ptr<LumoFileStream, tObjectDestroyer> stream(new LumoFileStream);
+  uint32_t count = 0;
+  if (stream->OpenCompoundEntry(archive) != archive ||
+      (!bytes.empty() && !stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()), count))) {
+    DebugPrint("(INT) Saved game %s cannot be read, not listed\n", name);
+    return false;
+  }
+  bytes.resize(count);
+  return ParseSavegameHead(bytes, name, head);
+}
+
 const char* YGSavegameData::GetClassName() const { return "YGSavegameData"; }
 
 namespace {
@@ -155,18 +166,13 @@ void NoteSavesChanged() { ++savesChangeCount; }
 
 uint64_t SavesChangeCount() { return savesChangeCount; }
 
-YGSavegameData* YGSavegameData::ReadFile(const char* fileName, const char* path) {
-  CompoundPointer archive(OpenCompound(path, false));
-  if (!archive) {
-    return nullptr;
-  }
-  tSavegameHead head;
-  if (!ReadSavegameHead(archive.get(), fileName, head)) {
-    return nullptr;
-  }
+namespace {
+
+// The entry of a head read whole; a cut clock reads as the current time.
+YGSavegameData* EntryOfHead(const char* fileName, const char* path, const tSavegameHead& head) {
   auto* data = new YGSavegameData;
-  data->FileName = UpperCopy(fileName != nullptr ? fileName : "");
-  data->Path = UpperCopy(path != nullptr ? path : "");
+  data->FileName = UpperCopy(FileNameOrEmpty(fileName));
+  data->Path = UpperCopy(FileNameOrEmpty(path));
   data->SaveName = UpperCopy(head.SaveName);
   data->Description = UpperCopy(head.Description);
   data->LevelNumber = head.LevelNumber;
@@ -177,4 +183,40 @@ YGSavegameData* YGSavegameData::ReadFile(const char* fileName, const char* path)
     data->ClockCut = true;
   }
   return data;
+}
+
+}  // namespace
+
+YGSavegameData* YGSavegameData::ReadFile(const char* fileName, const char* path) {
+  CompoundPointer archive(OpenCompound(path, false));
+  if (!archive) {
+    return nullptr;
+  }
+  tSavegameHead head;
+  if (!ReadSavegameHead(archive.get(), fileName, head)) {
+    return nullptr;
+  }
+  return EntryOfHead(fileName, path, head);
+}
+
+YGSavegameData* YGSavegameData::ReadListed(FolderHandle folder, const char* fileName, const char* path) {
+  const char* name = FileNameOrEmpty(fileName);
+  std::vector<uint8_t> bytes;
+  switch (ReadListedCompoundEntry(folder, path, "save", kHeadReadLimit, bytes)) {
+    case tListedEntryResult::Read:
+      break;
+    case tListedEntryResult::NoArchive:
+      return nullptr;
+    case tListedEntryResult::NoEntry:
+      DebugPrint("(INT) Saved game %s has no head, not listed\n", name);
+      return nullptr;
+    case tListedEntryResult::Unreadable:
+      DebugPrint("(INT) Saved game %s cannot be read, not listed\n", name);
+      return nullptr;
+  }
+  tSavegameHead head;
+  if (!ParseSavegameHead(bytes, name, head)) {
+    return nullptr;
+  }
+  return EntryOfHead(fileName, path, head);
 }

@@ -5,6 +5,7 @@
 
 #include "base/tList.h"
 #include "runtime/Compound.h"
+#include "runtime/Folders.h"
 #include "runtime/tClock.h"
 
 // Save files are "Save" + three digits of the profile's index + three digits
@@ -51,6 +52,9 @@ class YGSavegameData : public tNode {
   // The entry of the file at path, or null when the file does not open or
   // its head is refused (logged). A cut clock reads as the current time.
   static YGSavegameData* ReadFile(const char* fileName, const char* path);
+  // The same for a folder listing's current file, read where the listing
+  // found it (see ReadListedCompoundEntry); path is its game name.
+  static YGSavegameData* ReadListed(FolderHandle folder, const char* fileName, const char* path);
 
   std::string FileName;
   std::string Path;

@@ -89,7 +89,7 @@ void YGSavegameList::Read() {
     }
     tFileStamp stamp;
     const bool stamped = GetFileStamp(folder, stamp);
-    if (YGSavegameData* data = EntryFor(name, path, stamped ? &stamp : nullptr, seen)) {
+    if (YGSavegameData* data = EntryFor(folder, name, path, stamped ? &stamp : nullptr, seen)) {
       Entries.Append(data);
     }
   } while (ReadFolder(folder, name));
@@ -104,8 +104,8 @@ void YGSavegameList::Read() {
   }
 }
 
-YGSavegameData* YGSavegameList::EntryFor(const char* name, const char* path, const tFileStamp* stamp,
-                                         std::map<std::string, tKnownHead>& seen) {
+YGSavegameData* YGSavegameList::EntryFor(FolderHandle folder, const char* name, const char* path,
+                                         const tFileStamp* stamp, std::map<std::string, tKnownHead>& seen) {
   // Every head is read each time the list is shown, but a save whose file
   // has the same size, times and identity as at the last reading holds the
   // same head, so its entry is copied from that reading: the list is the
@@ -119,7 +119,8 @@ YGSavegameData* YGSavegameList::EntryFor(const char* name, const char* path, con
     return copy;
   }
   ++headsRead;
-  YGSavegameData* data = YGSavegameData::ReadFile(name, path);
+  // Opened where the listing found it, by the name found there.
+  YGSavegameData* data = YGSavegameData::ReadListed(folder, name, path);
   if (data != nullptr && stamp != nullptr && stamp->Settled && !data->ClockCut) {
     seen.emplace(path, tKnownHead{*stamp, CopyOfEntry(*data)});
   }

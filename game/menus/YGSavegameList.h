@@ -18,7 +18,8 @@ class YGSavegameListPage;
 // changed since it was read: the game wrote, removed or renamed a save, the
 // current profile is another, a description was edited in place, or a save
 // with a cut clock (listed at the time of reading) is listed. Reading every
-// head of a thousand saves costs more than a frame, so a reading opens only
+// head of a thousand saves takes a large part of a frame even where the
+// listing found them (one open and two reads each), so a reading opens only
 // the saves that are new or changed since the last one (see Read).
 class YGSavegameList : public YGScrollCell {
  public:
@@ -94,7 +95,7 @@ class YGSavegameList : public YGScrollCell {
   };
   // The entry of a listed save: a copy of the known head while its file's
   // stamp is unchanged, else the file's head read again.
-  YGSavegameData* EntryFor(const char* name, const char* path, const tFileStamp* stamp,
+  YGSavegameData* EntryFor(FolderHandle folder, const char* name, const char* path, const tFileStamp* stamp,
                            std::map<std::string, tKnownHead>& seen);
 
   // By path; only the saves of the last reading, each read whole and with

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CompoundArchiveSupport.h"
 #include "support/DebugLogReader.h"
@@ -19,6 +22,9 @@ namespace {
 
 class CompoundTest : public ::testing::Test {
  protected:
+  // A test that lists its folder sets the compound folder to it.
+  void TearDown() override { StopFolders(); }
+
   // The game name of a file in the test's own folder.
   std::string GameName(const char* file) const { return folder + file; }
 
@@ -123,21 +129,22 @@ struct MalformedCase {
   void (*damage)(Bytes& bytes);
 };
 
+const MalformedCase kMalformedCases[] = {
+    {"bad signature", [](Bytes& bytes) { bytes[0] = 'Q'; }},
+    {"short header", [](Bytes& bytes) { bytes.resize(10); }},
+    {"empty file", [](Bytes& bytes) { bytes.clear(); }},
+    {"directory past the end", [](Bytes& bytes) { PutWord(bytes, 4, static_cast<uint32_t>(bytes.size()) - 60); }},
+    {"directory size past the end", [](Bytes& bytes) { PutWord(bytes, 8, 128); }},
+    {"huge directory size", [](Bytes& bytes) { PutWord(bytes, 8, 0xFFFFFFC0u); }},
+    {"directory size not a multiple of 64", [](Bytes& bytes) { PutWord(bytes, 8, 63); }},
+    {"directory inside the header", [](Bytes& bytes) { PutWord(bytes, 4, 4); }},
+    {"entry past the data end", [](Bytes& bytes) { PutWord(bytes, bytes.size() - 4, 6); }},
+    {"entry size wrapping", [](Bytes& bytes) { PutWord(bytes, bytes.size() - 4, 0xFFFFFFFFu); }},
+    {"entry inside the header", [](Bytes& bytes) { PutWord(bytes, bytes.size() - 8, 2); }},
+};
+
 TEST_F(CompoundTest, MalformedArchivesAreRefused) {
-  const MalformedCase cases[] = {
-      {"bad signature", [](Bytes& bytes) { bytes[0] = 'Q'; }},
-      {"short header", [](Bytes& bytes) { bytes.resize(10); }},
-      {"empty file", [](Bytes& bytes) { bytes.clear(); }},
-      {"directory past the end", [](Bytes& bytes) { PutWord(bytes, 4, static_cast<uint32_t>(bytes.size()) - 60); }},
-      {"directory size past the end", [](Bytes& bytes) { PutWord(bytes, 8, 128); }},
-      {"huge directory size", [](Bytes& bytes) { PutWord(bytes, 8, 0xFFFFFFC0u); }},
-      {"directory size not a multiple of 64", [](Bytes& bytes) { PutWord(bytes, 8, 63); }},
-      {"directory inside the header", [](Bytes& bytes) { PutWord(bytes, 4, 4); }},
-      {"entry past the data end", [](Bytes& bytes) { PutWord(bytes, bytes.size() - 4, 6); }},
-      {"entry size wrapping", [](Bytes& bytes) { PutWord(bytes, bytes.size() - 4, 0xFFFFFFFFu); }},
-      {"entry inside the header", [](Bytes& bytes) { PutWord(bytes, bytes.size() - 8, 2); }},
-  };
-  for (const MalformedCase& testCase : cases) {
+  for (const MalformedCase& testCase : kMalformedCases) {
     Bytes bytes = BuildArchive({{"only.dat", "12345"}});
     testCase.damage(bytes);
     StoreBytes("bad.lmp", bytes);
@@ -315,6 +322,182 @@ TEST_F(CompoundTest, RelativeNamesOpenInTheCompoundFolderWithTheLmpExtension) {
   EXPECT_NE(compound, nullptr);
   CloseCompound(compound);
   StopFolders();
+}
+
+// What an entry's first bytes (at most limit) read as, the log lines of
+// the reading included: through the opened archive, or where the folder
+// listing found the file.
+struct tEntryReading {
+  std::string bytes;  // or "<no archive>", "<missing>", "<short>"
+  std::string log;
+};
+
+tEntryReading ReadThroughTheArchive(const std::string& name, const char* entry, uint32_t limit) {
+  SetDebugMode(DebugModeOverwrite);
+  tEntryReading reading;
+  CompoundHandle compound = OpenCompound(name.c_str(), false);
+  reading.bytes = compound == nullptr ? "<no archive>" : ReadEntry(compound, entry).substr(0, limit);
+  CloseCompound(compound);
+  SetDebugMode(DebugModeOff);
+  reading.log = testing_support::ReadDebugLog();
+  return reading;
+}
+
+// A listing of the folder (a game name) at its file leaf; null when the
+// file is not listed.
+FolderHandle ListingAt(const std::string& folder, const char* leaf) {
+  if (!SetFolderName(FolderCompound, folder.c_str())) {
+    return nullptr;
+  }
+  char listed[kMaxPathSize] = "";
+  FolderHandle listing = OpenFolder(FolderCompound, nullptr, listed);
+  for (bool more = listing != nullptr; more && std::string(listed) != leaf;) {
+    more = ReadFolder(listing, listed);
+  }
+  if (listing != nullptr && std::string(listed) != leaf) {
+    CloseFolder(listing);
+    return nullptr;
+  }
+  return listing;
+}
+
+tEntryReading ReadWhereListed(const std::string& folder, const char* leaf, const std::string& name,
+                              const char* entry, uint32_t limit) {
+  FolderHandle listing = ListingAt(folder, leaf);
+  if (listing == nullptr) {
+    return {"<not listed>", ""};
+  }
+  SetDebugMode(DebugModeOverwrite);
+  std::vector<uint8_t> bytes;
+  tEntryReading reading;
+  switch (ReadListedCompoundEntry(listing, name.c_str(), entry, limit, bytes)) {
+    case tListedEntryResult::Read:
+      reading.bytes.assign(bytes.begin(), bytes.end());
+      break;
+    case tListedEntryResult::NoArchive:
+      reading.bytes = "<no archive>";
+      break;
+    case tListedEntryResult::NoEntry:
+      reading.bytes = "<missing>";
+      break;
+    case tListedEntryResult::Unreadable:
+      reading.bytes = "<short>";
+      break;
+  }
+  SetDebugMode(DebugModeOff);
+  CloseFolder(listing);
+  reading.log = testing_support::ReadDebugLog();
+  return reading;
+}
+
+// An entry read where the folder listing found its archive reads as it does
+// through the opened archive: the same bytes, the same refusals with the
+// same log lines, wherever the entry and the directory lie in the file.
+TEST_F(CompoundTest, AnEntryReadWhereListedReadsAsThroughTheOpenedArchive) {
+  const std::string big(6000, 'b');
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* entry;
+    uint32_t limit;
+    const char* bytes;
+  } cases[] = {
+      {"the whole file in the first read", {{"save", "head"}, {"logic", "xyz"}}, "save", 100, "head"},
+      {"the directory beyond the first read", {{"save", "head"}, {"logic", big}}, "save", 100, "head"},
+      {"the entry beyond the first read", {{"logic", big}, {"save", "late head"}}, "save", 100, "late head"},
+      {"the entry across the first read's end", {{"logic", std::string(4080, 'a')}, {"save", "straddles"}},
+       "save", 100, "straddles"},
+      {"only the limit's bytes", {{"save", "head and more"}}, "save", 4, "head"},
+      {"the name in another case", {{"SAVE", "upper"}}, "save", 100, "upper"},
+      {"an empty entry", {{"save", ""}, {"logic", "x"}}, "save", 100, ""},
+      {"no such entry", {{"logic", "x"}}, "save", 100, "<missing>"},
+      {"no entries", {}, "save", 100, "<missing>"},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    StoreBytes("good.lmp", BuildArchive(testCase.entries));
+    const tEntryReading opened = ReadThroughTheArchive(GameName("good.lmp"), testCase.entry, testCase.limit);
+    const tEntryReading listed =
+        ReadWhereListed(folder, "good.lmp", GameName("good.lmp"), testCase.entry, testCase.limit);
+    EXPECT_EQ(opened.bytes, testCase.bytes);
+    EXPECT_EQ(listed.bytes, opened.bytes);
+    EXPECT_EQ(listed.log, opened.log);
+  }
+  for (const MalformedCase& testCase : kMalformedCases) {
+    SCOPED_TRACE(testCase.what);
+    Bytes bytes = BuildArchive({{"only.dat", "12345"}});
+    testCase.damage(bytes);
+    StoreBytes("bad.lmp", bytes);
+    const tEntryReading opened = ReadThroughTheArchive(GameName("bad.lmp"), "only.dat", 100);
+    const tEntryReading listed = ReadWhereListed(folder, "bad.lmp", GameName("bad.lmp"), "only.dat", 100);
+    EXPECT_EQ(opened.bytes, "<no archive>");
+    EXPECT_EQ(listed.bytes, opened.bytes);
+    EXPECT_NE(opened.log, "");
+    EXPECT_EQ(listed.log, opened.log);
+  }
+  // A listed file that cannot be opened is logged as OpenFile logs it.
+  StoreBytes("gone.lmp", BuildArchive({{"save", "head"}}));
+  FolderHandle listing = ListingAt(folder, "gone.lmp");
+  ASSERT_NE(listing, nullptr);
+  std::filesystem::remove("gone.lmp");
+  SetDebugMode(DebugModeOverwrite);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(ReadListedCompoundEntry(listing, GameName("gone.lmp").c_str(), "save", 100, bytes),
+            tListedEntryResult::NoArchive);
+  SetDebugMode(DebugModeOff);
+  CloseFolder(listing);
+  EXPECT_NE(testing_support::ReadDebugLog().find("OpenFile() Cannot open file (Name=" + GameName("gone.lmp")),
+            std::string::npos);
+}
+
+// An archive written again, longer, between the listing and the reading is
+// read as it is now, not refused for the length the listing saw.
+TEST_F(CompoundTest, AnArchiveWrittenLongerSinceListedIsReadAsItIsNow) {
+  StoreBytes("grown.lmp", BuildArchive({{"save", "old"}}));
+  FolderHandle listing = ListingAt(folder, "grown.lmp");
+  ASSERT_NE(listing, nullptr);
+  StoreBytes("grown.lmp", BuildArchive({{"logic", std::string(5000, 'l')}, {"save", "new"}}));
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(ReadListedCompoundEntry(listing, GameName("grown.lmp").c_str(), "save", 100, bytes),
+            tListedEntryResult::Read);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+  CloseFolder(listing);
+}
+
+// The temporaries a killed writer left beside an archive go when one of its
+// entries is read where it was listed, as when the archive is opened: the
+// exact spelling first, else the first in byte order in another case.
+TEST_F(CompoundTest, AnEntryReadWhereListedRemovesTheArchivesStaleTemporaries) {
+  const struct {
+    const char* what;
+    std::vector<std::string> left;  // beside "keep.lmp"
+    std::vector<std::string> remaining;
+  } cases[] = {
+      {"both, exactly spelt", {"keep.lmp.tmp", "keep.lmp.new"}, {}},
+      {"in another case", {"KEEP.LMP.TMP", "Keep.Lmp.New"}, {}},
+      {"two spellings: the exact one goes", {"keep.lmp.tmp", "KEEP.LMP.TMP"}, {"KEEP.LMP.TMP"}},
+      {"two others: the first in byte order goes", {"KEEP.LMP.TMP", "Keep.lmp.tmp"}, {"Keep.lmp.tmp"}},
+      {"another archive's", {"other.lmp.tmp"}, {"other.lmp.tmp"}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    std::filesystem::create_directory("beside");
+    StoreBytes("beside/keep.lmp", BuildArchive({{"save", "head"}}));
+    for (const std::string& name : testCase.left) {
+      StoreBytes("beside/" + name, Bytes{1});
+    }
+    EXPECT_EQ(ReadWhereListed(folder + "beside", "keep.lmp", GameName("beside\\keep.lmp"), "save", 100).bytes,
+              "head");
+    std::vector<std::string> remaining;
+    for (const auto& item : std::filesystem::directory_iterator("beside")) {
+      if (item.path().filename() != "keep.lmp") {
+        remaining.push_back(item.path().filename().string());
+      }
+    }
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(remaining, testCase.remaining);
+    std::filesystem::remove_all("beside");
+  }
 }
 
 TEST(CompoundNames, ValidCompoundWantsTheLmpExtension) {
