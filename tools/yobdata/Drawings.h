@@ -35,6 +35,11 @@ class Drawings {
   // answers the width drawn.
   static int32_t DrawText(Picture& picture, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text);
   static int32_t TextWidth(const FontRasteriser& font, const std::string& text);
+  // Words set into lines no wider than room, each line as full as it goes
+  // (and ended by a sentence's end when asked). Throws std::logic_error,
+  // naming the picture, for a word wider than room.
+  static std::vector<std::string> FillLines(const FontRasteriser& font, const std::string& words, int32_t room,
+                                            const std::string& name, bool sentenceEndsLine = false);
 
   // A tip's picture in the chat box: the words of the season level's tip
   // it shows (see levels::TipsShownAs), or its level and number for a tip

@@ -241,9 +241,50 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
                                                                : "LOSE: " + level->loses;
     std::transform(says.begin(), says.end(), says.begin(),
                    [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
-    DrawText(picture, small, 6, 4 + 2 * line, says);
+    // The words fill each line as far as the picture's width goes, with
+    // the same margin on the right as on the left.
+    int32_t top = 4 + 2 * line;
+    for (const std::string& text : FillLines(small, says, picture.Width() - 12, entry.name)) {
+      if (top + small.LineHeight() > picture.Height() - 2) {
+        throw std::logic_error(entry.name + ": the briefing's words \"" + says + "\" take more lines than the picture holds");
+      }
+      DrawText(picture, small, 6, top, text);
+      top += line;
+    }
   }
   return picture;
+}
+
+std::vector<std::string> Drawings::FillLines(const FontRasteriser& font, const std::string& words, int32_t room,
+                                             const std::string& name, bool sentenceEndsLine) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < words.size()) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    const std::string word = words.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) {
+      continue;
+    }
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (TextWidth(font, longer) <= room) {
+      line = longer;
+    } else if (line.empty()) {
+      throw std::logic_error(name + ": the word " + word + " is wider than the picture");
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+    if (sentenceEndsLine && line.back() == '.') {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 Drawings::TipLayout Drawings::LayTip(const manifest::Entry& entry) const {
@@ -261,33 +302,8 @@ Drawings::TipLayout Drawings::LayTip(const manifest::Entry& entry) const {
   layout.points = GetTipPoints(shown.front().level, shown.front().tip.tip).HasFirst();
   const int32_t room = entry.width - 2 * kMargin - (layout.points ? kPointerRoom : 0);
   // The words fill each line as far as they go; a sentence ends its line.
-  std::string line;
-  size_t at = 0;
   const std::string& words = shown.front().tip.words;
-  while (at < words.size()) {
-    const size_t end = std::min(words.find(' ', at), words.size());
-    const std::string word = words.substr(at, end - at);
-    at = end + 1;
-    if (word.empty()) {
-      continue;
-    }
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (TextWidth(small, longer) <= room) {
-      line = longer;
-    } else if (line.empty()) {
-      throw std::logic_error(entry.name + ": the tip's word " + word + " is wider than the picture");
-    } else {
-      layout.lines.push_back(line);
-      line = word;
-    }
-    if (line.back() == '.') {
-      layout.lines.push_back(line);
-      line.clear();
-    }
-  }
-  if (!line.empty()) {
-    layout.lines.push_back(line);
-  }
+  layout.lines = FillLines(small, words, room, entry.name, true);
   const int32_t height = static_cast<int32_t>(layout.lines.size()) * layout.lineHeight;
   if (height > entry.height - 2) {
     throw std::logic_error(entry.name + ": the tip's words \"" + words + "\" take " +

@@ -7,6 +7,7 @@
 
 #include "tools/yobdata/Drawings.h"
 #include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/Picture.h"
 
 namespace {
 
@@ -74,6 +75,40 @@ TEST(Captions, EveryInterfaceLabelHasWordsThatFitItsBox) {
     EXPECT_LE(drawings.LabelWidth(text), entry.width) << entry.name << " reads " << text;
   }
   EXPECT_GT(labels, 100);
+}
+
+// A season level's information and briefing parts say what wins and what
+// loses it: the words stay inside the picture, clear of its right and bottom margins (the
+// widest, Level4's "or wreck the bank or the guns", once ran off the edge).
+TEST(Captions, EveryBriefingPartKeepsItsWordsInsideItsPicture) {
+  Drawings drawings;
+  std::string failure;
+  ASSERT_TRUE(drawings.Open(failure)) << failure;
+  int32_t parts = 0;
+  for (const manifest::Entry& entry : manifest::Entries()) {
+    if (entry.family != "briefing") {
+      continue;
+    }
+    ++parts;
+    const Picture picture = drawings.Draw(entry);
+    const auto inked = [&](int32_t x, int32_t y) {
+      const uint32_t pixel = picture.At(x, y);
+      return ((pixel >> 16) & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) > 0xC0;
+    };
+    int32_t words = 0;
+    int32_t beyond = 0;
+    for (int32_t y = 2; y < picture.Height() - 2; ++y) {
+      for (int32_t x = 2; x < picture.Width() - 2; ++x) {
+        if (inked(x, y)) {
+          ++words;
+          beyond += x >= picture.Width() - 6 || y >= picture.Height() - 3 ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_GT(words, 100) << entry.name;
+    EXPECT_EQ(beyond, 0) << entry.name << " inks its margin";
+  }
+  EXPECT_GE(parts, 3 * 11);
 }
 
 }  // namespace
