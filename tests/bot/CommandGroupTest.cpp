@@ -85,6 +85,31 @@ class CommandGroupTest : public BotLevelTest {
     return made;
   }
 
+  // An officer at (2, 2) sent into the pub at (8, 8) by an enter group, the
+  // logic run until the pub holds it (600 frames at most).
+  struct PubVisit {
+    YBBuilding* building = nullptr;
+    ThingInfo* visitor = nullptr;
+  };
+  PubVisit SendIntoThePub() {
+    PubVisit visit;
+    const ThingInfo* pub = Make("Pub01-Bulldog", 8, 8);
+    visit.building = pub != nullptr ? controller->GetBuilding(pub->Tid) : nullptr;
+    visit.visitor = Make("UnitPolice", 2, 2, kPolice);
+    if (visit.building == nullptr || visit.visitor == nullptr) {
+      return visit;
+    }
+    GroupPointer group(new YBCommandEnterBuildingGroup(bot, task, visit.building));
+    group->AddMember(Unit(visit.visitor), true);
+    Deliver(recorder.sent);
+    for (int32_t frame = 0; frame < 600 && !visit.building->Contains(Unit(visit.visitor)); ++frame) {
+      if (!LogicCompute()) {
+        break;
+      }
+    }
+    return visit;
+  }
+
   static SentOrder Select(int32_t thing, bool add) { return Take(GenerateSelectionOrder(kPolice, thing, add, true)); }
   static SentOrder Leave(int32_t container) { return Take(GenerateLeaveOrder(kPolice, container, false, false)); }
 
@@ -587,19 +612,12 @@ TEST_F(CommandGroupTest, JoiningANewGroupSendsNothingToAUnitAlreadyCarryingOutIt
 // its way out it holds the group's order: renewing the order sends it
 // nothing, where it used to send the leave over again.
 TEST_F(CommandGroupTest, AMemberLeavingItsBuildingForTheFollowUpIsNotSentTheLeaveAgain) {
-  ThingInfo* pub = Make("Pub01-Bulldog", 8, 8);
-  ASSERT_NE(pub, nullptr);
-  YBBuilding* building = controller->GetBuilding(pub->Tid);
-  ASSERT_NE(building, nullptr);
-  ThingInfo* visitor = Make("UnitPolice", 2, 2, kPolice);
-  ASSERT_NE(visitor, nullptr);
+  const PubVisit visit = SendIntoThePub();
+  ASSERT_NE(visit.building, nullptr);
+  ASSERT_NE(visit.visitor, nullptr);
+  YBBuilding* building = visit.building;
+  ThingInfo* visitor = visit.visitor;
   YBUnit* unit = Unit(visitor);
-  GroupPointer enter(new YBCommandEnterBuildingGroup(bot, task, building));
-  enter->AddMember(unit, true);
-  Deliver(recorder.sent);
-  for (int32_t frame = 0; frame < 600 && !building->Contains(unit); ++frame) {
-    ASSERT_TRUE(LogicCompute());
-  }
   ASSERT_TRUE(building->Contains(unit));
 
   GroupPointer out(new YBCommandGotoGroup(bot, task, 2, 12));
@@ -633,18 +651,11 @@ TEST_F(CommandGroupTest, AMemberLeavingItsBuildingForTheFollowUpIsNotSentTheLeav
 }
 
 TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {
-  ThingInfo* pub = Make("Pub01-Bulldog", 8, 8);
-  ASSERT_NE(pub, nullptr);
-  YBBuilding* building = controller->GetBuilding(pub->Tid);
-  ASSERT_NE(building, nullptr);
-  ThingInfo* visitor = Make("UnitPolice", 2, 2, kPolice);
-  ASSERT_NE(visitor, nullptr);
-  GroupPointer group(new YBCommandEnterBuildingGroup(bot, task, building));
-  group->AddMember(Unit(visitor), true);
-  Deliver(recorder.sent);
-  for (int32_t frame = 0; frame < 600 && !building->Contains(Unit(visitor)); ++frame) {
-    ASSERT_TRUE(LogicCompute());
-  }
+  const PubVisit visit = SendIntoThePub();
+  ASSERT_NE(visit.building, nullptr);
+  ASSERT_NE(visit.visitor, nullptr);
+  YBBuilding* building = visit.building;
+  ThingInfo* visitor = visit.visitor;
   EXPECT_TRUE(building->Contains(Unit(visitor)));
   EXPECT_NE(visitor->Status & kContainedBit, 0u);
   EXPECT_EQ(controller->GetContainerOf(Unit(visitor)), building);
