@@ -8,7 +8,9 @@
 // the second rival gang as player 1 (player 1's own gang) beside the rival
 // gang and the police, and the local player watches from the onlooker's
 // seat. The test checks that each of the three computer players has its bot
-// run tasks and send orders, and that its units move. The sanitizers of that
+// run tasks and send orders, that its units move, and that some unit moves
+// in every 1,000 frames of the run to its end: growth checks over a still
+// picture would prove nothing. The sanitizers of that
 // build end the test at the first report. Twenty times in the run the tables
 // that a leak would grow are counted: none may keep growing.
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
+#include "LongGameLevel.h"
 #include "SampleData.h"
 #include "SampleProgram.h"
 #include "bot/YBBot.h"
@@ -68,6 +71,8 @@ const uint32_t kSampleEvery = kFrames / 20;
 // but a game that stopped computing is not.
 constexpr int32_t kStartBound = 30;
 constexpr uint32_t kPassesPerFrameBound = 4;
+// Some unit of a computer player moves in each stretch of this many frames.
+constexpr uint32_t kMoveWindow = 1000;
 
 // The counts of one sample.
 struct Sample {
@@ -87,6 +92,36 @@ const levels::SampleLevel& BusiestLevel() {
 
 using yobdata_testing::WriteConfiguration;
 
+// Where each unit of the given players stands now, by thing id (the level's
+// thing views are indexed by id, so their table's size bounds the ids).
+std::map<int32_t, std::pair<int32_t, int32_t>> UnitPlaces(const std::vector<int32_t>& players) {
+  std::map<int32_t, std::pair<int32_t, int32_t>> places;
+  const auto* running = dynamic_cast<const YGYobbozerzLevel*>(GameLevel);
+  const int32_t ids = running == nullptr ? 0 : static_cast<int32_t>(running->Things.size());
+  for (int32_t id = 1; id < ids; ++id) {
+    const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr &&
+        std::count(players.begin(), players.end(), thing->GetOwner()) > 0) {
+      places[id] = {thing->Info->X, thing->Info->Y};
+    }
+  }
+  return places;
+}
+
+// The stretches of kMoveWindow frames, up to the run's end, in which no unit
+// that stood in both of two passes in a row changed its place, from the
+// count of such moves in each stretch.
+std::string StillStretches(const std::vector<int32_t>& moves) {
+  std::string still;
+  for (size_t window = 0; window < moves.size(); ++window) {
+    if (moves[window] == 0) {
+      still += (still.empty() ? "" : ", ") + std::to_string(window * kMoveWindow) + "-" +
+               std::to_string((window + 1) * kMoveWindow);
+    }
+  }
+  return still;
+}
+
 class LongRunTest : public framework_testing::FrameworkTest {
  protected:
   void SetUp() override {
@@ -95,7 +130,8 @@ class LongRunTest : public framework_testing::FrameworkTest {
     ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
     // The level is built before the program starts: the builder runs a
     // logic of its own.
-    level = levels::WithoutEndings(levels::WithSecondRivalGang(BusiestLevel().description));
+    level = longrun::WithWorkToTheEnd(levels::WithoutEndings(levels::WithSecondRivalGang(BusiestLevel().description)),
+                                      static_cast<int32_t>(kFrames));
     levelPath = testing_support::TestFolder() / std::filesystem::path(level.file).filename();
     std::string failure;
     ASSERT_TRUE(levels::WriteLevel(level, levelPath.string(), failure)) << failure;
@@ -277,6 +313,8 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
     EXPECT_EQ(owners[id], levels::kSecondRivalPlayer) << id;
   }
   std::map<int32_t, bool> moved;
+  std::vector<int32_t> movesInWindow(kFrames / kMoveWindow, 0);
+  std::map<int32_t, std::pair<int32_t, int32_t>> lastPlaces;
   Pulse();
   EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), "1-level-started"));
 
@@ -305,6 +343,14 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
       }
     }
     const uint32_t now = GetFrame() - firstFrame;
+    std::map<int32_t, std::pair<int32_t, int32_t>> places = UnitPlaces(computerPlayers);
+    for (const auto& [id, place] : places) {
+      if (const auto last = lastPlaces.find(id);
+          last != lastPlaces.end() && last->second != place && played / kMoveWindow < movesInWindow.size()) {
+        ++movesInWindow[played / kMoveWindow];
+      }
+    }
+    lastPlaces = std::move(places);
     if (now / kSampleEvery != played / kSampleEvery) {
       samples.push_back(Count(now));
       // A run of minutes says how far it got.
@@ -330,6 +376,12 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
     EXPECT_GT(orders[static_cast<uint32_t>(player)], 0) << "player " << player;
     EXPECT_GT(unitsMoved[player], 0) << "player " << player;
   }
+  std::printf("unit moves in each %u frames:", kMoveWindow);
+  for (const int32_t moves : movesInWindow) {
+    std::printf(" %d", static_cast<int>(moves));
+  }
+  std::printf("\n");
+  EXPECT_EQ(StillStretches(movesInWindow), "") << "no unit of a computer player moved in these frames";
   std::printf("Counts every %u frames:\n%s", kSampleEvery, Table(samples).c_str());
   for (const auto& [name, count] : samples.front().counts) {
     EXPECT_EQ(Growth(samples, name), "") << Table(samples);
