@@ -130,8 +130,8 @@ listing=$!
 # ctest shows a passing entry's output only in its own report, and only so
 # much of it: the end is kept, where a program that ended early has its last
 # "[ RUN ]" line.
-(cd "$build" && ctest --timeout "$test_seconds" --output-on-failure --test-output-size-passed 65536 --test-output-truncation head \
-  --output-junit "$results/ctest.xml" "$@")
+(cd "$build" && ctest --timeout "$test_seconds" --output-on-failure --test-output-size-passed 65536 \
+  --test-output-truncation head --output-junit "$results/ctest.xml" "$@")
 status=$?
 
 wait "$listing"
@@ -216,9 +216,9 @@ count_report() {
 shown=20
 
 # The names of one kind ("missing", "failed", "skipped") that count_report
-# gave, on one line, at most $shown of them.
+# gave, on one line.
 named() {
-  printf '%s\n' "$counts" | sed -n "s/^$1 //p" | head -n "$shown" | paste -sd' ' -
+  printf '%s\n' "$counts" | sed -n "s/^$1 //p" | paste -sd' ' -
 }
 
 passed=0
@@ -273,7 +273,7 @@ while read -r name state; do
       fi
       [ "$2" -gt 0 ] && echo "$name: failed: $(named failed)"
       if [ "$4" -gt 0 ]; then
-        names=$(named missing)
+        names=$(named missing | cut -d' ' -f "1-$shown")
         [ "$4" -gt "$shown" ] && names="$names and $(($4 - shown)) more"
         echo "$name: $4 of its tests not reported, counted as failed: $names"
       fi
