@@ -60,7 +60,7 @@ expect() {
     fault="passed the run"
   elif ! grep -qF -- "$4" "$folder/output.txt"; then
     fault="did not say \"$4\""
-  elif [ $# -ge 5 ] && grep -qF -- "$5" "$folder/output.txt"; then
+  elif [ -n "${5:-}" ] && grep -qF -- "$5" "$folder/output.txt"; then
     fault="said \"$5\""
   fi
   if [ -n "$fault" ]; then
@@ -70,38 +70,46 @@ expect() {
   fi
 }
 
-ways="passes skips exits-before-listing no-tests list-hangs test-hangs crashes set-up-aborts fake-run-line
-fails-then-exits-0 long-renamed"
-for way in $ways; do
-  run RunTests.sh "$way" "$toy" &
-done
-for way in passes skips exits-before-listing list-hangs test-hangs crashes; do
-  run RunAlone.sh "$way" "$toy" &
-done
-run RunTests.sh is-gone "$work/gone/runner_toy" &
-run RunAlone.sh is-gone "$work/gone/runner_toy" &
+# <runner>|<way the toy goes>|<verdict>|<line it must say>|<line it must not say>
+cases=$(cat <<CASES
+RunTests.sh|passes|passes|3 passed, 0 failed|
+RunTests.sh|skips|passes|skipped: Toy.Skips|
+RunTests.sh|skips|passes|3 passed, 0 failed (1 skipped)|
+RunTests.sh|exits-before-listing|fails|runner_toy lists no test|
+RunTests.sh|no-tests|fails|runner_toy lists no test|
+RunTests.sh|list-hangs|fails|its listing did not end within $bound s|
+RunTests.sh|test-hangs|fails|ended in Toy.Hangs|
+RunTests.sh|crashes|fails|ended in Toy.Crashes|
+RunTests.sh|set-up-aborts|fails|ended in the set-up of suite SetUp|ended in Toy.
+RunTests.sh|fake-run-line|fails|ended in Toy.PrintsAFakeRunLine|ended in Fake.Impostor
+RunTests.sh|fails-then-exits-0|fails|its output says these failed before it ended: Toy.Fails|
+RunTests.sh|long-renamed|fails|runner_toy:Long.Runs ran no test|
+RunTests.sh|is-gone|fails|cannot list the tests of runner_toy|
+RunAlone.sh|passes|passes|3 passed, 0 failed|
+RunAlone.sh|skips|passes|SKIPPED Toy.Skips|
+RunAlone.sh|skips|passes|3 passed, 0 failed (1 skipped)|
+RunAlone.sh|exits-before-listing|fails|runner_toy lists no test|
+RunAlone.sh|list-hangs|fails|its listing did not end within $bound s|
+RunAlone.sh|test-hangs|fails|FAILED Toy.Hangs (it did not end within $bound s)|
+RunAlone.sh|crashes|fails|FAILED Toy.Crashes|
+RunAlone.sh|is-gone|fails|cannot list the tests of|
+CASES
+)
+
+# Each runner over each way the table names, once, side by side; a toy that
+# "is-gone" is registered at a path where no program is.
+printf '%s\n' "$cases" | cut -d'|' -f1,2 | sort -u > "$work/runs.txt"
+while IFS='|' read -r runner way; do
+  program=$toy
+  [ "$way" = is-gone ] && program=$work/gone/runner_toy
+  run "$runner" "$way" "$program" &
+done < "$work/runs.txt"
 wait
 
-expect RunTests.sh passes passes "3 passed, 0 failed"
-expect RunTests.sh skips passes "skipped: Toy.Skips"
-expect RunTests.sh skips passes "3 passed, 0 failed (1 skipped)"
-expect RunTests.sh exits-before-listing fails "runner_toy lists no test"
-expect RunTests.sh no-tests fails "runner_toy lists no test"
-expect RunTests.sh list-hangs fails "its listing did not end within $bound s"
-expect RunTests.sh test-hangs fails "ended in Toy.Hangs"
-expect RunTests.sh crashes fails "ended in Toy.Crashes"
-expect RunTests.sh set-up-aborts fails "ended in the set-up of suite SetUp" "ended in Toy."
-expect RunTests.sh fake-run-line fails "ended in Toy.PrintsAFakeRunLine" "ended in Fake.Impostor"
-expect RunTests.sh fails-then-exits-0 fails "its output says these failed before it ended: Toy.Fails"
-expect RunTests.sh long-renamed fails "runner_toy:Long.Runs ran no test"
-expect RunTests.sh is-gone fails "cannot list the tests of runner_toy"
-expect RunAlone.sh passes passes "3 passed, 0 failed"
-expect RunAlone.sh skips passes "SKIPPED Toy.Skips"
-expect RunAlone.sh skips passes "3 passed, 0 failed (1 skipped)"
-expect RunAlone.sh exits-before-listing fails "runner_toy lists no test"
-expect RunAlone.sh list-hangs fails "its listing did not end within $bound s"
-expect RunAlone.sh test-hangs fails "FAILED Toy.Hangs (it did not end within $bound s)"
-expect RunAlone.sh crashes fails "FAILED Toy.Crashes"
-expect RunAlone.sh is-gone fails "cannot list the tests of"
+while IFS='|' read -r runner way verdict says saysNot; do
+  expect "$runner" "$way" "$verdict" "$says" "$saysNot"
+done <<CASES
+$cases
+CASES
 [ "$failures" -eq 0 ] && echo "the runners failed and named every fault of the toy"
 [ "$failures" -eq 0 ]
