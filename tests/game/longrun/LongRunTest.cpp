@@ -92,17 +92,23 @@ const levels::SampleLevel& BusiestLevel() {
 
 using yobdata_testing::WriteConfiguration;
 
+// Where a unit stands (logic cells), and whose it is.
+struct UnitPlace {
+  std::pair<int32_t, int32_t> place;
+  int32_t owner = 0;
+};
+
 // Where each unit of the given players stands now, by thing id (the level's
 // thing views are indexed by id, so their table's size bounds the ids).
-std::map<int32_t, std::pair<int32_t, int32_t>> UnitPlaces(const std::vector<int32_t>& players) {
-  std::map<int32_t, std::pair<int32_t, int32_t>> places;
+std::map<int32_t, UnitPlace> UnitPlaces(const std::vector<int32_t>& players) {
+  std::map<int32_t, UnitPlace> places;
   const auto* running = dynamic_cast<const YGYobbozerzLevel*>(GameLevel);
   const int32_t ids = running == nullptr ? 0 : static_cast<int32_t>(running->Things.size());
   for (int32_t id = 1; id < ids; ++id) {
     const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
     if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr &&
         std::count(players.begin(), players.end(), thing->GetOwner()) > 0) {
-      places[id] = {thing->Info->X, thing->Info->Y};
+      places[id] = {{thing->Info->X, thing->Info->Y}, thing->GetOwner()};
     }
   }
   return places;
@@ -299,22 +305,15 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
       });
     }
   }
-  std::map<int32_t, std::pair<int32_t, int32_t>> startPlaces;
-  std::map<int32_t, int32_t> owners;
-  for (int32_t id = 1; id < levels::kFirstLevelThingId; ++id) {
-    const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
-    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr &&
-        std::count(computerPlayers.begin(), computerPlayers.end(), thing->GetOwner()) > 0) {
-      startPlaces[id] = {thing->Info->X, thing->Info->Y};
-      owners[id] = thing->GetOwner();
-    }
-  }
+  std::map<int32_t, UnitPlace> startPlaces = UnitPlaces(computerPlayers);
+  std::erase_if(startPlaces, [](const auto& unit) { return unit.first >= levels::kFirstLevelThingId; });
   for (int32_t id = levels::kLeaderId; id < levels::kFirstGangId + levels::kGangSize; ++id) {
-    EXPECT_EQ(owners[id], levels::kSecondRivalPlayer) << id;
+    EXPECT_EQ(startPlaces[id].owner, levels::kSecondRivalPlayer) << id;
   }
   std::map<int32_t, bool> moved;
+  // Each pass's places against the last pass's, counted in stretches.
   std::vector<int32_t> movesInWindow(kFrames / kMoveWindow, 0);
-  std::map<int32_t, std::pair<int32_t, int32_t>> lastPlaces;
+  std::map<int32_t, UnitPlace> lastPlaces = startPlaces;
   Pulse();
   EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), "1-level-started"));
 
@@ -336,21 +335,18 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
         tasksSeen[bot->ID] += bot->GetTaskCount() > 0 ? 1 : 0;
       }
     }
-    for (const auto& [id, place] : startPlaces) {
-      const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
-      if (thing != nullptr && thing->Info != nullptr && std::make_pair(thing->Info->X, thing->Info->Y) != place) {
+    std::map<int32_t, UnitPlace> places = UnitPlaces(computerPlayers);
+    for (const auto& [id, unit] : places) {
+      if (const auto start = startPlaces.find(id); start != startPlaces.end() && start->second.place != unit.place) {
         moved[id] = true;
       }
-    }
-    const uint32_t now = GetFrame() - firstFrame;
-    std::map<int32_t, std::pair<int32_t, int32_t>> places = UnitPlaces(computerPlayers);
-    for (const auto& [id, place] : places) {
       if (const auto last = lastPlaces.find(id);
-          last != lastPlaces.end() && last->second != place && played / kMoveWindow < movesInWindow.size()) {
+          last != lastPlaces.end() && last->second.place != unit.place && played / kMoveWindow < movesInWindow.size()) {
         ++movesInWindow[played / kMoveWindow];
       }
     }
     lastPlaces = std::move(places);
+    const uint32_t now = GetFrame() - firstFrame;
     if (now / kSampleEvery != played / kSampleEvery) {
       samples.push_back(Count(now));
       // A run of minutes says how far it got.
@@ -367,7 +363,7 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
   // orders, and some of its units moved.
   std::map<int32_t, int32_t> unitsMoved;
   for (const auto& [id, hasMoved] : moved) {
-    unitsMoved[owners[id]] += hasMoved ? 1 : 0;
+    unitsMoved[startPlaces[id].owner] += hasMoved ? 1 : 0;
   }
   for (int32_t player : computerPlayers) {
     std::printf("player %d: %d passes with tasks, %d orders, %d units moved\n", static_cast<int>(player),
