@@ -145,8 +145,9 @@ fi
 
 # What each entry's output says of its tests, "<entry>\t<kind>\t<name>",
 # in order: RUN and END (OK, FAILED or SKIPPED) of a test, SUITE when a
-# suite begins (its set-up runs next), TEARDOWN when the test environment's
-# tear-down begins, and FAILED for each test that it says failed.
+# suite begins (its set-up runs next) and SUITEEND once its tear-down has
+# run, TEARDOWN when the test environment's tear-down begins, and FAILED for
+# each test that it says failed.
 awk '
   /<testcase / { entry = $0; sub(/.*<testcase name="/, "", entry); sub(/".*/, "", entry); next }
   /\[ RUN      \] / { test = $0; sub(/.*\[ RUN      \] /, "", test); sub(/ .*/, "", test); print entry "\tRUN\t" test }
@@ -155,6 +156,7 @@ awk '
   }
   /\[  FAILED  \] [^ ]+ \(/ { test = $0; sub(/.*\[  FAILED  \] /, "", test); sub(/ .*/, "", test); print entry "\tFAILED\t" test }
   /\[----------\] [0-9]+ tests? from [^ ]+[[:space:]]*$/ { suite = $0; sub(/.* from /, "", suite); sub(/[[:space:]]*$/, "", suite); print entry "\tSUITE\t" suite }
+  /\[----------\] [0-9]+ tests? from [^ ]+ \(/ { suite = $0; sub(/.* from /, "", suite); sub(/ .*/, "", suite); print entry "\tSUITEEND\t" suite }
   /\[----------\] Global test environment tear-down/ { print entry "\tTEARDOWN\t-" }
 ' "$results/ctest.xml" | sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/'"'"'/g; s/&amp;/\&/g' \
   > "$results/events.txt"
@@ -162,20 +164,24 @@ awk '
 # Where an entry's program ended, from its output: in a test of its list
 # that began and did not end (a line that only looks like GoogleTest's, or
 # names a test the program does not have, is not taken for one), in a
-# suite's set-up, in the environment's tear-down, or after a test.
+# suite's set-up or tear-down, in the environment's tear-down, or between
+# suites.
 ended_in() {
   awk -F '\t' -v entry="$1" -v list="$2" '
     BEGIN { while ((getline test < list) > 0) listed[test] = 1 }
     $1 != entry { next }
-    $2 == "RUN" && ($3 in listed) { open = $3; suite = ""; teardown = 0; next }
+    $2 == "RUN" && ($3 in listed) { open = $3; suite = ""; ended = ""; next }
     $2 == "END" && ($3 in listed) { if ($3 == open) open = ""; done = $3; next }
-    $2 == "SUITE" { suite = $3; next }
+    $2 == "SUITE" { suite = $3; ended = ""; next }
+    $2 == "SUITEEND" { ended = $3; next }
     $2 == "TEARDOWN" { teardown = 1; suite = "" }
     END {
+      doneSuite = done; sub(/\.[^.]*$/, "", doneSuite)
       if (open != "") print "ended in " open
       else if (suite != "") print "ended in the set-up of suite " suite (done != "" ? " (after " done " ended)" : "")
       else if (teardown) print "ended in the test environment'"'"'s tear-down, after its tests"
-      else if (done != "") print "ended after " done " ended, between tests"
+      else if (done != "" && ended != doneSuite) print "ended after " done " ended, in the tear-down of suite " doneSuite
+      else if (done != "") print "ended after suite " ended " ended, between suites"
       else print "ended before its first test began"
     }' "$results/events.txt"
 }

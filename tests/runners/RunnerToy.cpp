@@ -44,6 +44,13 @@ class SetUpAborts : public ToyTest {
   static void SetUpTestSuite() { std::abort(); }
 };
 
+// A suite whose tear-down ends the program with status 0 after its test.
+class TearDownExits : public ToyTest {
+ public:
+  using ToyTest::ToyTest;
+  static void TearDownTestSuite() { std::exit(0); }
+};
+
 // Ends the program with status 0 once every test has run, before GoogleTest
 // writes its report.
 class EndsBeforeTheReport : public testing::Environment {
@@ -68,6 +75,8 @@ void RegisterTests(const std::string& toy) {
     Register<ToyTest>("Toy", "Crashes", [] { std::abort(); });
   } else if (toy == "set-up-aborts") {
     Register<SetUpAborts>("SetUp", "NeverBegins", [] {});
+  } else if (toy == "tear-down-exits") {
+    Register<TearDownExits>("TearDown", "Ends", [] {});
   } else if (toy == "fake-run-line") {
     Register<ToyTest>("Toy", "PrintsAFakeRunLine", [] {
       std::printf("[ RUN      ] Fake.Impostor\n");

@@ -81,6 +81,7 @@ RunTests.sh|list-hangs|fails|its listing did not end within $bound s|
 RunTests.sh|test-hangs|fails|ended in Toy.Hangs|
 RunTests.sh|crashes|fails|ended in Toy.Crashes|
 RunTests.sh|set-up-aborts|fails|ended in the set-up of suite SetUp|ended in Toy.
+RunTests.sh|tear-down-exits|fails|ended after TearDown.Ends ended, in the tear-down of suite TearDown|
 RunTests.sh|fake-run-line|fails|ended in Toy.PrintsAFakeRunLine|ended in Fake.Impostor
 RunTests.sh|fails-then-exits-0|fails|its output says these failed before it ended: Toy.Fails|
 RunTests.sh|long-renamed|fails|runner_toy:Long.Runs ran no test|
