@@ -2,7 +2,13 @@
 # vtable or type information): the base types must stay private to each
 # deliverable, so that every deliverable keeps its own registries.
 # With EXPECTED_EXPORTS (a file of demangled names, one a line), also fails
-# unless the library exports exactly those names.
+# unless the library exports exactly those names. With ONLY, fails when the
+# library exports a strong function of the project's own that EXPECTED,
+# EXPECTED_CPP and the file ALSO_EXPORTED do not name (a line of the file
+# names a function, whatever its parameters, or "Class::" every member of an
+# exported class; "#" starts a comment); the standard library's code it
+# exports (its template instances, weak) may stay.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND nm -DC --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -65,4 +71,51 @@ if(DEFINED EXPECTED_CPP)
     endif()
   endforeach()
   message(STATUS "${LIBRARY}: exports ${EXPECTED_CPP}")
+endif()
+
+if(ONLY)
+  set(allowed "")
+  if(DEFINED EXPECTED)
+    string(REPLACE "," ";" names "${EXPECTED}")
+    list(APPEND allowed ${names})
+  endif()
+  if(DEFINED EXPECTED_CPP)
+    string(REPLACE "|" ";" signatures "${EXPECTED_CPP}")
+    list(APPEND allowed ${signatures})
+  endif()
+  set(allowed_names "")
+  set(allowed_classes "")
+  if(DEFINED ALSO_EXPORTED)
+    file(STRINGS ${ALSO_EXPORTED} also REGEX "^[^#]")
+    foreach(entry IN LISTS also)
+      if(entry MATCHES "^(.+)::$")
+        list(APPEND allowed_classes "${CMAKE_MATCH_1}")
+      else()
+        list(APPEND allowed_names "${entry}")
+      endif()
+    endforeach()
+  endif()
+  string(REPLACE "\n" ";" symbol_lines "${symbols}")
+  set(extra "")
+  foreach(line IN LISTS symbol_lines)
+    if(NOT line MATCHES "^[0-9a-fA-F]* [Ti] (.+)$")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    if(name IN_LIST allowed OR name MATCHES "^(std::|__gnu_cxx::|operator new|operator delete)")
+      continue()
+    endif()
+    string(REGEX REPLACE "\\(.*" "" bare "${name}")
+    string(REGEX REPLACE "::.*" "" class "${bare}")
+    if(bare IN_LIST allowed_names OR (NOT class STREQUAL bare AND class IN_LIST allowed_classes))
+      continue()
+    endif()
+    list(APPEND extra "${name}")
+  endforeach()
+  if(extra)
+    list(SORT extra)
+    string(REPLACE ";" "\n    " extra_lines "${extra}")
+    message(FATAL_ERROR "${LIBRARY} exports functions it should not:\n    ${extra_lines}")
+  endif()
+  message(STATUS "${LIBRARY}: no other function of its own exported")
 endif()

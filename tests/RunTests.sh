@@ -9,10 +9,16 @@
 # worked out from its program's own list (--gtest_list_tests, less the
 # disabled ones; a shard takes every n-th of them, as GoogleTest shards), and
 # a test its report does not give counts as failed and is named. A program
+# whose listing fails, hangs or lists no test fails its entries. A program
 # can end with status 0 before it writes its report (the run-time system's
-# exit calls std::exit(0)): then every test of the entry is missing, and the
-# last "[ RUN ]" line of its output names the test that ended it. An entry
-# ctest did not run counts as failed and is named too.
+# exit calls std::exit(0)): that fails its entry, and its output names the
+# test it ended in, the suite whose set-up it ended in, or the test after
+# which it ended. Skipped tests are named; an entry ctest did not run counts
+# as failed and is named too.
+#
+# No program can hang the run: a listing ends after LUMO_LIST_SECONDS (120
+# by default), an entry without a time-out of its own after
+# LUMO_TEST_SECONDS (1500). A passing run never waits for either.
 #
 # The run-time's single-instance lock falls back to XDG_RUNTIME_DIR when a
 # program has no lock folder of its own (YOB_RUNTIME_DIR). For the run it
@@ -22,6 +28,8 @@
 set -u
 # Test filters hold '*': no word of this script is a file pattern.
 set -f
+list_seconds=${LUMO_LIST_SECONDS:-120}
+test_seconds=${LUMO_TEST_SECONDS:-1500}
 
 build=$(cd "$1" && pwd) || exit 1
 shift
@@ -68,9 +76,34 @@ program_path() {
 }
 
 # The file that holds the tests a program lists for a filter, one full name a
-# line, in the program's order, the disabled ones left out.
+# line, in the program's order, the disabled ones left out. A listing that
+# failed leaves "<file>.fault" instead, which says how.
 list_file() {
   printf '%s/lists/%s.txt' "$results" "$(printf '%s %s' "$1" "$2" | cksum | cut -d' ' -f1)"
+}
+
+# Lists a program's tests for a filter into its list file.
+list_program() {
+  list=$(list_file "$1" "$2")
+  path=$(program_path "$1")
+  if [ ! -x "$path" ]; then
+    echo "the program is missing" > "$list.fault"
+    return
+  fi
+  YOB_HEADLESS=1 timeout -k 5 "$list_seconds" "$path" --gtest_list_tests "--gtest_filter=$2" > "$list.raw" 2> /dev/null
+  listed=$?
+  case "$listed" in
+    0) ;;
+    124|137) echo "its listing did not end within $list_seconds s" > "$list.fault"; return ;;
+    *) echo "its listing ended with status $listed" > "$list.fault"; return ;;
+  esac
+  awk '
+    /^[^ ]/ { suite = $1; next }
+    /^  / {
+      test = $1
+      if (suite ~ /^DISABLED_|\/DISABLED_/ || test ~ /^DISABLED_|\/DISABLED_/) next
+      print suite test
+    }' "$list.raw" > "$list.part" && mv "$list.part" "$list"
 }
 
 # Every list the run's entries need, side by side, while ctest runs.
@@ -84,17 +117,7 @@ list_tests() {
     list=$(list_file "$1" "$2")
     [ -e "$list.started" ] && continue
     : > "$list.started"
-    path=$(program_path "$1")
-    (
-      YOB_HEADLESS=1 "$path" --gtest_list_tests "--gtest_filter=$2" > "$list.raw" 2> /dev/null &&
-        awk '
-          /^[^ ]/ { suite = $1; next }
-          /^  / {
-            test = $1
-            if (suite ~ /^DISABLED_|\/DISABLED_/ || test ~ /^DISABLED_|\/DISABLED_/) next
-            print suite test
-          }' "$list.raw" > "$list"
-    ) &
+    list_program "$1" "$2" &
   done <<CHOSEN
 $chosen
 CHOSEN
@@ -107,8 +130,8 @@ listing=$!
 # ctest shows a passing entry's output only in its own report, and only so
 # much of it: the end is kept, where a program that ended early has its last
 # "[ RUN ]" line.
-(cd "$build" && ctest --output-on-failure --test-output-size-passed 65536 --test-output-truncation head \
-  --output-junit "$results/ctest.xml" "$@")
+(cd "$build" && ctest --timeout "$test_seconds" --output-on-failure --test-output-size-passed 65536 \
+  --test-output-truncation head --output-junit "$results/ctest.xml" "$@")
 status=$?
 
 wait "$listing"
@@ -120,23 +143,52 @@ if [ -z "$entries" ]; then
   exit 1
 fi
 
-# The last "[ RUN ]" line of each entry's output, "<entry>\tRUN\t<line>",
-# and the tests its output says failed, "<entry>\tFAILED\t<test>".
+# What each entry's output says of its tests, "<entry>\t<kind>\t<name>",
+# in order: RUN and END (OK, FAILED or SKIPPED) of a test, SUITE when a
+# suite begins (its set-up runs next) and SUITEEND once its tear-down has
+# run, TEARDOWN when the test environment's tear-down begins, and FAILED for
+# each test that it says failed.
 awk '
-  /<testcase / {
-    entry = $0; sub(/.*<testcase name="/, "", entry); sub(/".*/, "", entry); last[entry] = ""; next
+  /<testcase / { entry = $0; sub(/.*<testcase name="/, "", entry); sub(/".*/, "", entry); next }
+  /\[ RUN      \] / { test = $0; sub(/.*\[ RUN      \] /, "", test); sub(/ .*/, "", test); print entry "\tRUN\t" test }
+  /\[ +(OK|FAILED|SKIPPED) +\] [^ ]+[ ,]/ {
+    test = $0; sub(/.*\[ +(OK|FAILED|SKIPPED) +\] /, "", test); sub(/[ ,].*/, "", test); print entry "\tEND\t" test
   }
-  /\[ RUN      \]/ { line = $0; sub(/.*\[ RUN/, "[ RUN", line); last[entry] = line }
-  /\[  FAILED  \] [^ ]+ \(/ {
-    test = $0; sub(/.*\[  FAILED  \] /, "", test); sub(/ .*/, "", test); printf "%s\tFAILED\t%s\n", entry, test
-  }
-  END { for (entry in last) if (last[entry] != "") printf "%s\tRUN\t%s\n", entry, last[entry] }
+  /\[  FAILED  \] [^ ]+ \(/ { test = $0; sub(/.*\[  FAILED  \] /, "", test); sub(/ .*/, "", test); print entry "\tFAILED\t" test }
+  /\[----------\] [0-9]+ tests? from [^ ]+[[:space:]]*$/ { suite = $0; sub(/.* from /, "", suite); sub(/[[:space:]]*$/, "", suite); print entry "\tSUITE\t" suite }
+  /\[----------\] [0-9]+ tests? from [^ ]+ \(/ { suite = $0; sub(/.* from /, "", suite); sub(/ .*/, "", suite); print entry "\tSUITEEND\t" suite }
+  /\[----------\] Global test environment tear-down/ { print entry "\tTEARDOWN\t-" }
 ' "$results/ctest.xml" | sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/'"'"'/g; s/&amp;/\&/g' \
-  > "$results/last-run.txt"
+  > "$results/events.txt"
+
+# Where an entry's program ended, from its output: in a test of its list
+# that began and did not end (a line that only looks like GoogleTest's, or
+# names a test the program does not have, is not taken for one), in a
+# suite's set-up or tear-down, in the environment's tear-down, or between
+# suites.
+ended_in() {
+  awk -F '\t' -v entry="$1" -v list="$2" '
+    BEGIN { while ((getline test < list) > 0) listed[test] = 1 }
+    $1 != entry { next }
+    $2 == "RUN" && ($3 in listed) { open = $3; suite = ""; ended = ""; next }
+    $2 == "END" && ($3 in listed) { if ($3 == open) open = ""; done = $3; next }
+    $2 == "SUITE" { suite = $3; ended = ""; next }
+    $2 == "SUITEEND" { ended = $3; next }
+    $2 == "TEARDOWN" { teardown = 1; suite = "" }
+    END {
+      doneSuite = done; sub(/\.[^.]*$/, "", doneSuite)
+      if (open != "") print "ended in " open
+      else if (suite != "") print "ended in the set-up of suite " suite (done != "" ? " (after " done " ended)" : "")
+      else if (teardown) print "ended in the test environment'"'"'s tear-down, after its tests"
+      else if (done != "" && ended != doneSuite) print "ended after " done " ended, in the tear-down of suite " doneSuite
+      else if (done != "") print "ended after suite " ended " ended, between suites"
+      else print "ended before its first test began"
+    }' "$results/events.txt"
+}
 
 # The tests of one GoogleTest report against the tests the entry was to
-# run: "passed failed skipped missing", then "missing <test>" and "failed
-# <test>" lines.
+# run: "passed failed skipped missing", then "missing <test>", "failed
+# <test>" and "skipped <test>" lines.
 count_report() {
   awk -v list="$1" -v shard="$3" -v shards="$4" '
     BEGIN {
@@ -148,12 +200,12 @@ count_report() {
       open = ($0 !~ /\/>[[:space:]]*$/); failedNow = 0
       skippedNow = ($0 ~ /result="skipped"/); notRun = ($0 ~ /status="notrun"/)
       if (!notRun) reported[suite "." test] = 1
-      if (!open && !notRun) { if (skippedNow) skipped++; else passed++ }
+      if (!open && !notRun) { if (skippedNow) skips[++skipped] = suite "." test; else passed++ }
       next
     }
     /<failure/ { if (open && !failedNow) { failed++; failedNow = 1; failures[failed] = suite "." test } next }
     /<\/testcase>/ {
-      if (open && !failedNow && !notRun) { if (skippedNow) skipped++; else passed++ }
+      if (open && !failedNow && !notRun) { if (skippedNow) skips[++skipped] = suite "." test; else passed++ }
       open = 0
     }
     END {
@@ -161,12 +213,20 @@ count_report() {
       printf "%d %d %d %d\n", passed, failed, skipped, missed
       for (index_ = 1; index_ <= missed; ++index_) print "missing " missing[index_]
       for (index_ = 1; index_ <= failed; ++index_) print "failed " failures[index_]
+      for (index_ = 1; index_ <= skipped; ++index_) print "skipped " skips[index_]
     }
   ' "$2"
 }
 
 # At most this many names of an entry's missing tests are shown.
 shown=20
+
+# The names of one kind ("missing", "failed", "skipped") that count_report
+# gave, on one line.
+named() {
+  printf '%s\n' "$counts" | sed -n "s/^$1 //p" | paste -sd' ' -
+}
+
 passed=0
 failed=0
 skipped=0
@@ -183,7 +243,18 @@ while read -r name state; do
       set -- $(entry_run "$name")
       list=$(list_file "$1" "$2")
       if [ ! -f "$list" ]; then
-        echo "$name: cannot list the tests of $1 (filter $2)"
+        echo "$name: cannot list the tests of $1 (filter $2): $(cat "$list.fault" 2> /dev/null)"
+        failed=$((failed + 1))
+        continue
+      fi
+      # A long test run alone that matched no test (renamed, say) would be
+      # left out of its program's shards too: that is a failure, as is a
+      # program with no test to run.
+      if [ ! -s "$list" ]; then
+        case "$name" in
+          *:*) echo "$name ran no test: its name no longer matches a test of the program" ;;
+          *) echo "$name: $1 lists no test (filter $2)" ;;
+        esac
         failed=$((failed + 1))
         continue
       fi
@@ -201,35 +272,25 @@ while read -r name state; do
         notRun=$((notRun + 1))
         [ "$4" -eq 0 ] && failed=$((failed + 1))
       elif [ "$report" = /dev/null ]; then
-        last=$(awk -F '\t' -v entry="$name" '$1 == entry && $2 == "RUN" { print $3 }' "$results/last-run.txt")
-        echo "$name ended without its report (ctest: $state); the last test it began: ${last:-none}"
-        said=$(awk -F '\t' -v entry="$name" '$1 == entry && $2 == "FAILED" { print $3 }' "$results/last-run.txt" |
+        echo "$name ended without its report (ctest: $state): it $(ended_in "$name" "$list")"
+        said=$(awk -F '\t' -v entry="$name" '$1 == entry && $2 == "FAILED" { print $3 }' "$results/events.txt" |
           paste -sd' ' -)
         [ -n "$said" ] && echo "$name: its output says these failed before it ended: $said"
       fi
-      if [ "$2" -gt 0 ]; then
-        echo "$name: failed: $(printf '%s\n' "$counts" | sed -n 's/^failed //p' | paste -sd' ' -)"
-      fi
+      [ "$2" -gt 0 ] && echo "$name: failed: $(named failed)"
       if [ "$4" -gt 0 ]; then
-        names=$(printf '%s\n' "$counts" | sed -n 's/^missing //p' | head -n "$shown" | paste -sd' ' -)
+        names=$(named missing | cut -d' ' -f "1-$shown")
         [ "$4" -gt "$shown" ] && names="$names and $(($4 - shown)) more"
         echo "$name: $4 of its tests not reported, counted as failed: $names"
       fi
+      [ "$3" -gt 0 ] && echo "$name: skipped: $(named skipped)"
       # A program that failed after its tests reported (a leak found at
-      # exit, a crash before the report) counts as one failure more.
-      if [ "$state" = fail ] && [ $(($2 + $4)) -eq 0 ]; then
+      # exit, a crash before the report), or that ended without a report
+      # while none of its tests was missing (a shard with no test of its
+      # own), counts as one failure more.
+      if [ "$state" != notrun ] && [ $(($2 + $4)) -eq 0 ] && { [ "$state" = fail ] || [ "$report" = /dev/null ]; }; then
         failed=$((failed + 1))
       fi
-      # A long test run alone that matched no test (renamed, say) would be
-      # left out of its program's shards too: that is a failure.
-      case "$name" in
-        *:*)
-          if [ $(($1 + $2 + $3 + $4)) -eq 0 ]; then
-            echo "$name ran no test: its name no longer matches a test of the program"
-            failed=$((failed + 1))
-          fi
-          ;;
-      esac
       ;;
     *)
       case "$state" in

@@ -34,6 +34,18 @@ int ThreadCount() {
   return count;
 }
 
+// The process's thread count once it is the expected one, or after five
+// seconds: a joined thread leaves the process's task list a moment after
+// the join returns.
+int ThreadCountOnceItIs(int expected) {
+  int count = ThreadCount();
+  for (int wait = 0; wait < 500 && count != expected; ++wait) {
+    std::this_thread::sleep_for(10ms);
+    count = ThreadCount();
+  }
+  return count;
+}
+
 // Runs the body in a child with the run-time system and network started.
 int InChild(const std::function<bool()>& body) { return Reap(Spawn("child", body), 30000ms); }
 
@@ -44,21 +56,18 @@ TEST(FrontEndCallsTest, SearchesBeyondTheTableAreClosedAndAPollLeavesNoSearchThr
               std::strcpy(record.address, "127.0.0.1");
               record.port = 9;  // nobody answers
               // One search opened and polled first: a sanitizer's runtime
-              // starts a thread of its own with the process's first thread.
+              // may start a thread of its own with the process's first
+              // thread. The poll ends the search's thread, and only that.
               CommsQueryServer(&record);
+              const int withFirstSearch = ThreadCount();
               CommsPollServers();
-              std::this_thread::sleep_for(100ms);
-              const int before = ThreadCount();
+              const int before = ThreadCountOnceItIs(withFirstSearch - 1);
               for (int search = 0; search < 300; ++search) {
                 CommsQueryServer(&record);
               }
               const bool capped = CommsOpenSearchCount() == kMostOpenSearches;
               CommsPollServers();
-              int after = ThreadCount();
-              for (int wait = 0; wait < 500 && after != before; ++wait) {
-                std::this_thread::sleep_for(10ms);
-                after = ThreadCount();
-              }
+              const int after = ThreadCountOnceItIs(before);
               return capped && CommsOpenSearchCount() == 0 && after == before;
             }),
             0);

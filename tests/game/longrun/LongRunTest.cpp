@@ -8,7 +8,9 @@
 // the second rival gang as player 1 (player 1's own gang) beside the rival
 // gang and the police, and the local player watches from the onlooker's
 // seat. The test checks that each of the three computer players has its bot
-// run tasks and send orders, and that its units move. The sanitizers of that
+// run tasks and send orders, that its units move, and that some unit moves
+// in every 1,000 frames of the run to its end: growth checks over a still
+// picture would prove nothing. The sanitizers of that
 // build end the test at the first report. Twenty times in the run the tables
 // that a leak would grow are counted: none may keep growing.
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
+#include "LongGameLevel.h"
 #include "SampleData.h"
 #include "SampleProgram.h"
 #include "bot/YBBot.h"
@@ -68,6 +71,8 @@ const uint32_t kSampleEvery = kFrames / 20;
 // but a game that stopped computing is not.
 constexpr int32_t kStartBound = 30;
 constexpr uint32_t kPassesPerFrameBound = 4;
+// Some unit of a computer player moves in each stretch of this many frames.
+constexpr uint32_t kMoveWindow = 1000;
 
 // The counts of one sample.
 struct Sample {
@@ -87,6 +92,42 @@ const levels::SampleLevel& BusiestLevel() {
 
 using yobdata_testing::WriteConfiguration;
 
+// Where a unit stands (logic cells), and whose it is.
+struct UnitPlace {
+  std::pair<int32_t, int32_t> place;
+  int32_t owner = 0;
+};
+
+// Where each unit of the given players stands now, by thing id (the level's
+// thing views are indexed by id, so their table's size bounds the ids).
+std::map<int32_t, UnitPlace> UnitPlaces(const std::vector<int32_t>& players) {
+  std::map<int32_t, UnitPlace> places;
+  const auto* running = dynamic_cast<const YGYobbozerzLevel*>(GameLevel);
+  const int32_t ids = running == nullptr ? 0 : static_cast<int32_t>(running->Things.size());
+  for (int32_t id = 1; id < ids; ++id) {
+    const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
+    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr &&
+        std::count(players.begin(), players.end(), thing->GetOwner()) > 0) {
+      places[id] = {{thing->Info->X, thing->Info->Y}, thing->GetOwner()};
+    }
+  }
+  return places;
+}
+
+// The stretches of kMoveWindow frames, up to the run's end, in which no unit
+// that stood in both of two passes in a row changed its place, from the
+// count of such moves in each stretch.
+std::string StillStretches(const std::vector<int32_t>& moves) {
+  std::string still;
+  for (size_t window = 0; window < moves.size(); ++window) {
+    if (moves[window] == 0) {
+      still += (still.empty() ? "" : ", ") + std::to_string(window * kMoveWindow) + "-" +
+               std::to_string((window + 1) * kMoveWindow);
+    }
+  }
+  return still;
+}
+
 class LongRunTest : public framework_testing::FrameworkTest {
  protected:
   void SetUp() override {
@@ -95,7 +136,8 @@ class LongRunTest : public framework_testing::FrameworkTest {
     ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
     // The level is built before the program starts: the builder runs a
     // logic of its own.
-    level = levels::WithoutEndings(levels::WithSecondRivalGang(BusiestLevel().description));
+    level = longrun::WithWorkToTheEnd(levels::WithoutEndings(levels::WithSecondRivalGang(BusiestLevel().description)),
+                                      static_cast<int32_t>(kFrames));
     levelPath = testing_support::TestFolder() / std::filesystem::path(level.file).filename();
     std::string failure;
     ASSERT_TRUE(levels::WriteLevel(level, levelPath.string(), failure)) << failure;
@@ -263,20 +305,15 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
       });
     }
   }
-  std::map<int32_t, std::pair<int32_t, int32_t>> startPlaces;
-  std::map<int32_t, int32_t> owners;
-  for (int32_t id = 1; id < levels::kFirstLevelThingId; ++id) {
-    const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
-    if (thing != nullptr && thing->Info != nullptr && UnitOf(thing) != nullptr &&
-        std::count(computerPlayers.begin(), computerPlayers.end(), thing->GetOwner()) > 0) {
-      startPlaces[id] = {thing->Info->X, thing->Info->Y};
-      owners[id] = thing->GetOwner();
-    }
-  }
+  std::map<int32_t, UnitPlace> startPlaces = UnitPlaces(computerPlayers);
+  std::erase_if(startPlaces, [](const auto& unit) { return unit.first >= levels::kFirstLevelThingId; });
   for (int32_t id = levels::kLeaderId; id < levels::kFirstGangId + levels::kGangSize; ++id) {
-    EXPECT_EQ(owners[id], levels::kSecondRivalPlayer) << id;
+    EXPECT_EQ(startPlaces[id].owner, levels::kSecondRivalPlayer) << id;
   }
   std::map<int32_t, bool> moved;
+  // Each pass's places against the last pass's, counted in stretches.
+  std::vector<int32_t> movesInWindow(kFrames / kMoveWindow, 0);
+  std::map<int32_t, UnitPlace> lastPlaces = startPlaces;
   Pulse();
   EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), "1-level-started"));
 
@@ -298,12 +335,17 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
         tasksSeen[bot->ID] += bot->GetTaskCount() > 0 ? 1 : 0;
       }
     }
-    for (const auto& [id, place] : startPlaces) {
-      const auto* thing = static_cast<const YLThing*>(DebugGetThing(id));
-      if (thing != nullptr && thing->Info != nullptr && std::make_pair(thing->Info->X, thing->Info->Y) != place) {
+    std::map<int32_t, UnitPlace> places = UnitPlaces(computerPlayers);
+    for (const auto& [id, unit] : places) {
+      if (const auto start = startPlaces.find(id); start != startPlaces.end() && start->second.place != unit.place) {
         moved[id] = true;
       }
+      if (const auto last = lastPlaces.find(id);
+          last != lastPlaces.end() && last->second.place != unit.place && played / kMoveWindow < movesInWindow.size()) {
+        ++movesInWindow[played / kMoveWindow];
+      }
     }
+    lastPlaces = std::move(places);
     const uint32_t now = GetFrame() - firstFrame;
     if (now / kSampleEvery != played / kSampleEvery) {
       samples.push_back(Count(now));
@@ -321,7 +363,7 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
   // orders, and some of its units moved.
   std::map<int32_t, int32_t> unitsMoved;
   for (const auto& [id, hasMoved] : moved) {
-    unitsMoved[owners[id]] += hasMoved ? 1 : 0;
+    unitsMoved[startPlaces[id].owner] += hasMoved ? 1 : 0;
   }
   for (int32_t player : computerPlayers) {
     std::printf("player %d: %d passes with tasks, %d orders, %d units moved\n", static_cast<int>(player),
@@ -330,6 +372,12 @@ TEST_F(LongRunTest, TheComputerPlayersPlayALongGameAndNoTableKeepsGrowing) {
     EXPECT_GT(orders[static_cast<uint32_t>(player)], 0) << "player " << player;
     EXPECT_GT(unitsMoved[player], 0) << "player " << player;
   }
+  std::printf("unit moves in each %u frames:", kMoveWindow);
+  for (const int32_t moves : movesInWindow) {
+    std::printf(" %d", static_cast<int>(moves));
+  }
+  std::printf("\n");
+  EXPECT_EQ(StillStretches(movesInWindow), "") << "no unit of a computer player moved in these frames";
   std::printf("Counts every %u frames:\n%s", kSampleEvery, Table(samples).c_str());
   for (const auto& [name, count] : samples.front().counts) {
     EXPECT_EQ(Growth(samples, name), "") << Table(samples);
