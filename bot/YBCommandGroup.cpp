@@ -112,7 +112,8 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   std::vector<YBUnit*> members;
   members.reserve(Members.size());
   for (YBUnit* member : Members) {
-    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !HasArrived(*member))) {
+    if (!onlyNew ||
+        (!Holds(member) && !IsOutOfAction(member) && !HasArrived(*member) && !TakeOverCarriedOut(member))) {
       members.push_back(member);
     }
   }
@@ -175,11 +176,8 @@ void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
   if (!issueNow || IsOutOfAction(unit) || Package == nullptr) {
     return;
   }
-  // A unit already carrying out the step the order gives (a group made
-  // again for the same aim, as a flee is each frame) is not sent it again:
-  // the logic would only start the same step over.
-  if (!IsContained(unit) && CarriesOut(unit)) {
-    NoteOrdered(unit);
+  // A group made again for the same aim (as a flee is each frame).
+  if (TakeOverCarriedOut(unit)) {
     return;
   }
   const int32_t player = GetPlayer();
@@ -242,6 +240,14 @@ bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {
   unit->OrderedBy = unit->Info != nullptr && unit->Info->MoveNumber == kMoveLying ? nullptr : this;
   unit->OrderedID = unit->GetID();
+}
+
+bool YBCommandGroup::TakeOverCarriedOut(YBUnit* unit) {
+  if (IsContained(unit) || !CarriesOut(unit)) {
+    return false;
+  }
+  NoteOrdered(unit);
+  return true;
 }
 
 void YBCommandGroup::ForgetOrdered() {

@@ -104,6 +104,10 @@ class YBCommandGroup : public LumoObject {
   bool IsLeavingFor(const YBUnit* unit) const;
   // The unit was sent the group's order; a unit lying down drops it.
   void NoteOrdered(YBUnit* unit);
+  // A unit outside already on the step the order gives, whoever sent it,
+  // holds the order from now on without being sent it: the logic would
+  // only start the same step over. Answers whether it was.
+  bool TakeOverCarriedOut(YBUnit* unit);
   // The unit leaves the group: when it held the group's order, the bot
   // hears of it.
   void LetGo(YBUnit* unit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ class YBIdentifierList;
 class YBObjective;
 class YBSector;
 class YBSituation;
+class YBTask;
 class YBThing;
 class YBUnit;
 class YBVehicle;
@@ -278,6 +280,13 @@ class YBMasterMind : public LumoObject {
   // negative count), children before parents, the last first.
   void FreeRetired(int64_t count);
   void RemoveIdleTasks();
+  // Calls visit for each task of each bot; visit may remove the task.
+  void VisitTasks(const std::function<void(YBBot& bot, YBTask& task)>& visit);
+  // Ends each gang's answer to an attack that has no attacker left within
+  // its crew's reach (all down, gone inside, or far off), so that its
+  // units go back to the crew's objective. An answer is no crew's task, so
+  // no realisation would otherwise ask it again.
+  void EndSpentAnswers();
   // Hands the task of the crew's proposition to its assignment and bot.
   void RealiseProposition(YBCrew* crew);
   // Merges later assignments of the same kind into the one at index.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
@@ -18,6 +19,7 @@
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskAttack.h"
 #include "bot/YBTaskLoot.h"
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskPolice.h"
@@ -164,6 +166,7 @@ void YBMasterMind::Start() {
 bool YBMasterMind::Realize() {
   BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Crew assignments\n",
            [&] { AssignStrayUnits(); });
+  BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Answers\n", [&] { EndSpentAnswers(); });
   YBSituation* stopped = nullptr;
   BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Tree interpretation\n",
            [&] { stopped = InterpretTree(); });
@@ -553,7 +556,7 @@ void YBMasterMind::FreeRetired(int64_t count) {
   }
 }
 
-void YBMasterMind::RemoveIdleTasks() {
+void YBMasterMind::VisitTasks(const std::function<void(YBBot& bot, YBTask& task)>& visit) {
   if (Bots == nullptr) {
     return;
   }
@@ -563,33 +566,52 @@ void YBMasterMind::RemoveIdleTasks() {
       continue;
     }
     bot->Tasks->VisitItems([&](LumoNode* item) {
-      auto* task = dynamic_cast<YBTask*>(item);
-      if (task == nullptr || task->IsKept()) {
-        return false;
+      if (auto* task = dynamic_cast<YBTask*>(item); task != nullptr) {
+        visit(*bot, *task);
       }
-      // A task with units goes too once it is finished and nothing holds
-      // it, as the attack a speech event starts outside the crew's
-      // assignment: no realisation would ask it again, and its units would
-      // stay in it, out of every later task's reach.
-      const bool hasUnits = task->Assignment != nullptr && !task->Assignment->IsEmpty();
-      if (hasUnits && !task->IsFinished()) {
-        return false;
-      }
-      for (const YBCrewAssignment* assignment : Assignments) {
-        if (assignment->Task == task) {
-          return false;
-        }
-      }
-      for (int32_t index = 0; Root != nullptr && index < Root->GetCrewCount(); ++index) {
-        const YBProposition* proposition = Root->GetCrew(index)->GetProposition();
-        if (proposition != nullptr && proposition->PeekTask() == task) {
-          return false;
-        }
-      }
-      bot->RemoveTask(task);
       return false;
     });
   }
+}
+
+void YBMasterMind::EndSpentAnswers() {
+  VisitTasks([](YBBot& bot, YBTask& task) {
+    auto* answer = dynamic_cast<YBTaskAttack*>(&task);
+    if (answer != nullptr && answer->IsAnswer() && answer->IsStarted() && !answer->IsKept() &&
+        !answer->HasTargetInReach()) {
+      // Its units, let go with their orders, are stopped unless a task of
+      // their crew orders them in this realisation.
+      bot.RemoveTask(answer);
+    }
+  });
+}
+
+void YBMasterMind::RemoveIdleTasks() {
+  VisitTasks([&](YBBot& bot, YBTask& task) {
+    if (task.IsKept()) {
+      return;
+    }
+    // A task with units goes too once it is finished and nothing holds
+    // it, as the attack a speech event starts outside the crew's
+    // assignment: no realisation would ask it again, and its units would
+    // stay in it, out of every later task's reach.
+    const bool hasUnits = task.Assignment != nullptr && !task.Assignment->IsEmpty();
+    if (hasUnits && !task.IsFinished()) {
+      return;
+    }
+    for (const YBCrewAssignment* assignment : Assignments) {
+      if (assignment->Task == &task) {
+        return;
+      }
+    }
+    for (int32_t index = 0; Root != nullptr && index < Root->GetCrewCount(); ++index) {
+      const YBProposition* proposition = Root->GetCrew(index)->GetProposition();
+      if (proposition != nullptr && proposition->PeekTask() == &task) {
+        return;
+      }
+    }
+    bot.RemoveTask(&task);
+  });
 }
 
 float YBMasterMind::GetAssignmentShare(int32_t player, const YBSituation* situation) const {

@@ -19,6 +19,10 @@ LumoClassOf<YBTaskDestroy> classOfYBTaskDestroy(kVersion_1_6_0_6, "YBTaskDestroy
 LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveTargets> attackDestroyTargets(
     kVersion_1_6_0_6, PropertyPointer, "tPointer", "Targets");
 
+// The squared distance (cells) within which an answer's crew fights an
+// attacker on: as far as the police's own self-defence goes.
+constexpr int64_t kFightReach = 625;
+
 // The squared distance within which a molotov of a weapon level reaches.
 int64_t MolotovReach(int32_t weapon) {
   constexpr int64_t kReach[] = {0, 4, 25, 64};
@@ -82,6 +86,52 @@ bool YBTaskAttack::StillFights(const YBThing* target) const {
   // An answer to an attack is over once the attackers lie knocked out: the
   // crew goes back to what it was doing instead of beating them to death.
   return !IsAnswer() || target->Info->MoveNumber != kMoveLying;
+}
+
+bool YBTaskAttack::HasTargetInReach() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (State == nullptr || Assignment == nullptr || controller == nullptr) {
+    return false;
+  }
+  for (int32_t index = 0; index < State->count; ++index) {
+    const auto* group = dynamic_cast<const YBCommandAttackUnitGroup*>(State->At(index));
+    const auto* target = group != nullptr ? dynamic_cast<const YBUnit*>(group->Target) : nullptr;
+    if (target == nullptr || !StillFights(target) || YBCommandGroup::IsContained(target)) {
+      continue;
+    }
+    for (int32_t id : Assignment->Values) {
+      const YBUnit* unit = controller->GetUnit(id);
+      if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && unit->Info->Hp > 0.0f &&
+          unit->Info->MoveNumber != kMoveLying && !IsInCustody(unit->Info) && !YBCommandGroup::IsContained(unit) &&
+          SquaredDistance(unit, target) < kFightReach) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool YBTaskAttack::IsOpen(const YBCommandThingGroup* group) const {
+  if (group == nullptr || group->Target == nullptr || group->Target->IsGone()) {
+    return false;
+  }
+  return !IsAnswer() || dynamic_cast<const YBUnit*>(group->Target) == nullptr || StillFights(group->Target);
+}
+
+void YBTaskAttack::LeaveFinishedTargets() {
+  for (int32_t index = 0; IsAnswer() && index < State->count; ++index) {
+    YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+    if (group == nullptr || IsOpen(group)) {
+      continue;
+    }
+    // A copy: leaving changes the members. A running task gives the units
+    // it lets go of their next order itself; the bot stops one left
+    // hitting the downed unit.
+    const std::vector<YBUnit*> members = group->Members;
+    for (YBUnit* member : members) {
+      group->RemoveMember(member);
+    }
+  }
 }
 
 bool YBTaskAttack::HasVehicleGroup(const YBVehicle* vehicle) const {
@@ -209,6 +259,7 @@ bool YBTaskAttack::Compute() {
         RemoveFromState(group);
       }
     }
+    LeaveFinishedTargets();
     const YBMasterMind* controller = YBMasterMind::GetCurrent();
     if (controller == nullptr || Assignment == nullptr) {
       return true;
@@ -222,7 +273,7 @@ bool YBTaskAttack::Compute() {
       float bestScore = kLowestScore;
       for (int32_t index = 0; index < State->count; ++index) {
         YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
-        if (group == nullptr || group->Target == nullptr || group->Target->IsGone()) {
+        if (!IsOpen(group)) {
           continue;
         }
         const float score = RawScore(unit, group) / static_cast<float>(group->GetMemberCount() + 1);

@@ -32,6 +32,12 @@ class YBTaskAttack : public YBTargetTask {
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
 
+  // Whether an attacked unit that still fights stands, outside every
+  // building and vehicle, within fighting reach of one of the task's
+  // units on its feet. An answer to an attack without one has nothing left
+  // to answer where its crew is: the controller ends it.
+  bool HasTargetInReach() const;
+
   // The score of a unit joining a group, before the share by members.
   float RawScore(const YBUnit* unit, const YBCommandThingGroup* group) const;
 
@@ -45,6 +51,13 @@ class YBTaskAttack : public YBTargetTask {
   // An attacked unit fights on while it has hit points and is not in
   // custody; for an answer to an attack, while it is not knocked out either.
   bool StillFights(const YBThing* target) const;
+  // Whether a unit could join the group: for an answer to an attack, not
+  // one against a unit that fights no more (lying knocked out).
+  bool IsOpen(const YBCommandThingGroup* group) const;
+  // The members of an answer's groups against units that fight no more
+  // leave them, so that nobody beats a downed attacker while another
+  // still stands.
+  void LeaveFinishedTargets();
 };
 
 // Wrecking a list of things of any kind.

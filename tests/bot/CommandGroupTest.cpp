@@ -608,6 +608,26 @@ TEST_F(CommandGroupTest, JoiningANewGroupSendsNothingToAUnitAlreadyCarryingOutIt
   EXPECT_EQ(count(Take(GenerateGotoOrder(kPolice, 8, 8, false, false))), 1);
 }
 
+// A task made anew for the same aim gathers its units into its group and
+// issues to the new members: one already on that step, sent by the task
+// it replaced, is taken over without the order.
+TEST_F(CommandGroupTest, IssuingToNewMembersSendsNothingToAUnitOnTheStepFromAnotherGroup) {
+  ThingInfo* walker = Make("UnitPolice", 2, 2, kPolice);
+  ASSERT_NE(walker, nullptr);
+  GroupPointer before(new YBCommandGotoGroup(bot, task, 8, 8));
+  before->AddMember(Unit(walker));
+  before->Issue();
+  Deliver(recorder.sent);
+  ASSERT_TRUE(TakeUp(walker, walker));
+  before.reset();
+
+  GroupPointer again(new YBCommandGotoGroup(bot, task, 8, 8));
+  again->AddMember(Unit(walker));
+  again->IssueToNew();
+  EXPECT_TRUE(recorder.sent.empty());
+  EXPECT_TRUE(again->Holds(Unit(walker)));
+}
+
 // A member inside is sent a leave with the group's follow-up behind it. On
 // its way out it holds the group's order: renewing the order sends it
 // nothing, where it used to send the leave over again.

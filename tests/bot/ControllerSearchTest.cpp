@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bot/YBCommandThingGroup.h"
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBCriminal.h"
@@ -120,6 +122,20 @@ class ControllerSearchTest : public BotLevelTest {
     return nullptr;
   }
   int32_t SectorOf(const ThingInfo* info) const { return controller->GetSectorID(Unit(info)); }
+  // The answer of our unit's crew to the attacker, run once: our unit is in
+  // one of its groups. Null when there is none.
+  YBTaskAttack* AnswerTo(const UnitInfo* ours, const UnitInfo* attacker) {
+    controller->Compute();
+    controller->Realize();
+    YBCrewAssignment* assignment = Unit(ours)->Assignment;
+    if (assignment == nullptr || assignment->Task == nullptr) {
+      ADD_FAILURE() << "our unit's crew has no task";
+      return nullptr;
+    }
+    assignment->Task->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, attacker->Tid);
+    Bot(ours->Owner)->RunTasks();
+    return dynamic_cast<YBTaskAttack*>(Unit(ours)->GetTask());
+  }
   // Freed by its task, the unit is in no task; at the next realisation it
   // joins its assignment's next task.
   void ExpectJoinsItsAssignmentsNextTask(const UnitInfo* unit) {
@@ -498,6 +514,84 @@ TEST_F(ControllerSearchTest, AnAnswerToAnOfficersAttackGoesOnWhileTheOfficerBrin
   controller->Realize();
   EXPECT_TRUE(Runs(bot, attack));
   EXPECT_EQ(Unit(ours)->GetTask(), attack);
+}
+
+// An answer ends, and its unit goes back to its crew's next task, once no
+// attacker that still fights stands within the crew's reach: one standing
+// across the map would otherwise hold the crew in the answer for good.
+TEST_F(ControllerSearchTest, AnAnswerEndsOnceNoAttackerStillFightsWithinReach) {
+  enum Where { Near, FarOff, LyingNear };
+  struct Case {
+    const char* what;
+    Where first;
+    Where second;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"both attackers stand near", Near, Near, true},
+      {"one lies knocked out, the other stands near", LyingNear, Near, true},
+      {"both walked off beyond reach", FarOff, FarOff, false},
+      {"one lies knocked out, the other stands far off", LyingNear, FarOff, false},
+  };
+  int32_t sector = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case in a corner sector of its own; far off is the opposite
+    // corner.
+    const auto [x, y] = CentreOf(std::array<int32_t, 4>{0, 2, 5, 7}[static_cast<size_t>(sector++)]);
+    UnitInfo* ours = MakeUnit(1, 1, x, y);
+    UnitInfo* first = MakeUnit(1, 2, x + 2, y + 2);
+    UnitInfo* second = MakeUnit(1, 2, x + 3, y + 2);
+    YBTaskAttack* attack = AnswerTo(ours, first);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_EQ(Unit(first)->Assignment, Unit(second)->Assignment);
+    YBBot* bot = Bot(1);
+    int32_t offset = 0;
+    for (const auto& [attacker, where] : {std::pair{first, c.first}, std::pair{second, c.second}}) {
+      if (where == LyingNear) {
+        attacker->MoveNumber = kMoveLying;
+      } else if (where == FarOff) {
+        attacker->X = (x < kMapSize / 2 ? kMapSize - 3 : 2) + offset++;
+        attacker->Y = y < kMapSize / 2 ? kMapSize - 3 : 2;
+      }
+    }
+    ASSERT_FALSE(attack->IsFinished());
+    controller->Realize();
+    EXPECT_EQ(Runs(bot, attack), c.goesOn);
+    if (c.goesOn) {
+      bot->RunTasks();
+      EXPECT_EQ(Unit(ours)->GetTask(), attack);
+      bot->RemoveTask(attack);
+    } else {
+      ExpectJoinsItsAssignmentsNextTask(ours);
+    }
+    // The next case's units are on their own.
+    for (UnitInfo* unit : {ours, first, second}) {
+      unit->Hp = 0.0f;
+    }
+    controller->Compute();
+    controller->Realize();
+  }
+}
+
+// An answer's unit leaves an attacker that lies knocked out for one that
+// still stands, instead of beating the downed one.
+TEST_F(ControllerSearchTest, AnAnswersUnitLeavesAnAttackerLyingDownForOneStillStanding) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* first = MakeUnit(1, 2, 8, 8);
+  UnitInfo* second = MakeUnit(1, 2, 9, 8);
+  ASSERT_NE(AnswerTo(ours, first), nullptr);
+  const auto* group = dynamic_cast<const YBCommandThingGroup*>(Unit(ours)->Group);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group->Target, nullptr);
+  ThingInfo* downed = group->Target->Info;
+  ThingInfo* standing = downed == first ? second : first;
+  downed->MoveNumber = kMoveLying;
+  Bot(1)->RunTasks();
+  group = dynamic_cast<const YBCommandThingGroup*>(Unit(ours)->Group);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group->Target, nullptr);
+  EXPECT_EQ(group->Target->Info, standing);
 }
 
 // A unit alone in its crew whose sector's centre is not the one nearest to

@@ -21,7 +21,10 @@
 // every run: a crew with something to loot in reach loots before it moves
 // on, and one on its way keeps its heading), and, without a bound yet, tasks
 // made again unchanged, and orders sent again to units
-// already carrying them out.
+// already carrying them out. How the rival gangs play on after their
+// fights is held to bounds in every run: the longest a rival stands in an
+// attack with no fight of its own, the longest one stands on one cell, and
+// the unit-frames each side spends hitting units lying knocked out.
 //
 // `make test` plays each level as long as its goals checked there need
 // (most levels a short run; the levels that reach a loot, an arrest, a fight,
@@ -38,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -102,6 +106,12 @@ constexpr int32_t kIdleBound = 1000;
 // No crew's heading switches more often between the same two sectors in a
 // level.
 constexpr int32_t kSwitchBound = 3;
+// Frames: no rival stands longer in an attack without fighting, nor on
+// one cell on a level where its gang is after money or trouble; and the
+// unit-frames the rivals of a money level spend hitting units lying down.
+constexpr int32_t kStandUnderAttackBound = 400;
+constexpr int32_t kStandOnCellBound = 1500;
+constexpr int32_t kLyingHitBound = 24;
 
 // What the computer players get done.
 enum SeasonGoalKind : size_t { kGoalLoot, kGoalArrest, kGoalFight, kGoalObjectiveTask, kSeasonGoalKinds };
@@ -204,6 +214,84 @@ int32_t SeasonFramesToPlay(const std::string& level) {
   return frames;
 }
 
+// How the rival gangs play on after a fight, seen each frame: the longest
+// a rival (not a supporter, who follows its leader) stood in an attack
+// task with no attack step of its own, the longest one stood on one cell
+// while free, and the unit-frames each side spent on an attack step
+// against a unit lying knocked out.
+enum HittingSide : size_t { kHitByHuman, kHitByRival, kHitByPolice, kHittingSides };
+struct RivalWatch {
+  std::map<int32_t, int32_t> standingSince;
+  std::map<int32_t, std::pair<int32_t, int32_t>> cell;
+  std::map<int32_t, int32_t> onCellSince;
+  int32_t longestUnderAttack = 0;
+  int32_t longestUnderAttackUnit = 0;
+  int32_t longestOnCell = 0;
+  int32_t longestOnCellUnit = 0;
+  std::array<int32_t, kHittingSides> lyingHits{};
+
+  static bool IsAttackStep(const PsychicPlanItem* move) {
+    return move != nullptr && (move->Action == OrderKind::kAttack || move->Action == OrderKind::kShoot);
+  }
+  static bool IsLying(const YBUnit* unit) {
+    return unit != nullptr && unit->Info != nullptr && unit->Info->Hp > 0.0f && unit->Info->MoveNumber == kMoveLying;
+  }
+  // The units of the gangs' attack tasks.
+  static std::set<int32_t> InAttacks(const YBBotList* bots, const std::function<bool(int32_t)>& isGang) {
+    std::set<int32_t> units;
+    for (LumoNode* item = bots != nullptr ? bots->first : nullptr; item != nullptr; item = item->next) {
+      const auto* bot = dynamic_cast<const YBBot*>(item);
+      if (bot == nullptr || !isGang(static_cast<int32_t>(bot->ID))) {
+        continue;
+      }
+      for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+        const YBTask* task = bot->GetTask(index);
+        if (task != nullptr && task->GetKind() == YBTask::kKindAttack && task->Assignment != nullptr) {
+          units.insert(task->Assignment->Values.begin(), task->Assignment->Values.end());
+        }
+      }
+    }
+    return units;
+  }
+  static void Lengthen(std::map<int32_t, int32_t>& since, int32_t id, int32_t frame, bool on, int32_t& longest,
+                       int32_t& longestUnit) {
+    if (!on) {
+      since.erase(id);
+      return;
+    }
+    const int32_t start = since.emplace(id, frame).first->second;
+    if (frame - start > longest) {
+      longest = frame - start;
+      longestUnit = id;
+    }
+  }
+  void See(YBMasterMind& controller, const YBBotList* bots, int32_t frame, const std::function<bool(int32_t)>& isGang,
+           const std::function<bool(int32_t)>& isPolice) {
+    const std::set<int32_t> inAttacks = InAttacks(bots, isGang);
+    for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+      const YBUnit* unit = controller.GetUnit(id);
+      if (unit == nullptr || unit->Info == nullptr) {
+        continue;
+      }
+      const ThingInfo& info = *unit->Info;
+      const PsychicPlanItem* move = GetCurrMove(id);
+      const bool free = !unit->IsGone() && (info.Status & kInCustody) == 0 && info.Hp > 0.0f;
+      if (free && !IsLying(unit) && IsAttackStep(move) && IsLying(controller.GetUnit(move->Param1))) {
+        ++lyingHits[isGang(info.Owner) ? kHitByRival : (isPolice(info.Owner) ? kHitByPolice : kHitByHuman)];
+      }
+      if (!isGang(info.Owner) || IsSupporter(info.Gfx)) {
+        continue;
+      }
+      const bool standing = free && !IsLying(unit) && inAttacks.count(id) != 0 && !IsAttackStep(move);
+      Lengthen(standingSince, id, frame, standing, longestUnderAttack, longestUnderAttackUnit);
+      const std::pair<int32_t, int32_t> place{info.X, info.Y};
+      const bool sameCell = free && cell.count(id) != 0 && cell[id] == place;
+      cell[id] = place;
+      Lengthen(onCellSince, id, frame, sameCell, longestOnCell, longestOnCellUnit);
+    }
+  }
+};
+
 struct Counts {
   // The frames played: all asked for, or up to the frame the level ended.
   int32_t framesPlayed = 0;
@@ -235,6 +323,7 @@ struct Counts {
   // Orders sent (not queued) while every selected unit already carried out
   // that step.
   int32_t ordersResent = 0;
+  RivalWatch rivals;
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
   std::vector<uint64_t> fingerprints;
@@ -320,6 +409,13 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     const auto& players = Level().description.players;
     return player >= 0 && static_cast<size_t>(player) < players.size() &&
            players[static_cast<size_t>(player)].seat == levels::Seat::Police;
+  }
+
+  // Whether the level gives a gang an objective of the kind (its class).
+  bool HasObjective(const char* kind) const {
+    const auto& objectives = Level().description.objectives;
+    return std::any_of(objectives.begin(), objectives.end(),
+                       [&](const levels::ObjectivePlan& objective) { return objective.kind == kind; });
   }
 
   // Whether a player has an objective switched on that wants units: one
@@ -579,6 +675,9 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           }
         }
       }
+      counts.rivals.See(
+          controller, LevelLoader->BotList.get(), frame, [this](int32_t player) { return IsGang(player); },
+          [this](int32_t player) { return IsPolice(player); });
       for (auto& [id, alarm] : alarms) {
         const YBThing* record = controller.GetThing(id);
         if (alarm.second < 0 && record != nullptr && controller.GetSector(record) != nullptr &&
@@ -687,6 +786,12 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
               " side's break %d; most switches between two sectors %d; tasks made again %d; orders sent again %d\n",
               name.c_str(), counts.lootedBuildings, counts.policeSlowest, counts.policeNeverCame, counts.deathsInOwnBreak,
               counts.mostSwitches, counts.tasksMadeAgain, counts.ordersResent);
+  const RivalWatch& rivals = counts.rivals;
+  std::printf("%s after fights: longest stand under an attack %d (unit %d), longest on one cell %d (unit %d);"
+              " hits on lying units by the human side %d, the rivals %d, the police %d\n",
+              name.c_str(), rivals.longestUnderAttack, rivals.longestUnderAttackUnit, rivals.longestOnCell,
+              rivals.longestOnCellUnit, rivals.lyingHits[kHitByHuman], rivals.lyingHits[kHitByRival],
+              rivals.lyingHits[kHitByPolice]);
   RecordProperty("frames_played", counts.framesPlayed);
   RecordProperty("loots", counts.loots);
   RecordProperty("arrests", counts.arrests);
@@ -700,6 +805,21 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   RecordProperty("most_switches_between_two_sectors", counts.mostSwitches);
   RecordProperty("tasks_made_again", counts.tasksMadeAgain);
   RecordProperty("orders_sent_again", counts.ordersResent);
+  RecordProperty("longest_stand_under_attack", rivals.longestUnderAttack);
+  RecordProperty("longest_stand_on_one_cell", rivals.longestOnCell);
+  RecordProperty("rival_hits_on_lying_units", rivals.lyingHits[kHitByRival]);
+  // An answer to an attack ends and gives its units back to their
+  // objective; a gang set on money or trouble keeps moving; a gang after
+  // money does not beat a downed unit (one out for trouble may kick).
+  EXPECT_LE(rivals.longestUnderAttack, kStandUnderAttackBound) << "a rival standing in an attack, unit "
+                                                               << rivals.longestUnderAttackUnit;
+  const bool money = HasObjective("YBObjectiveMoney");
+  if (money || HasObjective("YBObjectiveTrouble")) {
+    EXPECT_LE(rivals.longestOnCell, kStandOnCellBound) << "a rival on one cell, unit " << rivals.longestOnCellUnit;
+  }
+  if (money) {
+    EXPECT_LE(rivals.lyingHits[kHitByRival], kLyingHitBound) << "unit-frames of rivals hitting units lying down";
+  }
   // Only a level whose ending the table names ends early, and by its frame.
   if (ending == nullptr) {
     EXPECT_FALSE(counts.ended) << "the level ended at frame " << counts.framesPlayed;
