@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "GraphicPixels.h"
@@ -23,6 +25,7 @@
 #include "game/menus/YGStatsScrollButton.h"
 #include "logic/core/LogicQueries.h"
 #include "platform/Message.h"
+#include "platform/Testing.h"
 #include "runtime/Sounds.h"
 
 namespace menu_testing {
@@ -84,6 +87,45 @@ TEST_F(StatisticsPageTest, TheInGameMainButtonEndsTheGameAndTheMenusSoundAgain) 
   EXPECT_GT(StatisticsPagePendingCueFrame(), MenuLevel->FrameCounter);
   EXPECT_TRUE(MenuLevel->MenuBar[BarIdentify]->Animating);
   EXPECT_FALSE(MenuLevel->MenuBar[BarResume]->Animating);
+}
+
+// Each value stands in the value font's figures (10 pixels high here), at
+// the right of its 103 x 13 row with the figures' right edge 4 pixels in
+// from the row's, and centred from top to bottom: a pixel above, two below.
+TEST_F(StatisticsPageTest, ValuesStandInLargeFiguresAtTheRightOfTheirRows) {
+  ASSERT_TRUE(StartCampaignLevel(0));
+  Frames(2);
+  ASSERT_TRUE(EndLevel(true));
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  Pulse();
+  const uint32_t ink = ConvertRGB(Rgb(0, 0, 0));
+  const auto frame = platform::testing::LastPresentedFrame();
+  for (int32_t row = 0; row < YGMenuLevel::kStatisticsRowCount; ++row) {
+    SCOPED_TRACE(row);
+    const std::string& text = MenuLevel->StatisticsTexts[row];
+    ASSERT_FALSE(text.empty());
+    const int32_t left = 286 + kLeft;
+    const int32_t top = 68 + 23 * row + kTop;
+    int32_t inkLeft = INT32_MAX;
+    int32_t inkTop = INT32_MAX;
+    int32_t inkRight = -1;
+    int32_t inkBottom = -1;
+    for (int32_t y = top; y < top + 13; ++y) {
+      for (int32_t x = left; x < left + 103; ++x) {
+        if (platform::testing::PresentedPixel(frame, x, y) == ink) {
+          inkLeft = std::min(inkLeft, x);
+          inkTop = std::min(inkTop, y);
+          inkRight = std::max(inkRight, x + 1);
+          inkBottom = std::max(inkBottom, y + 1);
+        }
+      }
+    }
+    const int32_t advance = kValueGlyphWidth + 1;  // the font's spacing before each figure
+    EXPECT_EQ(inkRight, left + 103 - 4);
+    EXPECT_EQ(inkLeft, inkRight - static_cast<int32_t>(text.size()) * advance + 1);
+    EXPECT_EQ(inkTop, top + 1);
+    EXPECT_EQ(inkBottom - inkTop, kValueGlyphHeight);
+  }
 }
 
 TEST_F(StatisticsPageTest, ALostLevelPlaysTheDefeatAndRestartKeepsTheSeason) {

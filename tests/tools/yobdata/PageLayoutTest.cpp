@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/TextUtils.h"
+#include "game/menus/YGCampaignTables.h"
 #include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/Drawings.h"
 #include "tools/yobdata/FontRasteriser.h"
@@ -221,6 +222,25 @@ TEST_F(PageLayout, StatisticsPagesLabelEveryRowClearOfTheControls) {
 // the places the pages give them, lie whole on one level of the header's
 // mask (no rim, line or edge of the header crosses them) and clear of the
 // lists and bars below them.
+// The season map: each level's spot where the page puts it (253 + x,
+// 41 + y) and its number in the label left of it (14 x 8, 15 to the left,
+// 12 from the tenth level on); no spot lies on another or on a number, no
+// number on another.
+TEST_F(PageLayout, SeasonSpotsAndTheirNumbersStayApart) {
+  const Picture spot = drawings.Draw(Graphic("mnsspot"));
+  std::vector<Rect> numbers;
+  std::vector<Rect> spots;
+  for (int32_t index = 0; index < kCampaignLevelCount; ++index) {
+    const tCampaignLevel& level = kCampaignLevels[index];
+    const int32_t left = 253 + level.SpotX;
+    const int32_t top = 41 + level.SpotY;
+    const std::string number = std::to_string(level.Number);
+    spots.push_back(InkOf(spot, left, top, "spot " + number));
+    numbers.push_back(Rect{left - (index >= 10 ? 12 : 15), top, 14, 8, "number " + number});
+  }
+  ExpectClear(Rect{0, 0, 640, 480, "screen"}, numbers, spots);
+}
+
 TEST_F(PageLayout, TopButtonsLieWholeOnTheHeaderClearOfTheLists) {
   struct Page {
     const char* header;
