@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "InterfaceFixture.h"
@@ -7,6 +9,9 @@
 #include "game/YGGame.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGTimer.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoPage.h"
+#include "platform/Testing.h"
 
 namespace interface_testing {
 namespace {
@@ -46,6 +51,46 @@ TEST_F(DisplayTest, TheLocalPlayersFragsAndSecondCounterReachTheDisplays) {
   Game->EventListener->EventParameter(2, static_cast<ParamEnum>(2), 77);
   EXPECT_EQ(ExtensionPanel->FirstDisplayText, "010K");
   EXPECT_EQ(ExtensionPanel->SecondDisplayText, "001M");
+}
+
+// Where the counters are drawn: each display is a page of 50 x 18 at (140,
+// 16) and (140, 51) of the panel, its figures in the LCD font (blocks 4 x 6
+// here) from 2 pixels and the font's spacing in and 4 pixels down.
+TEST_F(DisplayTest, TheCountersStandInTheirDisplaysInTheLcdFigures) {
+  ExtensionPanel->Open();
+  Frames(30);
+  Game->EventListener->EventParameter(1, static_cast<ParamEnum>(2), 1234);
+  Game->EventListener->EventParameter(1, static_cast<ParamEnum>(18), 56);
+  Frames(1);
+  const auto frame = platform::testing::LastPresentedFrame();
+  const uint32_t ink = ConvertRGB(sRGB{255, 0, 0});
+  const int32_t spacing = ExtensionPanel->LcdFont->Spacing;
+  for (const LumoPage* display : {ExtensionPanel->FirstDisplay, ExtensionPanel->SecondDisplay}) {
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->Left, 140);
+    EXPECT_EQ(display->ActualWidth, 50);
+    EXPECT_EQ(display->ActualHeight, 18);
+    const int32_t left = display->CellToScreenX(display->Left);
+    const int32_t top = display->CellToScreenY(display->Top);
+    int32_t inkLeft = INT32_MAX;
+    int32_t inkTop = INT32_MAX;
+    int32_t inkRight = -1;
+    int32_t inkBottom = -1;
+    for (int32_t y = top; y < top + 18; ++y) {
+      for (int32_t x = left; x < left + 50; ++x) {
+        if (platform::testing::PresentedPixel(frame, x, y) == ink) {
+          inkLeft = std::min(inkLeft, x);
+          inkTop = std::min(inkTop, y);
+          inkRight = std::max(inkRight, x + 1);
+          inkBottom = std::max(inkBottom, y + 1);
+        }
+      }
+    }
+    EXPECT_EQ(inkLeft - left, 2 + spacing);
+    EXPECT_EQ(inkTop - top, 4);
+    EXPECT_EQ(inkRight - inkLeft, 4 * (kGlyphWidth + spacing) - spacing);
+    EXPECT_EQ(inkBottom - inkTop, 6);
+  }
 }
 
 TEST_F(DisplayTest, CountsTooLargeOrNegativeShowZeroAtOnce) {

@@ -506,6 +506,65 @@ TEST_F(PageLayout, CommandIconsFitTheirSlotsAndTheirWords) {
   }
 }
 
+// The extension panel's right end names each of its displays (50 x 18 at 4
+// pixels in, the tops Drawings::DisplayLabels gives) just above it: the
+// first on the panel's bar in dark ink, the others in the displays' green
+// between the wells; each name centred over its display and within it.
+TEST_F(PageLayout, ExtensionPanelNamesEachDisplayJustAboveIt) {
+  const Picture panel = drawings.Draw(Graphic("IBXR"));
+  const std::vector<Drawings::DisplayLabel>& labels = Drawings::DisplayLabels();
+  ASSERT_EQ(labels.size(), 3u);
+  int32_t above = 0;  // the lowest row a name may take
+  for (const Drawings::DisplayLabel& label : labels) {
+    SCOPED_TRACE(label.words);
+    const uint32_t ink = above == 0 ? 0x202838u : 0x40FF40u;
+    // The band from the row below the well above down to this display.
+    Picture band(panel.Width(), label.top - above);
+    band.Paste(panel, 0, -above);
+    Rect name = InkOf(band, 0, above, label.words, &ink);
+    EXPECT_GE(name.width, 5 * static_cast<int32_t>(std::string(label.words).size()) / 2);
+    EXPECT_GE(name.height, 5);
+    EXPECT_GE(name.top, above);
+    EXPECT_LE(name.top + name.height, label.top - 2);
+    EXPECT_GE(name.left, 4);
+    EXPECT_LE(name.left + name.width, 4 + 50);
+    EXPECT_NEAR(name.left + name.width / 2, 4 + 25, 2);
+    above = label.top + 20;
+  }
+}
+
+// The pub's round bell looks like a bell in each of its looks: brass from a
+// narrow crown that widens down to its lip, at least twice as wide, over
+// most of the button's height.
+TEST_F(PageLayout, TheRoundBellIsDrawnAsABell) {
+  for (const char* look : {"bella", "bellb", "bellc"}) {
+    SCOPED_TRACE(look);
+    const Picture bell = drawings.Draw(Graphic(look));
+    const auto brassWidth = [&](int32_t y) {
+      int32_t count = 0;
+      for (int32_t x = 0; x < bell.Width(); ++x) {
+        count += bell.At(x, y) == 0xE8B838u ? 1 : 0;
+      }
+      return count;
+    };
+    int32_t first = -1;
+    int32_t last = -1;
+    int32_t widest = 0;
+    for (int32_t y = 0; y < bell.Height(); ++y) {
+      if (brassWidth(y) > 0) {
+        first = first < 0 ? y : first;
+        last = y;
+        widest = std::max(widest, brassWidth(y));
+      }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last - first + 1, bell.Height() / 2);
+    EXPECT_GE(widest, 2 * brassWidth(first + 1));
+    EXPECT_GE(widest, 14);
+    EXPECT_EQ(brassWidth(last), widest) << "the bell widens to its lip";
+  }
+}
+
 // The minimap panel places a training marker 9 pixels left of and 11 above
 // the place it marks: the marker's point is drawn there in every frame.
 TEST_F(PageLayout, TrainingMarkersPointWhereThePanelPlacesThem) {
