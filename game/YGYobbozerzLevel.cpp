@@ -615,8 +615,7 @@ std::vector<std::pair<int32_t, int32_t>> DebrisCells(const ThingInfo& building) 
 class tDebrisSweep : public LumoBSPObject<2, int32_t> {
  public:
   tDebrisSweep(int32_t cellX, int32_t cellY, std::vector<YGGore*>& found) : Found(found) {
-    origin = Point(static_cast<int32_t>(std::clamp<int64_t>(int64_t{cellX} * kCellWidth, INT32_MIN, INT32_MAX - kCellWidth)),
-                   static_cast<int32_t>(std::clamp<int64_t>(int64_t{cellY} * kCellHeight, INT32_MIN, INT32_MAX - kCellHeight)));
+    origin = Point(PixelOf(cellX, kCellWidth), PixelOf(cellY, kCellHeight));
     size = Point(kCellWidth, kCellHeight);
   }
   bool OnOverlap(LumoBSPObject* other) override {
@@ -637,6 +636,11 @@ class tDebrisSweep : public LumoBSPObject<2, int32_t> {
  private:
   static constexpr int32_t kCellWidth = 20;  // pixels
   static constexpr int32_t kCellHeight = 10;
+  // A cell's first pixel, held where the cell's pixels fit in 32 bits: the
+  // cell comes from the logic's record.
+  static int32_t PixelOf(int32_t cell, int32_t extent) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{cell} * extent, INT32_MIN, INT32_MAX - extent));
+  }
   std::vector<YGGore*>& Found;
 };
 
@@ -674,7 +678,7 @@ void YGYobbozerzLevel::RedrawGore(int64_t left, int64_t top, int64_t right, int6
     return;
   }
   YGTileGraphic* ground = TileLayer != nullptr ? TileLayer->TileGraphic : nullptr;
-  // The tiles under the decal, cut to the map: a splash by the edge (a
+  // The tiles under the box, cut to the map: a splash by the edge (a
   // logic larger than its tile map) redraws only the tiles there are, and
   // one wholly off the map has no ground to redraw.
   int64_t firstColumn = FloorDivide(left, kCellsToPixels);

@@ -250,11 +250,9 @@ Picture Drawings::BeerSlider(const manifest::Entry& entry) const {
 }
 
 Picture Drawings::Bell(const manifest::Entry& entry) const {
-  Picture picture(entry.width, entry.height);
-  const char last = entry.name.back();
-  const bool hot = last == 'b';
-  const bool pressed = last == 'c';
-  picture.Raised(0, 0, picture.Width(), picture.Height(), hot ? 0x5A7AC0 : 0x38508A, pressed);
+  // The panel's button face of the look ("b" hot, "c" pressed).
+  Picture picture = Button(entry);
+  const bool pressed = entry.name.back() == 'c';
   // The bell hangs from a loop; its crown is round, its sides flare to a
   // lip, and the clapper shows under the lip. Pressed, it swings a little.
   const int32_t middle = picture.Width() / 2 + (pressed ? 1 : 0);
