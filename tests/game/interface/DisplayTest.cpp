@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
 #include <string>
 
 #include "InterfaceFixture.h"
@@ -12,6 +10,7 @@
 #include "framework/LumoFontNode.h"
 #include "framework/LumoPage.h"
 #include "platform/Testing.h"
+#include "support/PresentedInk.h"
 
 namespace interface_testing {
 namespace {
@@ -72,24 +71,11 @@ TEST_F(DisplayTest, TheCountersStandInTheirDisplaysInTheLcdFigures) {
     EXPECT_EQ(display->ActualHeight, 18);
     const int32_t left = display->CellToScreenX(display->Left);
     const int32_t top = display->CellToScreenY(display->Top);
-    int32_t inkLeft = INT32_MAX;
-    int32_t inkTop = INT32_MAX;
-    int32_t inkRight = -1;
-    int32_t inkBottom = -1;
-    for (int32_t y = top; y < top + 18; ++y) {
-      for (int32_t x = left; x < left + 50; ++x) {
-        if (platform::testing::PresentedPixel(frame, x, y) == ink) {
-          inkLeft = std::min(inkLeft, x);
-          inkTop = std::min(inkTop, y);
-          inkRight = std::max(inkRight, x + 1);
-          inkBottom = std::max(inkBottom, y + 1);
-        }
-      }
-    }
-    EXPECT_EQ(inkLeft - left, 2 + spacing);
-    EXPECT_EQ(inkTop - top, 4);
-    EXPECT_EQ(inkRight - inkLeft, 4 * (kGlyphWidth + spacing) - spacing);
-    EXPECT_EQ(inkBottom - inkTop, 6);
+    const testing_support::tInkBox figures = testing_support::PresentedInk(frame, left, top, 50, 18, ink);
+    EXPECT_EQ(figures.left - left, 2 + spacing);
+    EXPECT_EQ(figures.top - top, 4);
+    EXPECT_EQ(figures.width, 4 * (kGlyphWidth + spacing) - spacing);
+    EXPECT_EQ(figures.height, 6);
   }
 }
 

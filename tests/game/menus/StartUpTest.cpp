@@ -15,7 +15,24 @@
 namespace menu_testing {
 namespace {
 
-using StartUpTest = MenuTest;
+class StartUpTest : public MenuTest {
+ protected:
+  // The start with an intro: a key ends each splash, then the intro plays.
+  bool ReachTheIntro() {
+    WriteIntro(100);
+    if (!StartMenus()) {
+      return false;
+    }
+    Pulse();
+    Key(65);
+    if (!PulseUntilPage(2, 3)) {
+      return false;
+    }
+    Pulse();
+    Key(65);
+    return PulseUntilPage(3, 3);
+  }
+};
 
 uint32_t StartUpPresentedAt(int32_t x, int32_t y) {
   return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), x, y);
@@ -133,14 +150,7 @@ TEST_F(StartUpTest, KeyEndsTheFirstSplashAndEscapeOnTheSecondJumpsToTheMainMenu)
 }
 
 TEST_F(StartUpTest, ClickOnTheIntroEndsItAndThePassageShowsTheMainMenu) {
-  WriteIntro(100);
-  ASSERT_TRUE(StartMenus());
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(2, 3));
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(3, 3));
+  ASSERT_TRUE(ReachTheIntro());
   YGMovieSprite* movie = MenuLevel->MovieSprites[0];
   ASSERT_NE(movie->Movie, nullptr);
   EXPECT_EQ(movie->Kind, YGMovieSprite::KindIntro);
@@ -157,14 +167,7 @@ TEST_F(StartUpTest, ClickOnTheIntroEndsItAndThePassageShowsTheMainMenu) {
 // At 800 x 600 the intro stands where the splashes stood, in the middle:
 // its 640 columns from x 80, its band from y 120, black on either side.
 TEST_F(StartUpTest, TheIntroIsCentredAsTheSplashesAre) {
-  WriteIntro(100);
-  ASSERT_TRUE(StartMenus());
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(2, 3));
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(3, 3));
+  ASSERT_TRUE(ReachTheIntro());
   Pulse();
   Pulse();
   const uint32_t red = StartUpPresentedAt(80 + 320, 120);
@@ -204,14 +207,7 @@ TEST_F(StartUpTest, LevelIntroStartsBothMoviesAtZeroWithTheSubtitlesFollowing) {
 }
 
 TEST_F(StartUpTest, LevelIntroShowsOnSpritesAnEarlierMovieHid) {
-  WriteIntro(100);
-  ASSERT_TRUE(StartMenus());
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(2, 3));
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(3, 3));
+  ASSERT_TRUE(ReachTheIntro());
   Pulse();
   Click(80 + 320, 120);
   ASSERT_TRUE(PulseUntilPage(5, 3));

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
 #include <string>
 
 #include "GraphicPixels.h"
 #include "StatisticsFixture.h"
+#include "support/PresentedInk.h"
 #include "framework/LumoCommandList.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoMovieNode.h"
@@ -106,25 +105,12 @@ TEST_F(StatisticsPageTest, ValuesStandInLargeFiguresAtTheRightOfTheirRows) {
     ASSERT_FALSE(text.empty());
     const int32_t left = 286 + kLeft;
     const int32_t top = 68 + 23 * row + kTop;
-    int32_t inkLeft = INT32_MAX;
-    int32_t inkTop = INT32_MAX;
-    int32_t inkRight = -1;
-    int32_t inkBottom = -1;
-    for (int32_t y = top; y < top + 13; ++y) {
-      for (int32_t x = left; x < left + 103; ++x) {
-        if (platform::testing::PresentedPixel(frame, x, y) == ink) {
-          inkLeft = std::min(inkLeft, x);
-          inkTop = std::min(inkTop, y);
-          inkRight = std::max(inkRight, x + 1);
-          inkBottom = std::max(inkBottom, y + 1);
-        }
-      }
-    }
+    const testing_support::tInkBox figures = testing_support::PresentedInk(frame, left, top, 103, 13, ink);
     const int32_t advance = kValueGlyphWidth + 1;  // the font's spacing before each figure
-    EXPECT_EQ(inkRight, left + 103 - 4);
-    EXPECT_EQ(inkLeft, inkRight - static_cast<int32_t>(text.size()) * advance + 1);
-    EXPECT_EQ(inkTop, top + 1);
-    EXPECT_EQ(inkBottom - inkTop, kValueGlyphHeight);
+    EXPECT_EQ(figures.left + figures.width, left + 103 - 4);
+    EXPECT_EQ(figures.width, static_cast<int32_t>(text.size()) * advance - 1);
+    EXPECT_EQ(figures.top, top + 1);
+    EXPECT_EQ(figures.height, kValueGlyphHeight);
   }
 }
 
