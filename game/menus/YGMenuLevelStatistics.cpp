@@ -7,12 +7,12 @@
 #include "base/DebugFormat.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
-#include "framework/LumoFontList.h"
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "game/YGGame.h"
 #include "game/interface/YGPubMarkers.h"
+#include "game/interface/YGScoreBoard.h"
 #include "game/menus/MenuLook.h"
 #include "game/menus/YGFlag.h"
 #include "game/menus/YGMenuLevel.h"
@@ -81,18 +81,6 @@ int32_t LocalPlayerNumber() { return Game != nullptr ? Game->LocalPlayer : 1; }
 bool LocalPlayerWon() { return GetPlayerParam(LocalPlayerNumber(), kOutcome) != 0; }
 
 bool IsSinglePlayerGame() { return Game != nullptr && Game->SinglePlayer; }
-
-// Laid out as the score board lays it out, which uses the same font.
-LumoFontNode* ValueFont() {
-  if (Engine == nullptr || !Engine->FontList) {
-    return nullptr;
-  }
-  LumoFontNode* font = Engine->FontList->ConfigureFont(kValueFont, 9, 3, 1, -1);
-  if (font != nullptr) {
-    font->LoadFontCharacters(33, 95);
-  }
-  return font;
-}
 
 // A value at the right of its row, centred between the row's top and bottom.
 void PrintRowValue(LumoPage& row, const char* text) {
@@ -176,7 +164,7 @@ void YGMenuLevel::ShowStatistics() {
     ShowMenuWidget(flag, false);
     page.Flags[player] = flag;
   }
-  LumoFontNode* valueFont = ValueFont();
+  LumoFontNode* valueFont = YGScoreBoard::BoardFont(kValueFont);
   for (int32_t row = 0; row < kStatisticsRowCount; ++row) {
     page.Rows[row] = MakePictureLabel(kRowLeft, kRowTop + row * kRowSpacing, kRowWidth, kRowHeight, nullptr);
     if (valueFont != nullptr) {
