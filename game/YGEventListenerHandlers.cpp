@@ -145,6 +145,16 @@ void RefreshInfoPanelFor(const YGThing* thing, bool orNothing) {
   }
 }
 
+// A building's moves are its states, 0 whole; one that comes back to 0
+// was mended (or rebuilt) and its debris goes from the ground.
+void ClearDebrisWhenMended(const YGThing& view, int32_t before, int32_t now) {
+  constexpr int32_t kWhole = 0;
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  if (level != nullptr && view.Info != nullptr && view.Info->IsBuilding() && before != kWhole && now == kWhole) {
+    level->ClearDebrisOf(*view.Info);
+  }
+}
+
 }  // namespace
 
 // ---- Speech ----
@@ -217,7 +227,9 @@ void YGEventListener::EventAction(int32_t id, const MoveStep* action) {
           return;
         }
         MarkOnMiniMap(*view, action->x, action->y, action->facing);
+        const int32_t before = view->LastMoveId;
         view->UpdatePosition(action->x, action->y, action->facing, action->move);
+        ClearDebrisWhenMended(*view, before, action->move->code);
         RefreshInfoPanelFor(view, false);
         const ThingInfo& info = *view->Info;
         if (info.IsUnit()) {

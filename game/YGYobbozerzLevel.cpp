@@ -1,9 +1,13 @@
 #include "game/YGYobbozerzLevel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "framework/LumoEngine.h"
@@ -25,6 +29,7 @@
 #include "game/YGSoundCrowdControl.h"
 #include "game/YGSpeechController.h"
 #include "game/YGThing.h"
+#include "logic/core/GroundMap.h"
 #include "logic/core/ThingInfo.h"
 #include "game/YGLevel.h"
 #include "game/YGProjectileLayer.h"
@@ -576,8 +581,104 @@ void YGYobbozerzLevel::AddGore(int32_t cellX, int32_t cellY, int32_t kind, float
   if (!merged) {
     tree->Insert(decal.release());
   }
+  RedrawGore(left, top, right, bottom);
+}
+
+namespace {
+
+// The gore kind of a damaged building's debris, as the logic reports it.
+constexpr int16_t kDebrisGore = 2;
+
+// The cells the logic drops a damaged building's debris on: its footprint
+// for its facing, one row lower, or the cell below it without a footprint.
+std::vector<std::pair<int32_t, int32_t>> DebrisCells(const ThingInfo& building) {
+  const auto below = [](int32_t x, int32_t y) {
+    return std::pair{x, static_cast<int32_t>(static_cast<uint32_t>(y) + 1u)};
+  };
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  if (building.Ground == nullptr) {
+    cells.push_back(below(building.X, building.Y));
+    return cells;
+  }
+  int32_t dx = 0;
+  int32_t dy = 0;
+  for (int32_t point = 0; building.Ground->GetPoint(building.GetFacing(), point, dx, dy); ++point) {
+    cells.push_back(below(static_cast<int32_t>(static_cast<uint32_t>(building.X) + static_cast<uint32_t>(dx)),
+                          static_cast<int32_t>(static_cast<uint32_t>(building.Y) + static_cast<uint32_t>(dy))));
+  }
+  return cells;
+}
+
+// A query's subject over one cell's pixels: it gathers the debris decals
+// whose middles lie on the cell (a splash lands within the cell around its
+// middle), for the caller to take away once the query is over.
+class tDebrisSweep : public LumoBSPObject<2, int32_t> {
+ public:
+  tDebrisSweep(int32_t cellX, int32_t cellY, std::vector<YGGore*>& found) : Found(found) {
+    origin = Point(PixelOf(cellX, kCellWidth), PixelOf(cellY, kCellHeight));
+    size = Point(kCellWidth, kCellHeight);
+  }
+  bool OnOverlap(LumoBSPObject* other) override {
+    auto* decal = dynamic_cast<YGGore*>(other);
+    if (decal == nullptr || decal->Type != kDebrisGore) {
+      return false;
+    }
+    const int64_t middleX = int64_t{decal->X()} + decal->Width() / 2;
+    const int64_t middleY = int64_t{decal->Y()} + decal->Height() / 2;
+    if (middleX >= origin.x && middleX <= int64_t{origin.x} + size.x && middleY >= origin.y &&
+        middleY <= int64_t{origin.y} + size.y &&
+        std::find(Found.begin(), Found.end(), decal) == Found.end()) {
+      Found.push_back(decal);
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int32_t kCellWidth = 20;  // pixels
+  static constexpr int32_t kCellHeight = 10;
+  // A cell's first pixel, held where the cell's pixels fit in 32 bits: the
+  // cell comes from the logic's record.
+  static int32_t PixelOf(int32_t cell, int32_t extent) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{cell} * extent, INT32_MIN, INT32_MAX - extent));
+  }
+  std::vector<YGGore*>& Found;
+};
+
+}  // namespace
+
+void YGYobbozerzLevel::ClearDebrisOf(const ThingInfo& building) {
+  if (!GoreTree) {
+    return;
+  }
+  std::vector<YGGore*> found;
+  for (const auto& [cellX, cellY] : DebrisCells(building)) {
+    std::unique_ptr<tDebrisSweep, tObjectDestroyer> sweep(new tDebrisSweep(cellX, cellY, found));
+    GoreTree->QueryOverlapping(sweep.get());
+  }
+  if (found.empty()) {
+    return;
+  }
+  int64_t left = INT64_MAX;
+  int64_t top = INT64_MAX;
+  int64_t right = INT64_MIN;
+  int64_t bottom = INT64_MIN;
+  for (YGGore* decal : found) {
+    left = std::min<int64_t>(left, decal->X());
+    top = std::min<int64_t>(top, decal->Y());
+    right = std::max<int64_t>(right, int64_t{decal->X()} + std::max(decal->Width(), 1) - 1);
+    bottom = std::max<int64_t>(bottom, int64_t{decal->Y()} + std::max(decal->Height(), 1) - 1);
+    DestroyObject(decal);
+  }
+  RedrawGore(left, top, right, bottom);
+}
+
+void YGYobbozerzLevel::RedrawGore(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  YGGoreMap* tree = GoreTree.get();
+  if (tree == nullptr) {
+    return;
+  }
   YGTileGraphic* ground = TileLayer != nullptr ? TileLayer->TileGraphic : nullptr;
-  // The tiles under the decal, cut to the map: a splash by the edge (a
+  // The tiles under the box, cut to the map: a splash by the edge (a
   // logic larger than its tile map) redraws only the tiles there are, and
   // one wholly off the map has no ground to redraw.
   int64_t firstColumn = FloorDivide(left, kCellsToPixels);

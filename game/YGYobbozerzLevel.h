@@ -12,6 +12,7 @@ class LumoGraphicNode;
 class LumoSprite;
 class YG2DSoundController;
 class YGDesktop;
+class ThingInfo;
 class YGGoreMap;
 class YGEffects;
 class YGProjectileLayer;
@@ -129,6 +130,10 @@ class YGYobbozerzLevel : public LumoLevel {
   // again with its gore. Nothing without a gore tree or for an amount not
   // above 0 (NaN included).
   void AddGore(int32_t cellX, int32_t cellY, int32_t kind, float amount);
+  // A building mended whole again: the debris its damage dropped (decals of
+  // the debris kind whose middles lie on the cells the logic drops it on)
+  // goes, and the ground there is drawn again with the gore that stays.
+  void ClearDebrisOf(const ThingInfo& building);
   // Every watched building highlights its view while it overlaps a
   // player's unit or vehicle standing behind it.
   void WatchOverlaps();
@@ -180,6 +185,9 @@ class YGYobbozerzLevel : public LumoLevel {
   void ForgetParts() const;
   // Deletes every thing view of the table.
   void FreeThings();
+  // Draws the ground under a box of map pixels (both ends included) again,
+  // cut to the map, with every decal inside it.
+  void RedrawGore(int64_t left, int64_t top, int64_t right, int64_t bottom);
   // A gore tree over the world (made program-wide), or none.
   void CreateGoreTree();
   void DestroyGoreTree();

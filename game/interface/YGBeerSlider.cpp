@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/DebugFormat.h"
+#include "framework/LumoCell.h"
 #include "framework/LumoSequenceList.h"
 #include "game/YGThing.h"
 #include "game/interface/InterfaceLooks.h"
@@ -18,6 +19,7 @@ void YGBeerSlider::OnPopulate() {
   SetPressedLook(look);
   SetHotLook(look);
   SetSequence(look);
+  MakeHandle();
   const int32_t topPrice = GetBeerSlider() >= kPricePerStep ? GetBeerSlider() : kDefaultTopPrice;
   StepMaximum = topPrice / kPricePerStep - 1;
   Horizontal = true;
@@ -25,6 +27,32 @@ void YGBeerSlider::OnPopulate() {
   SetStep(kPositionsPerStep);
   SetPageStep(kPositionsPerStep);
   SetInput(true);
+}
+
+// The handle is the bar's thumb: the bar places it along the track for the
+// position whenever the position is set. It takes no input, so a press on it
+// still reaches the track, which puts the price under the pointer.
+void YGBeerSlider::MakeHandle() {
+  LumoCell* cell = Cell();
+  if (cell == nullptr || Thumb != nullptr) {
+    return;
+  }
+  auto* handle = new LumoScrollButton;
+  if (cell->Append(handle) == nullptr) {
+    DestroyObject(handle);
+    return;
+  }
+  LumoSequenceList* look = AppendInterfaceLook(*handle, kHandleName, 0, 0, -1);
+  handle->SetNormalLook(look);
+  handle->SetHotLook(look);
+  handle->SetPressedLook(look);
+  handle->SetDisabledLook(look);
+  handle->SetSequence(look);
+  handle->SetKind(LumoScrollButton::KindThumb);
+  handle->SetScrollBar(this);
+  handle->LumoSprite::SetPosition(Left, Top);
+  Body->AttachSprite(handle);
+  Keep(Thumb, handle);
 }
 
 int32_t YGBeerSlider::StepsAt(int32_t position) { return (position + 5) / kPositionsPerStep + 1; }

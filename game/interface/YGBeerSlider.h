@@ -7,17 +7,19 @@
 // The pub inside page's beer hand-out: a horizontal slider whose steps are
 // the price of a round, 50 a step. Ten positions make a step; a press or a
 // drag on the slider puts the position under the pointer. When the steps
-// change the pub's beer price follows and the page is rebuilt.
+// change the pub's beer price follows and the page is rebuilt. A handle
+// ("beerslh") is drawn on the track where the price is.
 class YGBeerSlider : public LumoScrollBar {
  public:
   static constexpr int32_t kPricePerStep = 50;
   static constexpr int32_t kPositionsPerStep = 10;
   // The top price when the logic gives none: its configured 500.
   static constexpr int32_t kDefaultTopPrice = 500;
+  static constexpr const char* kHandleName = "beerslh";
 
   const char* GetClassName() const override { return "YGBeerSlider"; }
-  // "beersl" as its normal, pressed and hot look; the range from the
-  // logic's top beer price; input on.
+  // "beersl" as its normal, pressed and hot look; the handle; the range
+  // from the logic's top beer price; input on.
   void OnPopulate() override;
   // The steps of the position; a change sets the subject's beer price and
   // rebuilds the page.
@@ -42,6 +44,9 @@ class YGBeerSlider : public LumoScrollBar {
   int32_t Steps = 1;
 
  private:
+  // The handle: a thumb in the slider's cell, attached to the slider so it
+  // shows, hides and moves with it.
+  void MakeHandle();
   // The position of a screen x on the slider.
   int32_t PositionAt(int32_t x) const;
 };

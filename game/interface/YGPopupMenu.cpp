@@ -1,10 +1,12 @@
 #include "game/interface/YGPopupMenu.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "base/DebugFormat.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoCommandList.h"
+#include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
@@ -253,6 +255,7 @@ void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
     return;
   }
   FoldAgain = false;
+  KeepInsideScreen();
   YGGameLevel* level = RunningGameLevel();
   if (level == nullptr || !level->CommandList) {
     return;
@@ -323,6 +326,46 @@ bool YGPopupMenu::LayOutIcons() {
     }
   }
   return false;
+}
+
+// A pop-up opened near the window's edge would unfold parts past it, where
+// they cannot be seen or released on: the whole pop-up moves in by the least
+// that brings every part it shows inside the screen. A pop-up larger than
+// the screen keeps its left and top edges in sight.
+void YGPopupMenu::KeepInsideScreen() {
+  if (Engine == nullptr || Engine->ScreenWidth <= 0 || Engine->ScreenHeight <= 0) {
+    return;
+  }
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  const auto enclose = [&](YGPopupPart* part) {
+    if (part != nullptr && !part->Hidden) {
+      part->GetBounds(left, top, width, height, false, false);
+    }
+  };
+  for (YGPopupIcon* icon : Icons) {
+    enclose(icon);
+  }
+  for (YGPushPopupArrow* arrow : Arrows) {
+    enclose(arrow);
+  }
+  if (width <= 0 || height <= 0) {
+    return;
+  }
+  const auto inward = [](int64_t start, int64_t length, int64_t screen) -> int32_t {
+    if (start + length > screen) {
+      return static_cast<int32_t>(std::max(screen - start - length, -start));
+    }
+    return static_cast<int32_t>(std::max<int64_t>(-start, 0));
+  };
+  const int32_t dx = inward(CellToScreenX(left), width, Engine->ScreenWidth);
+  const int32_t dy = inward(CellToScreenY(top), height, Engine->ScreenHeight);
+  if (dx != 0 || dy != 0) {
+    // The parts are attached to the pop-up and move with it.
+    MoveBy(dx, dy);
+  }
 }
 
 void YGPopupMenu::Close() {

@@ -97,6 +97,8 @@ class YGPopupMenu : public LumoSprite {
   void LayOutArrows();
   // False when no icon is shown.
   bool LayOutIcons();
+  // Moves the pop-up so that every part it shows lies on the screen.
+  void KeepInsideScreen();
 };
 
 // The unfolding of a command pop-up, queued a few frames after it opened.

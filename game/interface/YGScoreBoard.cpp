@@ -37,17 +37,6 @@ constexpr int32_t kDuelMode = 9;
 constexpr int32_t kLocalPlayer = 1;
 constexpr int32_t kOpponent = 2;
 
-LumoFontNode* BoardFont(const char* name) {
-  if (Engine == nullptr || !Engine->FontList) {
-    return nullptr;
-  }
-  LumoFontNode* font = Engine->FontList->ConfigureFont(name, 9, 3, 1, -1);
-  if (font != nullptr) {
-    font->LoadFontCharacters(33, 95);
-  }
-  return font;
-}
-
 bool InSinglePlayerGame() { return Game != nullptr && Game->SinglePlayer; }
 
 int32_t GameMode() { return MenuLevel != nullptr ? MenuLevel->GameMode : 0; }
@@ -64,6 +53,17 @@ void ShowPart(LumoSprite* part, bool show) {
 }
 
 }  // namespace
+
+LumoFontNode* YGScoreBoard::BoardFont(const char* name) {
+  if (Engine == nullptr || !Engine->FontList) {
+    return nullptr;
+  }
+  LumoFontNode* font = Engine->FontList->ConfigureFont(name, 9, 3, 1, -1);
+  if (font != nullptr) {
+    font->LoadFontCharacters(33, 95);
+  }
+  return font;
+}
 
 YGScoreBoard::YGScoreBoard(LumoCell* parent) : Parent(parent) {}
 

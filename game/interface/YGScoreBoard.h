@@ -36,6 +36,9 @@ class YGScoreBoard {
 
   // The slot's caption by the game's kind and the front end's game mode.
   static std::string Caption(int32_t slot);
+  // A board font ("IGFF8ZW", "IGFF10ZW") laid out as the board prints it,
+  // its glyphs 33 to 95 loaded; null without the engine's font list.
+  static LumoFontNode* BoardFont(const char* name);
 
   LumoCell* Parent = nullptr;
   LumoFontNode* SmallFont = nullptr;

@@ -69,6 +69,9 @@ constexpr int32_t kMenuLevelMenuFramesPerPulse = 24;
 constexpr uint32_t kMenuPulse = 1000;  // milliseconds
 constexpr int32_t kSplashFadeStep = 16;
 constexpr int32_t kSplashHold = 96;  // frames
+// The start's intro movie: a band of the 640 x 480 screen.
+constexpr int32_t kIntroTop = 60;
+constexpr int32_t kIntroHeight = 360;
 
 // The front end names its movies by their bare names; the files are AVI
 // files of the movie folder.
@@ -676,7 +679,10 @@ void YGMenuLevel::EnterSecondSplash() {
 void YGMenuLevel::EnterIntroMovie() {
   DisposeSplash(1);
   if (MovieCell != nullptr) {
-    MovieCell->SetViewport(0, 60, kMovieCellWidth, 360);
+    // A place of the 640 x 480 screen like every menu position: at a
+    // larger screen the intro stands in the middle, where the splashes
+    // stood, not against the left edge.
+    MovieCell->SetViewport(Layout.Left, kIntroTop + Layout.Top, kMovieCellWidth, kIntroHeight);
     MovieCell->ForceAnimation();
   }
   ShowForced(BlackPage);

@@ -7,10 +7,12 @@
 #include "base/DebugFormat.h"
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
+#include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "game/YGGame.h"
 #include "game/interface/YGPubMarkers.h"
+#include "game/interface/YGScoreBoard.h"
 #include "game/menus/MenuLook.h"
 #include "game/menus/YGFlag.h"
 #include "game/menus/YGMenuLevel.h"
@@ -47,6 +49,11 @@ constexpr int32_t kRowTop = 68;
 constexpr int32_t kRowSpacing = 23;
 constexpr int32_t kRowWidth = 103;
 constexpr int32_t kRowHeight = 13;
+// The values print in the score board's large figures (the list font's are
+// 5 pixels high), at the right of their rows and centred from top to bottom:
+// the figures' right edge this far inside the row.
+constexpr const char* kValueFont = "IGFF10ZW";
+constexpr int32_t kValueMargin = 4;
 // The title shares its place with the restart button, which a game with
 // other players does not offer.
 constexpr int32_t kTitleLeft = 503;
@@ -74,6 +81,17 @@ int32_t LocalPlayerNumber() { return Game != nullptr ? Game->LocalPlayer : 1; }
 bool LocalPlayerWon() { return GetPlayerParam(LocalPlayerNumber(), kOutcome) != 0; }
 
 bool IsSinglePlayerGame() { return Game != nullptr && Game->SinglePlayer; }
+
+// A value at the right of its row, centred between the row's top and bottom.
+void PrintRowValue(LumoPage& row, const char* text) {
+  const LumoFontNode* font = row.Font;
+  const LumoGraphicNode* figure = font != nullptr ? font->Glyph('0') : nullptr;
+  const int32_t width = font != nullptr ? font->TextWidth(text, row.Proportional) : 0;
+  const int32_t height = figure != nullptr ? figure->Height : 0;
+  row.SetCaretX(std::max(0, kRowWidth - kValueMargin - width));
+  row.SetCaretY(std::max(0, (kRowHeight - height) / 2));
+  row.PrintText(text);
+}
 
 }  // namespace
 
@@ -146,8 +164,12 @@ void YGMenuLevel::ShowStatistics() {
     ShowMenuWidget(flag, false);
     page.Flags[player] = flag;
   }
+  LumoFontNode* valueFont = YGScoreBoard::BoardFont(kValueFont);
   for (int32_t row = 0; row < kStatisticsRowCount; ++row) {
     page.Rows[row] = MakePictureLabel(kRowLeft, kRowTop + row * kRowSpacing, kRowWidth, kRowHeight, nullptr);
+    if (valueFont != nullptr) {
+      page.Rows[row]->SetFont(valueFont);
+    }
     ShowMenuWidget(page.Rows[row], true);
     StatisticsTexts[row].clear();
   }
@@ -266,9 +288,7 @@ void YGMenuLevel::ShowStatisticsPage(int32_t step) {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(GetPlayerParam(player, rows[row])));
     StatisticsTexts[row] = text;
     if (label != nullptr) {
-      label->SetCaretX(0);
-      label->SetCaretY(0);
-      label->PrintText(text);
+      PrintRowValue(*label, text);
     }
   }
 }

@@ -453,6 +453,12 @@ Picture Drawings::Draw(const manifest::Entry& entry) const {
   if (family == "caption") {
     return Caption(entry);
   }
+  if (family == "beerslider") {
+    return BeerSlider(entry);
+  }
+  if (family == "bell") {
+    return Bell(entry);
+  }
   if (family == "scrollarrow" || family == "seasonbadge") {
     return ListPart(entry);
   }
@@ -923,11 +929,21 @@ Picture Drawings::Small(const manifest::Entry& entry) const {
       picture.Rectangle(3, 1, width - 4, height / 2, colour);
     }
   } else if (family == "spot") {
-    // The selection marker is white: the season page paints it in the
-    // menu's main colour.
-    picture.Ellipse(width / 2, height / 2, width / 2 - 1, height / 2 - 1, entry.variant != 0 ? kWhite : 0xE02020);
+    // A level's spot is a small dot in the upper middle of its picture: the
+    // season's spots stand as close as 7 pixels, and each number stands at
+    // the left of its spot's picture, so a dot the picture's size would lie
+    // on its neighbour and on the neighbour's number. The selection marker
+    // stands 9 pixels above the spot at the same left and rings the dot;
+    // it is white, and the season page paints it in the menu's main colour.
+    constexpr int32_t kDotX = 8;
+    constexpr int32_t kDotY = 6;
+    constexpr int32_t kDotRadius = 3;
+    constexpr int32_t kMarkerAbove = 9;
     if (entry.variant != 0) {
-      picture.Ellipse(width / 2, height / 2, width / 2 - 4, height / 2 - 4, Picture::kKey);
+      picture.Ellipse(kDotX, kDotY + kMarkerAbove, kDotRadius + 3, kDotRadius + 3, kWhite);
+      picture.Ellipse(kDotX, kDotY + kMarkerAbove, kDotRadius + 1, kDotRadius + 1, Picture::kKey);
+    } else {
+      picture.Ellipse(kDotX, kDotY, kDotRadius, kDotRadius, 0xE02020);
     }
     picture.Outline(kBlack);
   } else if (family == "gauge") {

@@ -31,6 +31,13 @@ class Drawings {
   Picture Title(const std::string& words) const;
   // The width of the text in the labels' font (0 before Open).
   int32_t LabelWidth(const std::string& text) const { return TextWidth(small, text); }
+  // The extension panel's displays, by the top of each in the panel's
+  // right end ("IBXR"), with the words drawn above it.
+  struct DisplayLabel {
+    const char* words;
+    int32_t top;
+  };
+  static const std::vector<DisplayLabel>& DisplayLabels();
   // Text in the rasteriser's glyphs, its left edge at x and its top at y;
   // answers the width drawn.
   static int32_t DrawText(Picture& picture, const FontRasteriser& font, int32_t x, int32_t y, const std::string& text);
@@ -79,6 +86,11 @@ class Drawings {
   Picture Small(const manifest::Entry& entry) const;
   Picture Icon(const manifest::Entry& entry) const;
   Picture Tip(const manifest::Entry& entry) const;
+  // The pub page's beer slider: a track of amber that darkens towards the
+  // dearer rounds, a tick at each price, and the handle the slider moves
+  // along it; and the round bell, a brass bell on a button face.
+  Picture BeerSlider(const manifest::Entry& entry) const;
+  Picture Bell(const manifest::Entry& entry) const;
   // The sliding panels' pieces: a light bar that shows when the panel is
   // closed, a steel frame and a black inside (a press on black does not
   // slide the panel); and the timer's clock picture.

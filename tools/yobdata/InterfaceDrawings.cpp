@@ -181,14 +181,29 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
   }
   if (name == "IBXR") {
     // Sunk wells under the two number displays and the timer (50 by 18 at
-    // 4 pixels in, 16, 51 and 90 down).
-    for (const int32_t top : {16, 51, 90}) {
+    // 4 pixels in, 16, 51 and 90 down), each named just above its well: the
+    // first on the bar in dark ink, the others in the displays' green.
+    for (const DisplayLabel& label : DisplayLabels()) {
+      const int32_t top = label.top;
       picture.Frame(3, top - 1, 52, 20, Shade(kSteel, 55));
       picture.Rectangle(4, top + 18, 51, 1, Shade(kSteel, 140));
       picture.Rectangle(54, top, 1, 19, Shade(kSteel, 140));
+      Picture words(TextWidth(tiny, label.words), tiny.LineHeight());
+      DrawText(words, tiny, 0, 0, label.words);
+      words.Replace(kInterfaceDrawingsBlack, top < kBarHeight + 2 ? 0x202838 : kDisplayGreen);
+      const int32_t left = std::clamp(29 - words.Width() / 2, 1, std::max(1, width - 1 - words.Width()));
+      picture.Paste(words, left, top - 2 - words.Height());
     }
   }
   return picture;
+}
+
+const std::vector<Drawings::DisplayLabel>& Drawings::DisplayLabels() {
+  // What the extension panel's displays count: the rivals the local
+  // player's gang knocked down and the lads it has left, and the level's
+  // time. Each fits the display's width: the bar's rivet stands at its end.
+  static const std::vector<DisplayLabel> labels = {{"FOES DOWN", 16}, {"LADS LEFT", 51}, {"TIME LEFT", 90}};
+  return labels;
 }
 
 Picture Drawings::Clock(const manifest::Entry& entry) const {
@@ -202,6 +217,54 @@ Picture Drawings::Clock(const manifest::Entry& entry) const {
   DrawText(picture, small, middle * 2 + 4, std::max(0, (picture.Height() - small.LineHeight()) / 2), "--:--");
   picture.Replace(0xFFFFFF, kDisplayGreen);
   picture.Replace(Picture::kKey, 0x041004);
+  return picture;
+}
+
+Picture Drawings::BeerSlider(const manifest::Entry& entry) const {
+  Picture picture(entry.width, entry.height);
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  if (entry.name == "beerslh") {
+    // The handle: a light knob with a grip line, whole height of the track.
+    picture.Raised(0, 0, width, height, 0xE8E4DC);
+    picture.Rectangle(width / 2, 3, 1, height - 6, 0x303030);
+    return picture;
+  }
+  // The groove runs the track's length, pale beer at the cheap end.
+  constexpr int32_t kGrooveTop = 5;
+  constexpr int32_t kGrooveHeight = 4;
+  for (int32_t x = 0; x < width; ++x) {
+    picture.Rectangle(x, kGrooveTop, 1, kGrooveHeight, Mix(0xF0D878, 0xA05010, x * 256 / std::max(width - 1, 1)));
+  }
+  picture.Frame(0, kGrooveTop - 1, width, kGrooveHeight + 2, 0x201008);
+  // Ticks where the handle's middle stands at each of the ten prices; the
+  // handle is 9 pixels wide.
+  constexpr int32_t kHandleWidth = 9;
+  constexpr int32_t kPrices = 10;
+  for (int32_t price = 0; price < kPrices; ++price) {
+    const int32_t x = kHandleWidth / 2 + price * (width - kHandleWidth) / (kPrices - 1);
+    picture.Rectangle(x, 0, 1, kGrooveTop - 1, 0xE0E0E0);
+    picture.Rectangle(x, kGrooveTop + kGrooveHeight + 1, 1, height - kGrooveTop - kGrooveHeight - 1, 0xE0E0E0);
+  }
+  return picture;
+}
+
+Picture Drawings::Bell(const manifest::Entry& entry) const {
+  // The panel's button face of the look ("b" hot, "c" pressed).
+  Picture picture = Button(entry);
+  const bool pressed = entry.name.back() == 'c';
+  // The bell hangs from a loop; its crown is round, its sides flare to a
+  // lip, and the clapper shows under the lip. Pressed, it swings a little.
+  const int32_t middle = picture.Width() / 2 + (pressed ? 1 : 0);
+  constexpr uint32_t kBrass = 0xE8B838;
+  constexpr uint32_t kBrassShadow = 0x8A5A10;
+  picture.Ellipse(middle, 4, 2, 2, kBrassShadow);
+  picture.Ellipse(middle, 10, 5, 5, kBrass);
+  picture.Triangle(middle - 5, 10, middle + 5, 10, middle + 8, 18, kBrass);
+  picture.Triangle(middle - 5, 10, middle - 8, 18, middle + 8, 18, kBrass);
+  picture.Rectangle(middle - 9, 17, 19, 2, kBrassShadow);
+  picture.Ellipse(middle, 20, 2, 1, kBrassShadow);
+  picture.Rectangle(middle - 2, 8, 1, 6, 0xFFF0B0);
   return picture;
 }
 

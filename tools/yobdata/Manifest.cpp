@@ -375,12 +375,14 @@ const std::vector<InterfaceRow>& InterfaceTable() {
       {"info panel's select-all button", Kind::Graphic, "smallbutton", 40, 16, Listed({"BTTSela", "BTTSelb", "BTTSelc"})},
       {"whore house's pleasure button", Kind::Graphic, "smallbutton", 26, 16,
        Listed({"ifsbttfcka", "ifsbttfckb", "ifsbttfckc", "ifsbttfuck"})},
-      {"pub's beer slider", Kind::Graphic, "smallbutton", 80, 14, Listed({"beersl"})},
+      // The slider's track and the handle the slider moves along it.
+      {"pub's beer slider", Kind::Graphic, "beerslider", 80, 14, Listed({"beersl"})},
+      {"pub's beer slider's handle", Kind::Graphic, "beerslider", 9, 14, Listed({"beerslh"})},
+      {"pub's round bell", Kind::Graphic, "bell", 32, 24, Listed({"bella", "bellb", "bellc"})},
       {"info panel's other buttons", Kind::Graphic, "smallbutton", 32, 24,
        Listed({"ifw100", "ifw120", "IFW000", "ifwdope", "ifwlvl0", "ifwlvl1", "ifwlvl2", "ifwlvl3", "ifwsgraba",
                "ifwsgrabb", "ifwsgrabc", "ifwupgrall", "ifwupgralld", "ifwupgralls", "ifddopeall", "ifddopealld",
-               "ifddopealls", "ifsSexall", "ifsSexalld", "ifsSexalls", "bttlarge", "bttsmall", "bella", "bellb",
-               "bellc"})},
+               "ifddopealls", "ifsSexall", "ifsSexalld", "ifsSexalls", "bttlarge", "bttsmall"})},
       // The four weapon-level buttons lie 11 pixels apart (211 to 245).
       {"weapon-level buttons", Kind::Graphic, "smallbutton", 11, 12,
        Listed({"ifw0", "ifw0d", "ifw0s", "ifw1", "ifw1d", "ifw1s", "ifw2", "ifw2d", "ifw2s", "ifw3", "ifw3d", "ifw3s"})},

@@ -11,6 +11,8 @@
 #include "base/LumoMemoryStream.h"
 #include "game/YGCleanPatch.h"
 #include "game/YGGore.h"
+#include "logic/core/GroundMap.h"
+#include "logic/core/ThingInfo.h"
 #include "game/YGLevel.h"
 #include "runtime/Blend.h"
 #include "support/DebugLogReader.h"
@@ -186,6 +188,31 @@ TEST_F(GroundTest, GoreShowsItsDecalOnTheCellAndLeavesTheRestOfTheGround) {
   ASSERT_TRUE(Pulse());
   EXPECT_EQ(Presented(box.x, box.y), after[static_cast<size_t>(box.y) * surfaceWidth + box.x]);
   EXPECT_NE(Presented(box.x, box.y), before[static_cast<size_t>(box.y) * surfaceWidth + box.x]);
+}
+
+// A building mended whole again takes its debris off the ground: the debris
+// decals whose middles lie on its footprint, one row lower, go and the
+// ground there is as it was; blood, and debris by another building, stay.
+TEST_F(GroundTest, AMendedBuildingTakesItsDebrisOffTheGround) {
+  StartGround(60, 45);
+  std::unique_ptr<ThingInfo, tObjectDestroyer> building(CreateThingInfo(20, 40, 0, 0, 0, "Building"));
+  ASSERT_NE(building, nullptr);
+  building->Ground.reset(new GroundMap);
+  building->Ground->AddPoint(0, 0, 0);
+  building->Ground->AddPoint(0, 1, 0);
+  game->AddGore(40, 20, 1, 0.6f);  // blood
+  game->AddGore(30, 30, 2, 0.6f);  // another building's debris
+  const std::vector<uint32_t> before = SurfacePixels();
+  game->AddGore(20, 41, 2, 0.6f);
+  game->AddGore(21, 41, 2, 0.3f);
+  ASSERT_FALSE(SurfacePixels() == before);
+  game->ClearDebrisOf(*building);
+  const std::vector<const YGGore*> left = DecalsOf(GoreMap);
+  ASSERT_EQ(left.size(), 2u);
+  for (const YGGore* decal : left) {
+    EXPECT_TRUE(decal->Type == 1 || decal->X() > 500) << decal->Type << " at " << decal->X();
+  }
+  EXPECT_TRUE(SurfacePixels() == before);
 }
 
 TEST_F(GroundTest, AKeyedDecalLeavesItsTransparentPixelsOut) {

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
+#include "game/YGTileLayer.h"
+#include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGPopupIcon.h"
 #include "game/interface/YGPopupMenu.h"
 #include "game/interface/YGTargetDesignator.h"
@@ -183,6 +186,48 @@ INSTANTIATE_TEST_SUITE_P(
                    {{100, 0, -32}, {101, 22, -22}, {102, 32, 0}, {103, 22, 22}, {104, 0, 32}, {105, -22, 22},
                     {106, -32, 0}, {107, -22, -22}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+// A thing at an edge of the map stands at the window's edge when the view
+// shows that edge; the pop-up held on it lies wholly inside the window, its
+// parts in their places from one another.
+TEST_F(CommandPopup, APopupOnAThingAtEachEdgeOfTheMapLiesInsideTheWindow) {
+  const int32_t columns = ::TileLayer->VirtualWidth / 20;
+  const int32_t rows = ::TileLayer->VirtualHeight / 10;
+  struct Edge {
+    const char* name;
+    int32_t cellX, cellY;
+  };
+  const Edge edges[] = {{"left", 0, rows / 2}, {"right", columns - 1, rows / 2}, {"top", columns / 2, 0},
+                        {"bottom right, beside the panels", columns - 3, rows - 1}};
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.name);
+    ThingInfo* bin = CreateThing("ObstBin", edge.cellX, edge.cellY, 0, 0, 0);
+    ASSERT_NE(bin, nullptr);
+    Frames(1);
+    Level()->ScrollTo(edge.cellX * 20 + 10, edge.cellY * 10 + 5);
+    Frames(1);
+    int32_t x = 0;
+    int32_t y = 0;
+    ScreenPointOf(edge.cellX, edge.cellY, x, y);
+    ASSERT_TRUE(x < 20 || x >= Engine->ScreenWidth - 20 || y < 10 || y >= Engine->ScreenHeight - 10) << x << ", " << y;
+    Press(x, y);
+    Frames(3);
+    // Attack and the yobbozer's molotov, 64 pixels apart across and 32 up.
+    EXPECT_EQ(Visible(), (std::vector<Shown>{{3, -32, 16}, {12, 32, -16}}));
+    for (const YGPopupIcon* icon : Popup()->Icons) {
+      if (icon != nullptr && !icon->Invisible) {
+        EXPECT_GE(icon->ActualLeft, 0) << icon->CommandCode;
+        EXPECT_GE(icon->ActualTop, 0) << icon->CommandCode;
+        EXPECT_LE(icon->ActualLeft + icon->ActualWidth, Engine->ScreenWidth) << icon->CommandCode;
+        EXPECT_LE(icon->ActualTop + icon->ActualHeight, Engine->ScreenHeight) << icon->CommandCode;
+        EXPECT_EQ(icon->ActualWidth, 32);
+      }
+    }
+    Release(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);
+    Frames(1);
+    ASSERT_FALSE(Popup()->IsOpen());
+  }
+}
 
 TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
   // A suit can rob (6), which shares the slot of looting (5) on a pub.

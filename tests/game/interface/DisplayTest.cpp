@@ -7,6 +7,10 @@
 #include "game/YGGame.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGTimer.h"
+#include "framework/LumoFontNode.h"
+#include "framework/LumoPage.h"
+#include "platform/Testing.h"
+#include "support/PresentedInk.h"
 
 namespace interface_testing {
 namespace {
@@ -46,6 +50,33 @@ TEST_F(DisplayTest, TheLocalPlayersFragsAndSecondCounterReachTheDisplays) {
   Game->EventListener->EventParameter(2, static_cast<ParamEnum>(2), 77);
   EXPECT_EQ(ExtensionPanel->FirstDisplayText, "010K");
   EXPECT_EQ(ExtensionPanel->SecondDisplayText, "001M");
+}
+
+// Where the counters are drawn: each display is a page of 50 x 18 at (140,
+// 16) and (140, 51) of the panel, its figures in the LCD font (blocks 4 x 6
+// here) from 2 pixels and the font's spacing in and 4 pixels down.
+TEST_F(DisplayTest, TheCountersStandInTheirDisplaysInTheLcdFigures) {
+  ExtensionPanel->Open();
+  Frames(30);
+  Game->EventListener->EventParameter(1, static_cast<ParamEnum>(2), 1234);
+  Game->EventListener->EventParameter(1, static_cast<ParamEnum>(18), 56);
+  Frames(1);
+  const auto frame = platform::testing::LastPresentedFrame();
+  const uint32_t ink = ConvertRGB(sRGB{255, 0, 0});
+  const int32_t spacing = ExtensionPanel->LcdFont->Spacing;
+  for (const LumoPage* display : {ExtensionPanel->FirstDisplay, ExtensionPanel->SecondDisplay}) {
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->Left, 140);
+    EXPECT_EQ(display->ActualWidth, 50);
+    EXPECT_EQ(display->ActualHeight, 18);
+    const int32_t left = display->CellToScreenX(display->Left);
+    const int32_t top = display->CellToScreenY(display->Top);
+    const testing_support::tInkBox figures = testing_support::PresentedInk(frame, left, top, 50, 18, ink);
+    EXPECT_EQ(figures.left - left, 2 + spacing);
+    EXPECT_EQ(figures.top - top, 4);
+    EXPECT_EQ(figures.width, 4 * (kGlyphWidth + spacing) - spacing);
+    EXPECT_EQ(figures.height, 6);
+  }
 }
 
 TEST_F(DisplayTest, CountsTooLargeOrNegativeShowZeroAtOnce) {

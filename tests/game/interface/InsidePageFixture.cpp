@@ -57,6 +57,7 @@ void AddInsidePagePictures(const std::function<void(const std::string&, int32_t,
   picture("IFBIWHEALTH", 36, 8, kBoxColour);
   picture("IFBIWCONSC", 50, 8, kBoxColour);
   picture("beersl", 61, 10, kBoxColour);
+  picture("beerslh", 9, 10, kSliderHandleColour);
   char name[40] = "";
   for (int32_t type = 0; type <= 12; ++type) {
     std::snprintf(name, sizeof name, "HI%02d", static_cast<int>(type));

@@ -27,6 +27,8 @@ constexpr sRGB kLeaderColour{250, 120, 10};
 // The colour of the inside pages' middle titles and of the hotel's left
 // title.
 constexpr sRGB kTitleColour{120, 0, 250};
+// The beer slider's handle, 9 by 10 on a track 61 long.
+constexpr sRGB kSliderHandleColour{240, 20, 200};
 
 // A world with the five buildings that have inside pages, all on the
 // screen, and the local player's units beside them, with the info panel's

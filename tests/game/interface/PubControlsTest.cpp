@@ -163,6 +163,30 @@ TEST_F(PubControls, TheSliderSetsPricesFrom50To50TimesItsMaximumPlusOne) {
   EXPECT_EQ(Page()->BeerPriceText.Text(), "$50");
 }
 
+// The handle stands where the price is: at the track's left end for the
+// cheapest round, at its right end for the dearest, in proportion between,
+// and the track shows on either side of it.
+TEST_F(PubControls, TheSlidersHandleIsDrawnWhereThePriceIs) {
+  constexpr int32_t kTrack = 61;
+  constexpr int32_t kHandle = 9;
+  const YGBeerSlider* slider = Page()->Slider;
+  const int32_t top = 50 * (slider->StepMaximum + 1);
+  for (const int32_t price : {50, 100, top / 2, top - 50, top}) {
+    Thing(kPub)->ShopCounter = price;
+    InfoPanel->ShowSelection();
+    Frames(1);
+    const int32_t offset = (price / 50 - 1) * (kTrack - kHandle) / slider->StepMaximum;
+    const int32_t middleY = slider->Top + 5;
+    EXPECT_EQ(PanelPixel(slider->Left + offset + kHandle / 2, middleY), ConvertRGB(kSliderHandleColour)) << price;
+    if (offset >= 2) {
+      EXPECT_NE(PanelPixel(slider->Left + offset - 2, middleY), ConvertRGB(kSliderHandleColour)) << price;
+    }
+    if (offset + kHandle + 2 <= kTrack) {
+      EXPECT_NE(PanelPixel(slider->Left + offset + kHandle + 1, middleY), ConvertRGB(kSliderHandleColour)) << price;
+    }
+  }
+}
+
 TEST_F(PubControls, ARebuildShowsThePubsPriceOnTheSlider) {
   Thing(kPub)->ShopCounter = 300;
   InfoPanel->ShowSelection();

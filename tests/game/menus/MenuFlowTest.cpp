@@ -133,7 +133,7 @@ TEST_F(MenuFlowTest, APlayerMakesAProfileSetsOptionsWinsTheFirstLevelAndFindsItA
   ASSERT_TRUE(PulseUntilPage(2, 5));
   ASSERT_TRUE(PulseUntilPage(3, 400));
   Pulse();
-  Click(320, 60);
+  Click(80 + 320, 120);
   ASSERT_TRUE(PulseUntilPage(11, 5));
 
   // A name typed into the focused name box, Enter, the confirm button.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "MenuFixture.h"
 #include "framework/LumoCell.h"
@@ -14,7 +15,24 @@
 namespace menu_testing {
 namespace {
 
-using StartUpTest = MenuTest;
+class StartUpTest : public MenuTest {
+ protected:
+  // The start with an intro: a key ends each splash, then the intro plays.
+  bool ReachTheIntro() {
+    WriteIntro(100);
+    if (!StartMenus()) {
+      return false;
+    }
+    Pulse();
+    Key(65);
+    if (!PulseUntilPage(2, 3)) {
+      return false;
+    }
+    Pulse();
+    Key(65);
+    return PulseUntilPage(3, 3);
+  }
+};
 
 uint32_t StartUpPresentedAt(int32_t x, int32_t y) {
   return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), x, y);
@@ -132,25 +150,38 @@ TEST_F(StartUpTest, KeyEndsTheFirstSplashAndEscapeOnTheSecondJumpsToTheMainMenu)
 }
 
 TEST_F(StartUpTest, ClickOnTheIntroEndsItAndThePassageShowsTheMainMenu) {
-  WriteIntro(100);
-  ASSERT_TRUE(StartMenus());
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(2, 3));
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(3, 3));
+  ASSERT_TRUE(ReachTheIntro());
   YGMovieSprite* movie = MenuLevel->MovieSprites[0];
   ASSERT_NE(movie->Movie, nullptr);
   EXPECT_EQ(movie->Kind, YGMovieSprite::KindIntro);
   Pulse();
   // The page 4 passage records nothing: page 3 is current until page 5.
-  // The movie cell lies at (0, 60); the test's movie is two rows high.
-  Click(320, 60);
+  // The movie cell lies at (80, 120); the test's movie is two rows high.
+  Click(80 + 320, 120);
   Pulse();
   EXPECT_EQ(MenuLevel->CurrentPage, 5);
   EXPECT_EQ(movie->Movie, nullptr);
   EXPECT_FALSE(movie->Animating);
+}
+
+// At 800 x 600 the intro stands where the splashes stood, in the middle:
+// its 640 columns from x 80, its band from y 120, black on either side.
+TEST_F(StartUpTest, TheIntroIsCentredAsTheSplashesAre) {
+  ASSERT_TRUE(ReachTheIntro());
+  Pulse();
+  Pulse();
+  const uint32_t red = StartUpPresentedAt(80 + 320, 120);
+  EXPECT_EQ(red, StartUpPresentedAt(80, 120));
+  EXPECT_EQ(red, StartUpPresentedAt(80 + 639, 121));
+  uint32_t r = 0;
+  uint32_t g = 0;
+  uint32_t b = 0;
+  GetRGB(red, r, g, b);
+  EXPECT_EQ(r, 200u);
+  EXPECT_EQ(g, 0u);
+  for (const auto& [x, y] : {std::pair{79, 120}, std::pair{80 + 640, 120}, std::pair{80 + 320, 119}}) {
+    EXPECT_NE(StartUpPresentedAt(x, y), red) << x << ", " << y;
+  }
 }
 
 TEST_F(StartUpTest, LevelIntroStartsBothMoviesAtZeroWithTheSubtitlesFollowing) {
@@ -176,16 +207,9 @@ TEST_F(StartUpTest, LevelIntroStartsBothMoviesAtZeroWithTheSubtitlesFollowing) {
 }
 
 TEST_F(StartUpTest, LevelIntroShowsOnSpritesAnEarlierMovieHid) {
-  WriteIntro(100);
-  ASSERT_TRUE(StartMenus());
+  ASSERT_TRUE(ReachTheIntro());
   Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(2, 3));
-  Pulse();
-  Key(65);
-  ASSERT_TRUE(PulseUntilPage(3, 3));
-  Pulse();
-  Click(320, 60);
+  Click(80 + 320, 120);
   ASSERT_TRUE(PulseUntilPage(5, 3));
   ASSERT_FALSE(MenuLevel->MovieSprites[0]->Animating);
   std::rename("intro.avi", "introlvl1.avi");

@@ -33,6 +33,12 @@ void StatisticsTest::SetUp() {
     std::snprintf(glyph, sizeof glyph, "MFF7Z%02X", code);
     WritePicture(glyph, tPicture::Filled(4, 6, Rgb(0, 0, 0)));
   }
+  // The statistics values' font: black blocks of its own size.
+  for (uint32_t code = 33; code <= 95; ++code) {
+    char glyph[32];
+    std::snprintf(glyph, sizeof glyph, "IGFF10ZW%02X", code);
+    WritePicture(glyph, tPicture::Filled(kValueGlyphWidth, kValueGlyphHeight, Rgb(0, 0, 0)));
+  }
   WritePicture("mnsspot", tPicture::Filled(kSpotSize, kSpotSize, SpotColour()));
   tPicture marker = tPicture::Filled(12, 12, Rgb(255, 255, 255));
   marker.Pixels[0] = Rgb(255, 0, 255);

@@ -22,6 +22,9 @@ class StatisticsTest : public MenuTest {
   static constexpr int32_t kLeft = 80;  // the layout offset at 800 x 600
   static constexpr int32_t kTop = 60;
   static constexpr int32_t kSpotSize = 10;
+  // The glyphs of the statistics values' font.
+  static constexpr int32_t kValueGlyphWidth = 6;
+  static constexpr int32_t kValueGlyphHeight = 10;
 
  protected:
 

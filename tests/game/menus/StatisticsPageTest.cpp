@@ -4,6 +4,7 @@
 
 #include "GraphicPixels.h"
 #include "StatisticsFixture.h"
+#include "support/PresentedInk.h"
 #include "framework/LumoCommandList.h"
 #include "framework/LumoEngine.h"
 #include "framework/LumoMovieNode.h"
@@ -23,6 +24,7 @@
 #include "game/menus/YGStatsScrollButton.h"
 #include "logic/core/LogicQueries.h"
 #include "platform/Message.h"
+#include "platform/Testing.h"
 #include "runtime/Sounds.h"
 
 namespace menu_testing {
@@ -84,6 +86,32 @@ TEST_F(StatisticsPageTest, TheInGameMainButtonEndsTheGameAndTheMenusSoundAgain) 
   EXPECT_GT(StatisticsPagePendingCueFrame(), MenuLevel->FrameCounter);
   EXPECT_TRUE(MenuLevel->MenuBar[BarIdentify]->Animating);
   EXPECT_FALSE(MenuLevel->MenuBar[BarResume]->Animating);
+}
+
+// Each value stands in the value font's figures (10 pixels high here), at
+// the right of its 103 x 13 row with the figures' right edge 4 pixels in
+// from the row's, and centred from top to bottom: a pixel above, two below.
+TEST_F(StatisticsPageTest, ValuesStandInLargeFiguresAtTheRightOfTheirRows) {
+  ASSERT_TRUE(StartCampaignLevel(0));
+  Frames(2);
+  ASSERT_TRUE(EndLevel(true));
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  Pulse();
+  const uint32_t ink = ConvertRGB(Rgb(0, 0, 0));
+  const auto frame = platform::testing::LastPresentedFrame();
+  for (int32_t row = 0; row < YGMenuLevel::kStatisticsRowCount; ++row) {
+    SCOPED_TRACE(row);
+    const std::string& text = MenuLevel->StatisticsTexts[row];
+    ASSERT_FALSE(text.empty());
+    const int32_t left = 286 + kLeft;
+    const int32_t top = 68 + 23 * row + kTop;
+    const testing_support::tInkBox figures = testing_support::PresentedInk(frame, left, top, 103, 13, ink);
+    const int32_t advance = kValueGlyphWidth + 1;  // the font's spacing before each figure
+    EXPECT_EQ(figures.left + figures.width, left + 103 - 4);
+    EXPECT_EQ(figures.width, static_cast<int32_t>(text.size()) * advance - 1);
+    EXPECT_EQ(figures.top, top + 1);
+    EXPECT_EQ(figures.height, kValueGlyphHeight);
+  }
 }
 
 TEST_F(StatisticsPageTest, ALostLevelPlaysTheDefeatAndRestartKeepsTheSeason) {

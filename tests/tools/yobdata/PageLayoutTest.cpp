@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/TextUtils.h"
+#include "game/menus/YGCampaignTables.h"
 #include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/Drawings.h"
 #include "tools/yobdata/FontRasteriser.h"
@@ -221,6 +222,25 @@ TEST_F(PageLayout, StatisticsPagesLabelEveryRowClearOfTheControls) {
 // the places the pages give them, lie whole on one level of the header's
 // mask (no rim, line or edge of the header crosses them) and clear of the
 // lists and bars below them.
+// The season map: each level's spot where the page puts it (253 + x,
+// 41 + y) and its number in the label left of it (14 x 8, 15 to the left,
+// 12 from the tenth level on); no spot lies on another or on a number, no
+// number on another.
+TEST_F(PageLayout, SeasonSpotsAndTheirNumbersStayApart) {
+  const Picture spot = drawings.Draw(Graphic("mnsspot"));
+  std::vector<Rect> numbers;
+  std::vector<Rect> spots;
+  for (int32_t index = 0; index < kCampaignLevelCount; ++index) {
+    const tCampaignLevel& level = kCampaignLevels[index];
+    const int32_t left = 253 + level.SpotX;
+    const int32_t top = 41 + level.SpotY;
+    const std::string number = std::to_string(level.Number);
+    spots.push_back(InkOf(spot, left, top, "spot " + number));
+    numbers.push_back(Rect{left - (index >= 10 ? 12 : 15), top, 14, 8, "number " + number});
+  }
+  ExpectClear(Rect{0, 0, 640, 480, "screen"}, numbers, spots);
+}
+
 TEST_F(PageLayout, TopButtonsLieWholeOnTheHeaderClearOfTheLists) {
   struct Page {
     const char* header;
@@ -483,6 +503,65 @@ TEST_F(PageLayout, CommandIconsFitTheirSlotsAndTheirWords) {
       const Rect b{slots[second][0], slots[second][1], icon.width, icon.height, "slot " + std::to_string(second)};
       EXPECT_FALSE(Overlap(a, b)) << Describe(a) << " overlaps " << Describe(b);
     }
+  }
+}
+
+// The extension panel's right end names each of its displays (50 x 18 at 4
+// pixels in, the tops Drawings::DisplayLabels gives) just above it: the
+// first on the panel's bar in dark ink, the others in the displays' green
+// between the wells; each name centred over its display and within it.
+TEST_F(PageLayout, ExtensionPanelNamesEachDisplayJustAboveIt) {
+  const Picture panel = drawings.Draw(Graphic("IBXR"));
+  const std::vector<Drawings::DisplayLabel>& labels = Drawings::DisplayLabels();
+  ASSERT_EQ(labels.size(), 3u);
+  int32_t above = 0;  // the lowest row a name may take
+  for (const Drawings::DisplayLabel& label : labels) {
+    SCOPED_TRACE(label.words);
+    const uint32_t ink = above == 0 ? 0x202838u : 0x40FF40u;
+    // The band from the row below the well above down to this display.
+    Picture band(panel.Width(), label.top - above);
+    band.Paste(panel, 0, -above);
+    Rect name = InkOf(band, 0, above, label.words, &ink);
+    EXPECT_GE(name.width, 5 * static_cast<int32_t>(std::string(label.words).size()) / 2);
+    EXPECT_GE(name.height, 5);
+    EXPECT_GE(name.top, above);
+    EXPECT_LE(name.top + name.height, label.top - 2);
+    EXPECT_GE(name.left, 4);
+    EXPECT_LE(name.left + name.width, 4 + 50);
+    EXPECT_NEAR(name.left + name.width / 2, 4 + 25, 2);
+    above = label.top + 20;
+  }
+}
+
+// The pub's round bell looks like a bell in each of its looks: brass from a
+// narrow crown that widens down to its lip, at least twice as wide, over
+// most of the button's height.
+TEST_F(PageLayout, TheRoundBellIsDrawnAsABell) {
+  for (const char* look : {"bella", "bellb", "bellc"}) {
+    SCOPED_TRACE(look);
+    const Picture bell = drawings.Draw(Graphic(look));
+    const auto brassWidth = [&](int32_t y) {
+      int32_t count = 0;
+      for (int32_t x = 0; x < bell.Width(); ++x) {
+        count += bell.At(x, y) == 0xE8B838u ? 1 : 0;
+      }
+      return count;
+    };
+    int32_t first = -1;
+    int32_t last = -1;
+    int32_t widest = 0;
+    for (int32_t y = 0; y < bell.Height(); ++y) {
+      if (brassWidth(y) > 0) {
+        first = first < 0 ? y : first;
+        last = y;
+        widest = std::max(widest, brassWidth(y));
+      }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last - first + 1, bell.Height() / 2);
+    EXPECT_GE(widest, 2 * brassWidth(first + 1));
+    EXPECT_GE(widest, 14);
+    EXPECT_EQ(brassWidth(last), widest) << "the bell widens to its lip";
   }
 }
 
