@@ -182,6 +182,35 @@ TEST_F(KeyedRunsTest, RunTablesPlaceWhatThePerPixelRuleDoesAtEveryEdgeAndCut) {
   }
 }
 
+// A whole copy keeps its runs placed for the destination's rows: the same
+// graphic blitted whole into destinations of other widths, one after the
+// other and back, lands on each destination's own rows.
+TEST_F(KeyedRunsTest, WholeCopiesIntoDestinationsOfOtherWidthsPlaceEveryRunOnTheirRows) {
+  for (int32_t depth : {16, 32}) {
+    platform::testing::ResetDisplaySettings();
+    StartAt(depth);
+    const KeyCase keyCase = KeyCases()[0];
+    ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
+    WriteImage(source.get(), ShapedImage(keyCase, 3));
+    const PixelImage sourceImage = ReadImage(source.get());
+    for (const int32_t width : {56, 131, 56, 64}) {
+      SCOPED_TRACE(::testing::Message() << "into " << width << " pixels a row at depth " << depth);
+      ScopedGraphic destination(MakePatternGraphic(width, 50, 4));
+      const PixelImage background = ReadImage(destination.get());
+      tBlitData data;
+      data.Left = 5;
+      data.Top = 7;
+      data.Key = keyCase.key;
+      ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
+      EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
+                                 Reference(sourceImage, background, 0, 0, kWidth, kHeight, 5, 7, keyCase.key)),
+                0);
+    }
+    ASSERT_NE(TableOf(source.get()), nullptr);
+    EXPECT_TRUE(TableOf(source.get())->UsesRuns());
+  }
+}
+
 TEST_F(KeyedRunsTest, ScatteredKeysKeepThePerPixelKernel) {
   StartAt(16);
   ScopedGraphic source(MakePatternGraphic(kWidth, kHeight, 1));
