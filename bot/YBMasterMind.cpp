@@ -569,11 +569,13 @@ YBThing* YBMasterMind::GetThing(int32_t id) const {
 }
 // Units are looked up many times a frame, by every task of every bot: the
 // record's exact class answers, where a dynamic_cast walked the class chain
-// of every building and vehicle asked about. AddThing makes a record of a
-// unit as a YBUnit itself, never as a class derived from it.
+// of every building and vehicle asked about. AddThing, beside this, makes a
+// record of a unit as a YBUnit itself, never as a class derived from it, and
+// in the same library, so the class's one type record is compared by its
+// address, never by its name.
 YBUnit* YBMasterMind::GetUnit(int32_t id) const {
   YBThing* thing = GetThing(id);
-  return thing != nullptr && typeid(*thing) == typeid(YBUnit) ? static_cast<YBUnit*>(thing) : nullptr;
+  return thing != nullptr && &typeid(*thing) == &typeid(YBUnit) ? static_cast<YBUnit*>(thing) : nullptr;
 }
 YBBuilding* YBMasterMind::GetBuilding(int32_t id) const { return dynamic_cast<YBBuilding*>(GetThing(id)); }
 YBContainer* YBMasterMind::GetContainer(int32_t id) const { return dynamic_cast<YBContainer*>(GetThing(id)); }
