@@ -1,6 +1,7 @@
 #include "game/YGTileGraphic.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,19 +38,21 @@ YGYobbozerzLevel* TileGraphicRunningLevel() {
 // level's background colour.
 uint32_t GameWaterColour(uint32_t levelColour) {
   ConfigurationHandle configuration = OpenConfiguration(kGameConfiguration, false);
+  if (configuration == nullptr) {
+    return levelColour;
+  }
   char text[64] = "";
-  const bool found =
-      configuration != nullptr && ReadConfigurationStr(configuration, "Game", "WaterColour", text, sizeof text);
+  const bool found = ReadConfigurationStr(configuration, "Game", "WaterColour", text, sizeof text);
   CloseConfiguration(configuration);
   if (!found) {
     return levelColour;
   }
-  int red = -1;
-  int green = -1;
-  int blue = -1;
+  int32_t red = -1;
+  int32_t green = -1;
+  int32_t blue = -1;
   char rest = 0;
-  if (std::sscanf(text, "%d %d %d %c", &red, &green, &blue, &rest) != 3 || std::min({red, green, blue}) < 0 ||
-      std::max({red, green, blue}) > 255) {
+  if (std::sscanf(text, "%" SCNd32 " %" SCNd32 " %" SCNd32 " %c", &red, &green, &blue, &rest) != 3 ||
+      std::min({red, green, blue}) < 0 || std::max({red, green, blue}) > 255) {
     DebugPrint("(INT) The water colour \"%s\" is not three values of 0 to 255: the level's colour is used\n", text);
     return levelColour;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "GroundFixture.h"
@@ -229,6 +230,33 @@ TEST_F(WaterPictureTest, RowsDrawnAtOnceGiveThePixelsOfThePixelByPixelDrawing) {
   }
   ProgramRandom().SetSeed(savedSeed);
 }
+
+// The game's water colour is the configuration's; a value that is not three
+// channels of 0 to 255 is logged, and the water takes the level's colour.
+struct WaterColourCase {
+  const char* configured;
+  bool taken;
+};
+
+class WaterColourTest : public GroundTest, public ::testing::WithParamInterface<WaterColourCase> {};
+
+TEST_P(WaterColourTest, TheWaterTakesTheConfiguredColourOrTheLevelsForAnUnreadableOne) {
+  Profile()["Game/WaterColour"] = GetParam().configured;
+  StartGround(60, 45);
+  const YGWater* water = ground->Water();
+  ASSERT_NE(water, nullptr);
+  const uint32_t drawn = GetColor(static_cast<uint32_t>(water->BaseRed), static_cast<uint32_t>(water->BaseGreen),
+                                  static_cast<uint32_t>(water->BaseBlue));
+  EXPECT_EQ(drawn, GetParam().taken ? GetColor(40, 80, 180) : loader->BackgroundColour);
+  EXPECT_EQ(framework_testing::LogHas("(INT) The water colour \"" + std::string(GetParam().configured) +
+                                      "\" is not three values of 0 to 255: the level's colour is used\n"),
+            !GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WaterColourTest,
+                         ::testing::Values(WaterColourCase{"40 80 180", true}, WaterColourCase{"40 80 256", false},
+                                           WaterColourCase{"40 80", false}, WaterColourCase{"40 80 180 7", false},
+                                           WaterColourCase{"-1 80 180", false}));
 
 TEST_F(GroundTest, WaterCellsAreRedrawnEverySecondFrameOnly) {
   StartGround(60, 45);
