@@ -1,9 +1,49 @@
 #pragma once
 
+#include <cstdint>
+
 // The root of every polymorphic type. The order of the virtual operations is
 // fixed: classes derived from it cross library boundaries and are used there
 // only through these slots.
 class tList;
+
+// Kinds of object that passes over many objects test for, one bit each: is
+// this child a sprite, a control, an animator, a thing's appearance? The
+// class of a kind sets its bit when it is made and clears it as it is
+// destroyed, so the bit answers what a dynamic_cast to that class would,
+// with one test: a dynamic_cast that fails walks the object's whole class
+// chain, some 500 instructions, and the thing layer and the animator passes
+// asked it of every sprite of every frame. Ask through KindCast.
+enum tObjectKind : uint32_t {
+  kAnimatorKind = 1u << 0,
+  kSpriteKind = 1u << 1,
+  kCellKind = 1u << 2,
+  kControlKind = 1u << 3,
+  kSequenceListKind = 1u << 4,
+  kSequenceNodeKind = 1u << 5,
+  kAppearanceKind = 1u << 6,
+  kAppearancePartKind = 1u << 7,
+  kEffectParticleKind = 1u << 8,
+  kViewThingKind = 1u << 9,
+  kViewNodeKind = 1u << 10,
+  kResourceMoveKind = 1u << 11,
+  kCachedSequenceKind = 1u << 12,
+  kResourceControllerKind = 1u << 13,
+};
+
+// The kind bit of a class that has one; a class without its own kind has no
+// specialisation, so KindCast to it does not compile (it would otherwise
+// answer for its base class).
+template <typename Target>
+struct tKindOf;
+
+// Gives a class its kind bit for KindCast; written after the class, outside
+// any namespace.
+#define LUMO_OBJECT_KIND(Class, kind)            \
+  template <>                                    \
+  struct tKindOf<Class> {                        \
+    static constexpr tObjectKind value = (kind); \
+  }
 
 class tObject {
  public:
@@ -27,7 +67,31 @@ class tObject {
   virtual int Compare(const tObject* other) const;
   // Copies another object into this one; true on success.
   virtual bool Assign(const tObject* other);
+
+  // Whether the object is (still) of the kind: see tObjectKind.
+  bool IsKind(tObjectKind kind) const { return (kinds & kind) != 0; }
+
+ protected:
+  // The constructor (destructor) of a kind's class marks (unmarks) it.
+  void AddKind(tObjectKind kind) { kinds |= kind; }
+  void RemoveKind(tObjectKind kind) { kinds &= ~static_cast<uint32_t>(kind); }
+
+ private:
+  uint32_t kinds = 0;
 };
+
+// The object as a Target when it is of Target's kind, else null: what
+// dynamic_cast answers, without its walk of the class chain. The object's
+// static class may be any base of Target that holds one tObject.
+template <typename Target, typename Source>
+Target* KindCast(Source* object) {
+  return object != nullptr && object->IsKind(tKindOf<Target>::value) ? static_cast<Target*>(object) : nullptr;
+}
+
+template <typename Target, typename Source>
+const Target* KindCast(const Source* object) {
+  return object != nullptr && object->IsKind(tKindOf<Target>::value) ? static_cast<const Target*>(object) : nullptr;
+}
 
 // The one way framework objects end: Free, then deletion. Null is ignored.
 void DestroyObject(tObject* object);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "base/LumoClass.h"
 #include "base/LumoStream.h"
@@ -566,7 +567,16 @@ YBCriminal* YBMasterMind::GetCriminal(int32_t id) const {
 YBThing* YBMasterMind::GetThing(int32_t id) const {
   return id >= 0 && static_cast<size_t>(id) < Things.size() ? Things[static_cast<size_t>(id)] : nullptr;
 }
-YBUnit* YBMasterMind::GetUnit(int32_t id) const { return dynamic_cast<YBUnit*>(GetThing(id)); }
+// Units are looked up many times a frame, by every task of every bot: the
+// record's exact class answers, where a dynamic_cast walked the class chain
+// of every building and vehicle asked about. AddThing, beside this, makes a
+// record of a unit as a YBUnit itself, never as a class derived from it, and
+// in the same library, so the class's one type record is compared by its
+// address, never by its name.
+YBUnit* YBMasterMind::GetUnit(int32_t id) const {
+  YBThing* thing = GetThing(id);
+  return thing != nullptr && &typeid(*thing) == &typeid(YBUnit) ? static_cast<YBUnit*>(thing) : nullptr;
+}
 YBBuilding* YBMasterMind::GetBuilding(int32_t id) const { return dynamic_cast<YBBuilding*>(GetThing(id)); }
 YBContainer* YBMasterMind::GetContainer(int32_t id) const { return dynamic_cast<YBContainer*>(GetThing(id)); }
 YBVehicle* YBMasterMind::GetVehicle(int32_t id) const { return dynamic_cast<YBVehicle*>(GetThing(id)); }

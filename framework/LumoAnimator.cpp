@@ -13,7 +13,9 @@ LUMO_FIELD_PROPERTY(kVersion_1_4_0_0, LumoAnimator, AnimationPrevented, Property
 
 }  // namespace
 
-LumoAnimator::LumoAnimator() = default;
+LumoAnimator::LumoAnimator() { AddKind(kAnimatorKind); }
+
+LumoAnimator::~LumoAnimator() { RemoveKind(kAnimatorKind); }
 
 const char* LumoAnimator::GetClassName() const { return "LumoAnimator"; }
 

@@ -22,6 +22,7 @@
 class LumoAnimator : public LumoList {
  public:
   LumoAnimator();
+  ~LumoAnimator() override;
 
   const char* GetClassName() const override;
   // The list's assignment, then the four fields when the source is an animator.
@@ -112,14 +113,17 @@ class LumoAnimator : public LumoList {
   }
 
   // Calls visit on every item that is an animator, first to last. Items of
-  // other kinds (a sprite's sequences) take no part in the passes.
+  // other kinds (a sprite's sequences) take no part in the passes. The kind
+  // is the item's tag: the passes run over every sprite of every frame.
   template <typename Visit>
   void ForEachAnimator(Visit&& visit) {
     VisitItems([&](LumoNode* item) {
-      if (auto* animator = dynamic_cast<LumoAnimator*>(item)) {
+      if (auto* animator = KindCast<LumoAnimator>(item)) {
         visit(animator);
       }
       return false;
     });
   }
 };
+
+LUMO_OBJECT_KIND(LumoAnimator, kAnimatorKind);

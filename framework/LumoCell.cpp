@@ -27,9 +27,14 @@ int32_t ClampOffset(int32_t offset, int32_t viewportSize, int32_t virtualSize) {
 
 }  // namespace
 
-LumoCell::LumoCell() : FocusList(new (std::nothrow) LumoList), CommandList(new (std::nothrow) LumoCommandList) {}
+LumoCell::LumoCell() : FocusList(new (std::nothrow) LumoList), CommandList(new (std::nothrow) LumoCommandList) {
+  AddKind(kCellKind);
+}
 
-LumoCell::~LumoCell() { ReleaseViewport(); }
+LumoCell::~LumoCell() {
+  ReleaseViewport();
+  RemoveKind(kCellKind);
+}
 
 const char* LumoCell::GetClassName() const { return "LumoCell"; }
 
@@ -83,7 +88,9 @@ LumoNode* LumoCell::CreateItem() { return new (std::nothrow) LumoSprite; }
 
 void LumoCell::DoAttach(LumoNode* item) {
   LumoAnimator::DoAttach(item);
-  auto* control = dynamic_cast<LumoControl*>(item);
+  // The thing layer attaches every sprite again every frame: the control
+  // test is the item's kind tag.
+  auto* control = KindCast<LumoControl>(item);
   if (control == nullptr || !FocusList || FocusNodeOf(control) != nullptr) {
     return;
   }
@@ -436,7 +443,7 @@ void LumoCell::SetOffsetXY(int32_t x, int32_t y) {
     return;
   }
   ForEachAnimator([](LumoAnimator* item) {
-    auto* sprite = dynamic_cast<LumoSprite*>(item);
+    auto* sprite = KindCast<LumoSprite>(item);
     if (sprite == nullptr || sprite->SequenceNode == nullptr) {
       return;
     }

@@ -161,3 +161,5 @@ class LumoCell : public LumoAnimator {
   LumoControl* EnableAndFocus(LumoControl* control);
   void ReleaseViewport();
 };
+
+LUMO_OBJECT_KIND(LumoCell, kCellKind);

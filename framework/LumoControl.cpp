@@ -36,7 +36,7 @@ std::vector<LumoControl*> ControlsOf(LumoBody* body) {
 
 }  // namespace
 
-LumoControl::LumoControl() = default;
+LumoControl::LumoControl() { AddKind(kControlKind); }
 
 const char* LumoControl::GetClassName() const { return "LumoControl"; }
 

@@ -295,3 +295,5 @@ class LumoControl : public LumoSprite {
   // mapped key when the run-time system maps it to something else.
   bool RunKey(tInputEvent* event, bool up);
 };
+
+LUMO_OBJECT_KIND(LumoControl, kControlKind);

@@ -7,7 +7,7 @@
 #include "framework/LumoControl.h"
 #include "framework/LumoOrganization.h"
 
-LumoControl::~LumoControl() = default;
+LumoControl::~LumoControl() { RemoveKind(kControlKind); }
 
 void LumoControl::DoFree() {
   Organization.reset();

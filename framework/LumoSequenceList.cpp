@@ -29,6 +29,7 @@ uint32_t EngineFramesPerPulse() {
 }  // namespace
 
 LumoSequenceList::LumoSequenceList() : FramesPerPulse(EngineFramesPerPulse()) {
+  AddKind(kSequenceListKind);
   if (Engine != nullptr && Engine->Level != nullptr && Engine->Level->GraphicList) {
     GraphicList = Engine->Level->GraphicList.get();
     if (AddReference(GraphicList) == nullptr) {
@@ -36,6 +37,8 @@ LumoSequenceList::LumoSequenceList() : FramesPerPulse(EngineFramesPerPulse()) {
     }
   }
 }
+
+LumoSequenceList::~LumoSequenceList() { RemoveKind(kSequenceListKind); }
 
 const char* LumoSequenceList::GetClassName() const { return "LumoSequenceList"; }
 

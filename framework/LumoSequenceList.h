@@ -18,6 +18,7 @@ class LumoSoundNode;
 class LumoSequenceList : public LumoList {
  public:
   LumoSequenceList();
+  ~LumoSequenceList() override;
 
   const char* GetClassName() const override;
   // A sequence node.
@@ -94,3 +95,5 @@ class LumoSequenceList : public LumoList {
   LumoSequenceNode* AppendFrameOf(LumoGraphicNode* graphic, int32_t left, int32_t top, uint32_t duration,
                                   bool owned);
 };
+
+LUMO_OBJECT_KIND(LumoSequenceList, kSequenceListKind);

@@ -17,7 +17,9 @@ LUMO_FIELD_PROPERTY(kVersion_1_4_0_0, LumoSequenceNode, Top, PropertyInteger, "t
 
 }  // namespace
 
-LumoSequenceNode::LumoSequenceNode() = default;
+LumoSequenceNode::LumoSequenceNode() { AddKind(kSequenceNodeKind); }
+
+LumoSequenceNode::~LumoSequenceNode() { RemoveKind(kSequenceNodeKind); }
 
 const char* LumoSequenceNode::GetClassName() const { return "LumoSequenceNode"; }
 

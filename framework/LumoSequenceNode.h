@@ -13,6 +13,7 @@ class LumoGraphicNode;
 class LumoSequenceNode : public LumoNode {
  public:
   LumoSequenceNode();
+  ~LumoSequenceNode() override;
 
   const char* GetClassName() const override;
   // Drops the reference to the old graphic and refers to the new one (a
@@ -51,3 +52,5 @@ class LumoSequenceNode : public LumoNode {
   int32_t Left = 0;
   int32_t Top = 0;
 };
+
+LUMO_OBJECT_KIND(LumoSequenceNode, kSequenceNodeKind);

@@ -20,6 +20,7 @@
 #include "runtime/Graphics.h"
 
 LumoSprite::LumoSprite() : Body(new LumoBody) {
+  AddKind(kSpriteKind);
   Body->Sprite = this;
   // The sound list is referenced: a sprite may outlive its level's sources.
   if (Engine != nullptr && Engine->Level != nullptr && Engine->Level->SoundList &&
@@ -27,6 +28,8 @@ LumoSprite::LumoSprite() : Body(new LumoBody) {
     SoundList = Engine->Level->SoundList.get();
   }
 }
+
+LumoSprite::~LumoSprite() { RemoveKind(kSpriteKind); }
 
 const char* LumoSprite::GetClassName() const { return "LumoSprite"; }
 
@@ -303,7 +306,7 @@ void LumoSprite::ReportSpriteFault(const char* operation, const char* hook) cons
              DebugAddress(this), DebugClassName(this));
 }
 
-LumoCell* LumoSprite::Cell() const { return dynamic_cast<LumoCell*>(parent); }
+LumoCell* LumoSprite::Cell() const { return KindCast<LumoCell>(parent); }
 
 int32_t LumoSprite::ScreenToCellX(int32_t x) const {
   const LumoCell* cell = Cell();
@@ -381,7 +384,7 @@ void LumoSprite::DoNextFrame() {
     return;
   }
   if (SequenceNode != nullptr) {
-    if (auto* successor = dynamic_cast<LumoSequenceNode*>(SequenceNode->next)) {
+    if (auto* successor = KindCast<LumoSequenceNode>(SequenceNode->next)) {
       SetSequenceNode(successor);
       return;
     }
@@ -393,7 +396,7 @@ void LumoSprite::DoNextFrame() {
       return;
     }
   }
-  SetSequenceNode(dynamic_cast<LumoSequenceNode*>(SequenceList->first));
+  SetSequenceNode(KindCast<LumoSequenceNode>(SequenceList->first));
 }
 
 bool LumoSprite::CanStartAnimation() {

@@ -40,6 +40,7 @@ class LumoProperty;
 class LumoSprite : public LumoAnimator {
  public:
   LumoSprite();
+  ~LumoSprite() override;
 
   const char* GetClassName() const override;
   // Frees the body first (freeing clears the sprite, which has destroyed
@@ -387,3 +388,5 @@ class LumoSprite : public LumoAnimator {
   void DisposeDragCell();
   bool KeyTest(const tKeyData& key, int32_t x, int32_t y);
 };
+
+LUMO_OBJECT_KIND(LumoSprite, kSpriteKind);

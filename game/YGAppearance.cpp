@@ -55,7 +55,7 @@ void ForEachPart(LumoBody* body, Visit&& visit) {
 template <typename Visit>
 void ForEachLookPart(LumoBody* body, Visit&& visit) {
   ForEachPart(body, [&](LumoSprite* sprite) {
-    if (auto* part = dynamic_cast<YGAppearancePart*>(sprite)) {
+    if (auto* part = KindCast<YGAppearancePart>(sprite)) {
       visit(part);
     }
   });
@@ -82,7 +82,11 @@ bool InBox(int32_t x, int32_t y, const LumoSprite& sprite) {
 }  // namespace
 
 YGAppearance::YGAppearance(YGThing* thing, ThingInfo* info, YGThingResource* resource)
-    : Thing(thing), Resource(resource), Info(info) {}
+    : Thing(thing), Resource(resource), Info(info) {
+  AddKind(kAppearanceKind);
+}
+
+YGAppearance::~YGAppearance() { RemoveKind(kAppearanceKind); }
 
 const char* YGAppearance::GetClassName() const { return "YGAppearance"; }
 

@@ -30,6 +30,7 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // The view it shows (not owned), that view's record (owned by the logic)
   // and the look (referenced in the level's resource set).
   YGAppearance(YGThing* thing, ThingInfo* info, YGThingResource* resource);
+  ~YGAppearance() override;
 
   const char* GetClassName() const override;
   // Releases the resource in the level's resource set (a fault is logged
@@ -155,3 +156,5 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   // The level's answer to a click with these flags, false when not pointed at.
   bool Clicked(int32_t flags);
 };
+
+LUMO_OBJECT_KIND(YGAppearance, kAppearanceKind);

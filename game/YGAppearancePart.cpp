@@ -1,5 +1,9 @@
 #include "game/YGAppearancePart.h"
 
+YGAppearancePart::YGAppearancePart() { AddKind(kAppearancePartKind); }
+
+YGAppearancePart::~YGAppearancePart() { RemoveKind(kAppearancePartKind); }
+
 const char* YGAppearancePart::GetClassName() const { return "YGAppearancePart"; }
 
 void YGAppearancePart::OnPopulate() {

@@ -7,6 +7,11 @@
 // it a sequence and starts it.
 class YGAppearancePart : public LumoSprite {
  public:
+  YGAppearancePart();
+  ~YGAppearancePart() override;
+
   const char* GetClassName() const override;
   void OnPopulate() override;
 };
+
+LUMO_OBJECT_KIND(YGAppearancePart, kAppearancePartKind);

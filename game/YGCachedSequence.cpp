@@ -8,7 +8,7 @@
 const char* YGCachedSequence::GetClassName() const { return "YGCachedSequence"; }
 
 YGDynamicResourceController* YGCachedSequence::Controller() const {
-  return dynamic_cast<YGDynamicResourceController*>(parent);
+  return KindCast<YGDynamicResourceController>(parent);
 }
 
 void YGCachedSequence::Bind(LumoSequenceList* list, YGResourceMove* move, int32_t sequence, int32_t colour) {
@@ -23,12 +23,15 @@ void YGCachedSequence::Bind(LumoSequenceList* list, YGResourceMove* move, int32_
   Count = 0;
 }
 
+YGCachedSequence::YGCachedSequence() { AddKind(kCachedSequenceKind); }
+
 YGCachedSequence::~YGCachedSequence() {
   // A node deleted without being freed must not stay in its controller's
   // index.
   if (YGDynamicResourceController* controller = Controller()) {
     controller->Unindex(this);
   }
+  RemoveKind(kCachedSequenceKind);
 }
 
 void YGCachedSequence::DoFree() {
@@ -74,7 +77,7 @@ void YGCachedSequence::Reference() {
     return;
   }
   if (controller->FirstUnused == this) {
-    controller->FirstUnused = dynamic_cast<YGCachedSequence*>(next);
+    controller->FirstUnused = KindCast<YGCachedSequence>(next);
   }
   MoveToBack();
   if (controller->FirstUnused == nullptr) {

@@ -15,6 +15,7 @@ class YGCachedSequence : public LumoNode {
  public:
   static constexpr int32_t kUnused = -1234;
 
+  YGCachedSequence();
   ~YGCachedSequence() override;
 
   const char* GetClassName() const override;
@@ -42,3 +43,5 @@ class YGCachedSequence : public LumoNode {
  private:
   bool Freeing = false;  // set by DoFree
 };
+
+LUMO_OBJECT_KIND(YGCachedSequence, kCachedSequenceKind);

@@ -14,12 +14,15 @@ YGDynamicResourceController* currentController = nullptr;
 
 }  // namespace
 
-YGDynamicResourceController::YGDynamicResourceController() : GraphicList(new LumoGraphicList) {}
+YGDynamicResourceController::YGDynamicResourceController() : GraphicList(new LumoGraphicList) {
+  AddKind(kResourceControllerKind);
+}
 
 YGDynamicResourceController::~YGDynamicResourceController() {
   if (currentController == this) {
     currentController = nullptr;
   }
+  RemoveKind(kResourceControllerKind);
 }
 
 const char* YGDynamicResourceController::GetClassName() const { return "YGDynamicResourceController"; }
@@ -41,17 +44,17 @@ void YGDynamicResourceController::OnClear() {
 
 void YGDynamicResourceController::DoAttach(LumoNode* item) {
   LumoList::DoAttach(item);
-  if (auto* cached = dynamic_cast<YGCachedSequence*>(item)) {
+  if (auto* cached = KindCast<YGCachedSequence>(item)) {
     Index(cached);
   }
 }
 
 void YGDynamicResourceController::DoDetach(LumoNode* item) {
-  if (auto* cached = dynamic_cast<YGCachedSequence*>(item)) {
+  if (auto* cached = KindCast<YGCachedSequence>(item)) {
     Unindex(cached);
   }
   if (item != nullptr && item == FirstUnused) {
-    FirstUnused = dynamic_cast<YGCachedSequence*>(item->next);
+    FirstUnused = KindCast<YGCachedSequence>(item->next);
   }
   LumoList::DoDetach(item);
 }
@@ -124,7 +127,7 @@ void YGDynamicResourceController::Trim() {}
 
 void YGDynamicResourceController::RowRemoved(const YGResourceMove* move, int32_t sequence) {
   VisitItems([&](LumoNode* item) {
-    auto* cached = dynamic_cast<YGCachedSequence*>(item);
+    auto* cached = KindCast<YGCachedSequence>(item);
     if (cached != nullptr && cached->Move == move && cached->SequenceIndex > sequence) {
       --cached->SequenceIndex;
     }

@@ -69,3 +69,5 @@ class YGDynamicResourceController : public LumoList {
   // counts as absent.
   std::unordered_map<uintptr_t, YGCachedSequence*> nodesByList;
 };
+
+LUMO_OBJECT_KIND(YGDynamicResourceController, kResourceControllerKind);

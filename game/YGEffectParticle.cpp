@@ -31,6 +31,7 @@ YGEffectParticle::YGEffectParticle(int32_t sequenceIndex, int32_t startTick, int
       SortX(Truncate(x)),
       SortY(Truncate(y)),
       SortZ(sortZ) {
+  AddKind(kEffectParticleKind);
   Flags |= kOwnSortKeysFlag;
   // A particle plays no sound. Letting go of the level's sound list at once
   // (the newest referrer, found first) keeps thousands of particles out of
@@ -38,7 +39,10 @@ YGEffectParticle::YGEffectParticle(int32_t sequenceIndex, int32_t startTick, int
   Keep(SoundList, static_cast<LumoSoundList*>(nullptr));
 }
 
-YGEffectParticle::~YGEffectParticle() { ForgetEntry(); }
+YGEffectParticle::~YGEffectParticle() {
+  ForgetEntry();
+  RemoveKind(kEffectParticleKind);
+}
 
 const char* YGEffectParticle::GetClassName() const { return "YGEffectParticle"; }
 

@@ -63,3 +63,5 @@ class YGEffectParticle : public LumoSprite {
   tDataNode* Entry = nullptr;  // not owned
   void ForgetEntry();
 };
+
+LUMO_OBJECT_KIND(YGEffectParticle, kEffectParticleKind);

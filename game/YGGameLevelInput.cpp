@@ -351,7 +351,7 @@ YGThing* YGGameLevel::ThingStillPointed(const YGThing* leaving) const {
   YGThing* found = nullptr;
   if (ThingLayer != nullptr) {
     ThingLayer->VisitItemsBackwards([&](LumoNode* item) {
-      const auto* look = dynamic_cast<const YGAppearance*>(item);
+      const auto* look = KindCast<YGAppearance>(item);
       if (stillPointed(look)) {
         found = look->Thing;
       }

@@ -44,10 +44,13 @@ int32_t ResourceMoveAddClamped(int32_t value, int64_t delta) {
 
 }  // namespace
 
-YGResourceMove::YGResourceMove() = default;
+YGResourceMove::YGResourceMove() { AddKind(kResourceMoveKind); }
+
+YGResourceMove::~YGResourceMove() { RemoveKind(kResourceMoveKind); }
 
 YGResourceMove::YGResourceMove(uint16_t moveId, int32_t sequences, int32_t colours, int32_t repeats, bool movement)
     : MoveID(moveId), Sequences(sequences), Colors(colours), Repeats(repeats), Movement(movement) {
+  AddKind(kResourceMoveKind);
   if (!CheckResourceAxis("YGResourceMove", "Sequences", sequences) ||
       !CheckResourceAxis("YGResourceMove", "Colors", colours) ||
       (sequences * colours > 0 && !SetCount(sequences * colours))) {
@@ -127,7 +130,7 @@ void YGResourceMove::WidenToEightColours() {
 }
 
 bool YGResourceMove::IsStoredEntry(int32_t slot) const {
-  auto* list = dynamic_cast<LumoSequenceList*>(At(slot));
+  auto* list = KindCast<LumoSequenceList>(At(slot));
   if (list == nullptr) {
     return false;
   }
@@ -313,7 +316,7 @@ LumoSequenceList* YGResourceMove::GetStoredSequence(int32_t sequence, int32_t co
   if (sequence < 0 || sequence >= Sequences || colour < 0 || colour >= Colors) {
     return nullptr;
   }
-  return dynamic_cast<LumoSequenceList*>(At(sequence * Colors + colour));
+  return KindCast<LumoSequenceList>(At(sequence * Colors + colour));
 }
 
 LumoSequenceList* YGResourceMove::GetSequence(int32_t sequence, int32_t colour) {

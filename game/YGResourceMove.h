@@ -26,6 +26,7 @@ class YGColorMask;
 class YGResourceMove : public LumoObjects {
  public:
   YGResourceMove();
+  ~YGResourceMove() override;
   // Sizes the grid to sequences x colours null entries, MaskColor off.
   // Counts outside 0..256 are logged and thrown as std::invalid_argument.
   YGResourceMove(uint16_t moveId, int32_t sequences, int32_t colours, int32_t repeats, bool movement);
@@ -109,3 +110,5 @@ class YGResourceMove : public LumoObjects {
   void WidenToEightColours();
   void DeleteEntry(int32_t index);
 };
+
+LUMO_OBJECT_KIND(YGResourceMove, kResourceMoveKind);

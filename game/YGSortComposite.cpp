@@ -20,13 +20,13 @@ int32_t Order(T a, T b) {
 
 YGSortKeys SortKeysOf(const LumoSprite& sprite) {
   if ((sprite.Flags & kSortOwnKeysFlag) != 0) {
-    if (const auto* particle = dynamic_cast<const YGEffectParticle*>(&sprite)) {
+    if (const auto* particle = KindCast<YGEffectParticle>(&sprite)) {
       return {particle->SortX, particle->SortY, particle->SortZ};
     }
   }
   YGSortKeys keys{sprite.Left, sprite.Top, -1};
   if ((sprite.Flags & kSortAppearanceFlag) != 0) {
-    if (const auto* appearance = dynamic_cast<const YGAppearance*>(&sprite)) {
+    if (const auto* appearance = KindCast<YGAppearance>(&sprite)) {
       keys.z = appearance->ThingZ();
     }
   }

@@ -122,7 +122,7 @@ bool YGThingResource::AddMove(YGResourceMove* move) {
   }
 }
 
-YGResourceMove* YGThingResource::GetMove(int32_t moveId) const { return dynamic_cast<YGResourceMove*>(At(moveId)); }
+YGResourceMove* YGThingResource::GetMove(int32_t moveId) const { return KindCast<YGResourceMove>(At(moveId)); }
 
 LumoSoundNode* YGThingResource::GetMoveSound(int32_t moveId) const {
   YGResourceMove* move = GetMove(moveId);

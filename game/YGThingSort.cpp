@@ -248,7 +248,7 @@ void YGThingSort::DetachAll(LumoList& layer) {
   }
   // Only sprites are drawn in order; anything else keeps its place.
   for (LumoNode* child : children) {
-    if (auto* sprite = dynamic_cast<LumoSprite*>(child)) {
+    if (auto* sprite = KindCast<LumoSprite>(child)) {
       layer.Remove(sprite);
       detached.push_back(sprite);
     }
@@ -265,7 +265,7 @@ void YGThingSort::AppendInOrder(LumoList& layer) {
   // and body parts to stand directly before it.
   VisitDrawOrder([&](LumoSprite* sprite) {
     if ((sprite->Flags & kSortAppearanceFlag) != 0) {
-      if (auto* appearance = dynamic_cast<YGAppearance*>(sprite)) {
+      if (auto* appearance = KindCast<YGAppearance>(sprite)) {
         appearance->AttachSprites();
       }
     }

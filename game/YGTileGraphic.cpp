@@ -1,6 +1,8 @@
 #include "game/YGTileGraphic.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/DebugFormat.h"
@@ -10,6 +12,7 @@
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/YGCleanPatch.h"
+#include "game/YGEngine.h"
 #include "game/YGGoreMap.h"
 #include "game/YGLayer.h"
 #include "game/YGLevel.h"
@@ -17,6 +20,7 @@
 #include "game/YGWater.h"
 #include "game/YGYobbozerzLevel.h"
 #include "runtime/Blit.h"
+#include "runtime/Config.h"
 #include "runtime/Drawing.h"
 #include "runtime/Keyboard.h"
 
@@ -26,6 +30,33 @@ constexpr int32_t kTile = YGTileGraphic::kTileSize;
 
 YGYobbozerzLevel* TileGraphicRunningLevel() {
   return Engine != nullptr ? dynamic_cast<YGYobbozerzLevel*>(Engine->Level) : nullptr;
+}
+
+// The game's water colour: [Game] WaterColour of the game's configuration,
+// "red green blue" with each 0 to 255, as the data set writes it. Without
+// it (or with a colour out of range, which is logged) the water takes the
+// level's background colour.
+uint32_t GameWaterColour(uint32_t levelColour) {
+  ConfigurationHandle configuration = OpenConfiguration(kGameConfiguration, false);
+  if (configuration == nullptr) {
+    return levelColour;
+  }
+  char text[64] = "";
+  const bool found = ReadConfigurationStr(configuration, "Game", "WaterColour", text, sizeof text);
+  CloseConfiguration(configuration);
+  if (!found) {
+    return levelColour;
+  }
+  int32_t red = -1;
+  int32_t green = -1;
+  int32_t blue = -1;
+  char rest = 0;
+  if (std::sscanf(text, "%" SCNd32 " %" SCNd32 " %" SCNd32 " %c", &red, &green, &blue, &rest) != 3 ||
+      std::min({red, green, blue}) < 0 || std::max({red, green, blue}) > 255) {
+    DebugPrint("(INT) The water colour \"%s\" is not three values of 0 to 255: the level's colour is used\n", text);
+    return levelColour;
+  }
+  return GetColor(static_cast<uint32_t>(red), static_cast<uint32_t>(green), static_cast<uint32_t>(blue));
 }
 
 }  // namespace
@@ -83,7 +114,8 @@ void YGTileGraphic::OnPopulate() {
         CreateSurface();
         WaterFlags.assign(static_cast<size_t>(Columns) * static_cast<size_t>(Rows), 0);
         WaterField.reset(new YGWater(kWaterSize, kWaterSize));
-        WaterField->SetColour(LevelLoader != nullptr ? LevelLoader->BackgroundColour : GetColor(128, 128, 128), 128);
+        WaterField->SetColour(
+            GameWaterColour(LevelLoader != nullptr ? LevelLoader->BackgroundColour : GetColor(128, 128, 128)), 128);
         WaterField->Steps(kWarmUpSteps);
         // The first picture of the ground already shows the water.
         WaterFrame = WaterField->Render();

@@ -16,12 +16,17 @@ class YGViewNode : public LumoBSPNode<2, int32_t> {
  public:
   static constexpr int32_t kMinimumSize = 64;  // pixels
 
+  YGViewNode() { AddKind(kViewNodeKind); }
+  ~YGViewNode() override { RemoveKind(kViewNodeKind); }
+
   const char* GetClassName() const override { return "YGViewNode"; }
   int32_t MinimumSize() const override { return kMinimumSize; }
   LumoBSPNode* CreateChildNode(const Point& childOrigin, const Point& childSize) override;
 
   YGView* View = nullptr;
 };
+
+LUMO_OBJECT_KIND(YGViewNode, kViewNodeKind);
 
 // The root of the level's BSP tree of thing views: its box is the whole
 // level in pixels. The viewport is an object of the tree, which owns it;

@@ -3,7 +3,7 @@
 #include "game/YGViewThing.h"
 
 bool YGViewPort::OnOverlap(LumoBSPObject<2, int32_t>* other) {
-  auto* thing = dynamic_cast<YGViewThing*>(other);
+  auto* thing = KindCast<YGViewThing>(other);
   if (thing == nullptr || thing->Container != nullptr) {
     return false;
   }

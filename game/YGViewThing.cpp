@@ -3,6 +3,10 @@
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
 
+// The kind is the tree object's: the view's overlap tests ask it of a tree
+// object.
+YGViewThing::YGViewThing() { LumoBSPObject::AddKind(kViewThingKind); }
+
 YGViewThing::~YGViewThing() {
   if (owner != nullptr) {
     owner->Remove(static_cast<tNode*>(this));
@@ -10,6 +14,7 @@ YGViewThing::~YGViewThing() {
   if (YGView* view = OwningView()) {
     view->Detach(this);
   }
+  LumoBSPObject::RemoveKind(kViewThingKind);
 }
 
 void YGViewThing::SetVisible(bool visible) {
@@ -50,6 +55,6 @@ void YGViewThing::SetInView(bool inView) {
 }
 
 YGView* YGViewThing::OwningView() const {
-  const auto* viewNode = dynamic_cast<const YGViewNode*>(node);
+  const auto* viewNode = KindCast<YGViewNode>(node);
   return viewNode != nullptr ? viewNode->View : nullptr;
 }

@@ -13,7 +13,7 @@ class YGViewPort;
 // viewport's visible list, which holds it exactly while InView is set.
 class YGViewThing : public LumoBSPObject<2, int32_t>, public tNode {
  public:
-  YGViewThing() = default;
+  YGViewThing();
   // Leaves the visible list and the tree; emptied nodes of the view go too.
   ~YGViewThing() override;
   YGViewThing(const YGViewThing&) = delete;
@@ -42,3 +42,5 @@ class YGViewThing : public LumoBSPObject<2, int32_t>, public tNode {
   uint8_t InView = 0;  // the thing is shown: it is in the visible list
   uint8_t Seen = 0;    // set by the culling pass that found it overlapping
 };
+
+LUMO_OBJECT_KIND(YGViewThing, kViewThingKind);

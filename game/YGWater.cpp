@@ -1,7 +1,9 @@
 #include "game/YGWater.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "framework/LumoGraphicList.h"
@@ -32,6 +34,28 @@ uint32_t WaterChannel(int32_t base, int32_t height, uint32_t sparkle) {
     value += sparkle;
   }
   return Channel(value);
+}
+
+// A lift of the base (height plus sparkle) beyond this many steps saturates
+// every channel that is not 0: the base is 1 to 255.
+constexpr int32_t kLiftLimit = 256;
+// A height above this is a crest and sparkles.
+constexpr int32_t kCrest = 5;
+// The sparkle of the pixel counter modulo 11: 10 + the step on even steps.
+constexpr uint32_t kSparkleSteps = 11;
+constexpr std::array<int32_t, kSparkleSteps> kSparkles = {10, 0, 12, 0, 14, 0, 16, 0, 18, 0, 20};
+
+// Bytes a pixel of the locked graphic takes: 2 for 15 and 16 bits.
+uint32_t LockedBytesPerPixel(LockedGraphic* lock) {
+  uint32_t red = 0;
+  uint32_t green = 0;
+  uint32_t blue = 0;
+  uint32_t alpha = 0;
+  uint32_t bits = 0;
+  uint32_t origin = 0;
+  uint32_t pitch = 0;
+  GetPixelFormat(lock, red, green, blue, alpha, bits, origin, pitch);
+  return (bits + 7) / 8;
 }
 
 }  // namespace
@@ -164,26 +188,51 @@ LumoGraphicNode* YGWater::Render() {
   }
   const int32_t width = std::min(Width, Frame->LockedWidth);
   const int32_t height = std::min(Height, Frame->LockedHeight);
-  const std::vector<int32_t>& newest = Buffers[Other];
-  uint32_t counter = 0;
-  SelectPixelAt(lock, 0, 0);
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      const int32_t cell = newest[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
-      const uint32_t step = counter % 11;
-      const uint32_t sparkle = (step % 2) != 0 ? 0 : 10 + step;
-      SetPixelColor(lock, GetColor(WaterChannel(BaseRed, cell, sparkle), WaterChannel(BaseGreen, cell, sparkle),
-                                   WaterChannel(BaseBlue, cell, sparkle)));
-      NextPixelX(lock);
-      ++counter;
-    }
-    // The counter runs across the whole field, the rows the graphic lacks
-    // included, so the sparkle pattern does not depend on the graphic.
-    counter += static_cast<uint32_t>(Width - width);
-    if (y + 1 < height) {
-      NextPixelLine(lock, 0);
-    }
+  switch (LockedBytesPerPixel(lock)) {
+    case 2:
+      RenderRows<2>(lock, width, height);
+      break;
+    case 3:
+      RenderRows<3>(lock, width, height);
+      break;
+    case 4:
+      RenderRows<4>(lock, width, height);
+      break;
+    default:
+      break;
   }
   Frame->ReleaseLock();
   return Frame;
+}
+
+// Each pixel is one of few colours: its channels are the base lifted by the
+// height and the sparkle together, clamped, so a table of the packed colour
+// of every lift that is not saturated gives the pixel with one look-up, where
+// packing it on its own cost some 115 instructions a pixel.
+template <uint32_t Bytes>
+void YGWater::RenderRows(LockedGraphic* lock, int32_t width, int32_t height) const {
+  std::array<uint32_t, 2 * kLiftLimit + 1> colours{};
+  for (int32_t lift = -kLiftLimit; lift <= kLiftLimit; ++lift) {
+    colours[static_cast<size_t>(lift + kLiftLimit)] =
+        GetColor(WaterChannel(BaseRed, lift, 0), WaterChannel(BaseGreen, lift, 0), WaterChannel(BaseBlue, lift, 0));
+  }
+  const std::vector<int32_t>& newest = Buffers[Other];
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t* cells = newest.data() + static_cast<size_t>(y) * static_cast<size_t>(Width);
+    uint8_t* pixel = GetPixelAddress(lock, 0, y);
+    // The counter runs across the whole field, the columns the graphic lacks
+    // included, so the sparkle pattern does not depend on the graphic.
+    auto step = static_cast<uint32_t>((static_cast<uint64_t>(y) * static_cast<uint64_t>(Width)) % kSparkleSteps);
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t cell = cells[x];
+      int32_t lift = std::clamp(cell, -kLiftLimit, kLiftLimit);
+      if (cell > kCrest) {
+        lift = std::min(lift + kSparkles[step], kLiftLimit);
+      }
+      const uint32_t colour = colours[static_cast<size_t>(lift + kLiftLimit)];
+      std::memcpy(pixel, &colour, Bytes);
+      pixel += Bytes;
+      step = step + 1 == kSparkleSteps ? 0 : step + 1;
+    }
+  }
 }

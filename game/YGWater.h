@@ -6,6 +6,7 @@
 #include "base/LumoObject.h"
 
 class LumoGraphicNode;
+struct LockedGraphic;
 
 // The water under the transparent parts of the ground tiles: a height field
 // of two buffers with the ripple step (each new height half the sum of the
@@ -76,6 +77,10 @@ class YGWater : public LumoObject {
   void Disturb(int32_t size, int32_t depth);
   size_t Index(int32_t x, int32_t y) const;
   void ReleaseFrame();
+  // Render's drawing into the locked graphic, whole rows at a time, for
+  // pixels of Bytes bytes.
+  template <uint32_t Bytes>
+  void RenderRows(LockedGraphic* lock, int32_t width, int32_t height) const;
 
   LumoGraphicNode* Frame = nullptr;  // referenced; destroyed with the water
 };

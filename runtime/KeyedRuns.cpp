@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 #include "runtime/Avx2Region.h"
 #include "runtime/KernelChoice.h"
@@ -12,6 +13,9 @@
 #endif
 
 namespace {
+
+// The placed runs' offsets are 32 bits: a bigger graphic is copied by rows.
+constexpr int64_t kMostPlacedBytes = 0xFFFFFFFF;
 
 template <uint32_t Bytes>
 uint32_t PixelAt(const uint8_t* row, int32_t column) {
@@ -80,10 +84,18 @@ void AppendRuns(const tConstPixelBlock& graphic, const Keyed keyed, std::vector<
 // compiler splits a 32-byte memcpy into two 16-byte moves even for AVX2.
 #define LUMO_RUN_KERNELS                                                                         \
   inline void CopyRun(uint8_t* __restrict to, const uint8_t* __restrict from, size_t n) {        \
-    if (n >= 32) {                                                                               \
-      for (size_t at = 0; at + 32 <= n; at += 32) {                                              \
+    if (n > 64) {                                                                                \
+      /* The first and last 32 bytes as they fall; the stores between start */               \
+      /* on a 32-byte boundary of the destination, so none of them is split */                \
+      /* across two cache lines (the reads from the graphic may be). */                       \
+      Move32(to, from);                                                                          \
+      const size_t skip = 32 - (reinterpret_cast<uintptr_t>(to) & 31);                           \
+      for (size_t at = skip; at + 32 < n; at += 32) {                                            \
         Move32(to + at, from + at);                                                              \
       }                                                                                          \
+      Move32(to + n - 32, from + n - 32);                                                        \
+    } else if (n >= 32) {                                                                        \
+      Move32(to, from);                                                                          \
       Move32(to + n - 32, from + n - 32);                                                        \
     } else if (n >= 16) {                                                                        \
       __builtin_memcpy(to, from, 16);                                                            \
@@ -101,22 +113,12 @@ void AppendRuns(const tConstPixelBlock& graphic, const Keyed keyed, std::vector<
       to[0] = from[0];                                                                           \
     }                                                                                            \
   }                                                                                              \
-  /* The whole graphic: no run is cut, so each is copied as the table holds it, */            \
-  /* in bytes. The fields are read once: the stores could alias the record. */                 \
-  void CopyWholeRows(const RowCopy& copy) {                                                      \
-    const KeyedRuns::Run* run = copy.byteRuns;                                                   \
-    const uint32_t* const rowFirst = copy.rowFirst;                                              \
-    const uint8_t* from = copy.from;                                                             \
-    uint8_t* to = copy.to;                                                                       \
-    const std::ptrdiff_t fromPitch = copy.fromPitch;                                             \
-    const std::ptrdiff_t toPitch = copy.toPitch;                                                 \
-    const int32_t height = copy.height;                                                          \
-    for (int32_t row = 0; row < height; ++row, from += fromPitch, to += toPitch) {               \
-      const KeyedRuns::Run* const end = copy.byteRuns + rowFirst[row + 1];                       \
-      for (; run != end; ++run) {                                                                \
-        const auto offset = static_cast<uint32_t>(run->left);                                    \
-        CopyRun(to + offset, from + offset, static_cast<uint32_t>(run->length));                 \
-      }                                                                                          \
+  /* The whole graphic: no run is cut, and each run's place in the graphic and */            \
+  /* in the destination is kept, so the copy walks one list with no rows. */                  \
+  void CopyPlacedRuns(uint8_t* to, const uint8_t* from, const KeyedRuns::PlacedRun* run,        \
+                      const KeyedRuns::PlacedRun* end) {                                         \
+    for (; run != end; ++run) {                                                                  \
+      CopyRun(to + run->to, from + run->from, run->length);                                      \
     }                                                                                            \
   }                                                                                              \
   void CopyRows(const RowCopy& copy) {                                                           \
@@ -152,7 +154,6 @@ struct RowCopy {
   int32_t height;
   size_t bytes;
   const KeyedRuns::Run* runs;
-  const KeyedRuns::Run* byteRuns;
   const uint32_t* rowFirst;
 };
 
@@ -198,13 +199,22 @@ KeyedRuns::KeyedRuns(const tConstPixelBlock& graphic, uint32_t bytes, const tBli
   rowFirst.push_back(static_cast<uint32_t>(runs.size()));
   const int64_t pixels = int64_t{graphic.Width} * graphic.Height;
   usesRuns = RunsPay(static_cast<int64_t>(runs.size()), opaquePixels, pixels);
-  if (usesRuns) {
-    byteRuns.reserve(runs.size());
-    for (const Run& run : runs) {
-      const auto bytes = static_cast<int32_t>(bytesPerPixel);
-      byteRuns.push_back({run.left * bytes, run.length * bytes});
+}
+
+void KeyedRuns::PlaceRuns(int32_t fromPitch, int32_t toPitch) const {
+  placedRuns.clear();
+  placedRuns.reserve(runs.size());
+  const auto bytes = static_cast<int64_t>(bytesPerPixel);
+  for (int32_t row = 0; row < Height(); ++row) {
+    for (uint32_t index = rowFirst[static_cast<size_t>(row)]; index < rowFirst[static_cast<size_t>(row) + 1]; ++index) {
+      const Run& run = runs[index];
+      placedRuns.push_back({static_cast<uint32_t>(int64_t{row} * fromPitch + run.left * bytes),
+                            static_cast<uint32_t>(int64_t{row} * toPitch + run.left * bytes),
+                            static_cast<uint32_t>(run.length * bytes)});
     }
   }
+  placedFromPitch = fromPitch;
+  placedToPitch = toPitch;
 }
 
 bool KeyedRuns::Matches(const tBlitKey& other, uint32_t bytes) const {
@@ -216,18 +226,35 @@ bool KeyedRuns::Matches(const tBlitKey& other, uint32_t bytes) const {
 
 void KeyedRuns::Copy(const tPixelBlock& destination, const tConstPixelBlock& graphic, int32_t left,
                      int32_t top) const {
-  const RowCopy copy{destination.Memory, destination.Pitch,  graphic.Memory, graphic.Pitch,
-                     left,               top,                destination.Width, destination.Height,
-                     bytesPerPixel,      runs.data(),        byteRuns.data(), rowFirst.data()};
   const bool whole = left == 0 && top == 0 && destination.Width == graphic.Width &&
-                     destination.Height == graphic.Height && Height() == graphic.Height;
+                     destination.Height == graphic.Height && Height() == graphic.Height &&
+                     destination.Pitch > 0 && graphic.Pitch > 0 &&
+                     int64_t{graphic.Height} * std::max(destination.Pitch, graphic.Pitch) <= kMostPlacedBytes;
+  if (whole) {
+    if (placedFromPitch != graphic.Pitch || placedToPitch != destination.Pitch) {
+      PlaceRuns(graphic.Pitch, destination.Pitch);
+    }
+    const PlacedRun* first = placedRuns.data();
+    const PlacedRun* end = first + placedRuns.size();
+#if defined(LUMO_HAS_AVX2_REGION)
+    if (ActiveKernelSet() == tKernelSet::Avx2) {
+      avx2_runs::CopyPlacedRuns(destination.Memory, graphic.Memory, first, end);
+      return;
+    }
+#endif
+    portable_runs::CopyPlacedRuns(destination.Memory, graphic.Memory, first, end);
+    return;
+  }
+  const RowCopy copy{destination.Memory, destination.Pitch, graphic.Memory,    graphic.Pitch,
+                     left,               top,               destination.Width, destination.Height,
+                     bytesPerPixel,      runs.data(),       rowFirst.data()};
 #if defined(LUMO_HAS_AVX2_REGION)
   if (ActiveKernelSet() == tKernelSet::Avx2) {
-    whole ? avx2_runs::CopyWholeRows(copy) : avx2_runs::CopyRows(copy);
+    avx2_runs::CopyRows(copy);
     return;
   }
 #endif
-  whole ? portable_runs::CopyWholeRows(copy) : portable_runs::CopyRows(copy);
+  portable_runs::CopyRows(copy);
 }
 
 const KeyedRuns* RunsOf(platform::Surface& surface, const platform::SurfaceLock& lock,
@@ -236,7 +263,11 @@ const KeyedRuns* RunsOf(platform::Surface& surface, const platform::SurfaceLock&
     return nullptr;
   }
   const uint32_t bytes = lock.format.BytesPerPixel();
-  auto* kept = dynamic_cast<const KeyedRuns*>(surface.DerivedData());
+  // The table is the only data a surface keeps, and it is asked for on every
+  // keyed blit: its exact class answers without a walk of the class chain.
+  const platform::SurfaceDerivedData* derived = surface.DerivedData();
+  const auto* kept =
+      derived != nullptr && typeid(*derived) == typeid(KeyedRuns) ? static_cast<const KeyedRuns*>(derived) : nullptr;
   if (kept != nullptr && kept->Matches(key, bytes)) {
     return kept;
   }

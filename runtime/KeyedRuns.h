@@ -13,11 +13,18 @@
 // keyed pixels; a graphic whose keyed pixels are scattered, so that its runs
 // are short, keeps the per-pixel kernel: the choice is made once, from the
 // table's run count, when the table is built.
-class KeyedRuns : public platform::SurfaceDerivedData {
+class KeyedRuns final : public platform::SurfaceDerivedData {
  public:
   struct Run {
     int32_t left;
     int32_t length;
+  };
+  // A run of a whole copy: its byte offsets from the graphic's first pixel
+  // and from the destination's, and its bytes.
+  struct PlacedRun {
+    uint32_t from;
+    uint32_t to;
+    uint32_t length;
   };
 
   // Costs in tenths of a pixel of the per-pixel kernel, as measured on
@@ -53,10 +60,15 @@ class KeyedRuns : public platform::SurfaceDerivedData {
  private:
   tBlitKey key;
   uint32_t bytesPerPixel;
+  // The runs placed for the pitches of the last whole copy (the render
+  // buffer's, nearly always), made again when a copy comes with others. The
+  // blits run on the game's one thread.
+  void PlaceRuns(int32_t fromPitch, int32_t toPitch) const;
+
   std::vector<Run> runs;
-  // The same runs as byte offsets into a row and byte counts, for a copy of
-  // the whole graphic.
-  std::vector<Run> byteRuns;
+  mutable std::vector<PlacedRun> placedRuns;
+  mutable int32_t placedFromPitch = 0;
+  mutable int32_t placedToPitch = 0;
   std::vector<uint32_t> rowFirst;  // the first run of each row; one more entry ends the last row
   int64_t opaquePixels = 0;
   bool usesRuns = false;

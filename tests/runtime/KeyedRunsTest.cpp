@@ -106,6 +106,24 @@ PixelImage Reference(const PixelImage& source, PixelImage destination, int32_t s
   return destination;
 }
 
+// Blits the whole source keyed at (left, top) and counts the destination's
+// pixels that differ from the per-pixel rule's picture; -1 when the blit
+// failed.
+int32_t WholeBlitDifferences(GraphicHandle source, GraphicHandle destination, int32_t left, int32_t top,
+                             const tKeyData& key) {
+  const PixelImage sourceImage = ReadImage(source);
+  const PixelImage background = ReadImage(destination);
+  tBlitData data;
+  data.Left = left;
+  data.Top = top;
+  data.Key = key;
+  if (!GraphicToGraphic(source, destination, &data)) {
+    return -1;
+  }
+  return CountDifferences(ReadImage(destination), Reference(sourceImage, background, 0, 0, sourceImage.width,
+                                                            sourceImage.height, left, top, key));
+}
+
 const KeyedRuns* TableOf(GraphicHandle graphic) {
   return dynamic_cast<const KeyedRuns*>(SurfaceOf(graphic)->DerivedData());
 }
@@ -182,6 +200,26 @@ TEST_F(KeyedRunsTest, RunTablesPlaceWhatThePerPixelRuleDoesAtEveryEdgeAndCut) {
   }
 }
 
+// A whole copy keeps its runs placed for the destination's rows: the same
+// graphic blitted whole into destinations of other widths, one after the
+// other and back, lands on each destination's own rows.
+TEST_F(KeyedRunsTest, WholeCopiesIntoDestinationsOfOtherWidthsPlaceEveryRunOnTheirRows) {
+  for (int32_t depth : {16, 32}) {
+    platform::testing::ResetDisplaySettings();
+    StartAt(depth);
+    const KeyCase keyCase = KeyCases()[0];
+    ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
+    WriteImage(source.get(), ShapedImage(keyCase, 3));
+    for (const int32_t width : {56, 131, 56, 64}) {
+      SCOPED_TRACE(::testing::Message() << "into " << width << " pixels a row at depth " << depth);
+      ScopedGraphic destination(MakePatternGraphic(width, 50, 4));
+      EXPECT_EQ(WholeBlitDifferences(source.get(), destination.get(), 5, 7, keyCase.key), 0);
+    }
+    ASSERT_NE(TableOf(source.get()), nullptr);
+    EXPECT_TRUE(TableOf(source.get())->UsesRuns());
+  }
+}
+
 TEST_F(KeyedRunsTest, ScatteredKeysKeepThePerPixelKernel) {
   StartAt(16);
   ScopedGraphic source(MakePatternGraphic(kWidth, kHeight, 1));
@@ -222,18 +260,8 @@ TEST_F(KeyedRunsTest, MostlyOpaqueSpritesWithARunARowTakeTheRuns) {
     }
     ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
     WriteImage(source.get(), image);
-    const PixelImage sourceImage = ReadImage(source.get());
     ScopedGraphic destination(MakePatternGraphic(kWidth + 8, kHeight + 4, 2));
-    const PixelImage background = ReadImage(destination.get());
-    tBlitData data;
-    data.Left = 5;
-    data.Top = 2;
-    data.Key = keyCase.key;
-    ASSERT_TRUE(GraphicToGraphic(source.get(), destination.get(), &data));
-    EXPECT_EQ(CountDifferences(ReadImage(destination.get()),
-                               Reference(sourceImage, background, 0, 0, kWidth, kHeight, 5, 2,
-                                         keyCase.key)),
-              0);
+    EXPECT_EQ(WholeBlitDifferences(source.get(), destination.get(), 5, 2, keyCase.key), 0);
     const KeyedRuns* table = TableOf(source.get());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->RunCount(), kHeight);

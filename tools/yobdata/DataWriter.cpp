@@ -140,6 +140,17 @@ void DataWriter::StopRunTime() {
   std::filesystem::remove_all(kLockFolder, error);
 }
 
+namespace {
+
+// The water colour as the game reads it: "red green blue".
+std::string WaterColourText() {
+  const uint32_t colour = manifest::kWaterColour;
+  return std::to_string((colour >> 16) & 0xFF) + " " + std::to_string((colour >> 8) & 0xFF) + " " +
+         std::to_string(colour & 0xFF);
+}
+
+}  // namespace
+
 bool DataWriter::WriteConfiguration(std::string& failure) {
   std::error_code error;
   std::filesystem::remove(manifest::kConfiguration, error);
@@ -157,7 +168,8 @@ bool DataWriter::WriteConfiguration(std::string& failure) {
                        WriteConfigurationInt(configuration, "DirectDraw", "BitsPerPixel", 16) &&
                        WriteConfigurationBool(configuration, "DirectDraw", "Windowed", true) &&
                        WriteConfigurationStr(configuration, "Debug", "Mode", "Overwrite") &&
-                       WriteConfigurationInt(configuration, "Debug", "Level", 1);
+                       WriteConfigurationInt(configuration, "Debug", "Level", 1) &&
+                       WriteConfigurationStr(configuration, "Game", "WaterColour", WaterColourText().c_str());
   CloseConfiguration(configuration);
   if (!written) {
     failure = std::string("cannot write ") + manifest::kConfiguration;

@@ -33,6 +33,7 @@
 #include "navigation/YLSectors.h"
 #include "platform/FileSystem.h"
 #include "tools/ArchiveWriter.h"
+#include "tools/yobdata/Manifest.h"
 
 namespace levels {
 namespace {
@@ -126,7 +127,7 @@ uint32_t MinimapColour(TileKind kind) {
     case TileKind::Grass:
       return 0x3C8C32;
     case TileKind::Water:
-      return 0x2850B4;
+      return manifest::kWaterColour;
     case TileKind::Road:
     case TileKind::RoadLineAcross:
     case TileKind::RoadLineDown:

@@ -66,6 +66,10 @@ const std::vector<Entry>& Entries();
 constexpr const char* kGlobalArchive = "Yobbozers.lmp";
 constexpr const char* kConfiguration = "LumoYobbieDemo.ini";
 constexpr const char* kCdFolder = "cd";
+// The game's water colour (0xRRGGBB): the configuration gives it to the
+// ripples under the ponds' see-through tiles, and the minimaps draw water in
+// it, so a pond looks on the map as it does on the ground.
+constexpr uint32_t kWaterColour = 0x2850B4;
 constexpr const char* kLogosFolder = "Logos";
 
 }  // namespace manifest

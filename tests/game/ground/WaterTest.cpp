@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "GroundFixture.h"
@@ -160,6 +163,100 @@ TEST_F(WaterPictureTest, ChannelsFollowTheHeightsWithASparkleOnCrestsAndAZeroBas
     }
   }
 }
+
+// The drawing pixel by pixel as the water's picture is described: each
+// channel the base plus the height (0 for a zero base), plus the sparkle of
+// the pixel counter on a crest, clamped and packed, one pixel at a time.
+std::vector<uint32_t> PixelByPixel(const YGWater& water) {
+  auto channel = [](int32_t base, int32_t height, uint32_t sparkle) -> uint32_t {
+    if (base == 0) {
+      return 0;
+    }
+    int64_t value = int64_t{base} + height;
+    if (value > int64_t{base} + 5) {
+      value += sparkle;
+    }
+    return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, 255));
+  };
+  std::vector<uint32_t> pixels;
+  uint32_t counter = 0;
+  for (int32_t y = 0; y < water.Height; ++y) {
+    for (int32_t x = 0; x < water.Width; ++x, ++counter) {
+      const int32_t height = water.HeightAt(x, y);
+      const uint32_t step = counter % 11;
+      const uint32_t sparkle = step % 2 != 0 ? 0 : 10 + step;
+      pixels.push_back(GetColor(channel(water.BaseRed, height, sparkle), channel(water.BaseGreen, height, sparkle),
+                                channel(water.BaseBlue, height, sparkle)));
+    }
+  }
+  return pixels;
+}
+
+std::vector<uint32_t> Drawn(YGWater& water) {
+  LumoGraphicNode* picture = water.Render();
+  std::vector<uint32_t> pixels;
+  for (int32_t y = 0; picture != nullptr && y < water.Height; ++y) {
+    for (int32_t x = 0; x < water.Width; ++x) {
+      pixels.push_back(GetGraphicPixel(picture->Graphic(), x, y));
+    }
+  }
+  return pixels;
+}
+
+TEST_F(WaterPictureTest, RowsDrawnAtOnceGiveThePixelsOfThePixelByPixelDrawing) {
+  StartWithLevel();
+  const uint32_t savedSeed = ProgramRandom().GetSeed();
+  struct Case {
+    int32_t width;
+    int32_t height;
+    sRGB base;
+    int32_t steps;
+  };
+  // Odd sizes put the counter's wrap at a different column on every row; the
+  // bases reach both ends of a channel, and a zero channel stays zero.
+  for (const Case& test : {Case{13, 7, {40, 90, 150}, 30}, Case{160, 160, {128, 128, 128}, 100},
+                           Case{37, 5, {0, 250, 1}, 12}, Case{1, 3, {255, 255, 255}, 5}}) {
+    ProgramRandom().SetSeed(static_cast<uint32_t>(test.width * 31 + test.height));
+    YGWater water(test.width, test.height);
+    water.SetColour(GetColor(test.base.Red, test.base.Green, test.base.Blue), 0);
+    water.SetDamping(0.0f, 3, 60);
+    water.Steps(test.steps);
+    // Heights at the limits of the field's numbers, on a crest and beside it.
+    water.SetHeight(0, 0, std::numeric_limits<int32_t>::max());
+    water.SetHeight(0, test.height - 1, std::numeric_limits<int32_t>::min());
+    water.SetHeight(test.width / 2, test.height / 2, 6);
+    water.SetHeight(test.width - 1, 0, 5);
+    EXPECT_EQ(Drawn(water), PixelByPixel(water)) << test.width << " x " << test.height;
+  }
+  ProgramRandom().SetSeed(savedSeed);
+}
+
+// The game's water colour is the configuration's; a value that is not three
+// channels of 0 to 255 is logged, and the water takes the level's colour.
+struct WaterColourCase {
+  const char* configured;
+  bool taken;
+};
+
+class WaterColourTest : public GroundTest, public ::testing::WithParamInterface<WaterColourCase> {};
+
+TEST_P(WaterColourTest, TheWaterTakesTheConfiguredColourOrTheLevelsForAnUnreadableOne) {
+  Profile()["Game/WaterColour"] = GetParam().configured;
+  StartGround(60, 45);
+  const YGWater* water = ground->Water();
+  ASSERT_NE(water, nullptr);
+  const uint32_t drawn = GetColor(static_cast<uint32_t>(water->BaseRed), static_cast<uint32_t>(water->BaseGreen),
+                                  static_cast<uint32_t>(water->BaseBlue));
+  EXPECT_EQ(drawn, GetParam().taken ? GetColor(40, 80, 180) : loader->BackgroundColour);
+  EXPECT_EQ(framework_testing::LogHas("(INT) The water colour \"" + std::string(GetParam().configured) +
+                                      "\" is not three values of 0 to 255: the level's colour is used\n"),
+            !GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WaterColourTest,
+                         ::testing::Values(WaterColourCase{"40 80 180", true}, WaterColourCase{"40 80 256", false},
+                                           WaterColourCase{"40 80", false}, WaterColourCase{"40 80 180 7", false},
+                                           WaterColourCase{"-1 80 180", false}));
 
 TEST_F(GroundTest, WaterCellsAreRedrawnEverySecondFrameOnly) {
   StartGround(60, 45);

@@ -14,10 +14,14 @@
 #include "game/YGTileGraphic.h"
 #include "game/YGTileLayer.h"
 #include "game/YGYobbozerzLevel.h"
+#include "game/YGWater.h"
 #include "game/menus/YGMenuLevel.h"
+#include "platform/FileSystem.h"
 #include "platform/Testing.h"
+#include "runtime/Config.h"
 #include "runtime/Graphics.h"
 #include "tools/yobdata/LevelBuilder.h"
+#include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/Tiles.h"
 
 namespace {
@@ -55,8 +59,17 @@ TileBox PondOf(const levels::LevelDescription& description) {
 class PondWater : public yobdata_testing::SampleGame {
  protected:
   size_t LevelIndex() const override { return IndexOf("Level3"); }
-  // The depth the sample configuration asks for.
-  void Configure() override { Profile()["DirectDraw/BitsPerPixel"] = "16"; }
+  // The depth the sample configuration asks for, and its water colour.
+  void Configure() override {
+    Profile()["DirectDraw/BitsPerPixel"] = "16";
+    ConfigurationHandle written =
+        OpenConfiguration(platform::GameFileName((data / manifest::kConfiguration).string()).c_str(), false);
+    char colour[64] = "";
+    if (ReadConfigurationStr(written, "Game", "WaterColour", colour, sizeof colour)) {
+      Profile()["Game/WaterColour"] = colour;
+    }
+    CloseConfiguration(written);
+  }
 
   // The presented pixels of the pond's part of the screen, row by row.
   std::vector<uint32_t> PondPixels(const platform::testing::PresentedFrame& frame) const {
@@ -142,6 +155,32 @@ TEST_F(PondWater, ThePondShowsRipplingWaterAndNoTransparentColour) {
   const std::vector<uint32_t> before = PondPixels(platform::testing::LastPresentedFrame());
   Frames(kRipplePulses);
   EXPECT_TRUE(PondPixels(platform::testing::LastPresentedFrame()) != before) << "the water stands still";
+}
+
+// The pond of the season's second level, whose background colour is a
+// grey-brown (90, 80, 70), is drawn in the game's water colour, which the
+// data set chose and its minimaps draw water in.
+TEST_F(PondWater, ThePondIsDrawnInTheGamesWaterColourNotTheLevelsBackground) {
+  pond = PondOf(Level().description);
+  ASSERT_LT(pond.left, pond.right) << "the level has no pond";
+  MenuLevel->GameMode = static_cast<int32_t>(LevelIndex());
+  ASSERT_TRUE(PlayLevel());
+  Running()->ScrollTo((pond.left + pond.right) * kTile / 2, (pond.top + pond.bottom) * kTile / 2);
+  Frames(kRipplePulses);
+  const YGWater* water = TileLayer->TileGraphic->Water();
+  ASSERT_NE(water, nullptr);
+  const uint32_t chosen = GetColor((manifest::kWaterColour >> 16) & 0xFF, (manifest::kWaterColour >> 8) & 0xFF,
+                                   manifest::kWaterColour & 0xFF);
+  EXPECT_EQ(GetColor(static_cast<uint32_t>(water->BaseRed), static_cast<uint32_t>(water->BaseGreen),
+                     static_cast<uint32_t>(water->BaseBlue)),
+            chosen);
+  // The ripples lift every channel alike: the pond stays far bluer than red
+  // or green, which the background colour is not.
+  const std::vector<uint32_t> pixels = PondPixels(platform::testing::LastPresentedFrame());
+  const auto blue = std::count_if(pixels.begin(), pixels.end(), [](uint32_t pixel) {
+    return GetBlue(pixel) >= GetRed(pixel) + 100 && GetBlue(pixel) >= GetGreen(pixel) + 60;
+  });
+  EXPECT_GE(blue, static_cast<std::ptrdiff_t>(pixels.size() * 9 / 10)) << "of " << pixels.size() << " pond pixels";
 }
 
 }  // namespace
