@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <list>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -35,6 +36,13 @@ constexpr size_t kMostConnectBacks = 16;
 // leave room for real joins. Connect-backs count, and on a server that
 // admits its connections, so do those not yet admitted.
 constexpr size_t kMostConnectBacksPerHost = 2;
+// A host whose connect-back failed is not connected back to again for this
+// long: asks towards a dead port would otherwise cost a socket and three
+// lines of log each, as fast as they come.
+constexpr auto kFailedHostRest = 1000ms;
+// Hosts kept resting at once; past this a failed host is not held back
+// (spoofed senders must not grow the table without end).
+constexpr size_t kMostRestingHosts = 1024;
 
 // The library owns every server.
 struct ServerRecords {
@@ -92,12 +100,18 @@ class ServerThreadState {
   void Answer(const sockaddr_in& sender);
   void StartConnectBack(const sockaddr_in& sender, int32_t port);
   void FinishConnectBack(ConnectionData* connection);
-  // Accepted connections from the sender's address not yet admitted.
+  // A connect-back that failed: its host rests, the connection is freed.
+  void Fail(ConnectionData* connection);
+  bool Resting(const sockaddr_in& sender, Clock::time_point now);
+  // Connections from the sender's address not yet admitted, or closing.
   size_t UnadmittedFrom(const sockaddr_in& sender);
 
   ServerData& server_;
   RefusalLog refusals_{"ServerThread"};
   std::vector<ConnectBack> connectBacks_;
+  // Hosts whose last connect-back failed, by address, with the end of
+  // their rest.
+  std::map<in_addr_t, Clock::time_point> restingHosts_;
 };
 
 void ServerThreadState::Run() {
@@ -131,7 +145,7 @@ void ServerThreadState::Run() {
           FinishConnectBack(pending.connection);
         } else {
           ReportSocketError(kServerDataTimedOut, "OpenConnection1");
-          Abandon(pending.connection);
+          Fail(pending.connection);
         }
       } else {
         ++index;
@@ -197,6 +211,17 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
     refusals_.Refuse(sender, "too many connections under way from this host");
     return;
   }
+  if (Resting(sender, Clock::now())) {
+    refusals_.Refuse(sender, "its last connect-back failed");
+    return;
+  }
+  // Refused before any socket is opened: with every slot taken, each ask
+  // would open a socket, connect back and fail to register, logging all
+  // the way.
+  if (FreeSocketSlots() <= connectBacks_.size()) {
+    refusals_.Refuse(sender, "no free connection slot");
+    return;
+  }
   const tSocket socket = OpenSocket();
   if (socket == kInvalidSocket) {
     return;
@@ -210,15 +235,29 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
   // is reached, for at most 2 s.
   if (!platform::SetSocketBlocking(socket, false)) {
     ReportLastSocketError("OpenConnection1");
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   if (connect(socket, reinterpret_cast<const sockaddr*>(&client), sizeof client) != 0 && errno != EINPROGRESS) {
     ReportLastSocketError("OpenConnection1");
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   connectBacks_.push_back({connection, Clock::now() + kConnectBackLimit});
+}
+
+void ServerThreadState::Fail(ConnectionData* connection) {
+  const Clock::time_point now = Clock::now();
+  std::erase_if(restingHosts_, [now](const auto& host) { return host.second <= now; });
+  if (restingHosts_.size() < kMostRestingHosts) {
+    restingHosts_[connection->peerAddress.sin_addr.s_addr] = now + kFailedHostRest;
+  }
+  Abandon(connection);
+}
+
+bool ServerThreadState::Resting(const sockaddr_in& sender, Clock::time_point now) {
+  const auto found = restingHosts_.find(sender.sin_addr.s_addr);
+  return found != restingHosts_.end() && now < found->second;
 }
 
 size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
@@ -226,9 +265,12 @@ size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
     return 0;
   }
   std::lock_guard lock(server_.lock);
+  // A player who left stays admitted while the owner closes the connection
+  // (up to 2 s): counted as not admitted until it is gone, a host joining
+  // and leaving in a loop would otherwise hold ever more sockets.
   return static_cast<size_t>(
-      std::count_if(server_.connections.begin(), server_.connections.end(), [&](const ConnectionData* connection) {
-        return !connection->admitted && !connection->closed &&
+      std::count_if(server_.connections.begin(), server_.connections.end(), [&](ConnectionData* connection) {
+        return (!connection->admitted || connection->channel->Closing()) && !connection->closed &&
                connection->peerAddress.sin_addr.s_addr == sender.sin_addr.s_addr;
       }));
 }
@@ -238,7 +280,7 @@ void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
   socklen_t length = sizeof error;
   if (getsockopt(connection->socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
     ReportSocketError(platform::SocketErrorCode(error != 0 ? error : errno), "OpenConnection1");
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   bool registered = false;
@@ -253,7 +295,7 @@ void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
   // Only a registered connection is greeted: a client greeted and then
   // closed would take its join for a success.
   if (!registered) {
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   const Datagram greeting = FormatGreeting();

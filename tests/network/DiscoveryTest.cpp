@@ -271,13 +271,26 @@ TEST_F(ServerTest, AClientTheServerCannotRegisterIsNotGreeted) {
     ASSERT_GE(clients.back().Get(), 0) << index;
     ASSERT_EQ(ReceiveUntilClosed(clients.back().Get(), 256), Greeting()) << index;
   }
+  // The 65th ask is refused before the server opens a socket: no
+  // connect-back, so no greeting, and the client's join fails.
+  ScopedFd refused = RawJoin(server->port);
+  EXPECT_LT(refused.Get(), 0);
+  EXPECT_NE(DebugLog().find("no free connection slot"), std::string::npos);
+  EXPECT_EQ(ConnectionsOf(server).size(), 64u);
+}
+
+TEST_F(ServerTest, AClientConnectedBackToButNotRegisteredIsNotGreeted) {
+  ServerData* server = Server("Terrace", "");
+  ASSERT_NE(server, nullptr);
+  // Without the game window no connection can be registered.
+  RTS().mainWindow->SetTitle("Another game");
   ScopedFd refused = RawJoin(server->port);
   ASSERT_GE(refused.Get(), 0);
   // Without a greeting the client's join fails, instead of succeeding and
   // closing at once.
   EXPECT_TRUE(ReceiveUntilClosed(refused.Get(), 256).empty());
   EXPECT_NE(DebugLog().find("LumoConnection (SyncSelect)"), std::string::npos);
-  EXPECT_EQ(ConnectionsOf(server).size(), 64u);
+  EXPECT_TRUE(ConnectionsOf(server).empty());
 }
 
 TEST_F(ServerTest, ThreeServersTakeTheFirstPortsAndOneBroadcastFindsThemAll) {

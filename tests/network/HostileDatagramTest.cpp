@@ -12,6 +12,7 @@
 
 #include "DiscoveryFixture.h"
 #include "network/Datagram.h"
+#include "network/SocketEventSlots.h"
 
 namespace network_testing {
 namespace {
@@ -276,6 +277,112 @@ TEST_F(HostileDatagramTest, AServerThatAdmitsCountsAHostsConnectionsNotYetAdmitt
     AdmitConnection(server->connections.front());
   }
   EXPECT_EQ(requestConnections(3), 3u);
+}
+
+// A player who left, whose connection the server's owner closes: the peer
+// keeps its end open, so the close takes its whole time limit.
+TEST_F(HostileDatagramTest, AnAdmittedConnectionBeingClosedCountsAgainstItsHostUntilItIsGone) {
+  ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
+  ASSERT_NE(server, nullptr);
+  servers_.push_back(server);
+  RequireAdmission(server);
+  const char* host = "127.0.0.2";
+  Listener listener(16, host);
+  ScopedFd asker = DatagramSocket(0, host);
+  const Datagram request = FormatConnectRequest(listener.Port());
+  const size_t held = OpenSocketCount();
+  ConnectionsAfterRequest(server, asker.Get(), request, held);
+  ASSERT_EQ(ConnectionsAfterRequest(server, asker.Get(), request, held), 2u);
+  std::vector<ConnectionData*> leaving;
+  {
+    std::lock_guard lock(server->lock);
+    leaving = server->connections;
+  }
+  for (ConnectionData* connection : leaving) {
+    AdmitConnection(connection);
+    CloseConnection(connection);
+  }
+  // No event is handled here, so both are still closing.
+  for (int index = 0; index < 3; ++index) {
+    EXPECT_EQ(ConnectionsAfterRequest(server, asker.Get(), request, held), 2u);
+  }
+  // Once they are gone the host may join again.
+  ASSERT_TRUE(PumpUntil([&] { return leaving[0]->closed && leaving[1]->closed; }));
+  EXPECT_EQ(ConnectionsAfterRequest(server, asker.Get(), request, held), 1u);
+}
+
+// Every request sent, and handled: the server answers in the order the
+// datagrams came, so the answer to a search sent last says so.
+void AskAndWaitForTheAnswer(ServerData* server, int asker, const Datagram& request, int times) {
+  for (int index = 0; index < times; ++index) {
+    SendDatagram(asker, request.data(), request.size(), server->port);
+  }
+  const Datagram search = FormatSearchRequest();
+  SendDatagram(asker, search.data(), search.size(), server->port);
+  EXPECT_FALSE(ReceiveDatagram(asker, 10000ms).empty());
+}
+
+// The refusals are logged at most once a second, with a count of the rest.
+size_t AllowedRefusalLines(std::chrono::steady_clock::time_point since) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since);
+  return 1 + static_cast<size_t>(seconds.count());
+}
+
+TEST_F(HostileDatagramTest, AHostAskingAgainWhileEverySlotIsTakenOpensNoSocketAndLogsAtMostALineASecond) {
+  std::vector<ScopedFd> peers(kSocketSlotCount);
+  for (ScopedFd& peer : peers) {
+    ASSERT_NE(JoinRaw(peer), nullptr);
+  }
+  ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
+  ASSERT_NE(server, nullptr);
+  servers_.push_back(server);
+  const char* host = "127.0.0.2";
+  Listener listener(16, host);
+  ScopedFd asker = DatagramSocket(0, host);
+  const size_t logged = DebugLog().size();
+  const auto started = std::chrono::steady_clock::now();
+  // Each ask used to open a socket and connect back (two lines), then fail
+  // to register (a third): a megabyte of log a second. In bursts the
+  // server's receive queue holds.
+  for (int burst = 0; burst < 20; ++burst) {
+    AskAndWaitForTheAnswer(server, asker.Get(), FormatConnectRequest(listener.Port()), 25);
+  }
+  const std::string written = DebugLog().substr(logged);
+  EXPECT_EQ(FoundTimes(written, "++++"), 0u);
+  EXPECT_EQ(FoundTimes(written, "No more socket descriptors available!"), 0u);
+  EXPECT_FALSE(listener.ConnectionWaits(0ms));
+  EXPECT_GE(FoundTimes(written, "no free connection slot"), 1u);
+  EXPECT_LE(FoundTimes(written, "\n"), AllowedRefusalLines(started));
+}
+
+TEST_F(HostileDatagramTest, AHostWhoseConnectBackFailedIsNotConnectedBackToForASecond) {
+  ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
+  ASSERT_NE(server, nullptr);
+  servers_.push_back(server);
+  const char* host = "127.0.0.2";
+  int deadPort = 0;
+  {
+    Listener closedAgain(5, host);
+    deadPort = closedAgain.Port();
+  }
+  ScopedFd asker = DatagramSocket(0, host);
+  const size_t logged = DebugLog().size();
+  const auto started = std::chrono::steady_clock::now();
+  // Asks in bursts, each burst handled before the next: the cap of two
+  // connect-backs under way alone would let each burst make two more.
+  for (int burst = 0; burst < 20; ++burst) {
+    AskAndWaitForTheAnswer(server, asker.Get(), FormatConnectRequest(deadPort), 10);
+  }
+  const std::string written = DebugLog().substr(logged);
+  // Two lines for each connect-back started; one starts at most once a
+  // second, and two may be under way when the first fails.
+  EXPECT_LE(FoundTimes(written, "++++ lConnectionData"), 1 + AllowedRefusalLines(started));
+  // The host rests, the others do not.
+  Listener other;
+  ScopedFd otherAsker = DatagramSocket();
+  const Datagram request = FormatConnectRequest(other.Port());
+  SendDatagram(otherAsker.Get(), request.data(), request.size(), server->port);
+  EXPECT_TRUE(other.ConnectionWaits(2000ms));
 }
 
 }  // namespace
