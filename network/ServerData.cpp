@@ -36,13 +36,17 @@ constexpr size_t kMostConnectBacks = 16;
 // leave room for real joins. Connect-backs count, and on a server that
 // admits its connections, so do those not yet admitted.
 constexpr size_t kMostConnectBacksPerHost = 2;
-// A host whose connect-back failed is not connected back to again for this
-// long: asks towards a dead port would otherwise cost a socket and three
-// lines of log each, as fast as they come.
-constexpr auto kFailedHostRest = 1000ms;
-// Hosts kept resting at once; past this a failed host is not held back
+// Connect-backs one host may start: eight at once (a few players behind one
+// address joining together), then one a second. Each costs a socket and log
+// lines, so a host asking, taking the connection and closing it again (or
+// asking towards a dead port) as fast as it can would otherwise fill the
+// log; a player joins with one. A failed connect-back spends its host's
+// whole allowance.
+constexpr int64_t kConnectBackBurst = 8;
+constexpr auto kConnectBackInterval = 1000ms;
+// Hosts whose allowance is kept; past this a new host is not held back
 // (spoofed senders must not grow the table without end).
-constexpr size_t kMostRestingHosts = 1024;
+constexpr size_t kMostKeptHosts = 1024;
 
 // The library owns every server.
 struct ServerRecords {
@@ -100,18 +104,22 @@ class ServerThreadState {
   void Answer(const sockaddr_in& sender);
   void StartConnectBack(const sockaddr_in& sender, int32_t port);
   void FinishConnectBack(ConnectionData* connection);
-  // A connect-back that failed: its host rests, the connection is freed.
+  // A connect-back that failed: its host's allowance is spent, the
+  // connection freed.
   void Fail(ConnectionData* connection);
-  bool Resting(const sockaddr_in& sender, Clock::time_point now);
+  // Takes one connect-back from the host's allowance; false when spent.
+  bool TakeAllowance(in_addr_t host, Clock::time_point now);
+  // The host's allowance, kept or new; null when no more hosts are kept.
+  Clock::time_point* AllowanceOf(in_addr_t host, Clock::time_point now);
   // Connections from the sender's address not yet admitted, or closing.
   size_t UnadmittedFrom(const sockaddr_in& sender);
 
   ServerData& server_;
   RefusalLog refusals_{"ServerThread"};
   std::vector<ConnectBack> connectBacks_;
-  // Hosts whose last connect-back failed, by address, with the end of
-  // their rest.
-  std::map<in_addr_t, Clock::time_point> restingHosts_;
+  // Per host address, the time by which its allowance is whole again (a
+  // host not listed has it whole).
+  std::map<in_addr_t, Clock::time_point> allowances_;
 };
 
 void ServerThreadState::Run() {
@@ -211,15 +219,15 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
     refusals_.Refuse(sender, "too many connections under way from this host");
     return;
   }
-  if (Resting(sender, Clock::now())) {
-    refusals_.Refuse(sender, "its last connect-back failed");
-    return;
-  }
   // Refused before any socket is opened: with every slot taken, each ask
   // would open a socket, connect back and fail to register, logging all
   // the way.
   if (FreeSocketSlots() <= connectBacks_.size()) {
     refusals_.Refuse(sender, "no free connection slot");
+    return;
+  }
+  if (!TakeAllowance(sender.sin_addr.s_addr, Clock::now())) {
+    refusals_.Refuse(sender, "this host asks too often");
     return;
   }
   const tSocket socket = OpenSocket();
@@ -248,16 +256,37 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
 
 void ServerThreadState::Fail(ConnectionData* connection) {
   const Clock::time_point now = Clock::now();
-  std::erase_if(restingHosts_, [now](const auto& host) { return host.second <= now; });
-  if (restingHosts_.size() < kMostRestingHosts) {
-    restingHosts_[connection->peerAddress.sin_addr.s_addr] = now + kFailedHostRest;
+  if (Clock::time_point* whole = AllowanceOf(connection->peerAddress.sin_addr.s_addr, now)) {
+    *whole = std::max(*whole, now + kConnectBackBurst * kConnectBackInterval);
   }
   Abandon(connection);
 }
 
-bool ServerThreadState::Resting(const sockaddr_in& sender, Clock::time_point now) {
-  const auto found = restingHosts_.find(sender.sin_addr.s_addr);
-  return found != restingHosts_.end() && now < found->second;
+bool ServerThreadState::TakeAllowance(in_addr_t host, Clock::time_point now) {
+  Clock::time_point* whole = AllowanceOf(host, now);
+  if (whole == nullptr) {
+    return true;
+  }
+  if (*whole - now > (kConnectBackBurst - 1) * kConnectBackInterval) {
+    return false;
+  }
+  *whole += kConnectBackInterval;
+  return true;
+}
+
+Clock::time_point* ServerThreadState::AllowanceOf(in_addr_t host, Clock::time_point now) {
+  auto found = allowances_.find(host);
+  if (found == allowances_.end()) {
+    if (allowances_.size() >= kMostKeptHosts) {
+      std::erase_if(allowances_, [now](const auto& kept) { return kept.second <= now; });
+    }
+    if (allowances_.size() >= kMostKeptHosts) {
+      return nullptr;
+    }
+    found = allowances_.emplace(host, now).first;
+  }
+  found->second = std::max(found->second, now);
+  return &found->second;
 }
 
 size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {

@@ -33,6 +33,7 @@ class Listener {
     pollfd polled = {socket_.Get(), POLLIN, 0};
     return poll(&polled, 1, static_cast<int>(wait.count())) == 1;
   }
+  ScopedFd Accept() const { return ScopedFd(accept4(socket_.Get(), nullptr, nullptr, SOCK_CLOEXEC)); }
 
  private:
   ScopedFd socket_;
@@ -322,10 +323,12 @@ void AskAndWaitForTheAnswer(ServerData* server, int asker, const Datagram& reque
   EXPECT_FALSE(ReceiveDatagram(asker, 10000ms).empty());
 }
 
-// The refusals are logged at most once a second, with a count of the rest.
-size_t AllowedRefusalLines(std::chrono::steady_clock::time_point since) {
+// What may happen so many times a second, counted since then: the
+// refusals are logged once a second (with a count of the rest), a host's
+// connect-backs start once a second once its allowance is spent.
+size_t AtMostPerSecond(size_t times, std::chrono::steady_clock::time_point since) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since);
-  return 1 + static_cast<size_t>(seconds.count());
+  return times * (1 + static_cast<size_t>(seconds.count()));
 }
 
 TEST_F(HostileDatagramTest, AHostAskingAgainWhileEverySlotIsTakenOpensNoSocketAndLogsAtMostALineASecond) {
@@ -352,10 +355,10 @@ TEST_F(HostileDatagramTest, AHostAskingAgainWhileEverySlotIsTakenOpensNoSocketAn
   EXPECT_EQ(FoundTimes(written, "No more socket descriptors available!"), 0u);
   EXPECT_FALSE(listener.ConnectionWaits(0ms));
   EXPECT_GE(FoundTimes(written, "no free connection slot"), 1u);
-  EXPECT_LE(FoundTimes(written, "\n"), AllowedRefusalLines(started));
+  EXPECT_LE(FoundTimes(written, "\n"), AtMostPerSecond(1, started));
 }
 
-TEST_F(HostileDatagramTest, AHostWhoseConnectBackFailedIsNotConnectedBackToForASecond) {
+TEST_F(HostileDatagramTest, AHostWhoseConnectBackFailedGetsTheNextOnlyASecondLater) {
   ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
   ASSERT_NE(server, nullptr);
   servers_.push_back(server);
@@ -374,15 +377,47 @@ TEST_F(HostileDatagramTest, AHostWhoseConnectBackFailedIsNotConnectedBackToForAS
     AskAndWaitForTheAnswer(server, asker.Get(), FormatConnectRequest(deadPort), 10);
   }
   const std::string written = DebugLog().substr(logged);
-  // Two lines for each connect-back started; one starts at most once a
-  // second, and two may be under way when the first fails.
-  EXPECT_LE(FoundTimes(written, "++++ lConnectionData"), 1 + AllowedRefusalLines(started));
-  // The host rests, the others do not.
+  // A line for each connect-back started: the first failed at once, and
+  // spent the host's allowance.
+  EXPECT_LE(FoundTimes(written, "++++ lConnectionData"), 1 + AtMostPerSecond(1, started));
+  // The host waits, the others do not.
   Listener other;
   ScopedFd otherAsker = DatagramSocket();
   const Datagram request = FormatConnectRequest(other.Port());
   SendDatagram(otherAsker.Get(), request.data(), request.size(), server->port);
   EXPECT_TRUE(other.ConnectionWaits(2000ms));
+}
+
+// Each connection the host takes and closes again at once, and the server
+// tears down, before the next ask.
+TEST_F(HostileDatagramTest, AHostTakingAndClosingConnectionsAsFastAsItCanGetsOneASecondOnceItsAllowanceIsSpent) {
+  ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
+  ASSERT_NE(server, nullptr);
+  servers_.push_back(server);
+  const char* host = "127.0.0.2";
+  Listener listener(16, host);
+  ScopedFd asker = DatagramSocket(0, host);
+  const Datagram request = FormatConnectRequest(listener.Port());
+  const size_t logged = DebugLog().size();
+  const auto started = std::chrono::steady_clock::now();
+  for (int ask = 0; ask < 30; ++ask) {
+    SendDatagram(asker.Get(), request.data(), request.size(), server->port);
+    if (!listener.ConnectionWaits(1000ms)) {
+      break;
+    }
+    // Greeted: the server has made the connection its own.
+    ScopedFd taken = listener.Accept();
+    ASSERT_EQ(ReceiveUntilClosed(taken.Get(), kDatagramSize).size(), kDatagramSize);
+    taken.Reset();
+    ASSERT_TRUE(PumpUntil([&] {
+      std::lock_guard lock(server->lock);
+      return server->connections.empty();
+    }));
+  }
+  const std::string written = DebugLog().substr(logged);
+  // Eight at once, then one a second.
+  EXPECT_LE(FoundTimes(written, "++++ lConnectionData"), 8 + AtMostPerSecond(1, started));
+  EXPECT_NE(written.find("this host asks too often"), std::string::npos);
 }
 
 }  // namespace
