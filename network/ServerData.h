@@ -73,9 +73,8 @@ LUMOCONNECTION_API bool GetServerInfo(ServerData* server, char* buffer);
 // again once it withdraws that (WithdrawAdmission) or closes them, until
 // they are gone: one host can then hold at most two connections that are
 // being made, have not yet joined or are leaving, and the other hosts keep
-// room to join. The owner sets the
-// flag in the server's record, which the server thread reads: no function
-// of the library.
+// room to join. The owner sets the flag in the server's record, which the
+// server thread reads: no function of the library.
 inline void RequireAdmission(ServerData* server) {
   if (server != nullptr) {
     server->admits = true;
