@@ -193,6 +193,7 @@ TEST_F(FrontEndTest, AHostJoiningAndLeavingInALoopStaysWithinItsCapAndAnotherIsG
     const auto ownPort = static_cast<uint32_t>(looper->LocalPort());
     looper->Send(JoinMessage(0, name, "127.0.0.2", ownPort));
     ASSERT_TRUE(WaitForText("server.log", "join " + name));
+    // A leave is the same record under type 1.
     looper->Send(JoinMessage(1, name, "127.0.0.2", ownPort));
     ASSERT_TRUE(WaitForText("server.log", "leave " + name));
     left.push_back(std::move(looper));
