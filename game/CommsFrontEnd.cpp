@@ -242,6 +242,7 @@ void ServerLeave(ConnectionData* connection, YCommsMessage& message) {
     return;
   }
   server.joined.erase(connection);
+  WithdrawAdmission(connection);
   if (server.callbacks.leave != nullptr) {
     server.callbacks.leave(&record);
   }

@@ -85,6 +85,15 @@ inline void AdmitConnection(ConnectionData* connection) {
   }
 }
 
+// The connection's peer has left: the connection counts against its host's
+// cap again until it is closed, so joining and leaving in a loop gains the
+// host nothing.
+inline void WithdrawAdmission(ConnectionData* connection) {
+  if (connection != nullptr) {
+    connection->admitted = false;
+  }
+}
+
 // ---- Inside the library ----
 
 // A new record for a connected socket (which it takes over), owned by the

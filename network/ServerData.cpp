@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <list>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -35,6 +36,17 @@ constexpr size_t kMostConnectBacks = 16;
 // leave room for real joins. Connect-backs count, and on a server that
 // admits its connections, so do those not yet admitted.
 constexpr size_t kMostConnectBacksPerHost = 2;
+// Connect-backs one host may start: eight at once (a few players behind one
+// address joining together), then one a second. Each costs a socket and log
+// lines, so a host asking, taking the connection and closing it again (or
+// asking towards a dead port) as fast as it can would otherwise fill the
+// log; a player joins with one. A failed connect-back spends its host's
+// whole allowance.
+constexpr int64_t kConnectBackBurst = 8;
+constexpr auto kConnectBackInterval = 1000ms;
+// Hosts whose allowance is kept; past this a new host is not held back
+// (spoofed senders must not grow the table without end).
+constexpr size_t kMostKeptHosts = 1024;
 
 // The library owns every server.
 struct ServerRecords {
@@ -92,12 +104,22 @@ class ServerThreadState {
   void Answer(const sockaddr_in& sender);
   void StartConnectBack(const sockaddr_in& sender, int32_t port);
   void FinishConnectBack(ConnectionData* connection);
-  // Accepted connections from the sender's address not yet admitted.
+  // A connect-back that failed: its host's allowance is spent, the
+  // connection freed.
+  void Fail(ConnectionData* connection);
+  // Takes one connect-back from the host's allowance; false when spent.
+  bool TakeAllowance(in_addr_t host, Clock::time_point now);
+  // The host's allowance, kept or new; null when no more hosts are kept.
+  Clock::time_point* AllowanceOf(in_addr_t host, Clock::time_point now);
+  // Connections from the sender's address not yet admitted, or closing.
   size_t UnadmittedFrom(const sockaddr_in& sender);
 
   ServerData& server_;
   RefusalLog refusals_{"ServerThread"};
   std::vector<ConnectBack> connectBacks_;
+  // Per host address, the time by which its allowance is whole again (a
+  // host not listed has it whole).
+  std::map<in_addr_t, Clock::time_point> allowances_;
 };
 
 void ServerThreadState::Run() {
@@ -131,7 +153,7 @@ void ServerThreadState::Run() {
           FinishConnectBack(pending.connection);
         } else {
           ReportSocketError(kServerDataTimedOut, "OpenConnection1");
-          Abandon(pending.connection);
+          Fail(pending.connection);
         }
       } else {
         ++index;
@@ -197,6 +219,17 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
     refusals_.Refuse(sender, "too many connections under way from this host");
     return;
   }
+  // Refused before any socket is opened: with every slot taken, each ask
+  // would open a socket, connect back and fail to register, logging all
+  // the way.
+  if (FreeSocketSlots() <= connectBacks_.size()) {
+    refusals_.Refuse(sender, "no free connection slot");
+    return;
+  }
+  if (!TakeAllowance(sender.sin_addr.s_addr, Clock::now())) {
+    refusals_.Refuse(sender, "this host asks too often");
+    return;
+  }
   const tSocket socket = OpenSocket();
   if (socket == kInvalidSocket) {
     return;
@@ -210,15 +243,50 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
   // is reached, for at most 2 s.
   if (!platform::SetSocketBlocking(socket, false)) {
     ReportLastSocketError("OpenConnection1");
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   if (connect(socket, reinterpret_cast<const sockaddr*>(&client), sizeof client) != 0 && errno != EINPROGRESS) {
     ReportLastSocketError("OpenConnection1");
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   connectBacks_.push_back({connection, Clock::now() + kConnectBackLimit});
+}
+
+void ServerThreadState::Fail(ConnectionData* connection) {
+  const Clock::time_point now = Clock::now();
+  if (Clock::time_point* whole = AllowanceOf(connection->peerAddress.sin_addr.s_addr, now)) {
+    *whole = std::max(*whole, now + kConnectBackBurst * kConnectBackInterval);
+  }
+  Abandon(connection);
+}
+
+bool ServerThreadState::TakeAllowance(in_addr_t host, Clock::time_point now) {
+  Clock::time_point* whole = AllowanceOf(host, now);
+  if (whole == nullptr) {
+    return true;
+  }
+  if (*whole - now > (kConnectBackBurst - 1) * kConnectBackInterval) {
+    return false;
+  }
+  *whole += kConnectBackInterval;
+  return true;
+}
+
+Clock::time_point* ServerThreadState::AllowanceOf(in_addr_t host, Clock::time_point now) {
+  auto found = allowances_.find(host);
+  if (found == allowances_.end()) {
+    if (allowances_.size() >= kMostKeptHosts) {
+      std::erase_if(allowances_, [now](const auto& kept) { return kept.second <= now; });
+    }
+    if (allowances_.size() >= kMostKeptHosts) {
+      return nullptr;
+    }
+    found = allowances_.emplace(host, now).first;
+  }
+  found->second = std::max(found->second, now);
+  return &found->second;
 }
 
 size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
@@ -226,9 +294,12 @@ size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
     return 0;
   }
   std::lock_guard lock(server_.lock);
+  // A player who left stays admitted while the owner closes the connection
+  // (up to 2 s): counted as not admitted until it is gone, a host joining
+  // and leaving in a loop would otherwise hold ever more sockets.
   return static_cast<size_t>(
-      std::count_if(server_.connections.begin(), server_.connections.end(), [&](const ConnectionData* connection) {
-        return !connection->admitted && !connection->closed &&
+      std::count_if(server_.connections.begin(), server_.connections.end(), [&](ConnectionData* connection) {
+        return (!connection->admitted || connection->channel->Closing()) && !connection->closed &&
                connection->peerAddress.sin_addr.s_addr == sender.sin_addr.s_addr;
       }));
 }
@@ -238,7 +309,7 @@ void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
   socklen_t length = sizeof error;
   if (getsockopt(connection->socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
     ReportSocketError(platform::SocketErrorCode(error != 0 ? error : errno), "OpenConnection1");
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   bool registered = false;
@@ -253,7 +324,7 @@ void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
   // Only a registered connection is greeted: a client greeted and then
   // closed would take its join for a success.
   if (!registered) {
-    Abandon(connection);
+    Fail(connection);
     return;
   }
   const Datagram greeting = FormatGreeting();

@@ -69,11 +69,12 @@ LUMOCONNECTION_API bool GetServerInfo(ServerData* server, char* buffer);
 }  // extern "C"
 
 // From now on the server's connections count against their host's cap of
-// connections under way until the owner admits them (AdmitConnection): one
-// host can then hold at most two connections that are being made or have
-// not yet joined, and the other hosts keep room to join. The owner sets the
-// flag in the server's record, which the server thread reads: no function
-// of the library.
+// connections under way until the owner admits them (AdmitConnection), and
+// again once it withdraws that (WithdrawAdmission) or closes them, until
+// they are gone: one host can then hold at most two connections that are
+// being made, have not yet joined or are leaving, and the other hosts keep
+// room to join. The owner sets the flag in the server's record, which the
+// server thread reads: no function of the library.
 inline void RequireAdmission(ServerData* server) {
   if (server != nullptr) {
     server->admits = true;

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -211,4 +212,11 @@ bool SocketEventThreadRunning() { return Table().events.ThreadRunning(); }
 uint32_t SocketSlotSerial(uint32_t slot) {
   std::lock_guard lock(Table().mutex);
   return slot < kSocketSlotCount ? Table().slots[slot].serial : 0;
+}
+
+uint32_t FreeSocketSlots() {
+  SlotTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  return static_cast<uint32_t>(
+      std::count_if(table.slots.begin(), table.slots.end(), [](const Slot& slot) { return slot.connection == nullptr; }));
 }

@@ -33,3 +33,5 @@ void ClearSocketEvents();
 bool SocketEventThreadRunning();
 // The registration serial of a slot (0 when free).
 uint32_t SocketSlotSerial(uint32_t slot);
+// How many slots are free now (any thread).
+uint32_t FreeSocketSlots();

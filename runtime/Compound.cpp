@@ -325,6 +325,19 @@ bool RefuseArchive(const char* reason, const std::string& name) {
   return false;
 }
 
+// What the listed reading and the full open both take: a regular file (a
+// pipe or a device could keep the reader waiting for ever) that the file
+// services address whole. A save the load page lists must open.
+bool CheckArchiveFile(bool regular, int64_t length, const std::string& name) {
+  if (!regular) {
+    return RefuseArchive("Not a regular file", name);
+  }
+  if (length > static_cast<int64_t>(kMaxArchiveSize)) {
+    return RefuseArchive("PACK file is larger than 2 GiB", name);
+  }
+  return true;
+}
+
 // ---- Free space ----
 
 void AddFreeSpace(CompoundHandle compound, uint32_t offset, uint32_t size) {
@@ -465,6 +478,10 @@ bool DecodeDirectory(const uint8_t* stored, uint32_t dataEnd, uint32_t directory
 // Reads and checks the header and the whole directory.
 bool ReadDirectory(CompoundHandle compound) {
   const std::string& name = compound->name;
+  const int64_t size = RegularFileSize(compound->file);
+  if (!CheckArchiveFile(size >= 0, size, name)) {
+    return false;
+  }
   const int64_t length = FileLength(compound->file);
   uint8_t header[kCompoundHeaderSize];
   if (length < static_cast<int64_t>(kCompoundHeaderSize) || !SeekTo(compound->file, 0) ||
@@ -813,7 +830,6 @@ tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name
   constexpr uint64_t kFirstRead = 4096;
   bytes.clear();
   std::string composed;
-  tFileStamp stamp;
   if (name == nullptr || !ComposeName(name, composed)) {
     return tListedEntryResult::NoArchive;
   }
@@ -825,10 +841,11 @@ tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name
     int descriptor;
     ~tCloser() { close(descriptor); }
   } closer{descriptor};
-  // The length the listing saw; a file that has shrunk since reads short,
-  // and one whose header wants more is looked at again (below).
-  GetFileStamp(folder, stamp);
-  auto length = static_cast<int64_t>(std::min<uint64_t>(stamp.Size, kMaxArchiveSize));
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !CheckArchiveFile(S_ISREG(status.st_mode), status.st_size, composed)) {
+    return tListedEntryResult::NoArchive;
+  }
+  const int64_t length = status.st_size;
   std::vector<uint8_t> first(
       static_cast<size_t>(std::min<uint64_t>(length, std::max<uint64_t>(kFirstRead, kCompoundHeaderSize + limit))));
   size_t firstRead = 0;
@@ -838,11 +855,6 @@ tListedEntryResult ReadListedCompoundEntry(FolderHandle folder, const char* name
     return tListedEntryResult::NoArchive;
   }
   first.resize(firstRead);
-  struct stat status;
-  if (static_cast<int64_t>(GetLittleEndian(first.data() + 4)) + GetLittleEndian(first.data() + 8) > length &&
-      fstat(descriptor, &status) == 0) {
-    length = status.st_size;  // written since it was listed, or damaged
-  }
   uint32_t dataEnd = 0;
   uint32_t directorySize = 0;
   if (!CheckHeader(first.data(), length, composed, dataEnd, directorySize)) {

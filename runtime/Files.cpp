@@ -97,8 +97,16 @@ int LockFor(tShareMode shareMode) {
 int OpenDescriptor(int folder, const char* path, tFileMode fileMode, tOpenMode openMode,
                    tShareMode shareMode) {
   const int create = (openMode == OpenModeExisting) ? 0 : O_CREAT;
-  const int descriptor = openat(folder, path, AccessFlags(fileMode) | create | O_CLOEXEC, 0644);
+  // Opening a named pipe for reading waits for a writer, for ever if none
+  // comes: the open never waits, and the readers of stored files refuse
+  // what is not a regular file. Transfers wait as usual.
+  const int descriptor = openat(folder, path, AccessFlags(fileMode) | create | O_CLOEXEC | O_NONBLOCK, 0644);
   if (descriptor < 0) {
+    return -1;
+  }
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(descriptor);
     return -1;
   }
   const int lock = LockFor(shareMode);
@@ -389,6 +397,10 @@ bool WriteFileExactly(FileHandle file, const void* data, uint32_t count) {
     count -= written;
   }
   return true;
+}
+
+int64_t RegularFileSize(FileHandle file) {
+  return file != nullptr && file->regular ? MeasureSize(file) : -1;
 }
 
 int32_t SeekFile(FileHandle file, int32_t offset, tSeekMode seekMode) {

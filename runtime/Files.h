@@ -67,6 +67,10 @@ LUMOGAME_API bool FlushFile(FileHandle file);
 // disk, so a power cut cannot lose them (FlushFile only survives a crash of
 // the program).
 bool SyncFile(FileHandle file);
+// The size of a regular file; -1 for anything else (a pipe, a device) or
+// when it cannot be had. Readers of stored files refuse all but regular
+// files: reading a pipe or a terminal may wait for ever.
+int64_t RegularFileSize(FileHandle file);
 // Writes out the buffer and cuts the file to length bytes (or extends it
 // with zeros); the position is unchanged.
 bool TruncateFile(FileHandle file, uint32_t length);

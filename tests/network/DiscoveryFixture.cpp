@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -107,6 +108,25 @@ std::vector<HostData*> DiscoveryTest::TakeAnswers(NetworkData* network, int coun
     hosts.push_back(host);
   }
   return hosts;
+}
+
+// What the server sends until it closes, at most `most` bytes, waiting up
+// to a second for each part.
+std::vector<uint8_t> ReceiveUntilClosed(int fd, size_t most) {
+  std::vector<uint8_t> received;
+  uint8_t chunk[512];
+  while (received.size() < most) {
+    pollfd polled = {fd, POLLIN, 0};
+    if (poll(&polled, 1, 1000) != 1) {
+      break;
+    }
+    const ssize_t got = recv(fd, chunk, std::min(sizeof chunk, most - received.size()), 0);
+    if (got <= 0) {
+      break;
+    }
+    received.insert(received.end(), chunk, chunk + got);
+  }
+  return received;
 }
 
 }  // namespace network_testing

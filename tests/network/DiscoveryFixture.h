@@ -19,6 +19,9 @@ ScopedFd DatagramSocket(uint16_t port = 0, const char* address = "127.0.0.1");
 void SendDatagram(int fd, const void* bytes, size_t size, uint16_t port, const char* to = "127.0.0.1");
 // One datagram, empty when none came in time; the sender when asked.
 std::vector<uint8_t> ReceiveDatagram(int fd, std::chrono::milliseconds wait, sockaddr_in* sender = nullptr);
+// What the server sends until it closes, at most `most` bytes, waiting up
+// to a second for each part.
+std::vector<uint8_t> ReceiveUntilClosed(int fd, size_t most);
 // A 256-byte block holding the text, zeros after it.
 std::vector<uint8_t> Block(const std::string& text);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -224,15 +225,16 @@ TEST_F(ServerTest, ARefusedRegistrationClosesTheConnectionWithoutTheAcceptHandle
 }
 
 // The client's side of a join, played by the test without the library:
-// listens, asks the server to connect back, and keeps the connection.
-ScopedFd RawJoin(uint16_t serverPort) {
+// listens, asks the server to connect back, and keeps the connection. From
+// another loopback address, another host joins.
+ScopedFd RawJoin(uint16_t serverPort, const char* from = "127.0.0.1") {
   ScopedFd listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(inet_pton(AF_INET, from, &address.sin_addr), 1);
   EXPECT_EQ(bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   EXPECT_EQ(listen(listener.Get(), 1), 0);
-  ScopedFd asker = DatagramSocket();
+  ScopedFd asker = DatagramSocket(0, from);
   const Datagram request = FormatConnectRequest(LocalPort(listener.Get()));
   SendDatagram(asker.Get(), request.data(), request.size(), serverPort);
   pollfd polled = {listener.Get(), POLLIN, 0};
@@ -242,42 +244,38 @@ ScopedFd RawJoin(uint16_t serverPort) {
   return ScopedFd(accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
 }
 
-// What the server sends until it closes, at most `most` bytes, waiting up
-// to a second for each part.
-std::vector<uint8_t> ReceiveUntilClosed(int fd, size_t most) {
-  std::vector<uint8_t> received;
-  uint8_t chunk[512];
-  while (received.size() < most) {
-    pollfd polled = {fd, POLLIN, 0};
-    if (poll(&polled, 1, 1000) != 1) {
-      break;
-    }
-    const ssize_t got = recv(fd, chunk, std::min(sizeof chunk, most - received.size()), 0);
-    if (got <= 0) {
-      break;
-    }
-    received.insert(received.end(), chunk, chunk + got);
-  }
-  return received;
-}
-
 TEST_F(ServerTest, AClientTheServerCannotRegisterIsNotGreeted) {
   ServerData* server = Server("Terrace", "");
   ASSERT_NE(server, nullptr);
-  // Every event slot of the process is taken by the server's ends.
+  // Every event slot of the process is taken by the server's ends, of
+  // hosts enough that none runs out of its allowance of connect-backs.
   std::vector<ScopedFd> clients;
   for (uint32_t index = 0; index < 64; ++index) {
-    clients.push_back(RawJoin(server->port));
+    const std::string host = "127.0.1." + std::to_string(1 + index / 4);
+    clients.push_back(RawJoin(server->port, host.c_str()));
     ASSERT_GE(clients.back().Get(), 0) << index;
     ASSERT_EQ(ReceiveUntilClosed(clients.back().Get(), 256), Greeting()) << index;
   }
+  // The 65th ask is refused before the server opens a socket: no
+  // connect-back, so no greeting, and the client's join fails.
+  ScopedFd refused = RawJoin(server->port);
+  EXPECT_LT(refused.Get(), 0);
+  EXPECT_NE(DebugLog().find("no free connection slot"), std::string::npos);
+  EXPECT_EQ(ConnectionsOf(server).size(), 64u);
+}
+
+TEST_F(ServerTest, AClientConnectedBackToButNotRegisteredIsNotGreeted) {
+  ServerData* server = Server("Terrace", "");
+  ASSERT_NE(server, nullptr);
+  // Without the game window no connection can be registered.
+  RTS().mainWindow->SetTitle("Another game");
   ScopedFd refused = RawJoin(server->port);
   ASSERT_GE(refused.Get(), 0);
   // Without a greeting the client's join fails, instead of succeeding and
   // closing at once.
   EXPECT_TRUE(ReceiveUntilClosed(refused.Get(), 256).empty());
   EXPECT_NE(DebugLog().find("LumoConnection (SyncSelect)"), std::string::npos);
-  EXPECT_EQ(ConnectionsOf(server).size(), 64u);
+  EXPECT_TRUE(ConnectionsOf(server).empty());
 }
 
 TEST_F(ServerTest, ThreeServersTakeTheFirstPortsAndOneBroadcastFindsThemAll) {

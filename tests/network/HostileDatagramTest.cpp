@@ -12,6 +12,7 @@
 
 #include "DiscoveryFixture.h"
 #include "network/Datagram.h"
+#include "network/SocketEventSlots.h"
 
 namespace network_testing {
 namespace {
@@ -32,6 +33,7 @@ class Listener {
     pollfd polled = {socket_.Get(), POLLIN, 0};
     return poll(&polled, 1, static_cast<int>(wait.count())) == 1;
   }
+  ScopedFd Accept() const { return ScopedFd(accept4(socket_.Get(), nullptr, nullptr, SOCK_CLOEXEC)); }
 
  private:
   ScopedFd socket_;
@@ -89,7 +91,50 @@ std::vector<Hostile> HostileDatagrams(int listeningPort) {
   };
 }
 
-class HostileDatagramTest : public DiscoveryTest {};
+class HostileDatagramTest : public DiscoveryTest {
+ protected:
+  // A server ended with the test, admitting its connections when asked;
+  // null when it could not start.
+  ServerData* KeptServer(bool admits = false) {
+    ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
+    if (server != nullptr) {
+      servers_.push_back(server);
+    }
+    if (admits) {
+      RequireAdmission(server);
+    }
+    return server;
+  }
+  // Marks the log's end and the time: what is written from here on, and
+  // how much may be, count from the mark.
+  void MarkLog() {
+    logged_ = DebugLog().size();
+    marked_ = std::chrono::steady_clock::now();
+  }
+  std::string WrittenSinceMark() { return DebugLog().substr(logged_); }
+  // What may happen so many times a second since the mark: the refusals
+  // are logged once a second (with a count of the rest), a host's
+  // connect-backs start once a second once its allowance is spent.
+  size_t AtMostPerSecond(size_t times) const {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - marked_);
+    return times * (1 + static_cast<size_t>(seconds.count()));
+  }
+
+ private:
+  size_t logged_ = 0;
+  std::chrono::steady_clock::time_point marked_;
+};
+
+// A second host on loopback that asks the server to connect back to the
+// port where it listens.
+struct AskingHost {
+  explicit AskingHost(const char* address = "127.0.0.2")
+      : listener(16, address), asker(DatagramSocket(0, address)), request(FormatConnectRequest(listener.Port())) {}
+  Listener listener;
+  ScopedFd asker;
+  Datagram request;
+};
 
 TEST_F(HostileDatagramTest, AServerAnswersNoneAndConnectsBackToNone) {
   ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
@@ -223,6 +268,17 @@ TEST_F(HostileDatagramTest, OneHostAskingForManyConnectBacksLeavesRoomForOthersT
   EXPECT_NE(DebugLog().find("too many connections under way from this host"), std::string::npos);
 }
 
+// Every request sent, and handled: the server answers in the order the
+// datagrams came, so the answer to a search sent last says so.
+void AskAndWaitForTheAnswer(ServerData* server, int asker, const Datagram& request, int times) {
+  for (int index = 0; index < times; ++index) {
+    SendDatagram(asker, request.data(), request.size(), server->port);
+  }
+  const Datagram search = FormatSearchRequest();
+  SendDatagram(asker, search.data(), search.size(), server->port);
+  EXPECT_FALSE(ReceiveDatagram(asker, 10000ms).empty());
+}
+
 // The asker's request handled, and the connect-back it started (if any)
 // become one of the server's connections: the number it holds then. The
 // server answers in the order the datagrams came, so the answer to a search
@@ -231,10 +287,7 @@ TEST_F(HostileDatagramTest, OneHostAskingForManyConnectBacksLeavesRoomForOthersT
 // connect-back and then as a connection (sockets counted past `held`, the
 // library's sockets before the first request).
 size_t ConnectionsAfterRequest(ServerData* server, int asker, const Datagram& request, size_t held) {
-  SendDatagram(asker, request.data(), request.size(), server->port);
-  const Datagram search = FormatSearchRequest();
-  SendDatagram(asker, search.data(), search.size(), server->port);
-  EXPECT_FALSE(ReceiveDatagram(asker, 5000ms).empty());
+  AskAndWaitForTheAnswer(server, asker, request, 1);
   const size_t started = OpenSocketCount() - held;
   const auto deadline = std::chrono::steady_clock::now() + 10000ms;
   for (;;) {
@@ -249,14 +302,9 @@ size_t ConnectionsAfterRequest(ServerData* server, int asker, const Datagram& re
 }
 
 TEST_F(HostileDatagramTest, AServerThatAdmitsCountsAHostsConnectionsNotYetAdmitted) {
-  ServerData* server = CreateServerEx("Terrace", "", nullptr, RecordingHandlers(), 0);
+  ServerData* server = KeptServer(true);
   ASSERT_NE(server, nullptr);
-  servers_.push_back(server);
-  RequireAdmission(server);
-  const char* host = "127.0.0.2";
-  Listener listener(16, host);
-  ScopedFd asker = DatagramSocket(0, host);
-  const Datagram request = FormatConnectRequest(listener.Port());
+  AskingHost host;
   const size_t held = OpenSocketCount();
   // Each request once the one before has become a connection: what holds
   // the host back is its connections not yet admitted, not connect-backs
@@ -264,7 +312,7 @@ TEST_F(HostileDatagramTest, AServerThatAdmitsCountsAHostsConnectionsNotYetAdmitt
   const auto requestConnections = [&](int count) {
     size_t connections = 0;
     for (int index = 0; index < count; ++index) {
-      connections = ConnectionsAfterRequest(server, asker.Get(), request, held);
+      connections = ConnectionsAfterRequest(server, host.asker.Get(), host.request, held);
     }
     return connections;
   };
@@ -276,6 +324,109 @@ TEST_F(HostileDatagramTest, AServerThatAdmitsCountsAHostsConnectionsNotYetAdmitt
     AdmitConnection(server->connections.front());
   }
   EXPECT_EQ(requestConnections(3), 3u);
+}
+
+// A player who left, whose connection the server's owner closes: the peer
+// keeps its end open, so the close takes its whole time limit.
+TEST_F(HostileDatagramTest, AnAdmittedConnectionBeingClosedCountsAgainstItsHostUntilItIsGone) {
+  ServerData* server = KeptServer(true);
+  ASSERT_NE(server, nullptr);
+  AskingHost host;
+  const size_t held = OpenSocketCount();
+  ConnectionsAfterRequest(server, host.asker.Get(), host.request, held);
+  ASSERT_EQ(ConnectionsAfterRequest(server, host.asker.Get(), host.request, held), 2u);
+  std::vector<ConnectionData*> leaving;
+  {
+    std::lock_guard lock(server->lock);
+    leaving = server->connections;
+  }
+  for (ConnectionData* connection : leaving) {
+    AdmitConnection(connection);
+    CloseConnection(connection);
+  }
+  // No event is handled here, so both are still closing.
+  for (int index = 0; index < 3; ++index) {
+    EXPECT_EQ(ConnectionsAfterRequest(server, host.asker.Get(), host.request, held), 2u);
+  }
+  // Once they are gone the host may join again.
+  ASSERT_TRUE(PumpUntil([&] { return leaving[0]->closed && leaving[1]->closed; }));
+  EXPECT_EQ(ConnectionsAfterRequest(server, host.asker.Get(), host.request, held), 1u);
+}
+
+TEST_F(HostileDatagramTest, AHostAskingAgainWhileEverySlotIsTakenOpensNoSocketAndLogsAtMostALineASecond) {
+  std::vector<ScopedFd> peers(kSocketSlotCount);
+  for (ScopedFd& peer : peers) {
+    ASSERT_NE(JoinRaw(peer), nullptr);
+  }
+  ServerData* server = KeptServer();
+  ASSERT_NE(server, nullptr);
+  AskingHost host;
+  MarkLog();
+  // Each ask used to open a socket and connect back (two lines), then fail
+  // to register (a third): a megabyte of log a second. In bursts the
+  // server's receive queue holds.
+  for (int burst = 0; burst < 20; ++burst) {
+    AskAndWaitForTheAnswer(server, host.asker.Get(), host.request, 25);
+  }
+  const std::string written = WrittenSinceMark();
+  EXPECT_EQ(FoundTimes(written, "++++"), 0u);
+  EXPECT_EQ(FoundTimes(written, "No more socket descriptors available!"), 0u);
+  EXPECT_FALSE(host.listener.ConnectionWaits(0ms));
+  EXPECT_GE(FoundTimes(written, "no free connection slot"), 1u);
+  EXPECT_LE(FoundTimes(written, "\n"), AtMostPerSecond(1));
+}
+
+TEST_F(HostileDatagramTest, AHostWhoseConnectBackFailedGetsTheNextOnlyASecondLater) {
+  ServerData* server = KeptServer();
+  ASSERT_NE(server, nullptr);
+  const char* host = "127.0.0.2";
+  int deadPort = 0;
+  {
+    Listener closedAgain(5, host);
+    deadPort = closedAgain.Port();
+  }
+  ScopedFd asker = DatagramSocket(0, host);
+  MarkLog();
+  // Asks in bursts, each burst handled before the next: the cap of two
+  // connect-backs under way alone would let each burst make two more.
+  for (int burst = 0; burst < 20; ++burst) {
+    AskAndWaitForTheAnswer(server, asker.Get(), FormatConnectRequest(deadPort), 10);
+  }
+  const std::string written = WrittenSinceMark();
+  // A line for each connect-back started: the first failed at once, and
+  // spent the host's allowance.
+  EXPECT_LE(FoundTimes(written, "++++ lConnectionData"), 1 + AtMostPerSecond(1));
+  // The host waits, the others do not.
+  AskingHost other("127.0.0.1");
+  SendDatagram(other.asker.Get(), other.request.data(), other.request.size(), server->port);
+  EXPECT_TRUE(other.listener.ConnectionWaits(2000ms));
+}
+
+// Each connection the host takes and closes again at once, and the server
+// tears down, before the next ask.
+TEST_F(HostileDatagramTest, AHostTakingAndClosingConnectionsAsFastAsItCanGetsOneASecondOnceItsAllowanceIsSpent) {
+  ServerData* server = KeptServer();
+  ASSERT_NE(server, nullptr);
+  AskingHost host;
+  MarkLog();
+  for (int ask = 0; ask < 30; ++ask) {
+    SendDatagram(host.asker.Get(), host.request.data(), host.request.size(), server->port);
+    if (!host.listener.ConnectionWaits(1000ms)) {
+      break;
+    }
+    // Greeted: the server has made the connection its own.
+    ScopedFd taken = host.listener.Accept();
+    ASSERT_EQ(ReceiveUntilClosed(taken.Get(), kDatagramSize).size(), kDatagramSize);
+    taken.Reset();
+    ASSERT_TRUE(PumpUntil([&] {
+      std::lock_guard lock(server->lock);
+      return server->connections.empty();
+    }));
+  }
+  const std::string written = WrittenSinceMark();
+  // Eight at once, then one a second.
+  EXPECT_LE(FoundTimes(written, "++++ lConnectionData"), 8 + AtMostPerSecond(1));
+  EXPECT_NE(written.find("this host asks too often"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -170,6 +171,36 @@ TEST_F(FrontEndTest, OneHostAskingForConnectionsAgainAndAgainLeavesRoomForAnothe
   ASSERT_TRUE(other.Connect(port));
   other.Send(JoinMessage(0, "other", "127.0.0.1", 0));
   EXPECT_TRUE(WaitForText("server.log", "join other"));
+}
+
+// A host joins and leaves again and again, never closing a connection it
+// left on, while another host comes in each time: what the first holds
+// counts against its cap until it is closed.
+TEST_F(FrontEndTest, AHostJoiningAndLeavingInALoopStaysWithinItsCapAndAnotherIsGreetedEachTime) {
+  const int port = StartServer();
+  std::vector<std::unique_ptr<RawPeer>> left;
+  int made = 0;
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    RawPeer other;
+    EXPECT_TRUE(other.Connect(port)) << cycle;
+    other.Close();
+    auto looper = std::make_unique<RawPeer>();
+    if (!looper->Connect(port, "127.0.0.2", 0)) {
+      break;
+    }
+    ++made;
+    const std::string name = "loop" + std::to_string(cycle);
+    const auto ownPort = static_cast<uint32_t>(looper->LocalPort());
+    looper->Send(JoinMessage(0, name, "127.0.0.2", ownPort));
+    ASSERT_TRUE(WaitForText("server.log", "join " + name));
+    // A leave is the same record under type 1.
+    looper->Send(JoinMessage(1, name, "127.0.0.2", ownPort));
+    ASSERT_TRUE(WaitForText("server.log", "leave " + name));
+    left.push_back(std::move(looper));
+  }
+  EXPECT_EQ(made, 2);
+  RawPeer last;
+  EXPECT_TRUE(last.Connect(port));
 }
 
 // One frame that every per-order cap takes: 4,096 orders of 4,000 bytes of

@@ -5,11 +5,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +27,7 @@
 #include "game/menus/YGMenuScrollButton.h"
 #include "game/menus/YGScrollBar.h"
 #include "platform/FileSystem.h"
+#include "runtime/Compound.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
 #include "runtime/tClock.h"
@@ -322,6 +328,89 @@ bool WaitForSettledSaves() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+// Runs a reading that might wait on a named pipe. Should it still run after
+// five seconds, the pipe is opened for writing and closed again, so the
+// reader sees its end and the test fails instead of hanging; answers
+// whether that was needed.
+bool HadToBeFreed(const std::string& pipe, const std::function<void()>& reading) {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool freed = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
+      return;
+    }
+    freed = true;
+    const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) {
+      close(writer);
+    }
+  });
+  reading();
+  {
+    std::lock_guard lock(mutex);
+    finished = true;
+  }
+  done.notify_one();
+  watchdog.join();
+  return freed;
+}
+
+// A line of the log that holds both texts, the file name in any case.
+bool LogLineHas(const std::string& text, const std::string& fileName) {
+  std::istringstream log(game_testing::Log());
+  for (std::string line; std::getline(log, line);) {
+    if (line.find(text) != std::string::npos && Upper(line).find(Upper(fileName)) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Files of the save folder that no save opens beside one that does: the
+// list shows exactly the saves that open, and no file makes it wait.
+TEST_F(SavegameListTest, ListsExactlyTheSavesThatOpenAndWaitsOnNoFileThatIsNotRegular) {
+  struct tCase {
+    const char* What;
+    std::function<void(const std::string& path)> Make;
+    const char* LogLine;
+  };
+  const std::string sound = SaveHeadBytes("arena", 3, "A DAY OUT", ClockAt(10, 0));
+  const char* odd = "Save001001.lmp";
+  const tCase cases[] = {
+      {"a save over 2 GiB, the rest of it never written",
+       [&](const std::string& path) {
+         WriteSaveFile(odd, sound);
+         ASSERT_EQ(truncate(path.c_str(), (int64_t{1} << 31) + 4096), 0);
+       },
+       "OpenCompound() PACK file is larger than 2 GiB"},
+      {"a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+       "OpenCompound() Not a regular file"},
+      {"a symbolic link to a device",
+       [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+       "OpenCompound() Not a regular file"},
+  };
+  MakeProfiles(2, 1);
+  YGSavegameList* list = MenuLevel->LoadPage.List;
+  ASSERT_NE(list, nullptr);
+  WriteSaveFile("Save001000.lmp", sound);
+  const std::string path = LinuxSavePath("Save001000.lmp");
+  const std::string oddPath = path.substr(0, path.size() - std::strlen(odd)) + odd;
+  for (const tCase& c : cases) {
+    c.Make(oddPath);
+    EXPECT_FALSE(HadToBeFreed(oddPath, [list] { list->Read(); })) << c.What;
+    EXPECT_EQ(Listed(*list), std::vector<std::string>{"SAVE001000.LMP"}) << c.What;
+    CompoundHandle opened = nullptr;
+    EXPECT_FALSE(HadToBeFreed(oddPath, [&] { opened = OpenCompound(SaveFilePath(odd).c_str(), false); })) << c.What;
+    EXPECT_EQ(opened, nullptr) << c.What;
+    CloseCompound(opened);
+    EXPECT_TRUE(LogLineHas(c.LogLine, odd)) << c.What;
+    ASSERT_EQ(unlink(oddPath.c_str()), 0) << c.What;
+  }
 }
 
 // The fields a row shows or loads from, entry by entry.
