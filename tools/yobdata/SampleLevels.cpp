@@ -468,10 +468,15 @@ const LevelSketch kSketches[] = {
     // beyond what the lessons' three shops give (the gang starts with $1,000).
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 3000}, true, Script::None,
      Extra::None, Rivals::HoldTheirSquare, Police::GuardTheBank},
+    // The away day's rivals make their trouble on the middle square, on
+    // the police's beat, rather than on the visitors' own.
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 2000}, false, Script::PlayersBus,
      Extra::None, Rivals::MeetTheVisitors, Police::PatrolTheStreets},
+    // Here the bank shares its yard with the police station, which the
+    // rivals leave alone: officers watching from the bank would never meet
+    // them, so the police patrol the yards and streets.
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 2500}, false, Script::NoRepairs,
-     Extra::GangInCar, Rivals::LootTheShops, Police::WatchTheBank, kNoEnding, "or leader + fan in the car"},
+     Extra::GangInCar, Rivals::LootTheShops, Police::PatrolTheStreets, kNoEnding, "or leader + fan in the car"},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
      Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
      "or wreck the bank or the guns", {"Home01-House", "Shop02-Grocer", "Home01-House"}},
