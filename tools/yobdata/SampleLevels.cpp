@@ -85,12 +85,25 @@ class Town {
     Add(keyword, x, y, owner, orientation);
     level.things.back().afterGap = true;
   }
+  // A building on the next plot: the level's own order of plots while it
+  // lasts, then the first free plot.
   void AddOnPlot(const std::string& keyword) {
-    if (nextPlot >= plots.size()) {
+    const size_t plot = NextPlot();
+    if (plot >= plots.size() || std::find(taken.begin(), taken.end(), plot) != taken.end()) {
       throw std::logic_error(level.name + ": no plot left for " + keyword);
     }
-    Add(keyword, plots[nextPlot].first, plots[nextPlot].second, 0);
-    ++nextPlot;
+    Add(keyword, plots[plot].first, plots[plot].second, 0);
+    taken.push_back(plot);
+  }
+  size_t NextPlot() const {
+    if (taken.size() < plotOrder.size()) {
+      return plotOrder[taken.size()];
+    }
+    size_t plot = 0;
+    while (plot < plots.size() && std::find(taken.begin(), taken.end(), plot) != taken.end()) {
+      ++plot;
+    }
+    return plot;
   }
   // A row of units from a cell on, one cell apart.
   void AddCrew(const std::vector<const char*>& keywords, std::pair<int32_t, int32_t> from, int32_t owner) {
@@ -120,7 +133,11 @@ class Town {
   std::vector<SectorPlan> squares;
   std::vector<SectorPlan> streets;
   std::vector<std::pair<int32_t, int32_t>> plots;
-  size_t nextPlot = 0;
+  // The plots the buildings take, by number (yard by yard in sector order,
+  // along the top of each), in the order the buildings are placed; a level
+  // may give its own order.
+  std::vector<size_t> plotOrder;
+  std::vector<size_t> taken;
   int32_t nextId = 1;
   size_t leaders = 0;
 };
@@ -452,9 +469,9 @@ struct LevelSketch {
   uint32_t endings = kNoEnding;
   // The level's story in the briefing's words: what wins beside the money.
   const char* winsToo = "";
-  // Buildings on the plots past the opening ones, for the rivals to loot
-  // near their own square.
-  std::vector<const char*> moreBuildings = {};
+  // The plot of each opening building, in their order; none: each takes the
+  // next plot in turn.
+  std::vector<size_t> plotOrder = {};
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -479,7 +496,13 @@ const LevelSketch kSketches[] = {
      Extra::GangInCar, Rivals::LootTheShops, Police::PatrolTheStreets, kNoEnding, "or leader + fan in the car"},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
      Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
-     "or wreck the bank or the guns", {"Home01-House", "Shop02-Grocer", "Home01-House"}},
+     "or wreck the bank or the guns",
+     // The rivals keep off the yards of player 1's targets: the pub, the
+     // shops and the home stand in the two yards below the rivals' square,
+     // the other buildings in the yards of the targets and of the police
+     // station. With every building worth a score in reach, the rivals would
+     // reach the score limit long before player 1 could.
+     {12, 13, 14, 15, 0, 1, 6, 2, 7, 9, 8, 10}},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 3000}, false, Script::GetawayCar,
      Extra::None, Rivals::HoldThePub, Police::PatrolTheStreets, kMoneyMakingPubs, "or get away in the car"},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 3500}, false,
@@ -524,7 +547,7 @@ std::vector<int32_t> SectorsOfKind(const Town& town, SectorKind kind) {
 std::vector<int32_t> YardsWithBuildings(const Town& town) {
   std::vector<int32_t> found;
   for (const int32_t yard : SectorsOfKind(town, SectorKind::Yard)) {
-    for (size_t plot = 0; plot < town.nextPlot; ++plot) {
+    for (const size_t plot : town.taken) {
       if (SectorAt(town, town.plots[plot]) == yard) {
         found.push_back(yard);
         break;
@@ -544,7 +567,7 @@ struct ObjectiveChoice {
 
 // The sector of one of the opening buildings.
 int32_t SectorOfBuilding(const Town& town, SampleId building) {
-  return SectorAt(town, town.plots[static_cast<size_t>(building - kPubId)]);
+  return SectorAt(town, town.plots[town.taken[static_cast<size_t>(building - kPubId)]]);
 }
 
 // The yards the rivals loot: those with buildings, less each yard where a
@@ -576,7 +599,7 @@ ObjectiveChoice RivalsChoice(const Town& town, const LevelSketch& sketch, std::p
     case Rivals::HoldThePub:
       return {"YBObjectiveControl", {kPubId}, "rivals take the pub and hold it"};
     case Rivals::DrinkInThePub:
-      return {"YBObjectiveParty", {SectorAt(town, town.plots.front())}, "rivals party round the pub"};
+      return {"YBObjectiveParty", {SectorOfBuilding(town, kPubId)}, "rivals party round the pub"};
     case Rivals::FightTheVisitors:
       return {"YBObjectiveTrouble", {SectorAt(town, home)}, "rivals fight on your square"};
     case Rivals::MeetTheVisitors: {
@@ -911,6 +934,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   level.ponds = grid.ponds;
 
   Town town(level);
+  town.plotOrder = sketch.plotOrder;
   for (const char* building : {"Pub01-Bulldog", "Shop01-Bakery", "Shop02-Grocer", "Home01-House", "Weapon01-Guns",
                                "Dope01-Coffeeshop", "Girls01-Club", "Hotel01-Ritz", "Bank01-Central", "PDept",
                                "Shack01-Kiosk", "Public01-Toilet"}) {
@@ -950,9 +974,6 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.madeKinds = {TriggerPlayerBus::kSuitKind, TriggerPlayerBus::kChickKind};
   }
 
-  for (const char* building : sketch.moreBuildings) {
-    town.AddOnPlot(building);
-  }
   if (sketch.training) {
     // The lesson of looting asks for two shops after the first.
     town.AddOnPlot("Shop02-Grocer");
