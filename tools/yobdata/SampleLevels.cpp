@@ -567,7 +567,7 @@ struct ObjectiveChoice {
 
 // The sector of one of the opening buildings.
 int32_t SectorOfBuilding(const Town& town, SampleId building) {
-  return SectorAt(town, town.plots[town.taken[static_cast<size_t>(building - kPubId)]]);
+  return SectorAt(town, town.plots.at(town.taken.at(static_cast<size_t>(building - kPubId))));
 }
 
 // The yards the rivals loot: those with buildings, less each yard where a

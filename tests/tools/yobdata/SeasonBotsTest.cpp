@@ -4,8 +4,8 @@
 // counted per level: the loots of the rival gangs (a building's money taken
 // by a gang: the building is wrecked, its money falls and the gang's rises
 // by as much in the same frame; by the kinds of building looted, held to
-// shops, pubs and homes and never the police station or a toilet), the arrests (a unit taken into custody),
-// the fights between a gang and
+// shops, pubs and homes and never the police station or a toilet), the
+// arrests (a unit taken into custody), the fights between a gang and
 // the police (a unit starting an attack on the other side), the tasks that
 // objectives' crews carried to their end, and the longest time a unit of a
 // computer player (not a supporter, who follows its leader) stood in no
