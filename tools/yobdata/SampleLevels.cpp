@@ -85,12 +85,25 @@ class Town {
     Add(keyword, x, y, owner, orientation);
     level.things.back().afterGap = true;
   }
+  // A building on the next plot: the level's own order of plots while it
+  // lasts, then the first free plot.
   void AddOnPlot(const std::string& keyword) {
-    if (nextPlot >= plots.size()) {
+    const size_t plot = NextPlot();
+    if (plot >= plots.size() || std::find(taken.begin(), taken.end(), plot) != taken.end()) {
       throw std::logic_error(level.name + ": no plot left for " + keyword);
     }
-    Add(keyword, plots[nextPlot].first, plots[nextPlot].second, 0);
-    ++nextPlot;
+    Add(keyword, plots[plot].first, plots[plot].second, 0);
+    taken.push_back(plot);
+  }
+  size_t NextPlot() const {
+    if (taken.size() < plotOrder.size()) {
+      return plotOrder[taken.size()];
+    }
+    size_t plot = 0;
+    while (plot < plots.size() && std::find(taken.begin(), taken.end(), plot) != taken.end()) {
+      ++plot;
+    }
+    return plot;
   }
   // A row of units from a cell on, one cell apart.
   void AddCrew(const std::vector<const char*>& keywords, std::pair<int32_t, int32_t> from, int32_t owner) {
@@ -120,7 +133,11 @@ class Town {
   std::vector<SectorPlan> squares;
   std::vector<SectorPlan> streets;
   std::vector<std::pair<int32_t, int32_t>> plots;
-  size_t nextPlot = 0;
+  // The plots the buildings take, by number (yard by yard in sector order,
+  // along the top of each), in the order the buildings are placed; a level
+  // may give its own order.
+  std::vector<size_t> plotOrder;
+  std::vector<size_t> taken;
   int32_t nextId = 1;
   size_t leaders = 0;
 };
@@ -225,6 +242,10 @@ enum class Script : int32_t {
   GetawayCar
 };
 
+// The target-score level's targets: each one lying wrecked scores for
+// player 1, whoever wrecked it.
+const std::vector<int32_t> kScoreTargets = {kBankId, kWeaponShopId};
+
 TriggerPlan IdListTrigger(int32_t kind, const char* countLabel, const char* entryFormat,
                           const std::vector<int32_t>& ids) {
   TriggerPlan plan{kind, {{"time", "40"}, {"freq", "12"}, {countLabel, std::to_string(ids.size())}}};
@@ -241,7 +262,7 @@ std::vector<TriggerPlan> ScriptTriggers(Script script) {
     case Script::NoRepairs:
       return {IdListTrigger(kNoRepairs, "build#", "bid[%d]", {kBankId, kShopId})};
     case Script::TargetScore:
-      return {IdListTrigger(kTargetScore, "targets#", "tgt[%d]", {kBankId, kWeaponShopId})};
+      return {IdListTrigger(kTargetScore, "targets#", "tgt[%d]", kScoreTargets)};
     case Script::ShoppersStopped:
       return {{kShoppersStopped, {{"time", "40"}, {"freq", "10"}}}};
     case Script::StrategicScore:
@@ -408,7 +429,17 @@ TriggerPlan PubRecruitsTrigger() {
 
 // What the rival gang and the police are set on, as the level's story has
 // them.
-enum class Rivals : int32_t { None, LootTheShops, HoldThePub, DrinkInThePub, FightTheVisitors, HoldTheirSquare };
+enum class Rivals : int32_t {
+  None,
+  LootTheShops,
+  HoldThePub,
+  DrinkInThePub,
+  FightTheVisitors,
+  HoldTheirSquare,
+  // The rivals make their trouble on the square between the gangs' own,
+  // where the police patrol: on the visitors' own square no officer comes.
+  MeetTheVisitors
+};
 // The watches guard their building from a patrol: on a level whose rivals
 // loot the yards, officers standing by the bank alone would never meet them.
 enum class Police : int32_t {
@@ -438,6 +469,9 @@ struct LevelSketch {
   uint32_t endings = kNoEnding;
   // The level's story in the briefing's words: what wins beside the money.
   const char* winsToo = "";
+  // The plot of each opening building, in their order; none: each takes the
+  // next plot in turn.
+  std::vector<size_t> plotOrder = {};
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -451,13 +485,24 @@ const LevelSketch kSketches[] = {
     // beyond what the lessons' three shops give (the gang starts with $1,000).
     {"level/Level1.lmp", "Level1", "Training ground", 0, {70, 90, 70}, {ParamMoney, ">", 3000}, true, Script::None,
      Extra::None, Rivals::HoldTheirSquare, Police::GuardTheBank},
+    // The away day's rivals make their trouble on the middle square, on
+    // the police's beat, rather than on the visitors' own.
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 2000}, false, Script::PlayersBus,
-     Extra::None, Rivals::FightTheVisitors, Police::PatrolTheStreets},
+     Extra::None, Rivals::MeetTheVisitors, Police::PatrolTheStreets},
+    // Here the bank shares its yard with the police station, which the
+    // rivals leave alone: officers watching from the bank would never meet
+    // them, so the police patrol the yards and streets.
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 2500}, false, Script::NoRepairs,
-     Extra::GangInCar, Rivals::LootTheShops, Police::WatchTheBank, kNoEnding, "or leader + fan in the car"},
+     Extra::GangInCar, Rivals::LootTheShops, Police::PatrolTheStreets, kNoEnding, "or leader + fan in the car"},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
      Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
-     "or wreck the bank or the guns"},
+     "or wreck the bank or the guns",
+     // The rivals keep off the yards of player 1's targets: the pub, the
+     // shops and the home stand in the two yards below the rivals' square,
+     // the other buildings in the yards of the targets and of the police
+     // station. With every building worth a score in reach, the rivals would
+     // reach the score limit long before player 1 could.
+     {12, 13, 14, 15, 0, 1, 6, 2, 7, 9, 8, 10}},
     {"level/Level5.lmp", "Level5", "Ring road", 1, {90, 90, 70}, {ParamMoney, ">", 3000}, false, Script::GetawayCar,
      Extra::None, Rivals::HoldThePub, Police::PatrolTheStreets, kMoneyMakingPubs, "or get away in the car"},
     {"level/Level6.lmp", "Level6", "Shopping street", 2, {70, 90, 90}, {ParamMoney, ">", 3500}, false,
@@ -502,7 +547,7 @@ std::vector<int32_t> SectorsOfKind(const Town& town, SectorKind kind) {
 std::vector<int32_t> YardsWithBuildings(const Town& town) {
   std::vector<int32_t> found;
   for (const int32_t yard : SectorsOfKind(town, SectorKind::Yard)) {
-    for (size_t plot = 0; plot < town.nextPlot; ++plot) {
+    for (const size_t plot : town.taken) {
       if (SectorAt(town, town.plots[plot]) == yard) {
         found.push_back(yard);
         break;
@@ -520,17 +565,47 @@ struct ObjectiveChoice {
   const char* says = "";
 };
 
-ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t, int32_t> home,
+// The sector of one of the opening buildings.
+int32_t SectorOfBuilding(const Town& town, SampleId building) {
+  return SectorAt(town, town.plots.at(town.taken.at(static_cast<size_t>(building - kPubId))));
+}
+
+// The yards the rivals loot: those with buildings, less each yard where a
+// building stands that they keep off. A loot takes every building of its
+// yard, so such a yard is left out whole. They keep off the police's own
+// station and the public toilet, which holds nothing worth a break-in, and
+// on the target-score level the player's targets: one wrecked by the rivals
+// would win the level for player 1.
+std::vector<int32_t> YardsToLoot(const Town& town, Script script) {
+  std::vector<int32_t> keptOff = {kPoliceStationId, kToiletId};
+  if (script == Script::TargetScore) {
+    keptOff.insert(keptOff.end(), kScoreTargets.begin(), kScoreTargets.end());
+  }
+  std::vector<int32_t> yards = YardsWithBuildings(town);
+  for (const int32_t building : keptOff) {
+    std::erase(yards, SectorOfBuilding(town, static_cast<SampleId>(building)));
+  }
+  if (yards.empty()) {
+    throw std::logic_error(town.level.name + ": no yard left for the rivals to loot");
+  }
+  return yards;
+}
+
+ObjectiveChoice RivalsChoice(const Town& town, const LevelSketch& sketch, std::pair<int32_t, int32_t> home,
                              std::pair<int32_t, int32_t> away) {
-  switch (rivals) {
+  switch (sketch.rivals) {
     case Rivals::LootTheShops:
-      return {"YBObjectiveMoney", YardsWithBuildings(town), "rivals loot the yards' buildings"};
+      return {"YBObjectiveMoney", YardsToLoot(town, sketch.script), "rivals loot the yards' buildings"};
     case Rivals::HoldThePub:
       return {"YBObjectiveControl", {kPubId}, "rivals take the pub and hold it"};
     case Rivals::DrinkInThePub:
-      return {"YBObjectiveParty", {SectorAt(town, town.plots.front())}, "rivals party round the pub"};
+      return {"YBObjectiveParty", {SectorOfBuilding(town, kPubId)}, "rivals party round the pub"};
     case Rivals::FightTheVisitors:
       return {"YBObjectiveTrouble", {SectorAt(town, home)}, "rivals fight on your square"};
+    case Rivals::MeetTheVisitors: {
+      const std::vector<int32_t> squares = SectorsOfKind(town, SectorKind::Square);
+      return {"YBObjectiveTrouble", {squares[squares.size() / 2]}, "rivals fight on the middle square"};
+    }
     case Rivals::HoldTheirSquare:
       return {"YBObjectiveDefend", {SectorAt(town, away)}, "rivals defend their square"};
     default:
@@ -538,22 +613,35 @@ ObjectiveChoice RivalsChoice(const Town& town, Rivals rivals, std::pair<int32_t,
   }
 }
 
-// The sector of one of the opening buildings.
-int32_t SectorOfBuilding(const Town& town, SampleId building) {
-  return SectorAt(town, town.plots[static_cast<size_t>(building - kPubId)]);
+// The squares the gangs start on: the rivals hold theirs, and a human
+// player's gang stands about on its own while the player looks round.
+std::vector<int32_t> GangSquares(const Town& town) {
+  std::vector<int32_t> squares;
+  for (const PlayerPlan& player : town.level.players) {
+    if (player.seat == Seat::Human || player.seat == Seat::Rival) {
+      squares.push_back(SectorAt(town, {player.startX, player.startY}));
+    }
+  }
+  return squares;
 }
 
 // A patrol's beat: the sectors it names first (where its officers stand
 // while all is calm), then the yards with buildings, the streets and the
-// squares where the gangs meet and fight (not the rivals' own, which they
-// hold), each once. A patrol hears the alarm of a building, and arrests,
-// only in its own sectors.
-std::vector<int32_t> Beat(const Town& town, std::vector<int32_t> first, std::pair<int32_t, int32_t> away) {
+// squares where the gangs meet and fight, each once. The squares the gangs
+// start on are left out: officers sent to guard a human player's own square
+// meet the player's idle gang there, whose reflexes start a fight the
+// player never chose, and the rivals hold theirs. A patrol hears the alarm
+// of a building, and arrests, only in its own sectors.
+std::vector<int32_t> Beat(const Town& town, std::vector<int32_t> first) {
   std::vector<int32_t> rest = YardsWithBuildings(town);
   const std::vector<int32_t> streets = SectorsOfKind(town, SectorKind::Street);
   rest.insert(rest.end(), streets.begin(), streets.end());
+  const std::vector<int32_t> gangSquares = GangSquares(town);
+  if (gangSquares.empty()) {
+    throw std::logic_error(town.level.name + ": a beat is made before the players' start squares are known");
+  }
   for (const int32_t square : SectorsOfKind(town, SectorKind::Square)) {
-    if (square != SectorAt(town, away)) {
+    if (std::find(gangSquares.begin(), gangSquares.end(), square) == gangSquares.end()) {
       rest.push_back(square);
     }
   }
@@ -568,16 +656,15 @@ std::vector<int32_t> Beat(const Town& town, std::vector<int32_t> first, std::pai
 // The police's objective that names the buildings they guard.
 constexpr const char* kGuardObjective = "YBObjectiveProtect";
 
-ObjectiveChoice PoliceChoice(const Town& town, Police police, std::pair<int32_t, int32_t> away) {
+ObjectiveChoice PoliceChoice(const Town& town, Police police) {
   switch (police) {
     case Police::PatrolTheStreets:
-      return {"YBObjectivePatrol", Beat(town, {}, away), "police patrol yards and streets"};
+      return {"YBObjectivePatrol", Beat(town, {}), "police patrol yards and streets"};
     case Police::WatchTheBank:
-      return {"YBObjectivePatrol", Beat(town, {SectorOfBuilding(town, kBankId)}, away),
-              "police patrol from the bank"};
+      return {"YBObjectivePatrol", Beat(town, {SectorOfBuilding(town, kBankId)}), "police patrol from the bank"};
     case Police::WatchTheShops:
       return {"YBObjectivePatrol",
-              Beat(town, {SectorOfBuilding(town, kShopId), SectorOfBuilding(town, kSecondShopId)}, away),
+              Beat(town, {SectorOfBuilding(town, kShopId), SectorOfBuilding(town, kSecondShopId)}),
               "police patrol from the shops"};
     case Police::GuardTheBank:
       return {kGuardObjective, {kBankId}, "police guard the bank"};
@@ -615,8 +702,8 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
     int32_t player;
     ObjectiveChoice choice;
   };
-  const Seated seated[] = {{kRivalObjective, kRivalPlayer, RivalsChoice(town, sketch.rivals, home, away)},
-                           {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police, away)}};
+  const Seated seated[] = {{kRivalObjective, kRivalPlayer, RivalsChoice(town, sketch, home, away)},
+                           {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police)}};
   std::vector<TriggerLine> lines = {{"time", std::to_string(frame)}, {"trigerid", "7"}};
   int32_t actions = 0;
   std::vector<TriggerLine> actionLines;
@@ -847,6 +934,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   level.ponds = grid.ponds;
 
   Town town(level);
+  town.plotOrder = sketch.plotOrder;
   for (const char* building : {"Pub01-Bulldog", "Shop01-Bakery", "Shop02-Grocer", "Home01-House", "Weapon01-Guns",
                                "Dope01-Coffeeshop", "Girls01-Club", "Hotel01-Ritz", "Bank01-Central", "PDept",
                                "Shack01-Kiosk", "Public01-Toilet"}) {
@@ -1004,8 +1092,8 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
       throw std::logic_error(level.name + ": the other way to win ticks an objective the level does not list");
     }
     level.triggers.push_back(ObjectivesReportTrigger(made.objectives.size()));
-    made.tips = TipsOf(made, sketch, RivalsChoice(town, sketch.rivals, home, away),
-                       PoliceChoice(town, sketch.police, away));
+    made.tips = TipsOf(made, sketch, RivalsChoice(town, sketch, home, away),
+                       PoliceChoice(town, sketch.police));
     for (const LevelTip& tip : made.tips) {
       level.triggers.push_back(TipTrigger(tip, released));
     }
@@ -1030,12 +1118,15 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
 const std::vector<YLConfig::BuildingRow>& SampleBuildingTable() {
   // What a building gives the side that breaks it open (or loots it): the
   // bank most, the homes least; the police station and the toilets keep
-  // the logic's 1. Armour stays the logic's 0.5.
+  // the logic's 1. Armour stays the logic's 0.5. The logic pays a building
+  // by the first row its keyword begins with, so the toilets' own row comes
+  // before the pubs': "Public01-Toilet" begins with "Pub" too.
   static const std::vector<YLConfig::BuildingRow> table = [] {
     const struct {
       const char* keyword;
       int32_t money;
-    } rows[] = {{"Bank", 2500}, {"Hotel", 600}, {"Pub", 500},    {"Shop", 400},  {"Weapon", 300},
+    } rows[] = {{"Bank", 2500}, {"Hotel", 600}, {"Public", YLConfig::kDefaultBuildingMoney},
+                {"Pub", 500},   {"Shop", 400},  {"Weapon", 300},
                 {"Dope", 300},  {"Girls", 300}, {"Home", 200},   {"Shack", 150}};
     std::vector<YLConfig::BuildingRow> made;
     for (const auto& row : rows) {

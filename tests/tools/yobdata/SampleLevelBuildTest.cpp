@@ -137,6 +137,58 @@ const BuiltLevel& Built(size_t index) {
   return found->second;
 }
 
+// Each objective's actions in a level's triggers, by parameter: objective ->
+// param# -> value.
+std::map<std::string, std::map<std::string, std::string>> ObjectiveActionsOf(const LevelDescription& level) {
+  std::map<std::string, std::map<std::string, std::string>> actions;
+  for (const levels::TriggerPlan& trigger : level.triggers) {
+    for (size_t index = 2; index < trigger.lines.size(); ++index) {
+      if (trigger.lines[index - 2].label == "obj" && trigger.lines[index - 1].label == "param#" &&
+          trigger.lines[index].label == "value") {
+        actions[trigger.lines[index - 2].value][trigger.lines[index - 1].value] = trigger.lines[index].value;
+      }
+    }
+  }
+  return actions;
+}
+
+// The sectors an objective's action names as its list ("4,7,12").
+std::set<int32_t> ListedSectors(const std::string& list) {
+  std::set<int32_t> sectors;
+  std::stringstream entries(list);
+  std::string entry;
+  while (std::getline(entries, entry, ',')) {
+    sectors.insert(std::stoi(entry));
+  }
+  return sectors;
+}
+
+// The sector of a level that holds a cell; -1 for none.
+int32_t SectorHolding(const std::vector<levels::SectorPlan>& sectors, int32_t x, int32_t y) {
+  for (size_t index = 0; index < sectors.size(); ++index) {
+    const levels::CellRect& cells = sectors[index].cells;
+    if (x >= cells.left && x < cells.right && y >= cells.top && y < cells.bottom) {
+      return static_cast<int32_t>(index);
+    }
+  }
+  return -1;
+}
+
+// A building's kind, as the sample keywords name it: the letters before its
+// number ("Shop" for "Shop02-Grocer"; the police station's "PDept").
+std::string KindOf(const std::string& keyword) { return keyword.substr(0, keyword.find_first_of("0123456789")); }
+
+std::string ObjectiveKindOf(const LevelDescription& level, int32_t objective) {
+  for (const levels::ObjectivePlan& plan : level.objectives) {
+    for (const levels::TriggerLine& line : plan.properties) {
+      if (line.label == "ID" && line.value == std::to_string(objective)) {
+        return plan.kind;
+      }
+    }
+  }
+  return "";
+}
+
 class SampleLevelBuildTest : public ::testing::TestWithParam<size_t> {
  protected:
   const SampleLevel& Level() const { return SampleLevels()[GetParam()]; }
@@ -280,6 +332,43 @@ TEST_P(SampleLevelBuildTest, TwoBuildsGiveEqualBytes) {
   EXPECT_EQ(again.resourceNames, Build().resourceNames);
 }
 
+// The logic's record of each building, as a level loads: the money it holds.
+class BuildingMoney : public YLEventListener {
+ public:
+  void EventThing(ThingInfo* info, const char*) override {
+    if (info != nullptr && info->AsBuildingInfo() != nullptr) {
+      money[info->Tid] = info->AsBuildingInfo()->Money;
+    }
+  }
+  std::map<int32_t, int32_t> money;
+};
+
+// Every town building holds what the building table means for its kind:
+// the bank most, the homes least, the police station and the toilets the
+// logic's 1. A row matches every keyword it begins, so a kind whose name
+// begins another's ("Pub", "Public") is paid by whichever row comes first.
+// (The kiosk is a shack the units buy from, which holds no building money.)
+TEST_P(SampleLevelBuildTest, EveryTownBuildingHoldsTheMoneyTheTableMeans) {
+  const std::map<std::string, int32_t> meant = {{"Bank", 2500}, {"Hotel", 600}, {"Pub", 500},    {"Shop", 400},
+                                                {"Weapon", 300}, {"Dope", 300}, {"Girls", 300}, {"Home", 200},
+                                                {"PDept", 1},    {"Public", 1}};
+  BuildingMoney heard;
+  ASSERT_TRUE(LoadLogicHeardBy(Build().archive.Cogito, &heard));
+  std::set<std::string> kinds;
+  for (const levels::Placement& thing : Description().things) {
+    const auto building = heard.money.find(thing.id);
+    if (building == heard.money.end()) {
+      continue;
+    }
+    const auto kind = meant.find(KindOf(thing.keyword));
+    ASSERT_NE(kind, meant.end()) << thing.keyword << ": a kind of building the table does not say";
+    kinds.insert(kind->first);
+    EXPECT_EQ(building->second, kind->second) << thing.keyword;
+  }
+  // Every kind stands in every level.
+  EXPECT_EQ(kinds.size(), meant.size());
+}
+
 std::string BuiltLevelName(const ::testing::TestParamInfo<size_t>& info) {
   return SampleLevels()[info.param].description.name;
 }
@@ -397,16 +486,7 @@ TEST(LevelBuilderTest, ALevelWithASecondRivalGangAndAddedUnitsBuildsWithEveryId)
   }
   ASSERT_EQ(kinds.count("1/2"), 1u);
   EXPECT_EQ(kinds["3/1"], kinds["1/2"]);
-  // Each objective's actions by parameter: objective -> param# -> value.
-  std::map<std::string, std::map<std::string, std::string>> actions;
-  for (const levels::TriggerPlan& trigger : description.triggers) {
-    for (size_t index = 2; index < trigger.lines.size(); ++index) {
-      if (trigger.lines[index - 2].label == "obj" && trigger.lines[index - 1].label == "param#" &&
-          trigger.lines[index].label == "value") {
-        actions[trigger.lines[index - 2].value][trigger.lines[index - 1].value] = trigger.lines[index].value;
-      }
-    }
-  }
+  std::map<std::string, std::map<std::string, std::string>> actions = ObjectiveActionsOf(description);
   ASSERT_EQ(actions["3"].size(), actions["1"].size());
   std::string gang;
   for (int32_t id = levels::kLeaderId; id < levels::kFirstGangId + levels::kGangSize; ++id) {
@@ -429,6 +509,77 @@ std::multiset<std::string> ActionsOf(const LevelDescription& level) {
     actions.insert(trigger.className.empty() ? "kind " + std::to_string(trigger.kind) : trigger.className);
   }
   return actions;
+}
+
+// The police's patrols keep off the squares the human players start on: a
+// patrol proposes a guard on every sector of its beat, and officers
+// standing on a player's square meet the player's idle gang, whose
+// reflexes start a fight the player never chose.
+TEST(LevelBuilderTest, NoPoliceBeatTakesInAHumanPlayersStartSquare) {
+  int32_t beats = 0;
+  for (const SampleLevel& level : SampleLevels()) {
+    const LevelDescription& description = level.description;
+    if (ObjectiveKindOf(description, levels::kPoliceObjective) != "YBObjectivePatrol") {
+      continue;
+    }
+    SCOPED_TRACE(description.name);
+    ++beats;
+    const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(description);
+    const std::set<int32_t> beat =
+        ListedSectors(ObjectiveActionsOf(description)[std::to_string(levels::kPoliceObjective)]["4"]);
+    EXPECT_FALSE(beat.empty());
+    for (const levels::PlayerPlan& player : description.players) {
+      if (player.seat == levels::Seat::Human) {
+        EXPECT_EQ(beat.count(SectorHolding(sectors, player.startX, player.startY)), 0u)
+            << "the square at " << player.startX << ", " << player.startY;
+      }
+    }
+  }
+  EXPECT_GT(beats, 0);
+}
+
+// The rivals' loot takes every building of its yard, so the yards they are
+// given hold no building they keep off: the police station, a public
+// toilet, or a target whose wreck scores for player 1. Shops (the gun shop
+// and the coffee shop among them), pubs or homes stand among them.
+TEST(LevelBuilderTest, TheRivalsLootYardsHoldNoBuildingTheyKeepOff) {
+  int32_t lootLevels = 0;
+  for (const SampleLevel& level : SampleLevels()) {
+    const LevelDescription& description = level.description;
+    if (ObjectiveKindOf(description, levels::kRivalObjective) != "YBObjectiveMoney") {
+      continue;
+    }
+    SCOPED_TRACE(description.name);
+    ++lootLevels;
+    const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(description);
+    const std::set<int32_t> yards =
+        ListedSectors(ObjectiveActionsOf(description)[std::to_string(levels::kRivalObjective)]["4"]);
+    std::set<int32_t> targets;
+    for (const levels::TriggerPlan& trigger : description.triggers) {
+      for (const levels::TriggerLine& line : trigger.lines) {
+        if (line.label.rfind("tgt[", 0) == 0) {
+          targets.insert(std::stoi(line.value));
+        }
+      }
+    }
+    std::map<int32_t, std::set<std::string>> kindsInYard;
+    for (const levels::Placement& thing : description.things) {
+      const int32_t sector = SectorHolding(sectors, thing.x, thing.y);
+      if (yards.count(sector) == 0) {
+        continue;
+      }
+      const std::string kind = KindOf(thing.keyword);
+      kindsInYard[sector].insert(kind);
+      EXPECT_TRUE(kind != "PDept" && kind != "Public" && targets.count(thing.id) == 0)
+          << thing.keyword << " in yard " << sector;
+    }
+    EXPECT_TRUE(std::any_of(kindsInYard.begin(), kindsInYard.end(), [](const auto& yard) {
+      return yard.second.count("Shop") + yard.second.count("Weapon") + yard.second.count("Dope") +
+                 yard.second.count("Pub") + yard.second.count("Home") >
+             0;
+    }));
+  }
+  EXPECT_GT(lootLevels, 0);
 }
 
 TEST(LevelBuilderTest, ALevelWithoutEndingsKeepsEveryTriggerButThoseThatEndAGame) {

@@ -506,7 +506,10 @@ TEST_F(ClosingTimeLevelGame, IsLostWhenTimeIsUpWithTheRivalsAhead) {
 
 // The high street's rival gang holds a money objective from the start,
 // switched off and without targets; early on the level's objective actions
-// hand it the gang, name the blocks' yards as its targets and switch it on.
+// hand it the gang, name the blocks' yards as its targets and switch it on:
+// each yard that holds a building, but those where the police station, the
+// toilet or one of player 1's targets stands (a loot takes every building of
+// its yard).
 TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
   ASSERT_EQ(Level().description.name, "Level4");
   ASSERT_TRUE(PlayLevel());
@@ -521,25 +524,38 @@ TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
   EXPECT_GE(YLThing::GetLogic()->Time, static_cast<uint32_t>(levels::kRivalsLootFrame));
   EXPECT_FLOAT_EQ(loot->Priority, 0.7f);
   // The yards that hold buildings: a placed thing the logic made a
-  // building of stands in them.
+  // building of stands in them; none the rivals keep off.
+  std::set<int32_t> keptOff = {levels::kPoliceStationId, levels::kToiletId};
+  for (const levels::TriggerPlan& trigger : Level().description.triggers) {
+    for (const levels::TriggerLine& line : trigger.lines) {
+      if (line.label.rfind("tgt[", 0) == 0) {
+        keptOff.insert(std::stoi(line.value));
+      }
+    }
+  }
+  ASSERT_EQ(keptOff.size(), 4u);
   std::vector<int32_t> yards;
   const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(Level().description);
   for (size_t index = 0; index < sectors.size(); ++index) {
     const levels::CellRect& cells = sectors[index].cells;
-    const bool built = std::any_of(Level().description.things.begin(), Level().description.things.end(),
-                                   [&](const levels::Placement& thing) {
-                                     const YLThing* made = YLThing::GetLogic()->GetThing(thing.id);
-                                     return made != nullptr && made->Info != nullptr && made->Info->IsBuilding() &&
-                                            thing.x >= cells.left && thing.x < cells.right && thing.y >= cells.top &&
-                                            thing.y < cells.bottom;
-                                   });
-    if (sectors[index].kind == levels::SectorKind::Yard && built) {
+    bool built = false;
+    bool avoided = false;
+    for (const levels::Placement& thing : Level().description.things) {
+      const YLThing* made = YLThing::GetLogic()->GetThing(thing.id);
+      if (made != nullptr && made->Info != nullptr && made->Info->IsBuilding() && thing.x >= cells.left &&
+          thing.x < cells.right && thing.y >= cells.top && thing.y < cells.bottom) {
+        built = true;
+        avoided = avoided || keptOff.count(thing.id) != 0;
+      }
+    }
+    if (sectors[index].kind == levels::SectorKind::Yard && built && !avoided) {
       yards.push_back(static_cast<int32_t>(index));
     }
   }
   ASSERT_FALSE(yards.empty());
   // It names those yards and no other sector, in sector order: a yard
   // without a building has nothing to loot.
+  EXPECT_GE(yards.size(), 2u);
   EXPECT_EQ(loot->GetListValues(), yards);
   // The whole gang works for it, as one crew.
   ASSERT_NE(loot->Assignment, nullptr);

@@ -3,8 +3,9 @@
 // controller, the bots, their orders through the comms gate, the logic). What the computer players get done is
 // counted per level: the loots of the rival gangs (a building's money taken
 // by a gang: the building is wrecked, its money falls and the gang's rises
-// by as much in the same frame), the arrests (a unit taken into custody),
-// the fights between a gang and
+// by as much in the same frame; by the kinds of building looted, held to
+// shops, pubs and homes and never the police station or a toilet), the
+// arrests (a unit taken into custody), the fights between a gang and
 // the police (a unit starting an attack on the other side), the tasks that
 // objectives' crews carried to their end, and the longest time a unit of a
 // computer player (not a supporter, who follows its leader) stood in no
@@ -186,6 +187,32 @@ constexpr SeasonEnding kSeasonEndings[] = {
 constexpr int32_t kPoliceAnswerBound = 400;
 constexpr const char* kLootingLevels[] = {"Level3", "Level4", "Level6", "Level11"};
 
+// The kinds of building the rival gangs loot, by the keyword's letters
+// before its number ("Shop" for "Shop02-Grocer"). They are after the shops
+// (the gun shop and the coffee shop among them), the pubs and the homes;
+// they keep off the police's own station and the public toilet, which holds
+// nothing worth a break-in.
+std::string BuildingKindOf(const std::string& keyword) { return keyword.substr(0, keyword.find_first_of("0123456789")); }
+constexpr const char* kKindsLootedFor[] = {"Shop", "Weapon", "Dope", "Pub", "Home"};
+constexpr const char* kKindsKeptOff[] = {"PDept", "Public"};
+
+int32_t CountOfKinds(const std::map<std::string, int32_t>& kinds, const std::vector<std::string>& wanted) {
+  int32_t count = 0;
+  for (const std::string& kind : wanted) {
+    const auto found = kinds.find(kind);
+    count += found != kinds.end() ? found->second : 0;
+  }
+  return count;
+}
+
+std::string KindsText(const std::map<std::string, int32_t>& kinds) {
+  std::string text;
+  for (const auto& [kind, count] : kinds) {
+    text += (text.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+  }
+  return text.empty() ? "none" : text;
+}
+
 const SeasonEnding* EndingOf(const std::string& level) {
   for (const SeasonEnding& ending : kSeasonEndings) {
     if (level == ending.level) {
@@ -309,6 +336,8 @@ struct Counts {
   // reached none; the looted buildings whose sector no officer reached
   // after the alarm.
   int32_t lootedBuildings = 0;
+  // The looted buildings by their kind.
+  std::map<std::string, int32_t> lootedKinds;
   int32_t policeSlowest = -1;
   int32_t policeNeverCame = 0;
   // Computer units destroyed inside a building as it broke open, while
@@ -404,6 +433,16 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     const auto& players = Level().description.players;
     return player >= 0 && static_cast<size_t>(player) < players.size() &&
            players[static_cast<size_t>(player)].seat == levels::Seat::Rival;
+  }
+  // The looted buildings counted by their kind.
+  std::map<std::string, int32_t> KindsOf(const std::set<int32_t>& buildings) const {
+    std::map<std::string, int32_t> kinds;
+    for (const levels::Placement& thing : Level().description.things) {
+      if (buildings.count(thing.id) != 0) {
+        ++kinds[BuildingKindOf(thing.keyword)];
+      }
+    }
+    return kinds;
   }
   bool IsPolice(int32_t player) const {
     const auto& players = Level().description.players;
@@ -725,6 +764,7 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     }
     counts.ordersResent = orders.resent;
     counts.lootedBuildings = static_cast<int32_t>(looted.size());
+    counts.lootedKinds = KindsOf(looted);
     for (const int32_t id : looted) {
       const auto& [alarm, arrival] = alarms[id];
       if (arrival < 0) {
@@ -792,6 +832,7 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
               name.c_str(), rivals.longestUnderAttack, rivals.longestUnderAttackUnit, rivals.longestOnCell,
               rivals.longestOnCellUnit, rivals.lyingHits[kHitByHuman], rivals.lyingHits[kHitByRival],
               rivals.lyingHits[kHitByPolice]);
+  std::printf("%s looted kinds: %s\n", name.c_str(), KindsText(counts.lootedKinds).c_str());
   RecordProperty("frames_played", counts.framesPlayed);
   RecordProperty("loots", counts.loots);
   RecordProperty("arrests", counts.arrests);
@@ -832,6 +873,12 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   EXPECT_EQ(counts.deathsInOwnBreak, 0) << "computer units killed inside a building their own side broke open";
   EXPECT_EQ(counts.ordersResent, 0) << "orders sent to units already carrying them out";
   EXPECT_LE(counts.mostSwitches, kSwitchBound) << "switches of a crew's heading between the same two sectors";
+  EXPECT_EQ(CountOfKinds(counts.lootedKinds, {std::begin(kKindsKeptOff), std::end(kKindsKeptOff)}), 0)
+      << "looted: " << KindsText(counts.lootedKinds);
+  if (counts.lootedBuildings > 0) {
+    EXPECT_GT(CountOfKinds(counts.lootedKinds, {std::begin(kKindsLootedFor), std::end(kKindsLootedFor)}), 0)
+        << "looted: " << KindsText(counts.lootedKinds);
+  }
   for (const char* looting : kLootingLevels) {
     if (SeasonSoak() && name == looting) {
       EXPECT_GT(counts.lootedBuildings, 0);
