@@ -249,7 +249,7 @@ std::string DataWriter::TutorialText() {
       "Move him: right-click on the ground where he should go.",
       "Trash a lamp (not a car): hold right-click on it, let go on HIT.",
       "Loot a food shop (a bakery or a grocer): hold right-click on it, HIT to break in, then LOOT.",
-      "Now loot two more food shops the same way: the bakery and grocer by the pub, top left, or the grocer by your square.",
+      "Now loot two more shops the same way, food shops: the bakery and grocer by the pub (top left), the grocer by your square.",
       "Go into the pub: hold right-click on it, let go on ENTER.",
       "Look inside: left-click the pub's picture on the info panel.",
       "Buy a round: set the beer with the slider, then click the bell.",

@@ -231,9 +231,16 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
   DrawText(picture, small, 6, 4, part ? number + " BRIEFING " + std::string(1, last) : number);
   DrawText(picture, small, 6, 4 + line, title);
   if (level != nullptr && !part) {
-    const std::string goal =
-        level->win.parameter == ParamMoney ? "WIN: MORE THAN $" + std::to_string(level->win.value) : "WIN: SEE BRIEFING";
-    DrawText(picture, small, 6, 4 + 2 * line, goal);
+    // The money goal in the objectives' words (the training level's says
+    // it counts after the lessons), filling as many lines as it takes.
+    const std::string goal = level->win.parameter != ParamMoney ? "WIN: SEE BRIEFING"
+                             : level->objectives.empty()        ? "WIN: MORE THAN $" + std::to_string(level->win.value)
+                                                                : level->objectives[levels::kMoneyObjective];
+    int32_t top = 4 + 2 * line;
+    for (const std::string& text : FillLines(small, goal, picture.Width() - 12, entry.name)) {
+      DrawText(picture, small, 6, top, text);
+      top += line;
+    }
   } else if (part) {
     // The briefing's two parts say what wins the level and what loses it.
     std::string says = level == nullptr || level->wins.empty() ? (last == 'A' ? "THE LADS GATHER..." : "...AND THE TOWN PAYS")
