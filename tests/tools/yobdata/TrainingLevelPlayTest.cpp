@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -625,6 +626,9 @@ struct Choices {
   // The cell the raver runs to, from the pile of bricks.
   std::pair<int32_t, int32_t> runOffset;
 };
+
+// Names the choices in a failure's message.
+void PrintTo(const Choices& choices, std::ostream* stream) { *stream << choices.name; }
 
 class TrainingLevelPlayThrough : public TrainingLevelPlay, public testing::WithParamInterface<Choices> {
  protected:
