@@ -261,7 +261,7 @@ std::string DataWriter::TutorialText() {
       "Start a chant: hold right-click on one of your lads, pick CHANT.",
       "While help is on its way, click a lad and read his statistics on the panel: health, anger...",
       "Help is at the pub: click your second leader's button, top left.",
-      "Select the raver; right-click the new leader's button to see him, hold right-click on him, pick GANG.",
+      "Select a raver; right-click the new leader's button to see him, hold right-click on him, pick GANG.",
       "Run to the brick pile on your square: hold Control and right-click beside it.",
       "Throw bricks: at the pile, hold right-click on a lamp, pick BRICK.",
       "Build a turret: hold right-click on the brick pile, pick FORT.",
