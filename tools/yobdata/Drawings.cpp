@@ -386,9 +386,9 @@ std::string GradeWords(const std::string& name) {
 // The unit type a portrait shows ("HI02", "HI02S", "hi11a", "leader3s"):
 // 0 for one that names none.
 int32_t PortraitType(const std::string& name) {
+  const auto digit = [&](size_t at) { return std::isdigit(static_cast<unsigned char>(name[at])) != 0; };
   if (name.size() >= 4 && std::toupper(static_cast<unsigned char>(name[0])) == 'H' &&
-      std::toupper(static_cast<unsigned char>(name[1])) == 'I' && std::isdigit(static_cast<unsigned char>(name[2])) != 0 &&
-      std::isdigit(static_cast<unsigned char>(name[3])) != 0) {
+      std::toupper(static_cast<unsigned char>(name[1])) == 'I' && digit(2) && digit(3)) {
     return (name[2] - '0') * 10 + (name[3] - '0');
   }
   constexpr int32_t kLeaderType = 10;

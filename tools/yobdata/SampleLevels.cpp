@@ -730,7 +730,8 @@ std::string TrainingWinWords(const LevelSketch& sketch) { return sketch.training
 // of what else wins and what loses, in report order.
 std::vector<std::string> ObjectivesOf(const SampleLevel& made, const LevelSketch& sketch) {
   std::vector<std::string> objectives(1);
-  objectives[kMoneyObjective] = "WIN: MORE THAN $" + std::to_string(made.win.value) + Capitals(TrainingWinWords(sketch));
+  objectives[kMoneyObjective] =
+      "WIN: MORE THAN $" + std::to_string(made.win.value) + Capitals(TrainingWinWords(sketch));
   if (*sketch.winsToo != '\0') {
     objectives.push_back(Capitals(sketch.winsToo));
   }

@@ -596,14 +596,12 @@ TEST_F(TrainingLevelGame, TheSecondLeaderArrivesInThePubOnceReleased) {
   const int32_t goalX = pub->Info->X + levels::kSecondLeaderRightOfPub;
   const int32_t goalY = pub->Info->Y + levels::kSecondLeaderBelowPub;
   constexpr int32_t kWalkOutBound = 600;  // frames
-  for (int32_t frame = 0; frame < kWalkOutBound && (arrived->GetContainer() != nullptr ||
-                                                    std::abs(arrived->Info->X - goalX) + std::abs(arrived->Info->Y - goalY) > 1);
-       ++frame) {
+  const auto away = [&] { return std::abs(arrived->Info->X - goalX) + std::abs(arrived->Info->Y - goalY); };
+  for (int32_t frame = 0; frame < kWalkOutBound && (arrived->GetContainer() != nullptr || away() > 1); ++frame) {
     Pulse();
   }
   EXPECT_EQ(arrived->GetContainer(), nullptr);
-  EXPECT_LE(std::abs(arrived->Info->X - goalX) + std::abs(arrived->Info->Y - goalY), 1)
-      << arrived->Info->X << ", " << arrived->Info->Y;
+  EXPECT_LE(away(), 1) << arrived->Info->X << ", " << arrived->Info->Y;
 }
 
 // The lane the getaway car leaves the map on, in logic cells.

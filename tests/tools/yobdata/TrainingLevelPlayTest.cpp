@@ -374,14 +374,19 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     return icon != nullptr && icon->Building != nullptr && icon->Building == View(building) && ClickItem(icon);
   }
 
-  // A left click on the middle of a panel item's picture, when it shows.
-  bool ClickItem(const LumoSprite* item) {
+  // A left click (or a right one) on the middle of a panel item's picture,
+  // when it shows.
+  bool ClickItem(const LumoSprite* item, bool right = false) {
     if (item == nullptr || item->Invisible) {
       return false;
     }
     const int32_t x = item->CellToScreenX(item->ActualLeft + item->ActualWidth / 2);
     const int32_t y = item->CellToScreenY(item->ActualTop + item->ActualHeight / 2);
-    testing_support::LeftClick(x, y);
+    if (right) {
+      testing_support::RightClick(x, y);
+    } else {
+      testing_support::LeftClick(x, y);
+    }
     Pulse();
     return true;
   }
@@ -650,7 +655,10 @@ class TrainingLevelPlayThrough : public TrainingLevelPlay, public testing::WithP
   }
 
   // The round the bell buys now: the pub's beer price.
-  static int32_t Round() { return InfoPanel != nullptr && InfoPanel->GetSubject() != nullptr ? InfoPanel->GetSubject()->ShopCounter : 0; }
+  static int32_t Round() {
+    const YGThing* pub = InfoPanel != nullptr ? InfoPanel->GetSubject() : nullptr;
+    return pub != nullptr ? pub->ShopCounter : 0;
+  }
 
   // The plain supporters the pub holds.
   static int32_t SupportersInThePub() {
@@ -675,15 +683,7 @@ class TrainingLevelPlayThrough : public TrainingLevelPlay, public testing::WithP
 
   // A right click on the middle of a leader's button: the view goes to him.
   bool LookThroughButton(int32_t place) {
-    YGShortcut* button = ShortcutPanel != nullptr ? ShortcutPanel->ButtonAt(place) : nullptr;
-    if (button == nullptr || button->Invisible) {
-      return false;
-    }
-    const int32_t x = button->CellToScreenX(button->ActualLeft + button->ActualWidth / 2);
-    const int32_t y = button->CellToScreenY(button->ActualTop + button->ActualHeight / 2);
-    testing_support::RightClick(x, y);
-    Pulse();
-    return true;
+    return ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(place), true);
   }
 
   // He came in the pub and walks out of it: once he stands clear of its
