@@ -383,16 +383,16 @@ std::string GradeWords(const std::string& name) {
   return "";
 }
 
-// The unit type a portrait shows ("HI02", "HI02S", "hi11a", "leader3s"):
-// 0 for one that names none.
+// The unit type a portrait of a kind shows ("HI02", "HI02S", "hi11a"): 0
+// for one that names none (a leader's own, "leader3", keeps a hair of its
+// own, so the leaders' buttons tell them apart).
 int32_t PortraitType(const std::string& name) {
   const auto digit = [&](size_t at) { return std::isdigit(static_cast<unsigned char>(name[at])) != 0; };
   if (name.size() >= 4 && std::toupper(static_cast<unsigned char>(name[0])) == 'H' &&
       std::toupper(static_cast<unsigned char>(name[1])) == 'I' && digit(2) && digit(3)) {
     return (name[2] - '0') * 10 + (name[3] - '0');
   }
-  constexpr int32_t kLeaderType = 10;
-  return name.rfind("leader", 0) == 0 ? kLeaderType : 0;
+  return 0;
 }
 
 // A face over the portrait's ground (lit for a chosen one), with the hair
