@@ -18,6 +18,7 @@ constexpr int32_t kActionLooted = 2;
 constexpr uint32_t kClickFlag = 1;   // the left button
 constexpr uint32_t kRunFlag = 16;    // Control: run
 constexpr int32_t kSecondLeader = 2;
+constexpr int32_t kPlainSupporter = 3;  // the unit type a round of beer makes
 
 constexpr int32_t kCommandAttack = 3;
 constexpr int32_t kCommandThrowBrick = 4;
@@ -125,13 +126,25 @@ void YGT1CHardcoreRecruited::OnBuy(YGThing* pub, int32_t) {
   }
 }
 
+bool YGT1CPubExited::CanBeLedOut(int32_t id) {
+  const YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  const YGThing* thing = level != nullptr ? level->GetThing(id) : nullptr;
+  // A thing the view does not know counts as held: the step waits rather
+  // than end on a guess.
+  return !Known(thing) || !thing->Info->IsUnit() || thing->Info->Gfx != kPlainSupporter;
+}
+
 void YGT1CPubExited::OnContainerChange(YGThing*, YGThing* building, bool) {
   if (BuildingType(building) != kT1ConditionsPub || building->Info->Owner != kTrainee || !building->Info->IsContainer()) {
     return;
   }
-  if (static_cast<const ContainerInfo*>(building->Info)->GetContainedCount() == 0) {
-    Done = true;
+  const auto* pub = static_cast<const ContainerInfo*>(building->Info);
+  for (int32_t index = 0; index < pub->GetContainedCount(); ++index) {
+    if (CanBeLedOut(pub->GetContainedID(index))) {
+      return;
+    }
   }
+  Done = true;
 }
 
 void YGT1CUnitsAssigned::OnOrder(int32_t command, YGThing* target, int32_t, bool) {

@@ -77,11 +77,19 @@ class YGT1CHardcoreRecruited : public YGTCondition {
   void OnBuy(YGThing* pub, int32_t unitType) override;
 };
 
-// The last unit leaves a pub of player 1.
+// The last unit the player can order leaves a pub of player 1. The plain
+// supporters a round of beer makes inside stay: no order of the player
+// reaches them (they cannot be selected, and the pub's page shows them
+// no icon), so a pub that must hold no thing at all would keep the step
+// open for good once the round was raised to a supporter's price.
 class YGT1CPubExited : public YGTCondition {
  public:
   const char* GetClassName() const override { return "YGT1CPubExited"; }
   void OnContainerChange(YGThing* unit, YGThing* building, bool entered) override;
+
+ private:
+  // Whether the contained thing of that id is one the player can order out.
+  static bool CanBeLedOut(int32_t id);
 };
 
 // Units are added to a leader's group (command 21 on a leader).

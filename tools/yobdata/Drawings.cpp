@@ -383,6 +383,47 @@ std::string GradeWords(const std::string& name) {
   return "";
 }
 
+// The unit type a portrait of a kind shows ("HI02", "HI02S", "hi11a"): 0
+// for one that names none (a leader's own, "leader3", keeps a hair of its
+// own, so the leaders' buttons tell them apart).
+int32_t PortraitType(const std::string& name) {
+  const auto digit = [&](size_t at) { return std::isdigit(static_cast<unsigned char>(name[at])) != 0; };
+  if (name.size() >= 4 && std::toupper(static_cast<unsigned char>(name[0])) == 'H' &&
+      std::toupper(static_cast<unsigned char>(name[1])) == 'I' && digit(2) && digit(3)) {
+    return (name[2] - '0') * 10 + (name[3] - '0');
+  }
+  return 0;
+}
+
+// A face over the portrait's ground (lit for a chosen one), with the hair
+// its unit type's figure wears, so the faces of the pub's recruits tell
+// their kinds apart as the figures on the map do: the rat in his grey hood,
+// the raver's pink hair, the bald skin.
+void DrawPortrait(Picture& picture, const std::string& name) {
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  const int32_t type = PortraitType(name);
+  DataRandom random = DataRandom::ForName(name.c_str());
+  picture.Fill(name.back() == 's' || name.back() == 'S' ? 0x806020 : 0x405070);
+  picture.Ellipse(width / 2, height / 2 - 1, width / 3, height / 3 + 1, 0xE0B090);
+  const uint32_t hair = type >= figures::kFirstUnitType && type <= figures::kLastUnitType
+                            ? figures::HairOf(type)
+                            : Shade(0x604020, 60 + random.Below(80));
+  if (hair != 0) {
+    picture.Rectangle(width / 2 - width / 3, height / 4 - 2, 2 * width / 3, 3, hair);
+  }
+  constexpr int32_t kRat = 1;
+  if (type == kRat) {
+    constexpr uint32_t kHood = 0x707070;
+    picture.Rectangle(width / 2 - width / 3 - 1, height / 4 - 3, 2 * width / 3 + 2, 3, kHood);
+    picture.Rectangle(width / 2 - width / 3 - 1, height / 4 - 3, 2, height / 2, kHood);
+    picture.Rectangle(width / 2 + width / 3 - 1, height / 4 - 3, 2, height / 2, kHood);
+  }
+  picture.Set(width / 2 - 3, height / 2 - 2, kBlack);
+  picture.Set(width / 2 + 3, height / 2 - 2, kBlack);
+  picture.Frame(0, 0, width, height, kBlack);
+}
+
 }  // namespace
 
 std::string Drawings::TextOf(const std::string& name) {
@@ -871,13 +912,7 @@ Picture Drawings::Small(const manifest::Entry& entry) const {
     const std::string text = TextOf(entry.name);
     DrawText(picture, small, 1, std::max(0, (height - small.LineHeight()) / 2), text);
   } else if (family == "portrait") {
-    DataRandom random = DataRandom::ForName(entry.name.c_str());
-    picture.Fill(entry.name.back() == 's' || entry.name.back() == 'S' ? 0x806020 : 0x405070);
-    picture.Ellipse(width / 2, height / 2 - 1, width / 3, height / 3 + 1, 0xE0B090);
-    picture.Rectangle(width / 2 - width / 3, height / 4 - 2, 2 * width / 3, 3, Shade(0x604020, 60 + random.Below(80)));
-    picture.Set(width / 2 - 3, height / 2 - 2, kBlack);
-    picture.Set(width / 2 + 3, height / 2 - 2, kBlack);
-    picture.Frame(0, 0, width, height, kBlack);
+    DrawPortrait(picture, entry.name);
   } else if (family == "command") {
     picture.Raised(0, 0, width, height, entry.variant != 0 ? 0xD0A020 : 0x505868);
     // The lit look ("attlght") reads as the plain one.

@@ -244,6 +244,8 @@ Figure Lying(const Figure& upright, bool flat) {
 
 bool HasTeamShirt(int32_t unitType) { return unitType >= kFirstUnitType && unitType <= 12; }
 
+uint32_t HairOf(int32_t unitType) { return LookOf(unitType).hair; }
+
 Figure DrawUnit(int32_t unitType, Pose pose, int32_t direction, int32_t step) {
   direction = ((direction % kDirections) + kDirections) % kDirections;
   switch (pose) {
@@ -263,6 +265,7 @@ Figure DrawUnit(int32_t unitType, Pose pose, int32_t direction, int32_t step) {
       return Upright(unitType, pose, direction, step);
   }
 }
+
 
 Picture DrawBuilding(BuildingKind kind, BuildingState state) {
   constexpr int32_t kWidth = 96;

@@ -31,6 +31,8 @@ struct Figure {
 Figure DrawUnit(int32_t unitType, Pose pose, int32_t direction, int32_t step);
 // Whether the type wears a shirt in the team colour (innocents do not).
 bool HasTeamShirt(int32_t unitType);
+// The colour of the type's hair as its figure wears it; 0 for a bald head.
+uint32_t HairOf(int32_t unitType);
 
 enum class BuildingKind : int32_t { Pub, Shop, Bank, Police, House, Hotel, WeaponShop, DopeHouse, Shack };
 enum class BuildingState : int32_t { Intact, Opened, Trashed, Repairing };

@@ -293,10 +293,24 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
   const bool part = entry.name.rfind("mnsinfbrf", 0) == 0;
   DrawText(picture, small, 6, 4, part ? number + " BRIEFING " + std::string(1, last) : number);
   DrawText(picture, small, 6, 4 + line, title);
+  // The words fill each line below the title as far as the picture's width
+  // goes, with the same margin on the right as on the left.
+  const auto fill = [&](const std::string& words) {
+    int32_t top = 4 + 2 * line;
+    for (const std::string& text : FillLines(small, words, picture.Width() - 12, entry.name)) {
+      if (top + small.LineHeight() > picture.Height() - 2) {
+        throw std::logic_error(entry.name + ": the words \"" + words + "\" take more lines than the picture holds");
+      }
+      DrawText(picture, small, 6, top, text);
+      top += line;
+    }
+  };
   if (level != nullptr && !part) {
-    const std::string goal =
-        level->win.parameter == ParamMoney ? "WIN: MORE THAN $" + std::to_string(level->win.value) : "WIN: SEE BRIEFING";
-    DrawText(picture, small, 6, 4 + 2 * line, goal);
+    // The money goal in the objectives' words (the training level's says
+    // it counts after the lessons).
+    fill(level->win.parameter != ParamMoney ? "WIN: SEE BRIEFING"
+         : level->objectives.empty()        ? "WIN: MORE THAN $" + std::to_string(level->win.value)
+                                            : level->objectives[levels::kMoneyObjective]);
   } else if (part) {
     // The briefing's two parts say what wins the level and what loses it.
     std::string says = level == nullptr || level->wins.empty() ? (last == 'A' ? "THE LADS GATHER..." : "...AND THE TOWN PAYS")
@@ -304,16 +318,7 @@ Picture Drawings::LevelLabel(const manifest::Entry& entry) const {
                                                                : "LOSE: " + level->loses;
     std::transform(says.begin(), says.end(), says.begin(),
                    [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
-    // The words fill each line as far as the picture's width goes, with
-    // the same margin on the right as on the left.
-    int32_t top = 4 + 2 * line;
-    for (const std::string& text : FillLines(small, says, picture.Width() - 12, entry.name)) {
-      if (top + small.LineHeight() > picture.Height() - 2) {
-        throw std::logic_error(entry.name + ": the briefing's words \"" + says + "\" take more lines than the picture holds");
-      }
-      DrawText(picture, small, 6, top, text);
-      top += line;
-    }
+    fill(says);
   }
   return picture;
 }

@@ -397,18 +397,24 @@ std::string ListText(const std::vector<int32_t>& values) {
 
 // The training level's second leader: once the tutorial releases the
 // level's triggers, a leader of player 1's own turns up in the pub, after
-// the first checks of the win and lose conditions.
-TriggerPlan SecondLeaderTrigger() {
+// the first checks of the win and lose conditions, and walks out beside
+// it, where his button's view finds him and a lad can be given to him
+// through the command pop-up (inside, no pop-up reaches him).
+TriggerPlan SecondLeaderTrigger(std::pair<int32_t, int32_t> pub) {
   return {kCustomTrigger,
           {{"time", std::to_string(kParkedFrame + kSecondLeaderDelay)},
            {"trigerid", "8"},
            {"#actions", "1"},
-           {"0: type:", "spawn"},
-           {"#buildings", "1"},
-           {"ID0", std::to_string(kPubId)},
+           {"0: type:", "fixedidspawn"},
+           {"in building", "1"},
+           {"build#", "1"},
+           {"b[0]", std::to_string(kPubId)},
+           {"unit#", "1"},
+           {"type[0]", std::to_string(UnitType::kLeader)},
            {"team", std::to_string(kHumanPlayer)},
-           {"unit types", "1"},
-           {"0", std::to_string(UnitType::kLeader)}}};
+           {"command", "g"},
+           {"par1", std::to_string(pub.first + kSecondLeaderRightOfPub)},
+           {"par2", std::to_string(pub.second + kSecondLeaderBelowPub)}}};
 }
 
 // The frame at which the training level's pub gets its hard-core lads.
@@ -802,11 +808,17 @@ std::string Capitals(std::string text) {
   return text;
 }
 
+// The training level holds its money win back while its lessons run
+// (parked with its other triggers until the statistics lesson): said where
+// the goal is, so money passing it mid-lesson is what the words promise.
+std::string TrainingWinWords(const LevelSketch& sketch) { return sketch.training ? " after the lessons" : ""; }
+
 // The objectives' words, from the win condition and the briefing's words
 // of what else wins and what loses, in report order.
 std::vector<std::string> ObjectivesOf(const SampleLevel& made, const LevelSketch& sketch) {
   std::vector<std::string> objectives(1);
-  objectives[kMoneyObjective] = "WIN: MORE THAN $" + std::to_string(made.win.value);
+  objectives[kMoneyObjective] =
+      "WIN: MORE THAN $" + std::to_string(made.win.value) + Capitals(TrainingWinWords(sketch));
   if (*sketch.winsToo != '\0') {
     objectives.push_back(Capitals(sketch.winsToo));
   }
@@ -980,8 +992,12 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     // A pile of bricks below the gang's square, and bricks lying about on
     // the cells around it.
     town.AddWithId(kBrickPileKeyword, kBrickPileId, home.first, home.second + kBrickPileBelow, 0, 0);
-    for (int32_t y = home.second + kBrickPileBelow - 2; y <= home.second + kBrickPileBelow + 2; ++y) {
-      for (int32_t x = home.first - 3; x <= home.first + 3; ++x) {
+    // Wide enough that wherever a player sends a lad "at the pile" he
+    // stands on bricks, and the lamp's pop-up offers BRICK.
+    constexpr int32_t kAcross = 5;
+    constexpr int32_t kAlong = 3;
+    for (int32_t y = home.second + kBrickPileBelow - kAlong; y <= home.second + kBrickPileBelow + kAlong; ++y) {
+      for (int32_t x = home.first - kAcross; x <= home.first + kAcross; ++x) {
         level.brickCells.emplace_back(x, y);
       }
     }
@@ -1074,7 +1090,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   AddEndings(made, sketch);
   level.buildingTable = SampleBuildingTable();
   if (!network) {
-    made.wins = "$" + std::to_string(made.win.value) +
+    made.wins = "$" + std::to_string(made.win.value) + TrainingWinWords(sketch) +
                 (*sketch.winsToo != '\0' ? std::string(" ") + sketch.winsToo : std::string());
     made.loses = sketch.script == Script::PlayersBus ? "the gang or the bus lost" : "the leader lost";
     if (made.survival) {
@@ -1099,7 +1115,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     }
   }
   if (sketch.training) {
-    level.triggers.push_back(SecondLeaderTrigger());
+    level.triggers.push_back(SecondLeaderTrigger(town.plots.front()));
     level.triggers.push_back(PubRecruitsTrigger());
   }
   if (sketch.extra == Extra::ClosingTime) {

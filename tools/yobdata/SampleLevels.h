@@ -11,8 +11,8 @@
 // with streets, blocks of buildings, the player's gang and leader, a rival
 // gang, the police, civilians, vehicles, obstacles, and a win and a lose
 // condition as level triggers. Some carry the logic's level scripts too:
-// Level1 a second leader who arrives in the pub, hard-core lads to recruit
-// there and a pile of bricks for its tutorial; Level2 the players' bus
+// Level1 a second leader who arrives in the pub and walks out, hard-core
+// lads to recruit there and a pile of bricks for its tutorial; Level2 the players' bus
 // (thing 437), whose game over decides the loss there; Level3 a car that
 // wins the level once the leader and a fan sit in it; Level4 and Level11 a
 // money objective the rival gang is set on early in the game; Level5 a
@@ -88,8 +88,9 @@ enum SampleId : int32_t {
 constexpr const char* kBrickPileKeyword = "Brick01-Pile";
 constexpr int32_t kBrickPileBelow = 5;
 // The unit types of the hard-core lads the training level's pub has to
-// recruit early on, one of each: the tutorial has one bought.
-constexpr int32_t kTrainingRecruitTypes[] = {1, 2};
+// recruit early on, one of each: the tutorial has one bought, and every
+// face the pub's page shows is one a new player may pick.
+constexpr int32_t kTrainingRecruitTypes[] = {1, 2, 12, 7, 9};
 
 // The building table the data tool writes beside the levels, which the
 // logic reads where it builds its table ("config.txt", the name the logic
@@ -125,6 +126,11 @@ constexpr int32_t kScoreLimit = 1000000;
 // Frames from the release of the training level's triggers to the arrival
 // of its second leader.
 constexpr int32_t kSecondLeaderDelay = 200;
+// Where he walks to once he has arrived: that many cells right of and
+// below the pub's cell, on the lawn between the pub and its neighbour,
+// level with its door.
+constexpr int32_t kSecondLeaderRightOfPub = 6;
+constexpr int32_t kSecondLeaderBelowPub = 8;
 
 // The logic players of every sample level.
 constexpr int32_t kHumanPlayer = 1;

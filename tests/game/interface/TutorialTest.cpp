@@ -22,6 +22,8 @@
 #include "logic/core/ThingInfo.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/triggers/LogicPlanItem.h"
+#include "logic/world/YLTContainerThing.h"
+#include "logic/world/YLUnit.h"
 #include "platform/Testing.h"
 #include "runtime/CdAudio.h"
 #include "support/ChildProcess.h"
@@ -413,6 +415,28 @@ TEST_F(TutorialTest, APlayerWalksTheWholeChainToTheEnd) {
   ASSERT_TRUE(FramesUntil([] { return !Tutorial->IsRunning(); }, 3));
   EXPECT_TRUE(AllTrue(EveryGate(Thing(kPub))));
   EXPECT_TRUE(MessageWindow->Pages().empty());
+}
+
+// The round's supporters made in the pub cannot be ordered out: the pub is
+// left once the last unit the player can order is out, however many of
+// them stay inside drinking.
+TEST_F(TutorialTest, ThePubIsLeftWhenOnlyTheRoundsSupportersStayInside) {
+  ThingInfo* supporter = CreateThing("UnitSupporter", 72, 100, 0, 0, 1);
+  ASSERT_NE(supporter, nullptr);
+  auto* pub = dynamic_cast<YLTContainerThing*>(static_cast<YLThing*>(DebugGetThing(ids[kPub])));
+  auto* rat = dynamic_cast<YLUnit*>(static_cast<YLThing*>(DebugGetThing(ids[kSecondUnit])));
+  auto* fan = dynamic_cast<YLUnit*>(static_cast<YLThing*>(DebugGetThing(supporter->Tid)));
+  ASSERT_TRUE(pub != nullptr && rat != nullptr && fan != nullptr);
+  ASSERT_NE(ViewOf(supporter->Tid), nullptr);
+  pub->Enter(fan);
+  pub->Enter(rat);
+  YGT1CPubExited left;
+  left.OnContainerChange(Thing(kFirstUnit), Thing(kPub), false);
+  EXPECT_FALSE(left.Done) << "a rat is still inside";
+  pub->Leave(rat);
+  left.OnContainerChange(Thing(kSecondUnit), Thing(kPub), false);
+  EXPECT_TRUE(left.Done);
+  pub->Leave(fan);
 }
 
 // ---- Warnings ----

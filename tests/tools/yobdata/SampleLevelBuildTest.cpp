@@ -15,6 +15,7 @@
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/TriggerExports.h"
 #include "logic/core/UnitInfo.h"
 #include "logic/core/YLEventListener.h"
 #include "navigation/YLKnowledgeMap.h"
@@ -679,3 +680,31 @@ TEST(LevelBuilderTest, AGrownMapRepeatsTheTownWithItsUnitsInEachTown) {
   }
   EXPECT_THROW(levels::WithUnitsAddedOnGrownMap(level, 3 * kPerTown + 1, kPerTown), std::logic_error);
 }
+
+namespace {
+
+// The training level's money win waits, parked with its other triggers,
+// until its lessons release them: its goal says so wherever it is read (the
+// gang passed $3000 mid-lesson once, and nothing said why nothing came of
+// it).
+TEST(TrainingLevelGoal, SaysTheMoneyCountsAfterTheLessons) {
+  const SampleLevel& training = SampleLevels().front();
+  ASSERT_EQ(training.description.name, "Level1");
+  EXPECT_EQ(training.objectives[levels::kMoneyObjective], "WIN: MORE THAN $3000 AFTER THE LESSONS");
+  EXPECT_EQ(training.wins, "$3000 after the lessons");
+  // The trigger that wins on money is among the parked ones.
+  const std::string parked = std::to_string(kParkedFrame);
+  bool parkedWin = false;
+  for (const levels::TriggerPlan& plan : training.description.triggers) {
+    const bool atParking = std::any_of(plan.lines.begin(), plan.lines.end(), [&](const levels::TriggerLine& line) {
+      return line.label == "time" && line.value == parked;
+    });
+    const bool wins = std::any_of(plan.lines.begin(), plan.lines.end(), [](const levels::TriggerLine& line) {
+      return line.label == "victory" && line.value == "1";
+    });
+    parkedWin = parkedWin || (atParking && wins);
+  }
+  EXPECT_TRUE(parkedWin);
+}
+
+}  // namespace

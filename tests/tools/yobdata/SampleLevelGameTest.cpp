@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -142,6 +143,13 @@ class GameOverListener : public YLEventListener {
     int32_t won;
   };
   std::vector<End> ends;
+};
+
+// Who entered what, as the logic tells it.
+class EnterListener : public YLEventListener {
+ public:
+  void EventEnter(int32_t unitId, int32_t containerId) override { entered.emplace_back(unitId, containerId); }
+  std::vector<std::pair<int32_t, int32_t>> entered;
 };
 
 // The sample game with the helpers of these tests: the cheat box typed
@@ -567,11 +575,14 @@ TEST_F(RivalsLootLevelGame, TheRivalsAreSetOnLootingTheYards) {
 }
 
 // The training level's second leader waits with the level's other triggers
-// until the tutorial releases them, then turns up in the pub for player 1.
+// until the tutorial releases them, then turns up in the pub for player 1
+// and walks out before its door.
 TEST_F(TrainingLevelGame, TheSecondLeaderArrivesInThePubOnceReleased) {
   ASSERT_EQ(Level().description.name, "Level1");
   ASSERT_TRUE(PlayLevel());
   ASSERT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 1);
+  EnterListener arrivals;
+  ASSERT_TRUE(LogicListener(&arrivals));
   Frames(levels::kSecondLeaderDelay / 4);
   EXPECT_EQ(GetPlayerParam(levels::kHumanPlayer, ParamLivingLeaders), 1);
 
@@ -591,8 +602,22 @@ TEST_F(TrainingLevelGame, TheSecondLeaderArrivesInThePubOnceReleased) {
     }
   }
   ASSERT_NE(arrived, nullptr);
-  ASSERT_NE(arrived->GetContainer(), nullptr);
-  EXPECT_EQ(arrived->GetContainer()->GetTid(), levels::kPubId);
+  // He was made inside the pub (the logic announced him entering it).
+  const std::pair<int32_t, int32_t> intoThePub{arrived->GetTid(), levels::kPubId};
+  EXPECT_NE(std::find(arrivals.entered.begin(), arrivals.entered.end(), intoThePub), arrivals.entered.end());
+  // Then he walks out, onto the lawn beside the pub, where the
+  // player's view and the command pop-up reach him.
+  const auto* pub = static_cast<const YLThing*>(DebugGetThing(levels::kPubId));
+  ASSERT_NE(pub, nullptr);
+  const int32_t goalX = pub->Info->X + levels::kSecondLeaderRightOfPub;
+  const int32_t goalY = pub->Info->Y + levels::kSecondLeaderBelowPub;
+  constexpr int32_t kWalkOutBound = 600;  // frames
+  const auto away = [&] { return std::abs(arrived->Info->X - goalX) + std::abs(arrived->Info->Y - goalY); };
+  for (int32_t frame = 0; frame < kWalkOutBound && (arrived->GetContainer() != nullptr || away() > 1); ++frame) {
+    Pulse();
+  }
+  EXPECT_EQ(arrived->GetContainer(), nullptr);
+  EXPECT_LE(away(), 1) << arrived->Info->X << ", " << arrived->Info->Y;
 }
 
 // The lane the getaway car leaves the map on, in logic cells.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "game/YGThing.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
+#include "game/interface/YGBeerSlider.h"
 #include "game/interface/YGBuildingIcon.h"
 #include "game/interface/YGInfoBackButton.h"
 #include "game/interface/YGInfoBuildingDetails.h"
@@ -48,6 +50,8 @@
 #include "game/interface/YGShortcutPanel.h"
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
+#include "logic/core/ContainerInfo.h"
+#include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "runtime/Cursor.h"
 #include "runtime/Graphics.h"
@@ -97,9 +101,11 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
   // The pictures of the last run of the play through stay in the build
   // tree.
   static std::filesystem::path Pictures() { return std::filesystem::path(TRAINING_PICTURES); }
-  static void ClearPictures() {
+  // A play's pictures go to a folder of its own there, emptied first.
+  void ClearPictures(const std::string& play) {
+    pictureFolder = Pictures() / play;
     std::error_code error;
-    std::filesystem::remove_all(Pictures(), error);
+    std::filesystem::remove_all(pictureFolder, error);
   }
 
   // The class of the instruction shown last ("" for none).
@@ -368,21 +374,22 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     return icon != nullptr && icon->Building != nullptr && icon->Building == View(building) && ClickItem(icon);
   }
 
-  // A left click on the middle of a panel item's picture, when it shows.
-  bool ClickItem(const LumoSprite* item) {
+  // A left click (or a right one) on the middle of a panel item's picture,
+  // when it shows.
+  bool ClickItem(const LumoSprite* item, bool right = false) {
     if (item == nullptr || item->Invisible) {
       return false;
     }
     const int32_t x = item->CellToScreenX(item->ActualLeft + item->ActualWidth / 2);
     const int32_t y = item->CellToScreenY(item->ActualTop + item->ActualHeight / 2);
-    testing_support::LeftClick(x, y);
+    if (right) {
+      testing_support::RightClick(x, y);
+    } else {
+      testing_support::LeftClick(x, y);
+    }
     Pulse();
     return true;
   }
-
-  // The cell beside the pile of bricks the raver runs to.
-  static int32_t BrickCellX() { return CellX(levels::kBrickPileId) - 2; }
-  static int32_t BrickCellY() { return CellY(levels::kBrickPileId); }
 
   static YGInfoPubInternals* PubInside() { return InfoPageAs<YGInfoPubInternals>(YGInfoPanel::kPubInternals); }
 
@@ -390,8 +397,10 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     char label[64] = "";
     std::snprintf(label, sizeof label, "%02d-%s", static_cast<int>(step), name.c_str());
     EXPECT_TRUE(testing_support::SavePresentedFrame(testing_support::TestFolder(), label)) << label;
-    EXPECT_TRUE(testing_support::SavePresentedFrame(Pictures(), label)) << label;
+    EXPECT_TRUE(testing_support::SavePresentedFrame(pictureFolder, label)) << label;
   }
+
+  std::filesystem::path pictureFolder = Pictures();
 };
 
 // The pointer, the ring round a selected lad and the other sprites the data
@@ -602,8 +611,100 @@ struct Step {
   int32_t bound;      // frames for it to show
 };
 
-TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEnd) {
-  ClearPictures();
+// What a player may choose where the words leave a choice.
+struct Choices {
+  const char* name;
+  // The food shop looted first, then the two the next lesson asks for.
+  int32_t firstShop;
+  int32_t otherShops[2];
+  // The beer slider pushed to its top before the bell is rung.
+  bool roundAtTop;
+  // The face chosen among the pub's recruits, by its place on the page.
+  int32_t face;
+  // Where on the street the lad is sent, and the lads out of the pub: a
+  // cell that many cells from the lad, and from the pub's door.
+  std::pair<int32_t, int32_t> moveOffset;
+  std::pair<int32_t, int32_t> exitOffset;
+  // The second leader is looked for through his button (a right click on
+  // it) and waited for, rather than sent out of the pub towards the raver.
+  bool findLeaderByButton;
+  // The cell the raver runs to, from the pile of bricks.
+  std::pair<int32_t, int32_t> runOffset;
+};
+
+// Names the choices in a failure's message.
+void PrintTo(const Choices& choices, std::ostream* stream) { *stream << choices.name; }
+
+class TrainingLevelPlayThrough : public TrainingLevelPlay, public testing::WithParamInterface<Choices> {
+ protected:
+  // The pub's recruits' faces on its inside page.
+  static YGPubIcon* Face(int32_t place) { return PubInside() != nullptr ? PubInside()->Icons[place] : nullptr; }
+
+  // The beer slider pushed to its top: a press on the right end of its
+  // track, half way down.
+  bool RoundToTop() {
+    YGBeerSlider* slider = PubInside() != nullptr ? PubInside()->Slider : nullptr;
+    if (slider == nullptr || slider->Invisible) {
+      return false;
+    }
+    const int32_t x = slider->CellToScreenX(slider->ActualLeft + slider->ActualWidth - 1);
+    const int32_t y = slider->CellToScreenY(slider->ActualTop + slider->ActualHeight / 2);
+    testing_support::LeftClick(x, y);
+    Pulse();
+    return true;
+  }
+
+  // The round the bell buys now: the pub's beer price.
+  static int32_t Round() {
+    const YGThing* pub = InfoPanel != nullptr ? InfoPanel->GetSubject() : nullptr;
+    return pub != nullptr ? pub->ShopCounter : 0;
+  }
+
+  // The plain supporters the pub holds.
+  static int32_t SupportersInThePub() {
+    const YGThing* pub = View(levels::kPubId);
+    if (pub == nullptr || pub->Info == nullptr || !pub->Info->IsContainer()) {
+      return 0;
+    }
+    const auto* inside = static_cast<const ContainerInfo*>(pub->Info);
+    int32_t count = 0;
+    for (int32_t index = 0; index < inside->GetContainedCount(); ++index) {
+      const YGThing* thing = View(inside->GetContainedID(index));
+      count += thing != nullptr && thing->Info->IsUnit() && thing->Info->Gfx == kPlainSupporter ? 1 : 0;
+    }
+    return count;
+  }
+
+  // The second leader, known by his button.
+  static int32_t SecondLeader() {
+    YGShortcut* button = ShortcutPanel != nullptr ? ShortcutPanel->ButtonAt(1) : nullptr;
+    return button != nullptr && button->Leader != nullptr ? InfoThingId(button->Leader) : 0;
+  }
+
+  // A right click on the middle of a leader's button: the view goes to him.
+  bool LookThroughButton(int32_t place) {
+    return ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(place), true);
+  }
+
+  // He came in the pub and walks out of it: once he stands clear of its
+  // door.
+  bool OutOfThePub(int32_t leader) {
+    const int32_t pubX = CellX(levels::kPubId);
+    const int32_t pubY = CellY(levels::kPubId);
+    return FramesUntil(
+        [&] {
+          return View(leader) != nullptr && View(leader)->Container == nullptr &&
+                 std::abs(CellX(leader) - pubX) + std::abs(CellY(leader) - pubY) >= 2;
+        },
+        kWalkBound);
+  }
+
+  static constexpr int32_t kPlainSupporter = 3;
+};
+
+TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShownToTheEnd) {
+  const Choices& choices = GetParam();
+  ClearPictures(choices.name);
   ASSERT_TRUE(PlayLevel());
   ASSERT_NE(Tutorial, nullptr);
   ASSERT_TRUE(Tutorial->IsRunning());
@@ -611,25 +712,29 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
   const int32_t lad = levels::kFirstGangId + 2;
   // The raver joins the second leader.
   const int32_t raver = levels::kFirstGangId + 3;
+  const int32_t runX = CellX(levels::kBrickPileId) + choices.runOffset.first;
+  const int32_t runY = CellY(levels::kBrickPileId) + choices.runOffset.second;
   const std::vector<Step> steps = {
       {"the welcome is heard out", [] { return true; }, "YGT1SSelectUnit", kSpeechBound},
       {"a lad is left-clicked", [&] { return LeftClickOn(lad); }, "YGT1SMoveUnit", 10},
-      {"the ground is right-clicked", [&] { return RightClickNear(CellX(lad), CellY(lad)); }, "YGT1STrashObject", 10},
+      {"the ground is right-clicked",
+       [&] { return RightClickNear(CellX(lad) + choices.moveOffset.first, CellY(lad) + choices.moveOffset.second); },
+       "YGT1STrashObject",
+       10},
       {"the lamp is attacked through the command pop-up",
        [&] { return Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kAttack); },
        "YGT1SLootShop",
        kWalkBound},
-      {"the shop is broken open by an attack and looted through the command pop-up",
-       [&] { return BreakInAndLoot(levels::kShopId); },
+      {"a food shop is broken open by an attack and looted through the command pop-up",
+       [&] { return BreakInAndLoot(choices.firstShop); },
        "YGT1SLoot2ndShop",
        kWalkBound},
-      // This lesson counts two shops wrecked after it began: the second
-      // and the level's third.
-      {"the second and the third shop are broken open and looted the same way",
+      // This lesson counts two shops wrecked after it began.
+      {"two more food shops are broken open and looted the same way",
        [&] {
-         return BreakInAndLoot(levels::kSecondShopId) &&
-                FramesUntil([] { return StateOf(levels::kSecondShopId) == kWrecked; }, kWalkBound) &&
-                BreakInAndLoot(levels::kThirdShopId);
+         return BreakInAndLoot(choices.otherShops[0]) &&
+                FramesUntil([&] { return StateOf(choices.otherShops[0]) == kWrecked; }, kWalkBound) &&
+                BreakInAndLoot(choices.otherShops[1]);
        },
        "YGT1SEnterPub",
        kWalkBound},
@@ -642,15 +747,19 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
        [&] { return ClickBuildingIcon(levels::kPubId); },
        "YGT1SBuyBeer",
        10},
-      {"the round bell is rung",
-       [&] { return PubInside() != nullptr && ClickItem(PubInside()->Bell); },
+      {"the beer is set and the round bell is rung",
+       [&] {
+         if (choices.roundAtTop && !RoundToTop()) {
+           return false;
+         }
+         EXPECT_EQ(Round(), choices.roundAtTop ? GetBeerSlider() : YGBeerSlider::kPricePerStep);
+         return PubInside() != nullptr && ClickItem(PubInside()->Bell);
+       },
        "YGT1SSupporters",
        10},
       {"the supporters are explained", [] { return true; }, "YGT1SRecruitHardcore", kSpeechBound},
-      {"a hard-core lad is chosen and recruited",
-       [&] {
-         return PubInside() != nullptr && ClickItem(PubInside()->Icons[0]) && ClickItem(PubInside()->BuyButton);
-       },
+      {"a hard-core lad's face is chosen and recruited",
+       [&] { return ClickItem(Face(choices.face)) && ClickItem(PubInside()->BuyButton); },
        "YGT1SExitPub",
        10},
       {"the lads are led out of the pub",
@@ -659,7 +768,8 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
          // and a click on the street below.
          return PubInside() != nullptr && ClickItem(PubInside()->BackButton) &&
                 ClickItem(YGInfoSelection::SelectAll) &&
-                RightClickNear(CellX(levels::kPubId), CellY(levels::kPubId) + 4);
+                RightClickNear(CellX(levels::kPubId) + choices.exitOffset.first,
+                               CellY(levels::kPubId) + choices.exitOffset.second);
        },
        "YGT1SAssign2Leader",
        kWalkBound},
@@ -682,38 +792,35 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
        10},
       {"the raver is left-clicked and given to the second leader through the command pop-up",
        [&] {
-         YGShortcut* button = ShortcutPanel->ButtonAt(1);
-         const int32_t second = button != nullptr && button->Leader != nullptr ? InfoThingId(button->Leader) : 0;
-         // He came in the pub: picked by his button, he is sent out towards
-         // the raver, and once he has stepped clear of the pub's door the
-         // raver joins him where he stands (a lad chanting at the door may
-         // hold him there).
-         const int32_t pubX = CellX(levels::kPubId);
-         const int32_t pubY = CellY(levels::kPubId);
-         if (second == 0 || !RightClickNear(CellX(raver), CellY(raver))) {
+         const int32_t second = SecondLeader();
+         if (second == 0) {
            return false;
          }
-         const bool out = FramesUntil(
-             [&] {
-               return View(second)->Container == nullptr &&
-                      std::abs(CellX(second) - pubX) + std::abs(CellY(second) - pubY) >= 2;
-             },
-             kWalkBound);
-         return out && Show(raver) && LeftClickOn(raver) && Show(second) && PopupCommandOn(second, kAddToGroup);
+         if (choices.findLeaderByButton) {
+           // He walks out of the pub on his own; the raver is picked, and
+           // the leader's button brings the view to him.
+           if (!OutOfThePub(second) || !Show(raver) || !LeftClickOn(raver) || !LookThroughButton(1)) {
+             return false;
+           }
+           return PopupCommandOn(second, kAddToGroup);
+         }
+         // Picked by his button, he is sent towards the raver, and once he
+         // has stepped clear of the pub's door the raver joins him where he
+         // stands (a lad chanting at the door may hold him there).
+         return RightClickNear(CellX(raver), CellY(raver)) && OutOfThePub(second) && Show(raver) &&
+                LeftClickOn(raver) && Show(second) && PopupCommandOn(second, kAddToGroup);
        },
        "YGT1SRun",
        10},
       {"the raver runs to the bricks: a right click with Control held",
-       [&] { return RightClickCell(BrickCellX(), BrickCellY(), platform::kButtonControl); },
+       [&] { return RightClickCell(runX, runY, platform::kButtonControl); },
        "YGT1SThrowBricks",
        10},
       {"bricks are thrown at the lamp through the command pop-up",
        [&] {
          // He lifts bricks where he stands, once he is at the pile.
          return FramesUntil(
-                    [&] {
-                      return std::abs(CellX(raver) - BrickCellX()) <= 1 && std::abs(CellY(raver) - BrickCellY()) <= 1;
-                    },
+                    [&] { return std::abs(CellX(raver) - runX) <= 1 && std::abs(CellY(raver) - runY) <= 1; },
                     kWalkBound) &&
                 Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kThrowBricks);
        },
@@ -737,6 +844,11 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
     EXPECT_FALSE(Shown().empty());
     EXPECT_EQ(Tutorial->LastWarning, nullptr);
     Picture(slot, step.next);
+    if (std::string(step.next) == "YGT1SAssign2Leader") {
+      // The pub was left with the round's supporters still inside: a
+      // round at its top makes five.
+      EXPECT_EQ(SupportersInThePub(), choices.roundAtTop ? GetBeerSlider() / 100 : 0);
+    }
     // Off the things, the pointer names none.
     if (PointerToGround()) {
       EXPECT_EQ(MousePointer->TooltipText, "") << "over the ground";
@@ -751,5 +863,31 @@ TEST_F(TrainingLevelPlay, EveryInstructionIsMetByInputAndTheNextTextShownToTheEn
   }
   Picture(slot + 1, "finished");
 }
+
+// The play as it first ran, and as another player plays it: the grocer by
+// the square looted first, the beer slider pushed to its top, the last
+// face recruited, other cells of the street clicked, the second leader
+// found through his button and the raver sent to the far side of the pile.
+INSTANTIATE_TEST_SUITE_P(
+    Players, TrainingLevelPlayThrough,
+    testing::Values(Choices{"first",
+                            levels::kShopId,
+                            {levels::kSecondShopId, levels::kThirdShopId},
+                            false,
+                            0,
+                            {0, 0},
+                            {0, 4},
+                            false,
+                            {-2, 0}},
+                    Choices{"other",
+                            levels::kThirdShopId,
+                            {levels::kShopId, levels::kSecondShopId},
+                            true,
+                            YGInfoPubInternals::kRecruitTypes - 1,
+                            {6, -3},
+                            {3, 6},
+                            true,
+                            {4, 1}}),
+    [](const testing::TestParamInfo<Choices>& info) { return info.param.name; });
 
 }  // namespace
