@@ -12,7 +12,7 @@
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjective.h"
 #include "bot/YBProposition.h"
-#include "bot/YBSituationParts.h"
+#include "bot/YBSituationCommon.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "bot/YBObjective.h"
 #include "bot/YBProposition.h"
 #include "bot/YBSituation.h"
-#include "bot/YBSituationParts.h"
+#include "bot/YBSituationCommon.h"
 
 bool YBSituation::ReadsExpansionTable() const {
   return expansion_ != nullptr && crews_.data != nullptr && crews_.data.get() == expansion_->table;

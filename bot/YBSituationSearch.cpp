@@ -15,7 +15,7 @@
 #include "bot/YBProposition.h"
 #include "bot/YBSearchArena.h"
 #include "bot/YBSituation.h"
-#include "bot/YBSituationParts.h"
+#include "bot/YBSituationCommon.h"
 
 namespace {
 

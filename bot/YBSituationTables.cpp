@@ -12,7 +12,7 @@
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
-#include "bot/YBSituationParts.h"
+#include "bot/YBSituationCommon.h"
 
 const std::vector<YBCrew*>& YBSituation::NoCrews() {
   static const std::vector<YBCrew*> none;

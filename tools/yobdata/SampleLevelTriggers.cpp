@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/yobdata/SampleLevelParts.h"
+#include "tools/yobdata/SampleLevelCommon.h"
 
 namespace levels {
 namespace {

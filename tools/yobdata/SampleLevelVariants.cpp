@@ -11,7 +11,7 @@
 
 #include "base/LumoClass.h"
 #include "bot/YBObjectiveKinds.h"
-#include "tools/yobdata/SampleLevelParts.h"
+#include "tools/yobdata/SampleLevelCommon.h"
 
 namespace levels {
 namespace {

@@ -18,7 +18,7 @@
 #include "logic/triggers/TriggerMoneyMakinPub.h"
 #include "logic/triggers/TriggerPlayerBus.h"
 #include "logic/triggers/YLTriggerActionVehicleSpawn.h"
-#include "tools/yobdata/SampleLevelParts.h"
+#include "tools/yobdata/SampleLevelCommon.h"
 
 namespace levels {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "logic/core/TriggerExports.h"
 #include "logic/core/UnitTypes.h"
-#include "tools/yobdata/SampleLevelParts.h"
+#include "tools/yobdata/SampleLevelCommon.h"
 
 namespace levels {
 namespace {
