@@ -7,12 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
-#include "base/LumoClass.h"
-#include "bot/YBObjectiveKinds.h"
 #include "game/interface/TipLocations.h"
 #include "game/interface/YGTimer.h"
 #include "logic/core/CPlayer.h"
@@ -21,20 +18,10 @@
 #include "logic/triggers/TriggerMoneyMakinPub.h"
 #include "logic/triggers/TriggerPlayerBus.h"
 #include "logic/triggers/YLTriggerActionVehicleSpawn.h"
+#include "tools/yobdata/SampleLevelCommon.h"
 
 namespace levels {
 namespace {
-
-// A bus or a train takes the next id for its driver.
-bool TakesDriverId(const std::string& keyword) {
-  return keyword == "TransTrain" || keyword.rfind("Vehicle021", 0) == 0 || keyword.rfind("Vehicle038", 0) == 0 ||
-         keyword.rfind("Vehicle026", 0) == 0;
-}
-
-// The custom trigger kind of CreateTrigger.
-constexpr int32_t kCustomTrigger = 14;
-// A condition is tested this often, in frames.
-constexpr int32_t kConditionFrequency = 25;
 
 struct Grid {
   std::vector<Street> avenues;
@@ -51,183 +38,6 @@ const Grid kGrids[] = {
     // south-west, before it comes in from the top of the map.
     {{{8, 4}, {20, 4}, {26, 10}}, {{9, 4}}, {{1, 1, 2}}},
 };
-
-// The middle cell of a sector.
-std::pair<int32_t, int32_t> Middle(const SectorPlan& sector) {
-  return {(sector.cells.left + sector.cells.right) / 2, (sector.cells.top + sector.cells.bottom) / 2};
-}
-
-class Town {
- public:
-  explicit Town(LevelDescription& description) : level(description), sectors(SectorsOf(description)) {
-    for (const SectorPlan& sector : sectors) {
-      (sector.kind == SectorKind::Yard ? yards : sector.kind == SectorKind::Square ? squares : streets)
-          .push_back(sector);
-    }
-    // Building plots along the top of every yard, eight cells apart.
-    for (const SectorPlan& yard : yards) {
-      for (int32_t x = yard.cells.left + 4; x + 4 <= yard.cells.right; x += 8) {
-        plots.push_back({x, yard.cells.top + 6});
-      }
-    }
-  }
-
-  void Add(const std::string& keyword, int32_t x, int32_t y, int32_t owner, uint8_t orientation = 0) {
-    level.things.push_back({keyword, x, y, orientation, owner, nextId, false, NameOf(keyword)});
-    nextId += TakesDriverId(keyword) ? 2 : 1;
-  }
-  // A thing with an id of its own, past the opening things.
-  void AddWithId(const std::string& keyword, int32_t id, int32_t x, int32_t y, int32_t owner, uint8_t orientation) {
-    if (id < nextId) {
-      throw std::logic_error(level.name + ": the id " + std::to_string(id) + " of " + keyword + " is taken");
-    }
-    nextId = id;
-    Add(keyword, x, y, owner, orientation);
-    level.things.back().afterGap = true;
-  }
-  // A building on the next plot: the level's own order of plots while it
-  // lasts, then the first free plot.
-  void AddOnPlot(const std::string& keyword) {
-    const size_t plot = NextPlot();
-    if (plot >= plots.size() || std::find(taken.begin(), taken.end(), plot) != taken.end()) {
-      throw std::logic_error(level.name + ": no plot left for " + keyword);
-    }
-    Add(keyword, plots[plot].first, plots[plot].second, 0);
-    taken.push_back(plot);
-  }
-  size_t NextPlot() const {
-    if (taken.size() < plotOrder.size()) {
-      return plotOrder[taken.size()];
-    }
-    size_t plot = 0;
-    while (plot < plots.size() && std::find(taken.begin(), taken.end(), plot) != taken.end()) {
-      ++plot;
-    }
-    return plot;
-  }
-  // A row of units from a cell on, one cell apart.
-  void AddCrew(const std::vector<const char*>& keywords, std::pair<int32_t, int32_t> from, int32_t owner) {
-    for (size_t index = 0; index < keywords.size(); ++index) {
-      Add(keywords[index], from.first + static_cast<int32_t>(index) - 2, from.second, owner);
-    }
-  }
-
-  // A pub is named after its keyword ("Pub01-Bulldog" is "The Bulldog"),
-  // a leader takes the next name of the list; other things have none.
-  std::string NameOf(const std::string& keyword) {
-    static const char* const kLeaderNames[] = {"Big Ron", "Dazza", "Knuckles", "Mad Mick",
-                                               "Tel",     "Spud",  "Gazza",    "Nobby"};
-    if (keyword.rfind("Pub", 0) == 0 && keyword.size() > 3 && keyword[3] >= '0' && keyword[3] <= '9' &&
-        keyword.find('-') != std::string::npos) {
-      return "The " + keyword.substr(keyword.find('-') + 1);
-    }
-    if (keyword == "UnitLeader") {
-      return kLeaderNames[leaders++ % std::size(kLeaderNames)];
-    }
-    return "";
-  }
-
-  LevelDescription& level;
-  std::vector<SectorPlan> sectors;
-  std::vector<SectorPlan> yards;
-  std::vector<SectorPlan> squares;
-  std::vector<SectorPlan> streets;
-  std::vector<std::pair<int32_t, int32_t>> plots;
-  // The plots the buildings take, by number (yard by yard in sector order,
-  // along the top of each), in the order the buildings are placed; a level
-  // may give its own order.
-  std::vector<size_t> plotOrder;
-  std::vector<size_t> taken;
-  int32_t nextId = 1;
-  size_t leaders = 0;
-};
-
-TriggerPlan VictoryTrigger(int32_t time, int32_t triggerId, const Condition& condition, bool won) {
-  return {kCustomTrigger,
-          {{"time", std::to_string(time)},
-           {"freq", std::to_string(kConditionFrequency)},
-           {"trigerid", std::to_string(triggerId)},
-           {"enable#", "1"},
-           {"#conditions", "1"},
-           {"0: type:", "param"},
-           {"PID", std::to_string(kHumanPlayer)},
-           {"param", std::to_string(condition.parameter)},
-           {"operator", condition.comparison},
-           {"value", std::to_string(condition.value)},
-           {"#actions", "1"},
-           {"0: type:", "victory"},
-           {"team", std::to_string(kHumanPlayer)},
-           {"victory", won ? "1" : "0"}}};
-}
-
-// The objective tick action: the objective of that report number open
-// (value 0) or reached (value 1).
-std::vector<TriggerLine> ObjectiveTickAction(int32_t number, int32_t objective, bool reached) {
-  return {{std::to_string(number) + ": type:", "ov"},
-          {"ObjID", std::to_string(objective)},
-          {"value", reached ? "1" : "0"}};
-}
-
-// The win condition's trigger, which ticks the money goal before the level
-// is won.
-TriggerPlan MoneyWinTrigger(int32_t time, const Condition& condition) {
-  TriggerPlan plan = VictoryTrigger(time, 1, condition, true);
-  std::vector<TriggerLine> lines;
-  bool actions = false;
-  for (const TriggerLine& line : plan.lines) {
-    if (line.label == "#actions") {
-      actions = true;
-      lines.push_back({"#actions", "2"});
-      const std::vector<TriggerLine> tick = ObjectiveTickAction(0, kMoneyObjective, true);
-      lines.insert(lines.end(), tick.begin(), tick.end());
-    } else if (actions && line.label == "0: type:") {
-      lines.push_back({"1: type:", line.value});
-    } else {
-      lines.push_back(line);
-    }
-  }
-  plan.lines = lines;
-  return plan;
-}
-
-// The level reports its objectives, all open, on its first frame: the
-// in-game menu lists those it has heard of.
-constexpr int32_t kObjectivesReportFrame = 1;
-
-TriggerPlan ObjectivesReportTrigger(size_t count) {
-  TriggerPlan plan{kCustomTrigger,
-                   {{"time", std::to_string(kObjectivesReportFrame)},
-                    {"trigerid", "11"},
-                    {"#actions", std::to_string(count)}}};
-  for (size_t index = 0; index < count; ++index) {
-    const auto number = static_cast<int32_t>(index);
-    const std::vector<TriggerLine> tick = ObjectiveTickAction(number, number, false);
-    plan.lines.insert(plan.lines.end(), tick.begin(), tick.end());
-  }
-  return plan;
-}
-
-// The logic's own endings that win the level another way tick that goal,
-// the line given after the player's.
-std::vector<TriggerLine> TickingOtherWin(std::vector<TriggerLine> lines) {
-  for (size_t index = 0; index < lines.size(); ++index) {
-    if (lines[index].label == "pid") {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1,
-                   {"win vinkje", std::to_string(kOtherWinObjective)});
-      break;
-    }
-  }
-  return lines;
-}
-
-// The logic's scripted triggers some levels carry, by their kind.
-constexpr int32_t kPlayersBus = 5;
-constexpr int32_t kStrategicScore = 8;
-constexpr int32_t kLeadersGameOver = 10;
-constexpr int32_t kTargetScore = 15;
-constexpr int32_t kStadiumScore = 16;
-constexpr int32_t kNoRepairs = 17;
-constexpr int32_t kShoppersStopped = 18;
 
 enum class Script : int32_t {
   None,
@@ -324,7 +134,6 @@ enum class Extra : int32_t { None, GangInCar, Tram, ClosingTime, RivalsLoot };
 
 // The gang-in-car level's: player 1 wins once its leader and another fan
 // sit in the car parked west of the gang's square.
-constexpr int32_t kUnitsInContainer = 11;
 constexpr int32_t kCarLeaders = 1;
 constexpr int32_t kCarFans = 2;
 
@@ -363,7 +172,6 @@ TriggerPlan TramTrigger(std::pair<int32_t, int32_t> stop) {
 // The closing-time level's: the rival gang, the regulars, start with a tab
 // of money, and when time is up the best score wins; player 1 has to make
 // its money before then, or outscore them.
-constexpr int32_t kTimeLimit = 12;
 constexpr int32_t kRegularsMoney = 6000;
 
 std::vector<TriggerPlan> ClosingTimeTriggers() {
@@ -377,60 +185,6 @@ std::vector<TriggerPlan> ClosingTimeTriggers() {
             {"value", std::to_string(kRegularsMoney)},
             {"mode", "1"}}},
           {kTimeLimit, {{"time", std::to_string(kClosingTime)}}}};
-}
-
-// The looting levels': the rival gang holds a money objective, off and
-// without targets; early on the level names the blocks' yards as its
-// targets and switches it on.
-constexpr const char* kLootPriority = "70";
-constexpr int32_t kObjectivePriority = 2;
-constexpr int32_t kObjectiveUnits = 3;
-constexpr int32_t kObjectiveTargets = 4;
-
-std::string ListText(const std::vector<int32_t>& values) {
-  std::string text;
-  for (const int32_t value : values) {
-    text += (text.empty() ? "" : ",") + std::to_string(value);
-  }
-  return text;
-}
-
-// The training level's second leader: once the tutorial releases the
-// level's triggers, a leader of player 1's own turns up in the pub, after
-// the first checks of the win and lose conditions, and walks out beside
-// it, where his button's view finds him and a lad can be given to him
-// through the command pop-up (inside, no pop-up reaches him).
-TriggerPlan SecondLeaderTrigger(std::pair<int32_t, int32_t> pub) {
-  return {kCustomTrigger,
-          {{"time", std::to_string(kParkedFrame + kSecondLeaderDelay)},
-           {"trigerid", "8"},
-           {"#actions", "1"},
-           {"0: type:", "fixedidspawn"},
-           {"in building", "1"},
-           {"build#", "1"},
-           {"b[0]", std::to_string(kPubId)},
-           {"unit#", "1"},
-           {"type[0]", std::to_string(UnitType::kLeader)},
-           {"team", std::to_string(kHumanPlayer)},
-           {"command", "g"},
-           {"par1", std::to_string(pub.first + kSecondLeaderRightOfPub)},
-           {"par2", std::to_string(pub.second + kSecondLeaderBelowPub)}}};
-}
-
-// The frame at which the training level's pub gets its hard-core lads.
-constexpr int32_t kRecruitFrame = 20;
-
-TriggerPlan PubRecruitsTrigger() {
-  std::vector<TriggerLine> lines = {{"time", std::to_string(kRecruitFrame)},
-                                    {"trigerid", "9"},
-                                    {"#actions", "1"},
-                                    {"0: type:", "available"},
-                                    {"pub id", std::to_string(kPubId)},
-                                    {"unit types", std::to_string(std::size(kTrainingRecruitTypes))}};
-  for (size_t index = 0; index < std::size(kTrainingRecruitTypes); ++index) {
-    lines.push_back({std::to_string(index), std::to_string(kTrainingRecruitTypes[index])});
-  }
-  return {kCustomTrigger, lines};
 }
 
 // What the rival gang and the police are set on, as the level's story has
@@ -748,37 +502,6 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
   town.level.triggers.push_back({kCustomTrigger, lines});
 }
 
-// The highway's lane directions, toward the south-west and the north-east.
-constexpr int32_t kLanesSouthWest = 5;
-constexpr int32_t kLanesNorthEast = 1;
-
-TriggerPlan StopTrafficTrigger(int32_t frame) {
-  return {kCustomTrigger,
-          {{"time", std::to_string(frame)},
-           {"trigerid", "10"},
-           {"#actions", "2"},
-           {"0: type:", "stop traffic"},
-           {"ori", std::to_string(kLanesSouthWest)},
-           {"1: type:", "stop traffic"},
-           {"ori", std::to_string(kLanesNorthEast)}}};
-}
-
-// The survival ending: player 1 keeps its leader and at least one fan to
-// the frame, or loses once it has not.
-TriggerPlan SurvivalTrigger() {
-  return {0,
-          TickingOtherWin({{"time", "40"},
-                           {"pid", std::to_string(kHumanPlayer)},
-                           {"leader#", "1"},
-                           {"unit#", "1"},
-                           {"period", std::to_string(kSurvivalFrame)}}),
-          "GameOverTriggerSurvive"};
-}
-
-TriggerPlan ScoreLimitTrigger() { return {0, {{"score limit", std::to_string(kScoreLimit)}}, "GameOverScoreLimit"}; }
-
-TriggerPlan MoneyMakingPubsTrigger() { return {0, {}, "TriggerMoneyMakinPub"}; }
-
 void AddEndings(SampleLevel& made, const LevelSketch& sketch) {
   if ((sketch.endings & kSurvival) != 0) {
     made.survival = true;
@@ -792,14 +515,6 @@ void AddEndings(SampleLevel& made, const LevelSketch& sketch) {
     made.moneyMakingPubs = true;
     made.description.triggers.push_back(MoneyMakingPubsTrigger());
   }
-}
-
-TriggerPlan TipTrigger(const LevelTip& tip, int32_t released) {
-  return {kCustomTrigger,
-          {{"time", std::to_string(released + tip.frame)},
-           {"trigerid", std::to_string(20 + tip.tip)},
-           {"int msg", std::to_string(tip.tip)},
-           {"#actions", "0"}}};
 }
 
 std::string Capitals(std::string text) {
@@ -987,20 +702,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   }
 
   if (sketch.training) {
-    // The lesson of looting asks for two shops after the first.
-    town.AddOnPlot("Shop02-Grocer");
-    // A pile of bricks below the gang's square, and bricks lying about on
-    // the cells around it.
-    town.AddWithId(kBrickPileKeyword, kBrickPileId, home.first, home.second + kBrickPileBelow, 0, 0);
-    // Wide enough that wherever a player sends a lad "at the pile" he
-    // stands on bricks, and the lamp's pop-up offers BRICK.
-    constexpr int32_t kAcross = 5;
-    constexpr int32_t kAlong = 3;
-    for (int32_t y = home.second + kBrickPileBelow - kAlong; y <= home.second + kBrickPileBelow + kAlong; ++y) {
-      for (int32_t x = home.first - kAcross; x <= home.first + kAcross; ++x) {
-        level.brickCells.emplace_back(x, y);
-      }
-    }
+    AddTrainingThings(town, home);
   }
   if (sketch.extra == Extra::GangInCar) {
     // The car stands on the street west of the gang's square.
@@ -1223,305 +925,4 @@ bool WriteSampleLevels(const std::string& folder, std::string& failure) {
   }
   return true;
 }
-
-namespace {
-
-// The value of a line of the list by its label; empty when none.
-std::string LineValue(const std::vector<TriggerLine>& lines, const std::string& label) {
-  for (const TriggerLine& line : lines) {
-    if (line.label == label) {
-      return line.value;
-    }
-  }
-  return "";
-}
-
-void SetLineValue(std::vector<TriggerLine>& lines, const std::string& label, const std::string& value) {
-  for (TriggerLine& line : lines) {
-    if (line.label == label) {
-      line.value = value;
-    }
-  }
-}
-
-bool StartsAction(const TriggerLine& line) {
-  const std::string ending = ": type:";
-  return line.label.size() > ending.size() &&
-         line.label.compare(line.label.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-// Every "objective" action of the trigger that changes the rival gang's
-// objective is repeated for the second gang's, which is given player 1's
-// gang instead of the rivals' units. False when the trigger has none.
-bool RepeatRivalObjectiveActions(TriggerPlan& trigger) {
-  std::vector<std::vector<TriggerLine>> actions;
-  size_t firstAction = trigger.lines.size();
-  for (size_t index = 0; index < trigger.lines.size(); ++index) {
-    if (StartsAction(trigger.lines[index])) {
-      firstAction = std::min(firstAction, index);
-      actions.emplace_back();
-    }
-    if (!actions.empty()) {
-      actions.back().push_back(trigger.lines[index]);
-    }
-  }
-  std::vector<std::vector<TriggerLine>> added;
-  for (const std::vector<TriggerLine>& action : actions) {
-    if (action.front().value != "objective" || LineValue(action, "obj") != std::to_string(kRivalObjective)) {
-      continue;
-    }
-    std::vector<TriggerLine> copy = action;
-    SetLineValue(copy, "obj", std::to_string(kSecondRivalObjective));
-    if (LineValue(copy, "param#") == std::to_string(kObjectiveUnits)) {
-      std::vector<int32_t> gang;
-      for (int32_t id = kLeaderId; id < kFirstGangId + kGangSize; ++id) {
-        gang.push_back(id);
-      }
-      SetLineValue(copy, "value", ListText(gang));
-    }
-    added.push_back(copy);
-  }
-  if (added.empty()) {
-    return false;
-  }
-  int32_t number = static_cast<int32_t>(actions.size());
-  for (std::vector<TriggerLine>& action : added) {
-    action.front().label = std::to_string(number++) + ": type:";
-    trigger.lines.insert(trigger.lines.end(), action.begin(), action.end());
-  }
-  SetLineValue(trigger.lines, "#actions", std::to_string(number));
-  return true;
-}
-
-}  // namespace
-
-LevelDescription WithSecondRivalGang(const LevelDescription& level) {
-  LevelDescription changed = level;
-  const std::string extension = ".lmp";
-  if (changed.file.size() > extension.size()) {
-    changed.file.insert(changed.file.size() - extension.size(), "-3");
-  }
-  if (changed.players.size() <= static_cast<size_t>(kPolicePlayer)) {
-    throw std::logic_error(level.name + ": no rival gang and police to seat a second gang beside");
-  }
-  changed.players[kSecondRivalPlayer].seat = Seat::Rival;
-  const PlayerPlan onlooker{Seat::Onlooker, changed.players[kSecondRivalPlayer].startX,
-                            changed.players[kSecondRivalPlayer].startY};
-  changed.players.resize(std::max<size_t>(changed.players.size(), kOnlookerPlayer + 1));
-  changed.players[kOnlookerPlayer] = onlooker;
-  // The rival gang's objective again, for the second gang: the controller
-  // keeps it off until the level's trigger switches it on with the rivals'.
-  for (const ObjectivePlan& plan : level.objectives) {
-    if (LineValue(plan.properties, "Player") != std::to_string(kRivalPlayer)) {
-      continue;
-    }
-    ObjectivePlan copy = plan;
-    SetLineValue(copy.properties, "ID", std::to_string(kSecondRivalObjective));
-    SetLineValue(copy.properties, "Player", std::to_string(kSecondRivalPlayer));
-    changed.objectives.push_back(copy);
-    for (TriggerPlan& trigger : changed.triggers) {
-      RepeatRivalObjectiveActions(trigger);
-    }
-    break;
-  }
-  return changed;
-}
-
-LevelDescription WithoutEndings(const LevelDescription& level) {
-  const auto endsAGame = [](const TriggerPlan& trigger) {
-    // The scripts whose own check ends the game: the bus's, the rival
-    // leaders', the gang in the car and the time limit.
-    for (const int32_t kind : {kPlayersBus, kLeadersGameOver, kUnitsInContainer, kTimeLimit}) {
-      if (trigger.className.empty() && trigger.kind == kind) {
-        return true;
-      }
-    }
-    // The logic's survival ending and score limit.
-    if (trigger.className.rfind("GameOver", 0) == 0) {
-      return true;
-    }
-    // The win and lose conditions' victory action, and the getaway car,
-    // whose run out of town wins.
-    return std::any_of(trigger.lines.begin(), trigger.lines.end(), [](const TriggerLine& line) {
-      const std::string type = ": type:";
-      const bool action = line.label.size() > type.size() &&
-                          line.label.compare(line.label.size() - type.size(), type.size(), type) == 0;
-      return action && (line.value == "victory" || line.value == "lvl5 vehicle spawn");
-    });
-  };
-  LevelDescription changed = level;
-  changed.triggers.erase(std::remove_if(changed.triggers.begin(), changed.triggers.end(), endsAGame),
-                         changed.triggers.end());
-  return changed;
-}
-
-LevelDescription WithUnitsAdded(const LevelDescription& level, int32_t count, const std::string& keyword) {
-  LevelDescription changed = level;
-  int32_t nextId = 1;
-  for (const Placement& thing : changed.things) {
-    nextId = std::max(nextId, thing.id + (TakesDriverId(thing.keyword) ? 2 : 1));
-  }
-  std::vector<int32_t> owners;
-  for (size_t player = 1; player < changed.players.size(); ++player) {
-    if (changed.players[player].seat != Seat::Nobody && changed.players[player].seat != Seat::Onlooker) {
-      owners.push_back(static_cast<int32_t>(player));
-    }
-  }
-  std::vector<CellRect> streets;
-  for (const SectorPlan& sector : SectorsOf(changed)) {
-    if (sector.kind != SectorKind::Yard && sector.cells.right - sector.cells.left > 2 &&
-        sector.cells.bottom - sector.cells.top > 2) {
-      streets.push_back(sector.cells);
-    }
-  }
-  if (owners.empty() || streets.empty()) {
-    throw std::logic_error(level.name + ": no players or no streets for the added units");
-  }
-  for (int32_t index = 0; index < count; ++index) {
-    const CellRect& street = streets[static_cast<size_t>(index) % streets.size()];
-    const int32_t round = index / static_cast<int32_t>(streets.size());
-    const int32_t width = street.right - street.left - 2;
-    const int32_t height = street.bottom - street.top - 2;
-    const int32_t x = street.left + 1 + round % width;
-    const int32_t y = street.top + 1 + (round / width) % height;
-    changed.things.push_back(
-        {keyword, x, y, 0, owners[static_cast<size_t>(index) % owners.size()], nextId, index == 0, ""});
-    ++nextId;
-  }
-  return changed;
-}
-
-namespace {
-
-// The towns across and down: one, two side by side, then rows of them as
-// near square as the number divides.
-std::pair<int32_t, int32_t> TownsLayout(int32_t towns) {
-  int32_t down = 1;
-  for (int32_t rows = 1; rows * rows <= towns; ++rows) {
-    if (towns % rows == 0) {
-      down = rows;
-    }
-  }
-  return {towns / down, down};
-}
-
-// Whether the list of an objective of that class names sectors (rather
-// than things or vehicles).
-bool ListsSectors(const std::string& kind) {
-  const std::unique_ptr<LumoObject, tObjectDestroyer> made(CreateObject(kind.c_str(), nullptr));
-  const auto* objective = dynamic_cast<const YBListObjective*>(made.get());
-  return objective != nullptr && std::string(objective->GetListName()) == "Sectors";
-}
-
-std::vector<int32_t> ListValues(const std::string& text) {
-  std::vector<int32_t> values;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t comma = std::min(text.find(',', from), text.size());
-    values.push_back(std::stoi(text.substr(from, comma - from)));
-    from = comma + 1;
-  }
-  return values;
-}
-
-// The sector ids of one map as the sectors of another that hold their
-// middles.
-std::string SectorsMoved(const std::string& list, const std::vector<SectorPlan>& from,
-                         const std::vector<SectorPlan>& to) {
-  std::vector<int32_t> moved;
-  for (const int32_t sector : ListValues(list)) {
-    if (sector < 0 || static_cast<size_t>(sector) >= from.size()) {
-      throw std::logic_error("an objective names sector " + std::to_string(sector) + ", which the map lacks");
-    }
-    const auto [x, y] = Middle(from[static_cast<size_t>(sector)]);
-    const auto holding = std::find_if(to.begin(), to.end(), [x = x, y = y](const SectorPlan& plan) {
-      return x >= plan.cells.left && x < plan.cells.right && y >= plan.cells.top && y < plan.cells.bottom;
-    });
-    moved.push_back(holding != to.end() ? static_cast<int32_t>(holding - to.begin()) : sector);
-  }
-  return ListText(moved);
-}
-
-}  // namespace
-
-LevelDescription WithUnitsAddedOnGrownMap(const LevelDescription& level, int32_t count, int32_t perTown,
-                                          const std::string& keyword) {
-  if (perTown <= 0 || count <= 0 || count % perTown != 0) {
-    throw std::logic_error(level.name + ": " + std::to_string(count) + " units are no number of towns of " +
-                           std::to_string(perTown));
-  }
-  const LevelDescription town = WithUnitsAdded(level, perTown, keyword);
-  const auto [across, down] = TownsLayout(count / perTown);
-  LevelDescription grown = level;
-  grown.columns = level.columns * across;
-  grown.rows = level.rows * down;
-  grown.avenues.clear();
-  for (int32_t column = 0; column < across; ++column) {
-    for (const Street& avenue : level.avenues) {
-      grown.avenues.push_back({avenue.start + column * level.columns, avenue.width});
-    }
-  }
-  grown.roads.clear();
-  for (int32_t row = 0; row < down; ++row) {
-    for (const Street& road : level.roads) {
-      grown.roads.push_back({road.start + row * level.rows, road.width});
-    }
-  }
-  // The ponds keep their block numbers: the first town's blocks keep
-  // theirs, though its last ones reach on into the next towns.
-  int32_t nextId = town.things.back().id + 1;
-  for (int32_t copy = 0; copy < across * down; ++copy) {
-    const int32_t right = (copy % across) * level.columns * kCellsPerTileX;
-    const int32_t below = (copy / across) * level.rows * kCellsPerTileY;
-    for (size_t index = level.things.size(); index < town.things.size(); ++index) {
-      Placement added = town.things[index];
-      if (copy > 0) {
-        added.x += right;
-        added.y += below;
-        added.id = nextId++;
-        added.afterGap = false;
-      }
-      grown.things.push_back(added);
-    }
-  }
-  const std::vector<SectorPlan> ownSectors = SectorsOf(level);
-  const std::vector<SectorPlan> grownSectors = SectorsOf(grown);
-  std::vector<std::string> sectorObjectives;
-  for (ObjectivePlan& plan : grown.objectives) {
-    if (!ListsSectors(plan.kind)) {
-      continue;
-    }
-    sectorObjectives.push_back(LineValue(plan.properties, "ID"));
-    if (const std::string list = LineValue(plan.properties, "Sectors"); !list.empty()) {
-      SetLineValue(plan.properties, "Sectors", SectorsMoved(list, ownSectors, grownSectors));
-    }
-  }
-  // The "objective" actions that give those objectives their sectors.
-  const std::string targets = std::to_string(kObjectiveTargets);
-  for (TriggerPlan& trigger : grown.triggers) {
-    std::vector<TriggerLine>& lines = trigger.lines;
-    for (size_t start = 0; start < lines.size(); ++start) {
-      if (!StartsAction(lines[start]) || lines[start].value != "objective") {
-        continue;
-      }
-      size_t end = start + 1;
-      while (end < lines.size() && !StartsAction(lines[end])) {
-        ++end;
-      }
-      const std::vector<TriggerLine> action(lines.begin() + static_cast<std::ptrdiff_t>(start),
-                                            lines.begin() + static_cast<std::ptrdiff_t>(end));
-      const bool namesSectors = std::find(sectorObjectives.begin(), sectorObjectives.end(),
-                                          LineValue(action, "obj")) != sectorObjectives.end();
-      if (namesSectors && LineValue(action, "param#") == targets) {
-        for (size_t index = start + 1; index < end; ++index) {
-          if (lines[index].label == "value") {
-            lines[index].value = SectorsMoved(lines[index].value, ownSectors, grownSectors);
-          }
-        }
-      }
-    }
-  }
-  return grown;
-}
-
 }  // namespace levels

@@ -24,15 +24,16 @@
 // On every season level the rival gang (player 2) and the police (player 3)
 // play from the start: each holds an objective, off in the controller's
 // record, that the level's "objective" actions give its targets and switch
-// on early in the game (the training level's once its script has ended);
-// the police's first officer also guards his street through a "bot task"
-// action. The levels stop the highway's traffic at their start (the
-// training level once its script has ended): its lanes run across these
-// small maps where no road is. Some levels carry the
-// logic's other endings: Level7 the survival ending, Level4 the score
-// limit, Level5 and Level8 money-making pubs. The network level carries
-// none of the season's win and lose conditions: a network game's contest
-// comes from the lobby's settings.
+// on early in the game (on the training level as early after the tutorial
+// releases its parked triggers: at the statistics lesson, or when its
+// script ends before that); the police's first officer also guards his
+// street through a "bot task" action. Every level stops the highway's
+// traffic at its second frame, the training level too, whose script has
+// then just begun: its lanes run across these small maps where no road is.
+// Some levels carry the logic's other endings: Level7 the survival ending,
+// Level4 the score limit, Level5 and Level8 money-making pubs. The network
+// level carries none of the season's win and lose conditions: a network
+// game's contest comes from the lobby's settings.
 namespace levels {
 
 // The folders of the data folder the levels live in.
@@ -108,7 +109,7 @@ constexpr int32_t kClosingTime = 1500;
 // The rival gang's objective (a money objective on the looting levels) and
 // the police's, and the frame at which the level gives them their targets
 // and switches them on (the training level: that many frames after its
-// script ends).
+// parked triggers are released).
 constexpr int32_t kRivalLootObjective = 1;
 constexpr int32_t kRivalObjective = kRivalLootObjective;
 constexpr int32_t kPoliceObjective = 2;
