@@ -116,14 +116,15 @@ uint32_t YGTutorial::ReadingFrames(const std::string& text) {
     inWord = !blank;
   }
   const uint64_t milliseconds = kNoticeMilliseconds + kWordMilliseconds * words;
-  uint64_t frames = 12;
-  uint64_t pulse = 1000;
+  uint64_t frames = LumoEngine::kDefaultFramesPerPulse;
+  uint64_t pulse = LumoEngine::kDefaultPulseDuration;
   if (Engine != nullptr && Engine->FramesPerPulse != 0 && Engine->PulseDuration != 0) {
     frames = Engine->FramesPerPulse;
     pulse = Engine->PulseDuration;
   }
   // Rounded up: a text is never taken down before it has been read.
-  return static_cast<uint32_t>(std::min<uint64_t>((milliseconds * frames + pulse - 1) / pulse, std::numeric_limits<uint32_t>::max()));
+  const uint64_t reading = (milliseconds * frames + pulse - 1) / pulse;
+  return static_cast<uint32_t>(std::min<uint64_t>(reading, std::numeric_limits<uint32_t>::max()));
 }
 
 // ---- Life ----

@@ -94,7 +94,7 @@ class YGTutorial : public LumoSprite {
   static constexpr uint32_t kNoticeMilliseconds = 1500;
   static constexpr uint32_t kWordMilliseconds = 300;
   // The frames of the running game that reading the text takes, at the
-  // engine's present pace (12 frames a second without an engine).
+  // engine's present pace (its default pace without an engine).
   static uint32_t ReadingFrames(const std::string& text);
 
   // Loads the texts, keeps the level number (only 1 has a script) and opens
