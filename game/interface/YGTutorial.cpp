@@ -1,6 +1,7 @@
 #include "game/interface/YGTutorial.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "base/DebugFormat.h"
@@ -106,6 +107,26 @@ const std::string& YGTutorial::TextOf(int32_t slot) {
   return TextSlots()[static_cast<size_t>(slot)];
 }
 
+uint32_t YGTutorial::ReadingFrames(const std::string& text) {
+  uint64_t words = 0;
+  bool inWord = false;
+  for (const char character : text) {
+    const bool blank = character == ' ' || character == '\t';
+    words += !blank && !inWord ? 1 : 0;
+    inWord = !blank;
+  }
+  const uint64_t milliseconds = kNoticeMilliseconds + kWordMilliseconds * words;
+  uint64_t frames = LumoEngine::kDefaultFramesPerPulse;
+  uint64_t pulse = LumoEngine::kDefaultPulseDuration;
+  if (Engine != nullptr && Engine->FramesPerPulse != 0 && Engine->PulseDuration != 0) {
+    frames = Engine->FramesPerPulse;
+    pulse = Engine->PulseDuration;
+  }
+  // Rounded up: a text is never taken down before it has been read.
+  const uint64_t reading = (milliseconds * frames + pulse - 1) / pulse;
+  return static_cast<uint32_t>(std::min<uint64_t>(reading, std::numeric_limits<uint32_t>::max()));
+}
+
 // ---- Life ----
 
 YGTutorial::YGTutorial(int32_t level) : Level(level) {
@@ -193,6 +214,7 @@ bool YGTutorial::OnFrame(uint32_t frame) {
   if (Steps == nullptr) {
     return true;
   }
+  FramesSeen += 1;
   const bool allowed = Deliver([&](YGTStep& step) { return step.OnFrame(frame); });
   Advance();
   return allowed;
@@ -303,6 +325,13 @@ void YGTutorial::Advance() {
     StartScript();
     return;
   }
+  if (HeardStep != nullptr && MessageRead()) {
+    YGTStep* heard = HeardStep;
+    HeardStep = nullptr;
+    if (InSteps(heard) && !FinishHeardStep(heard)) {
+      return;
+    }
+  }
   // The steps of this frame; acting may take some of them out of the list
   // or end the script.
   for (YGTStep* step : RunningSteps()) {
@@ -363,6 +392,8 @@ void YGTutorial::Activate(YGTStep* step) {
       RemoveMessage();
       Keep(CurrentMessage, MessageWindow->AddMessage(text.c_str(), YGMessageWindow::kForever));
       CurrentMessageText = CurrentMessage != nullptr ? text : std::string();
+      MessageShownFrame = FramesSeen;
+      MessageReadingFrames = ReadingFrames(text);
     }
   }
   if (fresh) {
@@ -372,6 +403,8 @@ void YGTutorial::Activate(YGTStep* step) {
     }
   }
   if (step->IsWarning()) {
+    // The warning's end moves the script on past a step still being read.
+    HeardStep = nullptr;
     WarningAnswered = false;
     Remember(LastWarning, step);
   } else if (!step->HasText()) {
@@ -425,10 +458,25 @@ void YGTutorial::OnStopSound(LumoSoundNode* sound) {
     return;
   }
   ReleaseSound();
-  if (!Continue(ended->CreateNext())) {
+  // A short sound must not take its words away before they can be read:
+  // the step stays, and the frames go on with it until they have been.
+  if (ended == LastInstruction && CurrentMessage != nullptr && !MessageRead()) {
+    HeardStep = ended;
     return;
   }
-  RemoveStep(ended);
+  FinishHeardStep(ended);
+}
+
+bool YGTutorial::FinishHeardStep(YGTStep* step) {
+  if (!Continue(step->CreateNext())) {
+    return false;
+  }
+  RemoveStep(step);
+  return true;
+}
+
+bool YGTutorial::MessageRead() const {
+  return CurrentMessage == nullptr || FramesSeen - MessageShownFrame >= MessageReadingFrames;
 }
 
 void YGTutorial::Abort() {
@@ -471,6 +519,9 @@ void YGTutorial::ReleaseSound() {
 }
 
 bool YGTutorial::SilentStepSpeaking() const {
+  if (HeardStep != nullptr) {
+    return true;
+  }
   if (CurrentSound == nullptr || !CurrentSound->Started) {
     return false;
   }
@@ -498,6 +549,9 @@ bool YGTutorial::InSteps(const YGTStep* step) const {
 }
 
 void YGTutorial::RemoveStep(YGTStep* step) {
+  if (step == HeardStep) {
+    HeardStep = nullptr;
+  }
   if (InSteps(step)) {
     Steps->Remove(step);
   }
@@ -527,6 +581,7 @@ void YGTutorial::DisposeSteps() {
   LastWithoutText = nullptr;
   FirstStep = nullptr;
   IdleWatcher = nullptr;
+  HeardStep = nullptr;
   for (YGTStep* step : remembered) {
     // A remembered step still in the list goes with the list.
     if (step != nullptr && !InSteps(step)) {

@@ -89,6 +89,13 @@ class YGTutorial : public LumoSprite {
   static constexpr uint32_t kWarningSpell = 120;
   // Frames without input before a reminder.
   static constexpr uint32_t kIdleFrames = 2160;
+  // A text is read in a moment to notice it and a time a word (a slow
+  // reader's two hundred words a minute), in milliseconds.
+  static constexpr uint32_t kNoticeMilliseconds = 1500;
+  static constexpr uint32_t kWordMilliseconds = 300;
+  // The frames of the running game that reading the text takes, at the
+  // engine's present pace (its default pace without an engine).
+  static uint32_t ReadingFrames(const std::string& text);
 
   // Loads the texts, keeps the level number (only 1 has a script) and opens
   // every gate.
@@ -156,6 +163,14 @@ class YGTutorial : public LumoSprite {
   YGTStep* LastWithoutText = nullptr;
   // The last warning has been turned into its watcher.
   bool WarningAnswered = false;
+  // Frames the tutorial has seen, and the one on which the current message
+  // came with the frames its reading takes.
+  uint32_t FramesSeen = 0;
+  uint32_t MessageShownFrame = 0;
+  uint32_t MessageReadingFrames = 0;
+  // A step that ends with its sound whose sound has ended while its words
+  // are still being read: the script goes on once they have been.
+  YGTStep* HeardStep = nullptr;
 
  private:
   // Calls fanOut(step) on every running step and ORs the answers; false
@@ -179,8 +194,14 @@ class YGTutorial : public LumoSprite {
   // Disposes of a step that is neither in Steps nor remembered.
   void Release(YGTStep* step);
   void Remember(YGTStep*& slot, YGTStep* step);
-  // A step without conditions whose sound is the current sound and plays.
+  // A step without conditions whose sound is the current sound and plays,
+  // or whose words are still being read after it.
   bool SilentStepSpeaking() const;
+  // Whether the current message, if any, has been shown its reading time.
+  bool MessageRead() const;
+  // A step that ended with its sound gives way to the one after it; false
+  // when the script ended there.
+  bool FinishHeardStep(YGTStep* step);
   // Hands the steps and the remembered steps to disposal; forgets them.
   void DisposeSteps();
 };

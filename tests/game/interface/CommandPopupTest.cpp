@@ -11,6 +11,8 @@
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
 #include "game/YGTileLayer.h"
+#include "game/YGView.h"
+#include "game/YGViewPort.h"
 #include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGPopupIcon.h"
 #include "game/interface/YGPopupMenu.h"
@@ -221,6 +223,42 @@ TEST_F(CommandPopup, APopupOnAThingAtEachEdgeOfTheMapLiesInsideTheWindow) {
         EXPECT_LE(icon->ActualLeft + icon->ActualWidth, Engine->ScreenWidth) << icon->CommandCode;
         EXPECT_LE(icon->ActualTop + icon->ActualHeight, Engine->ScreenHeight) << icon->CommandCode;
         EXPECT_EQ(icon->ActualWidth, 32);
+      }
+    }
+    Release(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);
+    Frames(1);
+    ASSERT_FALSE(Popup()->IsOpen());
+  }
+}
+
+// A unit standing in the window's top rows, away from the map's edge, is
+// held on as anywhere else: its pop-up opens, wholly inside the window.
+TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
+  struct Unit {
+    const char* name;
+    int32_t owner;
+  };
+  const Unit units[] = {{"an own rat", 1}, {"an enemy rat", 2}};
+  int32_t column = (View->ViewPort->origin.x + Engine->ScreenWidth / 2) / 20;
+  const int32_t row = (View->ViewPort->origin.y + 12) / 10;
+  for (const Unit& unit : units) {
+    SCOPED_TRACE(unit.name);
+    column += 4;
+    ThingInfo* rat = CreateThing("UnitRat", column, row, 0, 0, unit.owner);
+    ASSERT_NE(rat, nullptr);
+    Frames(1);
+    int32_t x = 0;
+    int32_t y = 0;
+    ScreenPointOf(column, row, x, y);
+    ASSERT_LT(y, 32);
+    ASSERT_GE(y, 0);
+    Press(x, y);
+    Frames(3);
+    EXPECT_FALSE(Visible().empty());
+    for (const YGPopupIcon* icon : Popup()->Icons) {
+      if (icon != nullptr && !icon->Invisible) {
+        EXPECT_GE(icon->ActualTop, 0) << icon->CommandCode;
+        EXPECT_LE(icon->ActualLeft + icon->ActualWidth, Engine->ScreenWidth) << icon->CommandCode;
       }
     }
     Release(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);

@@ -405,9 +405,16 @@ TEST_F(TutorialTest, APlayerWalksTheWholeChainToTheEnd) {
     slot += 1;
   }
   EXPECT_TRUE(Released(parked));
-  // The last words are heard out, then the finish waits 12 frames and the
-  // script ends.
-  ASSERT_TRUE(FramesUntil([] { return RunningStep("YGT1SFinished") != nullptr; }));
+  // The last words are heard out and read, then the finish waits 12 frames
+  // and the script ends.
+  uint32_t lastWordsShown = 1;
+  while (RunningStep("YGT1SFinished") == nullptr && lastWordsShown < 200) {
+    EXPECT_EQ(Message(), Text(21)) << lastWordsShown;
+    Frames(1);
+    lastWordsShown += 1;
+  }
+  EXPECT_GE(lastWordsShown, YGTutorial::ReadingFrames(Text(21)));
+  ASSERT_NE(RunningStep("YGT1SFinished"), nullptr);
   EXPECT_EQ(OpenGates(), AllGates());
   EXPECT_EQ(Message(), "");
   ASSERT_TRUE(Tutorial->IsRunning());
@@ -573,15 +580,63 @@ TEST_F(TutorialTest, AReminderNeverCutsAStepThatEndsWithItsSound) {
   auto* idle = dynamic_cast<YGT1CIdle*>(RunningStep("YGT1STimeOut")->first);
   ASSERT_NE(idle, nullptr);
   idle->Duration = 2;
-  while (Speaking() == "tut01") {
+  while (Speaking() == "tut01" || Instruction() == "YGT1SWelcome") {
     EXPECT_EQ(Instruction(), "YGT1SWelcome");
+    EXPECT_EQ(Speaking().rfind("tutlazy", 0), std::string::npos);
     Frames(1);
   }
-  // The welcome was heard out and the script went on; the waiting reminder
-  // comes right after.
+  // The welcome was heard out and read, and the script went on; the
+  // waiting reminder comes right after.
   EXPECT_EQ(Instruction(), "YGT1SSelectUnit");
   ASSERT_TRUE(FramesUntil([] { return Speaking().rfind("tutlazy", 0) == 0; }, 2));
   EXPECT_EQ(Message(), Text(1));
+}
+
+// ---- Reading time ----
+
+// The welcome ends with its sound, which is shorter than reading its words
+// takes: the words stay, and the script waits for them, until they have
+// been on screen their reading time; then it goes on at once.
+TEST_F(TutorialTest, WordsThatEndWithTheirSoundStayUntilTheyHaveBeenRead) {
+  ASSERT_EQ(Instruction(), "YGT1SWelcome");
+  const uint32_t reading = YGTutorial::ReadingFrames(Text(0));
+  // The frame the welcome came in drew it.
+  uint32_t shown = 1;
+  bool heard = false;
+  while (Instruction() == "YGT1SWelcome" && shown <= reading) {
+    EXPECT_EQ(Message(), Text(0)) << shown;
+    heard = heard || Speaking().empty();
+    Frames(1);
+    shown += 1;
+  }
+  EXPECT_TRUE(heard) << "the sound outlasted the reading";
+  EXPECT_GE(shown, reading);
+  EXPECT_LE(shown, reading + 1);
+  EXPECT_EQ(Instruction(), "YGT1SSelectUnit");
+  EXPECT_EQ(Message(), Text(1));
+}
+
+// A step the player carries out is never held for its reading time.
+TEST_F(TutorialTest, AStepCarriedOutGoesOnBeforeItsWordsCouldBeRead) {
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit", 200));
+  LeftClickOn(Thing(kFirstUnit));
+  ASSERT_TRUE(FramesUntil([] { return Instruction() == "YGT1SMoveUnit"; }, 2));
+  EXPECT_EQ(Message(), Text(2));
+}
+
+// At twelve frames a second: a moment to notice the text and a time a word.
+TEST(TutorialReading, TakesAMomentAndATimeAWordRoundedUpToFrames) {
+  struct Case {
+    const char* text;
+    uint32_t frames;
+  };
+  const Case cases[] = {{"", 18},
+                        {"  two \twords ", 26},
+                        {"Welcome to the streets. Listen, and do as you are told.", 58},
+                        {"You know it all. Good luck out there.", 47}};
+  for (const Case& reading : cases) {
+    EXPECT_EQ(YGTutorial::ReadingFrames(reading.text), reading.frames) << reading.text;
+  }
 }
 
 // ---- Pace ----
@@ -606,6 +661,8 @@ TEST_F(TutorialTest, ALateFrameBringsTheReminderSoonerButLeavesTheLogicAlone) {
   auto* idle = dynamic_cast<YGT1CIdle*>(RunningStep("YGT1STimeOut")->first);
   ASSERT_NE(idle, nullptr);
   idle->Duration = 2;
+  // Its words count as read: the welcome's sound alone holds the script.
+  Tutorial->MessageReadingFrames = 0;
   // No GoogleTest calls: the child runs it too.
   const auto play = [&](int32_t latePulse) {
     PacedRun run;

@@ -779,7 +779,19 @@ TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShown
        10},
       {"plain supporters are explained", [] { return true; }, "YGT1SChant", kSpeechBound},
       {"a chant is started through the command pop-up",
-       [&] { return Show(lad) && PopupCommandOn(lad, kChant); },
+       [&] {
+         if (Show(lad) && PopupCommandOn(lad, kChant)) {
+           return true;
+         }
+         // While the words before were read he may have come to stand
+         // behind a building: he is sent a few steps down the street, and
+         // held on where he can be seen.
+         int32_t x = 0;
+         int32_t y = 0;
+         return RightClickNear(CellX(lad), CellY(lad) + 4) &&
+                FramesUntil([&] { return Show(lad) && PointOfThing(lad, x, y); }, kWalkBound) &&
+                PopupCommandOn(lad, kChant);
+       },
        "YGT1SCheckStatistics",
        10},
       {"the second leader arrives",
