@@ -348,7 +348,10 @@ bool YBTaskSelfdefence::Compute() {
     int64_t counted = 0;
     for (int32_t id : Targets->Values) {
       const YBUnit* attacker = controller->GetUnit(id);
-      if (attacker != nullptr && !OutOfFight(attacker)) {
+      // An attacker inside a building stands at no cell of the map (its
+      // record reads off the map's corner): it neither draws the centre the
+      // officers place themselves by nor counts against them.
+      if (attacker != nullptr && !OutOfFight(attacker) && !YBCommandGroup::IsContained(attacker)) {
         sumX += attacker->GetX();
         sumY += attacker->GetY();
         ++counted;

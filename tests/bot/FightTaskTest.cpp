@@ -848,13 +848,20 @@ TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) 
     int32_t attackers;
     int32_t rounds;
     bool flees;
+    // Attackers inside a building besides: none of them is counted.
+    int32_t inside = 0;
   };
-  const Case cases[] = {{1, 1, 0, false}, {2, 1, 0, false}, {2, 2, 0, false},
-                        {1, 2, 0, true},  {2, 3, 0, true},  {1, 1, 6, true}};
+  const Case cases[] = {{1, 1, 0, false}, {2, 1, 0, false}, {2, 2, 0, false}, {1, 2, 0, true},
+                        {2, 3, 0, true},  {1, 1, 6, true},  {1, 1, 0, false, 2}};
   for (const Case& c : cases) {
     std::vector<UnitInfo*> attackers;
     for (int32_t index = 0; index < c.attackers; ++index) {
       attackers.push_back(MakeUnit(kThugType, 2, 20 + index, 20));
+    }
+    for (int32_t index = 0; index < c.inside; ++index) {
+      UnitInfo* looter = MakeUnit(kThugType, 2, 20, 22 + index);
+      Unit(looter)->Info->Status |= kFightTaskContainedBit;
+      attackers.push_back(looter);
     }
     // A knocked-out attacker is not counted against the officers.
     UnitInfo* lying = MakeUnit(kThugType, 2, 20, 21);
@@ -878,7 +885,8 @@ TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) 
     ASSERT_TRUE(task->Compute());
     const YBUnit* first = Unit(officers[0]);
     EXPECT_EQ(dynamic_cast<YBCommandFleeGroup*>(first->Group) != nullptr, c.flees)
-        << c.officers << " officers, " << c.attackers << " attackers, " << c.rounds << " rounds";
+        << c.officers << " officers, " << c.attackers << " attackers, " << c.rounds << " rounds, " << c.inside
+        << " inside";
     if (!c.flees) {
       EXPECT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(first->Group), nullptr) << c.officers << " v " << c.attackers;
     }
