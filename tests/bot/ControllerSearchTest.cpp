@@ -447,6 +447,7 @@ TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesIts
   bot->RunTasks();
   ASSERT_EQ(Unit(ours)->GetTask(), attack);
   // Still fighting, it stays.
+  Strikes(ours, theirs);
   controller->Realize();
   EXPECT_TRUE(Runs(bot, attack));
   // The attacker is down: the attack is finished and goes, and at the
