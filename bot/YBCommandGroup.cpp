@@ -70,6 +70,11 @@ bool YBCommandGroup::IsOutOfAction(const YBUnit* unit) {
   return (unit->Info->Status & kStatusOutOfAction) != 0 && (unit->Info->Gfx == 5 || unit->Info->Gfx == 6);
 }
 
+bool YBCommandGroup::IsKnockedDown(const YBUnit* unit) {
+  return unit != nullptr && unit->Info != nullptr &&
+         (unit->Info->MoveNumber == kMoveFalling || unit->Info->MoveNumber == kMoveLying);
+}
+
 bool YBCommandGroup::IsContained(const YBUnit* unit) {
   return unit != nullptr && unit->Info != nullptr && (unit->Info->Status & kStatusContained) != 0;
 }
@@ -112,8 +117,8 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   std::vector<YBUnit*> members;
   members.reserve(Members.size());
   for (YBUnit* member : Members) {
-    if (!onlyNew ||
-        (!Holds(member) && !IsOutOfAction(member) && !HasArrived(*member) && !TakeOverCarriedOut(member))) {
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !HasArrived(*member) &&
+                     !TakeOverCarriedOut(member))) {
       members.push_back(member);
     }
   }
@@ -173,7 +178,10 @@ void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
   }
   Members.push_back(unit);
   unit->Group = this;
-  if (!issueNow || IsOutOfAction(unit) || Package == nullptr) {
+  // A unit knocked down carries out nothing: the order would only go out
+  // again with every group made afresh (a flee, each frame) until it
+  // stands up. Its task renews the order once it does.
+  if (!issueNow || IsOutOfAction(unit) || IsKnockedDown(unit) || Package == nullptr) {
     return;
   }
   // A group made again for the same aim (as a flee is each frame).

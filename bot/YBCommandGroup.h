@@ -34,8 +34,8 @@ class YBCommandGroup : public LumoObject {
   void Issue();
   // Gives the group's order to the members in action that do not hold it:
   // a unit carrying the order out is not sent it again, nor one standing
-  // where the order would take it; one that was never sent it or has put
-  // it aside is.
+  // where the order would take it, nor one knocked down; one that was
+  // never sent it or has put it aside is.
   void IssueToNew();
   // Whether the unit already stands where the group's order would take it;
   // false in the base, whose orders are not to a place.
@@ -49,8 +49,8 @@ class YBCommandGroup : public LumoObject {
   bool CarriesOut(const YBUnit* unit) const;
   // Puts the unit into this group, taking it out of its previous one; with
   // issueNow (and a Package) the unit gets the order at once, unless it is
-  // already carrying out the step the order gives. A unit already in the
-  // group changes nothing and is sent nothing.
+  // already carrying out the step the order gives or is knocked down. A
+  // unit already in the group changes nothing and is sent nothing.
   void AddMember(YBUnit* unit, bool issueNow = false);
   // Removes every occurrence and clears the unit's group. When the task
   // stops, a unit that holds the group's order is noted with the bot,
@@ -71,6 +71,9 @@ class YBCommandGroup : public LumoObject {
   // Status bit 10 with a unit type (Gfx) of 5 or 6: skipped by every
   // issuing operation. A unit without a record counts as out of action.
   static bool IsOutOfAction(const YBUnit* unit);
+  // Knocked down: falling or lying knocked out (its move is one of those).
+  // Skipped by the operations that renew orders, and by AddMember.
+  static bool IsKnockedDown(const YBUnit* unit);
   // Status bit 13: inside a building or vehicle.
   static bool IsContained(const YBUnit* unit);
 

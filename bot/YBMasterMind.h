@@ -283,8 +283,9 @@ class YBMasterMind : public LumoObject {
   // Calls visit for each task of each bot; visit may remove the task.
   void VisitTasks(const std::function<void(YBBot& bot, YBTask& task)>& visit);
   // Ends each gang's answer to an attack that has no attacker left within
-  // its crew's reach (all down, gone inside, or far off), so that its
-  // units go back to the crew's objective. An answer is no crew's task, so
+  // its crew's reach (all down, gone inside, or far off), or that is
+  // fought out (no blow on either side), so that its units go back to the
+  // crew's objective. An answer is no crew's task, so
   // no realisation would otherwise ask it again.
   void EndSpentAnswers();
   // Hands the task of the crew's proposition to its assignment and bot.

@@ -578,9 +578,10 @@ void YBMasterMind::EndSpentAnswers() {
   VisitTasks([](YBBot& bot, YBTask& task) {
     auto* answer = dynamic_cast<YBTaskAttack*>(&task);
     if (answer != nullptr && answer->IsAnswer() && answer->IsStarted() && !answer->IsKept() &&
-        !answer->HasTargetInReach()) {
-      // Its units, let go with their orders, are stopped unless a task of
-      // their crew orders them in this realisation.
+        (!answer->HasTargetInReach() || !answer->IsFoughtOn())) {
+      // Out of reach or fought out. Its units, let go with their orders,
+      // are stopped unless a task of their crew orders them in this
+      // realisation.
       bot.RemoveTask(answer);
     }
   });

@@ -7,8 +7,11 @@
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
 #include "bot/YBThing.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderKinds.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/world/PsychicPlanItem.h"
 
 namespace {
 
@@ -34,6 +37,24 @@ YBCommandThingGroup* ThingGroupAt(const LumoObjects* state, int32_t index) {
 }
 
 const UnitInfo* UnitInfoOf(const YBUnit* unit) { return unit != nullptr ? unit->GetUnitInfo() : nullptr; }
+
+// A step of a fight: a blow, a shot, a throw (a molotov too) or an arrest.
+bool IsFightStep(const PsychicPlanItem* step) {
+  if (step == nullptr) {
+    return false;
+  }
+  switch (step->Action) {
+    case OrderKind::kAttack:
+    case OrderKind::kShoot:
+    case OrderKind::kThrow:
+    case OrderKind::kMolotov:
+    case OrderKind::kSubThrow:
+    case OrderKind::kArrest:
+      return true;
+    default:
+      return false;
+  }
+}
 
 int32_t PlayerOf(const YBTask* task) { return task->Bot != nullptr ? static_cast<int32_t>(task->Bot->ID) : -1; }
 
@@ -104,6 +125,36 @@ bool YBTaskAttack::HasTargetInReach() const {
       if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && unit->Info->Hp > 0.0f &&
           unit->Info->MoveNumber != kMoveLying && !IsInCustody(unit->Info) && !YBCommandGroup::IsContained(unit) &&
           SquaredDistance(unit, target) < kFightReach) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool YBTaskAttack::IsFoughtOn() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (State == nullptr || Assignment == nullptr || controller == nullptr) {
+    return false;
+  }
+  for (int32_t id : Assignment->Values) {
+    const YBUnit* unit = controller->GetUnit(id);
+    if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && unit->Info->MoveNumber != kMoveLying &&
+        !IsInCustody(unit->Info) && (IsFightStep(GetCurrMove(id)) || IsFightStep(unit->GetPlannedOrder()))) {
+      return true;
+    }
+  }
+  const int32_t player = PlayerOf(this);
+  for (int32_t index = 0; index < State->count; ++index) {
+    const auto* group = dynamic_cast<const YBCommandAttackUnitGroup*>(State->At(index));
+    const auto* target = group != nullptr ? dynamic_cast<const YBUnit*>(group->Target) : nullptr;
+    if (target == nullptr || !StillFights(target)) {
+      continue;
+    }
+    const PsychicPlanItem* steps[] = {GetCurrMove(target->GetID()), target->GetPlannedOrder()};
+    for (const PsychicPlanItem* step : steps) {
+      const YBThing* victim = IsFightStep(step) ? controller->GetThing(step->Param1) : nullptr;
+      if (victim != nullptr && victim->Info != nullptr && victim->Info->Owner == player) {
         return true;
       }
     }

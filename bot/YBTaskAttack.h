@@ -37,6 +37,12 @@ class YBTaskAttack : public YBTargetTask {
   // units on its feet. An answer to an attack without one has nothing left
   // to answer where its crew is: the controller ends it.
   bool HasTargetInReach() const;
+  // Whether the fight goes on: one of the task's units on its feet works on
+  // a blow, a shot, a throw or an arrest, or an attacked unit that still
+  // fights works on one against a unit of the task's player. An answer to
+  // an attack with neither was fought out (its attackers walked off, or
+  // stand and wait): the controller ends it, as one out of reach.
+  bool IsFoughtOn() const;
 
   // The score of a unit joining a group, before the share by members.
   float RawScore(const YBUnit* unit, const YBCommandThingGroup* group) const;

@@ -3,9 +3,11 @@
 #include "bot/YBCommandGroup.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/ContainerInfo.h"
+#include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
 #include "logic/core/UnitTypes.h"
+#include "logic/world/PsychicPlanItem.h"
 
 int32_t YBThing::GetX() const { return Info != nullptr ? Info->X : 0; }
 int32_t YBThing::GetY() const { return Info != nullptr ? Info->Y : 0; }
@@ -67,6 +69,17 @@ void YBUnit::GetColour(sRGB& colour) const {
 UnitInfo* YBUnit::GetUnitInfo() const { return Info != nullptr ? Info->AsUnitInfo() : nullptr; }
 
 YBTask* YBUnit::GetTask() const { return Group != nullptr ? Group->Task : nullptr; }
+
+const PsychicPlanItem* YBUnit::GetPlannedOrder() const {
+  const PsychicPlanItem* step = DebugGetPlan(DebugGetThing(GetID()));
+  if (step == nullptr || step->parent == nullptr) {
+    return nullptr;
+  }
+  while (step->parent->parent != nullptr) {
+    step = step->parent;
+  }
+  return step;
+}
 
 int32_t YBBuilding::GetMoney() const {
   return Info != nullptr && Info->IsBuilding() ? static_cast<const BuildingInfo*>(Info)->Money : 0;

@@ -6,6 +6,7 @@
 #include "runtime/Graphics.h"
 
 class ContainerInfo;
+class PsychicPlanItem;
 class ThingInfo;
 class UnitInfo;
 class YBCommandGroup;
@@ -95,6 +96,11 @@ class YBUnit : public YBThing {
   UnitInfo* GetUnitInfo() const;
   // The task of the command group the unit is in, null when none.
   YBTask* GetTask() const;
+  // The order the unit works on: the step at the top of its plan. Its
+  // current step is only that plan's leaf (a waypoint of a long walk, the
+  // walk up to the unit it is to hit), or none between two leaves. Null
+  // for an empty plan.
+  const PsychicPlanItem* GetPlannedOrder() const;
 
   YBCommandGroup* Group = nullptr;
   YBCrewAssignment* Assignment = nullptr;
@@ -116,6 +122,8 @@ inline constexpr uint32_t kStatusNoLongerCounts = 1u << 21;
 // A unit record's move value while the unit lies on the ground, and a
 // building record's once the building is trashed.
 inline constexpr int32_t kMoveLying = 18;
+// A unit record's move value while the unit falls to the ground.
+inline constexpr int32_t kMoveFalling = 15;
 inline constexpr int32_t kMoveTrashed = 2;
 // The building type of a bank.
 inline constexpr int32_t kBankBuildingType = 12;

@@ -670,6 +670,26 @@ TEST_F(CommandGroupTest, AMemberLeavingItsBuildingForTheFollowUpIsNotSentTheLeav
   EXPECT_TRUE(recorder.sent.empty());
 }
 
+// A member knocked down, falling or lying, carries out nothing: neither a
+// group made afresh for it (as a flee is, each frame) nor the renewal of
+// its group's order sends it anything until it stands again.
+TEST_F(CommandGroupTest, AMemberKnockedDownIsSentNothingUntilItStands) {
+  for (const int32_t move : {kMoveFalling, kMoveLying}) {
+    SCOPED_TRACE(move);
+    YBUnit* member = MakeMember(6, 6);
+    member->Info->MoveNumber = move;
+    recorder.sent.clear();
+    GroupPointer group(new YBCommandGotoGroup(bot, task, 12, 12));
+    group->AddMember(member, true);
+    group->IssueToNew();
+    EXPECT_TRUE(recorder.sent.empty());
+    member->Info->MoveNumber = 0;
+    group->IssueToNew();
+    EXPECT_EQ(recorder.sent, (std::vector<SentOrder>{Select(0, false), Select(member->GetID(), true),
+                                                     Peek(group->Package)}));
+  }
+}
+
 TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {
   const PubVisit visit = SendIntoThePub();
   ASSERT_NE(visit.building, nullptr);

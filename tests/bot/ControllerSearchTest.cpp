@@ -29,6 +29,9 @@
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/world/PsychicPlanKinds.h"
+#include "logic/world/YLUnit.h"
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
 #include "runtime/Display.h"
@@ -134,7 +137,15 @@ class ControllerSearchTest : public BotLevelTest {
     }
     assignment->Task->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, attacker->Tid);
     Bot(ours->Owner)->RunTasks();
+    // The logic carries out the answer's order: our unit hits back.
+    Strikes(ours, attacker);
     return dynamic_cast<YBTaskAttack*>(Unit(ours)->GetTask());
+  }
+  // The unit's present step becomes a blow at the target (null: none).
+  static void Strikes(const UnitInfo* hitter, const UnitInfo* target) {
+    auto* unit = static_cast<YLUnit*>(DebugGetThing(hitter->Tid));
+    ASSERT_NE(unit, nullptr);
+    unit->CurrentMove.reset(target != nullptr ? new PsychicPlanAttack(target->Tid, 0, 0.7f, false) : nullptr);
   }
   // Freed by its task, the unit is in no task; at the next realisation it
   // joins its assignment's next task.
@@ -436,6 +447,7 @@ TEST_F(ControllerSearchTest, AFinishedAttackThatNoAssignmentHoldsGoesAndFreesIts
   bot->RunTasks();
   ASSERT_EQ(Unit(ours)->GetTask(), attack);
   // Still fighting, it stays.
+  Strikes(ours, theirs);
   controller->Realize();
   EXPECT_TRUE(Runs(bot, attack));
   // The attacker is down: the attack is finished and goes, and at the
@@ -509,6 +521,7 @@ TEST_F(ControllerSearchTest, AnAnswerToAnOfficersAttackGoesOnWhileTheOfficerBrin
   bot->RunTasks();
   auto* attack = dynamic_cast<YBTaskAttack*>(Unit(ours)->GetTask());
   ASSERT_NE(attack, nullptr);
+  Strikes(ours, officer);
   officer->Status |= kStatusArrested;
   EXPECT_FALSE(attack->IsFinished());
   controller->Realize();
@@ -567,6 +580,69 @@ TEST_F(ControllerSearchTest, AnAnswerEndsOnceNoAttackerStillFightsWithinReach) {
     }
     // The next case's units are on their own.
     for (UnitInfo* unit : {ours, first, second}) {
+      unit->Hp = 0.0f;
+    }
+    controller->Compute();
+    controller->Realize();
+  }
+}
+
+// An answer within reach of its attacker ends once it is fought out: none
+// of its units works on a blow (a waypoint on the way to one counts by the
+// order at the top of its plan) and the attacker strikes none of its
+// player's units. Its crew would otherwise stand in it, with the attacker
+// in sight, for as long as the attacker lives.
+TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
+  enum Blow { OursStrikes, OursWalksUpToStrike, AttackerStrikesOurs, AttackerStrikesAnother, NobodyStrikes };
+  struct Case {
+    const char* what;
+    Blow blow;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"our unit strikes", OursStrikes, true},
+      {"our unit walks up to strike", OursWalksUpToStrike, true},
+      {"the attacker strikes our unit", AttackerStrikesOurs, true},
+      {"the attacker strikes another player's unit", AttackerStrikesAnother, false},
+      {"nobody strikes", NobodyStrikes, false},
+  };
+  int32_t sector = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [x, y] = CentreOf(std::array<int32_t, 5>{0, 2, 5, 7, 4}[static_cast<size_t>(sector++)]);
+    UnitInfo* ours = MakeUnit(1, 1, x, y);
+    UnitInfo* theirs = MakeUnit(1, 2, x + 2, y + 2);
+    UnitInfo* other = MakeUnit(1, 4, x + 2, y - 2);
+    YBTaskAttack* attack = AnswerTo(ours, theirs);
+    ASSERT_NE(attack, nullptr);
+    Strikes(ours, nullptr);
+    if (c.blow == OursStrikes) {
+      Strikes(ours, theirs);
+    } else if (c.blow == OursWalksUpToStrike) {
+      auto* unit = static_cast<YLUnit*>(DebugGetThing(ours->Tid));
+      ASSERT_NE(unit, nullptr);
+      unit->Plan.AddChild(new PsychicPlanAttack(theirs->Tid, 0, 0.7f, false));
+      unit->CurrentMove.reset(new PsychicPlanGoto(x + 1, y + 1, 0.7f, false));
+    } else if (c.blow == AttackerStrikesOurs) {
+      Strikes(theirs, ours);
+    } else if (c.blow == AttackerStrikesAnother) {
+      Strikes(theirs, other);
+    }
+    YBBot* bot = Bot(1);
+    ASSERT_TRUE(attack->HasTargetInReach());
+    controller->Realize();
+    EXPECT_EQ(Runs(bot, attack), c.goesOn);
+    if (c.goesOn) {
+      bot->RemoveTask(attack);
+    } else {
+      ExpectJoinsItsAssignmentsNextTask(ours);
+    }
+    // The next case's units are on their own.
+    for (UnitInfo* unit : {ours, theirs, other}) {
+      Strikes(unit, nullptr);
+      if (auto* logicUnit = static_cast<YLUnit*>(DebugGetThing(unit->Tid)); logicUnit != nullptr) {
+        logicUnit->ClearPlan();
+      }
       unit->Hp = 0.0f;
     }
     controller->Compute();

@@ -20,12 +20,15 @@
 // that die inside a building their own side breaks open, a crew's heading
 // switched back and forth between the same two sectors (held to a bound in
 // every run: a crew with something to loot in reach loots before it moves
-// on, and one on its way keeps its heading), and, without a bound yet, tasks
-// made again unchanged, and orders sent again to units
-// already carrying them out. How the rival gangs play on after their
-// fights is held to bounds in every run: the longest a rival stands in an
-// attack with no fight of its own, the longest one stands on one cell, and
-// the unit-frames each side spends hitting units lying knocked out.
+// on, and one on its way keeps its heading), and, without a bound yet, the
+// nearest an officer comes to each looted building within 400 frames of its
+// alarm, the same order sent to the same units within 16 frames, and tasks
+// made again unchanged; orders sent again to units already carrying them
+// out (as their present step shows) are held to none. How the rival
+// gangs play on after their fights is held to bounds in every run: the
+// longest a rival stands in an attack with no fight of its own, the longest
+// one stands on one cell, and the unit-frames each side spends hitting
+// units lying knocked out.
 //
 // `make test` plays each level as long as its goals checked there need
 // (most levels a short run; the levels that reach a loot, an arrest, a fight,
@@ -352,6 +355,13 @@ struct Counts {
   // Orders sent (not queued) while every selected unit already carried out
   // that step.
   int32_t ordersResent = 0;
+  // The same order to the same units within kRepeatWindow frames.
+  int32_t ordersRepeated = 0;
+  // Over the looted buildings: the farthest the nearest officer stayed from
+  // one within kPoliceNearWindow frames of its alarm (cells, -1 for none
+  // judged), and how many no officer came within kPoliceNearCells of.
+  int32_t policeFarthest = -1;
+  int32_t policeNeverNear = 0;
   RivalWatch rivals;
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
@@ -398,6 +408,111 @@ struct OrderWatch {
     });
     if (carried) {
       ++resent;
+    }
+  }
+};
+
+// Orders sent again by the plainest reading: the same order (its kind and
+// payload, the queue flag included) to the same selection of units within
+// kRepeatWindow frames of the last time it went to them. A goto renewed
+// every round to units walking to that cell, or an order to an officer
+// lying knocked out, counts here whatever the bot believes the units do;
+// in a network game each goes to every peer.
+constexpr int32_t kRepeatWindow = 16;
+
+struct RepeatWatch {
+  // The logic frame each order last went to each selection.
+  std::map<std::pair<std::vector<uint8_t>, std::set<int32_t>>, uint32_t> lastSent;
+  int32_t repeated = 0;
+
+  // After the order watch has taken in the package's change of selection.
+  void Sent(const COrderPackage& package, const OrderWatch& orders, uint32_t time) {
+    const std::unique_ptr<COrder> order = CreateOrder(package.Kind);
+    if (order == nullptr || !order->Unpack(package) || dynamic_cast<const COrderSelection*>(order.get()) != nullptr) {
+      return;
+    }
+    const auto selection = orders.selections.find(order->Player);
+    if (selection == orders.selections.end()) {
+      return;
+    }
+    const std::set<int32_t>& selected = selection->second;
+    if (selected.empty()) {
+      return;
+    }
+    std::vector<uint8_t> words{static_cast<uint8_t>(package.Kind & 0xFF), static_cast<uint8_t>(package.Kind >> 8)};
+    words.insert(words.end(), package.Data.get(), package.Data.get() + package.Length);
+    const auto [last, first] = lastSent.try_emplace({std::move(words), selected}, time);
+    if (!first) {
+      if (time - last->second <= static_cast<uint32_t>(kRepeatWindow)) {
+        ++repeated;
+      }
+      last->second = time;
+    }
+  }
+};
+
+// How near the police come to a looted building after its alarm: the
+// nearest any officer stands to its entrance within kPoliceNearWindow
+// frames of the alarm. Entering the building's sector is not enough: a
+// sector is wide, and officers that turn back at its edge never see the
+// looters.
+constexpr int32_t kPoliceNearWindow = 400;
+constexpr int32_t kPoliceNearCells = 8;
+
+struct PoliceNearWatch {
+  // Each alarmed building's alarm frame and the nearest squared distance
+  // (cells) an officer stood from its entrance within the window.
+  std::map<int32_t, std::pair<int32_t, int64_t>> nearest;
+
+  template <typename IsOfficer>
+  void See(int32_t frame, const std::map<int32_t, std::pair<int32_t, int32_t>>& alarms, YBMasterMind& controller,
+           IsOfficer isOfficer) {
+    std::vector<std::pair<int32_t, int32_t>> officers;
+    for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+      const YBUnit* unit = controller.GetUnit(id);
+      if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && isOfficer(unit->Info->Owner)) {
+        officers.emplace_back(unit->Info->X, unit->Info->Y);
+      }
+    }
+    for (const auto& [id, alarm] : alarms) {
+      const YBThing* building = controller.GetThing(id);
+      auto& [alarmFrame, squared] = nearest.try_emplace(id, alarm.first, INT64_MAX).first->second;
+      if (building == nullptr || frame > alarmFrame + kPoliceNearWindow) {
+        continue;
+      }
+      for (const auto& [x, y] : officers) {
+        const int64_t dx = static_cast<int64_t>(x) - building->GetX();
+        const int64_t dy = static_cast<int64_t>(y) - building->GetY();
+        squared = std::min(squared, dx * dx + dy * dy);
+      }
+    }
+  }
+
+  // Over the looted buildings whose window has closed by the frames played
+  // or that an officer came near: the farthest the nearest officer stayed
+  // (cells, rounded up; -1 for none judged), and how many no officer came
+  // near.
+  void Judge(const std::set<int32_t>& looted, int32_t framesPlayed, int32_t& farthest, int32_t& neverNear) const {
+    farthest = -1;
+    neverNear = 0;
+    constexpr int64_t kNearSquared = static_cast<int64_t>(kPoliceNearCells) * kPoliceNearCells;
+    for (const int32_t id : looted) {
+      const auto seen = nearest.find(id);
+      if (seen == nearest.end()) {
+        continue;
+      }
+      // A window still open, or one in which no officer stood on the map
+      // at all (all of them dead or jailed), is not judged.
+      const auto& [alarmFrame, squared] = seen->second;
+      if ((squared > kNearSquared && framesPlayed <= alarmFrame + kPoliceNearWindow) || squared == INT64_MAX) {
+        continue;
+      }
+      int32_t cells = 0;
+      while (static_cast<int64_t>(cells) * cells < squared) {
+        ++cells;
+      }
+      farthest = std::max(farthest, cells);
+      neverNear += squared > kNearSquared ? 1 : 0;
     }
   }
 };
@@ -536,11 +651,14 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     }
     YBMasterMind& controller = *LevelLoader->MasterMind;
     OrderWatch orders;
+    RepeatWatch repeats;
+    PoliceNearWatch police;
     if (LevelLoader->BotList) {
       for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
         if (auto* bot = dynamic_cast<YBBot*>(item)) {
-          bot->SetBroadcast([&orders](COrderPackage* package) {
+          bot->SetBroadcast([&orders, &repeats](COrderPackage* package) {
             orders.Sent(*package);
+            repeats.Sent(*package, orders, YLThing::GetLogic()->Time);
             CommsSend(package);
           });
         }
@@ -724,6 +842,7 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           alarm.second = frame;
         }
       }
+      police.See(frame, alarms, controller, [this](int32_t owner) { return IsPolice(owner); });
       // The crews' tasks: one made again the same, and a crew sent back and
       // forth between two sectors.
       for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
@@ -763,6 +882,7 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
       }
     }
     counts.ordersResent = orders.resent;
+    counts.ordersRepeated = repeats.repeated;
     counts.lootedBuildings = static_cast<int32_t>(looted.size());
     counts.lootedKinds = KindsOf(looted);
     for (const int32_t id : looted) {
@@ -773,6 +893,7 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
         counts.policeSlowest = std::max(counts.policeSlowest, arrival - alarm);
       }
     }
+    police.Judge(looted, counts.framesPlayed, counts.policeFarthest, counts.policeNeverNear);
     return counts;
   }
 };
@@ -833,6 +954,14 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
               rivals.longestOnCellUnit, rivals.lyingHits[kHitByHuman], rivals.lyingHits[kHitByRival],
               rivals.lyingHits[kHitByPolice]);
   std::printf("%s looted kinds: %s\n", name.c_str(), KindsText(counts.lootedKinds).c_str());
+  std::printf("%s police and repeats: farthest the nearest officer stayed from a looted building within %d frames"
+              " of its alarm %d cells, buildings no officer came within %d cells of %d; the same order to the same"
+              " units within %d frames %d\n",
+              name.c_str(), kPoliceNearWindow, counts.policeFarthest, kPoliceNearCells, counts.policeNeverNear,
+              kRepeatWindow, counts.ordersRepeated);
+  RecordProperty("police_farthest_from_looted", counts.policeFarthest);
+  RecordProperty("police_never_near_looted", counts.policeNeverNear);
+  RecordProperty("orders_repeated_within_window", counts.ordersRepeated);
   RecordProperty("frames_played", counts.framesPlayed);
   RecordProperty("loots", counts.loots);
   RecordProperty("arrests", counts.arrests);
