@@ -670,6 +670,35 @@ TEST_F(ControllerSearchTest, AnAnswersUnitLeavesAnAttackerLyingDownForOneStillSt
   EXPECT_EQ(group->Target->Info, standing);
 }
 
+// An answer's unit that its own temper turned from its group's attacker,
+// still standing, to one lying knocked out is given its group's order
+// again: no renewal reaches an answer's units, and it would kick the downed
+// one for as long as it lies there.
+TEST_F(ControllerSearchTest, AnAnswersUnitKickingOneDownGoesBackToItsGroupsTarget) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* first = MakeUnit(1, 2, 8, 8);
+  UnitInfo* second = MakeUnit(1, 2, 9, 8);
+  ASSERT_NE(AnswerTo(ours, first), nullptr);
+  YBCommandGroup* group = Unit(ours)->Group;
+  const auto* attack = dynamic_cast<const YBCommandThingGroup*>(group);
+  ASSERT_NE(attack, nullptr);
+  ASSERT_NE(attack->Target, nullptr);
+  ThingInfo* downed = attack->Target->Info == first ? second : first;
+  downed->MoveNumber = kMoveLying;
+  Strikes(ours, downed->AsUnitInfo());
+  recorders[1].sent.clear();
+  Bot(1)->RunTasks();
+  EXPECT_EQ(Unit(ours)->Group, group);
+  EXPECT_NE(std::find(recorders[1].sent.begin(), recorders[1].sent.end(), Peek(group->Package)),
+            recorders[1].sent.end());
+  // Back on its group's target, it is sent nothing more.
+  Strikes(ours, attack->Target->Info->AsUnitInfo());
+  recorders[1].sent.clear();
+  Bot(1)->RunTasks();
+  EXPECT_EQ(std::find(recorders[1].sent.begin(), recorders[1].sent.end(), Peek(group->Package)),
+            recorders[1].sent.end());
+}
+
 // A unit alone in its crew whose sector's centre is not the one nearest to
 // it: its crew is placed in the nearer sector, far from the unit's own, yet
 // the unit keeps its crew and is given a task.
