@@ -373,8 +373,10 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
     YBTask* task = proposition->GetTask();
     YBTask* present = assignment->Task;
     if (task != nullptr && task == present) {
-      // The plan goes on with the running task: its units that put its
-      // orders aside are given them again.
+      // The plan goes on with the running task: the crew's units come
+      // free since join it, and its units that put its orders aside are
+      // given them again.
+      present->TakeInFreedUnits(*assignment);
       present->RenewOrders();
       continue;
     }
@@ -388,6 +390,7 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
       // proposition carries on the running one, whose units that put its
       // orders aside are given them again.
       proposition->SetTask(present);
+      present->TakeInFreedUnits(*assignment);
       present->RenewOrders();
       continue;
     }

@@ -26,6 +26,7 @@
 #include "bot/YBTaskLoot.h"
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskPolice.h"
+#include "bot/YBTaskWait.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
@@ -742,6 +743,42 @@ TEST_F(ControllerSearchTest, AnOfficerBusyWithAnArrestStaysInItsCrewAndAnArreste
     EXPECT_EQ(assignment->HasUnit(Unit(info)), c.stays);
     EXPECT_EQ(Unit(info)->Assignment == assignment, c.stays);
   }
+}
+
+// A crew's unit busy in another task when its crew's task was made (an
+// officer bringing someone in) is left out of that task; once free, it joins
+// the task as the plan carries it on, instead of standing without work for
+// the rest of the level.
+TEST_F(ControllerSearchTest, AUnitComeFreeJoinsItsCrewsTaskThatThePlanCarriesOn) {
+  UnitInfo* first = MakeUnit(5, 3, 6, 6);
+  UnitInfo* second = MakeUnit(5, 3, 7, 6);
+  AddObjective(3, {SectorOf(first)});
+  controller->Compute();
+  YBBot* bot = Bot(3);
+  auto* busy = new YBTaskWait;
+  busy->Assignment = std::make_unique<YBIdentifierList>(std::vector<int32_t>{second->Tid});
+  bot->AddTask(busy);
+  bot->RunTasks();
+  ASSERT_EQ(Unit(second)->GetTask(), busy);
+  controller->Realize();
+  YBCrewAssignment* assignment = Unit(first)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  ASSERT_TRUE(assignment->HasUnit(Unit(second)));
+  YBTask* task = assignment->Task;
+  ASSERT_NE(task, nullptr);
+  ASSERT_NE(task->Assignment, nullptr);
+  ASSERT_FALSE(task->Assignment->Contains(second->Tid));
+
+  bot->RemoveTask(busy);
+  ASSERT_EQ(Unit(second)->GetTask(), nullptr);
+  // The next realisation, after a round of search.
+  for (int32_t call = 0; call < 16; ++call) {
+    ASSERT_TRUE(controller->Compute());
+  }
+  ASSERT_EQ(assignment->Task, task);
+  EXPECT_TRUE(task->Assignment->Contains(second->Tid));
+  bot->RunTasks();
+  EXPECT_EQ(Unit(second)->GetTask(), task) << task->GetText();
 }
 
 TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {
