@@ -594,7 +594,14 @@ TEST_F(ControllerSearchTest, AnAnswerEndsOnceNoAttackerStillFightsWithinReach) {
 // player's units. Its crew would otherwise stand in it, with the attacker
 // in sight, for as long as the attacker lives.
 TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
-  enum Blow { OursStrikes, OursWalksUpToStrike, AttackerStrikesOurs, AttackerStrikesAnother, NobodyStrikes };
+  enum Blow {
+    OursStrikes,
+    OursWalksUpToStrike,
+    OursBeatsOneLyingDown,
+    AttackerStrikesOurs,
+    AttackerStrikesAnother,
+    NobodyStrikes
+  };
   struct Case {
     const char* what;
     Blow blow;
@@ -603,6 +610,7 @@ TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
   const Case cases[] = {
       {"our unit strikes", OursStrikes, true},
       {"our unit walks up to strike", OursWalksUpToStrike, true},
+      {"our unit beats another player's unit lying knocked out", OursBeatsOneLyingDown, false},
       {"the attacker strikes our unit", AttackerStrikesOurs, true},
       {"the attacker strikes another player's unit", AttackerStrikesAnother, false},
       {"nobody strikes", NobodyStrikes, false},
@@ -610,7 +618,7 @@ TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
   int32_t sector = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto [x, y] = CentreOf(std::array<int32_t, 5>{0, 2, 5, 7, 4}[static_cast<size_t>(sector++)]);
+    const auto [x, y] = CentreOf(std::array<int32_t, 6>{0, 2, 5, 7, 4, 3}[static_cast<size_t>(sector++)]);
     UnitInfo* ours = MakeUnit(1, 1, x, y);
     UnitInfo* theirs = MakeUnit(1, 2, x + 2, y + 2);
     UnitInfo* other = MakeUnit(1, 4, x + 2, y - 2);
@@ -624,6 +632,9 @@ TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
       ASSERT_NE(unit, nullptr);
       unit->Plan.AddChild(new PsychicPlanAttack(theirs->Tid, 0, 0.7f, false));
       unit->CurrentMove.reset(new PsychicPlanGoto(x + 1, y + 1, 0.7f, false));
+    } else if (c.blow == OursBeatsOneLyingDown) {
+      other->MoveNumber = kMoveLying;
+      Strikes(ours, other);
     } else if (c.blow == AttackerStrikesOurs) {
       Strikes(theirs, ours);
     } else if (c.blow == AttackerStrikesAnother) {
