@@ -100,8 +100,9 @@ void YBBot::NoteReleased(int32_t unitId) {
   }
 }
 
-bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
-  if (unit == nullptr || unit->Info == nullptr || unit->Group != nullptr || unit->IsGone() ||
+bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player, bool inGroup) const {
+  if (unit == nullptr || unit->Info == nullptr || (unit->Group != nullptr) != inGroup || unit->IsGone() ||
+      (inGroup && (unit->Group->Package == nullptr || unit->Group->Holds(unit))) ||
       unit->Info->Owner != player || unit->Info->MoveNumber == kMoveLying || YBCommandGroup::IsOutOfAction(unit) ||
       IsInCustody(unit->Info)) {
     return false;
@@ -156,6 +157,17 @@ void YBBot::StopReleasedUnits() {
   }
   if (stopping) {
     BroadcastOnce(GenerateCancelOrder(player, false));
+  }
+  // A unit of a group that its own temper turned to one lying down goes
+  // back to its group's order (the group's target still stands): no
+  // renewal reaches it while its task is no crew's, as an answer is.
+  if (Controller != nullptr) {
+    for (int32_t id = 0; id < Controller->GetThingRecordCount(); ++id) {
+      YBUnit* unit = Controller->GetUnit(id);
+      if (IsHittingOneDown(unit, player, true)) {
+        unit->Group->IssueToNew();
+      }
+    }
   }
 }
 

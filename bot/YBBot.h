@@ -77,9 +77,11 @@ class YBBot : public LumoNode {
   // task that ended would otherwise go on. One lying down is stopped once
   // it is up again, since the logic drops orders to a unit on the ground.
   void StopReleasedUnits();
-  // Whether the unit is this player's, in no group, and its current step
-  // attacks a unit lying knocked out.
-  bool IsHittingOneDown(const YBUnit* unit, int32_t player) const;
+  // Whether the unit is this player's, on its feet and free, and its
+  // current step attacks a unit lying knocked out; with inGroup, a unit of
+  // a group whose order it put aside for that (its own temper turned it
+  // from the group's target to one lying down), else one in no group.
+  bool IsHittingOneDown(const YBUnit* unit, int32_t player, bool inGroup = false) const;
 
   BroadcastFunction broadcast_;
   // Thing identifiers of the units noted, in the order they were let go.

@@ -265,6 +265,11 @@ class YBMasterMind : public LumoObject {
   // units name it; none when there is no such objective.
   YBObjective* ObjectiveNaming(const YBUnit* unit) const;
   YBSituation* InterpretTree();
+  // The line that keeps a police crew on its way to an alarm: the child in
+  // which it goes on with the check its task carries out. Null when the
+  // crew is not checking, its check is done, or its turn is an arrest or
+  // that same check.
+  YBSituation* KeepCheck(YBSituation* situation, const YBCrew* crew) const;
   // The line to realise from the situation, given its best line. When the
   // best line's first step turns a crew from its work under way (a move to
   // a sector, a loot of one) to a move or a loot elsewhere, and the crew can

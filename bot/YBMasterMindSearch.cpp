@@ -14,12 +14,14 @@
 #include "bot/YBCriminal.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjective.h"
+#include "bot/YBPolicePropositions.h"
 #include "bot/YBProposition.h"
 #include "bot/YBSector.h"
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 #include "bot/YBTaskAttack.h"
+#include "bot/YBTaskCheck.h"
 #include "bot/YBTaskLoot.h"
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskPolice.h"
@@ -285,6 +287,9 @@ YBSituation* YBMasterMind::KeepWork(YBSituation* situation, YBSituation* best, i
     first = first->GetParent();
   }
   const YBCrew* crew = first != nullptr ? first->GetMovedCrew() : nullptr;
+  if (YBSituation* checking = KeepCheck(situation, crew); checking != nullptr) {
+    return checking;
+  }
   const auto* turn = crew != nullptr ? dynamic_cast<const YBSectorProposition*>(crew->GetProposition()) : nullptr;
   if (turn == nullptr || (turn->GetKind() != YBPropositionMove::kKind && turn->GetKind() != YBPropositionLoot::kKind)) {
     return best;
@@ -324,6 +329,36 @@ YBSituation* YBMasterMind::KeepWork(YBSituation* situation, YBSituation* best, i
   return best;
 }
 
+YBSituation* YBMasterMind::KeepCheck(YBSituation* situation, const YBCrew* crew) const {
+  if (crew == nullptr) {
+    return nullptr;
+  }
+  const YBProposition* turn = crew->GetProposition();
+  const YBCrewAssignment* assignment = FindAssignment(static_cast<int32_t>(crew->ID));
+  auto* check = assignment != nullptr ? dynamic_cast<YBTaskCheck*>(assignment->Task) : nullptr;
+  // Officers on their way to an alarm go on to it unless the turn is an
+  // arrest: a guard or a patrol that scores a little better in one
+  // realisation would turn them back halfway, and the looters would never
+  // see them.
+  if (check == nullptr || turn == nullptr || turn->GetKind() == YBPropositionArrest::kKind || check->IsFinished()) {
+    return nullptr;
+  }
+  if (const auto* same = dynamic_cast<const YBPropositionCheck*>(turn); same != nullptr && same->Thing == check->Target) {
+    return nullptr;
+  }
+  for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
+    auto* child = static_cast<YBSituation*>(node);
+    const YBCrew* moved = child->GetMovedCrew();
+    const auto* going = moved != nullptr && moved->ID == crew->ID
+                            ? dynamic_cast<const YBPropositionCheck*>(moved->GetProposition())
+                            : nullptr;
+    if (going != nullptr && going->Thing == check->Target) {
+      return child->GetBestLine(situation->GetPlayer());
+    }
+  }
+  return nullptr;
+}
+
 void YBMasterMind::RealiseProposition(YBCrew* crew) {
   YBBot* bot = crew != nullptr ? GetBot(crew->Player) : nullptr;
   if (bot == nullptr) {
@@ -338,8 +373,10 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
     YBTask* task = proposition->GetTask();
     YBTask* present = assignment->Task;
     if (task != nullptr && task == present) {
-      // The plan goes on with the running task: its units that put its
-      // orders aside are given them again.
+      // The plan goes on with the running task: the crew's units come
+      // free since join it, and its units that put its orders aside are
+      // given them again.
+      present->TakeInFreedUnits(*assignment);
       present->RenewOrders();
       continue;
     }
@@ -353,6 +390,7 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
       // proposition carries on the running one, whose units that put its
       // orders aside are given them again.
       proposition->SetTask(present);
+      present->TakeInFreedUnits(*assignment);
       present->RenewOrders();
       continue;
     }

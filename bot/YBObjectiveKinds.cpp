@@ -391,6 +391,14 @@ void YBObjectivePatrol::Checked(YBMasterMind* controller, int32_t thing) {
   });
 }
 
+bool YBObjectivePatrol::IsLatestAlarm(YBMasterMind* controller, int32_t player, int32_t thing) {
+  bool latest = false;
+  ForEachPatrol(controller, [&](YBObjectivePatrol& patrol) {
+    latest = latest || (patrol.GetPlayer() == player && !patrol.CheckList.empty() && patrol.CheckList.back() == thing);
+  });
+  return latest;
+}
+
 // ---- Clear ----
 
 LUMO_GENERIC_FIELD(YBObjectiveClear, Destination)

@@ -138,6 +138,9 @@ class YBObjectivePatrol : public YBListObjective {
   static void HearAlarm(YBMasterMind* controller, int32_t thing);
   // A check of the thing is done: no patrol objective lists it any more.
   static void Checked(YBMasterMind* controller, int32_t thing);
+  // Whether the thing's alarm is the last one a patrol objective of the
+  // player heard and has not seen checked yet.
+  static bool IsLatestAlarm(YBMasterMind* controller, int32_t player, int32_t thing);
 
   std::vector<int32_t> CheckList;
 };

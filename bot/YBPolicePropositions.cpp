@@ -1,5 +1,7 @@
 #include "bot/YBPolicePropositions.h"
 
+#include "bot/YBObjectiveKinds.h"
+
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
@@ -228,18 +230,31 @@ YBSituation* YBPropositionCheck::Apply(YBSituation* situation, YBCrew* crew) {
 
 std::string YBPropositionCheck::GetDescription() const { return YBTaskForm::Format("Check thing %d", Thing); }
 
+bool YBPropositionCheck::IsCalled(const YBCrew* crew, int32_t thing) {
+  if (crew == nullptr) {
+    return false;
+  }
+  const auto* following = dynamic_cast<const YBPropositionCheck*>(crew->GetProposition());
+  return (following != nullptr && following->Thing == thing) ||
+         YBObjectivePatrol::IsLatestAlarm(YBMasterMind::GetCurrent(), crew->Player, thing);
+}
+
 bool YBPropositionCheck::CallsFromAfar(const YBSituation* situation, const YBCrew* crew, int32_t thing) {
   const YBMasterMind* controller = Controller();
   const YBThing* record = controller != nullptr ? controller->GetThing(thing) : nullptr;
-  if (situation == nullptr || crew == nullptr || record == nullptr || controller->GetSector(record) == nullptr ||
-      CriminalsBeside(situation, crew)) {
+  if (situation == nullptr || crew == nullptr || record == nullptr || controller->GetSector(record) == nullptr) {
     return false;
   }
   // Officers on their way to the alarm go on to it though the offenders
-  // left meanwhile: turning back halfway would answer nothing.
-  const auto* following = dynamic_cast<const YBPropositionCheck*>(crew->GetProposition());
-  if (following != nullptr && following->Thing == thing) {
+  // left meanwhile, and the latest alarm calls them though nobody is seen
+  // there: turning back halfway, or keeping to the beat, would answer
+  // nothing. A crime where they stand holds them for an arrest first, but
+  // keeps them off their beat: once it is over they go on to the alarm.
+  if (IsCalled(crew, thing)) {
     return true;
+  }
+  if (CriminalsBeside(situation, crew)) {
+    return false;
   }
   // Looters inside a building stand off the map, and their crew in no
   // sector near it: those inside are looked for by name.

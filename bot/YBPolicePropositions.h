@@ -69,14 +69,21 @@ class YBPropositionCheck : public YBProposition {
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
   std::string GetDescription() const override;
 
-  // Whether an alarm about the thing calls the crew from any sector: while
-  // someone is there to be caught (another player's crew stands in or heads
-  // for the thing's sector, or another player's unit is inside it), or the
-  // crew is already on its way to check it, and no crime goes on where the
-  // crew stands. A patrol that checked only the alarms of the sector it
+  // Whether an alarm about the thing calls the crew from any sector: when
+  // it calls the crew (IsCalled); otherwise while someone is there to be
+  // caught (another player's crew stands in or heads for the thing's
+  // sector, or another player's unit is inside it) and no crime goes on
+  // where the crew stands. A crew called does not patrol; it still arrests
+  // first where a crime goes on (the check does not apply there). A patrol that checked only the alarms of the sector it
   // already stood in would never set out for a break-in; an old alarm with
   // nobody about waits until a patrol passes.
   static bool CallsFromAfar(const YBSituation* situation, const YBCrew* crew, int32_t thing);
+  // Whether the thing calls the crew whoever is there: it is on its way
+  // there (its proposition is the thing's check), or the thing's alarm is
+  // the latest its player's patrols heard. The police go to every break-in
+  // as its alarm rings; an older alarm waits until someone is there to be
+  // caught or a patrol passes.
+  static bool IsCalled(const YBCrew* crew, int32_t thing);
 
   int32_t Thing = 0;
 };

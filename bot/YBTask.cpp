@@ -197,13 +197,29 @@ void YBTask::Assign(YBCrewAssignment* assignment) {
   }
   Assignment = std::make_unique<YBIdentifierList>();
   for (int32_t index = 0; index < assignment->count; ++index) {
-    YBUnit* unit = assignment->GetUnit(index);
-    const int32_t type = unit->Info->Gfx;
-    if (type != 0 && type != 3 && type < kFirstNonCrewType && unit->GetTask() == nullptr) {
+    const YBUnit* unit = assignment->GetUnit(index);
+    if (CanJoin(*unit)) {
       Assignment->Append(unit->GetID());
     }
   }
   assignment->SetTask(this);
+}
+
+bool YBTask::CanJoin(const YBUnit& unit) {
+  const int32_t type = unit.Info->Gfx;
+  return type != 0 && type != 3 && type < kFirstNonCrewType && unit.GetTask() == nullptr;
+}
+
+void YBTask::TakeInFreedUnits(const YBCrewAssignment& assignment) {
+  if (Assignment == nullptr) {
+    return;
+  }
+  for (int32_t index = 0; index < assignment.count; ++index) {
+    const YBUnit* unit = assignment.GetUnit(index);
+    if (CanJoin(*unit) && !Assignment->Contains(unit->GetID())) {
+      Assignment->Append(unit->GetID());
+    }
+  }
 }
 
 void YBTask::RemoveUnit(YBUnit* unit) {

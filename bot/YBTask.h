@@ -77,8 +77,16 @@ class YBTask : public LumoNode {
   // Gives up the current Assignment (stopping) and, given a crew assignment,
   // takes those of its units that can work and belong to no task yet.
   void Assign(YBCrewAssignment* assignment);
+  // Takes in the units of the crew assignment that can work and have come
+  // free since the task took the crew (an officer who was bringing someone
+  // in): a task carried on at a new plan is not assigned again, and would
+  // leave them without work for good. Nothing before the task is assigned.
+  void TakeInFreedUnits(const YBCrewAssignment& assignment);
   // Removes the unit's identifier and takes it out of this task's group.
   void RemoveUnit(YBUnit* unit);
+  // Whether a unit of a crew can work for a task: not a supporter, a crew
+  // unit type, and in no task yet.
+  static bool CanJoin(const YBUnit& unit);
   // Appends a working object to the started state, which owns it; removing
   // one destroys it.
   void AddToState(LumoObject* value);

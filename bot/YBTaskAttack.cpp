@@ -132,6 +132,25 @@ bool YBTaskAttack::HasTargetInReach() const {
   return false;
 }
 
+bool YBTaskAttack::FightsOn(const PsychicPlanItem* step) const {
+  if (!IsFightStep(step)) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YBThing* victim =
+      step->Action == OrderKind::kAttack && controller != nullptr ? controller->GetThing(step->Param1) : nullptr;
+  if (victim == nullptr || victim->Info == nullptr || victim->Info->MoveNumber != kMoveLying) {
+    return true;
+  }
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    const auto* group = dynamic_cast<const YBCommandAttackUnitGroup*>(State->At(index));
+    if (group != nullptr && group->Target == victim) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool YBTaskAttack::IsFoughtOn() const {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   if (State == nullptr || Assignment == nullptr || controller == nullptr) {
@@ -140,7 +159,7 @@ bool YBTaskAttack::IsFoughtOn() const {
   for (int32_t id : Assignment->Values) {
     const YBUnit* unit = controller->GetUnit(id);
     if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && unit->Info->MoveNumber != kMoveLying &&
-        !IsInCustody(unit->Info) && (IsFightStep(GetCurrMove(id)) || IsFightStep(unit->GetPlannedOrder()))) {
+        !IsInCustody(unit->Info) && (FightsOn(GetCurrMove(id)) || FightsOn(unit->GetPlannedOrder()))) {
       return true;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "bot/YBTargetTask.h"
 
+class PsychicPlanItem;
 class YBCommandThingGroup;
 class YBUnit;
 
@@ -38,11 +39,18 @@ class YBTaskAttack : public YBTargetTask {
   // to answer where its crew is: the controller ends it.
   bool HasTargetInReach() const;
   // Whether the fight goes on: one of the task's units on its feet works on
-  // a blow, a shot, a throw or an arrest, or an attacked unit that still
-  // fights works on one against a unit of the task's player. An answer to
-  // an attack with neither was fought out (its attackers walked off, or
-  // stand and wait): the controller ends it, as one out of reach.
+  // a fight step (FightsOn), or an attacked unit that still fights works on
+  // one against a unit of the task's player. An answer to an attack with
+  // neither was fought out (its attackers walked off, or stand and wait):
+  // the controller ends it, as one out of reach.
   bool IsFoughtOn() const;
+  // Whether a unit's step carries the task's fight on: a blow, a shot, a
+  // throw or an arrest, but not a blow at a unit lying down that none of
+  // the task's groups aims at. A unit's own reflex can go for a passer-by
+  // it knocked out (a shop owner) and beat him for as long as he lies
+  // there; counted, that kept an answer going long after its attackers
+  // went quiet, the rest of the crew standing in it.
+  bool FightsOn(const PsychicPlanItem* step) const;
 
   // The score of a unit joining a group, before the share by members.
   float RawScore(const YBUnit* unit, const YBCommandThingGroup* group) const;

@@ -59,11 +59,8 @@ bool YBTaskCheck::IsFinished() {
   if (controller == nullptr || Assignment == nullptr) {
     return true;
   }
-  const int64_t count = Assignment->Count();
-  const int64_t reach = count * count;
-  const YBThing* target = controller->GetThing(Target);
-  const YBSector* sector = target != nullptr ? controller->GetSector(target) : nullptr;
   const YBCommandGroup* group = GetFirstGroup();
+  bool known = false;
   bool looked = false;
   for (int32_t id : Assignment->Values) {
     const YBUnit* unit = controller->GetUnit(id);
@@ -73,18 +70,23 @@ bool YBTaskCheck::IsFinished() {
     if (group == nullptr || unit->Group != group) {
       return false;
     }
-    looked = true;
+    known = true;
     const int64_t dx = static_cast<int64_t>(unit->GetX()) - group->GetX();
     const int64_t dy = static_cast<int64_t>(unit->GetY()) - group->GetY();
-    if (controller->GetSector(unit) != sector && dx * dx + dy * dy > reach) {
-      return false;
-    }
+    looked = looked || dx * dx + dy * dy <= kLookedSquared;
   }
-  // The officers stand at the thing: the patrols that listed it after its
-  // alarm need not propose the check again.
-  if (looked) {
-    YBObjectivePatrol::Checked(YBMasterMind::GetCurrent(), Target);
+  if (!known) {
+    return true;
   }
+  // The thing is looked at once an officer stands within sight of it. A
+  // crew that stopped as it entered the thing's sector, a whole block of
+  // streets, turned back short of the looters it was sent for.
+  if (!looked) {
+    return false;
+  }
+  // The patrols that listed it after its alarm need not propose the check
+  // again.
+  YBObjectivePatrol::Checked(YBMasterMind::GetCurrent(), Target);
   return true;
 }
 

@@ -11,8 +11,12 @@ class YBTaskCheck : public YBTaskPolice {
   static constexpr int32_t kKind = 16;
 
   const char* GetClassName() const override { return "YBTaskCheck"; }
-  // Done when every known unit is in the run group and stands in the
-  // target's sector or close to the group's point.
+  // An officer this near the group's point (squared cells) has looked at
+  // the thing.
+  static constexpr int64_t kLookedSquared = 25;
+
+  // Done when every known unit is in the run group and one of them has
+  // looked at the thing; done at once without a known unit.
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
   // "Target", -1 shown as " ".

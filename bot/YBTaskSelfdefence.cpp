@@ -76,8 +76,12 @@ bool YBTaskSelfdefence::BringsSomeoneIn() const {
     if (arrest == nullptr || arrest->Target == nullptr || arrest->Target->IsGone()) {
       continue;
     }
+    // An officer knocked down on the way brings nobody in: the task would
+    // wait for it as long as it lies there, holding its partner standing
+    // by in the task.
     for (const YBUnit* member : arrest->Members) {
-      if (member != nullptr && !member->IsGone() && !YBCommandGroup::IsOutOfAction(member)) {
+      if (member != nullptr && !member->IsGone() && !YBCommandGroup::IsOutOfAction(member) &&
+          !YBCommandGroup::IsKnockedDown(member)) {
         return true;
       }
     }

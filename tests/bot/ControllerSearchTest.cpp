@@ -26,6 +26,7 @@
 #include "bot/YBTaskLoot.h"
 #include "bot/YBTaskMove.h"
 #include "bot/YBTaskPolice.h"
+#include "bot/YBTaskWait.h"
 #include "logic/core/BuildingInfo.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
@@ -593,7 +594,14 @@ TEST_F(ControllerSearchTest, AnAnswerEndsOnceNoAttackerStillFightsWithinReach) {
 // player's units. Its crew would otherwise stand in it, with the attacker
 // in sight, for as long as the attacker lives.
 TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
-  enum Blow { OursStrikes, OursWalksUpToStrike, AttackerStrikesOurs, AttackerStrikesAnother, NobodyStrikes };
+  enum Blow {
+    OursStrikes,
+    OursWalksUpToStrike,
+    OursBeatsOneLyingDown,
+    AttackerStrikesOurs,
+    AttackerStrikesAnother,
+    NobodyStrikes
+  };
   struct Case {
     const char* what;
     Blow blow;
@@ -602,6 +610,7 @@ TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
   const Case cases[] = {
       {"our unit strikes", OursStrikes, true},
       {"our unit walks up to strike", OursWalksUpToStrike, true},
+      {"our unit beats another player's unit lying knocked out", OursBeatsOneLyingDown, false},
       {"the attacker strikes our unit", AttackerStrikesOurs, true},
       {"the attacker strikes another player's unit", AttackerStrikesAnother, false},
       {"nobody strikes", NobodyStrikes, false},
@@ -609,7 +618,7 @@ TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
   int32_t sector = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto [x, y] = CentreOf(std::array<int32_t, 5>{0, 2, 5, 7, 4}[static_cast<size_t>(sector++)]);
+    const auto [x, y] = CentreOf(std::array<int32_t, 6>{0, 2, 5, 7, 4, 3}[static_cast<size_t>(sector++)]);
     UnitInfo* ours = MakeUnit(1, 1, x, y);
     UnitInfo* theirs = MakeUnit(1, 2, x + 2, y + 2);
     UnitInfo* other = MakeUnit(1, 4, x + 2, y - 2);
@@ -623,6 +632,9 @@ TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
       ASSERT_NE(unit, nullptr);
       unit->Plan.AddChild(new PsychicPlanAttack(theirs->Tid, 0, 0.7f, false));
       unit->CurrentMove.reset(new PsychicPlanGoto(x + 1, y + 1, 0.7f, false));
+    } else if (c.blow == OursBeatsOneLyingDown) {
+      other->MoveNumber = kMoveLying;
+      Strikes(ours, other);
     } else if (c.blow == AttackerStrikesOurs) {
       Strikes(theirs, ours);
     } else if (c.blow == AttackerStrikesAnother) {
@@ -670,6 +682,35 @@ TEST_F(ControllerSearchTest, AnAnswersUnitLeavesAnAttackerLyingDownForOneStillSt
   EXPECT_EQ(group->Target->Info, standing);
 }
 
+// An answer's unit that its own temper turned from its group's attacker,
+// still standing, to one lying knocked out is given its group's order
+// again: no renewal reaches an answer's units, and it would kick the downed
+// one for as long as it lies there.
+TEST_F(ControllerSearchTest, AnAnswersUnitKickingOneDownGoesBackToItsGroupsTarget) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* first = MakeUnit(1, 2, 8, 8);
+  UnitInfo* second = MakeUnit(1, 2, 9, 8);
+  ASSERT_NE(AnswerTo(ours, first), nullptr);
+  YBCommandGroup* group = Unit(ours)->Group;
+  const auto* attack = dynamic_cast<const YBCommandThingGroup*>(group);
+  ASSERT_NE(attack, nullptr);
+  ASSERT_NE(attack->Target, nullptr);
+  ThingInfo* downed = attack->Target->Info == first ? second : first;
+  downed->MoveNumber = kMoveLying;
+  Strikes(ours, downed->AsUnitInfo());
+  recorders[1].sent.clear();
+  Bot(1)->RunTasks();
+  EXPECT_EQ(Unit(ours)->Group, group);
+  EXPECT_NE(std::find(recorders[1].sent.begin(), recorders[1].sent.end(), Peek(group->Package)),
+            recorders[1].sent.end());
+  // Back on its group's target, it is sent nothing more.
+  Strikes(ours, attack->Target->Info->AsUnitInfo());
+  recorders[1].sent.clear();
+  Bot(1)->RunTasks();
+  EXPECT_EQ(std::find(recorders[1].sent.begin(), recorders[1].sent.end(), Peek(group->Package)),
+            recorders[1].sent.end());
+}
+
 // A unit alone in its crew whose sector's centre is not the one nearest to
 // it: its crew is placed in the nearer sector, far from the unit's own, yet
 // the unit keeps its crew and is given a task.
@@ -713,6 +754,42 @@ TEST_F(ControllerSearchTest, AnOfficerBusyWithAnArrestStaysInItsCrewAndAnArreste
     EXPECT_EQ(assignment->HasUnit(Unit(info)), c.stays);
     EXPECT_EQ(Unit(info)->Assignment == assignment, c.stays);
   }
+}
+
+// A crew's unit busy in another task when its crew's task was made (an
+// officer bringing someone in) is left out of that task; once free, it joins
+// the task as the plan carries it on, instead of standing without work for
+// the rest of the level.
+TEST_F(ControllerSearchTest, AUnitComeFreeJoinsItsCrewsTaskThatThePlanCarriesOn) {
+  UnitInfo* first = MakeUnit(5, 3, 6, 6);
+  UnitInfo* second = MakeUnit(5, 3, 7, 6);
+  AddObjective(3, {SectorOf(first)});
+  controller->Compute();
+  YBBot* bot = Bot(3);
+  auto* busy = new YBTaskWait;
+  busy->Assignment = std::make_unique<YBIdentifierList>(std::vector<int32_t>{second->Tid});
+  bot->AddTask(busy);
+  bot->RunTasks();
+  ASSERT_EQ(Unit(second)->GetTask(), busy);
+  controller->Realize();
+  YBCrewAssignment* assignment = Unit(first)->Assignment;
+  ASSERT_NE(assignment, nullptr);
+  ASSERT_TRUE(assignment->HasUnit(Unit(second)));
+  YBTask* task = assignment->Task;
+  ASSERT_NE(task, nullptr);
+  ASSERT_NE(task->Assignment, nullptr);
+  ASSERT_FALSE(task->Assignment->Contains(second->Tid));
+
+  bot->RemoveTask(busy);
+  ASSERT_EQ(Unit(second)->GetTask(), nullptr);
+  // The next realisation, after a round of search.
+  for (int32_t call = 0; call < 16; ++call) {
+    ASSERT_TRUE(controller->Compute());
+  }
+  ASSERT_EQ(assignment->Task, task);
+  EXPECT_TRUE(task->Assignment->Contains(second->Tid));
+  bot->RunTasks();
+  EXPECT_EQ(Unit(second)->GetTask(), task) << task->GetText();
 }
 
 TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {

@@ -958,6 +958,31 @@ TEST_F(SelfDefenceTest, AnOfficerArrestsTheAttackerItKnockedOutAndBringsItIn) {
   EXPECT_TRUE(task->IsFinished());
 }
 
+// An officer knocked down on its way to arrest brings nobody in: once the
+// fight is quiet the task ends, instead of holding its crew (the partner
+// standing by) for as long as the officer lies there.
+TEST_F(SelfDefenceTest, AnArrestingOfficerKnockedDownLetsTheTaskEndOnceQuiet) {
+  ThingInfo* department = Make("PDept", 28, 28);
+  department->BuildingType = 13;
+  controller->AddThing(department);
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  YBTaskSelfdefence* task = Defend(3, {officer}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  attacker->MoveNumber = kMoveLying;
+  ASSERT_TRUE(task->Compute());
+  ASSERT_NE(dynamic_cast<YBCommandArrestUnitGroup*>(Unit(officer)->Group), nullptr);
+  // The attacker stands up and walks off; the officer lies knocked down.
+  attacker->MoveNumber = 0;
+  attacker->X = attacker->Y = 60;
+  officer->MoveNumber = kMoveLying;
+  int32_t updates = 0;
+  for (; updates < 20 && !task->IsFinished(); ++updates) {
+    ASSERT_TRUE(task->Compute());
+  }
+  EXPECT_TRUE(task->IsFinished()) << updates;
+}
+
 // Two officers knock their attacker out and arrest it; one leads it away
 // (status bit 10 on it), the other stands by in the arrest. Once the fight
 // has been quiet as long as would end the task, the one standing by leaves

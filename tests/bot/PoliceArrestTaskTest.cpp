@@ -15,6 +15,7 @@
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBCriminal.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBPolicePropositions.h"
 #include "bot/YBTaskArrest.h"
 #include "bot/YBTaskCheck.h"
@@ -281,7 +282,9 @@ TEST_F(PoliceArrestTaskTest, OfTwoRiotSquadUnitsOnlyTheFirstThrowsAndOnlyOnce) {
 
 // ---- Check ----
 
-TEST_F(PoliceArrestTaskTest, ACheckCountsAUnitAsArrivedWithinOneOrInTheTargetsSector) {
+// An officer that entered the target's sector has not looked at it yet:
+// the sector is wide, and the looters the check is for stand at the thing.
+TEST_F(PoliceArrestTaskTest, ACheckEndsOnceAnOfficerStandsWithinSightOfTheTarget) {
   // The target stands on the first column of sector 1, its group there.
   YBUnit* target = Rioter(12, 6);
   YBUnit* officer = Police(2, 2);
@@ -295,7 +298,8 @@ TEST_F(PoliceArrestTaskTest, ACheckCountsAUnitAsArrivedWithinOneOrInTheTargetsSe
     int32_t x, y;
     bool arrived;
   };
-  for (const Case& c : {Case{11, 6, true}, Case{11, 7, false}, Case{20, 10, true}, Case{5, 5, false}}) {
+  for (const Case& c : {Case{11, 6, true}, Case{11, 7, true}, Case{15, 10, true}, Case{20, 10, false},
+                        Case{17, 7, false}, Case{5, 5, false}}) {
     MoveTo(officer, c.x, c.y);
     EXPECT_EQ(task->IsFinished(), c.arrived) << c.x << "," << c.y;
   }
@@ -453,6 +457,53 @@ TEST_F(PoliceArrestTaskTest, ACheckSendsTheCrewToTheThingUnlessItStandsAtACrime)
     EXPECT_EQ(moved->Sector, 1);
     EXPECT_EQ(moved->Destination, 1);
     EXPECT_EQ(moved->FinalDestination, 1);
+  }
+}
+
+// The latest alarm the police's patrols heard calls their crew from any
+// sector though nobody is there to be caught, and keeps a crew standing at
+// a crime off its beat: officers that turned from the alarm to a crime they
+// passed patrolled their beat once it was over, and no officer ever came to
+// the break-in. The crime is theirs first (the check does not apply there);
+// an older alarm still waits for someone to catch.
+TEST_F(PoliceArrestTaskTest, TheLatestAlarmCallsTheCrewFromAfar) {
+  auto* patrol = new YBObjectivePatrol;
+  patrol->SetProperty(0, "1");
+  patrol->SetProperty(1, std::to_string(kPolice).c_str());
+  patrol->SetProperty(4, "1");
+  controller->GetObjectives()->Append(patrol);
+  const int32_t older = Rioter(17, 6)->GetID();
+  const int32_t latest = Rioter(18, 6)->GetID();
+  ASSERT_EQ(controller->GetSectorID(controller->GetThing(latest)), 1);
+  patrol->CheckList = {older, latest};
+  struct Case {
+    const char* name;
+    float crime;  // of the rioters beside the police crew, in sector 2
+    int32_t thing;
+    bool calls;
+    bool checks;
+  };
+  const Case cases[] = {
+      {"the latest alarm, nobody at it", 0.0f, latest, true, true},
+      {"the latest alarm, a crime beside", 0.5f, latest, true, false},
+      {"an older alarm, nobody at it", 0.0f, older, false, false},
+      {"an older alarm, a crime beside", 0.5f, older, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YBCrew* police = Crew(1, kPolice, 2, 2);
+    YBCrew* rioters = Crew(2, kRioters, 2, 2);
+    rioters->Crime = c.crime;
+    SituationPointer root = Root({police, rioters});
+    EXPECT_EQ(YBPropositionCheck::CallsFromAfar(root.get(), police, c.thing), c.calls);
+    YBProposition* tried = YBPropositionCheck(c.thing).Copy();
+    YBSituation* child = tried->Apply(root.get(), police);
+    EXPECT_EQ(child != nullptr, c.checks);
+    if (child == nullptr) {
+      DestroyObject(tried);
+    } else {
+      EXPECT_EQ(child->GetMovedCrew()->Destination, 1);
+    }
   }
 }
 
