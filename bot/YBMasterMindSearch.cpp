@@ -87,6 +87,21 @@ void CollectSamePly(YBSituation* situation, int32_t ply, std::vector<YBSituation
   }
 }
 
+
+// The child situation in which the crew makes a move the test accepts;
+// null when the search made none.
+YBSituation* ChildGoingOn(YBSituation* situation, uint32_t crew,
+                          const std::function<bool(const YBProposition*)>& accepts) {
+  for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
+    auto* child = static_cast<YBSituation*>(node);
+    const YBCrew* moved = child->GetMovedCrew();
+    if (moved != nullptr && moved->ID == crew && accepts(moved->GetProposition())) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool YBMasterMind::Compute() {
@@ -309,24 +324,20 @@ YBSituation* YBMasterMind::KeepWork(YBSituation* situation, YBSituation* best, i
   if (kind == 0 || task->IsFinished() || (turn->GetKind() == kind && turn->SectorNumber == sector)) {
     return best;
   }
-  for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
-    auto* child = static_cast<YBSituation*>(node);
-    const YBCrew* moved = child->GetMovedCrew();
-    const auto* going = moved != nullptr && moved->ID == crew->ID
-                            ? dynamic_cast<const YBSectorProposition*>(moved->GetProposition())
-                            : nullptr;
-    if (going == nullptr || going->GetKind() != kind || going->SectorNumber != sector) {
-      continue;
-    }
-    // A loot under way that the crew can go on with is finished first.
-    // Two headings are compared one ply deep each: the search looks deeper
-    // down some lines than others, and a line looked at deeper backs up a
-    // better score, so two headings could take turns ahead from one
-    // realisation to the next and walk the crew back and forth.
-    const bool keep = kind == YBPropositionLoot::kKind || child->GetScore(player) >= first->GetScore(player);
-    return keep ? child->GetBestLine(player) : best;
+  YBSituation* child = ChildGoingOn(situation, crew->ID, [&](const YBProposition* proposition) {
+    const auto* going = dynamic_cast<const YBSectorProposition*>(proposition);
+    return going != nullptr && going->GetKind() == kind && going->SectorNumber == sector;
+  });
+  if (child == nullptr) {
+    return best;
   }
-  return best;
+  // A loot under way that the crew can go on with is finished first.
+  // Two headings are compared one ply deep each: the search looks deeper
+  // down some lines than others, and a line looked at deeper backs up a
+  // better score, so two headings could take turns ahead from one
+  // realisation to the next and walk the crew back and forth.
+  const bool keep = kind == YBPropositionLoot::kKind || child->GetScore(player) >= first->GetScore(player);
+  return keep ? child->GetBestLine(player) : best;
 }
 
 YBSituation* YBMasterMind::KeepCheck(YBSituation* situation, const YBCrew* crew) const {
@@ -346,17 +357,11 @@ YBSituation* YBMasterMind::KeepCheck(YBSituation* situation, const YBCrew* crew)
   if (const auto* same = dynamic_cast<const YBPropositionCheck*>(turn); same != nullptr && same->Thing == check->Target) {
     return nullptr;
   }
-  for (LumoNode* node = situation->first; node != nullptr; node = node->next) {
-    auto* child = static_cast<YBSituation*>(node);
-    const YBCrew* moved = child->GetMovedCrew();
-    const auto* going = moved != nullptr && moved->ID == crew->ID
-                            ? dynamic_cast<const YBPropositionCheck*>(moved->GetProposition())
-                            : nullptr;
-    if (going != nullptr && going->Thing == check->Target) {
-      return child->GetBestLine(situation->GetPlayer());
-    }
-  }
-  return nullptr;
+  YBSituation* child = ChildGoingOn(situation, crew->ID, [&](const YBProposition* proposition) {
+    const auto* going = dynamic_cast<const YBPropositionCheck*>(proposition);
+    return going != nullptr && going->Thing == check->Target;
+  });
+  return child != nullptr ? child->GetBestLine(situation->GetPlayer()) : nullptr;
 }
 
 void YBMasterMind::RealiseProposition(YBCrew* crew) {

@@ -676,6 +676,13 @@ class SelfDefenceTest : public FightTest {
     task->SetProperty(1, ListOf(attackers).ToText().c_str());
     return Give(player, task, crew);
   }
+  // The police station the officers bring their prisoners to.
+  ThingInfo* PoliceStation() {
+    ThingInfo* department = Make("PDept", 28, 28);
+    department->BuildingType = 13;
+    controller->AddThing(department);
+    return department;
+  }
 };
 
 TEST_F(SelfDefenceTest, TwoPlayersTasksTakeTurnsToGas) {
@@ -919,9 +926,7 @@ TEST_F(SelfDefenceTest, UnitsKeptInTheirGroupsNearTheAttackerLetTheTaskEnd) {
 }
 
 TEST_F(SelfDefenceTest, AnOfficerArrestsTheAttackerItKnockedOutAndBringsItIn) {
-  ThingInfo* department = Make("PDept", 28, 28);
-  department->BuildingType = 13;
-  controller->AddThing(department);
+  PoliceStation();
   ASSERT_NE(controller->GetPoliceBase(), nullptr);
   UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
   UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
@@ -962,9 +967,7 @@ TEST_F(SelfDefenceTest, AnOfficerArrestsTheAttackerItKnockedOutAndBringsItIn) {
 // fight is quiet the task ends, instead of holding its crew (the partner
 // standing by) for as long as the officer lies there.
 TEST_F(SelfDefenceTest, AnArrestingOfficerKnockedDownLetsTheTaskEndOnceQuiet) {
-  ThingInfo* department = Make("PDept", 28, 28);
-  department->BuildingType = 13;
-  controller->AddThing(department);
+  PoliceStation();
   UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
   UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
   YBTaskSelfdefence* task = Defend(3, {officer}, {attacker});
@@ -989,9 +992,7 @@ TEST_F(SelfDefenceTest, AnArrestingOfficerKnockedDownLetsTheTaskEndOnceQuiet) {
 // the task for its crew's work (an alarm to answer among it), and the
 // other goes on leading the prisoner away.
 TEST_F(SelfDefenceTest, AnOfficerLeadingNoOneAwayIsFreedOnceTheFightIsQuiet) {
-  ThingInfo* department = Make("PDept", 28, 28);
-  department->BuildingType = 13;
-  controller->AddThing(department);
+  PoliceStation();
   UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
   UnitInfo* leading = Armed(MakeUnit(kPoliceOfficer, 3, 14, 20), 6);
   UnitInfo* standing = Armed(MakeUnit(kPoliceOfficer, 3, 20, 14), 6);
@@ -1020,9 +1021,7 @@ TEST_F(SelfDefenceTest, AnOfficerLeadingNoOneAwayIsFreedOnceTheFightIsQuiet) {
 // leads someone away lets the attacker it knocked out lie and stays free
 // for the beat's alarms.
 TEST_F(SelfDefenceTest, WhileACrewMateLeadsSomeoneAwayAKnockedOutAttackerIsLeftLying) {
-  ThingInfo* department = Make("PDept", 28, 28);
-  department->BuildingType = 13;
-  controller->AddThing(department);
+  PoliceStation();
   UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
   UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
   UnitInfo* away = MakeUnit(kPoliceOfficer, 3, 40, 40);
