@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "base/LumoClass.h"
@@ -100,9 +101,9 @@ void YBBot::NoteReleased(int32_t unitId) {
   }
 }
 
-bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player, bool inGroup) const {
-  if (unit == nullptr || unit->Info == nullptr || (unit->Group != nullptr) != inGroup || unit->IsGone() ||
-      (inGroup && (unit->Group->Package == nullptr || unit->Group->Holds(unit))) ||
+bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
+  if (unit == nullptr || unit->Info == nullptr || unit->IsGone() ||
+      (unit->Group != nullptr && (unit->Group->Package == nullptr || unit->Group->Holds(unit))) ||
       unit->Info->Owner != player || unit->Info->MoveNumber == kMoveLying || YBCommandGroup::IsOutOfAction(unit) ||
       IsInCustody(unit->Info)) {
     return false;
@@ -142,32 +143,34 @@ void YBBot::StopReleasedUnits() {
   released_.resize(kept);
   // A unit no group orders may still be hitting one lying knocked out: the
   // logic keeps an attack on a target that falls, and a fan's own temper
-  // starts one. Nothing this player wants is served by it.
-  if (Controller != nullptr) {
-    for (int32_t id = 0; id < Controller->GetThingRecordCount(); ++id) {
-      if (!IsHittingOneDown(Controller->GetUnit(id), player)) {
-        continue;
-      }
-      if (!stopping) {
-        BroadcastOnce(GenerateSelectionOrder(player, 0, false, true));
-        stopping = true;
-      }
-      BroadcastOnce(GenerateSelectionOrder(player, id, true, true));
+  // starts one. Nothing this player wants is served by it. A unit of a
+  // group that its own temper turned from the group's target to one lying
+  // down goes back to its group's order instead: no renewal reaches it
+  // while its task is no crew's, as an answer is.
+  std::vector<YBCommandGroup*> turnedBack;
+  for (int32_t id = 0; Controller != nullptr && id < Controller->GetThingRecordCount(); ++id) {
+    const YBUnit* unit = Controller->GetUnit(id);
+    if (!IsHittingOneDown(unit, player)) {
+      continue;
     }
+    if (unit->Group != nullptr) {
+      if (std::find(turnedBack.begin(), turnedBack.end(), unit->Group) == turnedBack.end()) {
+        turnedBack.push_back(unit->Group);
+      }
+      continue;
+    }
+    if (!stopping) {
+      BroadcastOnce(GenerateSelectionOrder(player, 0, false, true));
+      stopping = true;
+    }
+    BroadcastOnce(GenerateSelectionOrder(player, id, true, true));
   }
   if (stopping) {
     BroadcastOnce(GenerateCancelOrder(player, false));
   }
-  // A unit of a group that its own temper turned to one lying down goes
-  // back to its group's order (the group's target still stands): no
-  // renewal reaches it while its task is no crew's, as an answer is.
-  if (Controller != nullptr) {
-    for (int32_t id = 0; id < Controller->GetThingRecordCount(); ++id) {
-      YBUnit* unit = Controller->GetUnit(id);
-      if (IsHittingOneDown(unit, player, true)) {
-        unit->Group->IssueToNew();
-      }
-    }
+  // After the cancel: the groups' orders select units of their own.
+  for (YBCommandGroup* group : turnedBack) {
+    group->IssueToNew();
   }
 }
 

@@ -78,10 +78,10 @@ class YBBot : public LumoNode {
   // it is up again, since the logic drops orders to a unit on the ground.
   void StopReleasedUnits();
   // Whether the unit is this player's, on its feet and free, and its
-  // current step attacks a unit lying knocked out; with inGroup, a unit of
-  // a group whose order it put aside for that (its own temper turned it
-  // from the group's target to one lying down), else one in no group.
-  bool IsHittingOneDown(const YBUnit* unit, int32_t player, bool inGroup = false) const;
+  // current step attacks a unit lying knocked out, while it is in no group
+  // or in one whose order it put aside for that (its own temper turned it
+  // from the group's target to one lying down).
+  bool IsHittingOneDown(const YBUnit* unit, int32_t player) const;
 
   BroadcastFunction broadcast_;
   // Thing identifiers of the units noted, in the order they were let go.

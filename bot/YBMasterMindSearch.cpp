@@ -87,7 +87,6 @@ void CollectSamePly(YBSituation* situation, int32_t ply, std::vector<YBSituation
   }
 }
 
-
 // The child situation in which the crew makes a move the test accepts;
 // null when the search made none.
 YBSituation* ChildGoingOn(YBSituation* situation, uint32_t crew,

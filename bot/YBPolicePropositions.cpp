@@ -1,10 +1,9 @@
 #include "bot/YBPolicePropositions.h"
 
-#include "bot/YBObjectiveKinds.h"
-
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTaskArrest.h"

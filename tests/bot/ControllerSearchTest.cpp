@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -147,6 +148,19 @@ class ControllerSearchTest : public BotLevelTest {
     auto* unit = static_cast<YLUnit*>(DebugGetThing(hitter->Tid));
     ASSERT_NE(unit, nullptr);
     unit->CurrentMove.reset(target != nullptr ? new PsychicPlanAttack(target->Tid, 0, 0.7f, false) : nullptr);
+  }
+  // A case of a table is over: its units drop their steps and plans and
+  // die, so that the next case's units are on their own.
+  void EndCase(std::initializer_list<UnitInfo*> units) {
+    for (UnitInfo* unit : units) {
+      if (auto* logicUnit = static_cast<YLUnit*>(DebugGetThing(unit->Tid)); logicUnit != nullptr) {
+        logicUnit->CurrentMove.reset();
+        logicUnit->ClearPlan();
+      }
+      unit->Hp = 0.0f;
+    }
+    controller->Compute();
+    controller->Realize();
   }
   // Freed by its task, the unit is in no task; at the next realisation it
   // joins its assignment's next task.
@@ -499,11 +513,7 @@ TEST_F(ControllerSearchTest, AnAnswerToAnAttackEndsWhenItsAttackersAreOutOrItsAs
     controller->Realize();
     EXPECT_FALSE(Runs(bot, attack));
     ExpectJoinsItsAssignmentsNextTask(ours);
-    // The next case's units are on their own.
-    ours->Hp = 0.0f;
-    theirs->Hp = 0.0f;
-    controller->Compute();
-    controller->Realize();
+    EndCase({ours, theirs});
   }
 }
 
@@ -579,12 +589,7 @@ TEST_F(ControllerSearchTest, AnAnswerEndsOnceNoAttackerStillFightsWithinReach) {
     } else {
       ExpectJoinsItsAssignmentsNextTask(ours);
     }
-    // The next case's units are on their own.
-    for (UnitInfo* unit : {ours, first, second}) {
-      unit->Hp = 0.0f;
-    }
-    controller->Compute();
-    controller->Realize();
+    EndCase({ours, first, second});
   }
 }
 
@@ -649,16 +654,7 @@ TEST_F(ControllerSearchTest, AnAnswerWithinReachEndsOnceNeitherSideStrikes) {
     } else {
       ExpectJoinsItsAssignmentsNextTask(ours);
     }
-    // The next case's units are on their own.
-    for (UnitInfo* unit : {ours, theirs, other}) {
-      Strikes(unit, nullptr);
-      if (auto* logicUnit = static_cast<YLUnit*>(DebugGetThing(unit->Tid)); logicUnit != nullptr) {
-        logicUnit->ClearPlan();
-      }
-      unit->Hp = 0.0f;
-    }
-    controller->Compute();
-    controller->Realize();
+    EndCase({ours, theirs, other});
   }
 }
 
