@@ -60,6 +60,13 @@ class YBCrewAssignment : public LumoObjects {
   int16_t DestinationSector = -1;
   YBTask* Task = nullptr;
   YBObjective* Objective = nullptr;
+  // The sector whose loot an answer to an attack took the crew off; -1 for
+  // none. The answer may lead the crew out of the yard, and once it is over
+  // the crew goes back while the yard holds money: the search would weigh
+  // the yards afresh from wherever the fight ended, and a yard that scores
+  // a little better there would walk the crew off and, a realisation later,
+  // back again. A task of other work that the plan gives the crew ends it.
+  int16_t BrokenOffLoot = -1;
 
  private:
   // Takes the unit out of the walk's list without touching the others.

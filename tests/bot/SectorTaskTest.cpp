@@ -548,6 +548,48 @@ TEST_F(SectorTaskTest, ALootUnderWayStaysInReachWhereverItsCrewsCentreFalls) {
   assignment->SetTask(nullptr);
 }
 
+TEST_F(SectorTaskTest, ALootIsInReachOfACrewWhoseUnitsAllStandInTheSector) {
+  ASSERT_NE(Pub(26, 26, 300), nullptr);
+  // Sector 7 holds the pub's door; its crew's centre, as the controller
+  // reckons it, falls in sector 6 when the crew has only just come in.
+  struct Case {
+    const char* name;
+    std::pair<int32_t, int32_t> second;  // where the second rat stands
+    int16_t crewSector;                  // where the search placed the crew
+    bool applies;
+  };
+  const Case cases[] = {
+      {"both rats in the sector", {24, 33}, 6, true},
+      {"one rat still outside", {22, 33}, 6, false},
+      {"the search moved the crew", {24, 33}, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<YBUnit*> rats = {Rat(24, 26), Rat(24, 33)};
+    YBCrewAssignment* assignment = rats[0]->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    ASSERT_EQ(rats[1]->Assignment, assignment);
+    rats[1]->Info->X = c.second.first;
+    rats[1]->Info->Y = c.second.second;
+    assignment->Sector = assignment->DestinationSector = 6;
+    YBCrew* crew = Crew(1, c.crewSector, 6);
+    crew->ID = assignment->Crew->ID;
+    SituationPointer root = Root(crew);
+    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
+    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), c.applies);
+    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
+    ASSERT_EQ(child != nullptr, c.applies);
+    if (child != nullptr) {
+      proposition.release();  // the moved crew owns it now
+      EXPECT_EQ(child->GetMoney(1), 400);
+    }
+    for (YBUnit* rat : rats) {
+      rat->Info->Hp = 0.0f;
+    }
+    controller->Realize();
+  }
+}
+
 TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {
   struct Case {
     const char* name;
