@@ -174,6 +174,20 @@ class ControllerSearchTest : public BotLevelTest {
     EXPECT_TRUE(next->Assignment->Contains(unit->Tid));
   }
 
+  // The child in which the crew makes the move on the sector for the
+  // objective, scored and backed up into its parent.
+  YBSituation* ApplyScored(YBSituation* from, YBCrew* mover, YBSectorProposition* proposition, int32_t sector,
+                           YBObjective* objective) {
+    proposition->SectorNumber = sector;
+    proposition->SetPriority(0.5f);
+    proposition->Objective = objective;
+    YBSituation* child = proposition->Apply(from, mover);
+    EXPECT_NE(child, nullptr);
+    child->Score(controller->GetObjectives());
+    from->BackUp(child);
+    return child;
+  }
+
   OrderRecorder recorders[4];
 };
 
@@ -961,14 +975,7 @@ TEST_P(CrewWorkTest, GoesOnWhenAnotherLineLeadsOnlyByLookingDeeper) {
   YBCrew* crew = root->FindCrew(assignment->Crew->ID);
   ASSERT_NE(crew, nullptr);
   const auto apply = [&](YBSituation* from, YBCrew* mover, YBSectorProposition* proposition, int32_t sector) {
-    proposition->SectorNumber = sector;
-    proposition->SetPriority(0.5f);
-    proposition->Objective = objective;
-    YBSituation* child = proposition->Apply(from, mover);
-    EXPECT_NE(child, nullptr);
-    child->Score(controller->GetObjectives());
-    from->BackUp(child);
-    return child;
+    return ApplyScored(from, mover, proposition, sector, objective);
   };
   YBSituation* goingOn = apply(root, crew, c.kind == YBPropositionMove::kKind
                                                ? static_cast<YBSectorProposition*>(new YBPropositionMove)
@@ -1027,20 +1034,11 @@ TEST_F(ControllerSearchTest, ACrewTakenOffItsLootByAnAnswerGoesBackToItFirst) {
     YBSituation* root = controller->GetRoot();
     YBCrew* crew = root->FindCrew(assignment->Crew->ID);
     ASSERT_NE(crew, nullptr);
-    const auto apply = [&](YBSectorProposition* proposition, int32_t sector) {
-      proposition->SectorNumber = sector;
-      proposition->SetPriority(0.5f);
-      proposition->Objective = objective;
-      YBSituation* child = proposition->Apply(root, crew);
-      EXPECT_NE(child, nullptr);
-      child->Score(controller->GetObjectives());
-      root->BackUp(child);
-      return child;
-    };
-    apply(c.kind == YBPropositionLoot::kKind ? static_cast<YBSectorProposition*>(new YBPropositionLoot)
-                                             : new YBPropositionMove,
-          1);
-    YBSituation* onward = apply(new YBPropositionMove, 2);
+    ApplyScored(root, crew,
+                c.kind == YBPropositionLoot::kKind ? static_cast<YBSectorProposition*>(new YBPropositionLoot)
+                                                   : new YBPropositionMove,
+                1, objective);
+    YBSituation* onward = ApplyScored(root, crew, new YBPropositionMove, 2, objective);
     ASSERT_EQ(root->GetBestChild(), onward);
     controller->Realize();
     ASSERT_NE(assignment->Task, nullptr);

@@ -91,6 +91,21 @@ class SectorTaskTest : public BotLevelTest {
     return root;
   }
 
+  // Whether the loot applies to the crew, alone in a new root with 100 of
+  // money; when it does, its child predicts the 300 of the pub in sector 7
+  // on top. The child's crew owns the proposition, else it goes.
+  void ExpectLootApplies(YBProposition* loot, YBCrew* crew, bool applies) {
+    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(loot);
+    SituationPointer root = Root(crew);
+    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), applies);
+    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
+    ASSERT_EQ(child != nullptr, applies);
+    if (child != nullptr) {
+      proposition.release();
+      EXPECT_EQ(child->GetMoney(1), 400);
+    }
+  }
+
   YBBot* bot = nullptr;
   OrderRecorder recorder;
 };
@@ -522,16 +537,9 @@ TEST_F(SectorTaskTest, ALootUnderWayStaysInReachWhereverItsCrewsCentreFalls) {
     assignment->SetTask(c.crewTask);
     YBCrew* crew = Crew(1, 6, 6);
     crew->ID = assignment->Crew->ID;
-    SituationPointer root = Root(crew);
-    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
+    auto* proposition = new YBPropositionLoot(7);
     proposition->SetTask(c.held);
-    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), c.applies);
-    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
-    ASSERT_EQ(child != nullptr, c.applies);
-    if (child != nullptr) {
-      proposition.release();  // the moved crew owns it now
-      EXPECT_EQ(child->GetMoney(1), 400);
-    }
+    ExpectLootApplies(proposition, crew, c.applies);
   }
   // Once the pub is emptied the loot is finished, and the crew is out of
   // its reach again.
@@ -574,15 +582,7 @@ TEST_F(SectorTaskTest, ALootIsInReachOfACrewWhoseUnitsAllStandInTheSector) {
     assignment->Sector = assignment->DestinationSector = 6;
     YBCrew* crew = Crew(1, c.crewSector, 6);
     crew->ID = assignment->Crew->ID;
-    SituationPointer root = Root(crew);
-    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
-    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), c.applies);
-    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
-    ASSERT_EQ(child != nullptr, c.applies);
-    if (child != nullptr) {
-      proposition.release();  // the moved crew owns it now
-      EXPECT_EQ(child->GetMoney(1), 400);
-    }
+    ExpectLootApplies(new YBPropositionLoot(7), crew, c.applies);
     for (YBUnit* rat : rats) {
       rat->Info->Hp = 0.0f;
     }
