@@ -508,10 +508,10 @@ TEST_F(PoliceArrestTaskTest, TheLatestAlarmCallsTheCrewFromAfar) {
 }
 
 // Officers guarding their beat where a criminal stands arrest him at the
-// first realisation. Guarding a round and
-// arresting the next scored as high as arresting now, and the guard,
-// proposed after the arrest, won that tie round after round: the police
-// walked back to their guard post beside rivals looting a building.
+// first realisation. Guarding a round and arresting the next scored as
+// high as arresting now, and the guard, proposed after the arrest, won that
+// tie round after round: the police walked back to their guard post beside
+// rivals looting a building.
 TEST_F(PoliceArrestTaskTest, OfficersOnTheirBeatArrestACriminalBesideThem) {
   ASSERT_NE(MakePoliceBase(), nullptr);
   auto* patrol = new YBObjectivePatrol;
