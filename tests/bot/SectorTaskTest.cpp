@@ -434,6 +434,28 @@ TEST_F(SectorTaskTest, SettingTheGuardsPointStopsItAndTheBotRestartsItWithANewGr
   EXPECT_FALSE(recorder.sent.empty());
 }
 
+// A guard holds its point by standing around it: renewing the guard's
+// orders sends the goto again only to a unit three or more cells out.
+TEST_F(SectorTaskTest, AGuardStandingAroundItsPointIsNotSentThereAgainWhenItsOrdersAreRenewed) {
+  YBUnit* near = Rat(8, 9);  // 2 and 1 cells off (6, 8)
+  YBUnit* away = Rat(9, 9);  // 3 and 1 cells off
+  auto* task = AddTask<YBTaskGuard>(IdsOf({near, away}), "6");
+  task->SetProperty(2, "8");
+  bot->RunTasks();
+  ASSERT_NE(task->GetFirstGroup(), nullptr);
+  const auto sent = [this](COrderPackage* package) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), Take(package));
+  };
+  // Both were given the guard's order once, the near one too.
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, near->GetID(), true, true)), 1);
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, away->GetID(), true, true)), 1);
+  recorder.sent.clear();
+  task->RenewOrders();
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, near->GetID(), true, true)), 0);
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, away->GetID(), true, true)), 1);
+  EXPECT_EQ(sent(GenerateGotoOrder(1, 6, 8, false, false)), 1);
+}
+
 TEST_F(SectorTaskTest, TheWaitTaskGathersItsUnitsWithoutOrders) {
   std::vector<YBUnit*> rats = {Rat(4, 4), Rat(5, 5)};
   auto* task = AddTask<YBTaskWait>(IdsOf(rats));
