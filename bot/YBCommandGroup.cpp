@@ -117,7 +117,11 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   std::vector<YBUnit*> members;
   members.reserve(Members.size());
   for (YBUnit* member : Members) {
-    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !HasArrived(*member) &&
+    // A member standing where the group sends it is not sent there again;
+    // one the group never ordered still gets the order once, as a crew
+    // set to hold the place it already stands at.
+    const bool stays = HasArrived(*member) && member->OrderedBy == this;
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !stays &&
                      !TakeOverCarriedOut(member))) {
       members.push_back(member);
     }

@@ -8,6 +8,7 @@
 class YBCrew;
 class YBIdentifierList;
 class YBObjective;
+class YBSector;
 class YBTask;
 class YBUnit;
 
@@ -44,6 +45,10 @@ class YBCrewAssignment : public LumoObjects {
   // The sectors from the units' positions and moves; strays leave. Answers
   // true.
   bool Update();
+  // The sector whose centre lies nearest to the units' average place: the
+  // crew's sector as Update reckons it, for the units where they stand
+  // now. Null without units or sectors.
+  const YBSector* ReckonSector() const;
 
   // The crew (held by reference). A crew that no situation made yet
   // belongs to this assignment.

@@ -690,6 +690,24 @@ TEST_F(CommandGroupTest, AMemberKnockedDownIsSentNothingUntilItStands) {
   }
 }
 
+// A crew set to hold a point where it already stands is given the order
+// once; standing there, it is not sent it again each time the group's
+// order is renewed.
+TEST_F(CommandGroupTest, AUnitAtThePointItHoldsIsOrderedThereOnceAndNotAgain) {
+  std::unique_ptr<YBCommandGotoGroup, tObjectDestroyer> hold(new YBCommandGotoGroup(bot, task, 7, 9));
+  hold->ArrivalReach = YBCommandGotoGroup::kAroundThePoint;
+  YBUnit* officer = MakeMember(8, 9);
+  ASSERT_NE(officer, nullptr);
+  hold->AddMember(officer);
+  ASSERT_TRUE(hold->HasArrived(*officer));
+  const SentOrder go = Take(GenerateGotoOrder(kPolice, 7, 9, false, false));
+  hold->IssueToNew();
+  EXPECT_EQ(std::count(recorder.sent.begin(), recorder.sent.end(), go), 1);
+  recorder.sent.clear();
+  hold->IssueToNew();
+  EXPECT_TRUE(recorder.sent.empty());
+}
+
 TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {
   const PubVisit visit = SendIntoThePub();
   ASSERT_NE(visit.building, nullptr);

@@ -391,6 +391,39 @@ TEST_F(SectorTaskTest, FourUnitsWithinFourCellsOfThePointHaveArrivedOutsideTheSe
   EXPECT_TRUE(empty->IsFinished());
 }
 
+// A crew that has just crossed into a large sector stands far from that
+// sector's centre and still counts in the sector it came from, where the
+// plan would send it on into the large sector again: its move there goes
+// on until the crew counts in the sector too.
+TEST_F(SectorTaskTest, AMoveIntoALargeSectorGoesOnUntilTheCrewCountsThere) {
+  // Sector 0 takes two blocks by two, sector 1 the two blocks to its right.
+  ReplaceMap({"AAB", "AAB", "CCC"}, kCell);
+  ASSERT_EQ(controller->GetSectorNearestCentre(12, 12), controller->GetSector(0));
+  ASSERT_EQ(controller->GetSectorNearestCentre(30, 12), controller->GetSector(1));
+  // Both stand in sector 0, just across its border with sector 1, whose
+  // centre lies nearer.
+  std::vector<YBUnit*> rats = {Rat(22, 10), Rat(23, 14)};
+  YBCrewAssignment* crew = rats[0]->Assignment;
+  ASSERT_NE(crew, nullptr);
+  ASSERT_EQ(rats[1]->Assignment, crew);
+  crew->Update();
+  ASSERT_EQ(crew->Sector, 1);
+  auto* task = new YBTaskMove;
+  task->SetSector(0);
+  bot->AddTask(task);
+  task->Assign(crew);
+  bot->RunTasks();
+  ASSERT_EQ(rats[0]->Group, task->GetFirstGroup());
+  for (const YBUnit* rat : rats) {
+    ASSERT_EQ(controller->GetSectorID(rat), 0);
+  }
+  EXPECT_FALSE(task->IsFinished());
+  // On their way to the point, nearer sector 0's centre than sector 1's.
+  rats[0]->Info->X = 18;
+  rats[1]->Info->X = 19;
+  EXPECT_TRUE(task->IsFinished());
+}
+
 // ---- Guard and wait ----
 
 TEST_F(SectorTaskTest, SettingTheGuardsPointStopsItAndTheBotRestartsItWithANewGroup) {
@@ -414,6 +447,28 @@ TEST_F(SectorTaskTest, SettingTheGuardsPointStopsItAndTheBotRestartsItWithANewGr
   EXPECT_EQ(again->GetX(), 20);
   EXPECT_EQ(rat->Group, again);
   EXPECT_FALSE(recorder.sent.empty());
+}
+
+// A guard holds its point by standing around it: renewing the guard's
+// orders sends the goto again only to a unit three or more cells out.
+TEST_F(SectorTaskTest, AGuardStandingAroundItsPointIsNotSentThereAgainWhenItsOrdersAreRenewed) {
+  YBUnit* near = Rat(8, 9);  // 2 and 1 cells off (6, 8)
+  YBUnit* away = Rat(9, 9);  // 3 and 1 cells off
+  auto* task = AddTask<YBTaskGuard>(IdsOf({near, away}), "6");
+  task->SetProperty(2, "8");
+  bot->RunTasks();
+  ASSERT_NE(task->GetFirstGroup(), nullptr);
+  const auto sent = [this](COrderPackage* package) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), Take(package));
+  };
+  // Both were given the guard's order once, the near one too.
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, near->GetID(), true, true)), 1);
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, away->GetID(), true, true)), 1);
+  recorder.sent.clear();
+  task->RenewOrders();
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, near->GetID(), true, true)), 0);
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, away->GetID(), true, true)), 1);
+  EXPECT_EQ(sent(GenerateGotoOrder(1, 6, 8, false, false)), 1);
 }
 
 TEST_F(SectorTaskTest, TheWaitTaskGathersItsUnitsWithoutOrders) {
