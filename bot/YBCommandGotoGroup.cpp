@@ -44,6 +44,11 @@ YBCommandGotoSectorGroup::YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBS
   }
   Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
   FollowUpPackage = GenerateGotoOrder(GetPlayer(), X, Y, true, true);
+  // A crew's move across sectors is walked again from where its units
+  // stand at each renewal: the route it first planned from the crew's
+  // start is kept no longer than a realisation, and the crews meet on the
+  // ways the plan expects them on.
+  PlanTopHolds = false;
 }
 
 YBCommandDrivetoSectorGroup::YBCommandDrivetoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector)

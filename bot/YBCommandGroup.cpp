@@ -249,7 +249,7 @@ bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
     return false;
   }
   // The order stays at the top of the plan while the unit carries it out.
-  return IsStepOfGroup(GetCurrMove(unit->GetID())) || IsStepOfGroup(unit->GetPlannedOrder());
+  return IsStepOfGroup(GetCurrMove(unit->GetID())) || (PlanTopHolds && IsStepOfGroup(unit->GetPlannedOrder()));
 }
 
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {

@@ -577,6 +577,35 @@ TEST_F(CommandGroupTest, IssuingToNewMembersGivesTheOrderAgainToAUnitThatPutItAs
   EXPECT_TRUE(group->Holds(Unit(second)));
 }
 
+// On a long walk a unit's present step is only a leg of the way (or none
+// between two legs); the order at the top of its plan is the group's
+// goto all along. Renewing the order sends it nothing on the whole way,
+// where it used to resend the goto at each renewal the unit stood between
+// two legs.
+TEST_F(CommandGroupTest, RenewingTheOrderSendsNothingToAUnitWalkingWhereItSends) {
+  ThingInfo* walker = Make("UnitPolice", 2, 2, kPolice);
+  ASSERT_NE(walker, nullptr);
+  GroupPointer group(new YBCommandGotoGroup(bot, task, 30, 30));
+  group->AddMember(Unit(walker));
+  group->Issue();
+  Deliver(recorder.sent);
+  ASSERT_TRUE(TakeUp(walker, walker));
+  int32_t offTheStep = 0;
+  for (int32_t frame = 0; frame < 300 && (walker->X != 30 || walker->Y != 30); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+    const PsychicPlanItem* step = GetCurrMove(walker->Tid);
+    const PsychicPlanItem* top = Unit(walker)->GetPlannedOrder();
+    if (top == nullptr || top->Action != OrderKind::kGoto) {
+      break;
+    }
+    offTheStep += step == nullptr || step->Param1 != 30 || step->Param2 != 30 ? 1 : 0;
+    group->IssueToNew();
+    ASSERT_TRUE(recorder.sent.empty()) << "frame " << frame << " at " << walker->X << "," << walker->Y;
+  }
+  // The walk did go by legs: the renewals met the unit off the order's own step.
+  EXPECT_GT(offTheStep, 0);
+}
+
 // A group made again for the same aim (self-defence makes its flee afresh
 // each frame) takes a unit already on that step without sending it the
 // order again; one on another step is sent it.
