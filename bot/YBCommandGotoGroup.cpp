@@ -50,6 +50,13 @@ YBCommandGotoSectorGroup::YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBS
   }
   Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
   FollowUpPackage = GenerateGotoOrder(GetPlayer(), X, Y, true, true);
+  // A crew's move across sectors is still walked afresh from where its
+  // units stand at each renewal, as it always was: the route the logic
+  // plans once from the crew's start can lie through other sectors (on
+  // the sample season's Level6 the rivals then walk through sector 12
+  // instead of sector 8, and the police, who patrol sector 8 while the
+  // rivals cross it, stay on guard until the first loot).
+  PlanTopHolds = false;
 }
 
 YBCommandDrivetoSectorGroup::YBCommandDrivetoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector)

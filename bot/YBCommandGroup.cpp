@@ -243,10 +243,17 @@ bool YBCommandGroup::IsLeavingFor(const YBUnit* unit) const {
          step->Param1 == container->GetID();
 }
 
-bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
-  const PsychicPlanItem* step = unit != nullptr ? GetCurrMove(unit->GetID()) : nullptr;
+bool YBCommandGroup::IsStepOfGroup(const PsychicPlanItem* step) const {
   return step != nullptr &&
          (IsStepOf(*step, Package) || IsStepOf(*step, FollowUpPackage) || IsStepOf(*step, QueuedPackage));
+}
+
+bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
+  if (unit == nullptr) {
+    return false;
+  }
+  // The order stays at the top of the plan while the unit carries it out.
+  return IsStepOfGroup(GetCurrMove(unit->GetID())) || (PlanTopHolds && IsStepOfGroup(unit->GetPlannedOrder()));
 }
 
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {
