@@ -135,6 +135,29 @@ TEST_F(PoliceArrestTaskTest, NoIdleUnitJoinsTheGroupOfAnArrestedTarget) {
   EXPECT_FALSE(recorder.sent.empty());
 }
 
+// A looter who went into a building cannot be reached: its group lets its
+// officer go and no idle officer joins it until it comes out.
+TEST_F(PoliceArrestTaskTest, ATargetInsideABuildingHoldsNoOfficerUntilItComesOut) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* officer = Police(8, 8);
+  YBUnit* looter = Rioter(6, 6);
+  YBTaskArrest* task = StartArrest({officer}, std::to_string(looter->GetID()));
+  EXPECT_TRUE(task->Compute());
+  ASSERT_NE(officer->Group, nullptr);
+  looter->Info->Status |= kStatusContained;
+  recorder.sent.clear();
+  for (int32_t call = 0; call < 3; ++call) {
+    EXPECT_TRUE(task->Compute());
+    EXPECT_EQ(officer->Group, nullptr);
+  }
+  EXPECT_EQ(GroupsOf<YBCommandArrestUnitGroup>(task).size(), 1u);
+  EXPECT_FALSE(task->IsFinished());
+  looter->Info->Status &= ~kStatusContained;
+  EXPECT_TRUE(task->Compute());
+  ASSERT_NE(officer->Group, nullptr);
+  EXPECT_EQ(static_cast<YBCommandArrestUnitGroup*>(officer->Group)->Target, looter);
+}
+
 TEST_F(PoliceArrestTaskTest, GroupsOfImprisonedTargetsLetGoAndGroupsOfGoneTargetsGo) {
   ASSERT_NE(MakePoliceBase(), nullptr);
   YBUnit* first = Police(8, 8);
