@@ -89,10 +89,10 @@ bool GangsLoot(const levels::SampleLevel& level) {
 
 // The level with the most things, as the sample level benchmark picks it
 // (the training level, the first, runs its tutorial and is left out),
-// among those whose gangs do not loot: in a long game of a looting level
-// the gangs and the police stand still once their first fights are over,
-// for thousands of frames, and the check that some unit moves in every
-// stretch would judge that open fault rather than the tables' growth.
+// among those whose gangs do not loot: in a long game of Level3 or Level6
+// every computer player's unit stands still from about frame 3,000, and
+// the check that some unit moves in every stretch would judge that open
+// fault rather than the tables' growth.
 const levels::SampleLevel& BusiestLevel() {
   const auto& all = levels::SampleLevels();
   std::vector<const levels::SampleLevel*> candidates;
