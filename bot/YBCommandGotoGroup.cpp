@@ -36,6 +36,12 @@ YBCommandGotoGroup::YBCommandGotoGroup(YBBot* bot, YBTask* task, int32_t x, int3
   FollowUpPackage = GenerateGotoOrder(GetPlayer(), x, y, true, true);
 }
 
+bool YBCommandGotoGroup::HasArrived(const YBUnit& unit) const {
+  const int64_t dx = static_cast<int64_t>(unit.GetX()) - X;
+  const int64_t dy = static_cast<int64_t>(unit.GetY()) - Y;
+  return ArrivalReach > 0 && dx * dx + dy * dy < ArrivalReach;
+}
+
 YBCommandGotoSectorGroup::YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector)
     : YBCommandGotoGroup(bot, task), Sector(sector) {
   if (sector != nullptr) {
@@ -44,6 +50,13 @@ YBCommandGotoSectorGroup::YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBS
   }
   Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
   FollowUpPackage = GenerateGotoOrder(GetPlayer(), X, Y, true, true);
+  // A crew's move across sectors is still walked afresh from where its
+  // units stand at each renewal, as it always was: the route the logic
+  // plans once from the crew's start can lie through other sectors (on
+  // the sample season's Level6 the rivals then walk through sector 12
+  // instead of sector 8, and the police, who patrol sector 8 while the
+  // rivals cross it, stay on guard until the first loot).
+  PlanTopHolds = false;
 }
 
 YBCommandDrivetoSectorGroup::YBCommandDrivetoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector)
@@ -68,9 +81,8 @@ YBCommandPatrolGroup::YBCommandPatrolGroup(YBBot* bot, YBTask* task, int32_t x, 
   X = x;
   Y = y;
   Package = GeneratePatrollOrder(GetPlayer(), x, y, false, false);
+  ArrivalReach = YBTaskPatrol::kReachedSquared;
 }
-
-bool YBCommandPatrolGroup::HasArrived(const YBUnit& unit) const { return YBTaskPatrol::IsAt(unit, *this); }
 
 YBCommandGotoBorderGroup::YBCommandGotoBorderGroup(YBBot* bot, YBTask* task, YLSectorBorder* border)
     : YBCommandGotoGroup(bot, task), Border(border) {
@@ -83,6 +95,7 @@ YBCommandGotoBorderGroup::YBCommandGotoBorderGroup(YBBot* bot, YBTask* task, YLS
   X = static_cast<int32_t>((static_cast<int64_t>(x1) + x2) / 2);
   Y = static_cast<int32_t>((static_cast<int64_t>(y1) + y2) / 2);
   Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
+  ArrivalReach = kAroundThePoint;
 }
 
 YBCommandGotoThingGroup::YBCommandGotoThingGroup(YBBot* bot, YBTask* task, YBThing* target)

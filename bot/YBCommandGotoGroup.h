@@ -21,9 +21,22 @@ class YBCommandGotoGroup : public YBCommandGroup {
   const char* GetClassName() const override { return "YBCommandGotoGroup"; }
   int32_t GetX() const override { return X; }
   int32_t GetY() const override { return Y; }
+  // Whether the unit stands within ArrivalReach of the point; never while
+  // the reach is 0.
+  bool HasArrived(const YBUnit& unit) const override;
 
   int32_t X = 0;
   int32_t Y = 0;
+  // Squared cells from the point within which a unit stands there: a unit
+  // that near is not sent to the point again when the group's order is
+  // renewed, every round of the controller's plan. 0, no such test, unless
+  // the kind or its task sets it: a guard's point and a border's midpoint
+  // are held by standing around them (kAroundThePoint), a patrol's points
+  // within the patrol's reach.
+  int64_t ArrivalReach = 0;
+  // Closer than about three cells: the crew that holds a point cannot all
+  // stand on its cell, and its units stand in a ring around it.
+  static constexpr int64_t kAroundThePoint = 10;
 };
 
 // Goes to a sector record's point.
@@ -52,16 +65,17 @@ class YBCommandRunGroup : public YBCommandGotoGroup {
 
 class YBCommandPatrolGroup : public YBCommandGotoGroup {
  public:
+  // Within the patrol's reach of the point, a unit has arrived: an officer
+  // keeping watch there is not sent to it again each time the patrol's
+  // orders are renewed.
   YBCommandPatrolGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
   const char* GetClassName() const override { return "YBCommandPatrolGroup"; }
-  // Within the patrol's reach of the point: an officer keeping watch there
-  // is not sent to it again each time the patrol's orders are renewed.
-  bool HasArrived(const YBUnit& unit) const override;
 };
 
 // Goes to the midpoint of a sector border: each coordinate the mean of the
-// two vertices' ones, truncated toward zero. The border must be one of the
-// controller's sector map; a vertex that map does not hold counts as 0, 0.
+// two vertices' ones, truncated toward zero. A unit on the midpoint has
+// arrived. The border must be one of the controller's sector map; a vertex
+// that map does not hold counts as 0, 0.
 class YBCommandGotoBorderGroup : public YBCommandGotoGroup {
  public:
   YBCommandGotoBorderGroup(YBBot* bot, YBTask* task, YLSectorBorder* border);

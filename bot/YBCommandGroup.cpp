@@ -117,7 +117,11 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   std::vector<YBUnit*> members;
   members.reserve(Members.size());
   for (YBUnit* member : Members) {
-    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !HasArrived(*member) &&
+    // A member standing where the group sends it is not sent there again;
+    // one the group never ordered still gets the order once, as a crew
+    // set to hold the place it already stands at.
+    const bool stays = HasArrived(*member) && member->OrderedBy == this;
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !stays &&
                      !TakeOverCarriedOut(member))) {
       members.push_back(member);
     }
@@ -239,10 +243,17 @@ bool YBCommandGroup::IsLeavingFor(const YBUnit* unit) const {
          step->Param1 == container->GetID();
 }
 
-bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
-  const PsychicPlanItem* step = unit != nullptr ? GetCurrMove(unit->GetID()) : nullptr;
+bool YBCommandGroup::IsStepOfGroup(const PsychicPlanItem* step) const {
   return step != nullptr &&
          (IsStepOf(*step, Package) || IsStepOf(*step, FollowUpPackage) || IsStepOf(*step, QueuedPackage));
+}
+
+bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
+  if (unit == nullptr) {
+    return false;
+  }
+  // The order stays at the top of the plan while the unit carries it out.
+  return IsStepOfGroup(GetCurrMove(unit->GetID())) || (PlanTopHolds && IsStepOfGroup(unit->GetPlannedOrder()));
 }
 
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {

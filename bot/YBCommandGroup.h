@@ -6,6 +6,7 @@
 #include "base/LumoObject.h"
 
 struct COrderPackage;
+class PsychicPlanItem;
 class YBBot;
 class YBContainer;
 class YBTask;
@@ -44,9 +45,13 @@ class YBCommandGroup : public LumoObject {
   // still one the order gives, or the leave of its container that this
   // group sends ahead of the follow-up.
   bool Holds(const YBUnit* unit) const;
-  // Whether the unit's present step is one this group's orders give,
-  // whoever sent it.
+  // Whether the unit's present step, or the order at the top of its plan
+  // (a long walk's present step is only its next waypoint, or none between
+  // two), is one this group's orders give, whoever sent it. Without
+  // PlanTopHolds only the present step counts.
   bool CarriesOut(const YBUnit* unit) const;
+  // Whether the step is one this group's orders give.
+  bool IsStepOfGroup(const PsychicPlanItem* step) const;
   // Puts the unit into this group, taking it out of its previous one; with
   // issueNow (and a Package) the unit gets the order at once, unless it is
   // already carrying out the step the order gives or is knocked down. A
@@ -87,6 +92,9 @@ class YBCommandGroup : public LumoObject {
   std::vector<YBUnit*> Members;              // in the order they were added; not owned
   YBTask* Task = nullptr;
   bool LeaveContainers = true;
+  // Whether a member whose plan the group's order tops carries it out; a
+  // kind whose walks are to be planned afresh at each renewal clears it.
+  bool PlanTopHolds = true;
 
  protected:
   // Hands a package to the bot; the group keeps it.

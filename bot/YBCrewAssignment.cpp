@@ -147,6 +147,21 @@ void YBCrewAssignment::SetUnits(const YBIdentifierList* list) {
   }
 }
 
+const YBSector* YBCrewAssignment::ReckonSector() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller == nullptr || count == 0) {
+    return nullptr;
+  }
+  int64_t sumX = 0;
+  int64_t sumY = 0;
+  for (int32_t index = 0; index < count; ++index) {
+    const auto [x, y] = controller->GetPlace(GetUnit(index));
+    sumX += x;
+    sumY += y;
+  }
+  return controller->GetSectorNearestCentre(static_cast<int32_t>(sumX / count), static_cast<int32_t>(sumY / count));
+}
+
 bool YBCrewAssignment::Update() {
   return BotGuard("(BOT) Unhandled exception in YBCrewAssignment::Update()\n", [&] {
     const YBMasterMind* controller = YBMasterMind::GetCurrent();
@@ -198,9 +213,7 @@ bool YBCrewAssignment::Update() {
       }
     }
     if (counted > 0 && controller != nullptr) {
-      const int32_t averageX = static_cast<int32_t>(sumX / counted);
-      const int32_t averageY = static_cast<int32_t>(sumY / counted);
-      if (const YBSector* nearest = controller->GetSectorNearestCentre(averageX, averageY)) {
+      if (const YBSector* nearest = ReckonSector()) {
         Sector = static_cast<int16_t>(nearest->GetID());
       }
       if (Objective == nullptr && (Task == nullptr || Task->AllowsSplitting())) {

@@ -8,6 +8,7 @@
 class YBCrew;
 class YBIdentifierList;
 class YBObjective;
+class YBSector;
 class YBTask;
 class YBUnit;
 
@@ -44,6 +45,10 @@ class YBCrewAssignment : public LumoObjects {
   // The sectors from the units' positions and moves; strays leave. Answers
   // true.
   bool Update();
+  // The sector whose centre lies nearest to the units' average place: the
+  // crew's sector as Update reckons it, for the units where they stand
+  // now. Null without units or sectors.
+  const YBSector* ReckonSector() const;
 
   // The crew (held by reference). A crew that no situation made yet
   // belongs to this assignment.
@@ -60,6 +65,13 @@ class YBCrewAssignment : public LumoObjects {
   int16_t DestinationSector = -1;
   YBTask* Task = nullptr;
   YBObjective* Objective = nullptr;
+  // The sector whose loot an answer to an attack took the crew off; -1 for
+  // none. The answer may lead the crew out of the yard, and once it is over
+  // the crew goes back while the yard holds money: the search would weigh
+  // the yards afresh from wherever the fight ended, and a yard that scores
+  // a little better there would walk the crew off and, a realisation later,
+  // back again. A task of other work that the plan gives the crew ends it.
+  int16_t BrokenOffLoot = -1;
 
  private:
   // Takes the unit out of the walk's list without touching the others.

@@ -275,7 +275,14 @@ class YBMasterMind : public LumoObject {
   // a sector, a loot of one) to a move or a loot elsewhere, and the crew can
   // go on with it: the line going on with a loot, and with a move when,
   // one ply deep, it scores at least as well.
+  // A crew that an answer took off a loot, and that has no other work under
+  // way, goes back to it first instead of a move or a loot elsewhere: the
+  // line going on with that loot, or else the one moving back there.
   YBSituation* KeepWork(YBSituation* situation, YBSituation* best, int32_t player) const;
+  // The sector of the loot the assignment's crew was taken off, when it
+  // still holds money and the crew has no work under way (kind 0) or is on
+  // its way back there (a move, kind 2, to that sector); -1 otherwise.
+  int32_t GoingBackToLoot(const YBCrewAssignment* assignment, int32_t kind, int32_t sector) const;
   void RecreateTree(YBSituation* stopped);
   // The tree a realisation replaced lets go of its tasks at once and is
   // freed over the calls up to the next realisation, a slice each, instead

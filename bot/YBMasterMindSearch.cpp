@@ -101,6 +101,15 @@ YBSituation* ChildGoingOn(YBSituation* situation, uint32_t crew,
   return nullptr;
 }
 
+// The child situation in which the crew makes the move of that kind on that
+// sector; null when the search made none.
+YBSituation* ChildDoing(YBSituation* situation, uint32_t crew, int32_t kind, int32_t sector) {
+  return ChildGoingOn(situation, crew, [&](const YBProposition* proposition) {
+    const auto* going = dynamic_cast<const YBSectorProposition*>(proposition);
+    return going != nullptr && going->GetKind() == kind && going->SectorNumber == sector;
+  });
+}
+
 }  // namespace
 
 bool YBMasterMind::Compute() {
@@ -320,13 +329,20 @@ YBSituation* YBMasterMind::KeepWork(YBSituation* situation, YBSituation* best, i
     kind = YBPropositionLoot::kKind;
     sector = loot->Sector;
   }
-  if (kind == 0 || task->IsFinished() || (turn->GetKind() == kind && turn->SectorNumber == sector)) {
+  const bool underWay = kind != 0 && !task->IsFinished();
+  if (const int32_t back = GoingBackToLoot(assignment, underWay ? kind : 0, sector); back >= 0) {
+    // The loot an answer broke off is gone back to, and finished first.
+    if (turn->SectorNumber == back) {
+      return best;
+    }
+    YBSituation* child = ChildDoing(situation, crew->ID, YBPropositionLoot::kKind, back);
+    child = child != nullptr ? child : ChildDoing(situation, crew->ID, YBPropositionMove::kKind, back);
+    return child != nullptr ? child->GetBestLine(player) : best;
+  }
+  if (!underWay || (turn->GetKind() == kind && turn->SectorNumber == sector)) {
     return best;
   }
-  YBSituation* child = ChildGoingOn(situation, crew->ID, [&](const YBProposition* proposition) {
-    const auto* going = dynamic_cast<const YBSectorProposition*>(proposition);
-    return going != nullptr && going->GetKind() == kind && going->SectorNumber == sector;
-  });
+  YBSituation* child = ChildDoing(situation, crew->ID, kind, sector);
   if (child == nullptr) {
     return best;
   }
@@ -337,6 +353,16 @@ YBSituation* YBMasterMind::KeepWork(YBSituation* situation, YBSituation* best, i
   // realisation to the next and walk the crew back and forth.
   const bool keep = kind == YBPropositionLoot::kKind || child->GetScore(player) >= first->GetScore(player);
   return keep ? child->GetBestLine(player) : best;
+}
+
+int32_t YBMasterMind::GoingBackToLoot(const YBCrewAssignment* assignment, int32_t kind, int32_t sector) const {
+  const int32_t back = assignment != nullptr ? assignment->BrokenOffLoot : -1;
+  const YBSector* record = GetSector(back);
+  if (record == nullptr || record->GetLootableMoney() < 1) {
+    return -1;
+  }
+  // On its way back, or with no work under way.
+  return kind == 0 || (kind == YBPropositionMove::kKind && sector == back) ? back : -1;
 }
 
 YBSituation* YBMasterMind::KeepCheck(YBSituation* situation, const YBCrew* crew) const {
@@ -403,7 +429,14 @@ void YBMasterMind::RealiseProposition(YBCrew* crew) {
     }
     task->Assign(assignment);
     bot->AddTask(task);
-    if (!task->Start()) {
+    if (task->Start()) {
+      // Work the plan gives the crew ends its way back to a broken-off loot,
+      // unless it is the way back itself.
+      const auto* move = dynamic_cast<const YBTaskMove*>(task);
+      if (move == nullptr || move->Sector != assignment->BrokenOffLoot) {
+        assignment->BrokenOffLoot = -1;
+      }
+    } else {
       if (task->IsKept()) {
         task->Assign(nullptr);
       } else {

@@ -318,6 +318,15 @@ LumoList* YBObjectivePatrol::CreatePropositions(YBSituation* situation) {
       called = crew->Player == GetPlayer() && YBPropositionCheck::CallsFromAfar(situation, crew, thing);
     }
   }
+  // So does a crime on the beat where the officers stand: a line that
+  // guards a round and arrests the next scores as high as the arrest now,
+  // and the guard, proposed last, wins the tie round after round while the
+  // looters go on beside the officers.
+  for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount() && !called; ++index) {
+    const YBCrew* crew = situation->GetCrew(index);
+    called = crew->Player == GetPlayer() && ListHolds(crew->Sector) &&
+             YBPropositionArrest::FindsCrimeBeside(situation, crew);
+  }
   const std::vector<int32_t> sectors = GetListValues();
   for (size_t index = 0; index < sectors.size(); ++index) {
     const int32_t number = sectors[index];

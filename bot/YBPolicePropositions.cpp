@@ -47,6 +47,13 @@ bool CriminalsBeside(const YBSituation* situation, const YBCrew* crew) {
   return false;
 }
 
+// Where an arrest predicts its crew bound: the police base, else the thing
+// of the prison identifier.
+const YBThing* PrisonOf(const YBMasterMind* controller, int32_t prison) {
+  const YBThing* base = controller->GetPoliceBase();
+  return base != nullptr ? base : controller->GetThing(prison);
+}
+
 // Whether another player's crew stands in, or heads for, the sector.
 bool OthersAt(const YBSituation* situation, int32_t player, int32_t sector) {
   for (int32_t index = 0; index < situation->GetCrewCount(); ++index) {
@@ -128,10 +135,7 @@ YBSituation* YBPropositionArrest::Apply(YBSituation* situation, YBCrew* crew) {
   if (target == nullptr || target == crew || target->Sector != crew->Sector) {
     return nullptr;
   }
-  const YBThing* prison = controller->GetPoliceBase();
-  if (prison == nullptr) {
-    prison = controller->GetThing(Prison);
-  }
+  const YBThing* prison = PrisonOf(controller, Prison);
   if (prison == nullptr) {
     return nullptr;
   }
@@ -146,6 +150,12 @@ YBSituation* YBPropositionArrest::Apply(YBSituation* situation, YBCrew* crew) {
 
 std::string YBPropositionArrest::GetDescription() const {
   return YBTaskForm::Format("Arrest crew %d prison %d", CrewID, Prison);
+}
+
+bool YBPropositionArrest::FindsCrimeBeside(const YBSituation* situation, const YBCrew* crew) {
+  const YBMasterMind* controller = Controller();
+  return situation != nullptr && crew != nullptr && controller != nullptr && PrisonOf(controller, 0) != nullptr &&
+         CriminalsBeside(situation, crew);
 }
 
 // ---- Gas ----

@@ -29,6 +29,11 @@ class YBPropositionArrest : public YBProposition {
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
   std::string GetDescription() const override;
 
+  // Whether the crew stands where it can arrest: another player's crew
+  // with a crime to its name shares its sector, and the controller has a
+  // police base to take them to.
+  static bool FindsCrimeBeside(const YBSituation* situation, const YBCrew* crew);
+
   int32_t CrewID = 0;
   int32_t Prison = 0;
 };

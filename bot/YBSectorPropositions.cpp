@@ -92,7 +92,7 @@ bool YBPropositionLoot::CanApply(const YBSituation* situation, const YBCrew* cre
   if (situation == nullptr || crew == nullptr || sector == nullptr) {
     return false;
   }
-  if (crew->Sector == SectorNumber || IsAtWork(*crew)) {
+  if (crew->Sector == SectorNumber || IsAtWork(*crew) || StandsInside(*crew)) {
     return true;
   }
   // Looters work at the doors: a crew standing where a door of the
@@ -120,6 +120,31 @@ bool YBPropositionLoot::IsAtWork(const YBCrew& crew) const {
   const YBCrewAssignment* assignment =
       loot != nullptr && controller != nullptr ? controller->FindAssignment(static_cast<int32_t>(crew.ID)) : nullptr;
   return assignment != nullptr && assignment->Task == task && loot->Sector == SectorNumber && !task->IsFinished();
+}
+
+bool YBPropositionLoot::StandsInside(const YBCrew& crew) const {
+  // A crew's sector is the one whose centre lies nearest to its units: a
+  // crew that came in from the street and stands just inside a yard still
+  // counts in the street, although its move there is over (its units stand
+  // in the yard). It would be sent into the yard again, or on to the next
+  // one, without ever looting this one. Only the crew as it stands is
+  // placed by its units: one the search moved elsewhere stands where the
+  // search put it.
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  const YBCrewAssignment* assignment =
+      controller != nullptr ? controller->FindAssignment(static_cast<int32_t>(crew.ID)) : nullptr;
+  if (assignment == nullptr || assignment->count == 0 || crew.Sector != assignment->Sector ||
+      crew.Destination != assignment->DestinationSector) {
+    return false;
+  }
+  for (int32_t index = 0; index < assignment->count; ++index) {
+    const auto [x, y] = controller->GetPlace(assignment->GetUnit(index));
+    const YBSector* sector = controller->GetSectorAt(x, y);
+    if (sector == nullptr || sector->GetID() != SectorNumber) {
+      return false;
+    }
+  }
+  return true;
 }
 
 YBSituation* YBPropositionLoot::Apply(YBSituation* situation, YBCrew* crew) {

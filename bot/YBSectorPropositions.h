@@ -66,7 +66,8 @@ class YBPropositionLoot : public YBSectorProposition {
   // buildings hold money: the crew's player gains it. In reach: the crew
   // is in the sector, or where the door of one of them lies (a yard's
   // buildings open onto the street before it, where their looters stand),
-  // or it is looting them already.
+  // every unit of the crew as it stands is in the sector, or it is looting
+  // them already.
   YBSituation* Apply(YBSituation* situation, YBCrew* crew) override;
   bool CanApply(const YBSituation* situation, const YBCrew* crew) const override;
   std::string GetDescription() const override { return Describe("Loot"); }
@@ -74,6 +75,8 @@ class YBPropositionLoot : public YBSectorProposition {
  private:
   // Whether the task held is the crew's loot of this sector, under way.
   bool IsAtWork(const YBCrew& crew) const;
+  // Whether the crew, as it stands, has every unit in the sector.
+  bool StandsInside(const YBCrew& crew) const;
 };
 
 // Moving to a sector along the route the path finder gives.

@@ -23,6 +23,13 @@ bool IsArrested(const YBThing* record) {
   return record != nullptr && record->Info != nullptr && (record->Info->Status & kStatusArrested) != 0;
 }
 
+// A target that went into a building cannot be reached by the arrest order:
+// officers sent after it would stand at the door, given the order again and
+// again, while the crew's other work waits.
+bool IsInside(const YBThing* record) {
+  return record != nullptr && record->Info != nullptr && (record->Info->Status & kStatusContained) != 0;
+}
+
 int64_t ArrestSquaredDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int64_t dx = static_cast<int64_t>(x1) - x2;
   const int64_t dy = static_cast<int64_t>(y1) - y2;
@@ -110,6 +117,9 @@ bool YBTaskArrest::Compute() {
       } else if (target->IsGone()) {
         group->ReleaseMembers();
         RemoveFromState(group);
+      } else if (IsInside(target) && !IsArrested(target)) {
+        group->ReleaseMembers();
+        ++index;
       } else {
         ++index;
       }
@@ -127,7 +137,7 @@ bool YBTaskArrest::Compute() {
       for (int32_t index = 0; index < State->count; ++index) {
         auto* group = dynamic_cast<YBCommandArrestUnitGroup*>((*State)[index]);
         auto* target = group != nullptr ? dynamic_cast<YBUnit*>(group->Target) : nullptr;
-        if (target == nullptr || IsArrested(target)) {
+        if (target == nullptr || IsArrested(target) || IsInside(target)) {
           continue;
         }
         const float score = GetScore(group, unit);

@@ -41,7 +41,11 @@ bool YBTaskGuard::Start() {
   if (!YBTask::Start()) {
     return false;
   }
-  AddToState(new YBCommandGotoGroup(Bot, this, X, Y));
+  // Units standing at the point they hold are not sent to it again
+  // each time the guard's orders are renewed: the group's arrival reach.
+  auto* group = new YBCommandGotoGroup(Bot, this, X, Y);
+  group->ArrivalReach = YBCommandGotoGroup::kAroundThePoint;
+  AddToState(group);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBCommandThingGroup.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
 #include "bot/YBTaskForm.h"
@@ -111,6 +112,15 @@ bool YBTaskLoot::Compute() {
     }
     return true;
   });
+}
+
+void YBTaskLoot::SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) {
+  YBCrewAssignment* crew = unit != nullptr ? unit->Assignment : nullptr;
+  const bool working = crew != nullptr && crew->Task == this;
+  YBTask::SpeechMsg(unit, message, parameter);
+  if (working && crew->Task != this) {
+    crew->BrokenOffLoot = static_cast<int16_t>(Sector);
+  }
 }
 
 bool YBTaskLoot::IsFinished() {

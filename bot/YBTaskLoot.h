@@ -29,6 +29,9 @@ class YBTaskLoot : public YBTask {
   // Drops the groups of emptied or trashed buildings, has the others break
   // in or loot as their buildings stand, then places the free units.
   bool Compute() override;
+  // An answer to an attack that takes the crew off the loot leaves the
+  // crew's assignment the loot's sector to go back to.
+  void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
 
   virtual void SetSector(int32_t value) { Sector = value; }

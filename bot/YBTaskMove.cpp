@@ -5,7 +5,9 @@
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBSector.h"
 #include "bot/YBTaskForm.h"
 #include "bot/YBThing.h"
 
@@ -70,7 +72,7 @@ bool YBTaskMove::IsFinished() {
     if (group == nullptr || unit->Group != group) {
       return false;
     }
-    if (controller->GetSectorID(unit) == Sector) {
+    if (controller->GetSectorID(unit) == Sector && CrewCountsIn(*unit)) {
       continue;
     }
     const int64_t dx = int64_t{unit->GetX()} - group->GetX();
@@ -80,6 +82,15 @@ bool YBTaskMove::IsFinished() {
     }
   }
   return true;
+}
+
+bool YBTaskMove::CrewCountsIn(const YBUnit& unit) const {
+  const YBCrewAssignment* crew = unit.Assignment;
+  if (crew == nullptr || crew->Task != this) {
+    return true;
+  }
+  const YBSector* sector = crew->ReckonSector();
+  return sector != nullptr && sector->GetID() == Sector;
 }
 
 void YBTaskMove::GetCode(uint8_t code[3]) const {

@@ -12,6 +12,13 @@ class YBTaskMove : public YBTask {
   const char* GetClassName() const override { return "YBTaskMove"; }
   // Done when every assigned unit is in the task's group and stands in the
   // sector or within n cells of its point, n the number of assigned units.
+  // Standing in the sector counts only once the crew the task works for
+  // counts there too, as the plan reckons a crew's sector (the one whose
+  // centre lies nearest to its units): a crew that has just crossed into a
+  // large sector, far from its centre, still counts in the sector it came
+  // from. Ended there, the move would be proposed again at once, and with
+  // no move under way to keep, the plan took turns between it and another
+  // heading, walking the crew back and forth across the border.
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
   void GetProperties(YBTextList& names, YBTextList& values) override;
@@ -27,4 +34,9 @@ class YBTaskMove : public YBTask {
   virtual bool SaveSector(LumoStream* stream, const LumoProperty* property);
 
   int32_t Sector = 0;
+
+ private:
+  // Whether the crew the unit works for through this task counts in the
+  // sector where its units stand now; true for a unit of no such crew.
+  bool CrewCountsIn(const YBUnit& unit) const;
 };

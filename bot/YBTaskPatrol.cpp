@@ -55,16 +55,10 @@ bool YBTaskPatrol::Start() {
   return State->count > 0;
 }
 
-bool YBTaskPatrol::IsAt(const YBUnit& unit, const YBCommandGroup& group) {
-  const int64_t dx = static_cast<int64_t>(unit.GetX()) - group.GetX();
-  const int64_t dy = static_cast<int64_t>(unit.GetY()) - group.GetY();
-  return dx * dx + dy * dy < kReachedSquared;
-}
-
 bool YBTaskPatrol::HasPointAwayFrom(const YBUnit& unit) const {
   for (int32_t index = 0; index < State->count; ++index) {
     const auto* group = dynamic_cast<const YBCommandGroup*>((*State)[index]);
-    if (group != nullptr && !IsAt(unit, *group)) {
+    if (group != nullptr && !group->HasArrived(unit)) {
       return true;
     }
   }
@@ -89,7 +83,8 @@ bool YBTaskPatrol::Compute() {
       // sector with no buildings has only its centre) it stays in its
       // group and keeps watch there: taken out, it would stand orderless
       // for as long as the patrol lasts.
-      if (YBCommandGroup* group = unit->Group; group != nullptr && IsAt(*unit, *group) && HasPointAwayFrom(*unit)) {
+      if (YBCommandGroup* group = unit->Group;
+          group != nullptr && group->HasArrived(*unit) && HasPointAwayFrom(*unit)) {
         group->RemoveMember(unit);
       }
       if (unit->Group == nullptr) {
@@ -104,7 +99,7 @@ bool YBTaskPatrol::Compute() {
           if (++NextPoint >= State->count) {
             NextPoint = 0;
           }
-          if (group != nullptr && !IsAt(*unit, *group)) {
+          if (group != nullptr && !group->HasArrived(*unit)) {
             group->AddMember(unit, true);
           }
         }

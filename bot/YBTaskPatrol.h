@@ -15,7 +15,8 @@ class YBSector;
 class YBTaskPatrol : public YBTaskPolice {
  public:
   static constexpr int32_t kKind = 23;
-  // A unit closer than this (squared, in cells) has reached its point.
+  // A unit closer than this (squared, in cells) has reached its point: its
+  // group's arrival reach.
   static constexpr int64_t kReachedSquared = 10;
 
   const char* GetClassName() const override { return "YBTaskPatrol"; }
@@ -34,9 +35,6 @@ class YBTaskPatrol : public YBTaskPolice {
   virtual void SetSector(int32_t value) { Sector = value; }
   virtual bool LoadSector(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveSector(LumoStream* stream, const LumoProperty* property);
-
-  // Whether the unit stands within reach of the group's point.
-  static bool IsAt(const YBUnit& unit, const YBCommandGroup& group);
 
   int32_t Sector = 0;
   // The index of the group that the next idle unit joins.

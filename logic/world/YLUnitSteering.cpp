@@ -3,6 +3,7 @@
 // greedy steering toward a cell with its ways out of a blockage, stepping
 // aside, fleeing, fighting back, entering and leaving.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -66,6 +67,33 @@ int32_t RelativeCode(int32_t id, int32_t facing) {
     relative -= kDirectionCount;
   }
   return relative;
+}
+
+// The directions tried for a way past a blocked one: the direction itself,
+// then its neighbours clockwise first, then the next ones out.
+std::array<int32_t, 5> FanAround(int32_t direction) {
+  return {direction, direction + 1, direction - 1, direction + 2, direction - 2};
+}
+
+// A fleeing unit's way out: of the directions fanned around `away`, the
+// first whose next cell and the cell beyond are free ground with no unit on
+// them. A unit that went straight for a wall or a crowd would stand there
+// "fleeing" for as long as the threat stays. When every way is shut the
+// straight one is kept and the steering asks those in the way to make room.
+int32_t FleeWay(const YLKnowledgeMap* grid, int32_t ux, int32_t uy, int32_t away) {
+  if (grid == nullptr) {
+    return away;
+  }
+  const auto open = [grid](int32_t x, int32_t y) { return grid->IsFree(x, y) && grid->GetUnit(x, y) == 0; };
+  for (int32_t side : FanAround(away)) {
+    const int32_t direction = WrapDirection(side);
+    const int32_t dx = kDirectionX[direction];
+    const int32_t dy = kDirectionY[direction];
+    if (open(ux + dx, uy + dy) && open(ux + 2 * dx, uy + 2 * dy)) {
+      return direction;
+    }
+  }
+  return away;
 }
 
 int32_t CurrentMoveNumber(const ThingInfo* info) { return info != nullptr ? info->MoveNumber : 0; }
@@ -343,9 +371,8 @@ int32_t YLUnit::DoGoto(float motivation, int32_t x, int32_t y, bool fast, int32_
     }
   }
   if (score[best] < 0.4f && motivation > 0.3f) {
-    const int32_t fan[5] = {toward, toward + 1, toward - 1, toward + 2, toward - 2};
     int32_t asked = 0;
-    for (int32_t side : fan) {
+    for (int32_t side : FanAround(toward)) {
       if (asked >= kMaxAsked || logic == nullptr || map == nullptr) {
         break;
       }
@@ -527,10 +554,11 @@ void YLUnit::DangerReflexes() {
 // ---- Fleeing and fighting back ----
 
 int32_t YLUnit::FleeFrom(float motivation, int32_t threatId, bool fast) {
-  const int32_t facing = Info != nullptr ? Info->GetFacing() : 0;
-  int32_t relative = 0;
+  const int32_t ux = GetX();
+  const int32_t uy = GetY();
+  int32_t toward = 0;
   if (threatId >= kDirectionCodes) {
-    relative = WrapDirection(threatId - kDirectionCodes) - facing;
+    toward = WrapDirection(threatId - kDirectionCodes);
   } else {
     int32_t x = 0;
     int32_t y = 0;
@@ -538,12 +566,15 @@ int32_t YLUnit::FleeFrom(float motivation, int32_t threatId, bool fast) {
     if (!NearestCellOf(threatId, x, y)) {
       return kReached;
     }
-    relative = GetDirection(GetX(), GetY(), facing, x, y);
+    toward = AbsoluteDirection(ux, uy, x, y);
   }
-  // The relative direction is taken as a direction of the list as it is:
-  // only a unit facing north runs straight away from the threat.
-  const int32_t away = WrapDirection(relative + 4);
-  return DoGoto(motivation, GetX() + 2 * kDirectionX[away], GetY() + 2 * kDirectionY[away], fast, 0);
+  // Away from the threat whichever way the unit faces: a direction taken
+  // relative to the facing would send it sideways or at the threat, and
+  // turning would change it again, so it would turn on the spot for good.
+  const CLogic* logic = GetLogic();
+  const YLKnowledgeMap* grid = logic != nullptr && logic->Map != nullptr ? logic->Map->GetStratMap() : nullptr;
+  const int32_t away = FleeWay(grid, ux, uy, WrapDirection(toward + 4));
+  return DoGoto(motivation, ux + 2 * kDirectionX[away], uy + 2 * kDirectionY[away], fast, 0);
 }
 
 int32_t YLUnit::StandGround(float motivation, int32_t threatId, bool fast) {
@@ -622,8 +653,7 @@ int32_t YLUnit::DoFuckOff(float motivation, int32_t x, int32_t y) {
   if (grid == nullptr) {
     return kReached;
   }
-  const int32_t away = WrapDirection(AbsoluteDirection(ux, uy, x, y) + 4);
-  const int32_t fan[5] = {away, away + 1, away - 1, away + 2, away - 2};
+  const std::array<int32_t, 5> fan = FanAround(WrapDirection(AbsoluteDirection(ux, uy, x, y) + 4));
   for (int32_t side : fan) {
     const int32_t direction = WrapDirection(side);
     const int32_t cx = ux + kDirectionX[direction];

@@ -273,6 +273,10 @@ TEST_F(BotPlayTest, PlayerTwoAlonePlaysAWholeGame) {
   EXPECT_EQ(BotLines(Log()), std::vector<std::string>{});
 }
 
+// Frames of the police's play: the crew loots twice, hiding in the looted
+// building between, and the police come upon it out in the street.
+constexpr int32_t kPoliceFrames = 4000;
+
 TEST_F(BotPlayTest, ThePolicePatrolAndArrestARioter) {
   const Kinds kinds;
   BotPlayLevel level(true);
@@ -281,7 +285,7 @@ TEST_F(BotPlayTest, ThePolicePatrolAndArrestARioter) {
   // looting), and those of them a policeman arrested.
   std::set<int32_t> rioters;
   std::set<int32_t> arrestedRioters;
-  for (int32_t frame = 0; frame < 3000; ++frame) {
+  for (int32_t frame = 0; frame < kPoliceFrames; ++frame) {
     ASSERT_NO_THROW(level.Frame());
     for (int32_t id : level.Ids().computerCrew) {
       const ThingInfo* info = level.Info(id);
@@ -304,7 +308,7 @@ TEST_F(BotPlayTest, ThePolicePatrolAndArrestARioter) {
   for (const auto& [name, count] : counts) {
     shown += " " + name + "=" + std::to_string(count);
   }
-  std::printf("orders with the police over 3000 frames:%s\n", shown.c_str());
+  std::printf("orders with the police over %d frames:%s\n", kPoliceFrames, shown.c_str());
   std::printf("%zu rioters, %zu of them arrested\n", rioters.size(), arrestedRioters.size());
   // The police patrol their sectors and go for the crew that loots.
   EXPECT_GT(counts["3:patrol"], 0) << shown;

@@ -85,6 +85,14 @@ class CommandGroupTest : public BotLevelTest {
     return made;
   }
 
+  // An officer at (2, 2) and a goto group walking it to (x, y), its order
+  // delivered and taken up by the logic; a null group when it is not.
+  struct OneWalker {
+    ThingInfo* walker = nullptr;
+    GroupPointer group;
+  };
+  OneWalker WalkOneOfficer(int32_t x, int32_t y);
+
   // An officer at (2, 2) sent into the pub at (8, 8) by an enter group, the
   // logic run until the pub holds it (600 frames at most).
   struct PubVisit {
@@ -542,6 +550,22 @@ bool TakeUp(const ThingInfo* first, const ThingInfo* second) {
   return false;
 }
 
+CommandGroupTest::OneWalker CommandGroupTest::WalkOneOfficer(int32_t x, int32_t y) {
+  OneWalker made;
+  made.walker = Make("UnitPolice", 2, 2, kPolice);
+  if (made.walker == nullptr) {
+    return made;
+  }
+  GroupPointer group(new YBCommandGotoGroup(bot, task, x, y));
+  group->AddMember(Unit(made.walker));
+  group->Issue();
+  Deliver(recorder.sent);
+  if (TakeUp(made.walker, made.walker)) {
+    made.group = std::move(group);
+  }
+  return made;
+}
+
 // A member holds the group's order while its step in the logic is the
 // one the order gives; one whose step changed since (its own mind, or
 // another order) is given the order again, the other is sent nothing.
@@ -575,6 +599,32 @@ TEST_F(CommandGroupTest, IssuingToNewMembersGivesTheOrderAgainToAUnitThatPutItAs
   Deliver(recorder.sent);
   ASSERT_TRUE(TakeUp(first, second));
   EXPECT_TRUE(group->Holds(Unit(second)));
+}
+
+// On a long walk a unit's present step is only a leg of the way (or none
+// between two legs); the order at the top of its plan is the group's
+// goto all along. Renewing the order sends it nothing on the whole way,
+// where it used to resend the goto at each renewal the unit stood between
+// two legs.
+TEST_F(CommandGroupTest, RenewingTheOrderSendsNothingToAUnitWalkingWhereItSends) {
+  const OneWalker walking = WalkOneOfficer(30, 30);
+  ASSERT_NE(walking.group, nullptr);
+  const ThingInfo* walker = walking.walker;
+  YBCommandGroup* group = walking.group.get();
+  int32_t offTheStep = 0;
+  for (int32_t frame = 0; frame < 300 && (walker->X != 30 || walker->Y != 30); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+    const PsychicPlanItem* step = GetCurrMove(walker->Tid);
+    const PsychicPlanItem* top = Unit(walker)->GetPlannedOrder();
+    if (top == nullptr || top->Action != OrderKind::kGoto) {
+      break;
+    }
+    offTheStep += step == nullptr || step->Param1 != 30 || step->Param2 != 30 ? 1 : 0;
+    group->IssueToNew();
+    ASSERT_TRUE(recorder.sent.empty()) << "frame " << frame << " at " << walker->X << "," << walker->Y;
+  }
+  // The walk did go by legs: the renewals met the unit off the order's own step.
+  EXPECT_GT(offTheStep, 0);
 }
 
 // A group made again for the same aim (self-defence makes its flee afresh
@@ -612,14 +662,10 @@ TEST_F(CommandGroupTest, JoiningANewGroupSendsNothingToAUnitAlreadyCarryingOutIt
 // issues to the new members: one already on that step, sent by the task
 // it replaced, is taken over without the order.
 TEST_F(CommandGroupTest, IssuingToNewMembersSendsNothingToAUnitOnTheStepFromAnotherGroup) {
-  ThingInfo* walker = Make("UnitPolice", 2, 2, kPolice);
-  ASSERT_NE(walker, nullptr);
-  GroupPointer before(new YBCommandGotoGroup(bot, task, 8, 8));
-  before->AddMember(Unit(walker));
-  before->Issue();
-  Deliver(recorder.sent);
-  ASSERT_TRUE(TakeUp(walker, walker));
-  before.reset();
+  OneWalker walking = WalkOneOfficer(8, 8);
+  ASSERT_NE(walking.group, nullptr);
+  ThingInfo* walker = walking.walker;
+  walking.group.reset();
 
   GroupPointer again(new YBCommandGotoGroup(bot, task, 8, 8));
   again->AddMember(Unit(walker));
@@ -688,6 +734,24 @@ TEST_F(CommandGroupTest, AMemberKnockedDownIsSentNothingUntilItStands) {
     EXPECT_EQ(recorder.sent, (std::vector<SentOrder>{Select(0, false), Select(member->GetID(), true),
                                                      Peek(group->Package)}));
   }
+}
+
+// A crew set to hold a point where it already stands is given the order
+// once; standing there, it is not sent it again each time the group's
+// order is renewed.
+TEST_F(CommandGroupTest, AUnitAtThePointItHoldsIsOrderedThereOnceAndNotAgain) {
+  std::unique_ptr<YBCommandGotoGroup, tObjectDestroyer> hold(new YBCommandGotoGroup(bot, task, 7, 9));
+  hold->ArrivalReach = YBCommandGotoGroup::kAroundThePoint;
+  YBUnit* officer = MakeMember(8, 9);
+  ASSERT_NE(officer, nullptr);
+  hold->AddMember(officer);
+  ASSERT_TRUE(hold->HasArrived(*officer));
+  const SentOrder go = Take(GenerateGotoOrder(kPolice, 7, 9, false, false));
+  hold->IssueToNew();
+  EXPECT_EQ(std::count(recorder.sent.begin(), recorder.sent.end(), go), 1);
+  recorder.sent.clear();
+  hold->IssueToNew();
+  EXPECT_TRUE(recorder.sent.empty());
 }
 
 TEST_F(CommandGroupTest, AnEnterGroupsOrdersPutItsUnitsIntoTheBuilding) {

@@ -174,6 +174,20 @@ class ControllerSearchTest : public BotLevelTest {
     EXPECT_TRUE(next->Assignment->Contains(unit->Tid));
   }
 
+  // The child in which the crew makes the move on the sector for the
+  // objective, scored and backed up into its parent.
+  YBSituation* ApplyScored(YBSituation* from, YBCrew* mover, YBSectorProposition* proposition, int32_t sector,
+                           YBObjective* objective) {
+    proposition->SectorNumber = sector;
+    proposition->SetPriority(0.5f);
+    proposition->Objective = objective;
+    YBSituation* child = proposition->Apply(from, mover);
+    EXPECT_NE(child, nullptr);
+    child->Score(controller->GetObjectives());
+    from->BackUp(child);
+    return child;
+  }
+
   OrderRecorder recorders[4];
 };
 
@@ -961,14 +975,7 @@ TEST_P(CrewWorkTest, GoesOnWhenAnotherLineLeadsOnlyByLookingDeeper) {
   YBCrew* crew = root->FindCrew(assignment->Crew->ID);
   ASSERT_NE(crew, nullptr);
   const auto apply = [&](YBSituation* from, YBCrew* mover, YBSectorProposition* proposition, int32_t sector) {
-    proposition->SectorNumber = sector;
-    proposition->SetPriority(0.5f);
-    proposition->Objective = objective;
-    YBSituation* child = proposition->Apply(from, mover);
-    EXPECT_NE(child, nullptr);
-    child->Score(controller->GetObjectives());
-    from->BackUp(child);
-    return child;
+    return ApplyScored(from, mover, proposition, sector, objective);
   };
   YBSituation* goingOn = apply(root, crew, c.kind == YBPropositionMove::kKind
                                                ? static_cast<YBSectorProposition*>(new YBPropositionMove)
@@ -988,6 +995,61 @@ TEST_P(CrewWorkTest, GoesOnWhenAnotherLineLeadsOnlyByLookingDeeper) {
 
 INSTANTIATE_TEST_SUITE_P(WorkUnderWay, CrewWorkTest, ::testing::ValuesIn(kCrewWorks),
                          [](const ::testing::TestParamInfo<CrewWork>& info) { return std::string(info.param.name); });
+
+// An answer to an attack took the crew off its loot of sector 1's pub and
+// may have led it out of the sector; once the answer is over, the best line
+// sends the crew on to sector 2, which its objective wants.
+TEST_F(ControllerSearchTest, ACrewTakenOffItsLootByAnAnswerGoesBackToItFirst) {
+  struct Case {
+    const char* where;
+    int32_t x;
+    int32_t kind;  // of the task the crew goes back with
+  };
+  const Case cases[] = {
+      {"still in the pub's sector", 18, YBPropositionLoot::kKind},
+      {"led out of it", 6, YBPropositionMove::kKind},
+  };
+  ThingInfo* pub = Make("Pub01-Bulldog", 21, 10);
+  ASSERT_NE(pub, nullptr);
+  SectorObjective* objective = AddObjective(0, {2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    static_cast<BuildingInfo*>(pub)->Money = 300;
+    UnitInfo* rat = MakeUnit(1, 0, c.x, 4);
+    UnitInfo* attacker = MakeUnit(1, 2, c.x, 20);
+    YBCrewAssignment* assignment = Unit(rat)->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    auto* loot = new YBTaskLoot;
+    loot->SetProperty(1, "1");
+    loot->Assign(assignment);
+    Bot(0)->AddTask(loot);
+    ASSERT_TRUE(loot->Start());
+    loot->SpeechMsg(Unit(rat), YBTask::kMessageAttacked, attacker->Tid);
+    Bot(0)->RunTasks();
+    ASSERT_NE(dynamic_cast<YBTaskAttack*>(Unit(rat)->GetTask()), nullptr);
+    EXPECT_EQ(assignment->BrokenOffLoot, 1);
+    // The answer is over at the next realisation.
+    attacker->MoveNumber = kMoveLying;
+    controller->Start();
+    YBSituation* root = controller->GetRoot();
+    YBCrew* crew = root->FindCrew(assignment->Crew->ID);
+    ASSERT_NE(crew, nullptr);
+    ApplyScored(root, crew,
+                c.kind == YBPropositionLoot::kKind ? static_cast<YBSectorProposition*>(new YBPropositionLoot)
+                                                   : new YBPropositionMove,
+                1, objective);
+    YBSituation* onward = ApplyScored(root, crew, new YBPropositionMove, 2, objective);
+    ASSERT_EQ(root->GetBestChild(), onward);
+    controller->Realize();
+    ASSERT_NE(assignment->Task, nullptr);
+    EXPECT_EQ(assignment->Task->GetText(), (c.kind == YBPropositionLoot::kKind ? "Loot " : "Move ") +
+                                               std::to_string(rat->Tid) + " 1");
+    // Back at the loot the answer broke off, the crew has nothing more to
+    // go back to; on its way there it still has.
+    EXPECT_EQ(assignment->BrokenOffLoot, c.kind == YBPropositionLoot::kKind ? -1 : 1);
+    EndCase({rat, attacker});
+  }
+}
 
 TEST_F(ControllerSearchTest, AMapEventEmptiesTheTreeAndTheNextComputeStartsAfresh) {
   AddObjective(1, {1});

@@ -2,7 +2,9 @@
 // of its sectors, until nobody threatens the far side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bot/YBCommandGotoGroup.h"
@@ -13,6 +15,7 @@
 #include "bot/YBSector.h"
 #include "bot/YBSupporterPropositions.h"
 #include "bot/YBTaskGuardBorder.h"
+#include "logic/core/OrderBuilders.h"
 #include "logic/core/OrderKinds.h"
 #include "tests/bot/SupporterFixture.h"
 
@@ -30,6 +33,15 @@ class GuardBorderTaskTest : public SupporterTest {
       task->SetSector(sector);
     }
     return task;
+  }
+  // The midpoint of the border between sectors 0 and 1.
+  std::pair<int32_t, int32_t> Midpoint() const {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    EXPECT_TRUE(GetBorderEnds(controller->SectorMap->GetBorder(BorderBetween(0, 1)), x1, y1, x2, y2));
+    return {(x1 + x2) / 2, (y1 + y2) / 2};
   }
   // The controller's root: a rival crew standing in a sector.
   void RivalsIn(int16_t sector) {
@@ -59,15 +71,8 @@ TEST_F(GuardBorderTaskTest, TheCrewGathersAtTheBordersMidpoint) {
 // With two units the reach is 2 squared: a unit farther than a squared
 // distance of 4 from the border's point is not posted yet.
 TEST_F(GuardBorderTaskTest, TwoUnitsArePostedWithinASquaredDistanceOf4) {
-  const YLSectorBorder* border = controller->SectorMap->GetBorder(BorderBetween(0, 1));
-  ASSERT_NE(border, nullptr);
-  int32_t x1 = 0;
-  int32_t y1 = 0;
-  int32_t x2 = 0;
-  int32_t y2 = 0;
-  ASSERT_TRUE(GetBorderEnds(border, x1, y1, x2, y2));
-  const int32_t x = (x1 + x2) / 2;
-  const int32_t y = (y1 + y2) / 2;
+  ASSERT_NE(controller->SectorMap->GetBorder(BorderBetween(0, 1)), nullptr);
+  const auto [x, y] = Midpoint();
   struct Case {
     int32_t dx;
     int32_t dy;
@@ -89,6 +94,27 @@ TEST_F(GuardBorderTaskTest, TwoUnitsArePostedWithinASquaredDistanceOf4) {
     bot->RemoveTask(task);
     DestroyObject(task);
   }
+}
+
+// A crew holds the border standing around its midpoint: renewing the
+// guard's orders sends the goto again only to a unit three or more cells
+// out.
+TEST_F(GuardBorderTaskTest, AUnitStandingAroundTheMidpointIsNotSentThereAgain) {
+  const auto [x, y] = Midpoint();
+  YBUnit* near = Fan(x - 2, y - 1);
+  YBUnit* away = Fan(x - 3, y - 1);
+  YBTaskGuardBorder* task = Guard({near, away});
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(task->Compute());
+  recorder.sent.clear();
+  task->RenewOrders();
+  const auto selected = [this](const YBUnit* unit) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(),
+                      Take(GenerateSelectionOrder(kFans, unit->GetID(), true, true)));
+  };
+  EXPECT_EQ(selected(near), 0);
+  EXPECT_EQ(selected(away), 1);
+  EXPECT_EQ(SentOfKind(OrderKind::kGoto).size(), 1u);
 }
 
 TEST_F(GuardBorderTaskTest, AThreatBeyondTheBorderKeepsTheGuardOn) {

@@ -135,6 +135,29 @@ TEST_F(PoliceArrestTaskTest, NoIdleUnitJoinsTheGroupOfAnArrestedTarget) {
   EXPECT_FALSE(recorder.sent.empty());
 }
 
+// A looter who went into a building cannot be reached: its group lets its
+// officer go and no idle officer joins it until it comes out.
+TEST_F(PoliceArrestTaskTest, ATargetInsideABuildingHoldsNoOfficerUntilItComesOut) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* officer = Police(8, 8);
+  YBUnit* looter = Rioter(6, 6);
+  YBTaskArrest* task = StartArrest({officer}, std::to_string(looter->GetID()));
+  EXPECT_TRUE(task->Compute());
+  ASSERT_NE(officer->Group, nullptr);
+  looter->Info->Status |= kStatusContained;
+  recorder.sent.clear();
+  for (int32_t call = 0; call < 3; ++call) {
+    EXPECT_TRUE(task->Compute());
+    EXPECT_EQ(officer->Group, nullptr);
+  }
+  EXPECT_EQ(GroupsOf<YBCommandArrestUnitGroup>(task).size(), 1u);
+  EXPECT_FALSE(task->IsFinished());
+  looter->Info->Status &= ~kStatusContained;
+  EXPECT_TRUE(task->Compute());
+  ASSERT_NE(officer->Group, nullptr);
+  EXPECT_EQ(static_cast<YBCommandArrestUnitGroup*>(officer->Group)->Target, looter);
+}
+
 TEST_F(PoliceArrestTaskTest, GroupsOfImprisonedTargetsLetGoAndGroupsOfGoneTargetsGo) {
   ASSERT_NE(MakePoliceBase(), nullptr);
   YBUnit* first = Police(8, 8);
@@ -505,6 +528,37 @@ TEST_F(PoliceArrestTaskTest, TheLatestAlarmCallsTheCrewFromAfar) {
       EXPECT_EQ(child->GetMovedCrew()->Destination, 1);
     }
   }
+}
+
+// Officers guarding their beat where a criminal stands arrest him at the
+// first realisation. Guarding a round and arresting the next scored as
+// high as arresting now, and the guard, proposed after the arrest, won that
+// tie round after round: the police walked back to their guard post beside
+// rivals looting a building.
+TEST_F(PoliceArrestTaskTest, OfficersOnTheirBeatArrestACriminalBesideThem) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  auto* patrol = new YBObjectivePatrol;
+  patrol->SetProperty(0, "1");
+  patrol->SetProperty(1, std::to_string(kPolice).c_str());
+  patrol->SetProperty(2, "50");
+  patrol->SetProperty(4, "0");
+  controller->GetObjectives()->Append(patrol);
+  YBUnit* officer = Police(6, 6);
+  YBUnit* rioter = Rioter(9, 6);
+  ASSERT_EQ(controller->GetSectorID(officer), 0);
+  ASSERT_EQ(controller->GetSectorID(rioter), 0);
+  ASSERT_NE(controller->AddCriminal(rioter, 10.0f), nullptr);
+  // Three realisations at most: the controller realises every 16 calls.
+  constexpr int32_t kCalls = 3 * 16;
+  for (int32_t call = 0; call < kCalls && dynamic_cast<YBTaskArrest*>(officer->GetTask()) == nullptr; ++call) {
+    controller->Compute();
+    bot->RunTasks();
+    ASSERT_TRUE(LogicCompute());
+  }
+  YBTask* task = officer->GetTask();
+  const auto* arrest = dynamic_cast<const YBTaskArrest*>(task);
+  ASSERT_NE(arrest, nullptr) << (task != nullptr ? task->GetText() : "no task");
+  EXPECT_EQ(arrest->Targets->Values, std::vector<int32_t>{rioter->GetID()});
 }
 
 }  // namespace

@@ -91,6 +91,21 @@ class SectorTaskTest : public BotLevelTest {
     return root;
   }
 
+  // Whether the loot applies to the crew, alone in a new root with 100 of
+  // money; when it does, its child predicts the 300 of the pub in sector 7
+  // on top. The child's crew owns the proposition, else it goes.
+  void ExpectLootApplies(YBProposition* loot, YBCrew* crew, bool applies) {
+    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(loot);
+    SituationPointer root = Root(crew);
+    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), applies);
+    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
+    ASSERT_EQ(child != nullptr, applies);
+    if (child != nullptr) {
+      proposition.release();
+      EXPECT_EQ(child->GetMoney(1), 400);
+    }
+  }
+
   YBBot* bot = nullptr;
   OrderRecorder recorder;
 };
@@ -376,6 +391,39 @@ TEST_F(SectorTaskTest, FourUnitsWithinFourCellsOfThePointHaveArrivedOutsideTheSe
   EXPECT_TRUE(empty->IsFinished());
 }
 
+// A crew that has just crossed into a large sector stands far from that
+// sector's centre and still counts in the sector it came from, where the
+// plan would send it on into the large sector again: its move there goes
+// on until the crew counts in the sector too.
+TEST_F(SectorTaskTest, AMoveIntoALargeSectorGoesOnUntilTheCrewCountsThere) {
+  // Sector 0 takes two blocks by two, sector 1 the two blocks to its right.
+  ReplaceMap({"AAB", "AAB", "CCC"}, kCell);
+  ASSERT_EQ(controller->GetSectorNearestCentre(12, 12), controller->GetSector(0));
+  ASSERT_EQ(controller->GetSectorNearestCentre(30, 12), controller->GetSector(1));
+  // Both stand in sector 0, just across its border with sector 1, whose
+  // centre lies nearer.
+  std::vector<YBUnit*> rats = {Rat(22, 10), Rat(23, 14)};
+  YBCrewAssignment* crew = rats[0]->Assignment;
+  ASSERT_NE(crew, nullptr);
+  ASSERT_EQ(rats[1]->Assignment, crew);
+  crew->Update();
+  ASSERT_EQ(crew->Sector, 1);
+  auto* task = new YBTaskMove;
+  task->SetSector(0);
+  bot->AddTask(task);
+  task->Assign(crew);
+  bot->RunTasks();
+  ASSERT_EQ(rats[0]->Group, task->GetFirstGroup());
+  for (const YBUnit* rat : rats) {
+    ASSERT_EQ(controller->GetSectorID(rat), 0);
+  }
+  EXPECT_FALSE(task->IsFinished());
+  // On their way to the point, nearer sector 0's centre than sector 1's.
+  rats[0]->Info->X = 18;
+  rats[1]->Info->X = 19;
+  EXPECT_TRUE(task->IsFinished());
+}
+
 // ---- Guard and wait ----
 
 TEST_F(SectorTaskTest, SettingTheGuardsPointStopsItAndTheBotRestartsItWithANewGroup) {
@@ -399,6 +447,28 @@ TEST_F(SectorTaskTest, SettingTheGuardsPointStopsItAndTheBotRestartsItWithANewGr
   EXPECT_EQ(again->GetX(), 20);
   EXPECT_EQ(rat->Group, again);
   EXPECT_FALSE(recorder.sent.empty());
+}
+
+// A guard holds its point by standing around it: renewing the guard's
+// orders sends the goto again only to a unit three or more cells out.
+TEST_F(SectorTaskTest, AGuardStandingAroundItsPointIsNotSentThereAgainWhenItsOrdersAreRenewed) {
+  YBUnit* near = Rat(8, 9);  // 2 and 1 cells off (6, 8)
+  YBUnit* away = Rat(9, 9);  // 3 and 1 cells off
+  auto* task = AddTask<YBTaskGuard>(IdsOf({near, away}), "6");
+  task->SetProperty(2, "8");
+  bot->RunTasks();
+  ASSERT_NE(task->GetFirstGroup(), nullptr);
+  const auto sent = [this](COrderPackage* package) {
+    return std::count(recorder.sent.begin(), recorder.sent.end(), Take(package));
+  };
+  // Both were given the guard's order once, the near one too.
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, near->GetID(), true, true)), 1);
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, away->GetID(), true, true)), 1);
+  recorder.sent.clear();
+  task->RenewOrders();
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, near->GetID(), true, true)), 0);
+  EXPECT_EQ(sent(GenerateSelectionOrder(1, away->GetID(), true, true)), 1);
+  EXPECT_EQ(sent(GenerateGotoOrder(1, 6, 8, false, false)), 1);
 }
 
 TEST_F(SectorTaskTest, TheWaitTaskGathersItsUnitsWithoutOrders) {
@@ -522,16 +592,9 @@ TEST_F(SectorTaskTest, ALootUnderWayStaysInReachWhereverItsCrewsCentreFalls) {
     assignment->SetTask(c.crewTask);
     YBCrew* crew = Crew(1, 6, 6);
     crew->ID = assignment->Crew->ID;
-    SituationPointer root = Root(crew);
-    std::unique_ptr<YBProposition, tObjectDestroyer> proposition(new YBPropositionLoot(7));
+    auto* proposition = new YBPropositionLoot(7);
     proposition->SetTask(c.held);
-    EXPECT_EQ(proposition->CanApply(root.get(), root->GetCrew(0)), c.applies);
-    YBSituation* child = proposition->Apply(root.get(), root->GetCrew(0));
-    ASSERT_EQ(child != nullptr, c.applies);
-    if (child != nullptr) {
-      proposition.release();  // the moved crew owns it now
-      EXPECT_EQ(child->GetMoney(1), 400);
-    }
+    ExpectLootApplies(proposition, crew, c.applies);
   }
   // Once the pub is emptied the loot is finished, and the crew is out of
   // its reach again.
@@ -546,6 +609,40 @@ TEST_F(SectorTaskTest, ALootUnderWayStaysInReachWhereverItsCrewsCentreFalls) {
   proposition->SetTask(loot);
   EXPECT_FALSE(proposition->CanApply(root.get(), root->GetCrew(0)));
   assignment->SetTask(nullptr);
+}
+
+TEST_F(SectorTaskTest, ALootIsInReachOfACrewWhoseUnitsAllStandInTheSector) {
+  ASSERT_NE(Pub(26, 26, 300), nullptr);
+  // Sector 7 holds the pub's door; its crew's centre, as the controller
+  // reckons it, falls in sector 6 when the crew has only just come in.
+  struct Case {
+    const char* name;
+    std::pair<int32_t, int32_t> second;  // where the second rat stands
+    int16_t crewSector;                  // where the search placed the crew
+    bool applies;
+  };
+  const Case cases[] = {
+      {"both rats in the sector", {24, 33}, 6, true},
+      {"one rat still outside", {22, 33}, 6, false},
+      {"the search moved the crew", {24, 33}, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<YBUnit*> rats = {Rat(24, 26), Rat(24, 33)};
+    YBCrewAssignment* assignment = rats[0]->Assignment;
+    ASSERT_NE(assignment, nullptr);
+    ASSERT_EQ(rats[1]->Assignment, assignment);
+    rats[1]->Info->X = c.second.first;
+    rats[1]->Info->Y = c.second.second;
+    assignment->Sector = assignment->DestinationSector = 6;
+    YBCrew* crew = Crew(1, c.crewSector, 6);
+    crew->ID = assignment->Crew->ID;
+    ExpectLootApplies(new YBPropositionLoot(7), crew, c.applies);
+    for (YBUnit* rat : rats) {
+      rat->Info->Hp = 0.0f;
+    }
+    controller->Realize();
+  }
 }
 
 TEST_F(SectorTaskTest, MoveFollowsTheRouteOrFinishesAnArrival) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -439,31 +440,94 @@ ObjectiveChoice PoliceChoice(const Town& town, Police police) {
   }
 }
 
-// The units a computer player's objective is given: the whole rival gang,
-// or both officers. A crew of them works for that objective alone, and
-// stays one crew wherever its units go.
-std::vector<int32_t> ObjectiveUnitsOf(int32_t player) {
-  std::vector<int32_t> units;
-  const int32_t first = player == kRivalPlayer ? static_cast<int32_t>(kRivalLeaderId) : kFirstPoliceId;
-  const int32_t last = player == kRivalPlayer ? kFirstRivalId + kRivalSize - 1 : kFirstPoliceId + kPoliceSize - 1;
-  for (int32_t id = first; id <= last; ++id) {
-    units.push_back(id);
+// The ids of count things from the first on.
+std::vector<int32_t> IdsFrom(int32_t first, int32_t count) {
+  std::vector<int32_t> ids;
+  for (int32_t id = first; id < first + count; ++id) {
+    ids.push_back(id);
   }
-  return units;
+  return ids;
+}
+
+// The units a computer player's objective is given: the whole rival gang,
+// or the first pair of officers. A crew of them works for that objective
+// alone, and stays one crew wherever its units go.
+std::vector<int32_t> ObjectiveUnitsOf(int32_t player) {
+  return player == kRivalPlayer ? IdsFrom(kRivalLeaderId, kRivalSize + 1) : IdsFrom(kFirstPoliceId, kPoliceSize);
+}
+
+// The looting levels' second pair of officers: their ids, after the
+// level's own things, and the street they start on. None elsewhere.
+struct SecondPatrol {
+  std::vector<int32_t> ids;
+  std::pair<int32_t, int32_t> start;
+};
+
+// Whether two sectors' cells touch or overlap.
+bool Touch(const CellRect& one, const CellRect& other) {
+  return one.left <= other.right && other.left <= one.right && one.top <= other.bottom && other.top <= one.bottom;
+}
+
+// Where the second pair start: the middle of the street nearest the police
+// station, so they set out from their station on another part of the beat
+// than the first pair's street. A street that touches the human player's
+// square is passed over: officers standing there meet the player's idle
+// gang, whose reflexes start a fight that gets the gang arrested and the
+// level lost without the player doing anything.
+std::pair<int32_t, int32_t> SecondPatrolStart(const Town& town, std::pair<int32_t, int32_t> firstBeat,
+                                              std::pair<int32_t, int32_t> home) {
+  const std::pair<int32_t, int32_t> station = town.plots.at(town.taken.at(kPoliceStationId - kPubId));
+  const CellRect& square = town.sectors.at(static_cast<size_t>(SectorAt(town, home))).cells;
+  std::pair<int32_t, int32_t> nearest = firstBeat;
+  int64_t nearestSquared = INT64_MAX;
+  for (const SectorPlan& street : town.streets) {
+    const std::pair<int32_t, int32_t> middle = Middle(street);
+    const int64_t dx = middle.first - station.first;
+    const int64_t dy = middle.second - station.second;
+    if (middle != firstBeat && !Touch(street.cells, square) && dx * dx + dy * dy < nearestSquared) {
+      nearest = middle;
+      nearestSquared = dx * dx + dy * dy;
+    }
+  }
+  if (nearest == firstBeat) {
+    throw std::logic_error(town.level.name + ": no street for the second pair of officers");
+  }
+  return nearest;
+}
+
+SecondPatrol AddSecondPatrol(Town& town, std::pair<int32_t, int32_t> firstBeat, std::pair<int32_t, int32_t> home) {
+  SecondPatrol patrol{IdsFrom(town.nextId, kSecondPatrolSize), SecondPatrolStart(town, firstBeat, home)};
+  town.AddCrew(std::vector<const char*>(kSecondPatrolSize, "UnitPolice"), patrol.start, kPolicePlayer);
+  return patrol;
 }
 
 // The rival gang's and the police's objectives: each held off and without
 // its list in the controller's record, then given its units and its list
-// and switched on by the level's "objective" actions at the frame.
+// and switched on by the level's "objective" actions at the frame. The
+// second pair of officers, where a level has one, patrol the same beat
+// from their own street as an objective of their own: an objective's units
+// make one crew, which goes everywhere together, so four officers in one
+// objective would all be held by one fight while a building's alarm waits;
+// two crews each hear every alarm and may arrest anywhere on the beat, and
+// the one that is free answers. Halves of the beat would leave a half
+// unanswered while its pair is down.
 void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pair<int32_t, int32_t> home,
-                                  std::pair<int32_t, int32_t> away, int32_t frame) {
+                                  std::pair<int32_t, int32_t> away, const SecondPatrol& secondPatrol,
+                                  int32_t frame) {
   struct Seated {
     int32_t objective;
     int32_t player;
     ObjectiveChoice choice;
+    std::vector<int32_t> units;
   };
-  const Seated seated[] = {{kRivalObjective, kRivalPlayer, RivalsChoice(town, sketch, home, away)},
-                           {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police)}};
+  std::vector<Seated> seated = {
+      {kRivalObjective, kRivalPlayer, RivalsChoice(town, sketch, home, away), ObjectiveUnitsOf(kRivalPlayer)},
+      {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police), ObjectiveUnitsOf(kPolicePlayer)}};
+  if (!secondPatrol.ids.empty()) {
+    seated.push_back({kSecondPoliceObjective, kPolicePlayer,
+                      {"YBObjectivePatrol", Beat(town, {SectorAt(town, secondPatrol.start)}), ""},
+                      secondPatrol.ids});
+  }
   std::vector<TriggerLine> lines = {{"time", std::to_string(frame)}, {"trigerid", "7"}};
   int32_t actions = 0;
   std::vector<TriggerLine> actionLines;
@@ -484,7 +548,7 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
     actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
     actionLines.push_back({"obj", objective});
     actionLines.push_back({"param#", std::to_string(kObjectiveUnits)});
-    actionLines.push_back({"value", ListText(ObjectiveUnitsOf(each.player))});
+    actionLines.push_back({"value", ListText(each.units)});
     actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
     actionLines.push_back({"obj", objective});
     actionLines.push_back({"param#", std::to_string(kObjectiveTargets)});
@@ -728,6 +792,12 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     town.AddWithId("Vehicle022-Manta", YLTriggerActionVehicleSpawnLvl5::kCarId, kGetawayX, kGetawayY, 0, 2);
   }
 
+  // The looting levels' police have a second pair of officers, the level's
+  // last things: two officers alone cannot both answer the alarms across
+  // the town and arrest a gang of four.
+  const SecondPatrol secondPatrol =
+      sketch.rivals == Rivals::LootTheShops ? AddSecondPatrol(town, beat, home) : SecondPatrol{};
+
   level.players = {{Seat::Nobody, 0, 0},
                    {Seat::Human, home.first, home.second},
                    {Seat::Rival, away.first, away.second},
@@ -782,7 +852,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.triggers.push_back(TramTrigger(tramStop));
   }
   const int32_t released = sketch.training ? static_cast<int32_t>(kParkedFrame) : 0;
-  AddComputerPlayersObjectives(town, sketch, home, away, released + kObjectivesFrame);
+  AddComputerPlayersObjectives(town, sketch, home, away, secondPatrol, released + kObjectivesFrame);
   // The highway's six lanes run diagonally across the whole map, on these
   // small maps over lawns and water: the level stops them before the first
   // car is sent, both directions. The training level too, at once rather

@@ -113,6 +113,13 @@ constexpr int32_t kClosingTime = 1500;
 constexpr int32_t kRivalLootObjective = 1;
 constexpr int32_t kRivalObjective = kRivalLootObjective;
 constexpr int32_t kPoliceObjective = 2;
+// On the looting levels the police have a second pair of officers, with ids
+// after the level's own things (the last things of the level), who patrol
+// the same beat as the first pair, through an objective of their own, from
+// the street nearest the police station that keeps off the human player's
+// square.
+constexpr int32_t kSecondPatrolSize = 2;
+constexpr int32_t kSecondPoliceObjective = 4;
 constexpr int32_t kRivalsLootFrame = 60;
 constexpr int32_t kObjectivesFrame = kRivalsLootFrame;
 // The frame at which the levels stop the highway's traffic.

@@ -119,6 +119,10 @@ TEST_F(BotLibraryPlayTest, AStoppedLevelLeavesThisProgramNoSectorMap) {
   }
 }
 
+// Frames of the whole play: the crew loots twice, hiding in the looted
+// building between, and the police come upon it out in the street.
+constexpr int32_t kPlayFrames = 4000;
+
 TEST_F(BotLibraryPlayTest, TheGangAndThePolicePlayTheLevel) {
   const int16_t loot = KindOf(GenerateLootOrder(kComputer, 1, false, false));
   const int16_t attack = KindOf(GenerateAttackOrder(kComputer, 1, false, false));
@@ -130,7 +134,7 @@ TEST_F(BotLibraryPlayTest, TheGangAndThePolicePlayTheLevel) {
   BotPlayLevel level(true);
   ASSERT_NO_THROW(level.Start());
   bool arrested = false;
-  for (int32_t frame = 0; frame < 3000; ++frame) {
+  for (int32_t frame = 0; frame < kPlayFrames; ++frame) {
     ASSERT_NO_THROW(level.Frame());
     for (int32_t id : level.Ids().computerCrew) {
       const ThingInfo* info = level.Info(id);

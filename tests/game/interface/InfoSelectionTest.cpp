@@ -46,8 +46,9 @@ int32_t IconOf(const YGThing* thing) {
 }
 
 // Up to 17 units of the player in two rows from (52, 102), of the types the
-// test gives, a rat of player 2 and a supporter of the player below them,
-// and a weapon shop of nobody above.
+// test gives, a supporter of the player below them and a rat of player 2 far
+// enough below that they do not run from it, and a weapon shop of nobody
+// above.
 class SelectionPage : public InfoPanelTest {
  protected:
   void PlayUnits(const std::vector<const char*>& kinds) {
@@ -55,7 +56,7 @@ class SelectionPage : public InfoPanelTest {
     for (size_t index = 0; index < kinds.size(); ++index) {
       things.push_back({kinds[index], 52 + 2 * static_cast<int32_t>(index % 9), 102 + 2 * static_cast<int32_t>(index / 9)});
     }
-    things.push_back({"UnitRat", 52, 108, 2});
+    things.push_back({"UnitRat", 52, 116, 2});
     things.push_back({"UnitSupporter", 54, 108});
     things.push_back({"WeaponShop", 44, 96, 0});
     PlayScreen(things);

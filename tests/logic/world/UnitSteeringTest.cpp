@@ -399,25 +399,55 @@ TEST_F(UnitSteeringTest, TheNearestEnemyCloserThanTenIsFledFrom) {
 
 // ---- Fleeing and fighting back ----
 
-TEST_F(UnitSteeringTest, FleeingTakesTheRelativeDirectionAsAnAbsoluteOne) {
+TEST_F(UnitSteeringTest, AFleeingUnitRunsAwayFromItsThreatWhicheverWayItFaces) {
+  // The threat stands north (or is the direction code east); the unit is
+  // sent two cells the other way, or, with that way shut, the nearest way
+  // either side, clockwise first.
+  using Cells = std::vector<std::pair<int32_t, int32_t>>;
   const struct {
     int32_t facing;
+    int32_t threat;
+    Cells blocked;
     int32_t x, y;
-  } cases[] = {{0, 10, 12}, {2, 12, 10}};
+  } cases[] = {
+      {0, 2, {}, 10, 12},
+      {2, 2, {}, 10, 12},
+      {5, 2, {}, 10, 12},
+      {3, 0xFFF2, {}, 8, 10},
+      {2, 2, {{10, 11}}, 8, 12},                    // south shut: south-west
+      {2, 2, {{8, 12}, {10, 12}}, 12, 12},          // south and south-west end shut: south-east
+      {2, 2, {{9, 11}, {10, 11}, {11, 11}}, 8, 10},  // a wall south: west
+      {2, 2, {{9, 11}, {10, 11}, {11, 11}, {9, 10}, {11, 10}}, 10, 12},  // no way out: straight
+  };
   for (const auto& entry : cases) {
     Refresh();
     SteeringUnit* unit = Unit(1, 10, 10, entry.facing);
-    Unit(2, 10, 7, 0, 2);  // north
+    Unit(2, 10, 7, 0, 2);
+    for (auto [x, y] : entry.blocked) {
+      Grid().SetOccupied(x, y, true);
+    }
     unit->recordGoto = true;
-    unit->FleeFrom(0.6f, 2, true);
+    unit->FleeFrom(0.6f, entry.threat, true);
     ASSERT_EQ(unit->gotos.size(), 1u);
-    EXPECT_EQ(unit->gotos[0], (std::vector<int32_t>{entry.x, entry.y, 1, 0})) << entry.facing;
+    EXPECT_EQ(unit->gotos[0], (std::vector<int32_t>{entry.x, entry.y, 1, 0}))
+        << entry.facing << " " << entry.threat << " " << entry.blocked.size();
   }
-  Refresh();
-  SteeringUnit* unit = Unit(1, 10, 10, 0);
-  unit->recordGoto = true;
-  unit->FleeFrom(0.6f, 0xFFF2, false);  // a blocked cell east
-  EXPECT_EQ(unit->gotos.back(), (std::vector<int32_t>{8, 10, 0, 0}));
+}
+
+TEST_F(UnitSteeringTest, AUnitFleeingAlongAWallKeepsGettingAway) {
+  // Facing east with the threat north-west and a wall south: a flight
+  // taken relative to the facing turns on the spot and never gets clear.
+  SteeringUnit* unit = Unit(1, 10, 10, 2);
+  Unit(2, 7, 6, 0, 2);
+  for (int32_t x = 8; x <= 12; ++x) {
+    Grid().SetOccupied(x, 11, true);
+  }
+  SetRandomSeed(77);
+  unit->OfferStep(new PsychicPlanFlee(2, 0, 0.8f, true));
+  for (int32_t frame = 0; frame < 200; ++frame) {
+    unit->Compute();
+  }
+  EXPECT_GE(YLUnit::IntDistance(unit->GetX(), unit->GetY(), 7, 6), 8) << unit->GetX() << " " << unit->GetY();
 }
 
 TEST_F(UnitSteeringTest, AnOutnumberedUnitTakesTheStrongestFreeDirectionAndRemembersIt) {

@@ -520,23 +520,101 @@ TEST(LevelBuilderTest, NoPoliceBeatTakesInAHumanPlayersStartSquare) {
   int32_t beats = 0;
   for (const SampleLevel& level : SampleLevels()) {
     const LevelDescription& description = level.description;
-    if (ObjectiveKindOf(description, levels::kPoliceObjective) != "YBObjectivePatrol") {
-      continue;
-    }
-    SCOPED_TRACE(description.name);
-    ++beats;
-    const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(description);
-    const std::set<int32_t> beat =
-        ListedSectors(ObjectiveActionsOf(description)[std::to_string(levels::kPoliceObjective)]["4"]);
-    EXPECT_FALSE(beat.empty());
-    for (const levels::PlayerPlan& player : description.players) {
-      if (player.seat == levels::Seat::Human) {
-        EXPECT_EQ(beat.count(SectorHolding(sectors, player.startX, player.startY)), 0u)
-            << "the square at " << player.startX << ", " << player.startY;
+    for (const int32_t objective : {levels::kPoliceObjective, levels::kSecondPoliceObjective}) {
+      if (ObjectiveKindOf(description, objective) != "YBObjectivePatrol") {
+        continue;
+      }
+      SCOPED_TRACE(description.name + ", objective " + std::to_string(objective));
+      ++beats;
+      const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(description);
+      const std::set<int32_t> beat = ListedSectors(ObjectiveActionsOf(description)[std::to_string(objective)]["4"]);
+      EXPECT_FALSE(beat.empty());
+      for (const levels::PlayerPlan& player : description.players) {
+        if (player.seat == levels::Seat::Human) {
+          EXPECT_EQ(beat.count(SectorHolding(sectors, player.startX, player.startY)), 0u)
+              << "the square at " << player.startX << ", " << player.startY;
+        }
       }
     }
   }
   EXPECT_GT(beats, 0);
+}
+
+// The ids of a list an objective's action names ("28,29").
+std::vector<int32_t> ListedIds(const std::string& list) {
+  const std::set<int32_t> ids = ListedSectors(list);
+  return {ids.begin(), ids.end()};
+}
+
+// On the looting levels the police are two pairs of officers, each the crew
+// of a patrol of its own over the same beat, so that one pair answers a
+// building's alarm while the other is held by a fight or lies down. The
+// second pair are the level's last things (the first pair's and the level's
+// own things keep their ids), and start on another street than the first,
+// one that keeps off the human player's square, where the idle gang's
+// reflexes would start a fight. Every other level keeps its one pair.
+TEST(LevelBuilderTest, TheLootingLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
+  int32_t lootLevels = 0;
+  for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
+    const LevelDescription& description = SampleLevels()[index].description;
+    SCOPED_TRACE(description.name);
+    const bool looting = ObjectiveKindOf(description, levels::kRivalObjective) == "YBObjectiveMoney";
+    lootLevels += looting ? 1 : 0;
+    std::vector<int32_t> officers;
+    int32_t lastId = 0;
+    for (const levels::Placement& thing : description.things) {
+      lastId = std::max(lastId, thing.id);
+      if (thing.owner == levels::kPolicePlayer) {
+        EXPECT_EQ(thing.keyword, "UnitPolice") << thing.id;
+        officers.push_back(thing.id);
+      }
+    }
+    std::vector<int32_t> firstPair;
+    for (int32_t id = levels::kFirstPoliceId; id < levels::kFirstPoliceId + levels::kPoliceSize; ++id) {
+      firstPair.push_back(id);
+    }
+    std::map<std::string, std::map<std::string, std::string>> actions = ObjectiveActionsOf(description);
+    EXPECT_EQ(ListedIds(actions[std::to_string(levels::kPoliceObjective)]["3"]), firstPair);
+    if (!looting) {
+      EXPECT_EQ(officers, firstPair);
+      EXPECT_EQ(ObjectiveKindOf(description, levels::kSecondPoliceObjective), "");
+      continue;
+    }
+    ASSERT_EQ(officers.size(), static_cast<size_t>(levels::kPoliceSize + levels::kSecondPatrolSize));
+    const std::vector<int32_t> secondPair(officers.begin() + levels::kPoliceSize, officers.end());
+    EXPECT_EQ(std::vector<int32_t>(officers.begin(), officers.begin() + levels::kPoliceSize), firstPair);
+    EXPECT_GE(secondPair.front(), levels::kFirstLevelThingId);
+    EXPECT_EQ(secondPair.back(), lastId);
+    EXPECT_EQ(secondPair.back() - secondPair.front() + 1, levels::kSecondPatrolSize);
+    EXPECT_EQ(ObjectiveKindOf(description, levels::kSecondPoliceObjective), "YBObjectivePatrol");
+    std::map<std::string, std::string>& second = actions[std::to_string(levels::kSecondPoliceObjective)];
+    std::map<std::string, std::string>& first = actions[std::to_string(levels::kPoliceObjective)];
+    EXPECT_EQ(ListedIds(second["3"]), secondPair);
+    EXPECT_EQ(ListedSectors(second["4"]), ListedSectors(first["4"]));
+    EXPECT_EQ(second["2"], first["2"]);
+    // The second patrol's beat begins where its pair stands, away from the
+    // first pair's street.
+    const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(description);
+    const auto placeOf = [&](int32_t id) {
+      const auto thing = std::find_if(description.things.begin(), description.things.end(),
+                                      [id](const levels::Placement& each) { return each.id == id; });
+      return SectorHolding(sectors, thing->x, thing->y);
+    };
+    EXPECT_EQ(std::to_string(placeOf(secondPair.front())), second["4"].substr(0, second["4"].find(',')));
+    EXPECT_EQ(placeOf(secondPair.front()), placeOf(secondPair.back()));
+    EXPECT_NE(placeOf(secondPair.front()), placeOf(firstPair.front()));
+    const levels::CellRect& street = sectors[static_cast<size_t>(placeOf(secondPair.front()))].cells;
+    for (const levels::PlayerPlan& player : description.players) {
+      if (player.seat == levels::Seat::Human) {
+        const levels::CellRect& square =
+            sectors[static_cast<size_t>(SectorHolding(sectors, player.startX, player.startY))].cells;
+        EXPECT_TRUE(street.right < square.left || square.right < street.left || street.bottom < square.top ||
+                    square.bottom < street.top)
+            << "the second pair's street touches the square at " << player.startX << ", " << player.startY;
+      }
+    }
+  }
+  EXPECT_EQ(lootLevels, 4);
 }
 
 // The rivals' loot takes every building of its yard, so the yards they are
