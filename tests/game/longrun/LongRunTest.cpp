@@ -93,8 +93,8 @@ bool GangsLoot(const levels::SampleLevel& level) {
 // computer players' units move to the end too, but their fights and loots
 // show unit animations in colour variants that the game makes the first
 // time each is shown and keeps, and in `make test`'s run that store still
-// grows at every sample of the second half (on Level3 it levels off near
-// frame 12,000 of the soak's run).
+// grows at every sample of the second half (on Level3 it grows little
+// after frame 10,000 of the soak's run, which passes there).
 const levels::SampleLevel& BusiestLevel() {
   const auto& all = levels::SampleLevels();
   std::vector<const levels::SampleLevel*> candidates;
