@@ -92,9 +92,9 @@ bool GangsLoot(const levels::SampleLevel& level) {
 // among those whose gangs do not loot. On the looting levels the
 // computer players' units move to the end too, but their fights and loots
 // show unit animations in colour variants that the game makes the first
-// time each is shown and keeps, and in `make test`'s run that store still
-// grows at every sample of the second half (on Level3 it grows little
-// after frame 10,000 of the soak's run, which passes there).
+// time each is shown and keeps, and in `make test`'s run of Level3 (the
+// busiest) that store still grows at every sample of the second half; it
+// grows little after frame 10,000 of the soak's run, which passes there.
 const levels::SampleLevel& BusiestLevel() {
   const auto& all = levels::SampleLevels();
   std::vector<const levels::SampleLevel*> candidates;
