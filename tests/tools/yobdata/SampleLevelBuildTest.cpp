@@ -550,11 +550,11 @@ std::vector<int32_t> ListedIds(const std::string& list) {
 // police's beat, the police are two pairs of officers, each the crew of a
 // patrol of its own over the same beat, so that one pair answers a
 // building's alarm or comes to the rivals' square while the other is held
-// by a fight or lies down. The
-// second pair are the level's last things (the first pair's and the level's
-// own things keep their ids), and start on another street than the first,
-// one that keeps off the human player's square, where the idle gang's
-// reflexes would start a fight. Every other level keeps its one pair.
+// by a fight or lies down. The second pair are the level's last things (the
+// first pair's and the level's own things keep their ids), and start on
+// another street than the first, one that keeps off the human player's
+// square, where the idle gang's reflexes would start a fight. Every other
+// level keeps its one pair.
 TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
   std::vector<std::string> twoPairLevels;
   for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
