@@ -52,10 +52,12 @@ YBCommandGotoSectorGroup::YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBS
   FollowUpPackage = GenerateGotoOrder(GetPlayer(), X, Y, true, true);
   // A crew's move across sectors is still walked afresh from where its
   // units stand at each renewal, as it always was: the route the logic
-  // plans once from the crew's start can lie through other sectors (on
-  // the sample season's Level6 the rivals then walk through sector 12
-  // instead of sector 8, and the police, who patrol sector 8 while the
-  // rivals cross it, stay on guard until the first loot).
+  // plans once from the crew's start can lie through other sectors. On
+  // the sample season's Level3 the rivals then fight another crew on
+  // their way, both pairs of officers arrest that crew, and they are
+  // still taking their prisoners to the station at the far end of the map
+  // while the rivals loot three buildings: the first officer comes 695
+  // frames after the alarm.
   PlanTopHolds = false;
 }
 

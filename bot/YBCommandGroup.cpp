@@ -121,8 +121,8 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
     // one the group never ordered still gets the order once, as a crew
     // set to hold the place it already stands at.
     const bool stays = HasArrived(*member) && member->OrderedBy == this;
-    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !stays &&
-                     !TakeOverCarriedOut(member))) {
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) &&
+                     !IsInCustody(member->Info) && !stays && !TakeOverCarriedOut(member))) {
       members.push_back(member);
     }
   }

@@ -35,8 +35,8 @@ class YBCommandGroup : public LumoObject {
   void Issue();
   // Gives the group's order to the members in action that do not hold it:
   // a unit carrying the order out is not sent it again, nor one standing
-  // where the order would take it, nor one knocked down; one that was
-  // never sent it or has put it aside is.
+  // where the order would take it, nor one knocked down or in custody; one
+  // that was never sent it or has put it aside is.
   void IssueToNew();
   // Whether the unit already stands where the group's order would take it;
   // false in the base, whose orders are not to a place.

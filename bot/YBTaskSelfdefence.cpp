@@ -291,7 +291,10 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
     }
     auto* flee = new YBCommandFleeGroup(Bot, this, fx, fy);
     AddToState(flee);
-    flee->AddMember(unit, true);
+    // On the attackers' own centre the flight has no way to go: a goto to
+    // the cell the unit stands on moves it nowhere, and went out again at
+    // every update while it stood there under the blows.
+    flee->AddMember(unit, fx != unit->GetX() || fy != unit->GetY());
     QuietCounter = 0;
     return;
   }

@@ -718,18 +718,32 @@ TEST_F(CommandGroupTest, AMemberLeavingItsBuildingForTheFollowUpIsNotSentTheLeav
 
 // A member knocked down, falling or lying, carries out nothing: neither a
 // group made afresh for it (as a flee is, each frame) nor the renewal of
-// its group's order sends it anything until it stands again.
-TEST_F(CommandGroupTest, AMemberKnockedDownIsSentNothingUntilItStands) {
-  for (const int32_t move : {kMoveFalling, kMoveLying}) {
-    SCOPED_TRACE(move);
+// its group's order sends it anything until it stands again. Nor is one
+// held in custody sent its group's order again until it is let go: a
+// looter arrested mid-loot was sent the loot at every renewal while the
+// officers walked it away.
+TEST_F(CommandGroupTest, AMemberKnockedDownOrInCustodyIsSentNothingUntilItIsFree) {
+  struct Case {
+    const char* name;
+    int32_t move;
+    uint32_t status;
+  };
+  const Case cases[] = {
+      {"falling", kMoveFalling, 0}, {"lying", kMoveLying, 0}, {"in custody", 0, kOutOfActionBit}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
     YBUnit* member = MakeMember(6, 6);
-    member->Info->MoveNumber = move;
+    member->Info->MoveNumber = test.move;
+    member->Info->Status |= test.status;
     recorder.sent.clear();
     GroupPointer group(new YBCommandGotoGroup(bot, task, 12, 12));
-    group->AddMember(member, true);
+    // Joining sends the order at once to a unit in custody still; only the
+    // renewal is at stake for it.
+    group->AddMember(member, test.status == 0);
     group->IssueToNew();
     EXPECT_TRUE(recorder.sent.empty());
     member->Info->MoveNumber = 0;
+    member->Info->Status &= ~test.status;
     group->IssueToNew();
     EXPECT_EQ(recorder.sent, (std::vector<SentOrder>{Select(0, false), Select(member->GetID(), true),
                                                      Peek(group->Package)}));

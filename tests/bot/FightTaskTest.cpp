@@ -752,11 +752,17 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
   for (const Case& c : cases) {
     UnitInfo* unit = MakeUnit(c.type, 1, c.x, c.y);
     YBTaskSelfdefence* task = Defend(1, {unit}, {attacker});
+    Kinds(1);
     ASSERT_TRUE(task->Compute());
     auto* flee = dynamic_cast<YBCommandFleeGroup*>(Unit(unit)->Group);
     ASSERT_EQ(flee != nullptr, c.flees) << c.type << " at " << c.x << "," << c.y;
     if (c.flees) {
       EXPECT_EQ(std::make_pair(flee->FleeX, flee->FleeY), std::make_pair(c.fleeX, c.fleeY)) << c.x << "," << c.y;
+      // The flight is ordered, but not to the cell the unit stands on.
+      const std::vector<int16_t> sent = Kinds(1);
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), static_cast<int16_t>(OrderKind::kGoto)),
+                c.fleeX != c.x || c.fleeY != c.y ? 1 : 0)
+          << c.x << "," << c.y;
       EXPECT_EQ(task->QuietCounter, 0);
       // The flight is given up on the next update.
       ASSERT_TRUE(task->Compute());

@@ -456,8 +456,9 @@ std::vector<int32_t> ObjectiveUnitsOf(int32_t player) {
   return player == kRivalPlayer ? IdsFrom(kRivalLeaderId, kRivalSize + 1) : IdsFrom(kFirstPoliceId, kPoliceSize);
 }
 
-// The looting levels' second pair of officers: their ids, after the
-// level's own things, and the street they start on. None elsewhere.
+// The second pair of officers of the levels whose rivals loot or make
+// trouble on the beat: their ids, after the level's own things, and the
+// street they start on. None elsewhere.
 struct SecondPatrol {
   std::vector<int32_t> ids;
   std::pair<int32_t, int32_t> start;
@@ -792,11 +793,14 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     town.AddWithId("Vehicle022-Manta", YLTriggerActionVehicleSpawnLvl5::kCarId, kGetawayX, kGetawayY, 0, 2);
   }
 
-  // The looting levels' police have a second pair of officers, the level's
-  // last things: two officers alone cannot both answer the alarms across
-  // the town and arrest a gang of four.
-  const SecondPatrol secondPatrol =
-      sketch.rivals == Rivals::LootTheShops ? AddSecondPatrol(town, beat, home) : SecondPatrol{};
+  // Where the rivals loot the yards or make their trouble on the beat, the
+  // police have a second pair of officers, the level's last things: two
+  // officers alone cannot both answer the alarms across the town and arrest
+  // a gang of four, and a gang of four beats two officers down early on,
+  // after which no officer comes to its square again and the rivals stand
+  // there for the rest of the level with no one to fight.
+  const bool secondPair = sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::MeetTheVisitors;
+  const SecondPatrol secondPatrol = secondPair ? AddSecondPatrol(town, beat, home) : SecondPatrol{};
 
   level.players = {{Seat::Nobody, 0, 0},
                    {Seat::Human, home.first, home.second},

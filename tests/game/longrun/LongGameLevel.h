@@ -15,7 +15,9 @@ constexpr int32_t kNewTargetsEvery = 500;
 // that points each gang's objective (those the level gives a rival seat)
 // at another of the sectors the level's objectives name, the gangs at
 // sectors apart: a gang that has taken its square stands there for good,
-// and a long game would then watch a still town.
+// and a long game would then watch a still town. A looting objective goes
+// only to the yards the level's looting objectives name, where there is
+// something to loot.
 levels::LevelDescription WithWorkToTheEnd(const levels::LevelDescription& level, int32_t frames);
 
 }  // namespace longrun

@@ -89,10 +89,12 @@ bool GangsLoot(const levels::SampleLevel& level) {
 
 // The level with the most things, as the sample level benchmark picks it
 // (the training level, the first, runs its tutorial and is left out),
-// among those whose gangs do not loot: in a long game of Level3 or Level6
-// every computer player's unit stands still from about frame 3,000, and
-// the check that some unit moves in every stretch would judge that open
-// fault rather than the tables' growth.
+// among those whose gangs do not loot. On the looting levels the
+// computer players' units move to the end too, but their fights and loots
+// show unit animations in colour variants that the game makes the first
+// time each is shown and keeps, and in `make test`'s run of Level3 (the
+// busiest) that store still grows at every sample of the second half; it
+// grows little after frame 10,000 of the soak's run, which passes there.
 const levels::SampleLevel& BusiestLevel() {
   const auto& all = levels::SampleLevels();
   std::vector<const levels::SampleLevel*> candidates;

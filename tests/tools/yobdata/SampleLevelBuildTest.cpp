@@ -546,20 +546,26 @@ std::vector<int32_t> ListedIds(const std::string& list) {
   return {ids.begin(), ids.end()};
 }
 
-// On the looting levels the police are two pairs of officers, each the crew
-// of a patrol of its own over the same beat, so that one pair answers a
-// building's alarm while the other is held by a fight or lies down. The
-// second pair are the level's last things (the first pair's and the level's
-// own things keep their ids), and start on another street than the first,
-// one that keeps off the human player's square, where the idle gang's
-// reflexes would start a fight. Every other level keeps its one pair.
-TEST(LevelBuilderTest, TheLootingLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
-  int32_t lootLevels = 0;
+// On the looting levels, and where the rivals make their trouble on the
+// police's beat, the police are two pairs of officers, each the crew of a
+// patrol of its own over the same beat, so that one pair answers a
+// building's alarm or comes to the rivals' square while the other is held
+// by a fight or lies down. The second pair are the level's last things (the
+// first pair's and the level's own things keep their ids), and start on
+// another street than the first, one that keeps off the human player's
+// square, where the idle gang's reflexes would start a fight. Every other
+// level keeps its one pair.
+TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
+  std::vector<std::string> twoPairLevels;
   for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
     const LevelDescription& description = SampleLevels()[index].description;
     SCOPED_TRACE(description.name);
-    const bool looting = ObjectiveKindOf(description, levels::kRivalObjective) == "YBObjectiveMoney";
-    lootLevels += looting ? 1 : 0;
+    const std::string rivals = ObjectiveKindOf(description, levels::kRivalObjective);
+    const bool patrol = ObjectiveKindOf(description, levels::kPoliceObjective) == "YBObjectivePatrol";
+    const bool twoPairs = rivals == "YBObjectiveMoney" || (rivals == "YBObjectiveTrouble" && patrol);
+    if (twoPairs) {
+      twoPairLevels.push_back(description.name);
+    }
     std::vector<int32_t> officers;
     int32_t lastId = 0;
     for (const levels::Placement& thing : description.things) {
@@ -575,7 +581,7 @@ TEST(LevelBuilderTest, TheLootingLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
     }
     std::map<std::string, std::map<std::string, std::string>> actions = ObjectiveActionsOf(description);
     EXPECT_EQ(ListedIds(actions[std::to_string(levels::kPoliceObjective)]["3"]), firstPair);
-    if (!looting) {
+    if (!twoPairs) {
       EXPECT_EQ(officers, firstPair);
       EXPECT_EQ(ObjectiveKindOf(description, levels::kSecondPoliceObjective), "");
       continue;
@@ -614,7 +620,7 @@ TEST(LevelBuilderTest, TheLootingLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
       }
     }
   }
-  EXPECT_EQ(lootLevels, 4);
+  EXPECT_EQ(twoPairLevels, (std::vector<std::string>{"Level2", "Level3", "Level4", "Level6", "Level11"}));
 }
 
 // The rivals' loot takes every building of its yard, so the yards they are
