@@ -193,6 +193,11 @@ std::vector<TriggerPlan> ClosingTimeTriggers() {
 enum class Rivals : int32_t {
   None,
   LootTheShops,
+  // As above, but they leave the gun shop's yard alone: on the final level
+  // the police watch from the bank, two pairs without rounds, and a gun
+  // from the shop kills an officer a shot, so the looters could never be
+  // arrested.
+  LootTheShopsButTheGuns,
   HoldThePub,
   DrinkInThePub,
   FightTheVisitors,
@@ -278,7 +283,7 @@ const LevelSketch kSketches[] = {
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 4500}, false, Script::StadiumScore,
      Extra::None, Rivals::FightTheVisitors, Police::GuardTheBank},
     {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 5000}, false, Script::NoRepairs,
-     Extra::RivalsLoot, Rivals::LootTheShops, Police::WatchTheBank},
+     Extra::RivalsLoot, Rivals::LootTheShopsButTheGuns, Police::WatchTheBank},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
 
@@ -336,9 +341,13 @@ int32_t SectorOfBuilding(const Town& town, SampleId building) {
 // yard, so such a yard is left out whole. They keep off the police's own
 // station and the public toilet, which holds nothing worth a break-in, and
 // on the target-score level the player's targets: one wrecked by the rivals
-// would win the level for player 1.
-std::vector<int32_t> YardsToLoot(const Town& town, Script script) {
+// would win the level for player 1; rivals kept from the guns leave the gun
+// shop too.
+std::vector<int32_t> YardsToLoot(const Town& town, Script script, Rivals rivals) {
   std::vector<int32_t> keptOff = {kPoliceStationId, kToiletId};
+  if (rivals == Rivals::LootTheShopsButTheGuns) {
+    keptOff.push_back(kWeaponShopId);
+  }
   if (script == Script::TargetScore) {
     keptOff.insert(keptOff.end(), kScoreTargets.begin(), kScoreTargets.end());
   }
@@ -356,7 +365,8 @@ ObjectiveChoice RivalsChoice(const Town& town, const LevelSketch& sketch, std::p
                              std::pair<int32_t, int32_t> away) {
   switch (sketch.rivals) {
     case Rivals::LootTheShops:
-      return {"YBObjectiveMoney", YardsToLoot(town, sketch.script), "rivals loot the yards' buildings"};
+    case Rivals::LootTheShopsButTheGuns:
+      return {"YBObjectiveMoney", YardsToLoot(town, sketch.script, sketch.rivals), "rivals loot the yards' buildings"};
     case Rivals::HoldThePub:
       return {"YBObjectiveControl", {kPubId}, "rivals take the pub and hold it"};
     case Rivals::DrinkInThePub:
@@ -799,7 +809,8 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   // a gang of four, and a gang of four beats two officers down early on,
   // after which no officer comes to its square again and the rivals stand
   // there for the rest of the level with no one to fight.
-  const bool secondPair = sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::MeetTheVisitors;
+  const bool secondPair = sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::LootTheShopsButTheGuns ||
+                          sketch.rivals == Rivals::MeetTheVisitors;
   const SecondPatrol secondPatrol = secondPair ? AddSecondPatrol(town, beat, home) : SecondPatrol{};
 
   level.players = {{Seat::Nobody, 0, 0},

@@ -625,8 +625,10 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
 
 // The rivals' loot takes every building of its yard, so the yards they are
 // given hold no building they keep off: the police station, a public
-// toilet, or a target whose wreck scores for player 1. Shops (the gun shop
-// and the coffee shop among them), pubs or homes stand among them.
+// toilet, a target whose wreck scores for player 1, or on the final level
+// the gun shop, whose gun would let the rivals shoot its unarmed police
+// dead. Shops (the gun shop and the coffee shop among them elsewhere), pubs
+// or homes stand among them.
 TEST(LevelBuilderTest, TheRivalsLootYardsHoldNoBuildingTheyKeepOff) {
   int32_t lootLevels = 0;
   for (const SampleLevel& level : SampleLevels()) {
@@ -657,6 +659,7 @@ TEST(LevelBuilderTest, TheRivalsLootYardsHoldNoBuildingTheyKeepOff) {
       kindsInYard[sector].insert(kind);
       EXPECT_TRUE(kind != "PDept" && kind != "Public" && targets.count(thing.id) == 0)
           << thing.keyword << " in yard " << sector;
+      EXPECT_FALSE(description.name == "Level11" && kind == "Weapon") << thing.keyword << " in yard " << sector;
     }
     EXPECT_TRUE(std::any_of(kindsInYard.begin(), kindsInYard.end(), [](const auto& yard) {
       return yard.second.count("Shop") + yard.second.count("Weapon") + yard.second.count("Dope") +
