@@ -122,7 +122,8 @@ bool YBBot::IsStopped(const YBUnit* unit) {
   // and in a network game it goes to every peer.
   const PsychicPlanItem* move = GetCurrMove(unit->GetID());
   const PsychicPlanItem* top = unit->GetPlannedOrder();
-  return move != nullptr && move->Action == OrderKind::kCancel && (top == nullptr || top->Action == OrderKind::kCancel);
+  return move != nullptr && move->Action == OrderKind::kCancel &&
+         (top == nullptr || top->Action == OrderKind::kCancel);
 }
 
 void YBBot::StopReleasedUnits() {

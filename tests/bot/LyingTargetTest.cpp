@@ -67,7 +67,8 @@ TEST_F(LyingTargetTest, AReleasedUnitIsStoppedUnlessItAlreadyStandsStopped) {
     auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
     ASSERT_NE(unit, nullptr);
     const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> package(
-        c.kind == OrderKind::kCancel ? GenerateCancelOrder(kRivals, false) : GenerateGotoOrder(kRivals, 20, 20, false, false),
+        c.kind == OrderKind::kCancel ? GenerateCancelOrder(kRivals, false)
+                                     : GenerateGotoOrder(kRivals, 20, 20, false, false),
         DeleteOrderPackage);
     const std::unique_ptr<COrder> order = CreateOrder(package->Kind);
     ASSERT_TRUE(order != nullptr && order->Unpack(*package));
