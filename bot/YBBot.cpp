@@ -117,6 +117,15 @@ bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
          target->Info->MoveNumber == kMoveLying;
 }
 
+bool YBBot::IsStopped(const YBUnit* unit) {
+  // A cancel to a unit on the step a cancel leaves would change nothing,
+  // and in a network game it goes to every peer.
+  const PsychicPlanItem* move = GetCurrMove(unit->GetID());
+  const PsychicPlanItem* top = unit->GetPlannedOrder();
+  return move != nullptr && move->Action == OrderKind::kCancel &&
+         (top == nullptr || top->Action == OrderKind::kCancel);
+}
+
 void YBBot::StopReleasedUnits() {
   const int32_t player = static_cast<int32_t>(ID);
   size_t kept = 0;
@@ -124,10 +133,11 @@ void YBBot::StopReleasedUnits() {
   for (int32_t id : released_) {
     const YBUnit* unit = Controller != nullptr ? Controller->GetUnit(id) : nullptr;
     // Gone, not this player's any more, an officer bringing someone in, in
-    // custody, or given an order by its task again: nothing to stop.
+    // custody, given an order by its task again, or standing stopped
+    // already: nothing to stop.
     if (unit == nullptr || unit->Info == nullptr || unit->IsGone() || unit->Info->Owner != player ||
         YBCommandGroup::IsOutOfAction(unit) || IsInCustody(unit->Info) ||
-        (unit->Group != nullptr && unit->Group->Package != nullptr)) {
+        (unit->Group != nullptr && unit->Group->Package != nullptr) || IsStopped(unit)) {
       continue;
     }
     if (unit->Info->MoveNumber == kMoveLying) {

@@ -82,6 +82,9 @@ class YBBot : public LumoNode {
   // or in one whose order it put aside for that (its own temper turned it
   // from the group's target to one lying down).
   bool IsHittingOneDown(const YBUnit* unit, int32_t player) const;
+  // Whether the unit already stands as a cancel leaves it, nothing planned
+  // beyond.
+  static bool IsStopped(const YBUnit* unit);
 
   BroadcastFunction broadcast_;
   // Thing identifiers of the units noted, in the order they were let go.

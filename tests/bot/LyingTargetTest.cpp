@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "logic/core/COrder.h"
+#include "logic/core/COrderPackage.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/OrderKinds.h"
@@ -41,6 +44,41 @@ TEST_F(LyingTargetTest, AUnitInNoGroupHittingOneLyingIsStoppedAndOneStandingIsNo
     rivals->RunTasks();
     const bool stopped = std::find(sent.sent.begin(), sent.sent.end(), cancel) != sent.sent.end();
     EXPECT_EQ(stopped, lying);
+  }
+}
+
+// A unit its task gave up is stopped, unless it already stands stopped:
+// a cancel then changes nothing and goes to every peer.
+TEST_F(LyingTargetTest, AReleasedUnitIsStoppedUnlessItAlreadyStandsStopped) {
+  constexpr int32_t kRivals = 2;
+  YBBot* rivals = Bot(kRivals);
+  OrderRecorder sent;
+  sent.Attach(rivals);
+  const SentOrder cancel = Take(GenerateCancelOrder(kRivals, false));
+  struct Case {
+    int32_t kind;
+    bool stopped;
+  };
+  int32_t x = 4;
+  for (const Case& c : {Case{OrderKind::kGoto, true}, Case{OrderKind::kCancel, false}}) {
+    SCOPED_TRACE(c.kind);
+    const UnitInfo* fan = MakeUnit(3, kRivals, x++, 4);
+    ASSERT_NE(fan, nullptr);
+    auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
+    ASSERT_NE(unit, nullptr);
+    const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> package(
+        c.kind == OrderKind::kCancel ? GenerateCancelOrder(kRivals, false)
+                                     : GenerateGotoOrder(kRivals, 20, 20, false, false),
+        DeleteOrderPackage);
+    const std::unique_ptr<COrder> order = CreateOrder(package->Kind);
+    ASSERT_TRUE(order != nullptr && order->Unpack(*package));
+    unit->CurrentMove.reset(order->BuildPlan());
+    ASSERT_EQ(GetCurrMove(fan->Tid)->Action, c.kind);
+    rivals->NoteReleased(fan->Tid);
+    sent.sent.clear();
+    rivals->RunTasks();
+    const bool stopped = std::find(sent.sent.begin(), sent.sent.end(), cancel) != sent.sent.end();
+    EXPECT_EQ(stopped, c.stopped);
   }
 }
 
