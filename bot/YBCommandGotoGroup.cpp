@@ -4,6 +4,7 @@
 #include "bot/YBSector.h"
 #include "bot/YBTaskPatrol.h"
 #include "bot/YBThing.h"
+#include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "navigation/YLSectors.h"
 
@@ -50,15 +51,31 @@ YBCommandGotoSectorGroup::YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBS
   }
   Package = GenerateGotoOrder(GetPlayer(), X, Y, false, false);
   FollowUpPackage = GenerateGotoOrder(GetPlayer(), X, Y, true, true);
-  // A crew's move across sectors is still walked afresh from where its
-  // units stand at each renewal, as it always was: the route the logic
-  // plans once from the crew's start can lie through other sectors. On
-  // the sample season's Level3 the rivals then fight another crew on
-  // their way, both pairs of officers arrest that crew, and they are
-  // still taking their prisoners to the station at the far end of the map
-  // while the rivals loot three buildings: the first officer comes 695
-  // frames after the alarm.
-  PlanTopHolds = false;
+  ArrivalReach = kAroundThePoint;
+}
+
+void YBCommandGotoSectorGroup::BeforeIssue() {
+  const uint32_t now = GetFrame();
+  std::map<int32_t, Progress> walks;
+  for (const YBUnit* member : Members) {
+    const int64_t dx = static_cast<int64_t>(member->GetX()) - X;
+    const int64_t dy = static_cast<int64_t>(member->GetY()) - Y;
+    const int64_t squared = dx * dx + dy * dy;
+    const auto seen = Walks.find(member->GetID());
+    if (seen == Walks.end()) {
+      walks[member->GetID()] = {now, squared, false};
+    } else if (now - seen->second.frame >= kProgressFrames) {
+      walks[member->GetID()] = {now, squared, squared >= seen->second.squared};
+    } else {
+      walks[member->GetID()] = seen->second;
+    }
+  }
+  Walks = std::move(walks);
+}
+
+bool YBCommandGotoSectorGroup::WalkGoesOn(const YBUnit& unit) const {
+  const auto seen = Walks.find(unit.GetID());
+  return seen == Walks.end() || !seen->second.stalled;
 }
 
 YBCommandDrivetoSectorGroup::YBCommandDrivetoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector)

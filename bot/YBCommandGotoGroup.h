@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "bot/YBCommandGroup.h"
 
@@ -40,12 +41,37 @@ class YBCommandGotoGroup : public YBCommandGroup {
 };
 
 // Goes to a sector record's point.
+//
+// A member walking there carries the move out while its walk gains on the
+// point: one that has come no nearer over two renewals' frames (held up by
+// a crowd, turned about by a fight it ran into) is sent the order again,
+// and the logic plans its way afresh from where it stands. One walking on,
+// or standing around the point, is sent nothing: the order would only go
+// out again, to every peer of a network game, every renewal of a long
+// walk.
 class YBCommandGotoSectorGroup : public YBCommandGotoGroup {
  public:
   YBCommandGotoSectorGroup(YBBot* bot, YBTask* task, YBSector* sector);
   const char* GetClassName() const override { return "YBCommandGotoSectorGroup"; }
 
   YBSector* Sector = nullptr;
+  // Frames a walk is given to come nearer before it counts as stalled: two
+  // of the controller's renewals, so that a way round a block, which leads
+  // away from the point for a while, is not planned over again.
+  static constexpr uint32_t kProgressFrames = 32;
+
+ protected:
+  void BeforeIssue() override;
+  bool WalkGoesOn(const YBUnit& unit) const override;
+
+ private:
+  struct Progress {
+    uint32_t frame = 0;
+    int64_t squared = 0;
+    bool stalled = false;
+  };
+  // Each member's distance to the point when last looked at, by id.
+  std::map<int32_t, Progress> Walks;
 };
 
 // Drives to a sector record's point: the units stay in their vehicle.

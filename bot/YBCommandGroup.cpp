@@ -111,6 +111,7 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   if (Package == nullptr) {
     return;
   }
+  BeforeIssue();
   const int32_t player = GetPlayer();
   // The broadcast function belongs to the game; work on a copy of the
   // members so that nothing it does can pull the list from under the loop.
@@ -253,7 +254,8 @@ bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
     return false;
   }
   // The order stays at the top of the plan while the unit carries it out.
-  return IsStepOfGroup(GetCurrMove(unit->GetID())) || (PlanTopHolds && IsStepOfGroup(unit->GetPlannedOrder()));
+  return IsStepOfGroup(GetCurrMove(unit->GetID())) ||
+         (IsStepOfGroup(unit->GetPlannedOrder()) && WalkGoesOn(*unit));
 }
 
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {

@@ -47,8 +47,8 @@ class YBCommandGroup : public LumoObject {
   bool Holds(const YBUnit* unit) const;
   // Whether the unit's present step, or the order at the top of its plan
   // (a long walk's present step is only its next waypoint, or none between
-  // two), is one this group's orders give, whoever sent it. Without
-  // PlanTopHolds only the present step counts.
+  // two), is one this group's orders give, whoever sent it. For a unit
+  // whose walk the kind finds stalled only the present step counts.
   bool CarriesOut(const YBUnit* unit) const;
   // Whether the step is one this group's orders give.
   bool IsStepOfGroup(const PsychicPlanItem* step) const;
@@ -92,9 +92,6 @@ class YBCommandGroup : public LumoObject {
   std::vector<YBUnit*> Members;              // in the order they were added; not owned
   YBTask* Task = nullptr;
   bool LeaveContainers = true;
-  // Whether a member whose plan the group's order tops carries it out; a
-  // kind whose walks are to be planned afresh at each renewal clears it.
-  bool PlanTopHolds = true;
 
  protected:
   // Hands a package to the bot; the group keeps it.
@@ -122,6 +119,14 @@ class YBCommandGroup : public LumoObject {
   // The unit leaves the group: when it held the group's order, the bot
   // hears of it.
   void LetGo(YBUnit* unit);
+
+ protected:
+  // Called before the group's order is given to its members; a kind that
+  // judges its members' walks looks at them here.
+  virtual void BeforeIssue() {}
+  // Whether the order at the top of the unit's plan still counts as
+  // carried out; always in the base.
+  virtual bool WalkGoesOn(const YBUnit& /*unit*/) const { return true; }
 };
 
 // ---- Kinds that aim at nothing or at a point of their own ----

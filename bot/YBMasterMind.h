@@ -300,6 +300,12 @@ class YBMasterMind : public LumoObject {
   // crew's objective. An answer is no crew's task, so
   // no realisation would otherwise ask it again.
   void EndSpentAnswers();
+  // Each crew's running task takes in the crew's units that have come free
+  // since it took the crew (an officer back from bringing a prisoner in, a
+  // stray joined to the crew), at every realisation: a realisation that
+  // does not move the crew would otherwise leave them without work until
+  // the plan next changes the crew's task.
+  void TakeInFreedUnits();
   // Hands the task of the crew's proposition to its assignment and bot.
   void RealiseProposition(YBCrew* crew);
   // Merges later assignments of the same kind into the one at index.

@@ -192,6 +192,7 @@ bool YBMasterMind::Realize() {
   BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Crew assignments\n",
            [&] { AssignStrayUnits(); });
   BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Answers\n", [&] { EndSpentAnswers(); });
+  BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Freed units\n", [&] { TakeInFreedUnits(); });
   YBSituation* stopped = nullptr;
   BotGuard("(BOT) Unhandled exception during YBMasterMind::Realize() - Tree interpretation\n",
            [&] { stopped = InterpretTree(); });
@@ -199,6 +200,14 @@ bool YBMasterMind::Realize() {
            [&] { RecreateTree(stopped); });
   RemoveIdleTasks();
   return true;
+}
+
+void YBMasterMind::TakeInFreedUnits() {
+  for (YBCrewAssignment* assignment : Assignments) {
+    if (assignment->Task != nullptr && assignment->Task->IsStarted()) {
+      assignment->Task->TakeInFreedUnits(*assignment);
+    }
+  }
 }
 
 void YBMasterMind::AssignStrayUnits() {

@@ -627,6 +627,87 @@ TEST_F(CommandGroupTest, RenewingTheOrderSendsNothingToAUnitWalkingWhereItSends)
   EXPECT_GT(offTheStep, 0);
 }
 
+// A crew's move to a sector, renewed every round of the plan (16 frames),
+// sends nothing to a unit walking to the sector's point, nor to one
+// standing around it once it has come (its plan then empty).
+TEST_F(CommandGroupTest, AMoveSendsNothingToAUnitWalkingToItsSectorNorToOneStandingThere) {
+  YBSector* sector = controller->GetSector(1);
+  ASSERT_NE(sector, nullptr);
+  ThingInfo* walker = Make("UnitPolice", 13, 11, kPolice);
+  ASSERT_NE(walker, nullptr);
+  GroupPointer move(new YBCommandGotoSectorGroup(bot, task, sector));
+  move->AddMember(Unit(walker));
+  move->Issue();
+  Deliver(recorder.sent);
+  ASSERT_TRUE(TakeUp(walker, walker));
+  int32_t arrivedAt = -1;
+  for (int32_t frame = 1; frame <= 700 && (arrivedAt < 0 || frame < arrivedAt + 96); ++frame) {
+    ASSERT_TRUE(LogicCompute());
+    if (arrivedAt < 0 && move->HasArrived(*Unit(walker))) {
+      arrivedAt = frame;
+    }
+    if (frame % 16 == 0) {
+      move->IssueToNew();
+      ASSERT_TRUE(recorder.sent.empty()) << "frame " << frame << " at " << walker->X << "," << walker->Y;
+    }
+  }
+  EXPECT_GT(arrivedAt, 0) << "at " << walker->X << "," << walker->Y;
+}
+
+// A unit walking the first leg of a long way (the move at the top of its
+// plan, its present step only the leg's end) is sent nothing for four
+// rounds. Held where it stands with the move still at the top of its plan
+// (here put back on its cell each frame, as a crowd it cannot get through
+// would hold it), it is sent the move again once its walk has gained
+// nothing over two rounds, so that the logic plans its way afresh; not at
+// the first round it stood.
+TEST_F(CommandGroupTest, AMoveSendsItsOrderAgainToAUnitWhoseWalkHasStalled) {
+  YBSector* sector = controller->GetSector(7);
+  ASSERT_NE(sector, nullptr);
+  ThingInfo* walker = Make("UnitPolice", 2, 2, kPolice);
+  ASSERT_NE(walker, nullptr);
+  GroupPointer move(new YBCommandGotoSectorGroup(bot, task, sector));
+  move->AddMember(Unit(walker));
+  move->Issue();
+  Deliver(recorder.sent);
+  ASSERT_TRUE(TakeUp(walker, walker));
+  const SentOrder go = Take(GenerateGotoOrder(kPolice, sector->X, sector->Y, false, false));
+  int32_t frame = 0;
+  bool held = false;
+  int32_t heldX = 0;
+  int32_t heldY = 0;
+  const auto round = [&]() {
+    for (int32_t step = 0; step < 16; ++step) {
+      ASSERT_TRUE(LogicCompute());
+      ++frame;
+      if (held) {
+        walker->X = heldX;
+        walker->Y = heldY;
+      }
+    }
+    move->IssueToNew();
+  };
+  for (int32_t rounds = 0; rounds < 4; ++rounds) {
+    round();
+    ASSERT_TRUE(recorder.sent.empty()) << "frame " << frame;
+  }
+  held = true;
+  heldX = walker->X;
+  heldY = walker->Y;
+  round();
+  EXPECT_TRUE(recorder.sent.empty()) << "sent at the first round the unit stood";
+  int32_t sentAfter = 0;
+  for (int32_t rounds = 1; rounds < 6 && recorder.sent.empty(); ++rounds) {
+    round();
+    sentAfter = rounds;
+  }
+  const PsychicPlanItem* top = Unit(walker)->GetPlannedOrder();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->Action, OrderKind::kGoto);
+  EXPECT_EQ(std::count(recorder.sent.begin(), recorder.sent.end(), go), 1) << "after " << sentAfter << " rounds";
+  EXPECT_LE(sentAfter, 4);
+}
+
 // A group made again for the same aim (self-defence makes its flee afresh
 // each frame) takes a unit already on that step without sending it the
 // order again; one on another step is sent it.

@@ -91,6 +91,10 @@ class ControllerSearchTest : public BotLevelTest {
       recorders[player].Attach(Bot(player));
     }
   }
+  // A unit of a crew busy elsewhere when the crew's task was made comes
+  // free; the test's realisation follows that many search calls (one
+  // straight away for none).
+  void FreedUnitJoinsAtTheNextRealisation(int32_t searchCalls);
   SectorObjective* AddObjective(int32_t player, std::vector<int32_t> sectors) {
     auto* objective = new SectorObjective;
     objective->SetID((1u << 16) | static_cast<uint32_t>(player));
@@ -768,9 +772,11 @@ TEST_F(ControllerSearchTest, AnOfficerBusyWithAnArrestStaysInItsCrewAndAnArreste
 
 // A crew's unit busy in another task when its crew's task was made (an
 // officer bringing someone in) is left out of that task; once free, it joins
-// the task as the plan carries it on, instead of standing without work for
-// the rest of the level.
-TEST_F(ControllerSearchTest, AUnitComeFreeJoinsItsCrewsTaskThatThePlanCarriesOn) {
+// the task at the next realisation, instead of standing without work until
+// the plan next changes the crew's task: both when the plan carries the
+// task on and when the realisation leaves the crew alone (its line moves no
+// crew, as when no search has run since the last one).
+void ControllerSearchTest::FreedUnitJoinsAtTheNextRealisation(int32_t searchCalls) {
   UnitInfo* first = MakeUnit(5, 3, 6, 6);
   UnitInfo* second = MakeUnit(5, 3, 7, 6);
   AddObjective(3, {SectorOf(first)});
@@ -792,14 +798,26 @@ TEST_F(ControllerSearchTest, AUnitComeFreeJoinsItsCrewsTaskThatThePlanCarriesOn)
 
   bot->RemoveTask(busy);
   ASSERT_EQ(Unit(second)->GetTask(), nullptr);
-  // The next realisation, after a round of search.
-  for (int32_t call = 0; call < 16; ++call) {
-    ASSERT_TRUE(controller->Compute());
+  if (searchCalls > 0) {
+    for (int32_t call = 0; call < searchCalls; ++call) {
+      ASSERT_TRUE(controller->Compute());
+    }
+  } else {
+    controller->Realize();
   }
   ASSERT_EQ(assignment->Task, task);
   EXPECT_TRUE(task->Assignment->Contains(second->Tid));
   bot->RunTasks();
   EXPECT_EQ(Unit(second)->GetTask(), task) << task->GetText();
+}
+
+TEST_F(ControllerSearchTest, AUnitComeFreeJoinsItsCrewsTaskThatThePlanCarriesOn) {
+  // The next realisation, after a round of search.
+  FreedUnitJoinsAtTheNextRealisation(16);
+}
+
+TEST_F(ControllerSearchTest, AUnitComeFreeJoinsItsCrewsTaskAtARealisationThatMovesNoCrew) {
+  FreedUnitJoinsAtTheNextRealisation(0);
 }
 
 TEST_F(ControllerSearchTest, AnObjectiveGivenUnitsTakesThemFromAScriptsTask) {

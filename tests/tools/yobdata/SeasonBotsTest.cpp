@@ -419,6 +419,9 @@ struct OrderWatch {
 // lying knocked out, counts here whatever the bot believes the units do;
 // in a network game each goes to every peer.
 constexpr int32_t kRepeatWindow = 16;
+// At most this many such repeats a level: a few come of units the bot
+// cannot tell from ones that put the order aside.
+constexpr int32_t kRepeatBound = 40;
 
 struct RepeatWatch {
   // The logic frame each order last went to each selection.
@@ -1001,6 +1004,8 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   EXPECT_LE(counts.longestIdle, kIdleBound);
   EXPECT_EQ(counts.deathsInOwnBreak, 0) << "computer units killed inside a building their own side broke open";
   EXPECT_EQ(counts.ordersResent, 0) << "orders sent to units already carrying them out";
+  EXPECT_LE(counts.ordersRepeated, kRepeatBound) << "the same order to the same units within " << kRepeatWindow
+                                                 << " frames";
   EXPECT_LE(counts.mostSwitches, kSwitchBound) << "switches of a crew's heading between the same two sectors";
   EXPECT_EQ(CountOfKinds(counts.lootedKinds, {std::begin(kKindsKeptOff), std::end(kKindsKeptOff)}), 0)
       << "looted: " << KindsText(counts.lootedKinds);
@@ -1013,6 +1018,8 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
       EXPECT_GT(counts.lootedBuildings, 0);
       EXPECT_LE(counts.policeSlowest, kPoliceAnswerBound) << "frames from a looted building's alarm to the police";
       EXPECT_EQ(counts.policeNeverCame, 0) << "looted buildings the police never reached";
+      EXPECT_EQ(counts.policeNeverNear, 0) << "looted buildings no officer came within " << kPoliceNearCells
+                                           << " cells of within " << kPoliceNearWindow << " frames of the alarm";
     }
   }
   for (const SeasonGoal& goal : kSeasonGoals) {
