@@ -6,7 +6,10 @@
 # expected (a run with a fault in it fails), say the line expected (the
 # fault named) and not say a line that would name the wrong test. The runs
 # go side by side, each in a folder of its own; the bounds on the listings
-# and the tests are a few seconds, so a hang costs only that.
+# and the tests are a few seconds, so a hang costs only that. The bound
+# leaves room for some 25 runs that start together on a loaded machine: at
+# 4 s the passing toy's listing once ran out of time while other tests ran
+# beside it.
 # Usage: tests/runners/RunnersTest.sh <source folder> <toy program> <work folder>
 
 set -u
@@ -15,7 +18,7 @@ toy=$2
 work=$3
 rm -rf "$work"
 mkdir -p "$work"
-bound=4
+bound=10
 
 # run <runner> <way> <program>: the runner over a build folder of its own in
 # which <program> is registered; its output and status land in the folder.
