@@ -104,6 +104,12 @@ class YBCommandGroup : public LumoObject {
   static YBContainer* FindContainer(const YBUnit* unit);
   // The members hold the order no longer: the group's order changed.
   void ForgetOrdered();
+  // Called before the group's order is given to its members; a kind that
+  // judges its members' walks looks at them here.
+  virtual void BeforeIssue() {}
+  // Whether the order at the top of the unit's plan still counts as
+  // carried out; always in the base.
+  virtual bool WalkGoesOn(const YBUnit& /*unit*/) const { return true; }
 
  private:
   void IssueTo(bool onlyNew);
@@ -119,14 +125,6 @@ class YBCommandGroup : public LumoObject {
   // The unit leaves the group: when it held the group's order, the bot
   // hears of it.
   void LetGo(YBUnit* unit);
-
- protected:
-  // Called before the group's order is given to its members; a kind that
-  // judges its members' walks looks at them here.
-  virtual void BeforeIssue() {}
-  // Whether the order at the top of the unit's plan still counts as
-  // carried out; always in the base.
-  virtual bool WalkGoesOn(const YBUnit& /*unit*/) const { return true; }
 };
 
 // ---- Kinds that aim at nothing or at a point of their own ----
