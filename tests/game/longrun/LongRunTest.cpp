@@ -87,27 +87,26 @@ bool GangsLoot(const levels::SampleLevel& level) {
                      [](const levels::ObjectivePlan& plan) { return plan.kind == "YBObjectiveMoney"; });
 }
 
-// The level with the most things, as the sample level benchmark picks it
-// (the training level, the first, runs its tutorial and is left out),
-// among those whose gangs do not loot. On the looting levels the
-// computer players' units move to the end too, but their fights and loots
-// show unit animations in colour variants that the game makes the first
-// time each is shown and keeps, and in `make test`'s run of Level3 (the
-// busiest) that store still grows at every sample of the second half; it
-// grows little after frame 10,000 of the soak's run, which passes there.
-const levels::SampleLevel& BusiestLevel() {
-  const auto& all = levels::SampleLevels();
-  std::vector<const levels::SampleLevel*> candidates;
-  for (auto level = all.begin() + 1; level != all.end(); ++level) {
-    if (!GangsLoot(*level)) {
-      candidates.push_back(&*level);
+// The level the long run plays: Level8 (the harbour), whose two gangs hold
+// their squares. The long game sends them on to new squares every 500
+// frames and they keep at it to the end of the soak's 20,000 frames, and
+// the colour variants of the animations their fights show, made the first
+// time each is shown and kept, level off within `make test`'s 4,000. The
+// run used to pick the busiest level whose gangs do not loot, and that
+// choice moved with the levels' things: on the looting levels and on
+// Level5 and Level9 those variants still grow at every sample of the
+// shorter run's second half, and on Level2, where two pairs of officers
+// patrol the rivals' trouble square, both gangs are in jail by frame
+// 5,000, after which only officers on guard stand in the town.
+constexpr const char* kLongRunLevel = "Level8";
+
+const levels::SampleLevel* LongRunLevel() {
+  for (const levels::SampleLevel& level : levels::SampleLevels()) {
+    if (level.description.name == kLongRunLevel) {
+      return &level;
     }
   }
-  return **std::max_element(candidates.begin(), candidates.end(),
-                            [](const levels::SampleLevel* a, const levels::SampleLevel* b) {
-                              return std::make_pair(a->description.things.size(), a->description.triggers.size()) <
-                                     std::make_pair(b->description.things.size(), b->description.triggers.size());
-                            });
+  return nullptr;
 }
 
 using yobdata_testing::WriteConfiguration;
@@ -156,7 +155,10 @@ class LongRunTest : public framework_testing::FrameworkTest {
     ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
     // The level is built before the program starts: the builder runs a
     // logic of its own.
-    level = longrun::WithWorkToTheEnd(levels::WithoutEndings(levels::WithSecondRivalGang(BusiestLevel().description)),
+    const levels::SampleLevel* played = LongRunLevel();
+    ASSERT_NE(played, nullptr) << kLongRunLevel;
+    ASSERT_FALSE(GangsLoot(*played)) << kLongRunLevel;
+    level = longrun::WithWorkToTheEnd(levels::WithoutEndings(levels::WithSecondRivalGang(played->description)),
                                       static_cast<int32_t>(kFrames));
     levelPath = testing_support::TestFolder() / std::filesystem::path(level.file).filename();
     std::string failure;
