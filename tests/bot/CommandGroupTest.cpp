@@ -92,6 +92,10 @@ class CommandGroupTest : public BotLevelTest {
     GroupPointer group;
   };
   OneWalker WalkOneOfficer(int32_t x, int32_t y);
+  // An officer put at (x, y) into the group (which the result owns) and
+  // walking under its order, delivered and taken up; a null group when it
+  // is not.
+  OneWalker StartWalk(int32_t x, int32_t y, YBCommandGroup* group);
 
   // An officer at (2, 2) sent into the pub at (8, 8) by an enter group, the
   // logic run until the pub holds it (600 frames at most).
@@ -551,12 +555,16 @@ bool TakeUp(const ThingInfo* first, const ThingInfo* second) {
 }
 
 CommandGroupTest::OneWalker CommandGroupTest::WalkOneOfficer(int32_t x, int32_t y) {
+  return StartWalk(2, 2, new YBCommandGotoGroup(bot, task, x, y));
+}
+
+CommandGroupTest::OneWalker CommandGroupTest::StartWalk(int32_t x, int32_t y, YBCommandGroup* given) {
+  GroupPointer group(given);
   OneWalker made;
-  made.walker = Make("UnitPolice", 2, 2, kPolice);
+  made.walker = Make("UnitPolice", x, y, kPolice);
   if (made.walker == nullptr) {
     return made;
   }
-  GroupPointer group(new YBCommandGotoGroup(bot, task, x, y));
   group->AddMember(Unit(made.walker));
   group->Issue();
   Deliver(recorder.sent);
@@ -633,13 +641,10 @@ TEST_F(CommandGroupTest, RenewingTheOrderSendsNothingToAUnitWalkingWhereItSends)
 TEST_F(CommandGroupTest, AMoveSendsNothingToAUnitWalkingToItsSectorNorToOneStandingThere) {
   YBSector* sector = controller->GetSector(1);
   ASSERT_NE(sector, nullptr);
-  ThingInfo* walker = Make("UnitPolice", 13, 11, kPolice);
-  ASSERT_NE(walker, nullptr);
-  GroupPointer move(new YBCommandGotoSectorGroup(bot, task, sector));
-  move->AddMember(Unit(walker));
-  move->Issue();
-  Deliver(recorder.sent);
-  ASSERT_TRUE(TakeUp(walker, walker));
+  const OneWalker walking = StartWalk(13, 11, new YBCommandGotoSectorGroup(bot, task, sector));
+  ASSERT_NE(walking.group, nullptr);
+  const ThingInfo* walker = walking.walker;
+  YBCommandGroup* move = walking.group.get();
   int32_t arrivedAt = -1;
   for (int32_t frame = 1; frame <= 700 && (arrivedAt < 0 || frame < arrivedAt + 96); ++frame) {
     ASSERT_TRUE(LogicCompute());
@@ -664,13 +669,10 @@ TEST_F(CommandGroupTest, AMoveSendsNothingToAUnitWalkingToItsSectorNorToOneStand
 TEST_F(CommandGroupTest, AMoveSendsItsOrderAgainToAUnitWhoseWalkHasStalled) {
   YBSector* sector = controller->GetSector(7);
   ASSERT_NE(sector, nullptr);
-  ThingInfo* walker = Make("UnitPolice", 2, 2, kPolice);
-  ASSERT_NE(walker, nullptr);
-  GroupPointer move(new YBCommandGotoSectorGroup(bot, task, sector));
-  move->AddMember(Unit(walker));
-  move->Issue();
-  Deliver(recorder.sent);
-  ASSERT_TRUE(TakeUp(walker, walker));
+  const OneWalker walking = StartWalk(2, 2, new YBCommandGotoSectorGroup(bot, task, sector));
+  ASSERT_NE(walking.group, nullptr);
+  ThingInfo* walker = walking.walker;
+  YBCommandGroup* move = walking.group.get();
   const SentOrder go = Take(GenerateGotoOrder(kPolice, sector->X, sector->Y, false, false));
   int32_t frame = 0;
   bool held = false;
