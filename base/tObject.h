@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // The root of every polymorphic type. The order of the virtual operations is
 // fixed: classes derived from it cross library boundaries and are used there
@@ -31,18 +32,27 @@ enum tObjectKind : uint32_t {
   kResourceControllerKind = 1u << 13,
 };
 
-// The kind bit of a class that has one; a class without its own kind has no
+// The kind bit of a class that has one, and the base of the class whose
+// tObject part carries it; a class without its own kind has no
 // specialisation, so KindCast to it does not compile (it would otherwise
 // answer for its base class).
 template <typename Target>
 struct tKindOf;
 
 // Gives a class its kind bit for KindCast; written after the class, outside
-// any namespace.
-#define LUMO_OBJECT_KIND(Class, kind)            \
-  template <>                                    \
-  struct tKindOf<Class> {                        \
-    static constexpr tObjectKind value = (kind); \
+// any namespace. The class's own tObject part carries the bit.
+#define LUMO_OBJECT_KIND(Class, kind) LUMO_OBJECT_KIND_IN(Class, Class, kind)
+
+// The same for a class with two tObject parts (a tree object that is also a
+// list node): Carrier is the base whose part the class's constructor marks,
+// and the kind can be asked only through that part. The bits of the other
+// part are its own, so asking there would answer null where dynamic_cast
+// finds the object.
+#define LUMO_OBJECT_KIND_IN(Class, Carrier, kind) \
+  template <>                                     \
+  struct tKindOf<Class> {                         \
+    using tCarrier = Carrier;                     \
+    static constexpr tObjectKind value = (kind);  \
   }
 
 class tObject {
@@ -80,15 +90,29 @@ class tObject {
   uint32_t kinds = 0;
 };
 
-// The object as a Target when it is of Target's kind, else null: what
-// dynamic_cast answers, without its walk of the class chain. The object's
-// static class may be any base of Target that holds one tObject.
+// Whether KindCast<Target> can be asked of a Source pointer: Target has a
+// kind, its carrier is Target or one of its bases and holds one tObject,
+// Source is that carrier or one of its bases, and a Source pointer leads to
+// one Target: so the tObject part the pointer reaches is the part that
+// carries the kind. Any other Source (the second part of a class with two,
+// the tObject that either part holds, a class derived from Target) is
+// refused at compile time rather than answered wrongly.
 template <typename Target, typename Source>
+concept tKindCastable = std::is_base_of_v<typename tKindOf<Target>::tCarrier, Target> &&
+                        std::is_convertible_v<typename tKindOf<Target>::tCarrier*, const tObject*> &&
+                        std::is_base_of_v<Source, typename tKindOf<Target>::tCarrier> &&
+                        requires(Source* source) { static_cast<Target*>(source); };
+
+// The object as a Target when it is of Target's kind, else null: what
+// dynamic_cast answers, without its walk of the class chain.
+template <typename Target, typename Source>
+  requires tKindCastable<Target, Source>
 Target* KindCast(Source* object) {
   return object != nullptr && object->IsKind(tKindOf<Target>::value) ? static_cast<Target*>(object) : nullptr;
 }
 
 template <typename Target, typename Source>
+  requires tKindCastable<Target, Source>
 const Target* KindCast(const Source* object) {
   return object != nullptr && object->IsKind(tKindOf<Target>::value) ? static_cast<const Target*>(object) : nullptr;
 }

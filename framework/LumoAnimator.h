@@ -115,15 +115,19 @@ class LumoAnimator : public LumoList {
   // Calls visit on every item that is an animator, first to last. Items of
   // other kinds (a sprite's sequences) take no part in the passes. The kind
   // is the item's tag: the passes run over every sprite of every frame.
+  // (Defined below the class: the kind is asked of a complete class.)
   template <typename Visit>
-  void ForEachAnimator(Visit&& visit) {
-    VisitItems([&](LumoNode* item) {
-      if (auto* animator = KindCast<LumoAnimator>(item)) {
-        visit(animator);
-      }
-      return false;
-    });
-  }
+  void ForEachAnimator(Visit&& visit);
 };
 
 LUMO_OBJECT_KIND(LumoAnimator, kAnimatorKind);
+
+template <typename Visit>
+void LumoAnimator::ForEachAnimator(Visit&& visit) {
+  VisitItems([&](LumoNode* item) {
+    if (auto* animator = KindCast<LumoAnimator>(item)) {
+      visit(animator);
+    }
+    return false;
+  });
+}

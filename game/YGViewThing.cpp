@@ -5,7 +5,7 @@
 
 // The kind is the tree object's: the view's overlap tests ask it of a tree
 // object.
-YGViewThing::YGViewThing() { LumoBSPObject::AddKind(kViewThingKind); }
+YGViewThing::YGViewThing() { TreeObject::AddKind(kViewThingKind); }
 
 YGViewThing::~YGViewThing() {
   if (owner != nullptr) {
@@ -14,7 +14,7 @@ YGViewThing::~YGViewThing() {
   if (YGView* view = OwningView()) {
     view->Detach(this);
   }
-  LumoBSPObject::RemoveKind(kViewThingKind);
+  TreeObject::RemoveKind(kViewThingKind);
 }
 
 void YGViewThing::SetVisible(bool visible) {

@@ -13,6 +13,9 @@ class YGViewPort;
 // viewport's visible list, which holds it exactly while InView is set.
 class YGViewThing : public LumoBSPObject<2, int32_t>, public tNode {
  public:
+  // The part the view's tree holds, which carries the object's kinds.
+  using TreeObject = LumoBSPObject<2, int32_t>;
+
   YGViewThing();
   // Leaves the visible list and the tree; emptied nodes of the view go too.
   ~YGViewThing() override;
@@ -43,4 +46,4 @@ class YGViewThing : public LumoBSPObject<2, int32_t>, public tNode {
   uint8_t Seen = 0;    // set by the culling pass that found it overlapping
 };
 
-LUMO_OBJECT_KIND(YGViewThing, kViewThingKind);
+LUMO_OBJECT_KIND_IN(YGViewThing, YGViewThing::TreeObject, kViewThingKind);

@@ -96,31 +96,95 @@ TEST_F(ObjectKindTest, EveryKindAnswersAsDynamicCastForEveryClass) {
   }
 }
 
-// Hears of the end of an object it refers to, and asks then what it is.
+// Hears of the end of an object it refers to, and asks then which kinds it
+// still has, and what dynamic_cast finds it to be.
 class EndWatch : public LumoObject {
  public:
   void OnAbortReferenceTo(LumoObject* other) override {
     LumoObject::OnAbortReferenceTo(other);
     heard = true;
-    askedFrame = KindCast<LumoSequenceNode>(other) != nullptr;
+    for (uint32_t shift = 0; shift < 32; ++shift) {
+      if (other->IsKind(static_cast<tObjectKind>(1u << shift))) {
+        kindsLeft |= 1u << shift;
+      }
+    }
     castFrame = dynamic_cast<LumoSequenceNode*>(other) != nullptr;
+    askedFrame = KindCast<LumoSequenceNode>(other) != nullptr;
   }
   bool heard = false;
-  bool askedFrame = true;
+  uint32_t kindsLeft = 0;
   bool castFrame = true;
+  bool askedFrame = true;
 };
 
-// An object deleted without being freed tells its referrers from its base
-// destructor, when it is no longer of its own class: its kind has ended.
+// An object tells its referrers of its end from its base destructor, when
+// it is no longer of its own class: every kind has ended with its class's
+// part of the object, for objects of every class that has a kind. (The
+// object is freed first, as it always is, so that what it owns goes; the
+// reference is taken after, so the base destructor is what tells of it.)
 TEST_F(ObjectKindTest, AKindEndsWithItsClassPartOfTheObject) {
-  std::unique_ptr<EndWatch, tObjectDestroyer> watch(new EndWatch);
-  auto* frame = new LumoSequenceNode;
-  ASSERT_NE(watch->AddReference(frame), nullptr);
-  EXPECT_NE(KindCast<LumoSequenceNode>(frame), nullptr);
-  delete frame;
-  ASSERT_TRUE(watch->heard);
-  EXPECT_FALSE(watch->castFrame);
-  EXPECT_FALSE(watch->askedFrame);
+  for (const Made& made : Objects()) {
+    SCOPED_TRACE(made.name);
+    std::unique_ptr<EndWatch, tObjectDestroyer> watch(new EndWatch);
+    LumoObject* object = made.make();
+    ASSERT_NE(object, nullptr);
+    const bool frame = KindCast<LumoSequenceNode>(object) != nullptr;
+    EXPECT_EQ(frame, dynamic_cast<LumoSequenceNode*>(object) != nullptr);
+    object->Free();
+    ASSERT_NE(watch->AddReference(object), nullptr);
+    delete object;
+    ASSERT_TRUE(watch->heard);
+    EXPECT_EQ(watch->kindsLeft, 0u) << std::hex << "kinds left: " << watch->kindsLeft;
+    EXPECT_FALSE(watch->castFrame);
+    EXPECT_FALSE(watch->askedFrame);
+  }
+}
+
+// Whether KindCast<Target> compiles for a Source pointer.
+template <typename Target, typename Source>
+concept KindCastCompiles = requires(Source* object) { KindCast<Target>(object); };
+
+using TreeObject = YGViewThing::TreeObject;
+
+// A thing view has two tObject parts: its tree part carries its kind, its
+// list node part has bits of its own. Asking through the node part would
+// answer null where dynamic_cast finds the thing, so it does not compile;
+// nor does asking through a part that may belong to either, nor for a class
+// without a kind. Through the tree part and its bases it answers.
+static_assert(KindCastCompiles<YGViewThing, TreeObject>);
+static_assert(KindCastCompiles<YGViewThing, const TreeObject>);
+static_assert(KindCastCompiles<YGViewThing, LumoObject>);
+static_assert(!KindCastCompiles<YGViewThing, tNode>);
+static_assert(!KindCastCompiles<YGViewThing, const tNode>);
+static_assert(!KindCastCompiles<YGViewThing, tObject>);
+static_assert(!KindCastCompiles<LumoNode, LumoObject>);
+static_assert(KindCastCompiles<LumoSprite, LumoObject>);
+static_assert(KindCastCompiles<LumoSequenceNode, LumoNode>);
+static_assert(KindCastCompiles<LumoSequenceNode, const LumoNode>);
+
+// What a thing view answers through its tree part, as dynamic_cast does
+// through either part; a class derived from it answers the same.
+TEST_F(ObjectKindTest, AThingViewAnswersThroughItsTreePartWhatDynamicCastFindsThroughEither) {
+  class DerivedThing : public YGViewThing {};
+  YGViewThing thing;
+  DerivedThing derived;
+  LumoBSPObject<2, int32_t> bare;
+  struct Asked {
+    const char* name;
+    TreeObject* tree;
+    tNode* node;  // the object's list node part, null without one
+  };
+  const Asked asked[] = {{"thing view", &thing, &thing}, {"derived thing view", &derived, &derived}, {"tree object", &bare, nullptr}};
+  for (const Asked& one : asked) {
+    SCOPED_TRACE(one.name);
+    YGViewThing* found = dynamic_cast<YGViewThing*>(one.tree);
+    EXPECT_EQ(KindCast<YGViewThing>(one.tree), found);
+    const TreeObject* constant = one.tree;
+    EXPECT_EQ(KindCast<YGViewThing>(constant), found);
+    if (one.node != nullptr) {
+      EXPECT_EQ(dynamic_cast<YGViewThing*>(one.node), found);
+    }
+  }
 }
 
 }  // namespace
