@@ -106,12 +106,14 @@ PixelImage Reference(const PixelImage& source, PixelImage destination, int32_t s
   return destination;
 }
 
-// Blits the whole source keyed at (left, top) and counts the destination's
-// pixels that differ from the per-pixel rule's picture; -1 when the blit
-// failed.
-int32_t WholeBlitDifferences(GraphicHandle source, GraphicHandle destination, int32_t left, int32_t top,
-                             const tKeyData& key) {
-  const PixelImage sourceImage = ReadImage(source);
+// Blits the whole source, whose pixels are sourceImage, keyed at (left,
+// top) and counts the destination's pixels that differ from the per-pixel
+// rule's picture; -1 when the blit failed. The caller reads the source once
+// before its blits: reading a graphic's pixels locks it for writing, which
+// drops its table, so a read before every blit would have each one build a
+// table afresh, and a table kept from another blit would go untested.
+int32_t WholeBlitDifferences(GraphicHandle source, const PixelImage& sourceImage, GraphicHandle destination,
+                             int32_t left, int32_t top, const tKeyData& key) {
   const PixelImage background = ReadImage(destination);
   tBlitData data;
   data.Left = left;
@@ -210,13 +212,18 @@ TEST_F(KeyedRunsTest, WholeCopiesIntoDestinationsOfOtherWidthsPlaceEveryRunOnThe
     const KeyCase keyCase = KeyCases()[0];
     ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
     WriteImage(source.get(), ShapedImage(keyCase, 3));
+    const PixelImage sourceImage = ReadImage(source.get());
+    const KeyedRuns* table = nullptr;
     for (const int32_t width : {56, 131, 56, 64}) {
       SCOPED_TRACE(::testing::Message() << "into " << width << " pixels a row at depth " << depth);
       ScopedGraphic destination(MakePatternGraphic(width, 50, 4));
-      EXPECT_EQ(WholeBlitDifferences(source.get(), destination.get(), 5, 7, keyCase.key), 0);
+      EXPECT_EQ(WholeBlitDifferences(source.get(), sourceImage, destination.get(), 5, 7, keyCase.key), 0);
+      // Every blit goes through the one table built at the first.
+      table = table != nullptr ? table : TableOf(source.get());
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(TableOf(source.get()), table);
     }
-    ASSERT_NE(TableOf(source.get()), nullptr);
-    EXPECT_TRUE(TableOf(source.get())->UsesRuns());
+    EXPECT_TRUE(table->UsesRuns());
   }
 }
 
@@ -261,7 +268,7 @@ TEST_F(KeyedRunsTest, MostlyOpaqueSpritesWithARunARowTakeTheRuns) {
     ScopedGraphic source(CreateGraphic(kWidth, kHeight, sRGB{}));
     WriteImage(source.get(), image);
     ScopedGraphic destination(MakePatternGraphic(kWidth + 8, kHeight + 4, 2));
-    EXPECT_EQ(WholeBlitDifferences(source.get(), destination.get(), 5, 2, keyCase.key), 0);
+    EXPECT_EQ(WholeBlitDifferences(source.get(), ReadImage(source.get()), destination.get(), 5, 2, keyCase.key), 0);
     const KeyedRuns* table = TableOf(source.get());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->RunCount(), kHeight);
