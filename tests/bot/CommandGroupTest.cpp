@@ -637,26 +637,34 @@ TEST_F(CommandGroupTest, RenewingTheOrderSendsNothingToAUnitWalkingWhereItSends)
 
 // A crew's move to a sector, renewed every round of the plan (16 frames),
 // sends nothing to a unit walking to the sector's point, nor to one
-// standing around it once it has come (its plan then empty).
+// standing around it once it has come (its plan then empty). The way runs
+// from the far corner of the sector beside, so the unit walks it by legs:
+// at renewals its present step is only a leg's end, or none between two
+// legs, and the move is the order at the top of its plan. A rule that
+// counted only the present step sent the move again at each such renewal.
 TEST_F(CommandGroupTest, AMoveSendsNothingToAUnitWalkingToItsSectorNorToOneStandingThere) {
   YBSector* sector = controller->GetSector(1);
   ASSERT_NE(sector, nullptr);
-  const OneWalker walking = StartWalk(13, 11, new YBCommandGotoSectorGroup(bot, task, sector));
+  const OneWalker walking = StartWalk(2, 2, new YBCommandGotoSectorGroup(bot, task, sector));
   ASSERT_NE(walking.group, nullptr);
   const ThingInfo* walker = walking.walker;
   YBCommandGroup* move = walking.group.get();
   int32_t arrivedAt = -1;
+  int32_t offTheStep = 0;
   for (int32_t frame = 1; frame <= 700 && (arrivedAt < 0 || frame < arrivedAt + 96); ++frame) {
     ASSERT_TRUE(LogicCompute());
     if (arrivedAt < 0 && move->HasArrived(*Unit(walker))) {
       arrivedAt = frame;
     }
     if (frame % 16 == 0) {
+      offTheStep += arrivedAt < 0 && !move->IsStepOfGroup(GetCurrMove(walker->Tid)) ? 1 : 0;
       move->IssueToNew();
       ASSERT_TRUE(recorder.sent.empty()) << "frame " << frame << " at " << walker->X << "," << walker->Y;
     }
   }
   EXPECT_GT(arrivedAt, 0) << "at " << walker->X << "," << walker->Y;
+  // The walk did go by legs: renewals met the unit off the move's own step.
+  EXPECT_GT(offTheStep, 0);
 }
 
 // A unit walking the first leg of a long way (the move at the top of its
