@@ -312,10 +312,11 @@ LumoList* YBObjectivePatrol::CreatePropositions(YBSituation* situation) {
   // the answer off round after round.
   bool called = false;
   for (int32_t thing : CheckList) {
-    Propose(list, new YBPropositionCheck(thing), 0.8f);
+    const bool latest = IsLatestAlarm(YBMasterMind::GetCurrent(), GetPlayer(), thing);
+    Propose(list, new YBPropositionCheck(thing, latest), 0.8f);
     for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount() && !called; ++index) {
       const YBCrew* crew = situation->GetCrew(index);
-      called = crew->Player == GetPlayer() && YBPropositionCheck::CallsFromAfar(situation, crew, thing);
+      called = crew->Player == GetPlayer() && YBPropositionCheck::CallsFromAfar(situation, crew, thing, latest);
     }
   }
   // So does a crime on the beat where the officers stand: a line that

@@ -3,7 +3,6 @@
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
-#include "bot/YBObjectiveKinds.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTaskArrest.h"
@@ -205,7 +204,7 @@ std::string YBPropositionGas::GetDescription() const { return YBTaskForm::Format
 
 uint32_t YBPropositionCheck::GetKey() { return YBTaskForm::KindKey(kKind) ^ YBTaskForm::Word(Thing); }
 
-YBProposition* YBPropositionCheck::CreateNew() const { return new YBPropositionCheck(Thing); }
+YBProposition* YBPropositionCheck::CreateNew() const { return new YBPropositionCheck(Thing, LatestAlarm); }
 
 YBTask* YBPropositionCheck::GetTask() {
   if (PeekTask() == nullptr) {
@@ -225,7 +224,7 @@ YBSituation* YBPropositionCheck::Apply(YBSituation* situation, YBCrew* crew) {
   const int32_t sector = controller->GetSectorID(thing);
   // Officers standing where a crime goes on arrest first; the alarm waits
   // on the list meanwhile.
-  if (CriminalsBeside(situation, crew) || (sector != crew->Sector && !CallsFromAfar(situation, crew, Thing))) {
+  if (CriminalsBeside(situation, crew) || (sector != crew->Sector && !CallsFromAfar(situation, crew, Thing, LatestAlarm))) {
     return nullptr;
   }
   // The check is a move of the search like any other, so the controller
@@ -239,16 +238,16 @@ YBSituation* YBPropositionCheck::Apply(YBSituation* situation, YBCrew* crew) {
 
 std::string YBPropositionCheck::GetDescription() const { return YBTaskForm::Format("Check thing %d", Thing); }
 
-bool YBPropositionCheck::IsCalled(const YBCrew* crew, int32_t thing) {
+bool YBPropositionCheck::IsCalled(const YBCrew* crew, int32_t thing, bool latestAlarm) {
   if (crew == nullptr) {
     return false;
   }
   const auto* following = dynamic_cast<const YBPropositionCheck*>(crew->GetProposition());
-  return (following != nullptr && following->Thing == thing) ||
-         YBObjectivePatrol::IsLatestAlarm(YBMasterMind::GetCurrent(), crew->Player, thing);
+  return (following != nullptr && following->Thing == thing) || latestAlarm;
 }
 
-bool YBPropositionCheck::CallsFromAfar(const YBSituation* situation, const YBCrew* crew, int32_t thing) {
+bool YBPropositionCheck::CallsFromAfar(const YBSituation* situation, const YBCrew* crew, int32_t thing,
+                                       bool latestAlarm) {
   const YBMasterMind* controller = Controller();
   const YBThing* record = controller != nullptr ? controller->GetThing(thing) : nullptr;
   if (situation == nullptr || crew == nullptr || record == nullptr || controller->GetSector(record) == nullptr) {
@@ -259,7 +258,7 @@ bool YBPropositionCheck::CallsFromAfar(const YBSituation* situation, const YBCre
   // there: turning back halfway, or keeping to the beat, would answer
   // nothing. A crime where they stand holds them for an arrest first, but
   // keeps them off their beat: once it is over they go on to the alarm.
-  if (IsCalled(crew, thing)) {
+  if (IsCalled(crew, thing, latestAlarm)) {
     return true;
   }
   if (CriminalsBeside(situation, crew)) {

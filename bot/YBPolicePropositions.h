@@ -62,7 +62,10 @@ class YBPropositionCheck : public YBProposition {
  public:
   static constexpr int32_t kKind = 16;
 
-  explicit YBPropositionCheck(int32_t thing = 0) : Thing(thing) {}
+  // The patrol objective that proposes the check tells whether the thing's
+  // alarm is the latest its player's patrols heard: the objective holds the
+  // alarms, and the proposition asks nothing of the controller for it.
+  explicit YBPropositionCheck(int32_t thing = 0, bool latestAlarm = false) : Thing(thing), LatestAlarm(latestAlarm) {}
   const char* GetClassName() const override { return "YBPropositionCheck"; }
   int32_t GetKind() const override { return kKind; }
   uint32_t GetKey() override;
@@ -82,15 +85,20 @@ class YBPropositionCheck : public YBProposition {
   // first where a crime goes on (the check does not apply there). A patrol that checked only the alarms of the sector it
   // already stood in would never set out for a break-in; an old alarm with
   // nobody about waits until a patrol passes.
-  static bool CallsFromAfar(const YBSituation* situation, const YBCrew* crew, int32_t thing);
+  // latestAlarm: the thing's alarm is the latest the crew's player's
+  // patrols heard.
+  static bool CallsFromAfar(const YBSituation* situation, const YBCrew* crew, int32_t thing, bool latestAlarm);
   // Whether the thing calls the crew whoever is there: it is on its way
   // there (its proposition is the thing's check), or the thing's alarm is
   // the latest its player's patrols heard. The police go to every break-in
   // as its alarm rings; an older alarm waits until someone is there to be
   // caught or a patrol passes.
-  static bool IsCalled(const YBCrew* crew, int32_t thing);
+  static bool IsCalled(const YBCrew* crew, int32_t thing, bool latestAlarm);
 
   int32_t Thing = 0;
+  // Whether the thing's alarm was the latest its player's patrols heard
+  // when the check was proposed (the search tries it in the same frame).
+  bool LatestAlarm = false;
 };
 
 class YBPropositionPatrol : public YBProposition {

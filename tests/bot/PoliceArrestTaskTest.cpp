@@ -518,8 +518,19 @@ TEST_F(PoliceArrestTaskTest, TheLatestAlarmCallsTheCrewFromAfar) {
     YBCrew* rioters = Crew(2, kRioters, 2, 2);
     rioters->Crime = c.crime;
     SituationPointer root = Root({police, rioters});
-    EXPECT_EQ(YBPropositionCheck::CallsFromAfar(root.get(), police, c.thing), c.calls);
-    YBProposition* tried = YBPropositionCheck(c.thing).Copy();
+    // The patrol proposes each alarm's check, telling it whether its alarm
+    // is the latest.
+    std::unique_ptr<LumoList, tObjectDestroyer> proposed(patrol->CreatePropositions(root.get()));
+    ASSERT_NE(proposed, nullptr);
+    const YBPropositionCheck* check = nullptr;
+    proposed->VisitItems([&](LumoNode* item) {
+      const auto* one = dynamic_cast<const YBPropositionCheck*>(item);
+      check = one != nullptr && one->Thing == c.thing ? one : check;
+      return check != nullptr;
+    });
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(YBPropositionCheck::CallsFromAfar(root.get(), police, c.thing, check->LatestAlarm), c.calls);
+    YBProposition* tried = check->Copy();
     YBSituation* child = tried->Apply(root.get(), police);
     EXPECT_EQ(child != nullptr, c.checks);
     if (child == nullptr) {
