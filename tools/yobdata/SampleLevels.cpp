@@ -698,9 +698,11 @@ std::string EndingWords(const LevelSketch& sketch) {
 
 // The tips a level speaks: the first as the level begins, the second once
 // the computer players are on their way, the third when the player has had
-// time to look round. The training level's wait for its script to end: the
-// chat box drops tips while the script runs. Each one's picture says its
-// piece of the level in capitals, from what the level is made of.
+// time to look round. The training level's are parked with its other
+// triggers and count from the statistics lesson, which releases them; the
+// chat box drops a tip that comes while the script still runs. Each one's
+// picture says its piece of the level in capitals, from what the level is
+// made of.
 std::vector<LevelTip> TipsOf(const SampleLevel& made, const LevelSketch& sketch, const ObjectiveChoice& rivals,
                              const ObjectiveChoice& police) {
   std::string wins = made.win.parameter == ParamMoney ? "make more than $" + std::to_string(made.win.value)
