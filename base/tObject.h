@@ -96,7 +96,10 @@ class tObject {
 // one Target: so the tObject part the pointer reaches is the part that
 // carries the kind. Any other Source (the second part of a class with two,
 // the tObject that either part holds, a class derived from Target) is
-// refused at compile time rather than answered wrongly.
+// refused at compile time rather than answered wrongly. What no cast can see
+// is the object's own class: one that joined a class of a kind with a second
+// part of the same base (two LumoObjects) would answer null through that
+// part where dynamic_cast finds the object, so no class joins them.
 template <typename Target, typename Source>
 concept tKindCastable = std::is_base_of_v<typename tKindOf<Target>::tCarrier, Target> &&
                         std::is_convertible_v<typename tKindOf<Target>::tCarrier*, const tObject*> &&
