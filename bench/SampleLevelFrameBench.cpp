@@ -1,7 +1,8 @@
-// Whole game frames of the busiest sample level, as the game plays it on the
-// data the data tool writes: one engine pass of the running game level (the
-// comms gate, the computer players, the logic's LogicCompute, the panels,
-// the view and the drawing at 800 x 600 x 16 on the headless back end),
+// Whole game frames of one sample level, Level5 (the ring road, named in
+// kPlayedLevel), as the game plays it on the data the data tool writes: one
+// engine pass of the running game level (the comms gate, the computer
+// players, the logic's LogicCompute, the panels, the view and the drawing
+// at 800 x 600 x 16 on the headless back end),
 // reported against the 41.7 ms budget of a frame at 24 frames a second with
 // the 99th percentile and the slowest frame, in wall-clock time and again in
 // this thread's processor time (cpu_ counters), which a busy machine skews
@@ -38,7 +39,11 @@
 // level's own map grows with the crowd's density too, on the grown map
 // only with the units. A profiler that counts instructions counts the
 // measured frames alone with valgrind --tool=callgrind --collect-atstart=no
-// --toggle-collect='*MeasuredFrame*'.
+// --toggle-collect='*MeasuredFrame*'. The headless back end mixes the sound
+// on this thread inside the frames, as many samples as the clock says are
+// due, so a slower run (a profiler's) mixes more: the frames' own figure is
+// the total less the inclusive count of platform::Audio::FillAudio, which
+// callgrind_annotate --inclusive=yes lists.
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +88,7 @@ LUMO_PROGRAM_VERSION_RECORD(1, 7, 8, 0);
 namespace {
 
 constexpr int32_t kSweepFrames = 24;
-// The families of cases: the busiest level's own map, and its town
+// The families of cases: the level's own map, and its town
 // repeated once for every kUnitsPerTown units added.
 constexpr int32_t kUnitsPerTown = 500;
 constexpr const char* kFixedFamily = "SampleLevelFrames: the level's own map, denser as the units grow";
@@ -179,16 +184,20 @@ int32_t SeasonIndex(const std::string& name) {
   return -1;
 }
 
-// The level with the most things, and of those the one with the most
-// triggers, the first of equals; the training level, the first, runs its
-// tutorial and is left out.
-const levels::SampleLevel& BusiestLevel() {
-  const auto& all = levels::SampleLevels();
-  const auto load = [](const levels::SampleLevel& level) {
-    return std::make_pair(level.description.things.size(), level.description.triggers.size());
-  };
-  return *std::max_element(all.begin() + 1, all.end(),
-                           [&](const levels::SampleLevel& a, const levels::SampleLevel& b) { return load(a) < load(b); });
+// The level every case plays, named here rather than chosen by a measure of
+// the levels: a level that gains things in a later batch must not move the
+// cases to another level, or one batch's figures stop comparing with the
+// last's. Level5, the ring road: a town of streets that the added crowds
+// fill, played by two rival gangs and the police.
+constexpr const char* kPlayedLevel = "Level5";
+
+const levels::SampleLevel* PlayedLevel() {
+  for (const levels::SampleLevel& level : levels::SampleLevels()) {
+    if (level.description.name == kPlayedLevel) {
+      return &level;
+    }
+  }
+  return nullptr;
 }
 
 // The level's computer players that the controller plays: the gangs' and
@@ -465,21 +474,31 @@ void LevelFrames(benchmark::State& state, const levels::LevelDescription& level,
   }
 }
 
-// The busiest level as it is, its map the same at every crowd.
+// The level as it is, its map the same at every crowd.
 void SampleLevelFrames(benchmark::State& state) {
   const auto addedUnits = static_cast<int32_t>(state.range(0));
-  LevelFrames(state, levels::WithUnitsAdded(levels::WithSecondRivalGang(BusiestLevel().description), addedUnits),
+  const levels::SampleLevel* played = PlayedLevel();
+  if (played == nullptr) {
+    state.SkipWithError("the sample levels hold no level of the name the cases play");
+    return;
+  }
+  LevelFrames(state, levels::WithUnitsAdded(levels::WithSecondRivalGang(played->description), addedUnits),
               addedUnits, kFixedFamily);
 }
 
-// The busiest level's town repeated as the units grow, each town holding
-// the streets' units of the level with kUnitsPerTown added: the crowd
-// around each unit stays as dense at every size, so what grows faster than
-// the units is the frame's own doing rather than the crowd's.
+// The level's town repeated as the units grow, each town holding the
+// streets' units of the level with kUnitsPerTown added: the crowd around
+// each unit stays as dense at every size, so what grows faster than the
+// units is the frame's own doing rather than the crowd's.
 void GrownMapFrames(benchmark::State& state) {
   const auto addedUnits = static_cast<int32_t>(state.range(0));
+  const levels::SampleLevel* played = PlayedLevel();
+  if (played == nullptr) {
+    state.SkipWithError("the sample levels hold no level of the name the cases play");
+    return;
+  }
   LevelFrames(state,
-              levels::WithUnitsAddedOnGrownMap(levels::WithSecondRivalGang(BusiestLevel().description), addedUnits,
+              levels::WithUnitsAddedOnGrownMap(levels::WithSecondRivalGang(played->description), addedUnits,
                                                kUnitsPerTown),
               addedUnits, kGrownFamily);
 }

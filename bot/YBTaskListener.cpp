@@ -8,18 +8,20 @@
 #include "bot/YBTask.h"
 #include "bot/YBTaskPolice.h"
 #include "bot/YBThing.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/core/ThingInfo.h"
 
 namespace {
 
-// Calls visit on every bot of the player, in list order.
+// Calls visit on every bot of the player, in list order. Every unit's speech
+// walks the list: each node's class answers from what it is known to be.
 template <typename Visit>
 void ForBotsOf(YBBotList* bots, int32_t player, Visit&& visit) {
   if (bots == nullptr) {
     return;
   }
   bots->VisitItems([&](LumoNode* node) {
-    auto* bot = dynamic_cast<YBBot*>(node);
+    auto* bot = KnownCasts<LumoNode, YBBot>::Cast(node);
     if (bot != nullptr && static_cast<int32_t>(bot->ID) == player) {
       visit(*bot);
     }

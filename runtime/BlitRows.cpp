@@ -1,12 +1,17 @@
 #include "runtime/BlitRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "runtime/Avx2Region.h"
 #include "runtime/KernelChoice.h"
+
+#if defined(LUMO_HAS_AVX2_REGION)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -136,22 +141,167 @@ LUMO_AVX2_END
 #define LUMO_CHOOSE_KERNEL(kernel, ...) portable_kernels::kernel(__VA_ARGS__)
 #endif
 
-// 3-byte pixels are read byte by byte (a memcpy of three bytes per pixel is
-// a call on some compilers) and a kept pixel is written; a keyed one is left
-// alone rather than written back.
+// ---- 3-byte pixels ----
+//
+// A 3-byte pixel is never a whole word, so the kernels take eight pixels
+// (24 bytes) at a time: they read the source's and the destination's bytes
+// whole, pick each byte from the source where its pixel is kept and from the
+// destination where it is keyed, and write all 24 bytes back. A keyed
+// pixel's bytes are written back as they were, so every picture is the one
+// the per-pixel loop draws. The pixels after the last whole step go one by
+// one.
+
+// One pixel at a time: the row's tail, and the whole row on a big-endian
+// processor.
+template <typename Rule>
+inline void KeyedPixels24(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t count,
+                          const Rule& rule) {
+  for (int32_t column = 0; column < count; ++column, to += 3, from += 3) {
+    const uint32_t pixel = from[0] | (uint32_t{from[1]} << 8) | (uint32_t{from[2]} << 16);
+    if (!rule.IsKeyed(pixel)) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+}
+
+// All three bytes of a kept pixel, none of a keyed one.
+template <typename Rule>
+inline uint64_t KeptBytes24(uint64_t pixel, const Rule& rule) {
+  return rule.IsKeyed(static_cast<uint32_t>(pixel & 0xFFFFFF)) ? 0 : uint64_t{0xFFFFFF};
+}
+
+// Eight pixels as three little-endian 64-bit words: pixel 2 straddles the
+// first two words, pixel 5 the last two.
+template <typename Rule>
+inline void KeyedRow24Words(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width,
+                            const Rule& rule) {
+  int32_t column = 0;
+  for (; column + 8 <= width; column += 8, to += 24, from += 24) {
+    uint64_t source[3];
+    uint64_t destination[3];
+    std::memcpy(source, from, sizeof source);
+    std::memcpy(destination, to, sizeof destination);
+    const uint64_t k0 = KeptBytes24(source[0], rule);
+    const uint64_t k1 = KeptBytes24(source[0] >> 24, rule);
+    const uint64_t k2 = KeptBytes24((source[0] >> 48) | (source[1] << 16), rule);
+    const uint64_t k3 = KeptBytes24(source[1] >> 8, rule);
+    const uint64_t k4 = KeptBytes24(source[1] >> 32, rule);
+    const uint64_t k5 = KeptBytes24((source[1] >> 56) | (source[2] << 8), rule);
+    const uint64_t k6 = KeptBytes24(source[2] >> 16, rule);
+    const uint64_t k7 = KeptBytes24(source[2] >> 40, rule);
+    const uint64_t kept[3] = {k0 | (k1 << 24) | (k2 << 48), (k2 >> 16) | (k3 << 8) | (k4 << 32) | (k5 << 56),
+                              (k5 >> 8) | (k6 << 16) | (k7 << 40)};
+    for (int word = 0; word < 3; ++word) {
+      destination[word] = (destination[word] & ~kept[word]) | (source[word] & kept[word]);
+    }
+    std::memcpy(to, destination, sizeof destination);
+  }
+  KeyedPixels24(to, from, width - column, rule);
+}
+
+template <typename Rule>
+void KeyedRows24Words(const KeyedBlock block, const Rule rule) {
+  portable_kernels::ForRows<uint8_t>(block,
+                                     [&](uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width) {
+                                       if constexpr (std::endian::native == std::endian::little) {
+                                         KeyedRow24Words(to, from, width, rule);
+                                       } else {
+                                         KeyedPixels24(to, from, width, rule);
+                                       }
+                                     });
+}
+
+#if defined(LUMO_HAS_AVX2_REGION)
+LUMO_AVX2_BEGIN
+namespace avx2_kernels24 {
+
+// The key tests on eight pixels spread to 32-bit lanes: all ones in the
+// lane of a keyed pixel.
+inline __m256i KeyedLanes(__m256i pixels, const SingleKey& rule) {
+  return _mm256_cmpeq_epi32(_mm256_and_si256(pixels, _mm256_set1_epi32(static_cast<int32_t>(rule.mask))),
+                            _mm256_set1_epi32(static_cast<int32_t>(rule.key)));
+}
+
+inline __m256i KeyedLanes(__m256i pixels, const RangeKey& rule) {
+  __m256i keyed = _mm256_set1_epi32(-1);
+  for (int channel = 0; channel < 3; ++channel) {
+    const __m256i value =
+        _mm256_and_si256(pixels, _mm256_set1_epi32(static_cast<int32_t>(rule.masks[channel])));
+    // Unsigned compares: a value is at or above the low end when the larger
+    // of the two is the value, at or below the high end when the smaller is.
+    const __m256i atLeast =
+        _mm256_cmpeq_epi32(_mm256_max_epu32(value, _mm256_set1_epi32(static_cast<int32_t>(rule.lows[channel]))), value);
+    const __m256i atMost =
+        _mm256_cmpeq_epi32(_mm256_min_epu32(value, _mm256_set1_epi32(static_cast<int32_t>(rule.highs[channel]))), value);
+    keyed = _mm256_and_si256(keyed, _mm256_and_si256(atLeast, atMost));
+  }
+  return keyed;
+}
+
+// 28 bytes from p: twelve bytes (four pixels) in the low 12 bytes of each
+// 128-bit half, the next four bytes above them.
+inline __m256i LoadPairOfFours(const uint8_t* p) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// Eight pixels a step, four in each 128-bit half. A step reads 28 bytes of
+// each side, four past its eight pixels: it runs while ten pixels (30 bytes)
+// are left, so the reads stay in the row. It writes its 24 bytes alone: the
+// low half whole (its top four bytes, the destination's as read, are
+// written again by the high half) and the high half's twelve as eight and
+// four. A store past the step's pixels would overlap the next step's read
+// of the destination, which then waits for the store to reach the cache.
+template <typename Rule>
+void KeyedRow24(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width, const Rule& rule) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                          0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                        0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int32_t column = 0;
+  for (; column + 10 <= width; column += 8, to += 24, from += 24) {
+    const __m256i source = LoadPairOfFours(from);
+    const __m256i destination = LoadPairOfFours(to);
+    const __m256i keyed = KeyedLanes(_mm256_shuffle_epi8(source, spread), rule);
+    // Keyed lanes to bytes of the packed layout: 0xFF on each byte of a kept
+    // pixel; the four bytes above each half stay the destination's.
+    const __m256i kept = _mm256_shuffle_epi8(_mm256_andnot_si256(keyed, _mm256_set1_epi32(-1)), pack);
+    const __m256i merged = _mm256_blendv_epi8(destination, source, kept);
+    const __m128i high = _mm256_extracti128_si256(merged, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(merged));
+    _mm_storeu_si64(to + 12, high);
+    _mm_storeu_si32(to + 20, _mm_srli_si128(high, 8));
+  }
+  KeyedRow24Words(to, from, width - column, rule);
+}
+
 template <typename Rule>
 void KeyedRows24(const KeyedBlock block, const Rule rule) {
-  portable_kernels::ForRows<uint8_t>(
-      block, [&](uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width) {
-        for (int32_t column = 0; column < width; ++column, to += 3, from += 3) {
-          const uint32_t pixel = from[0] | (uint32_t{from[1]} << 8) | (uint32_t{from[2]} << 16);
-          if (!rule.IsKeyed(pixel)) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-          }
-        }
-      });
+  uint8_t* to = block.to;
+  const uint8_t* from = block.from;
+  for (int32_t row = 0; row < block.height; ++row, to += block.toPitch, from += block.fromPitch) {
+    KeyedRow24(to, from, block.width, rule);
+  }
+}
+
+}  // namespace avx2_kernels24
+LUMO_AVX2_END
+#endif
+
+template <typename Rule>
+void KeyedRows24(const KeyedBlock block, const Rule rule) {
+#if defined(LUMO_HAS_AVX2_REGION)
+  if constexpr (std::endian::native == std::endian::little) {
+    if (ActiveKernelSet() == tKernelSet::Avx2) {
+      avx2_kernels24::KeyedRows24(block, rule);
+      return;
+    }
+  }
+#endif
+  KeyedRows24Words(block, rule);
 }
 
 KeyedBlock BlockOf(const tPixelBlock& destination, const tConstPixelBlock& source) {

@@ -98,15 +98,11 @@ POLICE_FACTOR(GetDoubleFactor, 3)
 POLICE_FACTOR(GetStaminaRate, 4)
 #undef POLICE_FACTOR
 
-YLWeapon* Police::GetWeapon() const {
-  const CLogic* logic = GetLogic();
-  if (logic == nullptr || logic->Weapons == nullptr) {
-    return nullptr;
-  }
+int32_t Police::WeaponSlotOf(const UnitInfo*) const {
   if (riotOfficer < 0) {
     riotOfficer = dynamic_cast<const MEUnit*>(this) != nullptr ? 1 : 0;
   }
-  return logic->Weapons->GetSlot(riotOfficer != 0 ? WeaponSlot::kTearGas : WeaponSlot::kGun);
+  return riotOfficer != 0 ? WeaponSlot::kTearGas : WeaponSlot::kGun;
 }
 
 YLUnit* Police::FindUnit(int32_t id) const {

@@ -37,7 +37,7 @@ class Police : public YLUnit {
   float GetDoubleFactor() const override;
   float GetStaminaRate() const override;
   // The officer's gun (catalogue entry 71); the riot officer's tear gas.
-  YLWeapon* GetWeapon() const override;
+  int32_t WeaponSlotOf(const UnitInfo* record) const override;
 
   // Threat, CrimeCount and the speech of one look around: every perceived
   // enemy unit adds its damage x (13 - distance) / 13 and is named with what

@@ -12,6 +12,7 @@
 #include "logic/core/KnownCasts.h"
 #include "logic/core/RecordFields.h"
 #include "logic/world/MoveInfo.h"
+#include "logic/world/YLUnit.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ void YLThing::SetLogicContext(CMap* map, CLogic* logic) {
 }
 
 CLogic* YLThing::GetLogic() { return sharedLogic; }
+
+// Beside the shared logic: a unit weighing its neighbours' power asks for
+// the catalogue once for each.
+const WeaponCatalog* YLUnit::GetWeaponCatalog() {
+  return sharedLogic != nullptr ? sharedLogic->Weapons.get() : nullptr;
+}
 CMap* YLThing::GetMap() { return sharedMap; }
 LumoObjects* YLThing::GetPlainMoveTable() { return PlainMoveTableSlot().get(); }
 

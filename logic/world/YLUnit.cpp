@@ -319,11 +319,19 @@ float YLUnit::GetStaminaRate() const { return 0.8f; }
 
 YLWeapon* YLUnit::GetWeapon() const {
   const CLogic* logic = GetLogic();
-  const UnitInfo* info = GetUnitInfo();
-  if (logic == nullptr || logic->Weapons == nullptr || info == nullptr) {
+  if (logic == nullptr || logic->Weapons == nullptr) {
     return nullptr;
   }
-  return logic->Weapons->GetUnitWeapon(TypeOfUnit(info), info->Weapon);
+  return logic->Weapons->GetSlot(WeaponSlotOf(GetUnitInfo()));
+}
+
+int32_t YLUnit::WeaponSlotOf(const UnitInfo* record) const {
+  if (record == nullptr) {
+    return -1;
+  }
+  const int32_t type = TypeOfUnit(record);
+  const int32_t grade = record->Weapon;
+  return grade >= 0 && grade < WeaponSlot::kLevels ? WeaponSlot::OfLevel(type, grade) : -1;
 }
 
 void YLUnit::GetWeaponRow(YLWeapon* (&row)[4]) const {

@@ -8,6 +8,7 @@
 
 #include "base/LumoExport.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/core/WeaponCatalog.h"
 #include "logic/core/YLWeapon.h"
 #include "logic/world/LumoBrain.h"
 #include "logic/world/MoveInfo.h"
@@ -119,11 +120,17 @@ class YLUnit : public YLThing, public LumoBrain {
   int32_t GetSituation() const override;
   // The fighting power: health plus consciousness damage of the unit's
   // weapon (its type at its weapon grade). Read inline: a unit weighs the
-  // power of every unit it perceives.
+  // power of every unit it perceives, so the weapon's catalogue slot is
+  // kept with the record's type and grade it was found for and looked up
+  // again only when either changes; the slot and the weapon's damage are
+  // read as they are now.
   float GetDamage() const override {
-    const YLWeapon* weapon = GetWeapon();
+    const WeaponCatalog* weapons = GetWeaponCatalog();
+    const YLWeapon* weapon = weapons != nullptr ? weapons->GetSlot(KeptWeaponSlot()) : nullptr;
     return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
   }
+  // The running logic's weapon catalogue; null without either.
+  static const WeaponCatalog* GetWeaponCatalog();
   // Takes the unit off: every feeling, its ammunition and hit points 0,
   // off the map (status bit 0 cleared), then the logic's death handling.
   void Destroy() override;
@@ -159,8 +166,14 @@ class YLUnit : public YLThing, public LumoBrain {
 
   // ---- Per-type tables, by unit type modulo 13 ----
 
-  // The weapon of the current weapon grade; null outside the tables.
-  virtual YLWeapon* GetWeapon() const;
+  // The weapon of the current weapon grade; null outside the tables: the
+  // catalogue's entry in the slot WeaponSlotOf names.
+  YLWeapon* GetWeapon() const;
+  // The catalogue slot of the weapon a unit of this kind carries with that
+  // record (null: none); -1 for none. By the unit type (0-12) at the weapon
+  // grade (0-3) in the base. Kinds answer from the record's type and grade
+  // alone, if at all, so the answer can be kept until either changes.
+  virtual int32_t WeaponSlotOf(const UnitInfo* record) const;
   // The weapons of the four grades.
   virtual void GetWeaponRow(YLWeapon* (&row)[4]) const;
   // The unit's price.
@@ -448,6 +461,14 @@ class YLUnit : public YLThing, public LumoBrain {
   // One frame of going down: the fall starts, and once it has run its
   // course the unit lies.
   void FallDown();
+  // The perception's walk (UpdatePerception): fear and carefulness from the
+  // perceived units. Each perceived unit walked is also handed to
+  // alsoWeigh(seen, unit) before the perception weighs it, so that a kind
+  // weighing the same neighbours for ends of its own does it in the same
+  // walk. Nothing, and false, while the unit perceives nothing (no record,
+  // no logic, arrested or switched off). Defined in YLUnitPerception.h.
+  template <typename AlsoWeigh>
+  bool PerceiveUnits(AlsoWeigh&& alsoWeigh);
 
  private:
   void LeaveContainer();
@@ -470,7 +491,27 @@ class YLUnit : public YLThing, public LumoBrain {
   bool NearestCellOf(int32_t id, int32_t& x, int32_t& y) const;
   static std::unique_ptr<LumoObjects, tObjectDestroyer>& UnitMoveTableSlot();
 
+  // WeaponSlotOf with the record's type and grade it was asked with; a
+  // record of another type or grade asks again. Rebuilt on use, never saved.
+  int32_t KeptWeaponSlot() const {
+    const UnitInfo* record = GetUnitInfo();
+    if (record == nullptr) {
+      return WeaponSlotOf(nullptr);
+    }
+    if (!weaponSlotKept || record->Gfx != weaponSlotGfx || record->Weapon != weaponSlotGrade) {
+      weaponSlot = WeaponSlotOf(record);
+      weaponSlotGfx = record->Gfx;
+      weaponSlotGrade = record->Weapon;
+      weaponSlotKept = true;
+    }
+    return weaponSlot;
+  }
+
   YLTContainerThing* Container = nullptr;
+  mutable bool weaponSlotKept = false;
+  mutable int32_t weaponSlot = -1;
+  mutable int32_t weaponSlotGfx = 0;
+  mutable int32_t weaponSlotGrade = 0;
   // The lookups PerceivedThings keeps, with the thing table stamp and the
   // brain's change count they were made under (stamp 0: none kept).
   mutable std::vector<Perceived> perceived;

@@ -13,6 +13,7 @@
 #include "logic/world/PsychicPlanKinds.h"
 #include "logic/world/YLTContainerThing.h"
 #include "logic/world/YLUnit.h"
+#include "logic/world/YLUnitPerception.h"
 #include "navigation/YLKnowledgeMap.h"
 
 namespace {
@@ -211,67 +212,7 @@ void YLUnit::UpdateFeelings() {
 }
 
 void YLUnit::UpdatePerception() {
-  UnitInfo* info = GetUnitInfo();
-  const CLogic* logic = GetLogic();
-  if (info == nullptr || logic == nullptr || HasStatus(kStatusArrested | kStatusSwitchedOff)) {
-    return;
-  }
-  const int32_t owner = GetOwner();
-  float care = 0.0f;
-  float fear = 0.0f;
-  int32_t count = 0;
-  float friends = GetDamage() * info->Hp;
-  const int32_t ownX = GetX();
-  const int32_t ownY = GetY();
-  for (const Perceived& seen : PerceivedThings()) {
-    if (seen.id >= kDirectionCodes) {
-      continue;
-    }
-    const YLUnit* other = seen.unit;
-    if (other == nullptr || other->Info == nullptr) {
-      continue;
-    }
-    int32_t x = 0;
-    int32_t y = 0;
-    GetNearestPoint(other, ownX, ownY, x, y);
-    const int32_t distance = IntDistance(ownX, ownY, x, y);
-    const float d = distance == 0 ? 0.1f : static_cast<float>(distance);
-    const float w = other->GetDamage() * other->Info->Hp / d;
-    const int32_t otherOwner = other->GetOwner();
-    if (owner == 0) {
-      if (otherOwner != 0 && otherOwner != CLogic::kPolicePlayer) {
-        fear += 4.0f * w;
-        care = care + (1.0f - care) * w;
-        count += 1;
-      }
-      continue;
-    }
-    if (otherOwner == owner) {
-      friends = friends + (1.0f - friends) * w;
-      continue;
-    }
-    const UnitInfo* otherInfo = other->GetUnitInfo();
-    const float anger = otherInfo != nullptr ? otherInfo->Anger : 0.0f;
-    fear += anger * w * 5.0f;
-    care = care + (1.0f - care) * w;
-    count += 1;
-    if (other->IsPolice()) {
-      fear += anger * w * 2.0f;
-      care = care + (1.0f - care) * (4.0f * w);
-      count += 1;
-    }
-  }
-  info->Carefulness = care - friends * 0.5f;
-  if (info->Carefulness < 0.0f) {
-    info->Carefulness = 0.0f;
-  }
-  const float average = count == 0 ? fear : fear / static_cast<float>(count);
-  if (average > info->Fear) {
-    info->Fear = average;
-  }
-  if (info->Fear > 1.0f) {
-    info->Fear = 1.0f;
-  }
+  PerceiveUnits([](const Perceived&, const YLUnit&) {});
 }
 
 // ---- The slow step and the frame ----

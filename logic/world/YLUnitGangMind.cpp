@@ -383,10 +383,7 @@ int32_t YLUnitYobb::DoMolotovThing(float motivation, int32_t id, bool fast) {
   return kGangMindMoveMolotov;
 }
 
-YLWeapon* YLUnitYobb::GetWeapon() const {
-  const CLogic* logic = GetLogic();
-  return logic != nullptr && logic->Weapons != nullptr ? logic->Weapons->GetSlot(kYobbWeaponSlot) : nullptr;
-}
+int32_t YLUnitYobb::WeaponSlotOf(const UnitInfo*) const { return kYobbWeaponSlot; }
 
 int32_t YLUnitYobb::OnBrainMove(int32_t move) {
   UnitInfo* info = GetUnitInfo();

@@ -505,20 +505,11 @@ void YLUnit::DangerReflexes() {
   if (logic == nullptr || info == nullptr) {
     return;
   }
-  // Cars coming at the unit first: it steps off their way. A perceived id
-  // of 0 ends each walk, as it ends the list.
-  for (const Perceived& seen : PerceivedThings()) {
-    if (seen.id == 0) {
-      break;
-    }
-    // A unit is never a vehicle: most of what a unit perceives is asked
-    // nothing more.
-    const YLTCar* car =
-        seen.id < kDirectionCodes && seen.unit == nullptr && IsLiving(seen.thing) ? CarOf(seen.thing) : nullptr;
-    if (car != nullptr && IsCarDanger(*car)) {
-      DodgeCar(*car);
-    }
-  }
+  // In one walk over what the unit perceives: cars coming at it, each of
+  // which it steps off the way of, and the nearest unit of another side. A
+  // perceived id of 0 ends the walk, as it ends the list. Stepping off
+  // plans the unit's own steps alone, so the units after the car are
+  // measured as they stood.
   const int32_t owner = GetOwner();
   const int32_t ownX = GetX();
   const int32_t ownY = GetY();
@@ -528,11 +519,19 @@ void YLUnit::DangerReflexes() {
     if (seen.id == 0) {
       break;
     }
-    if (seen.id >= kDirectionCodes) {
+    if (seen.id >= kDirectionCodes || !IsLiving(seen.thing)) {
       continue;
     }
-    const YLUnit* unit = IsLiving(seen.thing) ? seen.unit : nullptr;
-    if (unit == nullptr || unit->GetOwner() == 0 || unit->GetOwner() == owner) {
+    const YLUnit* unit = seen.unit;
+    if (unit == nullptr) {
+      // A unit is never a vehicle: only the other things are asked.
+      const YLTCar* car = CarOf(seen.thing);
+      if (car != nullptr && IsCarDanger(*car)) {
+        DodgeCar(*car);
+      }
+      continue;
+    }
+    if (unit->GetOwner() == 0 || unit->GetOwner() == owner) {
       continue;
     }
     int32_t x = 0;

@@ -44,7 +44,8 @@ class YLUnitSupporter : public YLUnit {
   void Frighten(float amount, int32_t sourceId) override;
   // The same with 2.0; the unit nearest to (x, y) becomes the last thrower.
   void HitByThrow(float amount, int32_t x, int32_t y) override;
-  // After the unit's own perception, the group's anger.
+  // After the unit's own perception, the group's anger, both from one walk
+  // over the perceived units.
   void UpdatePerception() override;
   // Nothing while arrested or switched off; otherwise the danger reflexes,
   // the idle chance, then the attack, chant, imitation (the plain fan only)
@@ -142,6 +143,11 @@ class YLUnitSupporter : public YLUnit {
   int32_t CharmedBy = 0;
   int32_t FollowLeader = 0;  // the unit it follows
   int32_t GotoTarget = 0;    // what a follow order named
+
+  // Anger moves a fifth of the way to what the perceived units give (the
+  // friends' anger, weighed by how near they stand, and the others'
+  // pressure); a follower without loyalty stops following.
+  void SettleGroupAnger(float sum, float weight, float pressure);
 
  protected:
   // The length of the route on foot from the unit to (x, y); -1 when there
@@ -319,7 +325,7 @@ class YLUnitYobb : public YLUnitHardCore {
   // (14) becomes the molotov (27) with the throw pending.
   int32_t DoMolotovThing(float motivation, int32_t id, bool fast);
   // Always the catalogue's entry 61, whatever the grade.
-  YLWeapon* GetWeapon() const override;
+  int32_t WeaponSlotOf(const UnitInfo* record) const override;
   // Molotov steps route to within the molotov's range of their target when
   // the yobb has a molotov; otherwise they cannot be carried out.
   bool MakePlan() override;

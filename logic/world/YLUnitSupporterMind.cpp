@@ -15,6 +15,7 @@
 #include "logic/world/PsychicPlanKinds.h"
 #include "logic/world/YLUnitLeader.h"
 #include "logic/world/YLUnitSupporter.h"
+#include "logic/world/YLUnitPerception.h"
 
 namespace {
 
@@ -97,6 +98,44 @@ float AngerOf(const YLUnit& unit) {
   return info != nullptr ? info->Anger : 0.0f;
 }
 
+// What the group's anger weighs, summed over the perceived units in their
+// order, the fan itself left out: a friend within 8 cells adds its anger by
+// how near it stands, any other unit presses (more when it fights or
+// chants). Read inline in the perception's walk over hundreds of units.
+struct GroupAngerWeights {
+  explicit GroupAngerWeights(const YLUnit& fan)
+      : id(fan.Info != nullptr ? fan.Info->Tid : 0), owner(fan.GetOwner()), x(fan.GetX()), y(fan.GetY()) {}
+
+  void Weigh(int32_t seenId, const YLUnit& other) {
+    if (seenId == id) {
+      return;
+    }
+    if (other.GetOwner() == owner) {
+      const int32_t near = kFriendRange - YLUnit::IntDistance(x, y, other.GetX(), other.GetY());
+      if (near > 0) {
+        sum += AngerOf(other) * static_cast<float>(near);
+        weight += static_cast<float>(near);
+      }
+      return;
+    }
+    pressure += kAngerShare * AngerOf(other) * (kPressureLimit - pressure);
+    const int32_t move = other.Info->MoveNumber;
+    if (move == kSupporterMindMoveWeapon || move == kSupporterMindMoveFist || move == kSupporterMindMoveKick) {
+      pressure += kFightPressure * (kPressureLimit - pressure);
+    } else if (move == YLUnit::kMoveChant) {
+      pressure += kChantPressure * (kPressureLimit - pressure);
+    }
+  }
+
+  const int32_t id;
+  const int32_t owner;
+  const int32_t x;
+  const int32_t y;
+  float sum = 0.0f;
+  float weight = 0.0f;
+  float pressure = 0.0f;
+};
+
 }  // namespace
 
 bool YLUnitSupporter::Imitates() const { return true; }
@@ -132,8 +171,15 @@ void YLUnitSupporter::HitByThrow(float amount, int32_t x, int32_t y) {
 // ---- Group anger ----
 
 void YLUnitSupporter::UpdatePerception() {
-  YLUnit::UpdatePerception();
-  ApplyGroupAnger();
+  GroupAngerWeights weights(*this);
+  const bool perceived =
+      PerceiveUnits([&weights](const Perceived& seen, const YLUnit& other) { weights.Weigh(seen.id, other); });
+  // The walk changes the fan's fear and carefulness alone, which the group's
+  // anger never reads, and stops where ApplyGroupAnger's would: the anger
+  // comes out as ApplyGroupAnger after the perception gives it.
+  if (perceived) {
+    SettleGroupAnger(weights.sum, weights.weight, weights.pressure);
+  }
 }
 
 void YLUnitSupporter::ApplyGroupAnger() {
@@ -142,36 +188,17 @@ void YLUnitSupporter::ApplyGroupAnger() {
   if (info == nullptr || logic == nullptr || HasStatus(kStatusArrested | kStatusSwitchedOff)) {
     return;
   }
-  const int32_t owner = GetOwner();
-  float sum = 0.0f;
-  float weight = 0.0f;
-  float pressure = 0.0f;
-  const int32_t ownX = GetX();
-  const int32_t ownY = GetY();
+  GroupAngerWeights weights(*this);
   for (const Perceived& seen : PerceivedThings()) {
-    if (seen.id >= kDirectionCodes || seen.id == info->Tid) {
-      continue;
-    }
-    const YLUnit* other = seen.unit;
-    if (other == nullptr || other->Info == nullptr) {
-      continue;
-    }
-    if (other->GetOwner() == owner) {
-      const int32_t near = kFriendRange - IntDistance(ownX, ownY, other->GetX(), other->GetY());
-      if (near > 0) {
-        sum += AngerOf(*other) * static_cast<float>(near);
-        weight += static_cast<float>(near);
-      }
-      continue;
-    }
-    pressure += kAngerShare * AngerOf(*other) * (kPressureLimit - pressure);
-    const int32_t move = other->Info->MoveNumber;
-    if (move == kSupporterMindMoveWeapon || move == kSupporterMindMoveFist || move == kSupporterMindMoveKick) {
-      pressure += kFightPressure * (kPressureLimit - pressure);
-    } else if (move == kMoveChant) {
-      pressure += kChantPressure * (kPressureLimit - pressure);
+    if (seen.id < kDirectionCodes && seen.unit != nullptr && seen.unit->Info != nullptr) {
+      weights.Weigh(seen.id, *seen.unit);
     }
   }
+  SettleGroupAnger(weights.sum, weights.weight, weights.pressure);
+}
+
+void YLUnitSupporter::SettleGroupAnger(float sum, float weight, float pressure) {
+  UnitInfo* info = GetUnitInfo();
   const float average = weight > 0.0f ? sum / weight : 0.0f;
   const float target = (1.0f - average) * std::min(GetNeutralFactor() * pressure, 1.0f) + average;
   info->Anger += (target - info->Anger) * kAngerStep;

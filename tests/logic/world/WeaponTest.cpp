@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "CombatFixture.h"
 #include "logic/core/YLAreaPropagator.h"
@@ -340,6 +342,7 @@ TEST_F(CombatMoveTest, EachFightingMoveFiresItsWeaponAtTheDestination) {
 #include "logic/world/Police.h"
 #include "logic/world/YLTBuilding.h"
 #include "logic/world/YLUnitLeader.h"
+#include "logic/world/YLUnitSupporter.h"
 
 namespace logic_world_testing {
 namespace {
@@ -440,6 +443,70 @@ TEST_F(CombatMoveTest, TheWeaponMoveOfALeaderAPolicemanAndASuitInABank) {
   suit->GetUnitInfo()->Ammo = 1;
   EXPECT_FALSE(Perform(11, suit));
   EXPECT_TRUE(PlanIsEmpty());
+}
+
+// A unit's fighting power is its weapon's total damage, looked up as its
+// kind looks it up: the weapon of its type at its grade (nothing for a grade
+// outside 0-3), a yobb's entry 61 at any grade, an officer's gun and a riot
+// officer's tear gas. The power keeps the catalogue slot it found, so it is
+// asked again after each change of the type, the grade, the weapon's damage
+// and the catalogue itself, in an order that would find a slot kept for an
+// earlier type or grade.
+TEST_F(WeaponTest, AUnitsPowerFollowsItsTypeGradeWeaponAndCatalogue) {
+  auto* plain = PutUnit(1, 1, 5, 5);
+  auto* yobb = PutUnit<YLUnitYobb>(2, 1, 6, 5);
+  auto* officer = PutUnit<Police>(3, CLogic::kPolicePlayer, 7, 5);
+  auto* riot = PutUnit<MEUnit>(4, CLogic::kPolicePlayer, 8, 5);
+  // What the kind's weapon gives, looked up afresh.
+  const auto expected = [&](const YLUnit* unit) {
+    const YLWeapon* weapon = unit->GetWeapon();
+    return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
+  };
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const YLUnit* unit : std::initializer_list<const YLUnit*>{plain, yobb, officer, riot}) {
+      SCOPED_TRACE(unit->GetClassName());
+      EXPECT_EQ(unit->GetDamage(), expected(unit));
+    }
+  };
+  const YLUnit* const all[] = {plain, yobb, officer, riot};
+  struct Record {
+    int32_t gfx;
+    int32_t grade;
+  };
+  // Types that wrap (13, 25, -1) and grades outside the tables, each after
+  // one the slot was kept for.
+  const Record records[] = {{1, 0}, {1, 3}, {2, 3}, {13, 3}, {25, 1}, {-1, 2}, {3, 4}, {3, -1}, {3, 0}, {0, 0}};
+  for (const Record& record : records) {
+    for (const YLUnit* unit : all) {
+      unit->GetUnitInfo()->Gfx = record.gfx;
+      unit->GetUnitInfo()->Weapon = record.grade;
+    }
+    check(("type " + std::to_string(record.gfx) + " grade " + std::to_string(record.grade)).c_str());
+    // The plain unit's weapon straight from the catalogue's table.
+    const YLWeapon* table = logic.Weapons->GetUnitWeapon((record.gfx % 13 + 13) % 13, record.grade);
+    EXPECT_EQ(plain->GetDamage(), table != nullptr ? table->GetTotalDamage() : 0.0f);
+    EXPECT_EQ(table == nullptr, record.grade < 0 || record.grade > 3);
+  }
+  const YLWeapon* typeWeapon = logic.Weapons->GetUnitWeapon(0, 0);
+  ASSERT_NE(typeWeapon, nullptr);
+  EXPECT_EQ(plain->GetDamage(), typeWeapon->GetTotalDamage());
+  EXPECT_EQ(yobb->GetDamage(), Slot(61)->GetTotalDamage());
+  EXPECT_EQ(officer->GetDamage(), Slot(WeaponSlot::kGun)->GetTotalDamage());
+  EXPECT_EQ(riot->GetDamage(), Slot(WeaponSlot::kTearGas)->GetTotalDamage());
+  // The weapons' damage as it is now.
+  for (const int32_t slot : {WeaponSlot::OfLevel(0, 0), 61, WeaponSlot::kGun, WeaponSlot::kTearGas}) {
+    Slot(slot)->HealthDamage += 0.25f;
+  }
+  check("the weapons made stronger");
+  EXPECT_EQ(plain->GetDamage(), typeWeapon->GetTotalDamage());
+  // A catalogue put in the old one's place.
+  logic.Weapons = std::make_unique<WeaponCatalog>();
+  check("a new catalogue");
+  // No record, no catalogue.
+  logic.Weapons.reset();
+  check("no catalogue");
+  EXPECT_EQ(plain->GetDamage(), 0.0f);
 }
 
 }  // namespace
