@@ -11,7 +11,7 @@ FuzzInputStream::FuzzInputStream(const uint8_t* data, size_t size) : bytes_(data
 
 std::string SavedRecord(LumoObject& object) {
   LumoMemoryStream saved;
-  FuzzRequire(saved.OpenNew(64, 1, 0) && saved.SetGrowth(256) != 0, "a memory stream opens for writing");
+  FuzzRequire(saved.OpenNew(1 << 12, 1, 0) && saved.SetGrowth(1 << 16) != 0, "a memory stream opens for writing");
   FuzzRequire(object.SaveObject(&saved, 0), "a loaded object saves");
   return std::string(reinterpret_cast<const char*>(saved.buffer), saved.position);
 }

@@ -1,17 +1,18 @@
 // Orders from the network: the input is a run of order packages in the comms
-// layer's framing ([u16 kind][u32 length][payload], little-endian), each
-// length capped by what remains. Every package goes to AcceptOrder on a
-// small fixed logic: two players, each with ravers and a leader with a group,
-// a civilian, a pub and a weapon shop on a map whose units can plan their
-// ways. After each package every selection holds only its player's living
-// units, a refused package leaves the logic saving the same bytes, and at
-// the end the logic still saves.
+// layer's framing (see OrderPackages.h). Every package goes to AcceptOrder on
+// a small fixed logic: two players, each with ravers and a leader with a
+// group, a civilian, a pub and a weapon shop on a map whose units can plan
+// their ways. After each package every selection holds only its player's
+// living units, a refused package leaves the logic saving the same bytes,
+// and at the end the logic still saves. The same packages on the shared
+// scenario, a whole game, are the OrderScenario target's.
 //
-// The same packages then go to AcceptOrder on the shared scenario at frame 60
-// (its save of that frame loaded into a fresh logic; the save is made once
-// per process), and the scenario computes kScenarioFrames frames: the
-// selections hold only their players' living units after every package and
-// frame, and the game still saves at the end.
+// A save of the whole logic is the costly part of an input. The packages
+// run once through the logic; only when some were refused do they run again
+// through a second one, saved before and after the first kCheckedRefusals of
+// those refused (and refused again). Saving before every package, in case
+// it was refused, made each input cost hundreds of saves; the fuzzer puts
+// any package first, or after any others, all the same.
 
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include "base/LumoObjects.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzStreams.h"
+#include "fuzz/OrderPackages.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/CMap.h"
 #include "logic/core/COrderPackage.h"
@@ -36,35 +38,13 @@
 #include "logic/world/YLUnit.h"
 #include "logic/world/YLUnitLeader.h"
 #include "logic/world/YLUnitSupporter.h"
-#include "tests/logic/scenario/Scenario.h"
 #include "tests/navigation/PathMapDrawing.h"
 
 namespace {
 
 constexpr int32_t kPlayers[] = {1, 2};
-constexpr size_t kFrameHeader = 6;
-// A long input is cut here: enough packages to reach every state.
-constexpr int32_t kMaxPackages = 256;
-constexpr int32_t kScenarioFrame = 60;
-constexpr int32_t kScenarioFrames = 12;
-
-// Every selected id of the players names a living unit of the selecting
-// player.
-void CheckSelections(const CLogic& logic, std::initializer_list<int32_t> players) {
-  for (const int32_t id : players) {
-    const CPlayer* player = logic.GetPlayer(id);
-    if (player == nullptr) {
-      continue;
-    }
-    for (int32_t index = 0; index < player->Selection.count; ++index) {
-      const auto* unit = dynamic_cast<const YLUnit*>(logic.GetThing(player->Selection[index]));
-      FuzzRequire(unit != nullptr, "a selection holds only units");
-      FuzzRequire(unit->GetOwner() == id, "a selection holds only its player's units");
-      FuzzRequire(unit->Info != nullptr && (unit->Info->Status & StatusAlive) != 0,
-                  "a selection holds only living units");
-    }
-  }
-}
+// Refused packages checked for changing nothing, per input.
+constexpr int32_t kCheckedRefusals = 1;
 
 // The fixed logic of one input.
 class OrderWorld {
@@ -152,83 +132,48 @@ class OrderWorld {
   }
 };
 
-uint32_t ReadLittleEndian(const uint8_t* bytes, size_t count) {
-  uint32_t value = 0;
-  for (size_t index = 0; index < count; ++index) {
-    value |= uint32_t{bytes[index]} << (8 * index);
-  }
-  return value;
-}
-
-// The input's packages, in order.
-std::vector<std::unique_ptr<COrderPackage>> ReadPackages(const uint8_t* data, size_t size) {
-  std::vector<std::unique_ptr<COrderPackage>> packages;
-  size_t at = 0;
-  for (int32_t count = 0; count < kMaxPackages && size - at >= kFrameHeader; ++count) {
-    const auto kind = static_cast<int16_t>(ReadLittleEndian(data + at, 2));
-    const uint32_t declared = ReadLittleEndian(data + at + 2, 4);
-    at += kFrameHeader;
-    const size_t length = std::min<size_t>(declared, size - at);
-    auto package = std::make_unique<COrderPackage>();
-    package->Create(kind, data + at, static_cast<int32_t>(length));
-    at += length;
-    packages.push_back(std::move(package));
-  }
-  return packages;
-}
-
-void RunOnSmallWorld(const std::vector<std::unique_ptr<COrderPackage>>& packages) {
+// The packages through a fresh logic; the ones it refused, in order.
+std::vector<size_t> RunOnSmallWorld(const std::vector<std::unique_ptr<COrderPackage>>& packages) {
   OrderWorld world;
-  for (const auto& package : packages) {
-    const std::string before = SavedRecord(world.logic);
-    if (!AcceptOrder(package.get())) {
-      FuzzRequire(SavedRecord(world.logic) == before, "a refused package changes nothing");
+  std::vector<size_t> refused;
+  for (size_t index = 0; index < packages.size(); ++index) {
+    if (!AcceptOrder(packages[index].get())) {
+      refused.push_back(index);
     }
     world.CheckSelections();
   }
   FuzzRequire(!SavedRecord(world.logic).empty(), "the logic still saves");
+  return refused;
 }
 
-// The scenario's save after the compute that brings its frame counter to
-// kScenarioFrame.
-const std::string& ScenarioSave() {
-  static const std::string saved = [] {
-    scenario::RunOptions options;
-    options.hashEveryFrame = false;
-    options.keepSavesAt = {kScenarioFrame - 1};
-    scenario::RunResult result = scenario::RunScenario(kScenarioFrame, options);
-    LogicStop();
-    FuzzRequire(result.saves.size() == 1 && !result.saves[0].empty(), "the scenario saves at its frame");
-    return result.saves[0];
-  }();
-  return saved;
-}
-
-void RunOnScenario(const std::vector<std::unique_ptr<COrderPackage>>& packages) {
-  const std::string& saved = ScenarioSave();
-  FuzzRequire(LogicStart() && scenario::LoadBytes(saved), "the scenario's save loads into a fresh logic");
-  const CLogic* logic = TheLogic();
-  FuzzRequire(logic != nullptr, "the loaded scenario runs");
-  const auto players = {scenario::kPlayers[0], scenario::kPlayers[1], scenario::kPlayers[2],
-                        scenario::kPolicePlayer};
-  for (const auto& package : packages) {
-    AcceptOrder(package.get());
-    CheckSelections(*logic, players);
+// Runs the packages again through a fresh logic up to the last refusal
+// checked: the logic saves the same bytes after each of those as before it.
+void CheckRefusals(const std::vector<std::unique_ptr<COrderPackage>>& packages, const std::vector<size_t>& refused) {
+  const size_t checked = std::min<size_t>(refused.size(), kCheckedRefusals);
+  if (checked == 0) {
+    return;
   }
-  for (int32_t frame = 0; frame < kScenarioFrames; ++frame) {
-    LogicCompute();
-    FuzzRequire(TheLogic() == logic, "the scenario keeps its logic");
-    CheckSelections(*logic, players);
+  OrderWorld world;
+  size_t next = 0;
+  for (size_t index = 0; index <= refused[checked - 1]; ++index) {
+    if (index != refused[next]) {
+      AcceptOrder(packages[index].get());
+      continue;
+    }
+    ++next;
+    const std::string before = SavedRecord(world.logic);
+    // Refused here as well: the first run is the one that counts, this one
+    // only checks what a refusal leaves.
+    if (!AcceptOrder(packages[index].get())) {
+      FuzzRequire(SavedRecord(world.logic) == before, "a refused package changes nothing");
+    }
   }
-  FuzzRequire(!scenario::SavedBytes().empty(), "the scenario still saves");
-  LogicStop();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<std::unique_ptr<COrderPackage>> packages = ReadPackages(data, size);
-  RunOnSmallWorld(packages);
-  RunOnScenario(packages);
+  const std::vector<std::unique_ptr<COrderPackage>> packages = ReadOrderPackages(data, size);
+  CheckRefusals(packages, RunOnSmallWorld(packages));
   return 0;
 }

@@ -57,7 +57,10 @@ struct FrontEnd {
   ServerState server;
   ClientState client;
   std::map<ConnectionData*, YCommsReader> readers;  // looked up only
-  std::chrono::milliseconds joinTimeLimit{10000};
+  // A client sends its join the moment it has read the greeting: a
+  // connection silent for 2 s is not a player's, and holds a slot others
+  // may want.
+  std::chrono::milliseconds joinTimeLimit{2000};
   tWindowHandle window = 0;
   tWindowProcedure replacedProcedure = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "game/menus/YGSavegameData.h"
 #include "logic/core/LogicLifecycle.h"
 #include "runtime/FileNames.h"
+#include "runtime/Files.h"
 #include "runtime/Folders.h"
 #include "runtime/tClock.h"
 
@@ -191,10 +192,18 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
   // every member is in it: a save that fails leaves the old file whole.
   CompoundPointer archive;
   FileStreamPointer stream;
+  // The archive is built beside the temporary and takes its name only when
+  // closed whole: a temporary that was never made is not removed, which
+  // would only log a failed delete.
+  const auto removeTemporary = [&] {
+    if (CheckFile(temporary)) {
+      RemoveFile(temporary);
+    }
+  };
   const auto discard = [&] {
     stream.reset();
     archive.reset();
-    RemoveFile(temporary);
+    removeTemporary();
   };
   try {
     archive.reset(CreateCompound(temporary));
@@ -233,7 +242,7 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
     stream.reset();
     if (!CloseCompound(archive.release()) || !ReplaceFileWith(temporary, path)) {
       DebugPrint("(INT) Couldn't write game %s\n", path);
-      RemoveFile(temporary);
+      removeTemporary();
       return false;
     }
     NoteSavesChanged();

@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "network/ConnectionData.h"
@@ -27,9 +28,14 @@ using namespace std::chrono_literals;
 
 constexpr int32_t kAddressInUse = 10048;
 constexpr int32_t kServerDataTimedOut = 10060;
-// How long a connect-back may take.
+// How long a connect-back may take: a client on the LAN answers at once, or
+// after one lost SYN about a second later.
 constexpr auto kConnectBackLimit = 2000ms;
-// Connect-backs under way at once; more requests are dropped until one ends.
+// Connect-backs under way at once. When all are taken, a new ask takes the
+// place of the oldest, unless that one's host has completed a connect-back
+// before and another's has not: forged asks (whose connect-backs can only
+// wait out their limit) would otherwise hold every place and turn every real
+// player away.
 constexpr size_t kMostConnectBacks = 16;
 // Connections under way towards one address: a host asking again and
 // again for connections (to a dead port, or never joining on them) must
@@ -41,12 +47,22 @@ constexpr size_t kMostConnectBacksPerHost = 2;
 // lines, so a host asking, taking the connection and closing it again (or
 // asking towards a dead port) as fast as it can would otherwise fill the
 // log; a player joins with one. A failed connect-back spends its host's
-// whole allowance.
+// whole allowance; one dropped for a newer ask spends nothing.
 constexpr int64_t kConnectBackBurst = 8;
 constexpr auto kConnectBackInterval = 1000ms;
-// Hosts whose allowance is kept; past this a new host is not held back
-// (spoofed senders must not grow the table without end).
+// Hosts whose allowance is kept, and hosts remembered for a completed
+// connect-back; past this a new host is not held back, nor remembered
+// (spoofed senders must not grow the tables without end).
 constexpr size_t kMostKeptHosts = 1024;
+// Connect-backs whose lines (their trace and any failure) are written each
+// second; the rest are counted in a line of their own.
+constexpr uint32_t kLoggedConnectBacksPerSecond = 8;
+// How long a connection that reached its client waits for the slot that the
+// close of an evicted connection frees (the game thread tears it down in
+// its next pass). The client waits 3 s for its greeting.
+constexpr auto kSlotWaitLimit = 1000ms;
+// How often the thread looks for that slot meanwhile.
+constexpr auto kSlotLookInterval = 10ms;
 
 // The library owns every server.
 struct ServerRecords {
@@ -72,7 +88,8 @@ std::unique_ptr<ServerData> TakeServer(ServerData* server) {
   return owned;
 }
 
-// A connection the server thread is connecting back to a client.
+// A connection the server thread is connecting back to a client, or one
+// that reached its client and waits for a slot.
 struct ConnectBack {
   ConnectionData* connection;
   Clock::time_point deadline;
@@ -84,6 +101,8 @@ void Abandon(ConnectionData* connection) {
   FreeConnection(connection);
 }
 
+in_addr_t HostOf(const ConnectionData* connection) { return connection->peerAddress.sin_addr.s_addr; }
+
 // The server thread's own state.
 class ServerThreadState {
  public:
@@ -91,6 +110,9 @@ class ServerThreadState {
   ~ServerThreadState() {
     for (const ConnectBack& pending : connectBacks_) {
       Abandon(pending.connection);
+    }
+    for (const ConnectBack& waiting : waitingForSlot_) {
+      Abandon(waiting.connection);
     }
   }
   ServerThreadState(const ServerThreadState&) = delete;
@@ -104,22 +126,55 @@ class ServerThreadState {
   void Answer(const sockaddr_in& sender);
   void StartConnectBack(const sockaddr_in& sender, int32_t port);
   void FinishConnectBack(ConnectionData* connection);
+  // Registers and greets a connection that reached its client; one that
+  // finds no slot while an evicted connection is still being torn down
+  // waits for it.
+  void Register(ConnectionData* connection, Clock::time_point waitLimit);
+  // Registers the waiting connections for which a slot came free, and
+  // gives up on those whose wait is over.
+  void RegisterWaiting(Clock::time_point now);
   // A connect-back that failed: its host's allowance is spent, the
   // connection freed.
   void Fail(ConnectionData* connection);
+  // Finishes the connect-backs that have reached their clients, before any
+  // is dropped: a burst of asks handled in one go must not drop one that
+  // only waits to be seen.
+  void FinishWritableConnectBacks();
+  // Makes room for a new connect-back when every place is taken: drops the
+  // oldest of a host not seen to complete one, else the oldest.
+  void DropAConnectBack();
+  // Whether a slot will be free for one more connection once those started
+  // before it have theirs; on a server that admits its connections, closes
+  // connections not yet admitted to make that room.
+  bool SlotForOneMore();
+  // Closes at once the connection not yet admitted whose host holds the
+  // most of them, the oldest of those; false when there is none.
+  bool EvictAConnection();
+  // Evicted connections not yet torn down: their slots come free shortly.
+  size_t EvictionsUnderWay();
   // Takes one connect-back from the host's allowance; false when spent.
   bool TakeAllowance(in_addr_t host, Clock::time_point now);
   // The host's allowance, kept or new; null when no more hosts are kept.
   Clock::time_point* AllowanceOf(in_addr_t host, Clock::time_point now);
   // Connections from the sender's address not yet admitted, or closing.
   size_t UnadmittedFrom(const sockaddr_in& sender);
+  // Whether a connect-back's lines may be written now; first writes how
+  // many were left out.
+  bool LogConnectBack();
 
   ServerData& server_;
   RefusalLog refusals_{"ServerThread"};
+  RefusalLog evictions_{"ServerThread", "closed a connection that had not joined, from"};
+  RefusalLog drops_{"ServerThread", "gave up the connect-back to"};
+  LineBudget connectBackLines_{kLoggedConnectBacksPerSecond};
   std::vector<ConnectBack> connectBacks_;
+  std::vector<ConnectBack> waitingForSlot_;
+  std::vector<ConnectionData*> evicted_;
   // Per host address, the time by which its allowance is whole again (a
   // host not listed has it whole).
   std::map<in_addr_t, Clock::time_point> allowances_;
+  // Hosts a connect-back reached: they cannot have been forged.
+  std::set<in_addr_t> completedHosts_;
 };
 
 void ServerThreadState::Run() {
@@ -131,6 +186,9 @@ void ServerThreadState::Run() {
       polled.push_back({pending.connection->socket, POLLOUT, 0});
       wake = std::min(wake, pending.deadline);
     }
+    if (!waitingForSlot_.empty()) {
+      wake = std::min(wake, Clock::now() + kSlotLookInterval);
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now()).count() + 1;
     const int ready = poll(polled.data(), polled.size(), static_cast<int>(std::clamp<long long>(left, 0, 200)));
     if (server_.stop.Raised()) {
@@ -141,7 +199,6 @@ void ServerThreadState::Run() {
     }
     // The connect-backs polled, by their sockets: requests handled below
     // may add more.
-    std::vector<ConnectBack> finished;
     const Clock::time_point now = Clock::now();
     for (size_t index = 0; index < connectBacks_.size();) {
       const ConnectBack pending = connectBacks_[index];
@@ -152,13 +209,16 @@ void ServerThreadState::Run() {
         if (writable) {
           FinishConnectBack(pending.connection);
         } else {
-          ReportSocketError(kServerDataTimedOut, "OpenConnection1");
+          if (LogConnectBack()) {
+            ReportSocketError(kServerDataTimedOut, "OpenConnection1");
+          }
           Fail(pending.connection);
         }
       } else {
         ++index;
       }
     }
+    RegisterWaiting(now);
     if (polled[1].revents != 0) {
       ReceiveDatagrams();
     }
@@ -208,27 +268,31 @@ void ServerThreadState::Answer(const sockaddr_in& sender) {
 }
 
 void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port) {
-  if (connectBacks_.size() >= kMostConnectBacks) {
-    refusals_.Refuse(sender, "too many connections under way");
-    return;
-  }
-  const auto fromSender = std::count_if(connectBacks_.begin(), connectBacks_.end(), [&](const ConnectBack& pending) {
-    return pending.connection->peerAddress.sin_addr.s_addr == sender.sin_addr.s_addr;
-  });
-  if (static_cast<size_t>(fromSender) + UnadmittedFrom(sender) >= kMostConnectBacksPerHost) {
+  const auto fromSender = [&](const std::vector<ConnectBack>& list) {
+    return static_cast<size_t>(std::count_if(list.begin(), list.end(), [&](const ConnectBack& pending) {
+      return HostOf(pending.connection) == sender.sin_addr.s_addr;
+    }));
+  };
+  if (fromSender(connectBacks_) + fromSender(waitingForSlot_) + UnadmittedFrom(sender) >= kMostConnectBacksPerHost) {
     refusals_.Refuse(sender, "too many connections under way from this host");
     return;
   }
   // Refused before any socket is opened: with every slot taken, each ask
   // would open a socket, connect back and fail to register, logging all
   // the way.
-  if (FreeSocketSlots() <= connectBacks_.size()) {
+  if (!SlotForOneMore()) {
     refusals_.Refuse(sender, "no free connection slot");
     return;
   }
   if (!TakeAllowance(sender.sin_addr.s_addr, Clock::now())) {
     refusals_.Refuse(sender, "this host asks too often");
     return;
+  }
+  if (connectBacks_.size() >= kMostConnectBacks) {
+    FinishWritableConnectBacks();
+  }
+  if (connectBacks_.size() >= kMostConnectBacks) {
+    DropAConnectBack();
   }
   const tSocket socket = OpenSocket();
   if (socket == kInvalidSocket) {
@@ -237,26 +301,131 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
   sockaddr_in client = sender;
   client.sin_port = htons(static_cast<uint16_t>(port));
   ConnectionData* connection = MakeConnection(socket, client, server_.handlers, &server_);
-  PrintNetworkMessage("++++ lConnectionData: %p\n", static_cast<void*>(connection));
-  PrintNetworkMessage("++++ Socket: %p\n", reinterpret_cast<void*>(static_cast<intptr_t>(socket)));
+  const bool logged = LogConnectBack();
+  if (logged) {
+    PrintNetworkMessage("++++ lConnectionData: %p\n", static_cast<void*>(connection));
+    PrintNetworkMessage("++++ Socket: %p\n", reinterpret_cast<void*>(static_cast<intptr_t>(socket)));
+  }
   // Without blocking: the thread goes on answering while the client's end
   // is reached, for at most 2 s.
   if (!platform::SetSocketBlocking(socket, false)) {
-    ReportLastSocketError("OpenConnection1");
+    if (logged) {
+      ReportLastSocketError("OpenConnection1");
+    }
     Fail(connection);
     return;
   }
   if (connect(socket, reinterpret_cast<const sockaddr*>(&client), sizeof client) != 0 && errno != EINPROGRESS) {
-    ReportLastSocketError("OpenConnection1");
+    if (logged) {
+      ReportLastSocketError("OpenConnection1");
+    }
     Fail(connection);
     return;
   }
   connectBacks_.push_back({connection, Clock::now() + kConnectBackLimit});
 }
 
+void ServerThreadState::FinishWritableConnectBacks() {
+  std::vector<pollfd> polled;
+  for (const ConnectBack& pending : connectBacks_) {
+    polled.push_back({pending.connection->socket, POLLOUT, 0});
+  }
+  if (poll(polled.data(), polled.size(), 0) <= 0) {
+    return;
+  }
+  std::vector<ConnectionData*> writable;
+  for (size_t index = polled.size(); index-- > 0;) {
+    if (polled[index].revents != 0) {
+      writable.push_back(connectBacks_[index].connection);
+      connectBacks_.erase(connectBacks_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+  }
+  // In the order they were started.
+  for (auto connection = writable.rbegin(); connection != writable.rend(); ++connection) {
+    FinishConnectBack(*connection);
+  }
+}
+
+void ServerThreadState::DropAConnectBack() {
+  auto dropped = std::find_if(connectBacks_.begin(), connectBacks_.end(), [this](const ConnectBack& pending) {
+    return completedHosts_.count(HostOf(pending.connection)) == 0;
+  });
+  if (dropped == connectBacks_.end()) {
+    dropped = connectBacks_.begin();
+  }
+  drops_.Refuse(dropped->connection->peerAddress, "a newer ask took its place");
+  // Not the host's fault: its allowance stays.
+  Abandon(dropped->connection);
+  connectBacks_.erase(dropped);
+}
+
+bool ServerThreadState::SlotForOneMore() {
+  // The connect-backs already under way take their slots first. (When
+  // every place is taken one of them may give its place to this one, or
+  // may have finished: it is counted all the same.)
+  const size_t ahead = connectBacks_.size() + waitingForSlot_.size();
+  size_t free = FreeSocketSlots();
+  if (free > ahead) {
+    return true;
+  }
+  if (!server_.admits) {
+    return false;
+  }
+  // A connection that has been greeted and not joined is never an honest
+  // player's for long (a client sends its join at once): while the slots
+  // are short, the oldest of the host holding the most of them makes room.
+  free += EvictionsUnderWay();
+  while (free <= ahead) {
+    if (!EvictAConnection()) {
+      return false;
+    }
+    ++free;
+  }
+  return true;
+}
+
+bool ServerThreadState::EvictAConnection() {
+  ConnectionData* victim = nullptr;
+  {
+    std::lock_guard lock(server_.lock);
+    const auto evictable = [](ConnectionData* connection) {
+      return !connection->admitted && !connection->closed && !connection->channel->Closing();
+    };
+    std::map<in_addr_t, size_t> held;
+    for (ConnectionData* connection : server_.connections) {
+      if (evictable(connection)) {
+        ++held[HostOf(connection)];
+      }
+    }
+    // The array is in the order the connections were made: the first of a
+    // host is its oldest.
+    size_t most = 0;
+    for (ConnectionData* connection : server_.connections) {
+      if (evictable(connection) && held[HostOf(connection)] > most) {
+        victim = connection;
+        most = held[HostOf(connection)];
+      }
+    }
+    if (victim == nullptr) {
+      return false;
+    }
+    // No grace: nothing was said on it but the greeting, and the slot is
+    // wanted now. The close event tears it down on the game thread.
+    victim->channel->Shutdown(0ms);
+  }
+  evictions_.Refuse(victim->peerAddress, "no free connection slot for a new one");
+  evicted_.push_back(victim);
+  return true;
+}
+
+size_t ServerThreadState::EvictionsUnderWay() {
+  std::erase_if(evicted_, [](ConnectionData* connection) { return connection->closed.load(); });
+  return evicted_.size();
+}
+
 void ServerThreadState::Fail(ConnectionData* connection) {
   const Clock::time_point now = Clock::now();
-  if (Clock::time_point* whole = AllowanceOf(connection->peerAddress.sin_addr.s_addr, now)) {
+  if (Clock::time_point* whole = AllowanceOf(HostOf(connection), now)) {
     *whole = std::max(*whole, now + kConnectBackBurst * kConnectBackInterval);
   }
   Abandon(connection);
@@ -300,16 +469,57 @@ size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
   return static_cast<size_t>(
       std::count_if(server_.connections.begin(), server_.connections.end(), [&](ConnectionData* connection) {
         return (!connection->admitted || connection->channel->Closing()) && !connection->closed &&
-               connection->peerAddress.sin_addr.s_addr == sender.sin_addr.s_addr;
+               HostOf(connection) == sender.sin_addr.s_addr;
       }));
+}
+
+bool ServerThreadState::LogConnectBack() {
+  if (!connectBackLines_.Take()) {
+    return false;
+  }
+  if (const uint32_t leftOut = connectBackLines_.TakeLeftOut(); leftOut > 0) {
+    PrintNetworkMessage("LumoConnection (ServerThread): the lines of %u connect-backs were left out\n", leftOut);
+  }
+  return true;
 }
 
 void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
   int error = 0;
   socklen_t length = sizeof error;
   if (getsockopt(connection->socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
-    ReportSocketError(platform::SocketErrorCode(error != 0 ? error : errno), "OpenConnection1");
+    if (LogConnectBack()) {
+      ReportSocketError(platform::SocketErrorCode(error != 0 ? error : errno), "OpenConnection1");
+    }
     Fail(connection);
+    return;
+  }
+  if (completedHosts_.size() < kMostKeptHosts) {
+    completedHosts_.insert(HostOf(connection));
+  }
+  Register(connection, Clock::now() + kSlotWaitLimit);
+}
+
+void ServerThreadState::RegisterWaiting(Clock::time_point now) {
+  while (!waitingForSlot_.empty()) {
+    const ConnectBack waiting = waitingForSlot_.front();
+    if (FreeSocketSlots() > 0) {
+      waitingForSlot_.erase(waitingForSlot_.begin());
+      Register(waiting.connection, waiting.deadline);
+    } else if (now >= waiting.deadline || EvictionsUnderWay() == 0) {
+      waitingForSlot_.erase(waitingForSlot_.begin());
+      drops_.Refuse(waiting.connection->peerAddress, "no connection slot came free");
+      Abandon(waiting.connection);
+    } else {
+      return;
+    }
+  }
+}
+
+void ServerThreadState::Register(ConnectionData* connection, Clock::time_point waitLimit) {
+  // The slot an eviction frees comes when the game thread has torn the
+  // evicted connection down; until then the new one waits for it.
+  if (FreeSocketSlots() == 0 && EvictionsUnderWay() > 0 && Clock::now() < waitLimit) {
+    waitingForSlot_.push_back({connection, waitLimit});
     return;
   }
   bool registered = false;
@@ -322,9 +532,11 @@ void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
     }
   }
   // Only a registered connection is greeted: a client greeted and then
-  // closed would take its join for a success.
+  // closed would take its join for a success. No slot is no fault of the
+  // host's: its allowance stays.
   if (!registered) {
-    Fail(connection);
+    drops_.Refuse(connection->peerAddress, "no connection slot for it");
+    Abandon(connection);
     return;
   }
   const Datagram greeting = FormatGreeting();

@@ -73,8 +73,12 @@ LUMOCONNECTION_API bool GetServerInfo(ServerData* server, char* buffer);
 // again once it withdraws that (WithdrawAdmission) or closes them, until
 // they are gone: one host can then hold at most two connections that are
 // being made, have not yet joined or are leaving, and the other hosts keep
-// room to join. The owner sets the flag in the server's record, which the
-// server thread reads: no function of the library.
+// room to join. When a new ask finds every slot taken, the server closes a
+// connection not yet admitted to make room (of the host holding the most
+// such, its oldest): a client joins the moment it is greeted, so such a
+// connection is never a player's for long, and many hosts together cannot
+// hold the slots either. The owner sets the flag in the server's record,
+// which the server thread reads: no function of the library.
 inline void RequireAdmission(ServerData* server) {
   if (server != nullptr) {
     server->admits = true;

@@ -302,7 +302,9 @@ bool RenameFile(const char* oldName, const char* newName) {
     return false;
   }
   std::filesystem::path target = *newPath;
-  if (std::filesystem::exists(target, error)) {
+  // A link under the new name counts, even one that leads nowhere: the
+  // rename would replace it unseen.
+  if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
     if (!std::filesystem::equivalent(*oldPath, target, error)) {
       DebugPrint("RenameFile() File exists already (Name=%s)\n", newName);
       return false;
@@ -350,8 +352,16 @@ bool BackupFile(const char* name, int32_t kind) {
     DebugPrint("BackupFile() Cannot make a backup name (Name=%s)\n", name != nullptr ? name : "");
     return false;
   }
-  const std::optional<std::string> target = MappedPath(backupName);
+  // A copy costs as much disk as the file: one of any size found lying
+  // there could fill the disk.
   std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(*source, error);
+  if (error || size > kMostBackupBytes) {
+    DebugPrint("BackupFile() Cannot copy a file over %u bytes (Name=%s)\n", static_cast<unsigned>(kMostBackupBytes),
+               name);
+    return false;
+  }
+  const std::optional<std::string> target = MappedPath(backupName);
   if (!target ||
       !std::filesystem::copy_file(*source, *target, std::filesystem::copy_options::none, error)) {
     DebugPrint("BackupFile() Cannot copy file (Name=%s, Backup=%s)\n", name, backupName);

@@ -44,8 +44,10 @@ LUMOGAME_API bool RenameFile(const char* oldName, const char* newName);
 // 0 to 65534) that does not exist, with the kind's extension when it has a
 // plain one and the name's own otherwise.
 LUMOGAME_API bool BackupFileName(const char* name, int32_t kind, char* buffer);
-// Copies a file to its backup name, never replacing an existing file.
+// Copies a file to its backup name, never replacing an existing file; a
+// file over kMostBackupBytes is not copied (logged).
 LUMOGAME_API bool BackupFile(const char* name, int32_t kind);
+constexpr std::uintmax_t kMostBackupBytes = 64u * 1024 * 1024;
 
 // ---- Inside the run-time system ----
 

@@ -34,6 +34,7 @@ constexpr SeedTarget kTargets[] = {
     {"LogicRecord", WriteLogicRecordSeeds},
     {"LogicMap", WriteLogicMapSeeds},
     {"Order", WriteOrderSeeds},
+    {"OrderScenario", WriteOrderSeeds},
     {"BSPStream", WriteBSPStreamSeeds},
     {"ObjectFile", WriteObjectFileSeeds},
     {"ArchiveMedia", WriteArchiveMediaSeeds},

@@ -164,8 +164,12 @@ bool YGProfileList::LoadFile(const std::string& name, bool& damaged) {
 }
 
 bool YGProfileList::KeepBackup(const std::string& name) {
+  // The damaged file is set aside under the backup name, not copied: a copy
+  // of whatever size the file has (gigabytes, if that is what lies there)
+  // would cost as much disk and time again, and the file's bytes are kept
+  // just the same.
   char backupName[kMaxPathSize] = "";
-  if (!BackupFileName(name.c_str(), -1, backupName) || !BackupFile(name.c_str(), -1)) {
+  if (!BackupFileName(name.c_str(), -1, backupName) || !RenameFile(name.c_str(), backupName)) {
     DebugPrint("(PRF) YGProfileList::Load() Damaged %s could not be kept\n", name.c_str());
     return false;
   }

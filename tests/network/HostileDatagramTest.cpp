@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -427,6 +429,85 @@ TEST_F(HostileDatagramTest, AHostTakingAndClosingConnectionsAsFastAsItCanGetsOne
   // Eight at once, then one a second.
   EXPECT_LE(FoundTimes(written, "++++ lConnectionData"), 8 + AtMostPerSecond(1));
   EXPECT_NE(written.find("this host asks too often"), std::string::npos);
+}
+
+
+// Asks as forged datagrams do, at a steady rate, each from the next of many
+// addresses and for a connect-back to a port whose queue is full there: the
+// connect-back is neither taken nor refused and would wait out its whole
+// limit, as one towards a sender that never sent anything does.
+class ForgedAsks {
+ public:
+  ForgedAsks(int addresses, uint16_t serverPort, int perSecond) {
+    for (int index = 0; index < addresses; ++index) {
+      auto sender = std::make_unique<Sender>("127.0.2." + std::to_string(index + 1));
+      senders_.push_back(std::move(sender));
+    }
+    thread_ = std::thread([this, serverPort, perSecond] {
+      const auto interval = std::chrono::microseconds(1000000 / perSecond);
+      auto next = std::chrono::steady_clock::now();
+      for (size_t ask = 0; !stop_; ++ask) {
+        const Sender& sender = *senders_[ask % senders_.size()];
+        SendDatagram(sender.asker.Get(), sender.request.data(), sender.request.size(), serverPort);
+        next += interval;
+        std::this_thread::sleep_until(next);
+      }
+    });
+  }
+  ~ForgedAsks() {
+    stop_ = true;
+    thread_.join();
+  }
+  ForgedAsks(const ForgedAsks&) = delete;
+  ForgedAsks& operator=(const ForgedAsks&) = delete;
+
+ private:
+  struct Sender {
+    explicit Sender(const std::string& address)
+        : name(address),
+          stalled(name.c_str()),
+          asker(DatagramSocket(0, name.c_str())),
+          request(FormatConnectRequest(stalled.listener.Port())) {}
+    std::string name;
+    FullListener stalled;
+    ScopedFd asker;
+    Datagram request;
+  };
+  std::vector<std::unique_ptr<Sender>> senders_;
+  std::atomic<bool> stop_ = false;
+  std::thread thread_;
+};
+
+// Forged asks used to hold every place for connect-backs for their whole
+// limit, so that above about eight a second every other ask was turned
+// away, a real player's too.
+TEST_F(HostileDatagramTest, ARealPlayerGetsInAtEveryAskWhileForgedAsksArrive) {
+  for (const int perSecond : {20, 100}) {
+    SCOPED_TRACE(std::to_string(perSecond) + " forged asks a second");
+    ServerData* server = KeptServer();
+    ASSERT_NE(server, nullptr);
+    searches_.push_back(OpenNetwork(kSearchMode, 0, "127.0.0.1", server->port));
+    const std::vector<HostData*> hosts = TakeAnswers(searches_.back(), 1);
+    ASSERT_EQ(hosts.size(), 1u);
+    MarkLog();
+    ForgedAsks forged(40, server->port, perSecond);
+    // Every place taken before the player asks.
+    std::this_thread::sleep_for(1000ms);
+    int admitted = 0;
+    constexpr int kAsks = 4;
+    for (int ask = 0; ask < kAsks; ++ask) {
+      ConnectionData* player = OpenConnection(hosts[0], RecordingHandlers());
+      if (player != nullptr) {
+        ++admitted;
+        CloseConnection(player);
+      }
+      PumpFor(500ms);
+    }
+    EXPECT_EQ(admitted, kAsks);
+    // The connect-backs' lines, refusals and drops stay within a few
+    // hundred bytes a second.
+    EXPECT_LE(WrittenSinceMark().size(), AtMostPerSecond(2048));
+  }
 }
 
 }  // namespace

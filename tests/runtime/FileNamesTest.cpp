@@ -258,6 +258,30 @@ TEST(FileNamesTest, RenameAndRemoveFindFilesInAnyCase) {
   EXPECT_FALSE(RenameFile("missing.txt", "x.txt"));
 }
 
+// A link under the new name, even one that leads nowhere, is not replaced.
+TEST(FileNamesTest, RenameDoesNotReplaceALinkThatLeadsNowhere) {
+  Touch("kept.txt", "one");
+  fs::create_symlink("no-such-folder/file", "link.txt");
+  EXPECT_FALSE(RenameFile("kept.txt", "link.txt"));
+  EXPECT_EQ(ReadText("kept.txt"), "one");
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+}
+
+// A copy costs the file's size again: a file of any size found lying there
+// must not make the game fill the disk.
+TEST(FileNamesTest, BackupOfAFileOverTheLimitIsRefusedWithALine) {
+  {
+    std::ofstream file("huge.lmd", std::ios::binary);
+  }
+  fs::resize_file("huge.lmd", kMostBackupBytes + 1);  // sparse: no disk spent
+  EXPECT_FALSE(BackupFile("huge.lmd", 5));
+  EXPECT_FALSE(fs::exists("huge_0000.lmd"));
+  EXPECT_EQ(fs::file_size("huge.lmd"), kMostBackupBytes + 1);
+  fs::resize_file("huge.lmd", kMostBackupBytes);
+  EXPECT_TRUE(BackupFile("huge.lmd", 5));
+  EXPECT_EQ(fs::file_size("huge_0000.lmd"), kMostBackupBytes);
+}
+
 }  // namespace
 
 TEST(FileNamesTest, DefaultExtensionIsAddedOnlyWhenTheLastComponentHasNone) {

@@ -62,7 +62,9 @@ void ClientAccept(COrderPackage*, uint32_t) {}
 bool ServerBody(const ServerScript& script) {
   static ycCommsCallBacks callbacks = {ServerJoin, ServerLeave, ServerText, nullptr};
   static ycOrderCallBacks orders = {ServerStart, ServerAccept};
-  CommsJoinTimeLimit() = script.joinLimit;
+  if (script.joinLimit.count() > 0) {
+    CommsJoinTimeLimit() = script.joinLimit;
+  }
   ycServerRecord record;
   std::strcpy(record.name, "test server");
   if (!CommsStartServer(&callbacks, &record, script.latency)) {

@@ -40,7 +40,7 @@ int CountOf(const std::string& text, const std::string& part);
 // "run" starts the game, "stop" ends it.
 struct ServerScript {
   uint32_t latency = 2;
-  std::chrono::milliseconds joinLimit = 10000ms;
+  std::chrono::milliseconds joinLimit = 10000ms;  // 0: the front end's own
 };
 pid_t SpawnServer(const ServerScript& script);
 // The server's port once it wrote it; 0 when it did not in time.

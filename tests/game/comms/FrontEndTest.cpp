@@ -1,10 +1,15 @@
 // The comms front end as players meet it: a served game and its clients in
 // processes of their own, over loopback.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +19,7 @@
 #include "CommsFixture.h"
 #include "FrontEndProcesses.h"
 #include "game/CommsBytes.h"
+#include "network/Datagram.h"
 
 namespace {
 
@@ -201,6 +207,155 @@ TEST_F(FrontEndTest, AHostJoiningAndLeavingInALoopStaysWithinItsCapAndAnotherIsG
   EXPECT_EQ(made, 2);
   RawPeer last;
   EXPECT_TRUE(last.Connect(port));
+}
+
+// Addresses 127.0.1.1 and on, each asking the server again and again to
+// connect back, taking every connection it makes and never joining on it:
+// what a crowd of hostile hosts on the LAN can do to hold the lobby's slots.
+class AskingCrowd {
+ public:
+  AskingCrowd(int addresses, int serverPort) {
+    for (int index = 0; index < addresses; ++index) {
+      const std::string address = "127.0.1." + std::to_string(index + 1);
+      Member member;
+      member.listening = Open(SOCK_STREAM, address);
+      member.asking = Open(SOCK_DGRAM, address);
+      sockaddr_in bound{};
+      socklen_t length = sizeof bound;
+      listen(member.listening, 16);
+      getsockname(member.listening, reinterpret_cast<sockaddr*>(&bound), &length);
+      member.request = FormatConnectRequest(ntohs(bound.sin_port));
+      members_.push_back(std::move(member));
+    }
+    server_.sin_family = AF_INET;
+    server_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    server_.sin_port = htons(static_cast<uint16_t>(serverPort));
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~AskingCrowd() {
+    stop_ = true;
+    thread_.join();
+    for (Member& member : members_) {
+      close(member.listening);
+      close(member.asking);
+      for (const int held : member.held) {
+        close(held);
+      }
+    }
+  }
+  AskingCrowd(const AskingCrowd&) = delete;
+  AskingCrowd& operator=(const AskingCrowd&) = delete;
+
+  // Connections the crowd was given.
+  int Taken() const { return taken_; }
+
+ private:
+  struct Member {
+    int listening = -1;
+    int asking = -1;
+    Datagram request;
+    std::vector<int> held;
+  };
+
+  static int Open(int type, const std::string& address) {
+    const int fd = socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0) << address;
+    return fd;
+  }
+
+  // Each member asks every 100 ms, more often than its allowance lets it
+  // be served, so that a slot freed is asked for at once.
+  void Run() {
+    for (int pass = 0; !stop_; ++pass) {
+      for (Member& member : members_) {
+        for (int taken; (taken = accept4(member.listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+          member.held.push_back(taken);
+          ++taken_;
+        }
+        // What the server sends is read and dropped; a connection it
+        // closed is let go.
+        std::erase_if(member.held, [](int held) {
+          char bytes[512];
+          const ssize_t got = recv(held, bytes, sizeof bytes, 0);
+          if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            close(held);
+            return true;
+          }
+          return false;
+        });
+        if (pass % 5 == 0) {
+          sendto(member.asking, member.request.data(), member.request.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
+        }
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  std::vector<Member> members_;
+  sockaddr_in server_{};
+  std::atomic<bool> stop_ = false;
+  std::atomic<int> taken_ = 0;
+  std::thread thread_;
+};
+
+// Many addresses asking without end used to hold all 64 slots: two each
+// with connections that never join, kept for the join deadline and taken
+// again the moment they were freed. A player asking from an address of its
+// own, as the game's client does (one ask, 3 s to be greeted, the join at
+// once), now gets in at every ask, however many addresses ask.
+TEST_F(FrontEndTest, ARealPlayerGetsInAtEveryAskWhileManyAddressesKeepAsking) {
+  ServerScript script;
+  script.joinLimit = 0ms;  // the game's own
+  const int port = StartServer(script);
+  ASSERT_NE(port, 0);
+  const auto serverLogSize = [] {
+    std::error_code error;
+    const auto size = std::filesystem::file_size("server/Debug.txt", error);
+    return error ? 0 : static_cast<size_t>(size);
+  };
+  int player = 0;
+  for (const int addresses : {64, 200}) {
+    SCOPED_TRACE(std::to_string(addresses) + " addresses asking");
+    AskingCrowd crowd(addresses, port);
+    // Every slot the crowd can take is taken before the player asks.
+    std::this_thread::sleep_for(1500ms);
+    const size_t logged = serverLogSize();
+    const auto started = std::chrono::steady_clock::now();
+    constexpr int kAsks = 4;
+    int admitted = 0;
+    for (int ask = 0; ask < kAsks; ++ask) {
+      const std::string name = "real" + std::to_string(player++);
+      RawPeer real;
+      if (real.Connect(port)) {
+        real.Send(JoinMessage(0, name, "127.0.0.1", static_cast<uint32_t>(real.LocalPort())));
+        admitted += WaitForText("server.log", "join " + name, 3000ms) ? 1 : 0;
+      }
+      real.Close();
+      std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_EQ(admitted, kAsks);
+    EXPECT_GT(crowd.Taken(), 64);
+    // A few KB of log a second at most, however many ask.
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count() + 1;
+    EXPECT_LE(serverLogSize() - logged, static_cast<size_t>(seconds) * 4096);
+  }
+}
+
+// A client sends its join the moment it is greeted: a connection that stays
+// silent is closed after the game's own join deadline of 2 s, not the 10 s
+// it once held its slot.
+TEST_F(FrontEndTest, AGreetedConnectionThatSendsNoJoinIsClosedAfterTwoSeconds) {
+  ServerScript script;
+  script.joinLimit = 0ms;  // the game's own
+  const int port = StartServer(script);
+  RawPeer silent;
+  ASSERT_TRUE(silent.Connect(port));
+  EXPECT_TRUE(silent.ClosedWithin(6000ms));
 }
 
 // One frame that every per-order cap takes: 4,096 orders of 4,000 bytes of

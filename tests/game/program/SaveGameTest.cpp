@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -222,6 +223,21 @@ TEST_F(SaveGameTest, SaveFailingMidwayLeavesTheOldFile) {
   EXPECT_TRUE(LogHas("(INT) Couldn't write cogito to game "));
   EXPECT_EQ(FileBytes(path), before);
   EXPECT_FALSE(FileExists(path + ".tmp"));
+}
+
+// The archive is built under the temporary's name with ".new": a folder
+// standing there (with a file in it, so it is not cleared away) keeps the
+// temporary from ever being made.
+TEST_F(SaveGameTest, SaveWhoseTemporaryCannotBeMadeLeavesTheOldFileAndLogsNoFailedDelete) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(Game->SaveGame(1, "first", "slot"));
+  const std::string path = SavePath("slot");
+  const std::string before = FileBytes(path);
+  std::filesystem::create_directories(std::filesystem::path(SystemPath(path + ".tmp.new")) / "in the way");
+  EXPECT_FALSE(Game->SaveGame(2, "second", "slot"));
+  EXPECT_TRUE(LogHas("(INT) Couldn't open game "));
+  EXPECT_FALSE(LogHas("RemoveFile() Cannot delete file"));
+  EXPECT_EQ(FileBytes(path), before);
 }
 
 TEST_F(SaveGameTest, LoadedSaveGivesTheSavedBots) {

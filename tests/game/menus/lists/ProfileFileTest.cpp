@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "base/LumoClass.h"
 #include "base/LumoMemoryStream.h"
@@ -358,6 +362,34 @@ TEST_F(ProfileFixture, OlderStreamGivesANewlyMadeProfilesValues) {
   fresh.SetTeamName("ERROR");
   fresh.SetAddresses({1, 2, 3, 4});
   ExpectSameProfile(*loaded, fresh);
+}
+
+// A file far past what the loader reads is set aside under the backup name,
+// not copied: a copy used to cost its whole size in time and disk again.
+TEST_F(ProfileFixture, FileOverTheLoadLimitIsSetAsideWithoutACopy) {
+  {
+    std::ofstream file(ProfilesPath(), std::ios::binary);
+    file << "not a list of profiles";
+  }
+  std::filesystem::resize_file(ProfilesPath(), std::uintmax_t{2} << 30);  // sparse: no disk spent
+  struct stat before {};
+  ASSERT_EQ(stat(ProfilesPath().c_str(), &before), 0);
+  auto loaded = MakeList();
+  loaded->Load();
+  EXPECT_EQ(loaded->Profiles->Count, 0);
+  const std::vector<std::filesystem::path> backups = Backups();
+  ASSERT_EQ(backups.size(), 1u);
+  // The very file, moved: nothing copied, nothing lost.
+  struct stat after {};
+  ASSERT_EQ(stat(backups[0].c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(CountLines(testing_support::ReadDebugLog(), "kept as"), 1u);
+  // The next save writes a new file and leaves the damaged one alone.
+  loaded->CreateProfile();
+  EXPECT_TRUE(loaded->Save());
+  EXPECT_LT(std::filesystem::file_size(ProfilesPath()), 4096u);
+  EXPECT_EQ(std::filesystem::file_size(backups[0]), std::uintmax_t{2} << 30);
 }
 
 TEST_F(ProfileFixture, SaveThatCannotWriteLeavesTheOldFile) {
