@@ -321,6 +321,7 @@ void YGGameLevel::OnFree() {
     for (bool& open : PanelsBeforeSpace) {
       open = true;
     }
+    PanelsHiddenBySpace = false;
     StopCDAudio();
   });
 }

@@ -110,8 +110,11 @@ class YGGameLevel : public YGYobbozerzLevel {
   // adds to it, 2 takes out of it; any other mode sends nothing.
   void SendSelectionOrder(YGThing* thing, int32_t mode);
   void SendGroupSelectionOrder(int32_t group, int32_t mode);
-  // Space: closes the open panels, remembering which; when none is open,
-  // opens those remembered.
+  // Space: closes the open panels, remembering which; the next Space opens
+  // every one it closed, even when a panel opened itself meanwhile (a tip
+  // opens the objective panel). When nothing Space closed is still closed,
+  // it closes the open panels again, or, with none open, opens those last
+  // remembered.
   void TogglePanels();
 
   // ---- The selection list ----
@@ -151,6 +154,7 @@ class YGGameLevel : public YGYobbozerzLevel {
   bool ClicksBlocked = false;
   LumoFontNode* LcdFont = nullptr;  // referenced while held
   bool PanelsBeforeSpace[3] = {true, true, true};
+  bool PanelsHiddenBySpace = false;  // Space closed those remembered
   int32_t TrackIndex = 0;
   uint32_t TrackTable[kTrackCount] = {};
   int32_t GameOverCountdown = 0;

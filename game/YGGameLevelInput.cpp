@@ -501,20 +501,29 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
 void YGGameLevel::TogglePanels() {
   YGPanel* panels[3] = {InfoPanel, MiniMapPanel, ExtensionPanel};
   bool anyOpen = false;
-  for (YGPanel* panel : panels) {
-    anyOpen = anyOpen || (panel != nullptr && panel->Opened);
+  // A panel that opened itself while Space had them closed (the objective
+  // panel with a tip) leaves the others to come back with the next Space:
+  // what hid them brings them all back.
+  bool hiddenStill = false;
+  for (int32_t index = 0; index < 3; ++index) {
+    const bool open = panels[index] != nullptr && panels[index]->Opened;
+    anyOpen = anyOpen || open;
+    hiddenStill = hiddenStill || (PanelsHiddenBySpace && panels[index] != nullptr &&
+                                  PanelsBeforeSpace[index] && !open);
   }
+  const bool close = anyOpen && !hiddenStill;
   for (int32_t index = 0; index < 3; ++index) {
     YGPanel* panel = panels[index];
-    if (anyOpen) {
+    if (close) {
       PanelsBeforeSpace[index] = panel != nullptr && panel->Opened;
       if (panel != nullptr) {
         panel->Close();
       }
-    } else if (panel != nullptr && PanelsBeforeSpace[index]) {
+    } else if (panel != nullptr && PanelsBeforeSpace[index] && !panel->Opened) {
       panel->Open();
     }
   }
+  PanelsHiddenBySpace = close;
 }
 
 bool YGGameLevel::QuickSavePath(char* buffer) {

@@ -38,6 +38,11 @@ void InjectMessage(const Message& message) {
   State().wakeSignal.notify_all();
 }
 
+void IgnorePointerWarps(bool ignore) {
+  std::lock_guard lock(State().mutex);
+  State().ignorePointerWarps = ignore;
+}
+
 void SetIdleHandler(std::function<void()> handler) {
   std::lock_guard lock(State().mutex);
   State().idleHandler = std::move(handler);
@@ -130,6 +135,7 @@ void Reset() {
     State().lastFrame = PresentedFrame{};
     State().woken = false;
     State().joysticks.fill(FakeJoystick{});
+    State().ignorePointerWarps = false;
   }
   GameQueue().Clear();
   ResetKeyStates();

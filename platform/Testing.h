@@ -38,6 +38,10 @@ void InjectMessage(const Message& message);
 // handler drives the game on (injects events, steps the clock, posts).
 // An empty function removes it.
 void SetIdleHandler(std::function<void()> handler);
+// Makes the headless back end leave the pointer where it is when the game
+// moves it (as a platform that lets no program move the pointer): no mouse
+// move follows. False moves it again.
+void IgnorePointerWarps(bool ignore);
 
 // ---- Message boxes ----
 

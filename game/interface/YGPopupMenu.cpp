@@ -244,6 +244,9 @@ void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
   SetTarget(target);
   TargetX = x;
   TargetY = y;
+  ShiftX = 0;
+  ShiftY = 0;
+  PointerMoved = false;
   // A thing that can be pushed shows the arrows, when some selected thing
   // can push; otherwise its commands show as icons.
   const bool push = Target != nullptr && Target->CanBeTargetOf(kBarricadeCode) && SelectionCanPerform(kBarricadeCode);
@@ -331,7 +334,8 @@ bool YGPopupMenu::LayOutIcons() {
 // A pop-up opened near the window's edge would unfold parts past it, where
 // they cannot be seen or released on: the whole pop-up moves in by the least
 // that brings every part it shows inside the screen. A pop-up larger than
-// the screen keeps its left and top edges in sight.
+// the screen keeps its left and top edges in sight. The pointer follows when
+// the parts unfold (MovePointerAlong).
 void YGPopupMenu::KeepInsideScreen() {
   if (Engine == nullptr || Engine->ScreenWidth <= 0 || Engine->ScreenHeight <= 0) {
     return;
@@ -365,6 +369,56 @@ void YGPopupMenu::KeepInsideScreen() {
   if (dx != 0 || dy != 0) {
     // The parts are attached to the pop-up and move with it.
     MoveBy(dx, dy);
+  }
+  ShiftX = dx;
+  ShiftY = dy;
+}
+
+// Moved alone, the pop-up would put under the pointer a part that lay clear
+// of it, and a release where the button went down would give a command the
+// player never chose. The pointer moves by the pop-up's shift from wherever
+// it stands now, so every part keeps its place from it. Only now, as the
+// parts show: a click let go before the unfolding goes to the thing that was
+// clicked, where the pointer still is.
+void YGPopupMenu::MovePointerAlong() {
+  PointerMoved = false;
+  if ((ShiftX == 0 && ShiftY == 0) || Engine == nullptr || Engine->ScreenWidth <= 0 ||
+      Engine->ScreenHeight <= 0) {
+    return;
+  }
+  int32_t x = -1;
+  int32_t y = -1;
+  Engine->QueryCursorPosition(x, y);
+  // A pointer off the window (or none) stays where it is.
+  if (x < 0 || y < 0 || x >= Engine->ScreenWidth || y >= Engine->ScreenHeight) {
+    return;
+  }
+  const int32_t toX = std::clamp(x + ShiftX, 0, Engine->ScreenWidth - 1);
+  const int32_t toY = std::clamp(y + ShiftY, 0, Engine->ScreenHeight - 1);
+  Engine->SetCursorPosition(toX, toY);
+  PointerMoved = true;
+  PointerFromX = x;
+  PointerFromY = y;
+  PointerToX = toX;
+  PointerToY = toY;
+}
+
+// The release's own point, but for one case: the pointer was moved along,
+// the platform did not move it (the release comes at the very point it was
+// moved from) and the game has not seen it anywhere since. The player's
+// hand did not move: the release counts where the pop-up put the pointer.
+void YGPopupMenu::ReleasePoint(const tInputEvent& event, int32_t& x, int32_t& y) const {
+  x = event.X;
+  y = event.Y;
+  if (!PointerMoved || Engine == nullptr || x != PointerFromX || y != PointerFromY) {
+    return;
+  }
+  int32_t knownX = -1;
+  int32_t knownY = -1;
+  Engine->QueryCursorPosition(knownX, knownY);
+  if (knownX == PointerToX && knownY == PointerToY) {
+    x = PointerToX;
+    y = PointerToY;
   }
 }
 
@@ -402,6 +456,7 @@ void YGPopupMenu::EndFold() {
       arrow->SetInvisible(false);
     }
   }
+  MovePointerAlong();
 }
 
 void YGPopupMenu::DropShowCommand() {
@@ -438,8 +493,12 @@ bool YGPopupMenu::OnMouseUp(tInputEvent* event) {
 
 bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
   const bool wasOpen = IsOpen() || Unfolded();
-  const int32_t x = ScreenToCellX(event.X);
-  const int32_t y = ScreenToCellY(event.Y);
+  int32_t screenX = 0;
+  int32_t screenY = 0;
+  ReleasePoint(event, screenX, screenY);
+  PointerMoved = false;
+  const int32_t x = ScreenToCellX(screenX);
+  const int32_t y = ScreenToCellY(screenY);
   // The order flags: queued with Shift, run with Control.
   const bool queued = (event.Flags & InputShift) != 0;
   const bool fast = (event.Flags & InputControl) != 0;

@@ -19,6 +19,18 @@ class YGThing;
 // through a show command in the game level's command list; while that
 // command is held the pop-up counts as open and cannot open again.
 //
+// The parts lie around the pointer: the default command's icon (or the
+// slot-0 one) at the pop-up's own place, with the pointer on its top left
+// pixel, every other part clear of that pixel. Near the window's edge the
+// pop-up moves inward to lie wholly inside it, and when the parts unfold the
+// pointer moves along by as much: every part keeps its place from the
+// pointer, so a release where the button went down (the hand did not move)
+// gives what it gives on an unmoved pop-up, and each part lies the same way
+// off the pointer as anywhere else. A platform that does not move the
+// pointer leaves it where it was; a release at the very point the pointer
+// was moved from, before the game saw it anywhere else, then counts at the
+// point it was moved to.
+//
 // The target is the level's view of a thing. Views live as long as the
 // level (none is removed while it runs); the pop-up still lets go of one
 // that is freed first.
@@ -82,6 +94,16 @@ class YGPopupMenu : public LumoSprite {
   int32_t TargetX = 0;
   int32_t TargetY = 0;
   tPointerLockHold PointerHold;
+  // How far the last opening moved the pop-up inward, in pixels.
+  int32_t ShiftX = 0;
+  int32_t ShiftY = 0;
+  // The pointer's move along with the pop-up when the parts unfolded, until
+  // the release: from where to where.
+  bool PointerMoved = false;
+  int32_t PointerFromX = 0;
+  int32_t PointerFromY = 0;
+  int32_t PointerToX = 0;
+  int32_t PointerToY = 0;
 
  private:
   void OpenFor(YGThing* target, int32_t x, int32_t y);
@@ -97,8 +119,13 @@ class YGPopupMenu : public LumoSprite {
   void LayOutArrows();
   // False when no icon is shown.
   bool LayOutIcons();
-  // Moves the pop-up so that every part it shows lies on the screen.
+  // Moves the pop-up so that every part it shows lies on the screen, and
+  // notes by how much.
   void KeepInsideScreen();
+  // At the unfolding: moves the pointer by the pop-up's shift.
+  void MovePointerAlong();
+  // The screen point a release counts at.
+  void ReleasePoint(const tInputEvent& event, int32_t& x, int32_t& y) const;
 };
 
 // The unfolding of a command pop-up, queued a few frames after it opened.

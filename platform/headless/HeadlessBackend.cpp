@@ -193,6 +193,9 @@ class HeadlessBackend final : public Backend {
 
   void WarpMouse(int32_t x, int32_t y) override {
     std::lock_guard lock(State().mutex);
+    if (State().ignorePointerWarps) {
+      return;
+    }
     State().pendingEvents.push_back({MessageKind::MouseMove, 0, x, y, 0});
   }
 

@@ -22,6 +22,7 @@ struct HeadlessState {
   std::condition_variable wakeSignal;
   bool woken = false;
   std::deque<Message> pendingEvents;
+  bool ignorePointerWarps = false;  // a warp queues no mouse move
   std::function<void()> idleHandler;
   std::deque<MessageBoxAnswer> presetAnswers;
   std::vector<testing::ShownMessageBox> shownBoxes;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "logic/core/UnitInfo.h"
 #include "navigation/YLKnowledgeMap.h"
 #include "platform/Message.h"
+#include "platform/Testing.h"
 #include "runtime/Graphics.h"
 
 namespace interface_testing {
@@ -189,46 +192,327 @@ INSTANTIATE_TEST_SUITE_P(
                     {106, -32, 0}, {107, -22, -22}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
-// A thing at an edge of the map stands at the window's edge when the view
-// shows that edge; the pop-up held on it lies wholly inside the window, its
-// parts in their places from one another.
-TEST_F(CommandPopup, APopupOnAThingAtEachEdgeOfTheMapLiesInsideTheWindow) {
+// The places of the ring's slots 1 to 6 from the pop-up's own place (slot 0).
+constexpr Shown kRingSlots[] = {{0, 0, -32},  {0, 32, -16},  {0, 32, 16},
+                                {0, -32, 16}, {0, -32, -16}, {0, 0, 32}};
+
+// What a pop-up is held on, with the rat and the armed yobbozer selected.
+struct HeldThing {
+  const char* name;
+  const char* kind;
+  int32_t owner;
+  bool movesAtEveryEdge;  // it shows parts on every side of its place
+  bool arrows;
+};
+constexpr HeldThing kHeldThings[] = {
+    // Attack down left and the molotov up right; no default command.
+    {"a bin, without a default command", "ObstBin", 0, true, false},
+    // Entering, its default, at the pop-up's own place; attack down left,
+    // looting down right, the molotov above.
+    {"a pub of nobody's, with entering its default", "PubRedLion", 0, true, false},
+    // Attack, its default, at the pop-up's own place; flirt and the molotov
+    // right of it: at the left edge it stays where it opened.
+    {"an enemy rat, with attack its default", "UnitRat", 2, false, false},
+    // The eight arrows around the press point.
+    {"a crate, with the push arrows", "MoveCrate", 0, true, true},
+};
+
+// A place at the window's edge or corner, when the view shows that part of
+// the map: the cell of the first thing held there, from the map's columns
+// and rows, and the way to the others' cells: two cells on along an edge,
+// or among the corner's nine cells.
+struct EdgePlace {
+  const char* name;
+  int32_t (*cellX)(int32_t columns);
+  int32_t (*cellY)(int32_t rows);
+  int32_t alongX, alongY;  // an edge
+  int32_t inX, inY;        // a corner
+};
+constexpr Shown kCornerSteps[] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1},
+                                  {0, 2, 0}, {0, 0, 2}, {0, 2, 1}, {0, 1, 2}};
+
+// The pop-up held on each thing at the place and released where it was
+// pressed (the player's hand did not move) gives what it gives held on the
+// thing in the middle of the window: nothing, or the default command. By
+// the release every slot of the ring holds an icon, and in most cases a
+// part of the moved ring lies where the button went down. The pop-up lies
+// wholly inside the window, its parts in their places from one another and
+// from the pointer. The platform moves the pointer along, or leaves it
+// where it was.
+class CommandPopupAtTheEdge : public CommandPopup, public testing::WithParamInterface<EdgePlace> {
+ protected:
+  // Presses the command button on the thing, the view where it is, and
+  // runs the three frames of the unfolding; the press point.
+  void HoldOnThing(int32_t id, int32_t& x, int32_t& y) {
+    const ThingInfo* info = ViewOf(id)->Info;
+    ScreenPointOf(info->X, info->Y, x, y);
+    Press(x, y);
+    Frames(3);
+  }
+
+  // Shows an icon the opening left out in each slot of the ring that holds
+  // none, so that a release anywhere on the ring gives some command (the
+  // arrows ring the point on their own). A frame places them.
+  void FillTheRing() {
+    if (std::any_of(
+            std::begin(Popup()->Arrows), std::end(Popup()->Arrows),
+            [](const YGPushPopupArrow* arrow) { return arrow != nullptr && !arrow->Invisible; })) {
+      return;
+    }
+    std::vector<YGPopupIcon*> spare;
+    for (YGPopupIcon* icon : Popup()->Icons) {
+      if (icon != nullptr && icon->Invisible) {
+        spare.push_back(icon);
+      }
+    }
+    const std::vector<Shown> shown = Visible();
+    for (const Shown& slot : kRingSlots) {
+      const bool taken = std::any_of(shown.begin(), shown.end(), [&](const Shown& part) {
+        return part.x == slot.x && part.y == slot.y;
+      });
+      if (!taken && !spare.empty()) {
+        YGPopupIcon* icon = spare.back();
+        spare.pop_back();
+        icon->Hidden = false;
+        icon->SetPosition(Popup()->Left + slot.x, Popup()->Top + slot.y);
+        icon->SetInvisible(false);
+      }
+    }
+    Frames(1);
+    // One icon in every slot of the ring, and the default's at the pop-up's
+    // own place, if it has one.
+    const std::vector<Shown> filled = Visible();
+    const auto ownPlace = std::count_if(
+        filled.begin(), filled.end(), [](const Shown& part) { return part.x == 0 && part.y == 0; });
+    EXPECT_EQ(filled.size(), std::size(kRingSlots) + static_cast<size_t>(ownPlace));
+  }
+
+  // Whether a part of the ring, not at the pop-up's own place, lies under
+  // the point.
+  bool RingPartAt(int32_t x, int32_t y) const {
+    for (YGPopupIcon* icon : Popup()->Icons) {
+      const bool ownPlace =
+          icon != nullptr && icon->Left == Popup()->Left && icon->Top == Popup()->Top;
+      if (icon != nullptr && !ownPlace && icon->Hits(x, y)) {
+        return true;
+      }
+    }
+    for (YGPushPopupArrow* arrow : Popup()->Arrows) {
+      if (arrow != nullptr && arrow->Hits(x, y)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void ExpectInsideTheWindow() const {
+    const auto inside = [&](const YGPopupPart* part, int32_t code) {
+      if (part != nullptr && !part->Invisible) {
+        EXPECT_GE(part->ActualLeft, 0) << code;
+        EXPECT_GE(part->ActualTop, 0) << code;
+        EXPECT_LE(part->ActualLeft + part->ActualWidth, Engine->ScreenWidth) << code;
+        EXPECT_LE(part->ActualTop + part->ActualHeight, Engine->ScreenHeight) << code;
+      }
+    };
+    for (const YGPopupIcon* icon : Popup()->Icons) {
+      inside(icon, icon != nullptr ? icon->CommandCode : 0);
+    }
+    for (const YGPushPopupArrow* arrow : Popup()->Arrows) {
+      inside(arrow, arrow != nullptr ? 100 + arrow->Direction : 0);
+    }
+  }
+
+  // The button let go at a point the pointer did not move from.
+  static void LetGo(int32_t x, int32_t y) {
+    Send({platform::MessageKind::RightButtonUp, 0, x, y, 0});
+  }
+
+  // The orders, with the thing's id in their payloads named as 0.
+  std::vector<Delivered> OrdersOn(int32_t id) {
+    std::vector<Delivered> orders = TakeOrders();
+    const std::string word = input_testing::Word(id);
+    for (Delivered& order : orders) {
+      for (size_t at = order.payload.find(word); at != std::string::npos;
+           at = order.payload.find(word, at + 1)) {
+        order.payload.replace(at, word.size(), input_testing::Word(0));
+      }
+    }
+    return orders;
+  }
+
+  void TearDown() override {
+    platform::testing::IgnorePointerWarps(false);
+    CommandPopup::TearDown();
+  }
+};
+
+TEST_P(CommandPopupAtTheEdge, AReleaseWherePressedGivesWhatItGivesUnmoved) {
+  const EdgePlace& place = GetParam();
+  // The panels are closed: things in the bottom rows show above their
+  // strips.
+  KeyDown(32);
+  Frames(1);
   const int32_t columns = ::TileLayer->VirtualWidth / 20;
   const int32_t rows = ::TileLayer->VirtualHeight / 10;
-  struct Edge {
-    const char* name;
-    int32_t cellX, cellY;
-  };
-  const Edge edges[] = {{"left", 0, rows / 2}, {"right", columns - 1, rows / 2}, {"top", columns / 2, 0},
-                        {"bottom right, beside the panels", columns - 3, rows - 1}};
-  for (const Edge& edge : edges) {
-    SCOPED_TRACE(edge.name);
-    ThingInfo* bin = CreateThing("ObstBin", edge.cellX, edge.cellY, 0, 0, 0);
-    ASSERT_NE(bin, nullptr);
-    Frames(1);
-    Level()->ScrollTo(edge.cellX * 20 + 10, edge.cellY * 10 + 5);
+  int32_t middleX = (View->ViewPort->origin.x + Engine->ScreenWidth / 2) / 20;
+  const int32_t middleY = (View->ViewPort->origin.y + Engine->ScreenHeight / 2) / 10;
+  const int32_t viewX = View->ViewPort->origin.x + Engine->ScreenWidth / 2;
+  const int32_t viewY = View->ViewPort->origin.y + Engine->ScreenHeight / 2;
+  int32_t step = 0;
+  int32_t ringUnderThePressPoint = 0;
+  for (const HeldThing& thing : kHeldThings) {
+    SCOPED_TRACE(thing.name);
+    // In the middle of the window the pop-up stays where it opened.
+    Level()->ScrollTo(viewX, viewY);
+    ThingInfo* middle = CreateThing(thing.kind, middleX, middleY, 0, 0, thing.owner);
+    ASSERT_NE(middle, nullptr);
+    middleX += 3;
     Frames(1);
     int32_t x = 0;
     int32_t y = 0;
-    ScreenPointOf(edge.cellX, edge.cellY, x, y);
-    ASSERT_TRUE(x < 20 || x >= Engine->ScreenWidth - 20 || y < 10 || y >= Engine->ScreenHeight - 10) << x << ", " << y;
-    Press(x, y);
-    Frames(3);
-    // Attack and the yobbozer's molotov, 64 pixels apart across and 32 up.
-    EXPECT_EQ(Visible(), (std::vector<Shown>{{3, -32, 16}, {12, 32, -16}}));
-    for (const YGPopupIcon* icon : Popup()->Icons) {
-      if (icon != nullptr && !icon->Invisible) {
-        EXPECT_GE(icon->ActualLeft, 0) << icon->CommandCode;
-        EXPECT_GE(icon->ActualTop, 0) << icon->CommandCode;
-        EXPECT_LE(icon->ActualLeft + icon->ActualWidth, Engine->ScreenWidth) << icon->CommandCode;
-        EXPECT_LE(icon->ActualTop + icon->ActualHeight, Engine->ScreenHeight) << icon->CommandCode;
-        EXPECT_EQ(icon->ActualWidth, 32);
-      }
-    }
-    Release(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);
+    HoldOnThing(middle->Tid, x, y);
+    const std::vector<Shown> unmovedParts = Visible();
+    ASSERT_FALSE(unmovedParts.empty());
+    ASSERT_EQ(Popup()->Left, x);
+    ASSERT_EQ(Popup()->Top, y);
+    ASSERT_FALSE(Popup()->PointerMoved);
+    FillTheRing();
+    LetGo(x, y);
     Frames(1);
-    ASSERT_FALSE(Popup()->IsOpen());
+    const std::vector<Delivered> unmoved = OrdersOn(middle->Tid);
+    // Nothing, or the one default command.
+    EXPECT_EQ(unmoved.size(), thing.arrows || std::string(thing.kind) == "ObstBin" ? 0u : 1u);
+
+    // With the pointer moved along by the platform, and left where it was.
+    for (const bool warps : {true, false}) {
+      SCOPED_TRACE(warps ? "the platform moves the pointer" : "the platform leaves the pointer");
+      platform::testing::IgnorePointerWarps(!warps);
+      const int32_t cellX =
+          place.cellX(columns) + 2 * step * place.alongX + kCornerSteps[step].x * place.inX;
+      const int32_t cellY =
+          place.cellY(rows) + 2 * step * place.alongY + kCornerSteps[step].y * place.inY;
+      ++step;
+      ThingInfo* edge = CreateThing(thing.kind, cellX, cellY, 0, 0, thing.owner);
+      ASSERT_NE(edge, nullptr);
+      Frames(1);
+      Level()->ScrollTo(cellX * 20 + 10, cellY * 10 + 5);
+      Frames(1);
+      HoldOnThing(edge->Tid, x, y);
+      ASSERT_TRUE(x < 32 || x >= Engine->ScreenWidth - 64 || y < 32 ||
+                  y >= Engine->ScreenHeight - 64)
+          << x << ", " << y;
+      // The same parts in the same places from one another; all inside.
+      EXPECT_EQ(Visible(), unmovedParts);
+      ExpectInsideTheWindow();
+      const bool moved = Popup()->Left != x || Popup()->Top != y;
+      EXPECT_TRUE(moved || !thing.movesAtEveryEdge);
+      // The pointer went along, to the pop-up's own place.
+      EXPECT_EQ(Popup()->PointerMoved, moved);
+      if (moved) {
+        EXPECT_EQ(Popup()->PointerFromX, x);
+        EXPECT_EQ(Popup()->PointerFromY, y);
+        EXPECT_EQ(Popup()->PointerToX, Popup()->Left);
+        EXPECT_EQ(Popup()->PointerToY, Popup()->Top);
+      }
+      FillTheRing();
+      // The platform's pointer: where the game put it, or still where the
+      // button went down, often on a part of the moved ring.
+      const int32_t handX = warps ? Popup()->Left : x;
+      const int32_t handY = warps ? Popup()->Top : y;
+      ringUnderThePressPoint += RingPartAt(x, y) ? 1 : 0;
+      LetGo(handX, handY);
+      Frames(1);
+      EXPECT_EQ(OrdersOn(edge->Tid), unmoved);
+      EXPECT_FALSE(Popup()->IsOpen());
+      EXPECT_FALSE(Popup()->PointerMoved);
+    }
   }
+  // Moved alone, most of these pop-ups would have given what lay there.
+  EXPECT_GE(ringUnderThePressPoint, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CommandPopupAtTheEdge,
+    testing::Values(EdgePlace{"LeftEdge", [](int32_t) { return 0; },
+                              [](int32_t rows) { return rows / 2; }, 0, 1, 0, 0},
+                    EdgePlace{"RightEdge", [](int32_t columns) { return columns - 1; },
+                              [](int32_t rows) { return rows / 2; }, 0, 1, 0, 0},
+                    EdgePlace{"TopEdge", [](int32_t columns) { return columns / 2; },
+                              [](int32_t) { return 0; }, 1, 0, 0, 0},
+                    // Just above the closed panels' strips.
+                    EdgePlace{"BottomEdge", [](int32_t columns) { return columns / 2; },
+                              [](int32_t rows) { return rows - 2; }, 1, 0, 0, 0},
+                    EdgePlace{"TopLeftCorner", [](int32_t) { return 0; }, [](int32_t) { return 0; },
+                              0, 0, 1, 1},
+                    EdgePlace{"TopRightCorner", [](int32_t columns) { return columns - 1; },
+                              [](int32_t) { return 0; }, 0, 0, -1, 1},
+                    EdgePlace{"BottomLeftCorner", [](int32_t) { return 0; },
+                              [](int32_t rows) { return rows - 2; }, 0, 0, 1, -1},
+                    // Beside the panels.
+                    EdgePlace{"BottomRightCorner", [](int32_t columns) { return columns - 1; },
+                              [](int32_t rows) { return rows - 1; }, 0, 0, -1, -1}),
+    [](const testing::TestParamInfo<EdgePlace>& info) { return std::string(info.param.name); });
+
+// A click let go before the pop-up unfolds goes to the thing under the
+// pointer, which stays where it is: at the window's edge as anywhere.
+TEST_F(CommandPopup, AQuickClickAtTheWindowsEdgeGivesTheDefaultAndLeavesThePointer) {
+  const int32_t columns = ::TileLayer->VirtualWidth / 20;
+  const int32_t rows = ::TileLayer->VirtualHeight / 10;
+  ThingInfo* rat = CreateThing("UnitRat", columns - 1, rows / 2, 0, 0, 2);
+  ASSERT_NE(rat, nullptr);
+  Frames(1);
+  Level()->ScrollTo((columns - 1) * 20 + 10, rows / 2 * 10 + 5);
+  Frames(1);
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(columns - 1, rows / 2, x, y);
+  ASSERT_GE(x, Engine->ScreenWidth - 20);
+  Press(x, y);
+  EXPECT_NE(Popup()->ShiftX, 0);
+  Frames(1);
+  Release(x, y);
+  Frames(4);
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{8, OnThing(1, rat->Tid, false, true)}}));
+  EXPECT_FALSE(Popup()->PointerMoved);
+  int32_t pointerX = 0;
+  int32_t pointerY = 0;
+  Engine->QueryCursorPosition(pointerX, pointerY);
+  EXPECT_EQ(pointerX, x);
+  EXPECT_EQ(pointerY, y);
+}
+
+// The pointer moves by as much as the pop-up from wherever it stands when
+// the parts unfold: a hand that set off before keeps its way from the
+// parts.
+TEST_F(CommandPopup, ThePointerMovesByThePopupsShiftFromWhereItStandsAtTheUnfolding) {
+  const int32_t columns = ::TileLayer->VirtualWidth / 20;
+  ThingInfo* bin = CreateThing("ObstBin", columns - 1, 0, 0, 0, 0);
+  ASSERT_NE(bin, nullptr);
+  Frames(1);
+  Level()->ScrollTo((columns - 1) * 20 + 10, 5);
+  Frames(1);
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(columns - 1, 0, x, y);
+  Press(x, y);
+  Frames(1);
+  MouseTo(x - 5, y + 3);
+  Frames(2);
+  ASSERT_TRUE(Popup()->Unfolded());
+  const int32_t shiftX = Popup()->Left - x;
+  const int32_t shiftY = Popup()->Top - y;
+  EXPECT_LT(shiftX, 0);
+  EXPECT_GT(shiftY, 0);
+  Frames(1);
+  int32_t pointerX = 0;
+  int32_t pointerY = 0;
+  Engine->QueryCursorPosition(pointerX, pointerY);
+  EXPECT_EQ(pointerX, x - 5 + shiftX);
+  EXPECT_EQ(pointerY, y + 3 + shiftY);
+  // A release on the molotov, up and right of the pop-up's place, gives it.
+  Release(Popup()->Left + 32 + 10, Popup()->Top - 16 + 10);
+  Frames(1);
+  EXPECT_EQ(TakeOrders().size(), 1u);
 }
 
 // A unit standing in the window's top rows, away from the map's edge, is

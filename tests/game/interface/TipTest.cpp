@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "InterfaceFixture.h"
 #include "framework/LumoSoundList.h"
 #include "framework/LumoSoundNode.h"
@@ -9,6 +11,7 @@
 #include "game/interface/TipLocations.h"
 #include "game/interface/YGChatbox.h"
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGMTPage.h"
 #include "game/interface/YGMiniMapPanel.h"
 #include "game/menus/YGMenuLevel.h"
@@ -175,6 +178,72 @@ TEST_F(TipTest, NoTipsOutsideASinglePlayerGame) {
   Game->SinglePlayer = true;
   EXPECT_FALSE(ExtensionPanel->Opened);
   EXPECT_EQ(ExtensionPanel->Chatbox->TipPage, nullptr);
+}
+
+// Space hides the panels; a tip then opens the objective panel by itself.
+// The next Space brings back every panel it hid, and from then on Space
+// hides and shows all three, whether the objective panel was open or closed
+// when Space first hid them.
+TEST_F(TipTest, SpaceBringsBackEveryPanelItHidAfterATipOpenedOneMeanwhile) {
+  ASSERT_NE(InfoPanel, nullptr);
+  ASSERT_NE(MiniMapPanel, nullptr);
+  const auto opened = [] {
+    return std::vector<bool>{InfoPanel->Opened, MiniMapPanel->Opened, ExtensionPanel->Opened};
+  };
+  const std::vector<bool> all{true, true, true};
+  const std::vector<bool> none{false, false, false};
+  for (const bool objectiveOpen : {false, true}) {
+    SCOPED_TRACE(objectiveOpen ? "the objective panel open" : "the objective panel closed");
+    if (objectiveOpen) {
+      ExtensionPanel->Open();
+    }
+    ASSERT_TRUE(InfoPanel->Opened);
+    ASSERT_TRUE(MiniMapPanel->Opened);
+    ASSERT_EQ(ExtensionPanel->Opened, objectiveOpen);
+    KeyDown(32);
+    Frames(1);
+    ASSERT_EQ(opened(), none);
+    Speak(objectiveOpen ? 3 : 1);
+    Frames(1);
+    ASSERT_EQ(opened(), (std::vector<bool>{false, false, true}));
+    KeyDown(32);
+    Frames(1);
+    EXPECT_EQ(opened(), all);
+    for (int32_t round = 0; round < 2; ++round) {
+      KeyDown(32);
+      Frames(1);
+      EXPECT_EQ(opened(), none) << round;
+      KeyDown(32);
+      Frames(1);
+      EXPECT_EQ(opened(), all) << round;
+    }
+    // The tip ends and closes the objective panel again.
+    for (int32_t frame = 0; frame < 130; ++frame) {
+      ExtensionPanel->UpdateTips();
+    }
+    ASSERT_FALSE(ExtensionPanel->Opened);
+  }
+}
+
+// Hidden by Space, the panels come back with the next Space however they
+// were opened meanwhile: a strip clicked open brings the others back too.
+TEST_F(TipTest, SpaceAfterAPanelWasClickedOpenWhileHiddenShowsThemAllThenHidesThemAll) {
+  ExtensionPanel->Open();
+  KeyDown(32);
+  Frames(1);
+  ASSERT_FALSE(MiniMapPanel->Opened);
+  MiniMapPanel->Open();
+  ASSERT_FALSE(ExtensionPanel->Opened);
+  KeyDown(32);
+  Frames(1);
+  EXPECT_TRUE(InfoPanel->Opened);
+  EXPECT_TRUE(MiniMapPanel->Opened);
+  EXPECT_TRUE(ExtensionPanel->Opened);
+  KeyDown(32);
+  Frames(1);
+  EXPECT_FALSE(InfoPanel->Opened);
+  EXPECT_FALSE(MiniMapPanel->Opened);
+  EXPECT_FALSE(ExtensionPanel->Opened);
 }
 
 }  // namespace
