@@ -425,9 +425,17 @@ Picture Drawings::ObjectiveRow(const manifest::Entry& entry) const {
   Picture picture(entry.width, entry.height, kRowGround);
   picture.Rectangle(kWordsLeft, picture.Height() - 1, picture.Width() - 2 * kWordsLeft, 1, kRowRule);
   const int32_t room = picture.Width() - kWordsLeft - 4;
-  const FontRasteriser& font = TextWidth(large, words) <= room    ? large
-                               : TextWidth(narrow, words) <= room ? narrow
-                                                                  : small;
+  // The rows of a level stand one under the other on one page, so they
+  // share a font: the largest in which the longest of them fits.
+  std::vector<std::string> rows = {words};
+  if (level != nullptr) {
+    rows.insert(rows.end(), level->objectives.begin(), level->objectives.end());
+  }
+  const auto fitsAll = [&](const FontRasteriser& candidate) {
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](const std::string& row) { return TextWidth(candidate, row) <= room; });
+  };
+  const FontRasteriser& font = fitsAll(large) ? large : fitsAll(narrow) ? narrow : small;
   DrawText(picture, font, kWordsLeft, std::max(0, (picture.Height() - font.LineHeight()) / 2), words);
   picture.Replace(Picture::kKey, kRowGround);
   return picture;
