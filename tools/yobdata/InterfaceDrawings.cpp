@@ -181,8 +181,9 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
   }
   if (name == "IBXR") {
     // Sunk wells under the two number displays and the timer (50 by 18 at
-    // 4 pixels in, 16, 51 and 90 down), each named just above its well: the
-    // first on the bar in dark ink, the others in the displays' green.
+    // 4 pixels in, 16, 51 and 90 down), each named next to its well in the
+    // displays' green. Nothing is written on the bar, which stays in sight
+    // while the panel is closed and the displays are not.
     for (const DisplayLabel& label : DisplayLabels()) {
       const int32_t top = label.top;
       picture.Frame(3, top - 1, 52, 20, Shade(kSteel, 55));
@@ -190,9 +191,9 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
       picture.Rectangle(54, top, 1, 19, Shade(kSteel, 140));
       Picture words(TextWidth(tiny, label.words), tiny.LineHeight());
       DrawText(words, tiny, 0, 0, label.words);
-      words.Replace(kInterfaceDrawingsBlack, top < kBarHeight + 2 ? 0x202838 : kDisplayGreen);
+      words.Replace(kInterfaceDrawingsBlack, kDisplayGreen);
       const int32_t left = std::clamp(29 - words.Width() / 2, 1, std::max(1, width - 1 - words.Width()));
-      picture.Paste(words, left, top - 2 - words.Height());
+      picture.Paste(words, left, label.below ? top + 21 : top - 2 - words.Height());
     }
   }
   return picture;
@@ -201,8 +202,11 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
 const std::vector<Drawings::DisplayLabel>& Drawings::DisplayLabels() {
   // What the extension panel's displays count: the rivals the local
   // player's gang knocked down and the lads it has left, and the level's
-  // time. Each fits the display's width: the bar's rivet stands at its end.
-  static const std::vector<DisplayLabel> labels = {{"FOES DOWN", 16}, {"LADS LEFT", 51}, {"TIME LEFT", 90}};
+  // time. Each fits the display's width. The first display stands right
+  // under the bar, so the counters are named under their displays; the
+  // timer, with no room left under it, above its own.
+  static const std::vector<DisplayLabel> labels = {
+      {"FOES DOWN", 16, true}, {"LADS LEFT", 51, true}, {"TIME LEFT", 90, false}};
   return labels;
 }
 
