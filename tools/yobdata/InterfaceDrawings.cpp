@@ -36,6 +36,9 @@ constexpr int32_t kBarHeight = 15;
 constexpr int32_t kFrame = 7;
 constexpr int32_t kBottomFrame = 5;
 
+// What the identity page says of its confirm button.
+constexpr const char* kIdentityHint = "CONFIRM YOUR SIDE TO OPEN THE MENU";
+
 // The in-game menu's objectives that its title bar leaves in sight: the bar
 // stands below the last of their rows.
 constexpr int32_t kInGameObjectivesInSight = 9;
@@ -547,6 +550,9 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
   mask.Rectangle(9, 39, width - 18, 2, Level(255));
   if (title != nullptr && entry.name == "mnid") {
     MaskText(mask, large, width - 24 - TextWidth(large, title->title), height - 40, title->title, 255, 30);
+    // The menu bar stays shut on this page until a side is confirmed: the
+    // page says so under its confirm button, or SEASON seems dead.
+    MaskText(mask, small, 18, height - 28, kIdentityHint, 255, 60);
   } else if (title != nullptr) {
     MaskText(mask, large, 18, 16, title->title, 255, 30);
   }
