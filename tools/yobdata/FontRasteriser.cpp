@@ -74,19 +74,21 @@ int32_t FontRasteriser::LineHeight() const { return library ? library->lineHeigh
 namespace {
 
 // Below this size a fixed-line font's thin strokes vanish in monochrome
-// rendering: the dollar's bar goes, so "$300" reads "S300", and the two
+// rendering: the dollar's bar goes, so "$300" reads "S300", the two
 // parentheses, the comma and the full stop, the semicolon and the colon
-// come out alike.
+// come out alike, and the K and the X lose their upper strokes.
 constexpr int32_t kHandDrawnBelow = 10;  // pixels
 
-bool IsHandDrawn(uint8_t code) { return code == '$' || code == '(' || code == ')' || code == ',' || code == ';'; }
+bool IsHandDrawn(uint8_t code) {
+  return code == '$' || code == '(' || code == ')' || code == ',' || code == ';' || code == 'K' || code == 'X';
+}
 
 }  // namespace
 
 Picture FontRasteriser::HandDrawn(uint8_t code) const {
   const int32_t border = style.outline != Picture::kKey ? 1 : 0;
   const int32_t capital = std::max(library->capitalHeight, 5);
-  const int32_t inkWidth = code == '$' ? 5 : 2;
+  const int32_t inkWidth = code == '$' || code == 'X' ? 5 : code == 'K' ? 4 : 2;
   Picture glyph(inkWidth + 2 * border + (style.tight ? 0 : 1), LineHeight());
   const auto ink = [&](int32_t x, int32_t y) { glyph.Set(border + x, border + y, style.ink); };
   switch (code) {
@@ -122,6 +124,24 @@ Picture FontRasteriser::HandDrawn(uint8_t code) const {
       ink(1 - bar, capital);
       break;
     }
+    case 'K': {
+      // A stem, and two strokes meeting it half way down.
+      const int32_t middle = capital / 2;
+      for (int32_t y = 0; y < capital; ++y) {
+        ink(0, y);
+        const int32_t reach = y < middle ? middle - y : y - middle + 1;
+        ink(std::min(3, reach), y);
+      }
+      break;
+    }
+    case 'X':
+      // Two strokes crossing in the middle, from corner to corner.
+      for (int32_t y = 0; y < capital; ++y) {
+        const int32_t step = (y * 4 + (capital - 1) / 2) / (capital - 1);
+        ink(step, y);
+        ink(4 - step, y);
+      }
+      break;
     case ';':
       ink(1, 2);
       [[fallthrough]];
