@@ -198,6 +198,16 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
       const int32_t left = std::clamp(29 - words.Width() / 2, 1, std::max(1, width - 1 - words.Width()));
       picture.Paste(words, left, label.below ? top + 21 : top - 2 - words.Height());
     }
+    // A rule between a name under one display and a name over the next, so
+    // that each reads as its own display's.
+    const std::vector<DisplayLabel>& labels = DisplayLabels();
+    for (size_t index = 1; index < labels.size(); ++index) {
+      if (labels[index - 1].below && !labels[index].below) {
+        const int32_t under = labels[index - 1].top + 21 + tiny.LineHeight();
+        const int32_t over = labels[index].top - 2 - tiny.LineHeight();
+        picture.Rectangle(6, (under + over) / 2, 46, 1, Shade(kSteel, 140));
+      }
+    }
   }
   return picture;
 }

@@ -508,33 +508,45 @@ TEST_F(PageLayout, CommandIconsFitTheirSlotsAndTheirWords) {
 
 // The extension panel's right end names each of its displays (50 x 18 at 4
 // pixels in, the tops Drawings::DisplayLabels gives) in the displays' green,
-// right under it or right above it, clear of the wells and of the bar:
-// each name centred on its display, nearer to it than to any other.
+// in one line right under it or right above it, off the bar: each name
+// centred on its display. Where a name under one display meets the name
+// over the next, a rule between them says which is whose.
 TEST_F(PageLayout, ExtensionPanelNamesEachDisplayNextToIt) {
   const Picture panel = drawings.Draw(Graphic("IBXR"));
   const std::vector<Drawings::DisplayLabel>& labels = Drawings::DisplayLabels();
   ASSERT_EQ(labels.size(), 3u);
   const uint32_t ink = 0x40FF40u;
-  // The rows between a well's frame (one row above its display, two below)
-  // and the next one's.
   constexpr int32_t kBar = 15;
+  constexpr int32_t kBand = 10;  // rows next to a well's frame searched for its name
   for (size_t index = 0; index < labels.size(); ++index) {
     const Drawings::DisplayLabel& label = labels[index];
     SCOPED_TRACE(label.words);
-    const int32_t from = label.below ? label.top + 19 : (index == 0 ? kBar : labels[index - 1].top + 19);
-    const int32_t to = label.below ? (index + 1 < labels.size() ? labels[index + 1].top - 1 : panel.Height())
-                                   : label.top - 1;
-    Picture band(panel.Width(), to - from);
+    // A well's frame runs from the row above its display to two below it.
+    const int32_t from = label.below ? label.top + 19 : label.top - 1 - kBand;
+    EXPECT_GE(from, kBar);
+    Picture band(panel.Width(), kBand);
     band.Paste(panel, 0, -from);
     const Rect name = InkOf(band, 0, from, label.words, &ink);
     EXPECT_GE(name.width, 5 * static_cast<int32_t>(std::string(label.words).size()) / 2);
     EXPECT_GE(name.height, 5);
+    EXPECT_LE(name.height, 8);
     EXPECT_GE(name.left, 4);
     EXPECT_LE(name.left + name.width, 4 + 50);
     EXPECT_NEAR(name.left + name.width / 2, 4 + 25, 2);
     const int32_t gap = label.below ? name.top - (label.top + 19) : label.top - 1 - (name.top + name.height);
     EXPECT_GE(gap, 1);
     EXPECT_LE(gap, 3);
+    if (index > 0 && labels[index - 1].below && !label.below) {
+      int32_t ruled = 0;
+      for (int32_t y = labels[index - 1].top + 19; y < label.top - 1; ++y) {
+        int32_t steel = 0;
+        for (int32_t x = 4; x < 54; ++x) {
+          steel += panel.At(x, y) != 0x000000u && panel.At(x, y) != ink ? 1 : 0;
+        }
+        ruled += steel >= 40 ? 1 : 0;
+      }
+      EXPECT_GE(ruled, 1) << "no rule between " << labels[index - 1].words << " and " << label.words;
+    }
   }
 }
 
