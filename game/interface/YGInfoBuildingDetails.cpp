@@ -1,6 +1,7 @@
 #include "game/interface/YGInfoBuildingDetails.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "framework/LumoPage.h"
 #include "framework/LumoSprite.h"
@@ -52,6 +53,13 @@ constexpr const char* kStateNames[YGInfoBuildingDetails::kStates] = {
     "IFBISTATEINTACT", "IFBISTATEOPENED", "IFBISTATETRASHED", "IFBISTATEREPAIRING"};
 
 }  // namespace
+
+const char* YGInfoBuildingDetails::TypeLabelOf(int32_t buildingType) {
+  if (buildingType < 1 || buildingType > static_cast<int32_t>(std::size(kTypeNames))) {
+    return nullptr;
+  }
+  return kTypeNames[buildingType - 1];
+}
 
 YGInfoBuildingDetails::~YGInfoBuildingDetails() {
   ForgetBuildingWidgets();

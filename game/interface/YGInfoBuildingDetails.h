@@ -42,6 +42,10 @@ class YGInfoBuildingDetails : public YGInfoSelection {
 
   // ---- Queries the building pages share ----
 
+  // The type label's picture for a building type (1-16); null for a type
+  // without one.
+  static const char* TypeLabelOf(int32_t buildingType);
+
   // The building's money: its record's when it is a building, else 0.
   static int32_t MoneyOf(const YGThing& thing);
   // The state the building's view shows (0-3); 0 for a thing that is no

@@ -167,8 +167,20 @@ void YGMouse::PlaceTooltip() {
   const int32_t screenHeight = cell != nullptr ? cell->Height : 0;
   const int32_t width = Tooltip->Graphic->Width;
   const int32_t height = Tooltip->Graphic->Height;
-  const int32_t x = std::max(0, std::min(Left + kTooltipOffset, screenWidth - width));
-  const int32_t y = std::max(0, std::min(Top + kTooltipOffset, screenHeight - height));
+  // Right of and below the pointer; where that runs past the right or the
+  // bottom edge, left of or above it instead. Only pushed back inside, the
+  // tooltip would slide under the pointer, which is drawn over it and hid
+  // its right side at the right edge.
+  int32_t x = Left + kTooltipOffset;
+  if (x + width > screenWidth) {
+    x = Left - kTooltipOffset - width;
+  }
+  int32_t y = Top + kTooltipOffset;
+  if (y + height > screenHeight) {
+    y = Top - kTooltipOffset - height;
+  }
+  x = std::max(0, std::min(x, screenWidth - width));
+  y = std::max(0, std::min(y, screenHeight - height));
   Tooltip->SetPosition(x, y);
 }
 

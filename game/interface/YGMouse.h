@@ -13,8 +13,8 @@ class LumoSequenceList;
 // and shows one of three pointers (each an endless animation whose frames
 // carry their own offsets from the hot spot), with a tooltip that names
 // what the pointer rests on. The tooltip is a page of the pointer's cell,
-// black text on white, a little right of and below the pointer and always
-// wholly on the screen.
+// black text on white, a little right of and below the pointer (left of or
+// above it near the right or bottom edge) and always wholly on the screen.
 class YGMouse : public LumoSprite {
  public:
   static constexpr int32_t kDefaultPointer = 0;

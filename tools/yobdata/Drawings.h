@@ -32,10 +32,11 @@ class Drawings {
   // The width of the text in the labels' font (0 before Open).
   int32_t LabelWidth(const std::string& text) const { return TextWidth(small, text); }
   // The extension panel's displays, by the top of each in the panel's
-  // right end ("IBXR"), with the words drawn above it.
+  // right end ("IBXR"), and where its name is written.
   struct DisplayLabel {
     const char* words;
-    int32_t top;
+    int32_t top;  // the display's
+    bool below;   // the name under the display, else above it
   };
   static const std::vector<DisplayLabel>& DisplayLabels();
   // Text in the rasteriser's glyphs, its left edge at x and its top at y;

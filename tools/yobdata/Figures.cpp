@@ -271,8 +271,8 @@ Picture DrawBuilding(BuildingKind kind, BuildingState state) {
   constexpr int32_t kWidth = 96;
   constexpr int32_t kHeight = 72;
   Picture picture(kWidth, kHeight);
-  static constexpr uint32_t kWalls[] = {0x8A4A2A, 0xC8B89A, 0xD8D8D0, 0x6A7A9A, 0xA86A4A,
-                                        0xB0A080, 0x707060, 0x6A5A7A, 0x8A7A5A};
+  static constexpr uint32_t kWalls[] = {0x8A4A2A, 0xC8B89A, 0xD8D8D0, 0x6A7A9A, 0xA86A4A, 0xB0A080,
+                                        0x707060, 0x6A5A7A, 0x8A7A5A, 0x4A2A4A, 0x8AA0A0};
   const uint32_t wall = kWalls[static_cast<int32_t>(kind)];
   // The front face and the roof seen from above at three quarters.
   const int32_t roofTop = 6;
@@ -295,11 +295,66 @@ Picture DrawBuilding(BuildingKind kind, BuildingState state) {
       picture.Rectangle(68, front - 11, 6, 8, 0xE0A020);
       picture.Rectangle(68, front - 12, 6, 2, 0xFFFFFF);
       break;
-    case BuildingKind::Shop:
-    case BuildingKind::WeaponShop:  // a striped awning
+    case BuildingKind::Shop:  // the food shops' striped awning
       for (int32_t stripe = 0; stripe < 11; ++stripe) {
         picture.Rectangle(6 + stripe * 8, front + 2, 8, 5, stripe % 2 == 0 ? 0xE02020 : 0xFFFFFF);
       }
+      break;
+    case BuildingKind::WeaponShop:  // barred windows and a sign with a pistol
+      for (const int32_t x : {14, 66}) {
+        for (int32_t bar = 3; bar < 16; bar += 4) {
+          picture.Rectangle(x + bar, front + 8, 1, 14, 0x202020);
+        }
+      }
+      picture.Raised(58, front - 15, 26, 14, 0x2A2A2A);
+      picture.Rectangle(62, front - 12, 17, 4, 0xD8D8D8);
+      picture.Rectangle(63, front - 8, 5, 6, 0xD8D8D8);
+      break;
+    case BuildingKind::DopeHouse:  // a green sign with a leaf
+      picture.Raised(58, front - 16, 24, 16, 0x1A4A1A);
+      picture.Triangle(70, front - 14, 67, front - 4, 73, front - 4, 0x60E060);
+      picture.Triangle(61, front - 10, 70, front - 3, 68, front - 7, 0x60E060);
+      picture.Triangle(79, front - 10, 70, front - 3, 72, front - 7, 0x60E060);
+      picture.Rectangle(70, front - 4, 1, 3, 0x60E060);
+      break;
+    case BuildingKind::Hotel:  // a blue sign with three gold stars
+      picture.Raised(30, front - 13, 36, 11, 0x203080);
+      for (const int32_t x : {38, 48, 58}) {
+        picture.Ellipse(x, front - 8, 2, 2, 0xF0C020);
+      }
+      break;
+    case BuildingKind::House:  // a chimney
+      picture.Raised(66, roofTop + 4, 8, 16, 0x7A3A2A);
+      break;
+    case BuildingKind::Shack:  // a kiosk's wide hatch with papers on its counter
+      picture.Raised(12, front + 8, 72, 14, state == BuildingState::Trashed ? 0x202020 : 0x302010);
+      picture.Rectangle(12, front + 20, 72, 3, 0x8A5A2A);
+      for (int32_t paper = 0; paper < 6; ++paper) {
+        picture.Rectangle(16 + paper * 11, front + 14, 8, 6, paper % 2 == 0 ? 0xF0F0F0 : 0xE0C040);
+      }
+      picture.Raised(40, kHeight - 26, 16, 24, state == BuildingState::Opened ? 0x181010 : 0x6A3A1A);
+      break;
+    case BuildingKind::Club:  // red-lit windows under a pink heart
+      for (const int32_t x : {14, 66}) {
+        if (state != BuildingState::Trashed) {
+          picture.Raised(x, front + 8, 16, 14, 0xC02040);
+        }
+      }
+      picture.Raised(56, front - 17, 26, 16, 0x201020);
+      picture.Ellipse(66, front - 12, 3, 3, 0xFF50B0);
+      picture.Ellipse(72, front - 12, 3, 3, 0xFF50B0);
+      picture.Triangle(63, front - 11, 75, front - 11, 69, front - 4, 0xFF50B0);
+      break;
+    case BuildingKind::Public:  // a white sign with WC on it
+      picture.Raised(34, front - 14, 28, 12, 0xF0F0F0);
+      picture.Line(37, front - 11, 39, front - 5, 0x2040C0);
+      picture.Line(39, front - 5, 41, front - 9, 0x2040C0);
+      picture.Line(41, front - 9, 43, front - 5, 0x2040C0);
+      picture.Line(43, front - 5, 45, front - 11, 0x2040C0);
+      picture.Line(55, front - 11, 50, front - 11, 0x2040C0);
+      picture.Line(50, front - 11, 49, front - 8, 0x2040C0);
+      picture.Line(49, front - 8, 50, front - 5, 0x2040C0);
+      picture.Line(50, front - 5, 55, front - 5, 0x2040C0);
       break;
     case BuildingKind::Bank:  // columns
       for (int32_t column = 0; column < 5; ++column) {

@@ -34,7 +34,9 @@ bool HasTeamShirt(int32_t unitType);
 // The colour of the type's hair as its figure wears it; 0 for a bald head.
 uint32_t HairOf(int32_t unitType);
 
-enum class BuildingKind : int32_t { Pub, Shop, Bank, Police, House, Hotel, WeaponShop, DopeHouse, Shack };
+// Each kind has a look of its own (a sign, an awning, columns), so a player
+// tells the kinds apart without the pointer's tooltip.
+enum class BuildingKind : int32_t { Pub, Shop, Bank, Police, House, Hotel, WeaponShop, DopeHouse, Shack, Club, Public };
 enum class BuildingState : int32_t { Intact, Opened, Trashed, Repairing };
 Picture DrawBuilding(BuildingKind kind, BuildingState state);
 

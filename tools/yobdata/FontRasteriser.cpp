@@ -10,6 +10,7 @@ struct FontRasteriser::Library {
   FT_Face face = nullptr;
   int32_t ascender = 0;
   int32_t lineHeight = 0;
+  int32_t capitalHeight = 0;  // rows of a capital's ink; fixed-line styles only
 
   ~Library() {
     if (face != nullptr) {
@@ -62,12 +63,101 @@ bool FontRasteriser::Open(const Style& wanted, std::string& failure) {
       return false;
     }
     library->ascender = static_cast<int32_t>(library->face->glyph->bitmap_top) + border;
+    library->capitalHeight = static_cast<int32_t>(library->face->glyph->bitmap.rows);
     library->lineHeight = style.lineHeight;
   }
   return true;
 }
 
 int32_t FontRasteriser::LineHeight() const { return library ? library->lineHeight : 0; }
+
+namespace {
+
+// Below this size a fixed-line font's thin strokes vanish in monochrome
+// rendering: the dollar's bar goes, so "$300" reads "S300", the two
+// parentheses, the comma and the full stop, the semicolon and the colon
+// come out alike, and the K and the X lose their upper strokes.
+constexpr int32_t kHandDrawnBelow = 10;  // pixels
+
+bool IsHandDrawn(uint8_t code) {
+  return code == '$' || code == '(' || code == ')' || code == ',' || code == ';' || code == 'K' || code == 'X';
+}
+
+}  // namespace
+
+Picture FontRasteriser::HandDrawn(uint8_t code) const {
+  const int32_t border = style.outline != Picture::kKey ? 1 : 0;
+  const int32_t capital = std::max(library->capitalHeight, 5);
+  const int32_t inkWidth = code == '$' || code == 'X' ? 5 : code == 'K' ? 4 : 2;
+  Picture glyph(inkWidth + 2 * border + (style.tight ? 0 : 1), LineHeight());
+  const auto ink = [&](int32_t x, int32_t y) { glyph.Set(border + x, border + y, style.ink); };
+  switch (code) {
+    case '$': {
+      // An S of three bars, its bar standing out above and below.
+      const int32_t middle = capital / 2;
+      for (int32_t y = 0; y <= capital; ++y) {
+        ink(2, y);
+      }
+      for (int32_t x = 0; x < 4; ++x) {
+        ink(x + 1, 1);
+        ink(x, capital - 1);
+      }
+      for (int32_t x = 1; x < 4; ++x) {
+        ink(x, middle);
+      }
+      for (int32_t y = 2; y < middle; ++y) {
+        ink(0, y);
+      }
+      for (int32_t y = middle + 1; y < capital - 1; ++y) {
+        ink(4, y);
+      }
+      break;
+    }
+    case '(':
+    case ')': {
+      // A bar as high as the capitals and a row more, its ends turned in.
+      const int32_t bar = code == '(' ? 0 : 1;
+      for (int32_t y = 1; y < capital; ++y) {
+        ink(bar, y);
+      }
+      ink(1 - bar, 0);
+      ink(1 - bar, capital);
+      break;
+    }
+    case 'K': {
+      // A stem, and two strokes meeting it half way down.
+      const int32_t middle = capital / 2;
+      for (int32_t y = 0; y < capital; ++y) {
+        ink(0, y);
+        const int32_t reach = y < middle ? middle - y : y - middle + 1;
+        ink(std::min(3, reach), y);
+      }
+      break;
+    }
+    case 'X':
+      // Two strokes crossing in the middle, from corner to corner.
+      for (int32_t y = 0; y < capital; ++y) {
+        const int32_t step = (y * 4 + (capital - 1) / 2) / (capital - 1);
+        ink(step, y);
+        ink(4 - step, y);
+      }
+      break;
+    case ';':
+      ink(1, 2);
+      [[fallthrough]];
+    case ',':
+      // A point on the line with a tail below it, unlike the full stop.
+      ink(1, capital - 1);
+      ink(0, capital);
+      break;
+    default:
+      break;
+  }
+  if (border != 0) {
+    glyph.Outline(style.outline);
+  }
+  return glyph;
+}
 
 Picture FontRasteriser::Glyph(uint8_t code) const {
   const int32_t border = style.outline != Picture::kKey ? 1 : 0;
@@ -86,6 +176,9 @@ Picture FontRasteriser::Glyph(uint8_t code) const {
       box.Outline(style.outline);
     }
     return box;
+  }
+  if (style.lineHeight > 0 && style.pixelHeight < kHandDrawnBelow && IsHandDrawn(code)) {
+    return HandDrawn(code);
   }
   if (style.lineHeight > 0 && (code == '[' || code == ']')) {
     // At the fixed lines' few pixels the face's brackets come out as plain

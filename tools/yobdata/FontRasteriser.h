@@ -49,6 +49,10 @@ class FontRasteriser {
   static uint32_t Unicode(uint8_t code);
 
  private:
+  // A glyph of a small fixed-line style drawn pixel by pixel: the few
+  // characters whose thin strokes the face loses at such sizes.
+  Picture HandDrawn(uint8_t code) const;
+
   struct Library;
   std::unique_ptr<Library> library;
   Style style{};

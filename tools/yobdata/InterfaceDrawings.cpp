@@ -36,6 +36,9 @@ constexpr int32_t kBarHeight = 15;
 constexpr int32_t kFrame = 7;
 constexpr int32_t kBottomFrame = 5;
 
+// What the identity page says of its confirm button.
+constexpr const char* kIdentityHint = "CONFIRM YOUR SIDE TO OPEN THE MENU";
+
 // The in-game menu's objectives that its title bar leaves in sight: the bar
 // stands below the last of their rows.
 constexpr int32_t kInGameObjectivesInSight = 9;
@@ -181,8 +184,9 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
   }
   if (name == "IBXR") {
     // Sunk wells under the two number displays and the timer (50 by 18 at
-    // 4 pixels in, 16, 51 and 90 down), each named just above its well: the
-    // first on the bar in dark ink, the others in the displays' green.
+    // 4 pixels in, 16, 51 and 90 down), each named next to its well in the
+    // displays' green. Nothing is written on the bar, which stays in sight
+    // while the panel is closed and the displays are not.
     for (const DisplayLabel& label : DisplayLabels()) {
       const int32_t top = label.top;
       picture.Frame(3, top - 1, 52, 20, Shade(kSteel, 55));
@@ -190,9 +194,19 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
       picture.Rectangle(54, top, 1, 19, Shade(kSteel, 140));
       Picture words(TextWidth(tiny, label.words), tiny.LineHeight());
       DrawText(words, tiny, 0, 0, label.words);
-      words.Replace(kInterfaceDrawingsBlack, top < kBarHeight + 2 ? 0x202838 : kDisplayGreen);
+      words.Replace(kInterfaceDrawingsBlack, kDisplayGreen);
       const int32_t left = std::clamp(29 - words.Width() / 2, 1, std::max(1, width - 1 - words.Width()));
-      picture.Paste(words, left, top - 2 - words.Height());
+      picture.Paste(words, left, label.below ? top + 21 : top - 2 - words.Height());
+    }
+    // A rule between a name under one display and a name over the next, so
+    // that each reads as its own display's.
+    const std::vector<DisplayLabel>& labels = DisplayLabels();
+    for (size_t index = 1; index < labels.size(); ++index) {
+      if (labels[index - 1].below && !labels[index].below) {
+        const int32_t under = labels[index - 1].top + 21 + tiny.LineHeight();
+        const int32_t over = labels[index].top - 2 - tiny.LineHeight();
+        picture.Rectangle(6, (under + over) / 2, 46, 1, Shade(kSteel, 140));
+      }
     }
   }
   return picture;
@@ -201,8 +215,11 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
 const std::vector<Drawings::DisplayLabel>& Drawings::DisplayLabels() {
   // What the extension panel's displays count: the rivals the local
   // player's gang knocked down and the lads it has left, and the level's
-  // time. Each fits the display's width: the bar's rivet stands at its end.
-  static const std::vector<DisplayLabel> labels = {{"FOES DOWN", 16}, {"LADS LEFT", 51}, {"TIME LEFT", 90}};
+  // time. Each fits the display's width. The first display stands right
+  // under the bar, so the counters are named under their displays; the
+  // timer, with no room left under it, above its own.
+  static const std::vector<DisplayLabel> labels = {
+      {"FOES DOWN", 16, true}, {"LADS LEFT", 51, true}, {"TIME LEFT", 90, false}};
   return labels;
 }
 
@@ -425,9 +442,17 @@ Picture Drawings::ObjectiveRow(const manifest::Entry& entry) const {
   Picture picture(entry.width, entry.height, kRowGround);
   picture.Rectangle(kWordsLeft, picture.Height() - 1, picture.Width() - 2 * kWordsLeft, 1, kRowRule);
   const int32_t room = picture.Width() - kWordsLeft - 4;
-  const FontRasteriser& font = TextWidth(large, words) <= room    ? large
-                               : TextWidth(narrow, words) <= room ? narrow
-                                                                  : small;
+  // The rows of a level stand one under the other on one page, so they
+  // share a font: the largest in which the longest of them fits.
+  std::vector<std::string> rows = {words};
+  if (level != nullptr) {
+    rows.insert(rows.end(), level->objectives.begin(), level->objectives.end());
+  }
+  const auto fitsAll = [&](const FontRasteriser& candidate) {
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](const std::string& row) { return TextWidth(candidate, row) <= room; });
+  };
+  const FontRasteriser& font = fitsAll(large) ? large : fitsAll(narrow) ? narrow : small;
   DrawText(picture, font, kWordsLeft, std::max(0, (picture.Height() - font.LineHeight()) / 2), words);
   picture.Replace(Picture::kKey, kRowGround);
   return picture;
@@ -535,6 +560,9 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
   mask.Rectangle(9, 39, width - 18, 2, Level(255));
   if (title != nullptr && entry.name == "mnid") {
     MaskText(mask, large, width - 24 - TextWidth(large, title->title), height - 40, title->title, 255, 30);
+    // The menu bar stays shut on this page until a side is confirmed: the
+    // page says so under its confirm button, or SEASON seems dead.
+    MaskText(mask, small, 18, height - 28, kIdentityHint, 255, 60);
   } else if (title != nullptr) {
     MaskText(mask, large, 18, 16, title->title, 255, 30);
   }

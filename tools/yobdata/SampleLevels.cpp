@@ -262,7 +262,7 @@ const LevelSketch kSketches[] = {
      Extra::GangInCar, Rivals::LootTheShops, Police::PatrolTheStreets, kNoEnding, "or leader + fan in the car"},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
      Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
-     "or wreck the bank or the guns",
+     "or wreck the bank or the weapon shop",
      // The rivals keep off the yards of player 1's targets: the pub, the
      // shops and the home stand in the two yards below the rivals' square,
      // the other buildings in the yards of the targets and of the police

@@ -1,5 +1,6 @@
 #include "tools/yobdata/ThingResources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -57,8 +58,15 @@ const char* const kUnitWords[figures::kLastUnitType + 1] = {
     "",      "rat",  "raver", "supporter", "suit",     "police",   "riot",     "biker",
     "skin",  "bulch", "leader", "chick",   "yobbozer", "innocent1", "innocent2", "innocent3"};
 
-const char* const kBuildingWords[] = {"pub",   "shop",       "bank",      "police", "house",
-                                      "hotel", "weaponshop", "dopehouse", "shack"};
+// The buildings by kind (figures::BuildingKind), with their resource numbers:
+// number 10 is the pub hall's.
+struct BuildingWord {
+  const char* word;
+  int32_t number;
+};
+const BuildingWord kBuildingWords[] = {{"pub", 1},   {"shop", 2},       {"bank", 3},      {"police", 4},
+                                       {"house", 5}, {"hotel", 6},      {"weaponshop", 7}, {"dopehouse", 8},
+                                       {"shack", 9}, {"club", 11},      {"public", 12}};
 
 const char* const kVehicleWords[] = {"car", "police", "mebus", "train"};
 // The bus keeps the name the vehicle-spawning trigger action defaults to.
@@ -408,9 +416,10 @@ const std::vector<Thing>& Things() {
     for (int32_t number = 0; number < static_cast<int32_t>(std::size(kBuildingWords)); ++number) {
       const auto kind = static_cast<figures::BuildingKind>(number);
       // Homes and shacks are only scenery; the others take units in.
-      const bool hides = kind != figures::BuildingKind::House && kind != figures::BuildingKind::Shack;
+      const bool hides = kind != figures::BuildingKind::House && kind != figures::BuildingKind::Shack &&
+                         kind != figures::BuildingKind::Public;
       char name[40] = "";
-      std::snprintf(name, sizeof name, "Building%03d-%s", number + 1, kBuildingWords[number]);
+      std::snprintf(name, sizeof name, "Building%03d-%s", kBuildingWords[number].number, kBuildingWords[number].word);
       list.push_back({name, Family::Building, number, 3, hides ? 4 : 0, hides});
     }
     // A pub hall of body parts: its roof turns see-through while its ground
@@ -442,6 +451,7 @@ const std::vector<Thing>& Things() {
       std::snprintf(name, sizeof name, "Vehicle%03d-%s", kVehicleNumbers[number], kVehicleWords[number]);
       list.push_back({name, Family::Vehicle, number, 2, 0, false});
     }
+    std::sort(list.begin(), list.end(), [](const Thing& a, const Thing& b) { return a.name < b.name; });
     return list;
   }();
   return things;
@@ -482,9 +492,9 @@ const Thing* LookAlikeOf(const std::string& logicName) {
   static const std::pair<const char*, const char*> kFamilies[] = {
       {"Innocent", "Unit013-innocent1"},  {"Owner", "Unit014-innocent2"},
       {"TrainConducter", "Unit015-innocent3"}, {"BusDriver", "Unit015-innocent3"},
-      {"Public", "Building009-shack"},    {"Shack", "Building009-shack"},
+      {"Public", "Building012-public"},   {"Shack", "Building009-shack"},
       {"Pub", "Building001-pub"},         {"Shop", "Building002-shop"},
-      {"Girls", "Building002-shop"},      {"Bank", "Building003-bank"},
+      {"Girls", "Building011-club"},      {"Bank", "Building003-bank"},
       {"PDept", "Building004-police"},    {"Home", "Building005-house"},
       {"Hotel", "Building006-hotel"},     {"Weapon", "Building007-weaponshop"},
       {"Dope", "Building008-dopehouse"},  {"Vehicle021", "Vehicle020-mebus"},
@@ -516,6 +526,8 @@ std::string ReadableName(const std::string& resourceName) {
       {"Building008-dopehouse", "Dope house"},
       {"Building009-shack", "Shack"},
       {"Building010-pubhall", "Pub"},
+      {"Building011-club", "Brothel"},
+      {"Building012-public", "Public toilet"},
       {"Scenery001-stall", "Market stall"},
       {"Scenery002-shelter", "Bus shelter"},
       {"Scenery003-lamp", "Street lamp"},
@@ -564,15 +576,16 @@ std::string ReadableName(const std::string& resourceName) {
       {"Owner01-Baker", "Baker"},
       {"TrainConducter", "Ticket man"},
       {"BusDriver", "Bus driver"},
-      // Buildings.
+      // Buildings: each named with the words the info panel shows for its
+      // kind, so the pointer and the panel never give it two names.
       {"Pub01-Bulldog", "Pub"},
       {"Shop01-Bakery", "Bakery"},
       {"Shop02-Grocer", "Grocer"},
       {"Home01-House", "House"},
-      {"Weapon01-Guns", "Gun shop"},
-      {"Dope01-Coffeeshop", "Coffee shop"},
-      {"Girls01-Club", "Night club"},
-      {"Hotel01-Ritz", "The Ritz"},
+      {"Weapon01-Guns", "Weapon shop"},
+      {"Dope01-Coffeeshop", "Dope house"},
+      {"Girls01-Club", "Brothel"},
+      {"Hotel01-Ritz", "Hotel Ritz"},
       {"Bank01-Central", "Central bank"},
       {"PDept", "Police station"},
       {"Shack01-Kiosk", "Kiosk"},

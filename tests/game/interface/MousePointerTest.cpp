@@ -220,17 +220,36 @@ TEST_F(MousePointerTest, AnUnchangedTooltipTextDrawsNothing) {
   EXPECT_EQ(pageAt(0, 0), ConvertRGB(kWhite));
 }
 
-TEST_F(MousePointerTest, TheTooltipStaysOnTheScreen) {
+// Near every edge and corner the tooltip lies wholly on the screen and
+// keeps its distance from the pointer's hot spot across and down: the
+// pointer, drawn over it, never hides a part of it (pushed back inside at
+// the right edge, it once slid under the pointer and lost its right side).
+TEST_F(MousePointerTest, TheTooltipStaysOnTheScreenClearOfThePointer) {
   PlayScreen();
   ASSERT_NE(MousePointer, nullptr);
-  MouseTo(kScreenWidth - 3, kScreenHeight - 2);
-  Frames(1);
-  MousePointer->SetTooltip("A RATHER LONG NAME");
-  Frames(1);
-  const LumoPage* tooltip = MousePointer->Tooltip;
-  EXPECT_EQ(tooltip->Left + tooltip->Graphic->Width, kScreenWidth);
-  EXPECT_EQ(tooltip->Top + tooltip->Graphic->Height, kScreenHeight);
-  EXPECT_EQ(Presented(kScreenWidth - 1, kScreenHeight - 1), ConvertRGB(kWhite));
+  const struct {
+    int32_t x, y;
+  } places[] = {{kScreenWidth - 3, 300},          {kScreenWidth - 3, kScreenHeight - 2}, {400, kScreenHeight - 2},
+                {2, kScreenHeight - 2},           {2, 300},                              {2, 2},
+                {400, 2},                         {kScreenWidth - 3, 2},                 {400, 300}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+    MouseTo(place.x, place.y);
+    Frames(1);
+    MousePointer->SetTooltip("A RATHER LONG NAME");
+    Frames(1);
+    const LumoPage* tooltip = MousePointer->Tooltip;
+    const int32_t right = tooltip->Left + tooltip->Graphic->Width;
+    const int32_t bottom = tooltip->Top + tooltip->Graphic->Height;
+    EXPECT_GE(tooltip->Left, 0);
+    EXPECT_GE(tooltip->Top, 0);
+    EXPECT_LE(right, kScreenWidth);
+    EXPECT_LE(bottom, kScreenHeight);
+    EXPECT_TRUE(tooltip->Left >= place.x + YGMouse::kTooltipOffset || right <= place.x - YGMouse::kTooltipOffset);
+    EXPECT_TRUE(tooltip->Top >= place.y + YGMouse::kTooltipOffset || bottom <= place.y - YGMouse::kTooltipOffset);
+    EXPECT_EQ(Presented(tooltip->Left, tooltip->Top), ConvertRGB(kWhite));
+    EXPECT_EQ(Presented(right - 1, bottom - 1), ConvertRGB(kWhite));
+  }
   MousePointer->SetTooltip("");
   EXPECT_FALSE(TooltipShown());
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "tools/yobdata/Drawings.h"
+#include "tools/yobdata/FontRasteriser.h"
 #include "tools/yobdata/Manifest.h"
 #include "tools/yobdata/Picture.h"
+#include "tools/yobdata/SampleLevels.h"
 
 namespace {
 
@@ -163,6 +167,89 @@ TEST(Captions, ChatFontsKeepTheBracketsHooks) {
     }
     const InkRows capital = RowsOf(rasteriser.Glyph('H'), font.ink);
     EXPECT_EQ(capital.first, 0) << font.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every glyph the game loads of a font (33 to 96) reads as itself: no two
+// are alike, and the dollar is an S with its bar standing out of it, through
+// every row of its ink ("$300" on the pub's round once read "S300").
+TEST(Captions, EveryGlyphOfTheGameFontsReadsAsItself) {
+  for (const manifest::Font& font : manifest::Fonts()) {
+    SCOPED_TRACE(font.name);
+    FontRasteriser rasteriser;
+    std::string failure;
+    ASSERT_TRUE(rasteriser.Open({font.face, font.pixelHeight, font.ink, font.outline, font.lineHeight, font.tight},
+                                failure))
+        << failure;
+    for (int32_t code = 33; code <= 96; ++code) {
+      for (int32_t other = code + 1; other <= 96; ++other) {
+        EXPECT_FALSE(rasteriser.Glyph(static_cast<uint8_t>(code)) == rasteriser.Glyph(static_cast<uint8_t>(other)))
+            << static_cast<char>(code) << " and " << static_cast<char>(other) << " are alike";
+      }
+    }
+    const Picture dollar = rasteriser.Glyph('$');
+    const InkRows dollarRows = RowsOf(dollar, font.ink);
+    const InkRows capitalRows = RowsOf(rasteriser.Glyph('S'), font.ink);
+    EXPECT_GT(dollarRows.last - dollarRows.first, capitalRows.last - capitalRows.first);
+    bool bar = false;
+    for (int32_t x = 0; x < dollar.Width() && !bar; ++x) {
+      bar = true;
+      for (int32_t y = dollarRows.first; y <= dollarRows.last; ++y) {
+        bar = bar && dollar.At(x, y) == font.ink;
+      }
+    }
+    EXPECT_TRUE(bar);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The in-game menu lists a level's objectives one under the other: they are
+// set in one font, the largest the longest of them fits (the training
+// level's win once stood in the small font over its loss in the large one).
+// Each row begins with a capital, whose height tells the font.
+TEST(Captions, ALevelsObjectivesShareOneFont) {
+  Drawings drawings;
+  std::string failure;
+  ASSERT_TRUE(drawings.Open(failure)) << failure;
+  const auto capitalHeight = [](const Picture& row) {
+    constexpr int32_t kWordsLeft = 14;
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t y = 0; y < row.Height(); ++y) {
+      for (int32_t x = kWordsLeft; x < kWordsLeft + 6; ++x) {
+        if (row.At(x, y) == 0xFFFFFFu) {
+          first = first < 0 ? y : first;
+          last = y;
+        }
+      }
+    }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  for (size_t level = 1; level <= levels::kSeasonLevels; ++level) {
+    const std::vector<std::string>& objectives = levels::SampleLevels()[level - 1].objectives;
+    ASSERT_GE(objectives.size(), 2u) << "level " << level;
+    int32_t firstHeight = 0;
+    for (size_t objective = 0; objective < objectives.size(); ++objective) {
+      char name[16] = "";
+      std::snprintf(name, sizeof name, "mno%02d%02d", static_cast<int>(level), static_cast<int>(objective));
+      const auto& entries = manifest::Entries();
+      const auto entry = std::find_if(entries.begin(), entries.end(),
+                                      [&](const manifest::Entry& each) { return each.name == name; });
+      ASSERT_NE(entry, entries.end()) << name;
+      const int32_t height = capitalHeight(drawings.Draw(*entry));
+      EXPECT_GT(height, 0) << name;
+      if (objective == 0) {
+        firstHeight = height;
+      }
+      EXPECT_NEAR(height, firstHeight, 1) << name << ": " << objectives[objective];
+    }
   }
 }
 

@@ -69,7 +69,7 @@ TEST(FigureDrawingTest, UnitsStandTallerThanWideAndBuildingsLieWiderThanTall) {
       EXPECT_GT(height, width) << "type " << type << " direction " << direction;
     }
   }
-  for (int32_t kind = 0; kind <= static_cast<int32_t>(figures::BuildingKind::Shack); ++kind) {
+  for (int32_t kind = 0; kind <= static_cast<int32_t>(figures::BuildingKind::Public); ++kind) {
     for (int32_t state = 0; state <= static_cast<int32_t>(figures::BuildingState::Repairing); ++state) {
       int32_t left = 0, top = 0, width = 0, height = 0;
       figures::DrawBuilding(static_cast<figures::BuildingKind>(kind), static_cast<figures::BuildingState>(state))

@@ -507,30 +507,64 @@ TEST_F(PageLayout, CommandIconsFitTheirSlotsAndTheirWords) {
 }
 
 // The extension panel's right end names each of its displays (50 x 18 at 4
-// pixels in, the tops Drawings::DisplayLabels gives) just above it: the
-// first on the panel's bar in dark ink, the others in the displays' green
-// between the wells; each name centred over its display and within it.
-TEST_F(PageLayout, ExtensionPanelNamesEachDisplayJustAboveIt) {
+// pixels in, the tops Drawings::DisplayLabels gives) in the displays' green,
+// in one line right under it or right above it, off the bar: each name
+// centred on its display. Where a name under one display meets the name
+// over the next, a rule between them says which is whose.
+TEST_F(PageLayout, ExtensionPanelNamesEachDisplayNextToIt) {
   const Picture panel = drawings.Draw(Graphic("IBXR"));
   const std::vector<Drawings::DisplayLabel>& labels = Drawings::DisplayLabels();
   ASSERT_EQ(labels.size(), 3u);
-  int32_t above = 0;  // the lowest row a name may take
-  for (const Drawings::DisplayLabel& label : labels) {
+  const uint32_t ink = 0x40FF40u;
+  constexpr int32_t kBar = 15;
+  constexpr int32_t kBand = 10;  // rows next to a well's frame searched for its name
+  for (size_t index = 0; index < labels.size(); ++index) {
+    const Drawings::DisplayLabel& label = labels[index];
     SCOPED_TRACE(label.words);
-    const uint32_t ink = above == 0 ? 0x202838u : 0x40FF40u;
-    // The band from the row below the well above down to this display.
-    Picture band(panel.Width(), label.top - above);
-    band.Paste(panel, 0, -above);
-    Rect name = InkOf(band, 0, above, label.words, &ink);
+    // A well's frame runs from the row above its display to two below it.
+    const int32_t from = label.below ? label.top + 19 : label.top - 1 - kBand;
+    EXPECT_GE(from, kBar);
+    Picture band(panel.Width(), kBand);
+    band.Paste(panel, 0, -from);
+    const Rect name = InkOf(band, 0, from, label.words, &ink);
     EXPECT_GE(name.width, 5 * static_cast<int32_t>(std::string(label.words).size()) / 2);
     EXPECT_GE(name.height, 5);
-    EXPECT_GE(name.top, above);
-    EXPECT_LE(name.top + name.height, label.top - 2);
+    EXPECT_LE(name.height, 8);
     EXPECT_GE(name.left, 4);
     EXPECT_LE(name.left + name.width, 4 + 50);
     EXPECT_NEAR(name.left + name.width / 2, 4 + 25, 2);
-    above = label.top + 20;
+    const int32_t gap = label.below ? name.top - (label.top + 19) : label.top - 1 - (name.top + name.height);
+    EXPECT_GE(gap, 1);
+    EXPECT_LE(gap, 3);
+    if (index > 0 && labels[index - 1].below && !label.below) {
+      int32_t ruled = 0;
+      for (int32_t y = labels[index - 1].top + 19; y < label.top - 1; ++y) {
+        int32_t steel = 0;
+        for (int32_t x = 4; x < 54; ++x) {
+          steel += panel.At(x, y) != 0x000000u && panel.At(x, y) != ink ? 1 : 0;
+        }
+        ruled += steel >= 40 ? 1 : 0;
+      }
+      EXPECT_GE(ruled, 1) << "no rule between " << labels[index - 1].words << " and " << label.words;
+    }
   }
+}
+
+// A closed panel shows only its bar: nothing is written on the extension
+// panel's bar, whose rows read as those of its middle piece ("FOES DOWN"
+// once stood there, in sight over a closed panel).
+TEST_F(PageLayout, ExtensionPanelsBarCarriesNoWords) {
+  const Picture right = drawings.Draw(Graphic("IBXR"));
+  const Picture middle = drawings.Draw(Graphic("IBXM"));
+  constexpr int32_t kBar = 15;
+  constexpr int32_t kRivetEnd = 8;  // the right end's rivet and edge
+  int32_t differing = 0;
+  for (int32_t y = 0; y < kBar; ++y) {
+    for (int32_t x = 0; x < right.Width() - kRivetEnd; ++x) {
+      differing += right.At(x, y) != middle.At(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 // The pub's round bell looks like a bell in each of its looks: brass from a
