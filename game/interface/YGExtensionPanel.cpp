@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
@@ -184,10 +186,29 @@ void YGExtensionPanel::ShowTimer() {
 }
 
 void YGExtensionPanel::QueueTip(int32_t tip) {
-  // The training script speaks alone while it runs.
+  // The training script speaks alone while it runs. Its level's tips (what
+  // wins it first) are released during the lessons, and a player who leaves
+  // them must still be told the goal: they wait for the script's end.
   if (Tutorial != nullptr && Tutorial->IsRunning()) {
+    if (HeldTips.size() < static_cast<size_t>(kTipRingSize)) {
+      HeldTips.push_back(tip);
+    }
     return;
   }
+  // The tips that waited came first.
+  QueueHeldTips();
+  WriteTip(tip);
+}
+
+void YGExtensionPanel::QueueHeldTips() {
+  const std::vector<int32_t> held = std::move(HeldTips);
+  HeldTips.clear();
+  for (const int32_t tip : held) {
+    WriteTip(tip);
+  }
+}
+
+void YGExtensionPanel::WriteTip(int32_t tip) {
   TipRing[static_cast<size_t>(TipWrite)] = tip;
   TipWrite = (TipWrite + 1) % kTipRingSize;
   if (TipCountdown < 0) {
@@ -224,6 +245,9 @@ void YGExtensionPanel::UpdateTips() {
   }
   if (!ExtensionPanelIsSinglePlayer()) {
     return;
+  }
+  if (Tutorial == nullptr || !Tutorial->IsRunning()) {
+    QueueHeldTips();
   }
   if (TipCountdown != 0) {
     --TipCountdown;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/interface/YGPanel.h"
 
@@ -64,6 +65,9 @@ class YGExtensionPanel : public YGPanel {
   std::string FirstDisplayText;
   std::string SecondDisplayText;
   int32_t TipCountdown = 0;  // frames; -1 idle
+  // Tips that came while the training script ran, oldest first (at most a
+  // ring's worth): queued once it has ended.
+  std::vector<int32_t> HeldTips;
   std::array<int32_t, kTipRingSize> TipRing{};
   int32_t TipRead = 0;
   int32_t TipWrite = 0;
@@ -77,6 +81,10 @@ class YGExtensionPanel : public YGPanel {
  private:
   void WriteCounter(LumoPage* display, std::string& shown, int32_t value);
   void ShowTip(int32_t tip);
+  // Writes the held tips into the ring, oldest first.
+  void QueueHeldTips();
+  // Writes the tip into the ring at the write index.
+  void WriteTip(int32_t tip);
 };
 
 // The running level's extension panel, while one lives.

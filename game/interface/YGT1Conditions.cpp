@@ -2,6 +2,10 @@
 
 #include "game/YGThing.h"
 #include "game/YGYobbozerzLevel.h"
+#include "game/interface/InfoPageParts.h"
+#include "game/interface/YGBuildingIcon.h"
+#include "game/interface/YGInfoBuildingDetails.h"
+#include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGTutorial.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/ThingInfo.h"
@@ -108,8 +112,21 @@ void YGT1CQueueLooted::OnFrame(uint32_t) {
 
 void YGT1CPubEntered::OnContainerChange(YGThing* unit, YGThing* building, bool entered) {
   if (entered && BuildingType(building) == kT1ConditionsPub && Known(unit) && unit->Info->Owner == kTrainee) {
+    Pending = true;
+  }
+}
+
+void YGT1CPubEntered::OnFrame(uint32_t) {
+  if (Pending && PubPictureShown()) {
     Done = true;
   }
+}
+
+bool YGT1CPubEntered::PubPictureShown() {
+  const YGBuildingIcon* icon = YGInfoBuildingDetails::Icon;
+  return InfoPanel != nullptr && icon != nullptr &&
+         InfoPanel->GetCurrentPage() == InfoPanel->Page(YGInfoPanel::kPubDetails) &&
+         BuildingType(icon->Building) == kT1ConditionsPub && ItemShown(icon) && !icon->Invisible;
 }
 
 void YGT1CHouseIconClicked::OnBuildingIcon(YGThing* thing) {

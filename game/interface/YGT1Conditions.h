@@ -49,11 +49,17 @@ class YGT1CQueueLooted : public YGTCondition {
   int32_t Count = 0;
 };
 
-// A unit of player 1 goes into a pub.
+// A unit of player 1 goes into a pub, and on a later frame the info panel
+// shows a pub's picture: the next words ask for a click on it, and the
+// panel shows the pub only once every selected unit is inside.
 class YGT1CPubEntered : public YGTCondition {
  public:
   const char* GetClassName() const override { return "YGT1CPubEntered"; }
   void OnContainerChange(YGThing* unit, YGThing* building, bool entered) override;
+  void OnFrame(uint32_t frame) override;
+  // Whether the info panel's page of a pub from outside shows its picture.
+  static bool PubPictureShown();
+  bool Pending = false;
 };
 
 // The icon of a pub is clicked.

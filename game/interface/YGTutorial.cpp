@@ -325,6 +325,16 @@ void YGTutorial::Advance() {
     StartScript();
     return;
   }
+  if (HeardWarning != nullptr && MessageRead()) {
+    YGTStep* warning = HeardWarning;
+    HeardWarning = nullptr;
+    if (InSteps(warning) && warning == LastWarning && LastInstruction != nullptr) {
+      AnswerWarning(warning);
+      if (Steps == nullptr) {
+        return;
+      }
+    }
+  }
   if (HeardStep != nullptr && MessageRead()) {
     YGTStep* heard = HeardStep;
     HeardStep = nullptr;
@@ -372,6 +382,7 @@ void YGTutorial::Activate(YGTStep* step) {
   if (LastWarning != nullptr && !WarningAnswered && CurrentSound != nullptr &&
       SameName(LastWarning->SoundName, CurrentSound->Name)) {
     WarningAnswered = true;
+    HeardWarning = nullptr;
     if (YGTStep* watcher = LastWarning->CreateNext()) {
       Steps->Append(watcher);
     }
@@ -438,20 +449,13 @@ void YGTutorial::OnStopSound(LumoSoundNode* sound) {
     return;
   }
   if (ended->IsWarning() && LastInstruction != nullptr) {
-    Steps->Remove(ended);  // still remembered as the last warning
-    YGTStep* instruction = LastInstruction;
-    if (instruction->HasConditions()) {
-      Activate(instruction);
+    // A warning's sound is shorter than reading its words: they stay until
+    // they have been read, and only then does the instruction come back.
+    if (CurrentMessage != nullptr && !MessageRead()) {
+      HeardWarning = ended;
       return;
     }
-    // The instruction ended with the warning's sound: the script goes on
-    // after it.
-    if (!Continue(instruction->CreateNext())) {
-      return;
-    }
-    if (InSteps(instruction)) {
-      RemoveStep(instruction);
-    }
+    AnswerWarning(ended);
     return;
   }
   if (ended->HasConditions()) {
@@ -465,6 +469,34 @@ void YGTutorial::OnStopSound(LumoSoundNode* sound) {
     return;
   }
   FinishHeardStep(ended);
+}
+
+void YGTutorial::AnswerWarning(YGTStep* warning) {
+  HeardWarning = nullptr;
+  // Its watcher takes its place here, even when its sound has been let go
+  // while its words were read.
+  if (warning == LastWarning && !WarningAnswered) {
+    WarningAnswered = true;
+    if (YGTStep* watcher = warning->CreateNext()) {
+      Steps->Append(watcher);
+    }
+  }
+  if (InSteps(warning)) {
+    Steps->Remove(warning);  // still remembered as the last warning
+  }
+  YGTStep* instruction = LastInstruction;
+  if (instruction->HasConditions()) {
+    Activate(instruction);
+    return;
+  }
+  // The instruction ended with the warning's sound: the script goes on
+  // after it.
+  if (!Continue(instruction->CreateNext())) {
+    return;
+  }
+  if (InSteps(instruction)) {
+    RemoveStep(instruction);
+  }
 }
 
 bool YGTutorial::FinishHeardStep(YGTStep* step) {
@@ -552,6 +584,9 @@ void YGTutorial::RemoveStep(YGTStep* step) {
   if (step == HeardStep) {
     HeardStep = nullptr;
   }
+  if (step == HeardWarning) {
+    HeardWarning = nullptr;
+  }
   if (InSteps(step)) {
     Steps->Remove(step);
   }
@@ -582,6 +617,7 @@ void YGTutorial::DisposeSteps() {
   FirstStep = nullptr;
   IdleWatcher = nullptr;
   HeardStep = nullptr;
+  HeardWarning = nullptr;
   for (YGTStep* step : remembered) {
     // A remembered step still in the list goes with the list.
     if (step != nullptr && !InSteps(step)) {

@@ -171,6 +171,9 @@ class YGTutorial : public LumoSprite {
   // A step that ends with its sound whose sound has ended while its words
   // are still being read: the script goes on once they have been.
   YGTStep* HeardStep = nullptr;
+  // A warning whose sound has ended while its words are still being read:
+  // the instruction comes back once they have been.
+  YGTStep* HeardWarning = nullptr;
 
  private:
   // Calls fanOut(step) on every running step and ORs the answers; false
@@ -202,6 +205,9 @@ class YGTutorial : public LumoSprite {
   // A step that ended with its sound gives way to the one after it; false
   // when the script ended there.
   bool FinishHeardStep(YGTStep* step);
+  // A warning heard out and read gives way to the instruction again, or to
+  // the step after an instruction that ended meanwhile.
+  void AnswerWarning(YGTStep* warning);
   // Hands the steps and the remembered steps to disposal; forgets them.
   void DisposeSteps();
 };

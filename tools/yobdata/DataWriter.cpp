@@ -254,14 +254,21 @@ std::vector<uint8_t> DataWriter::SoundOf(const manifest::Entry& entry) const {
 std::string DataWriter::TutorialText() {
   // One line a slot, in the order of the training level's steps; the four
   // empty lines are the slots the game reads and never shows, then the four
-  // warnings and the two last words.
-  static const char* const kSlots[] = {
+  // warnings and the two last words. The last step's words name the level's
+  // goal, which its first tip then shows on the panel once the lessons are
+  // over.
+  const std::string goal = "You know it all. To win this level, make more than $" +
+                           std::to_string(levels::SampleLevels().front().win.value) + ". Good luck out there.";
+  const std::string slots[] = {
       "Welcome to the streets. Listen, and do as you are told.",
       "Select a lad: left-click on one of your lads.",
       "Move him: right-click on the ground where he should go.",
       "Trash a lamp (not a car): hold right-click on it, let go on HIT.",
       "Loot a food shop (a bakery or a grocer): hold right-click on it, HIT to break in, then LOOT.",
-      "Now loot two more shops the same way, food shops: the bakery and grocer by the pub (top left), the grocer by your square.",
+      // Whichever shop was looted first: the words name the three and ask
+      // for the two left.
+      "Now loot two more shops the same way, the food shops you have not looted yet: a bakery and a grocer stand "
+      "by the pub (top left), a grocer by your square.",
       "Go into the pub: hold right-click on it, let go on ENTER.",
       "Look inside: left-click the pub's picture on the info panel.",
       "Buy a round: set the beer with the slider, then click the bell.",
@@ -274,21 +281,23 @@ std::string DataWriter::TutorialText() {
       "While help is on its way, click a lad and read his statistics on the panel: health, anger...",
       "Help is at the pub: click your second leader's button, top left.",
       "Select a raver; right-click the new leader's button to see him, hold right-click on him, pick GANG.",
-      "Run to the brick pile on your square: hold Control and right-click beside it.",
+      "Run to the brick pile on your square: hold Control and right-click the ground beside it, any side.",
       "Throw bricks: at the pile, hold right-click on a lamp, pick BRICK.",
       "Build a turret: hold right-click on the brick pile, pick FORT.",
-      "You know it all. Good luck out there.",
+      goal,
       "", "", "", "",
-      "Hey. Do what you were told.",
-      "I said: do what you were told.",
-      "Last time. Follow the voice.",
-      "This is your final warning.",
+      // A warning says that the input is not open yet, and stands until it
+      // has been read; then the instruction comes back.
+      "Hey. Not that yet: do only what you were told.",
+      "Not that either. Do only what you were told.",
+      "Last time: nothing but what you were told.",
+      "This is your final warning: only what you were told.",
       "Right. Find out for yourself then.",
       "Fine. You are on your own.",
   };
   std::string text = "// The training level's texts: one line a slot, an empty line an empty slot.\r\n";
-  for (const char* slot : kSlots) {
-    text += std::string(slot) + "\r\n";
+  for (const std::string& slot : slots) {
+    text += slot + "\r\n";
   }
   return text;
 }

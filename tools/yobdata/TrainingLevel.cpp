@@ -59,10 +59,15 @@ void AddTrainingThings(Town& town, std::pair<int32_t, int32_t> home) {
   // A pile of bricks below the gang's square, and bricks lying about on
   // the cells around it.
   town.AddWithId(kBrickPileKeyword, kBrickPileId, home.first, home.second + kBrickPileBelow, 0, 0);
-  // Wide enough that wherever a player sends a lad "at the pile" he
-  // stands on bricks, and the lamp's pop-up offers BRICK.
-  constexpr int32_t kAcross = 5;
-  constexpr int32_t kAlong = 3;
+  // Wide enough that wherever a player sends a lad "at the pile", from any
+  // side, he stands on bricks, and the lamp's pop-up offers BRICK. They lie
+  // as far from the pile every way on the screen: a logic cell is twice as
+  // wide as it is high, so twice as many rows as columns.
+  constexpr int32_t kReach = 100;  // pixels
+  constexpr int32_t kCellWidth = 20;
+  constexpr int32_t kCellHeight = 10;
+  constexpr int32_t kAcross = kReach / kCellWidth;
+  constexpr int32_t kAlong = kReach / kCellHeight;
   for (int32_t y = home.second + kBrickPileBelow - kAlong; y <= home.second + kBrickPileBelow + kAlong; ++y) {
     for (int32_t x = home.first - kAcross; x <= home.first + kAcross; ++x) {
       town.level.brickCells.emplace_back(x, y);

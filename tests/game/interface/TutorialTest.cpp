@@ -350,8 +350,10 @@ TEST_F(TutorialTest, APlayerWalksTheWholeChainToTheEnd) {
        "YGT1SEnterPub",
        "tut07",
        {26, 2}},
+      // The selected unit: the panel shows the pub, whose picture the next
+      // words name.
       {"a unit enters the pub",
-       [&] { Game->EventListener->EventEnter(ids[kSecondUnit], ids[kPub]); },
+       [&] { Game->EventListener->EventEnter(ids[kFirstUnit], ids[kPub]); },
        "YGT1SClickHouseIcon",
        "tut08",
        {18}},
@@ -360,7 +362,7 @@ TEST_F(TutorialTest, APlayerWalksTheWholeChainToTheEnd) {
       {"the supporters are explained", [] {}, "YGT1SRecruitHardcore", "tut11", {20, 16, 17}},
       {"a recruit is bought", [&] { Tutorial->AllowBuy(Thing(kPub), 3); }, "YGT1SExitPub", "tut12", {19}},
       {"the unit leaves the pub",
-       [&] { Game->EventListener->EventExit(ids[kSecondUnit], ids[kPub]); },
+       [&] { Game->EventListener->EventExit(ids[kFirstUnit], ids[kPub]); },
        "YGT1SAssign2Leader",
        "tut13",
        {27}},
@@ -446,6 +448,32 @@ TEST_F(TutorialTest, ThePubIsLeftWhenOnlyTheRoundsSupportersStayInside) {
   pub->Leave(fan);
 }
 
+// The words after the pub's are a click on its picture, which the info
+// panel shows once every selected unit is inside: a unit that went in while
+// another selected one is still outside does not bring them yet.
+TEST_F(TutorialTest, ThePubIsEnteredWhenThePanelShowsItsPicture) {
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit"));
+  LeftClickOn(Thing(kFirstUnit));
+  ASSERT_TRUE(ReachInstruction("YGT1SMoveUnit"));
+  LeftClickOn(Thing(kSecondUnit), platform::kButtonShift);
+  ASSERT_TRUE(FramesUntil([&] { return Thing(kFirstUnit)->IsSelected() && Thing(kSecondUnit)->IsSelected(); }, 3));
+  YGT1CPubEntered entered;
+  for (const int32_t unit : {kFirstUnit, kSecondUnit}) {
+    EXPECT_FALSE(entered.Done) << unit;
+    Game->EventListener->EventEnter(ids[static_cast<size_t>(unit)], ids[kPub]);
+    entered.OnContainerChange(Thing(unit), Thing(kPub), true);
+    for (int32_t frame = 0; frame < 3; ++frame) {
+      Frames(1);
+      entered.OnFrame(Level()->FrameNumber);
+    }
+  }
+  EXPECT_TRUE(entered.Done);
+  EXPECT_TRUE(YGT1CPubEntered::PubPictureShown());
+  for (const int32_t unit : {kFirstUnit, kSecondUnit}) {
+    Game->EventListener->EventExit(ids[static_cast<size_t>(unit)], ids[kPub]);
+  }
+}
+
 // ---- Warnings ----
 
 TEST_F(TutorialTest, WrongInputsEarnSharperWarningsThenARebukeThatEndsTheScript) {
@@ -521,6 +549,53 @@ TEST_F(TutorialTest, CarryingOutTheInstructionWhileAWarningSpeaksPutsItsWatcherI
   YGTStep* watcher = RunningStep("YGT1SCheckObey");
   ASSERT_NE(watcher, nullptr);
   EXPECT_EQ(static_cast<YGT1SCheckObey*>(watcher)->WarningLevel, 1);
+}
+
+// A warning's sound is shorter than reading its words: they stay until they
+// have been on screen their reading time, and only then does the
+// instruction come back, with the watcher of the next warning.
+TEST_F(TutorialTest, AWarningStaysUntilItsWordsHaveBeenRead) {
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit"));
+  WrongKey();
+  ASSERT_TRUE(FramesUntil([] { return Speaking() == "tutwarn1"; }, 3));
+  const uint32_t reading = YGTutorial::ReadingFrames(Text(26));
+  // The frame the warning came in drew it.
+  uint32_t shown = 1;
+  bool heard = false;
+  while (Message() == Text(26) && shown <= reading + 10) {
+    heard = heard || Speaking().empty();
+    Frames(1);
+    shown += 1;
+  }
+  EXPECT_TRUE(heard) << "the sound outlasted the reading";
+  EXPECT_GE(shown, reading);
+  EXPECT_LE(shown, reading + 1);
+  EXPECT_EQ(Message(), Text(1));
+  EXPECT_EQ(Instruction(), "YGT1SSelectUnit");
+  YGTStep* watcher = RunningStep("YGT1SCheckObey");
+  ASSERT_NE(watcher, nullptr);
+  EXPECT_EQ(static_cast<YGT1SCheckObey*>(watcher)->WarningLevel, 1);
+  EXPECT_EQ(RunningStep("YGT1SWarning1"), nullptr);
+}
+
+// Carried out while the warning's words are still read after its sound, the
+// instruction gives way to the next at once, and the watcher takes the
+// warning's place.
+TEST_F(TutorialTest, CarryingOutTheInstructionWhileAWarningIsReadGoesOnAtOnce) {
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit"));
+  WrongKey();
+  ASSERT_TRUE(FramesUntil([] { return Speaking().empty() && Message() == Text(26); }, 20));
+  LeftClickOn(Thing(kFirstUnit));
+  ASSERT_TRUE(FramesUntil([] { return Instruction() == "YGT1SMoveUnit"; }, 2));
+  EXPECT_EQ(Message(), Text(2));
+  EXPECT_EQ(Speaking(), "tut03");
+  EXPECT_EQ(RunningStep("YGT1SWarning1"), nullptr);
+  YGTStep* watcher = RunningStep("YGT1SCheckObey");
+  ASSERT_NE(watcher, nullptr);
+  EXPECT_EQ(static_cast<YGT1SCheckObey*>(watcher)->WarningLevel, 1);
+  // The instruction shown stays.
+  Frames(40);
+  EXPECT_EQ(Message(), Text(2));
 }
 
 // ---- Idleness ----
@@ -719,17 +794,27 @@ TEST_F(TutorialTest, ALateFrameBringsTheReminderSoonerButLeavesTheLogicAlone) {
 
 // ---- Tips ----
 
-TEST_F(TutorialTest, TipsAreDroppedWhileTheScriptRunsAndShownAfterIt) {
+// The script speaks alone: a tip of the level that comes while it runs
+// (its triggers are released during the lessons) is not shown then, but
+// waits, and is the first to show once the script has ended, before the
+// tips that came after the end.
+TEST_F(TutorialTest, TipsWaitWhileTheScriptRunsAndShowOnceItHasEnded) {
   const auto ring = ExtensionPanel->TipRing;
   const int32_t write = ExtensionPanel->TipWrite;
   Game->EventListener->EventSpeech(0, 0, 20, 1);
   EXPECT_EQ(ExtensionPanel->TipRing, ring);
   EXPECT_EQ(ExtensionPanel->TipWrite, write);
+  Frames(2);
+  EXPECT_FALSE(ExtensionPanel->HasCurrentTip);
   KeyDown(kKeyF8);
-  Game->EventListener->EventSpeech(0, 0, 20, 1);
+  Game->EventListener->EventSpeech(0, 0, 20, 2);
   EXPECT_EQ(ExtensionPanel->TipRing[static_cast<size_t>(write)], 1);
+  EXPECT_EQ(ExtensionPanel->TipRing[static_cast<size_t>((write + 1) % YGExtensionPanel::kTipRingSize)], 2);
   Frames(1);
   EXPECT_EQ(ExtensionPanel->CurrentTip, 1);
+  EXPECT_TRUE(ExtensionPanel->Opened);
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->CurrentTip == 2; }, YGExtensionPanel::kTipFrames + 2));
+  EXPECT_TRUE(ExtensionPanel->HeldTips.empty());
 }
 
 // ---- Leaving ----

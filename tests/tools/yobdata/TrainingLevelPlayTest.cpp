@@ -32,14 +32,18 @@
 #include "game/YGThing.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
+#include "game/interface/InfoPageParts.h"
 #include "game/interface/YGBeerSlider.h"
 #include "game/interface/YGBuildingIcon.h"
+#include "game/interface/YGChatbox.h"
+#include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGInfoBackButton.h"
 #include "game/interface/YGInfoBuildingDetails.h"
 #include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGInfoPubInternals.h"
 #include "game/interface/YGInfoSelectAll.h"
 #include "game/interface/YGInfoSelection.h"
+#include "game/interface/YGMTPage.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGMouse.h"
 #include "game/interface/YGPopupIcon.h"
@@ -48,6 +52,7 @@
 #include "game/interface/YGPubRoundBell.h"
 #include "game/interface/YGShortcut.h"
 #include "game/interface/YGShortcutPanel.h"
+#include "game/interface/YGTCondition.h"
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
 #include "logic/core/ContainerInfo.h"
@@ -597,6 +602,103 @@ TEST_F(TrainingLevelPlay, TheLampIsPointedAtAnywhereInItsPicture) {
   EXPECT_GE(beside, 4);
 }
 
+// The side of the pile of bricks a player sends the raver to: a step
+// across or along the screen from the middle of the pile's picture.
+struct PileSide {
+  const char* name;
+  int32_t across;  // -1 left, 1 right
+  int32_t along;   // -1 above, 1 below
+};
+
+void PrintTo(const PileSide& side, std::ostream* stream) { *stream << side.name; }
+
+class BrickStepFromEverySide : public TrainingLevelPlay, public testing::WithParamInterface<PileSide> {
+ protected:
+  // The lessons before the bricks' taken as carried out: each instruction's
+  // condition met as it shows, the spoken ones heard out.
+  bool SkipToTheBricks() {
+    return FramesUntil(
+        [] {
+          YGTStep* step = Tutorial != nullptr ? Tutorial->LastInstruction : nullptr;
+          if (step == nullptr || std::string(step->GetClassName()) == "YGT1SThrowBricks") {
+            return step != nullptr;
+          }
+          if (auto* condition = dynamic_cast<YGTCondition*>(step->first)) {
+            condition->Done = true;
+          }
+          return false;
+        },
+        30 * kSpeechBound);
+  }
+
+  // Waits until the unit has stood on one cell for a second's frames.
+  bool StandsStill(int32_t id) {
+    int32_t still = 0;
+    int32_t lastX = -1;
+    int32_t lastY = -1;
+    return FramesUntil(
+        [&] {
+          still = CellX(id) == lastX && CellY(id) == lastY ? still + 1 : 0;
+          lastX = CellX(id);
+          lastY = CellY(id);
+          return still >= 12;
+        },
+        kWalkBound);
+  }
+};
+
+// The words send the raver to the pile "beside it" and have him throw
+// bricks there: on whichever side he is sent to stand, drawn a cell clear
+// of the pile's picture by its middle, he stands where the lamp's pop-up,
+// pressed at the middle of the lamp's picture, offers BRICK, and the lesson
+// goes on.
+TEST_P(BrickStepFromEverySide, TheBricksAreThrownFromACellBesideThePile) {
+  const PileSide& side = GetParam();
+  constexpr int32_t kCellWidth = 20;
+  constexpr int32_t kCellHeight = 10;
+  ASSERT_TRUE(PlayLevel());
+  const int32_t raver = levels::kFirstGangId + 3;
+  ASSERT_TRUE(SkipToTheBricks()) << Instruction();
+  ASSERT_TRUE(Show(raver) && LeftClickOn(raver));
+  ASSERT_TRUE(FramesUntil([&] { return View(raver)->IsSelected(); }, 10));
+
+  ASSERT_TRUE(Show(levels::kBrickPileId));
+  const YGAppearance* pile = View(levels::kBrickPileId)->Appearance;
+  ASSERT_NE(pile, nullptr);
+  const int32_t left = pile->CellToScreenX(pile->ActualLeft);
+  const int32_t top = pile->CellToScreenY(pile->ActualTop);
+  const int32_t right = left + pile->ActualWidth - 1;
+  const int32_t bottom = top + pile->ActualHeight - 1;
+  // He stands on his point, drawn above it: pressed where, standing there,
+  // he is drawn beside the pile's picture on that side, a cell clear of it.
+  const YGAppearance* figure = View(raver)->Appearance;
+  ASSERT_NE(figure, nullptr);
+  const int32_t x = side.across < 0   ? left - figure->ActualWidth / 2 - kCellWidth / 2
+                    : side.across > 0 ? right + figure->ActualWidth / 2 + kCellWidth / 2
+                                      : (left + right) / 2;
+  const int32_t y = side.along < 0   ? top - kCellHeight / 2
+                    : side.along > 0 ? bottom + figure->ActualHeight + kCellHeight / 2
+                                     : bottom;
+  ASSERT_TRUE(InPressablePart(x, y) && ShowsGround(x, y)) << x << ", " << y;
+  const int32_t startX = CellX(raver);
+  const int32_t startY = CellY(raver);
+  testing_support::RightClick(x, y, platform::kButtonControl);
+  Pulse();
+  ASSERT_TRUE(FramesUntil([&] { return CellX(raver) != startX || CellY(raver) != startY; }, kSpeechBound));
+  ASSERT_TRUE(StandsStill(raver));
+  EXPECT_EQ(Tutorial->LastWarning, nullptr);
+  ASSERT_TRUE(Show(levels::kLampId));
+  EXPECT_TRUE(PopupCommandOn(levels::kLampId, kThrowBricks))
+      << "no BRICK, the raver at " << CellX(raver) << ", " << CellY(raver) << ", the pile at "
+      << CellX(levels::kBrickPileId) << ", " << CellY(levels::kBrickPileId);
+  EXPECT_TRUE(ReachInstruction("YGT1STurret", 10)) << Instruction();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, BrickStepFromEverySide,
+                         testing::Values(PileSide{"above", 0, -1}, PileSide{"below", 0, 1}, PileSide{"left", -1, 0},
+                                         PileSide{"right", 1, 0}),
+                         [](const testing::TestParamInfo<PileSide>& info) { return info.param.name; });
+
 // Each step is met by the input the training's words for it name (the
 // words are the data's "tutorial.txt"): a left click selects, a right click
 // on the ground moves, Control with the right click runs, and the orders on
@@ -873,6 +975,16 @@ TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShown
   for (int32_t gate = 0; gate < YGTutorial::kGateCount; ++gate) {
     EXPECT_TRUE(YGTutorial::Gates[gate]) << gate;
   }
+  // With no lesson left to follow, the panel at the bottom opens on the
+  // level's goal: the tip that names its win, which came during the lessons.
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->HasCurrentTip; }, 2));
+  EXPECT_TRUE(ExtensionPanel->Opened);
+  ASSERT_NE(ExtensionPanel->Chatbox, nullptr);
+  EXPECT_TRUE(ItemShown(ExtensionPanel->Chatbox->TipPage));
+  const std::vector<levels::ShownTip> tip = levels::TipsShownAs(YGExtensionPanel::TipKey(0, ExtensionPanel->CurrentTip));
+  ASSERT_EQ(tip.size(), 1u);
+  const std::string win = "$" + std::to_string(levels::SampleLevels().front().win.value);
+  EXPECT_NE(tip.front().tip.words.find(win), std::string::npos) << tip.front().tip.words;
   Picture(slot + 1, "finished");
 }
 
