@@ -73,8 +73,8 @@ enum tSavedAssignment : size_t {
 // The header's places.
 enum tSavedHeader : size_t { kSavedCallCounter, kSavedLastGasFrame, kSavedMoney, kSavedHeaderSize = kSavedMoney + 4 };
 
-bool SaveValues(LumoStream* stream, std::vector<int32_t> values) {
-  const YBIdentifierList list(std::move(values));
+bool SaveValues(LumoStream* stream, const std::vector<int32_t>& values) {
+  const YBIdentifierList list(values);
   return YBIdentifierList::Save(stream, &list);
 }
 
@@ -256,7 +256,7 @@ bool YBMasterMind::SavePlay(LumoStream* stream, const LumoProperty*) {
   for (const YBSector* sector : Sectors) {
     crime.push_back(FloatBits(sector != nullptr ? sector->Crime : 0.0f));
   }
-  if (!SaveValues(stream, std::move(header)) || !SaveValues(stream, std::move(crime)) ||
+  if (!SaveValues(stream, header) || !SaveValues(stream, crime) ||
       !stream->WriteInteger(GetAssignmentCount())) {
     return false;
   }
@@ -290,7 +290,7 @@ bool YBMasterMind::SavePlay(LumoStream* stream, const LumoProperty*) {
     for (int32_t index = 0; index < assignment->count; ++index) {
       values.push_back(assignment->GetUnit(index)->GetID());
     }
-    if (!SaveValues(stream, std::move(values))) {
+    if (!SaveValues(stream, values)) {
       return false;
     }
   }
@@ -304,7 +304,8 @@ bool YBMasterMind::SavePlay(LumoStream* stream, const LumoProperty*) {
     return false;
   }
   for (const YBBot* bot : bots) {
-    if (!stream->WriteInteger(static_cast<int32_t>(bot->ID)) || !stream->WriteInteger(bot->GetTaskCount())) {
+    if (!stream->WriteInteger(static_cast<int32_t>(bot->ID)) || !SaveValues(stream, bot->GetReleased()) ||
+        !stream->WriteInteger(bot->GetTaskCount())) {
       return false;
     }
     for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
@@ -312,7 +313,7 @@ bool YBMasterMind::SavePlay(LumoStream* stream, const LumoProperty*) {
       if (const YBTask* task = bot->GetTask(index); task != nullptr) {
         task->SavePlay(fields);
       }
-      if (!SaveValues(stream, std::move(fields.Values))) {
+      if (!SaveValues(stream, fields.Values)) {
         return false;
       }
     }
@@ -330,7 +331,7 @@ bool YBMasterMind::LoadPlay(LumoStream* stream, const LumoProperty*) {
   }
   play->Bots.assign(static_cast<size_t>(botCount), {});
   for (tSavedPlay::tBotPlay& bot : play->Bots) {
-    if (!stream->ReadInteger(bot.Player) || !LoadLists(stream, bot.Tasks)) {
+    if (!stream->ReadInteger(bot.Player) || !LoadValues(stream, bot.Released) || !LoadLists(stream, bot.Tasks)) {
       DebugPrint("(BOT) YBMasterMind::LoadPlay() could not read the play state of the bots\n");
       return false;
     }
@@ -371,12 +372,17 @@ void YBMasterMind::RestorePlay() {
     objectives.push_back(dynamic_cast<YBObjective*>(item));
     return false;
   });
+  // The saved fields of each assignment made, in order.
+  std::vector<const std::vector<int32_t>*> restored;
   for (const std::vector<int32_t>& values : play->Assignments) {
-    if (values.size() < kSavedUnits) {
+    // A crew's player is one of the four, or -1 for a crew that has not
+    // found its units' owner yet; a damaged save's other values are left.
+    if (values.size() < kSavedUnits || values[kSavedPlayer] < -1 || values[kSavedPlayer] >= kPlayers) {
       continue;
     }
     auto* assignment = new YBCrewAssignment;
     Assignments.push_back(assignment);
+    restored.push_back(&values);
     if (values[kSavedCrewId] >= 0) {
       auto* crew = new YBCrew;
       crew->ID = static_cast<uint32_t>(values[kSavedCrewId]);
@@ -411,8 +417,13 @@ void YBMasterMind::RestorePlay() {
     }
   }
   for (size_t index = 0; index < Assignments.size(); ++index) {
-    const std::vector<int32_t>& values = play->Assignments[index];
+    const std::vector<int32_t>& values = *restored[index];
     Assignments[index]->SetTask(TaskAt(values[kSavedTaskPlayer], values[kSavedTaskIndex]));
+  }
+  for (const tSavedPlay::tBotPlay& saved : play->Bots) {
+    if (YBBot* bot = saved.Player >= 0 ? GetBot(saved.Player) : nullptr; bot != nullptr) {
+      bot->SetReleased(saved.Released);
+    }
   }
   restoredPlay_ = true;
 }

@@ -65,9 +65,10 @@ class YBMasterMind : public LumoObject {
   // realisations' phase), the last gas call, the money, the sectors' crime
   // since the last realisation, the crew assignments (their crews'
   // identifiers, players and objective flags, sectors, objectives by
-  // index, broken-off loots, tasks by bot and place, units by identifier)
-  // and each bot's tasks' play state (YBTask::SavePlay). Loading only reads
-  // it: RestorePlay applies it once the logic has told of every thing.
+  // index, broken-off loots, tasks by bot and place, units by identifier),
+  // each bot's units let go and its tasks' play state (YBTask::SavePlay).
+  // Loading only reads it: RestorePlay applies it once the logic has told
+  // of every thing.
   virtual bool LoadPlay(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePlay(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
@@ -269,6 +270,7 @@ class YBMasterMind : public LumoObject {
     std::vector<std::vector<int32_t>> Assignments;
     struct tBotPlay {
       int32_t Player = -1;
+      std::vector<int32_t> Released;
       std::vector<std::vector<int32_t>> Tasks;
     };
     std::vector<tBotPlay> Bots;

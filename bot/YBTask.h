@@ -83,7 +83,8 @@ class YBTask : public LumoNode {
   void DoAbortReferenceTo(LumoObject* other) override;
   // The play state a save keeps beside the properties (the controller
   // writes it, Answering by the assignment's index): whether the task is
-  // an answer and to which assignment. Kinds with more call the base first.
+  // an answer and to which assignment. Kinds with more call the base
+  // first.
   virtual void SavePlay(YBPlayFields& fields) const;
   // Takes back what SavePlay put, once the controller has its crew
   // assignments back.
