@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/LumoList.h"
@@ -64,6 +65,10 @@ class YBBot : public LumoNode {
   YBMasterMind* GetController() const { return Controller; }
   int32_t GetTaskCount() const { return Tasks->Count; }
   YBTask* GetTask(int32_t index) const;
+
+  // The units noted as let go (see NoteReleased), for a save's play state.
+  const std::vector<int32_t>& GetReleased() const { return released_; }
+  void SetReleased(std::vector<int32_t> released) { released_ = std::move(released); }
 
   std::unique_ptr<LumoList, tObjectDestroyer> Tasks;
   YBMasterMind* Controller = nullptr;

@@ -41,13 +41,17 @@ MoveAim AimOf(int32_t kind) {
 
 }  // namespace
 
-void YBCrewAssignment::OnFree() {
+void YBCrewAssignment::DoDeactivate() {
   for (int32_t index = 0; index < count; ++index) {
     YBUnit* unit = GetUnit(index);
     if (unit != nullptr && unit->Assignment == this) {
       unit->Assignment = nullptr;
     }
   }
+  LumoObjects::DoDeactivate();
+}
+
+void YBCrewAssignment::OnFree() {
   Clear();
   SetTask(nullptr);
   SetCrew(nullptr);

@@ -26,8 +26,12 @@ class YBCrewAssignment : public LumoObjects {
   YBCrewAssignment() : LumoObjects(false) {}
 
   const char* GetClassName() const override { return "YBCrewAssignment"; }
-  // Clears the units' assignment and lets go of crew and task.
+  // Lets go of crew and task.
   void OnFree() override;
+  // Clears the units' assignment before the collection empties itself,
+  // which freeing does ahead of OnFree: a unit would otherwise keep a
+  // freed assignment.
+  void DoDeactivate() override;
   void DoAbortReferenceTo(LumoObject* other) override;
 
   YBUnit* GetUnit(int32_t index) const { return static_cast<YBUnit*>(At(index)); }

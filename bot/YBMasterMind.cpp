@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 
 #include "base/LumoClass.h"
@@ -34,6 +35,7 @@ namespace {
 LumoClassOf<YBMasterMind> classOfYBMasterMind(kVersion_1_6_0_6, "YBMasterMind", "LumoObject");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBMasterMind, Objectives, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_7, YBMasterMind, Criminals, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_8, YBMasterMind, Play, PropertyPointer, "tPointer");
 
 YBMasterMind* currentController = nullptr;
 
@@ -46,6 +48,83 @@ constexpr int32_t kBuildingTypePoliceDepartment = 13;
 constexpr int32_t kBuildingTypeSpecial = 14;
 constexpr uint32_t kVehicleKindPoliceBase = 2;
 constexpr uint32_t kMarkedNodeFlag = 1u << 31;
+
+// The play state's lists: a count, then that many lists of 32-bit values in
+// the identifier list's stream form. No game has more bots, or more crew
+// assignments or tasks than it has things.
+constexpr int32_t kMaxSavedBots = 16;
+constexpr int32_t kMaxSavedLists = 1 << 16;
+
+// The places of a crew assignment's fields in its saved list; its units'
+// identifiers follow them.
+enum tSavedAssignment : size_t {
+  kSavedCrewId,
+  kSavedPlayer,
+  kSavedSystemFlags,
+  kSavedSector,
+  kSavedDestination,
+  kSavedObjective,
+  kSavedBrokenOffLoot,
+  kSavedTaskPlayer,
+  kSavedTaskIndex,
+  kSavedUnits
+};
+
+// The header's places.
+enum tSavedHeader : size_t { kSavedCallCounter, kSavedLastGasFrame, kSavedMoney, kSavedHeaderSize = kSavedMoney + 4 };
+
+bool SaveValues(LumoStream* stream, const std::vector<int32_t>& values) {
+  const YBIdentifierList list(values);
+  return YBIdentifierList::Save(stream, &list);
+}
+
+bool LoadValues(LumoStream* stream, std::vector<int32_t>& values) {
+  std::unique_ptr<YBIdentifierList> list;
+  if (!YBIdentifierList::Load(stream, list, "YBMasterMind::LoadPlay")) {
+    return false;
+  }
+  values = list != nullptr ? std::move(list->Values) : std::vector<int32_t>{};
+  return true;
+}
+
+// A count of lists, each at least four bytes long in what is left.
+bool LoadListCount(LumoStream* stream, int32_t most, int32_t& count) {
+  if (!stream->ReadInteger(count)) {
+    return false;
+  }
+  const int64_t remaining = stream->GetBytesRemaining();
+  if (count < 0 || count > most || (remaining >= 0 && int64_t{count} * 4 > remaining)) {
+    DebugPrint("(BOT) YBMasterMind::LoadPlay() refused a count of %d\n", count);
+    return false;
+  }
+  return true;
+}
+
+bool LoadLists(LumoStream* stream, std::vector<std::vector<int32_t>>& lists) {
+  int32_t count = 0;
+  if (!LoadListCount(stream, kMaxSavedLists, count)) {
+    return false;
+  }
+  lists.assign(static_cast<size_t>(count), {});
+  for (std::vector<int32_t>& values : lists) {
+    if (!LoadValues(stream, values)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int32_t FloatBits(float value) {
+  int32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float BitsFloat(int32_t bits) {
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 uint32_t VehicleKind(const ThingInfo* info) {
   return (info->Status & StatusVehicleTypeMask) >> kStatusVehicleTypeShift;
@@ -164,6 +243,189 @@ bool YBMasterMind::SaveCriminals(LumoStream* stream, const LumoProperty*) {
     return empty.SaveObject(stream, 0);
   }
   return Criminals->SaveObject(stream, 0);
+}
+
+bool YBMasterMind::SavePlay(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> header(kSavedHeaderSize, 0);
+  header[kSavedCallCounter] = CallCounter;
+  header[kSavedLastGasFrame] = LastGasFrame;
+  for (int32_t player = 0; player < kPlayers; ++player) {
+    header[kSavedMoney + static_cast<size_t>(player)] = Money[player];
+  }
+  std::vector<int32_t> crime;
+  for (const YBSector* sector : Sectors) {
+    crime.push_back(FloatBits(sector != nullptr ? sector->Crime : 0.0f));
+  }
+  if (!SaveValues(stream, header) || !SaveValues(stream, crime) ||
+      !stream->WriteInteger(GetAssignmentCount())) {
+    return false;
+  }
+  for (const YBCrewAssignment* assignment : Assignments) {
+    std::vector<int32_t> values(kSavedUnits, -1);
+    if (assignment->Crew != nullptr) {
+      values[kSavedCrewId] = static_cast<int32_t>(assignment->Crew->ID);
+      values[kSavedPlayer] = assignment->Crew->Player;
+      values[kSavedSystemFlags] = static_cast<int32_t>(assignment->Crew->SystemFlags);
+    }
+    values[kSavedSector] = assignment->Sector;
+    values[kSavedDestination] = assignment->DestinationSector;
+    int32_t objectiveIndex = 0;
+    Objectives->VisitItems([&](LumoNode* item) {
+      if (item == assignment->Objective) {
+        values[kSavedObjective] = objectiveIndex;
+        return true;
+      }
+      ++objectiveIndex;
+      return false;
+    });
+    values[kSavedBrokenOffLoot] = assignment->BrokenOffLoot;
+    if (const YBTask* task = assignment->Task; task != nullptr && task->Bot != nullptr) {
+      for (int32_t index = 0; index < task->Bot->GetTaskCount(); ++index) {
+        if (task->Bot->GetTask(index) == task) {
+          values[kSavedTaskPlayer] = static_cast<int32_t>(task->Bot->ID);
+          values[kSavedTaskIndex] = index;
+        }
+      }
+    }
+    for (int32_t index = 0; index < assignment->count; ++index) {
+      values.push_back(assignment->GetUnit(index)->GetID());
+    }
+    if (!SaveValues(stream, values)) {
+      return false;
+    }
+  }
+  std::vector<const YBBot*> bots;
+  for (LumoNode* node = Bots != nullptr ? Bots->first : nullptr; node != nullptr; node = node->next) {
+    if (const auto* bot = dynamic_cast<const YBBot*>(node); bot != nullptr && bots.size() < kMaxSavedBots) {
+      bots.push_back(bot);
+    }
+  }
+  if (!stream->WriteInteger(static_cast<int32_t>(bots.size()))) {
+    return false;
+  }
+  for (const YBBot* bot : bots) {
+    if (!stream->WriteInteger(static_cast<int32_t>(bot->ID)) || !SaveValues(stream, bot->GetReleased()) ||
+        !stream->WriteInteger(bot->GetTaskCount())) {
+      return false;
+    }
+    for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+      YBPlayFields fields;
+      if (const YBTask* task = bot->GetTask(index); task != nullptr) {
+        task->SavePlay(fields);
+      }
+      if (!SaveValues(stream, fields.Values)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool YBMasterMind::LoadPlay(LumoStream* stream, const LumoProperty*) {
+  auto play = std::make_unique<tSavedPlay>();
+  int32_t botCount = 0;
+  if (!LoadValues(stream, play->Header) || !LoadValues(stream, play->Crime) || !LoadLists(stream, play->Assignments) ||
+      !LoadListCount(stream, kMaxSavedBots, botCount)) {
+    DebugPrint("(BOT) YBMasterMind::LoadPlay() could not read the play state\n");
+    return false;
+  }
+  play->Bots.assign(static_cast<size_t>(botCount), {});
+  for (tSavedPlay::tBotPlay& bot : play->Bots) {
+    if (!stream->ReadInteger(bot.Player) || !LoadValues(stream, bot.Released) || !LoadLists(stream, bot.Tasks)) {
+      DebugPrint("(BOT) YBMasterMind::LoadPlay() could not read the play state of the bots\n");
+      return false;
+    }
+  }
+  PendingPlay = std::move(play);
+  return true;
+}
+
+YBTask* YBMasterMind::TaskAt(int32_t player, int32_t index) const {
+  const YBBot* bot = player >= 0 ? GetBot(player) : nullptr;
+  return bot != nullptr && index >= 0 && index < bot->GetTaskCount() ? bot->GetTask(index) : nullptr;
+}
+
+void YBMasterMind::RestorePlay() {
+  if (PendingPlay == nullptr) {
+    return;
+  }
+  const std::unique_ptr<tSavedPlay> play = std::move(PendingPlay);
+  if (play->Header.size() >= kSavedHeaderSize) {
+    CallCounter = play->Header[kSavedCallCounter];
+    LastGasFrame = play->Header[kSavedLastGasFrame];
+    for (int32_t player = 0; player < kPlayers; ++player) {
+      Money[player] = play->Header[kSavedMoney + static_cast<size_t>(player)];
+    }
+  }
+  for (size_t index = 0; index < play->Crime.size() && index < Sectors.size(); ++index) {
+    if (Sectors[index] != nullptr) {
+      Sectors[index]->Crime = BitsFloat(play->Crime[index]);
+    }
+  }
+  // The crews as saved take the place of those the things' arrival made.
+  for (YBCrewAssignment* assignment : Assignments) {
+    DestroyObject(assignment);
+  }
+  Assignments.clear();
+  std::vector<YBObjective*> objectives;
+  Objectives->VisitItems([&](LumoNode* item) {
+    objectives.push_back(dynamic_cast<YBObjective*>(item));
+    return false;
+  });
+  // The saved fields of each assignment made, in order.
+  std::vector<const std::vector<int32_t>*> restored;
+  for (const std::vector<int32_t>& values : play->Assignments) {
+    // A crew's player is one of the four, or -1 for a crew that has not
+    // found its units' owner yet; a damaged save's other values are left.
+    if (values.size() < kSavedUnits || values[kSavedPlayer] < -1 || values[kSavedPlayer] >= kPlayers) {
+      continue;
+    }
+    auto* assignment = new YBCrewAssignment;
+    Assignments.push_back(assignment);
+    restored.push_back(&values);
+    if (values[kSavedCrewId] >= 0) {
+      auto* crew = new YBCrew;
+      crew->ID = static_cast<uint32_t>(values[kSavedCrewId]);
+      crew->Player = values[kSavedPlayer];
+      crew->SystemFlags = static_cast<uint32_t>(values[kSavedSystemFlags]);
+      assignment->SetCrew(crew);
+    }
+    // A sector the map does not have (a damaged save) reads as none.
+    const auto sectorOf = [&](int32_t value) {
+      return static_cast<int16_t>(value >= 0 && value < GetSectorCount() ? value : -1);
+    };
+    assignment->Sector = sectorOf(values[kSavedSector]);
+    assignment->DestinationSector = sectorOf(values[kSavedDestination]);
+    const int32_t objective = values[kSavedObjective];
+    assignment->Objective =
+        objective >= 0 && static_cast<size_t>(objective) < objectives.size() ? objectives[static_cast<size_t>(objective)]
+                                                                             : nullptr;
+    assignment->BrokenOffLoot = sectorOf(values[kSavedBrokenOffLoot]);
+    for (size_t index = kSavedUnits; index < values.size(); ++index) {
+      if (YBUnit* unit = GetUnit(values[index]); unit != nullptr && unit->Assignment == nullptr) {
+        assignment->AddUnit(unit);
+      }
+    }
+  }
+  for (const tSavedPlay::tBotPlay& saved : play->Bots) {
+    for (size_t index = 0; index < saved.Tasks.size(); ++index) {
+      if (YBTask* task = TaskAt(saved.Player, static_cast<int32_t>(index)); task != nullptr) {
+        YBPlayFields fields;
+        fields.Values = saved.Tasks[index];
+        task->LoadPlay(fields);
+      }
+    }
+  }
+  for (size_t index = 0; index < Assignments.size(); ++index) {
+    const std::vector<int32_t>& values = *restored[index];
+    Assignments[index]->SetTask(TaskAt(values[kSavedTaskPlayer], values[kSavedTaskIndex]));
+  }
+  for (const tSavedPlay::tBotPlay& saved : play->Bots) {
+    if (YBBot* bot = saved.Player >= 0 ? GetBot(saved.Player) : nullptr; bot != nullptr) {
+      bot->SetReleased(saved.Released);
+    }
+  }
+  restoredPlay_ = true;
 }
 
 // ---- Knowledge ----

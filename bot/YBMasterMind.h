@@ -60,6 +60,17 @@ class YBMasterMind : public LumoObject {
   virtual bool SaveObjectives(LumoStream* stream, const LumoProperty* property);
   virtual bool LoadCriminals(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveCriminals(LumoStream* stream, const LumoProperty* property);
+  // What play needs beyond the objectives and criminals, so that a loaded
+  // game plays on as the saved one would have: the call counter (the
+  // realisations' phase), the last gas call, the money, the sectors' crime
+  // since the last realisation, the crew assignments (their crews'
+  // identifiers, players and objective flags, sectors, objectives by
+  // index, broken-off loots, tasks by bot and place, units by identifier),
+  // each bot's units let go and its tasks' play state (YBTask::SavePlay).
+  // Loading only reads it: RestorePlay applies it once the logic has told
+  // of every thing.
+  virtual bool LoadPlay(LumoStream* stream, const LumoProperty* property);
+  virtual bool SavePlay(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
   // 187 views the child number - 1 and 189 the parent (both reset the
   // number); 192 scores the child at the number again; 220 steps along the
@@ -98,6 +109,12 @@ class YBMasterMind : public LumoObject {
   bool Compute();
   // Makes the root from the crew assignments and scores it.
   void Start();
+  // Applies the play state that the load of a save read, in place of the
+  // crew assignments that the things' arrival made; nothing when there is
+  // none. The game calls it once the loaded logic has told the controller
+  // of the map and every thing; the first Compute calls it otherwise.
+  void RestorePlay();
+  bool HasPendingPlay() const { return PendingPlay != nullptr; }
   // The realisation alone: crew assignments, tree interpretation, tree
   // recreation and removal of idle tasks. Answers true.
   bool Realize();
@@ -246,6 +263,20 @@ class YBMasterMind : public LumoObject {
   // Program tasks numbered so far. Not saved: a load numbers them again.
   uint32_t ProgramTaskCount = 0;
 
+  // The play state a load read, until RestorePlay applies it.
+  struct tSavedPlay {
+    std::vector<int32_t> Header;
+    std::vector<int32_t> Crime;  // float bits, by sector index
+    std::vector<std::vector<int32_t>> Assignments;
+    struct tBotPlay {
+      int32_t Player = -1;
+      std::vector<int32_t> Released;
+      std::vector<std::vector<int32_t>> Tasks;
+    };
+    std::vector<tBotPlay> Bots;
+  };
+  std::unique_ptr<tSavedPlay> PendingPlay;
+
  private:
   // Stops every task of every bot, so no started state holds a record.
   void StopAllTasks();
@@ -313,6 +344,11 @@ class YBMasterMind : public LumoObject {
   // Units of the player (every player for -1) that SetGlobalValue marks.
   void MarkCriminal(YBUnit* unit);
 
+  // The task of a bot at a place of its list; null when none.
+  YBTask* TaskAt(int32_t player, int32_t index) const;
+  // A restored game's first root keeps the crew assignments as saved: an
+  // update there would drop strays before the realisation that drops them.
+  bool restoredPlay_ = false;
   bool loggedBadOwner_ = false;
   // The replaced tree's next situation to free from (its last leaf below
   // is freed first); null when it is gone. And the situations each call

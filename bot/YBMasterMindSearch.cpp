@@ -115,6 +115,7 @@ YBSituation* ChildDoing(YBSituation* situation, uint32_t crew, int32_t kind, int
 bool YBMasterMind::Compute() {
   return BotGuard("(BOT)Unhandled exception during YBMasterMind::Compute()\n", [&] {
     const uint32_t start = GetSystemUpTime();
+    RestorePlay();
     const bool realising = Root != nullptr && CallCounter % kRealiseEvery == 0;
     if (Root == nullptr) {
       Start();
@@ -168,8 +169,12 @@ void YBMasterMind::Start() {
     DestroyObject(old);
   }
   auto* root = new YBSituation;
+  const bool restored = restoredPlay_;
+  restoredPlay_ = false;
   for (YBCrewAssignment* assignment : Assignments) {
-    assignment->Update();
+    if (!restored) {
+      assignment->Update();
+    }
     if (assignment->Crew == nullptr) {
       auto* crew = new YBCrew;
       crew->ID = NextCrewID();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/LumoNode.h"
 #include "base/LumoObjects.h"
@@ -13,6 +14,21 @@ class YBBot;
 class YBCommandGroup;
 class YBCrewAssignment;
 class YBUnit;
+
+// A task's state that play needs beyond its properties, as a save keeps
+// it: 32-bit values in order. A kind puts its own after the base's and
+// takes them back in the same order; a value past the end of what an older
+// save holds keeps the default the kind gives.
+class YBPlayFields {
+ public:
+  void Put(int32_t value) { Values.push_back(value); }
+  int32_t Take(int32_t fallback) { return next_ < Values.size() ? Values[next_++] : fallback; }
+
+  std::vector<int32_t> Values;
+
+ private:
+  size_t next_ = 0;
+};
 
 // A job that a bot runs for the units of one crew: it takes a crew
 // assignment, starts, runs once a frame and sends orders through its bot.
@@ -65,6 +81,14 @@ class YBTask : public LumoNode {
   // Whether the crew assignment may drop units that stray from its sector.
   virtual bool AllowsSplitting() { return true; }
   void DoAbortReferenceTo(LumoObject* other) override;
+  // The play state a save keeps beside the properties (the controller
+  // writes it, Answering by the assignment's index): whether the task is
+  // an answer and to which assignment. Kinds with more call the base
+  // first.
+  virtual void SavePlay(YBPlayFields& fields) const;
+  // Takes back what SavePlay put, once the controller has its crew
+  // assignments back.
+  virtual void LoadPlay(YBPlayFields& fields);
 
   // The crew assignment whose units this task took to answer an attack on
   // one of them; the assignment does not hold such a task. Held by

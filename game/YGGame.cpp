@@ -209,6 +209,11 @@ bool YGGame::StartLogic() {
     }
     LogicBlock.reset();
     LogicBlockSize = 0;
+    if (loaded && SinglePlayer && LevelLoader != nullptr && LevelLoader->MasterMind) {
+      // The loaded logic has told the controller of the map and every
+      // thing: a save's crews and answers take the place of those made.
+      LevelLoader->MasterMind->RestorePlay();
+    }
     if (!loaded) {
       // A game without its state would run an empty world: back to the
       // menus instead.

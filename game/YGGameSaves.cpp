@@ -227,13 +227,13 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
     WriteMember(archive.get(), *stream, "cogito", path, [&] { return LogicSave(stream.get()); });
     // A game without computer players has neither: its save loads without
     // their state.
-    // The controller's class record is older than its criminal records: a
-    // record of the class's own version leaves them out, and the loaded
-    // game would forget every crime. It is written with the version of its
-    // newest property.
+    // The controller's class record is older than its criminal records and
+    // its play state: a record of the class's own version leaves them out,
+    // and the loaded game would forget every crime, crew and answer. It is
+    // written with the version of its newest property.
     if (LevelLoader != nullptr && LevelLoader->MasterMind) {
       WriteMember(archive.get(), *stream, "MasterMind", path,
-                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), kVersion_1_6_0_7); });
+                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), kVersion_1_6_0_8); });
     }
     if (LevelLoader != nullptr && LevelLoader->BotList) {
       WriteMember(archive.get(), *stream, "BotList", path,

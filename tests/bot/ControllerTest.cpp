@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/LumoMemoryStream.h"
+#include "bot/YBCrew.h"
+#include "bot/YBCrewAssignment.h"
 #include "bot/YBCriminal.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
@@ -148,6 +150,106 @@ TEST_F(ControllerTest, AnOlderStreamSkipsTheCriminals) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetCriminals(), nullptr);
   EXPECT_EQ(loaded->GetObjectives()->Count, 2);
+}
+
+// What a loaded game plays on from, as text: the counters, the crews and
+// the tasks with what they answer.
+std::string PlayState(YBMasterMind& controller) {
+  std::string text = std::to_string(controller.GetCallCounter()) + " " + std::to_string(controller.LastGasFrame) +
+                     " money " + std::to_string(controller.GetMoney(2)) + " crime " +
+                     std::to_string(controller.GetSector(7)->Crime) + "\n";
+  for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
+    YBCrewAssignment* assignment = controller.GetAssignment(index);
+    text += "crew " + std::to_string(assignment->GetCrewID()) + " of " + std::to_string(assignment->GetPlayer()) +
+            " flags " + std::to_string(assignment->Crew->SystemFlags) + " in " + std::to_string(assignment->Sector) +
+            " to " + std::to_string(assignment->DestinationSector) + " loot " +
+            std::to_string(assignment->BrokenOffLoot) + " objective " + (assignment->Objective != nullptr ? "1" : "0") +
+            " task " + (assignment->Task != nullptr ? assignment->Task->GetText() : "none") + " units";
+    for (int32_t unit = 0; unit < assignment->count; ++unit) {
+      text += " " + std::to_string(assignment->GetUnit(unit)->GetID());
+    }
+    text += "\n";
+  }
+  for (int32_t player = 0; player < 4; ++player) {
+    const YBBot* bot = controller.GetBot(player);
+    for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+      const YBTask* task = bot->GetTask(index);
+      text += "task " + std::to_string(player) + "/" + std::to_string(index) + " answer " +
+              std::to_string(task->IsAnswer()) + " to " +
+              std::to_string(controller.IndexOfAssignment(task->GetAnswering())) + "\n";
+    }
+  }
+  return text;
+}
+
+TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoadsWithout) {
+  // An objective's crew and a free crew of player 2, a crew of player 1,
+  // played into mid-cycle; then an answer of the free crew's to an attack
+  // on the objective's crew, an answer whose crew went, a loot broken off.
+  auto* objective = new YBObjective;
+  objective->SetID((4u << 16) | 2u);
+  objective->Priority = 0.25f;
+  controller->GetObjectives()->Append(objective);
+  const std::vector<UnitInfo*> units = {MakeUnit(1, 2, 4, 4), MakeUnit(1, 2, 5, 4), MakeUnit(1, 2, 30, 30),
+                                        MakeUnit(1, 1, 18, 30)};
+  const YBIdentifierList pair({units[0]->Tid, units[1]->Tid});
+  objective->SetAssignment(&pair);
+  for (int32_t call = 0; call < 21; ++call) {
+    controller->Compute();
+  }
+  YBCrewAssignment* answered = Unit(units[0])->Assignment;
+  ASSERT_NE(answered, nullptr);
+  ASSERT_NE(Unit(units[2])->Assignment, nullptr);
+  answered->BrokenOffLoot = 6;
+  auto* answer = new YBTask;
+  Bot(2)->AddTask(answer);
+  answer->SetAnswering(answered);
+  auto* gone = new YBTask;
+  Bot(2)->AddTask(gone);
+  gone->SetAnswering(Unit(units[2])->Assignment);
+  gone->SetAnswering(nullptr);
+  controller->LastGasFrame = 7;
+  controller->SetMoney(2, 350);
+  controller->GetSector(7)->Crime = 2.5f;
+  const std::string saved = PlayState(*controller);
+  ASSERT_NE(saved.find("objective 1"), std::string::npos) << saved;
+  ASSERT_NE(saved.find("answer 1 to"), std::string::npos) << saved;
+
+  const Bytes newer = SaveBytes(*controller, kVersion_1_6_0_8);
+  const Bytes older = SaveBytes(*controller, kVersion_1_6_0_7);
+  const Bytes botBytes = SaveBytes(*bots);
+  EXPECT_LT(older.size(), newer.size());
+  for (const Bytes* record : {&newer, &older}) {
+    SCOPED_TRACE(record == &newer ? "1.6.0.8" : "1.6.0.7");
+    auto loaded = LoadBytes<YBMasterMind>(*record);
+    auto loadedBots = LoadBytes<YBBotList>(botBytes);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loadedBots, nullptr);
+    EXPECT_EQ(loaded->HasPendingPlay(), record == &newer);
+    // As the game loads: the bots, then the logic tells of the map and the
+    // things, then the play state comes back.
+    loaded->SetBots(loadedBots.get());
+    knowledge->SetController(loaded.get());
+    ReplaceMap(kRows, kCell);
+    for (UnitInfo* unit : units) {
+      loaded->AddThing(unit);
+    }
+    loaded->RestorePlay();
+    EXPECT_FALSE(loaded->HasPendingPlay());
+    if (record == &newer) {
+      EXPECT_EQ(PlayState(*loaded), saved);
+    } else {
+      // An older save plays on from crews made afresh, as before.
+      EXPECT_EQ(loaded->GetCallCounter(), 0);
+      EXPECT_EQ(loaded->GetAssignment(0)->BrokenOffLoot, -1);
+      EXPECT_FALSE(loadedBots->GetBot(2)->GetTask(loadedBots->GetBot(2)->GetTaskCount() - 2)->IsAnswer());
+    }
+    knowledge->SetController(controller);
+    loaded.reset();
+    controller->MakeCurrent();
+    // The first controller gets a map of its own again.
+    ReplaceMap(kRows, kCell);
+  }
 }
 
 TEST_F(ControllerTest, LoadDropsItemsOfOtherClassesAndPlacesCriminalsByIdentifier) {
