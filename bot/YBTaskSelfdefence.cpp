@@ -321,7 +321,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
     // every update while it stood there under the blows.
     flee->AddMember(unit, fx != unit->GetX() || fy != unit->GetY());
     QuietCounter = 0;
-    if (brawler && outnumbered) {
+    if (brawler) {
       Hold(unit, true);
     }
     return;
@@ -366,7 +366,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
     best->AddMember(unit, true);
     QuietCounter = 0;
   }
-  if (brawler && outnumbered && best != nullptr && dynamic_cast<YBCommandAttackUnitGroup*>(best) != nullptr) {
+  if (brawler && best != nullptr && dynamic_cast<YBCommandAttackUnitGroup*>(best) != nullptr) {
     Hold(unit, false);
   }
 }
@@ -426,8 +426,14 @@ void YBTaskSelfdefence::AgeHeldChoices() {
   for (HeldChoice& choice : Held) {
     --choice.updatesLeft;
   }
+  // An officer knocked down, or leading someone away, acts on no choice:
+  // his goes with it.
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
   std::erase_if(Held, [&](const HeldChoice& choice) {
-    return choice.updatesLeft <= 0 || Assignment == nullptr || !Assignment->Contains(choice.unit);
+    const YBUnit* unit = controller != nullptr ? controller->GetUnit(choice.unit) : nullptr;
+    return choice.updatesLeft <= 0 || Assignment == nullptr || !Assignment->Contains(choice.unit) ||
+           unit == nullptr || YBCommandGroup::IsOutOfAction(unit) || YBCommandGroup::IsKnockedDown(unit) ||
+           LeadsSomeoneAway(unit);
   });
 }
 
