@@ -117,17 +117,25 @@ void YBCommandGroup::IssueTo(bool onlyNew) {
   // members so that nothing it does can pull the list from under the loop.
   std::vector<YBUnit*> members;
   members.reserve(Members.size());
+  // A unit in custody is led away by the officer who holds it: it carries
+  // out no order of its side's, and one sent to it would only go out again
+  // at every renewal until it is in jail.
+  bool inCustody = false;
   for (YBUnit* member : Members) {
+    if (IsInCustody(member->Info)) {
+      inCustody = true;
+      continue;
+    }
     // A member standing where the group sends it is not sent there again;
     // one the group never ordered still gets the order once, as a crew
     // set to hold the place it already stands at.
     const bool stays = HasArrived(*member) && member->OrderedBy == this;
-    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) &&
-                     !IsInCustody(member->Info) && !stays && !TakeOverCarriedOut(member))) {
+    if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !stays &&
+                     !TakeOverCarriedOut(member))) {
       members.push_back(member);
     }
   }
-  if (onlyNew && members.empty()) {
+  if ((onlyNew || inCustody) && members.empty()) {
     return;
   }
   SendOnce(GenerateSelectionOrder(player, 0, false, true));
@@ -185,8 +193,9 @@ void YBCommandGroup::AddMember(YBUnit* unit, bool issueNow) {
   unit->Group = this;
   // A unit knocked down carries out nothing: the order would only go out
   // again with every group made afresh (a flee, each frame) until it
-  // stands up. Its task renews the order once it does.
-  if (!issueNow || IsOutOfAction(unit) || IsKnockedDown(unit) || Package == nullptr) {
+  // stands up. Its task renews the order once it does. A unit in custody
+  // is sent nothing at all.
+  if (!issueNow || IsOutOfAction(unit) || IsKnockedDown(unit) || IsInCustody(unit->Info) || Package == nullptr) {
     return;
   }
   // A group made again for the same aim (as a flee is each frame).

@@ -386,15 +386,19 @@ TEST_F(CommandGroupTest, MembersInsideLeaveTheirContainerAndThenGetTheFollowUp) 
                                                    Select(inside->GetID(), true), Peek(run->Package)}));
 }
 
+// The bit marks an officer out of action, and any other unit in custody
+// (led away by an officer): neither is sent an order.
 TEST_F(CommandGroupTest, MembersOutOfActionAreSkipped) {
   struct Case {
     uint32_t status;
     int32_t type;
     bool skipped;
+    bool outOfAction;
   };
   const Case cases[] = {
-      {kOutOfActionBit, 5, true}, {kOutOfActionBit, 6, true}, {kOutOfActionBit, 4, false},
-      {kOutOfActionBit, 7, false}, {0, 5, false},            {0, 6, false},
+      {kOutOfActionBit, 5, true, true}, {kOutOfActionBit, 6, true, true}, {kOutOfActionBit, 4, true, false},
+      {kOutOfActionBit, 7, true, false}, {0, 5, false, false},           {0, 6, false, false},
+      {0, 4, false, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << "status " << test.status << " type " << test.type);
@@ -402,7 +406,7 @@ TEST_F(CommandGroupTest, MembersOutOfActionAreSkipped) {
     YBUnit* other = MakeMember(7, 6);
     member->Info->Status |= test.status;
     member->Info->Gfx = test.type;
-    EXPECT_EQ(YBCommandGroup::IsOutOfAction(member), test.skipped);
+    EXPECT_EQ(YBCommandGroup::IsOutOfAction(member), test.outOfAction);
     recorder.sent.clear();
     GroupPointer plain(new YBCommandRunGroup(bot, task, 7, 9));
     plain->AddMember(member);

@@ -577,6 +577,53 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
   town.level.triggers.push_back({kCustomTrigger, lines});
 }
 
+// The rival gang's reinforcements, on the levels where it loots or makes
+// trouble: once at most one of the gang is left in the level (the others in
+// jail or dead; one still led away in custody counts), a gang of the same
+// four comes to its square and takes up its objective, checked every
+// kReinforcementCheck frames for the rest of the level. Two pairs of
+// officers jail a gang of four within the first minutes, and a trouble
+// gang meets a gang of six on the visitors' own square: without them the
+// rivals were gone for the rest of the level, and the police stood idle at
+// their guard point while the player had the town to himself.
+constexpr int32_t kReinforcementTrigger = 12;
+constexpr int32_t kReinforcementCheck = 25;
+// A rival left alone makes no crew that can take on the level's work: the
+// gang is reinforced below two.
+constexpr int32_t kReinforcedBelow = 2;
+constexpr int32_t kRivalGangTypes[] = {UnitType::kLeader, UnitType::kRat, UnitType::kBiker, UnitType::kSuit};
+
+bool RivalsGetReinforcements(const LevelSketch& sketch) {
+  return sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::LootTheShopsButTheGuns ||
+         sketch.rivals == Rivals::MeetTheVisitors || sketch.rivals == Rivals::FightTheVisitors;
+}
+
+TriggerPlan RivalReinforcementTrigger(std::pair<int32_t, int32_t> square, int32_t frame) {
+  std::vector<TriggerLine> lines = {{"time", std::to_string(frame)},
+                                    {"freq", std::to_string(kReinforcementCheck)},
+                                    {"trigerid", std::to_string(kReinforcementTrigger)},
+                                    // Enabled, and planned again after each firing.
+                                    {"enable#", "3"},
+                                    {"#conditions", "1"},
+                                    {"0: type:", "param"},
+                                    {"PID", std::to_string(kRivalPlayer)},
+                                    {"param", std::to_string(ParamSelectable)},
+                                    {"operator", "<"},
+                                    {"value", std::to_string(kReinforcedBelow)},
+                                    {"#actions", "1"},
+                                    {"0: type:", "fixedidspawn"},
+                                    {"in building", "0"},
+                                    {"x", std::to_string(square.first)},
+                                    {"y", std::to_string(square.second)},
+                                    {"unit#", std::to_string(std::size(kRivalGangTypes))}};
+  for (size_t index = 0; index < std::size(kRivalGangTypes); ++index) {
+    lines.push_back({"type[" + std::to_string(index) + "]", std::to_string(kRivalGangTypes[index])});
+  }
+  lines.push_back({"team", std::to_string(kRivalPlayer)});
+  lines.push_back({"objectveid", std::to_string(kRivalObjective)});
+  return {kCustomTrigger, lines};
+}
+
 void AddEndings(SampleLevel& made, const LevelSketch& sketch) {
   if ((sketch.endings & kSurvival) != 0) {
     made.survival = true;
@@ -870,6 +917,9 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   }
   const int32_t released = sketch.training ? static_cast<int32_t>(kParkedFrame) : 0;
   AddComputerPlayersObjectives(town, sketch, home, away, secondPatrol, released + kObjectivesFrame);
+  if (RivalsGetReinforcements(sketch)) {
+    level.triggers.push_back(RivalReinforcementTrigger(away, released + kObjectivesFrame + 1));
+  }
   // The highway's six lanes run diagonally across the whole map, on these
   // small maps over lawns and water: the level stops them before the first
   // car is sent, both directions. The training level too, at once rather

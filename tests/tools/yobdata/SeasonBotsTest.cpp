@@ -30,12 +30,20 @@
 // one stands on one cell, and the unit-frames each side spends hitting
 // units lying knocked out.
 //
+// The rivals stay in the level: on a level where a gang loots or makes
+// trouble, every 2,500-frame window has a rival free (not in custody, not
+// down for good) and an objective task taken up by one of the gang's
+// crews. An officer keeps to his choice to flee or fight (at most two
+// switches between the self-defence's flee and attack groups within 160
+// frames), and no order goes to a unit in custody.
+//
 // `make test` plays each level as long as its goals checked there need
 // (most levels a short run; the levels that reach a loot, an arrest, a fight,
-// a finished objective task and the idle bound soonest, in test entries of
-// their own); YOB_SOAK=1 plays 5,000 frames of every level, checks every goal
-// and prints the table the counts make. A level that ends by design before
-// then says so in the ending table, and its goals lie before its end.
+// a finished objective task and the idle bound soonest, and one looting
+// level for two of the rivals' windows, in test entries of their own);
+// YOB_SOAK=1 plays 20,000 frames of every level, checks every goal and
+// prints the table the counts make. A level that ends by design before then
+// says so in the ending table, and its goals lie before its end.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +51,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +65,8 @@
 #include "SampleGameFixture.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBCommandGotoGroup.h"
+#include "bot/YBCommandThingGroup.h"
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBMasterMind.h"
@@ -63,6 +74,7 @@
 #include "bot/YBProposition.h"
 #include "bot/YBTask.h"
 #include "bot/YBTaskMove.h"
+#include "bot/YBTaskSelfdefence.h"
 #include "bot/YBThing.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
@@ -92,7 +104,7 @@ namespace {
 // Frames of each level: the whole 5,000 under the soak; in the test suite a
 // short run, or as long as the goals checked there need.
 constexpr int32_t kSeasonShortFrames = 96;
-constexpr int32_t kSeasonSoakFrames = 5000;
+constexpr int32_t kSeasonSoakFrames = 20000;
 bool SeasonSoak() { return testing_support::SoakLength(0, 1) == 1; }
 
 // A logic frame comes within this many pulses of the engine.
@@ -110,6 +122,11 @@ constexpr int32_t kIdleBound = 1000;
 // No crew's heading switches more often between the same two sectors in a
 // level.
 constexpr int32_t kSwitchBound = 3;
+// The bounds of counts that add up over a level (the sector switches
+// above, the repeated orders below) are set for this many frames, the
+// soak's length before the rivals' windows came: they are checked over the
+// level's first frames as long, and the whole run's counts reported.
+constexpr int32_t kCountedBoundFrames = 5000;
 // Frames: no rival stands longer in an attack without fighting, nor on
 // one cell on a level where its gang is after money or trouble; and the
 // unit-frames the rivals of a money level spend hitting units lying down.
@@ -121,6 +138,19 @@ constexpr int32_t kLyingHitBound = 24;
 enum SeasonGoalKind : size_t { kGoalLoot, kGoalArrest, kGoalFight, kGoalObjectiveTask, kSeasonGoalKinds };
 constexpr const char* kSeasonGoalNames[kSeasonGoalKinds] = {"a loot", "an arrest", "a gang-police fight",
                                                             "a finished objective task"};
+
+// The windows the rivals' presence is counted in, and the levels the test
+// suite plays for whole windows of it.
+constexpr int32_t kRivalWindow = 2500;
+struct SeasonWindowRun {
+  const char* level;
+  int32_t frames;
+};
+constexpr SeasonWindowRun kWindowRuns[] = {{"Level4", 2 * kRivalWindow}};
+// No officer switches more often between fleeing and fighting within this
+// many frames.
+constexpr int32_t kFleeFightWindow = 160;
+constexpr int32_t kFleeFightBound = 2;
 
 // The season's goals: by the frame given, the level's computer players have
 // done the thing at least once. Across the season they name each kind, so
@@ -241,6 +271,11 @@ int32_t SeasonFramesToPlay(const std::string& level) {
       frames = std::max(frames, run.frames);
     }
   }
+  for (const SeasonWindowRun& run : kWindowRuns) {
+    if (level == run.level) {
+      frames = std::max(frames, run.frames);
+    }
+  }
   return frames;
 }
 
@@ -348,6 +383,9 @@ struct Counts {
   int32_t deathsInOwnBreak = 0;
   // The most times one crew's moves switched between the same two sectors.
   int32_t mostSwitches = 0;
+  // The counts above and below as they stood after kCountedBoundFrames.
+  int32_t mostSwitchesBounded = 0;
+  int32_t ordersRepeatedBounded = 0;
   // Reported only: tasks that replaced their crew's task with the same
   // text for the same units. A task taken up again after its units
   // answered an attack, or chosen again once it had finished, counts too.
@@ -363,6 +401,19 @@ struct Counts {
   int32_t policeFarthest = -1;
   int32_t policeNeverNear = 0;
   RivalWatch rivals;
+  // The rivals in each kRivalWindow-frame window: the most of them free at
+  // once, and the objective tasks their crews took up.
+  struct RivalWindow {
+    int32_t mostFree = 0;
+    int32_t objectiveTasks = 0;
+  };
+  std::vector<RivalWindow> rivalWindows;
+  // The most switches of one officer between a self-defence's flee and
+  // attack groups within kFleeFightWindow frames, and the officer.
+  int32_t mostFleeFightSwitches = 0;
+  int32_t mostFleeFightUnit = 0;
+  // Orders (not selections) sent while a unit in custody was selected.
+  int32_t ordersToCustody = 0;
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
   std::vector<uint64_t> fingerprints;
@@ -374,6 +425,9 @@ struct Counts {
 struct OrderWatch {
   std::map<int32_t, std::set<int32_t>> selections;
   int32_t resent = 0;
+  // Whether a unit is in custody, and the orders that went to one.
+  std::function<bool(int32_t)> inCustody;
+  int32_t toCustody = 0;
 
   void Sent(const COrderPackage& package) {
     const std::unique_ptr<COrder> order = CreateOrder(package.Kind);
@@ -393,6 +447,9 @@ struct OrderWatch {
         }
       }
       return;
+    }
+    if (inCustody && std::any_of(selected.begin(), selected.end(), inCustody)) {
+      ++toCustody;
     }
     if (order->FlagA != 0 || selected.empty()) {
       return;
@@ -640,6 +697,13 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     return seen;
   }
 
+  // Whether a crew works for an objective: it is bound to one, or an
+  // objective proposed the move its task carries out.
+  static bool WorksForObjective(const YBCrewAssignment& assignment) {
+    const YBProposition* following = assignment.Crew != nullptr ? assignment.Crew->GetProposition() : nullptr;
+    return assignment.Objective != nullptr || (following != nullptr && following->Objective != nullptr);
+  }
+
   // Plays the level, counting as it goes.
   Counts Play(int32_t frames) {
     Counts counts;
@@ -654,6 +718,10 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     }
     YBMasterMind& controller = *LevelLoader->MasterMind;
     OrderWatch orders;
+    orders.inCustody = [&controller](int32_t id) {
+      const YBUnit* unit = controller.GetUnit(id);
+      return unit != nullptr && IsInCustody(unit->Info);
+    };
     RepeatWatch repeats;
     PoliceNearWatch police;
     if (LevelLoader->BotList) {
@@ -681,6 +749,10 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
     std::set<int32_t> looted;
     std::map<int32_t, CrewTaskSeen> crewTasks;
     std::map<std::pair<int32_t, std::pair<int32_t, int32_t>>, int32_t> switches;
+    // Each officer's last choice in a self-defence (1 fled, 0 fought), and
+    // the frames of his switches within the window.
+    std::map<int32_t, int32_t> stances;
+    std::map<int32_t, std::deque<int32_t>> stanceSwitches;
     counts.framesPlayed = frames;
     for (int32_t frame = 0; frame < frames; ++frame) {
       // The realisation of this frame's step asks these tasks whether they
@@ -846,6 +918,47 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
         }
       }
       police.See(frame, alarms, controller, [this](int32_t owner) { return IsPolice(owner); });
+      // The rivals free in this window, and the officers' choices to flee
+      // or fight in their self-defence.
+      const auto window = static_cast<size_t>(frame / kRivalWindow);
+      if (counts.rivalWindows.size() <= window) {
+        counts.rivalWindows.resize(window + 1);
+      }
+      int32_t freeRivals = 0;
+      for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+        const YBUnit* unit = controller.GetUnit(id);
+        if (unit == nullptr || unit->Info == nullptr || unit->IsGone()) {
+          continue;
+        }
+        if (IsGang(unit->Info->Owner) && !IsInCustody(unit->Info) && unit->Info->Hp > 0.0f) {
+          ++freeRivals;
+        }
+        const YBCommandGroup* group = unit->Group;
+        if (!IsPolice(unit->Info->Owner) || group == nullptr || group->Task == nullptr ||
+            group->Task->GetKind() != YBTaskSelfdefence::kKind) {
+          continue;
+        }
+        const int32_t stance = dynamic_cast<const YBCommandFleeGroup*>(group) != nullptr         ? 1
+                               : dynamic_cast<const YBCommandAttackUnitGroup*>(group) != nullptr ? 0
+                                                                                                 : -1;
+        if (stance < 0) {
+          continue;
+        }
+        const auto last = stances.find(id);
+        if (last != stances.end() && last->second != stance) {
+          std::deque<int32_t>& seen = stanceSwitches[id];
+          seen.push_back(frame);
+          while (seen.front() <= frame - kFleeFightWindow) {
+            seen.pop_front();
+          }
+          if (static_cast<int32_t>(seen.size()) > counts.mostFleeFightSwitches) {
+            counts.mostFleeFightSwitches = static_cast<int32_t>(seen.size());
+            counts.mostFleeFightUnit = id;
+          }
+        }
+        stances[id] = stance;
+      }
+      counts.rivalWindows[window].mostFree = std::max(counts.rivalWindows[window].mostFree, freeRivals);
       // The crews' tasks: one made again the same, and a crew sent back and
       // forth between two sectors.
       for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
@@ -858,6 +971,12 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
         CrewTaskSeen& seen = crewTasks[crew];
         if (seen.joinNumber == task->JoinNumber) {
           continue;
+        }
+        // A task the gang's crew takes up for its objective (not an answer
+        // to an attack).
+        if (IsGang(assignment->GetPlayer()) && WorksForObjective(*assignment) && task->GetKind() != 0 &&
+            !task->IsAnswer()) {
+          ++counts.rivalWindows[window].objectiveTasks;
         }
         const std::string text = task->GetText();
         if (seen.joinNumber != 0 && text == seen.text) {
@@ -879,12 +998,17 @@ class SeasonBots : public yobdata_testing::SampleGame, public ::testing::WithPar
           counts.first[goal] = frame;
         }
       }
+      if (frame < kCountedBoundFrames) {
+        counts.mostSwitchesBounded = counts.mostSwitches;
+        counts.ordersRepeatedBounded = repeats.repeated;
+      }
       counts.fingerprints.push_back(fingerprint);
       if (frame % kStateHashEvery == 0) {
         counts.fingerprints.push_back(testing_support::LogicStateHash());
       }
     }
     counts.ordersResent = orders.resent;
+    counts.ordersToCustody = orders.toCustody;
     counts.ordersRepeated = repeats.repeated;
     counts.lootedBuildings = static_cast<int32_t>(looted.size());
     counts.lootedKinds = KindsOf(looted);
@@ -962,6 +1086,22 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
               " units within %d frames %d\n",
               name.c_str(), kPoliceNearWindow, counts.policeFarthest, kPoliceNearCells, counts.policeNeverNear,
               kRepeatWindow, counts.ordersRepeated);
+  std::string windows;
+  for (const Counts::RivalWindow& window : counts.rivalWindows) {
+    windows += (windows.empty() ? "" : " ") + std::to_string(window.mostFree) + "/" +
+               std::to_string(window.objectiveTasks);
+  }
+  std::printf("%s within the first %d frames: most switches between two sectors %d, the same order to the same units"
+              " within %d frames %d\n",
+              name.c_str(), kCountedBoundFrames, counts.mostSwitchesBounded, kRepeatWindow,
+              counts.ordersRepeatedBounded);
+  std::printf("%s rivals by %d-frame window (most free / objective tasks taken up): %s; most switches of an officer"
+              " between fleeing and fighting within %d frames %d (unit %d); orders to units in custody %d\n",
+              name.c_str(), kRivalWindow, windows.c_str(), kFleeFightWindow, counts.mostFleeFightSwitches,
+              counts.mostFleeFightUnit, counts.ordersToCustody);
+  RecordProperty("rival_windows", windows);
+  RecordProperty("most_flee_fight_switches", counts.mostFleeFightSwitches);
+  RecordProperty("orders_to_units_in_custody", counts.ordersToCustody);
   RecordProperty("police_farthest_from_looted", counts.policeFarthest);
   RecordProperty("police_never_near_looted", counts.policeNeverNear);
   RecordProperty("orders_repeated_within_window", counts.ordersRepeated);
@@ -989,7 +1129,19 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   const bool money = HasObjective("YBObjectiveMoney");
   if (money || HasObjective("YBObjectiveTrouble")) {
     EXPECT_LE(rivals.longestOnCell, kStandOnCellBound) << "a rival on one cell, unit " << rivals.longestOnCellUnit;
+    // The rivals stay in the level and at their work: every whole window
+    // played has a rival free and an objective task of theirs.
+    for (size_t window = 0; (window + 1) * kRivalWindow <= static_cast<size_t>(counts.framesPlayed); ++window) {
+      const Counts::RivalWindow& seen = counts.rivalWindows.at(window);
+      EXPECT_GT(seen.mostFree, 0) << "no rival free in the window from frame " << window * kRivalWindow;
+      EXPECT_GT(seen.objectiveTasks, 0) << "no objective task of the rivals in the window from frame "
+                                        << window * kRivalWindow;
+    }
   }
+  EXPECT_LE(counts.mostFleeFightSwitches, kFleeFightBound)
+      << "switches of officer " << counts.mostFleeFightUnit << " between fleeing and fighting within "
+      << kFleeFightWindow << " frames";
+  EXPECT_EQ(counts.ordersToCustody, 0) << "orders to units in custody";
   if (money) {
     EXPECT_LE(rivals.lyingHits[kHitByRival], kLyingHitBound) << "unit-frames of rivals hitting units lying down";
   }
@@ -1004,9 +1156,10 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   EXPECT_LE(counts.longestIdle, kIdleBound);
   EXPECT_EQ(counts.deathsInOwnBreak, 0) << "computer units killed inside a building their own side broke open";
   EXPECT_EQ(counts.ordersResent, 0) << "orders sent to units already carrying them out";
-  EXPECT_LE(counts.ordersRepeated, kRepeatBound) << "the same order to the same units within " << kRepeatWindow
+  EXPECT_LE(counts.ordersRepeatedBounded, kRepeatBound) << "the same order to the same units within " << kRepeatWindow
                                                  << " frames";
-  EXPECT_LE(counts.mostSwitches, kSwitchBound) << "switches of a crew's heading between the same two sectors";
+  EXPECT_LE(counts.mostSwitchesBounded, kSwitchBound)
+      << "switches of a crew's heading between the same two sectors within " << kCountedBoundFrames << " frames";
   EXPECT_EQ(CountOfKinds(counts.lootedKinds, {std::begin(kKindsKeptOff), std::end(kKindsKeptOff)}), 0)
       << "looted: " << KindsText(counts.lootedKinds);
   if (counts.lootedBuildings > 0) {
