@@ -73,7 +73,27 @@ bool YBTaskSelfdefence::IsFinished() {
   // choice he holds gets no new order, yet the fight is not over: ended
   // then, the task would leave him to his crew's work, and the next blow
   // would start a self-defence that chose afresh at once.
-  return IsQuiet() && Held.empty();
+  return IsQuiet() && !HoldsAFight();
+}
+
+bool YBTaskSelfdefence::HoldsAFight() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller == nullptr || Targets == nullptr) {
+    return false;
+  }
+  // Only while an attacker still fights out here, and only for an officer
+  // on his feet and free to act on his choice: one knocked down, or leading
+  // someone away, keeps his for when he is back, but holds no one else.
+  const bool fought = std::any_of(Targets->Values.begin(), Targets->Values.end(), [&](int32_t id) {
+    const YBUnit* attacker = controller->GetUnit(id);
+    return attacker != nullptr && !OutOfFight(attacker) && !YBCommandGroup::IsContained(attacker) &&
+           attacker->Info != nullptr && attacker->Info->Hp > 0.0f;
+  });
+  return fought && std::any_of(Held.begin(), Held.end(), [&](const HeldChoice& choice) {
+           const YBUnit* unit = controller->GetUnit(choice.unit);
+           return unit != nullptr && !YBCommandGroup::IsOutOfAction(unit) && !YBCommandGroup::IsKnockedDown(unit) &&
+                  !LeadsSomeoneAway(unit);
+         });
 }
 
 bool YBTaskSelfdefence::IsQuiet() const {
@@ -426,14 +446,8 @@ void YBTaskSelfdefence::AgeHeldChoices() {
   for (HeldChoice& choice : Held) {
     --choice.updatesLeft;
   }
-  // An officer knocked down, or leading someone away, acts on no choice:
-  // his goes with it.
-  const YBMasterMind* controller = YBMasterMind::GetCurrent();
   std::erase_if(Held, [&](const HeldChoice& choice) {
-    const YBUnit* unit = controller != nullptr ? controller->GetUnit(choice.unit) : nullptr;
-    return choice.updatesLeft <= 0 || Assignment == nullptr || !Assignment->Contains(choice.unit) ||
-           unit == nullptr || YBCommandGroup::IsOutOfAction(unit) || YBCommandGroup::IsKnockedDown(unit) ||
-           LeadsSomeoneAway(unit);
+    return choice.updatesLeft <= 0 || Assignment == nullptr || !Assignment->Contains(choice.unit);
   });
 }
 
@@ -502,9 +516,6 @@ bool YBTaskSelfdefence::Compute() {
     ++QuietCounter;
     ReleaseWhileBringingIn();
     if (counted == 0) {
-      // No attacker left on his feet out here: nothing to flee from or
-      // fight, and no choice to hold.
-      Held.clear();
       return true;
     }
     const auto x = static_cast<int32_t>(sumX / counted);

@@ -90,6 +90,9 @@ class YBTaskSelfdefence : public YBTargetTask {
   // A brawling officer's choice made: held afresh when it differs from the
   // one he held, or when he held none.
   void Hold(const YBUnit* unit, bool flees);
+  // Whether an officer on his feet holds a choice while an attacker still
+  // fights.
+  bool HoldsAFight() const;
   // Whether a self-defence the bot took up after this one has the unit too.
   bool HasLaterDefence(int32_t unit) const;
   // One update off every held choice; those run out, and those of units no
