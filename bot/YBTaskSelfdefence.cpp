@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
-#include "base/DebugFormat.h"
 #include "base/LumoClass.h"
-#include "base/LumoStream.h"
 #include "bot/BotSupport.h"
-#include "bot/YBBot.h"
 #include "bot/YBCommandGotoGroup.h"
 #include "bot/YBCommandThingGroup.h"
 #include "bot/YBMasterMind.h"
@@ -19,12 +15,9 @@
 
 namespace {
 
-// The record is as new as the held choices: a task saved before them
-// loads with none held.
-LumoClassOf<YBTaskSelfdefence> classOfYBTaskSelfdefence(kVersion_1_6_0_7, "YBTaskSelfdefence", "YBTask");
+LumoClassOf<YBTaskSelfdefence> classOfYBTaskSelfdefence(kVersion_1_6_0_6, "YBTaskSelfdefence", "YBTask");
 LumoFieldProperty<YBTargetTask, &YBTargetTask::LoadTargets, &YBTargetTask::SaveTargets> defenceTargets(
     kVersion_1_6_0_6, PropertyPointer, "tPointer", "Targets");
-LUMO_FIELD_PROPERTY(kVersion_1_6_0_7, YBTaskSelfdefence, Held, PropertyPointer, "tPointer");
 
 constexpr int32_t kPoliceOfficer = 5;
 constexpr int32_t kRiotSquad = 6;
@@ -69,11 +62,7 @@ bool YBTaskSelfdefence::IsFinished() {
   if (BringsSomeoneIn()) {
     return false;
   }
-  // An officer keeping clear of the attackers, or at one of them, by the
-  // choice he holds gets no new order, yet the fight is not over: ended
-  // then, the task would leave him to his crew's work, and the next blow
-  // would start a self-defence that chose afresh at once.
-  return IsQuiet() && Held.empty();
+  return IsQuiet();
 }
 
 bool YBTaskSelfdefence::IsQuiet() const {
@@ -289,22 +278,8 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   // ground: a flight from the one they have to reach would start the chase
   // again each time they closed in, and neither side would ever land a
   // blow. Outnumbered, they keep out of reach as everyone else does.
-  const bool brawler = type == kPoliceOfficer && !CarriesRounds(unit);
-  bool flees = distance < kFleeDistance && type != kRiotSquad && !(brawler && !outnumbered);
-  // Outnumbered, a brawler ran off as they came near and went back for
-  // them as soon as he stood clear, a step each way every few frames,
-  // neither fleeing nor fighting for seconds on end. His choice holds for
-  // a while once made: held to fight, he stays at it as they close in; held
-  // to flee, he stays clear rather than go back, and runs on only should
-  // they come near again.
-  const std::optional<HeldChoice> held = brawler ? HeldBy(unit) : std::nullopt;
-  if (held.has_value()) {
-    if (held->flees && distance >= kFleeDistance) {
-      return;
-    }
-    flees = held->flees;
-  }
-  if (flees) {
+  const bool brawls = type == kPoliceOfficer && !CarriesRounds(unit) && !outnumbered;
+  if (distance < kFleeDistance && type != kRiotSquad && !brawls) {
     int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
     int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
     // A unit at the map's edge flees along it: a cell off the map is no
@@ -321,9 +296,6 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
     // every update while it stood there under the blows.
     flee->AddMember(unit, fx != unit->GetX() || fy != unit->GetY());
     QuietCounter = 0;
-    if (brawler) {
-      Hold(unit, true);
-    }
     return;
   }
   if (distance >= kFightDistance) {
@@ -366,112 +338,6 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
     best->AddMember(unit, true);
     QuietCounter = 0;
   }
-  if (brawler && best != nullptr && dynamic_cast<YBCommandAttackUnitGroup*>(best) != nullptr) {
-    Hold(unit, false);
-  }
-}
-
-std::optional<YBTaskSelfdefence::HeldChoice> YBTaskSelfdefence::HeldBy(const YBUnit* unit) const {
-  // A crew attacked again while its first self-defence runs gets a second
-  // one over the same officers, and the two would pull an officer each its
-  // own way at every update: the choice made last, by whichever task,
-  // holds in both.
-  std::optional<HeldChoice> newest;
-  const auto look = [&](const YBTaskSelfdefence& task) {
-    for (const HeldChoice& choice : task.Held) {
-      if (choice.unit == unit->GetID() && (!newest.has_value() || choice.updatesLeft > newest->updatesLeft)) {
-        newest = choice;
-      }
-    }
-  };
-  look(*this);
-  for (int32_t index = 0; Bot != nullptr && index < Bot->GetTaskCount(); ++index) {
-    const auto* other = dynamic_cast<const YBTaskSelfdefence*>(Bot->GetTask(index));
-    if (other != nullptr && other != this) {
-      look(*other);
-    }
-  }
-  return newest;
-}
-
-void YBTaskSelfdefence::Hold(const YBUnit* unit, bool flees) {
-  const std::optional<HeldChoice> held = HeldBy(unit);
-  // The same choice goes on for the time it has left; a new one holds in
-  // full.
-  const HeldChoice choice{unit->GetID(), flees,
-                          held.has_value() && held->flees == flees ? held->updatesLeft : kHoldChoice};
-  const auto own = std::find_if(Held.begin(), Held.end(), [&](const HeldChoice& each) { return each.unit == choice.unit; });
-  if (own == Held.end()) {
-    Held.push_back(choice);
-  } else {
-    *own = choice;
-  }
-}
-
-bool YBTaskSelfdefence::HasLaterDefence(int32_t unit) const {
-  bool later = false;
-  for (int32_t index = 0; Bot != nullptr && index < Bot->GetTaskCount(); ++index) {
-    const YBTask* task = Bot->GetTask(index);
-    if (task == this) {
-      later = true;
-    } else if (const auto* other = dynamic_cast<const YBTaskSelfdefence*>(task);
-               later && other != nullptr && other->Assignment != nullptr && other->Assignment->Contains(unit)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-void YBTaskSelfdefence::AgeHeldChoices() {
-  for (HeldChoice& choice : Held) {
-    --choice.updatesLeft;
-  }
-  // An officer knocked down, or leading someone away, acts on no choice:
-  // his goes with it.
-  const YBMasterMind* controller = YBMasterMind::GetCurrent();
-  std::erase_if(Held, [&](const HeldChoice& choice) {
-    const YBUnit* unit = controller != nullptr ? controller->GetUnit(choice.unit) : nullptr;
-    return choice.updatesLeft <= 0 || Assignment == nullptr || !Assignment->Contains(choice.unit) ||
-           unit == nullptr || YBCommandGroup::IsOutOfAction(unit) || YBCommandGroup::IsKnockedDown(unit) ||
-           LeadsSomeoneAway(unit);
-  });
-}
-
-bool YBTaskSelfdefence::LoadHeld(LumoStream* stream, const LumoProperty*) {
-  int32_t count = 0;
-  if (!stream->ReadInteger(count)) {
-    return false;
-  }
-  const int64_t remaining = stream->GetBytesRemaining();
-  if (count < 0 || (remaining >= 0 && int64_t{count} * 12 > remaining)) {
-    DebugPrint("(BOT) YBTaskSelfdefence::LoadHeld: %d held choices do not fit the stream\n", count);
-    return false;
-  }
-  std::vector<HeldChoice> loaded;
-  for (int32_t index = 0; index < count; ++index) {
-    HeldChoice choice;
-    int32_t flees = 0;
-    if (!stream->ReadInteger(choice.unit) || !stream->ReadInteger(flees) || !stream->ReadInteger(choice.updatesLeft)) {
-      return false;
-    }
-    choice.flees = flees != 0;
-    loaded.push_back(choice);
-  }
-  Held = std::move(loaded);
-  return true;
-}
-
-bool YBTaskSelfdefence::SaveHeld(LumoStream* stream, const LumoProperty*) {
-  if (!stream->WriteInteger(static_cast<int32_t>(Held.size()))) {
-    return false;
-  }
-  for (const HeldChoice& choice : Held) {
-    if (!stream->WriteInteger(choice.unit) || !stream->WriteInteger(choice.flees ? 1 : 0) ||
-        !stream->WriteInteger(choice.updatesLeft)) {
-      return false;
-    }
-  }
-  return true;
 }
 
 bool YBTaskSelfdefence::Compute() {
@@ -480,7 +346,6 @@ bool YBTaskSelfdefence::Compute() {
       return false;
     }
     CleanCommands();
-    AgeHeldChoices();
     YBMasterMind* controller = YBMasterMind::GetCurrent();
     if (controller == nullptr || Targets == nullptr || Assignment == nullptr) {
       return true;
@@ -502,9 +367,6 @@ bool YBTaskSelfdefence::Compute() {
     ++QuietCounter;
     ReleaseWhileBringingIn();
     if (counted == 0) {
-      // No attacker left on his feet out here: nothing to flee from or
-      // fight, and no choice to hold.
-      Held.clear();
       return true;
     }
     const auto x = static_cast<int32_t>(sumX / counted);
@@ -520,11 +382,8 @@ bool YBTaskSelfdefence::Compute() {
     const bool outnumbered = standing < counted;
     for (int32_t id : Assignment->Values) {
       YBUnit* unit = controller->GetUnit(id);
-      // An officer bringing someone in goes on with it; one a later
-      // self-defence of the bot's also has (his crew attacked again) is
-      // placed by that one alone.
-      if (unit != nullptr && (GasCommand == nullptr || unit->Group != GasCommand) && !IsArresting(unit) &&
-          !HasLaterDefence(id)) {
+      // An officer bringing someone in goes on with it.
+      if (unit != nullptr && (GasCommand == nullptr || unit->Group != GasCommand) && !IsArresting(unit)) {
         Place(unit, x, y, outnumbered);
       }
     }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 #include "bot/YBTargetTask.h"
 
@@ -18,23 +16,11 @@ class YBTaskSelfdefence : public YBTargetTask {
   static constexpr int32_t kKind = 25;
   // Calls of the controller between two gas orders of the game's bots.
   static constexpr int32_t kGasInterval = 100;
-  // Updates an officer without rounds keeps to his choice between running
-  // off and tackling the attackers once he has made it.
-  static constexpr int32_t kHoldChoice = 96;
-
-  // An officer's choice, and the updates it still holds for.
-  struct HeldChoice {
-    int32_t unit = 0;
-    bool flees = false;
-    int32_t updatesLeft = 0;
-    bool operator==(const HeldChoice&) const = default;
-  };
 
   using YBTargetTask::YBTargetTask;
   const char* GetClassName() const override { return "YBTaskSelfdefence"; }
   // Done after more than five quiet updates per attacker, unless an
-  // officer still brings an arrested attacker in or holds his choice to
-  // flee or fight.
+  // officer still brings an arrested attacker in.
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
   // Index 1 also frees the commands made so far.
@@ -47,14 +33,6 @@ class YBTaskSelfdefence : public YBTargetTask {
 
   YBCommandGasGroup* GasCommand = nullptr;  // held by the started state
   int32_t QuietCounter = 0;
-  // The choices the task's officers without rounds hold, by unit; saved
-  // with the task ("Held"), so a loaded fight goes on as it would have.
-  std::vector<HeldChoice> Held;
-
-  // The stream form of Held: a count, then each choice's unit, 1 to flee or
-  // 0 to fight, and the updates left.
-  bool LoadHeld(LumoStream* stream, const LumoProperty* property);
-  bool SaveHeld(LumoStream* stream, const LumoProperty* property);
 
  protected:
   const char* TargetsLabel() const override { return "Attackers"; }
@@ -84,15 +62,4 @@ class YBTaskSelfdefence : public YBTargetTask {
   // outnumbered, when the task has fewer units able to fight than
   // attackers still fighting.
   void Place(YBUnit* unit, int32_t x, int32_t y, bool outnumbered);
-  // The choice a unit holds, in this task or another self-defence of the
-  // bot's (the one made last); none when it holds none.
-  std::optional<HeldChoice> HeldBy(const YBUnit* unit) const;
-  // A brawling officer's choice made: held afresh when it differs from the
-  // one he held, or when he held none.
-  void Hold(const YBUnit* unit, bool flees);
-  // Whether a self-defence the bot took up after this one has the unit too.
-  bool HasLaterDefence(int32_t unit) const;
-  // One update off every held choice; those run out, and those of units no
-  // longer in the task, are dropped.
-  void AgeHeldChoices();
 };

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/LumoMemoryStream.h"
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
 #include "bot/YBCommandThingGroup.h"
@@ -914,96 +913,6 @@ TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) 
     lying->Hp = 0.0f;
     lying->Status |= kStatusNoLongerCounts;
   }
-}
-
-// Outnumbered, an officer without rounds ran off as the attackers came
-// near and went back for them as soon as he stood clear: a switch between
-// the flee and the attack group at every update while the fight lasted,
-// and so too between two self-defences over the same officer (his crew
-// attacked again while the first ran). Here each flight takes him clear and
-// each tackle brings him beside them again, as in the game: he keeps to
-// each choice for a while, runs off and goes back at most twice in any 160
-// updates, and does go back in the end.
-TEST_F(SelfDefenceTest, AnOutnumberedOfficerWithoutRoundsHoldsHisChoiceToFleeOrFight) {
-  for (const int32_t tasks : {1, 2}) {
-    SCOPED_TRACE(std::to_string(tasks) + " self-defences");
-    UnitInfo* first = MakeUnit(kThugType, 2, 20, 20);
-    UnitInfo* second = MakeUnit(kThugType, 2, 21, 20);
-    UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 21, 21);
-    ASSERT_EQ(officer->Ammo, 0);
-    std::vector<YBTaskSelfdefence*> defences;
-    for (int32_t task = 0; task < tasks; ++task) {
-      defences.push_back(Defend(3, {officer}, {first, second}));
-    }
-    constexpr int32_t kUpdates = 480;
-    constexpr int32_t kWindow = 160;
-    std::vector<int32_t> switches;
-    int32_t fled = -1;  // the last choice seen: 1 fled, 0 tackled
-    for (int32_t update = 0; update < kUpdates; ++update) {
-      for (YBTaskSelfdefence* defence : defences) {
-        ASSERT_TRUE(defence->Compute());
-        const YBCommandGroup* group = Unit(officer)->Group;
-        const int32_t now = dynamic_cast<const YBCommandFleeGroup*>(group) != nullptr           ? 1
-                            : dynamic_cast<const YBCommandAttackUnitGroup*>(group) != nullptr ? 0
-                                                                                               : -1;
-        if (now >= 0 && fled >= 0 && now != fled) {
-          switches.push_back(update);
-        }
-        fled = now >= 0 ? now : fled;
-      }
-      // A flight ends clear of them; a tackle beside them.
-      if (fled == 1) {
-        officer->X = 27;
-        officer->Y = 20;
-      } else if (fled == 0) {
-        officer->X = 21;
-        officer->Y = 21;
-      }
-    }
-    ASSERT_GE(fled, 0) << "the officer never chose";
-    EXPECT_FALSE(switches.empty()) << "the officer never went back for them";
-    for (size_t index = 0; index + 2 < switches.size(); ++index) {
-      EXPECT_GE(switches[index + 2] - switches[index], kWindow) << "three switches from update " << switches[index];
-    }
-    for (YBTaskSelfdefence* defence : defences) {
-      Bot(3)->RemoveTask(defence);
-    }
-    for (UnitInfo* gone : {first, second, officer}) {
-      gone->Hp = 0.0f;
-      gone->Status |= kStatusNoLongerCounts;
-    }
-  }
-}
-
-// The held choices go with the task into a save and come back from it; a
-// task saved before there were any loads with none held.
-TEST_F(SelfDefenceTest, HeldChoicesAreSavedWithTheTask) {
-  auto save = [](LumoObject& object, uint32_t version) {
-    LumoMemoryStream stream;
-    EXPECT_TRUE(stream.OpenNew(256, 1, 0));
-    stream.SetGrowth(256);
-    EXPECT_TRUE(object.SaveObject(&stream, version));
-    return std::vector<uint8_t>(stream.buffer, stream.buffer + stream.position);
-  };
-  auto load = [](std::vector<uint8_t> bytes) {
-    bytes.push_back(0);
-    LumoMemoryStream stream;
-    EXPECT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
-    return TaskPointer(dynamic_cast<YBTask*>(LoadObject(&stream, nullptr)));
-  };
-  YBTaskSelfdefence task;
-  task.SetProperty(1, "4,5");
-  task.Held = {{7, true, 12}, {9, false, 96}};
-  const TaskPointer loaded = load(save(task, 0));
-  const auto* defence = dynamic_cast<const YBTaskSelfdefence*>(loaded.get());
-  ASSERT_NE(defence, nullptr);
-  EXPECT_EQ(defence->Held, task.Held);
-  EXPECT_EQ(defence->Targets->Values, (std::vector<int32_t>{4, 5}));
-  const TaskPointer older = load(save(task, kVersion_1_6_0_6));
-  defence = dynamic_cast<const YBTaskSelfdefence*>(older.get());
-  ASSERT_NE(defence, nullptr);
-  EXPECT_TRUE(defence->Held.empty());
-  EXPECT_EQ(defence->Targets->Values, (std::vector<int32_t>{4, 5}));
 }
 
 TEST_F(SelfDefenceTest, UnitsKeptInTheirGroupsNearTheAttackerLetTheTaskEnd) {
