@@ -13,7 +13,10 @@
 #include "framework/ProgramRandom.h"
 #include "game/YGEventListener.h"
 #include "game/YGGame.h"
+#include "framework/LumoGraphicNode.h"
+#include "game/interface/YGChatbox.h"
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGMTPage.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGT1Conditions.h"
 #include "game/interface/YGT1Steps.h"
@@ -815,6 +818,23 @@ TEST_F(TutorialTest, TipsWaitWhileTheScriptRunsAndShowOnceItHasEnded) {
   EXPECT_TRUE(ExtensionPanel->Opened);
   ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->CurrentTip == 2; }, YGExtensionPanel::kTipFrames + 2));
   EXPECT_TRUE(ExtensionPanel->HeldTips.empty());
+}
+
+// With the lessons over and the level's tips passed (its goal first, then
+// the others), the panel shows the level's goal again, not the last tip: a
+// player who opens it finds what wins the level.
+TEST_F(TutorialTest, OnceTheScriptHasEndedAndTheTipsHavePassedThePanelShowsTheGoal) {
+  Game->EventListener->EventSpeech(0, 0, 20, 1);
+  Game->EventListener->EventSpeech(0, 0, 20, 3);
+  KeyDown(kKeyF8);
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->HasCurrentTip && ExtensionPanel->CurrentTip == 3; },
+                          YGExtensionPanel::kTipFrames + 3));
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->TipCountdown == -1; }, YGExtensionPanel::kTipFrames + 3));
+  const YGMTPage* page = ExtensionPanel->Chatbox != nullptr ? ExtensionPanel->Chatbox->TipPage : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Background, nullptr);
+  EXPECT_STRCASEEQ(page->Background->Name, YGExtensionPanel::TipKey(0, 1).c_str());
+  EXPECT_EQ(ExtensionPanel->CurrentTip, 1);
 }
 
 // ---- Leaving ----
