@@ -837,6 +837,33 @@ TEST_F(TutorialTest, OnceTheScriptHasEndedAndTheTipsHavePassedThePanelShowsTheGo
   EXPECT_EQ(ExtensionPanel->CurrentTip, 1);
 }
 
+// A game saved with the lessons and the tips over speaks none of them again
+// once loaded, and its panel, opened by the player, still shows the goal:
+// the goal follows from the level played.
+TEST_F(TutorialTest, ALoadedGameShowsTheGoalOnThePanelAsTheSavedOneDid) {
+  KeyDown(kKeyF8);
+  Game->EventListener->EventSpeech(0, 0, 20, 3);
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->HasCurrentTip && ExtensionPanel->TipCountdown == -1; },
+                          YGExtensionPanel::kTipFrames + 3));
+  ASSERT_TRUE(Game->SaveGame(0, "goal", "goal"));
+  std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", SavePath("goal").c_str());
+  Game->RunGame();
+  ASSERT_TRUE(PulseUntilRunning());
+  ASSERT_NE(Tutorial, nullptr);
+  ASSERT_FALSE(Tutorial->IsRunning());
+  Frames(2);
+  ASSERT_FALSE(ExtensionPanel->Opened);
+  // The panel's strip, pressed as a player opens it.
+  LeftClick(440 + 10, 590);
+  ASSERT_TRUE(ExtensionPanel->Opened);
+  Frames(1);
+  const YGMTPage* page = ExtensionPanel->Chatbox != nullptr ? ExtensionPanel->Chatbox->TipPage : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Background, nullptr);
+  EXPECT_STRCASEEQ(page->Background->Name, YGExtensionPanel::TipKey(0, 1).c_str());
+  EXPECT_TRUE(page->Animating);
+}
+
 // ---- Leaving ----
 
 TEST_F(TutorialTest, AbortingAmidWarningsThenLeavingTheLevelFreesEveryStepOnce) {
