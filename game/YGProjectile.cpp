@@ -36,9 +36,17 @@ LumoSequenceList* NewSequence(int32_t repeats) {
   return sequence;
 }
 
+// A frame of the named picture. The pictures are plain ones standing on
+// the key colour, as the effects' are: unkeyed, a flying brick would be a
+// magenta square round its picture.
 void AppendNamed(LumoSequenceList& sequence, const char* name, uint32_t duration) {
-  if (sequence.AppendNamedFrame(name, duration) == nullptr) {
+  LumoSequenceNode* frame = sequence.AppendNamedFrame(name, duration);
+  if (frame == nullptr) {
     DebugPrint("(INT) Projectile frame %s could not be made\n", name);
+    return;
+  }
+  if (LumoGraphicNode* graphic = frame->Graphic()) {
+    graphic->SetTransparent();
   }
 }
 
@@ -145,6 +153,8 @@ void YGProjectile::CreateTables() {
   ShadowList = NewSequence(-1);
   if (LumoSequenceNode* frame = ShadowList->AppendNamedFrame("Proj0000S", 1)) {
     if (LumoGraphicNode* graphic = frame->Graphic()) {
+      // Blended where it is drawn, and keyed like the projectiles.
+      graphic->SetTransparent();
       graphic->SetAlphaFactor(kShadowAlpha);
     }
   } else {

@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "framework/LumoEngine.h"
 #include "framework/LumoFontNode.h"
+#include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
+#include "framework/LumoLevel.h"
 #include "framework/LumoPage.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/YGGame.h"
@@ -31,6 +34,15 @@ bool ExtensionPanelIsSinglePlayer() { return Game != nullptr && Game->SinglePlay
 
 // The single-player level being played (0 the training level).
 int32_t CurrentLevelNumber() { return MenuLevel != nullptr ? MenuLevel->GameMode : 0; }
+
+// Whether the running level has the picture: a tip page without one is an
+// empty canvas.
+bool LevelHasPicture(const std::string& name) {
+  LumoLevel* level = Engine != nullptr ? Engine->Level : nullptr;
+  LumoGraphicList* graphics = level != nullptr ? level->GraphicList.get() : nullptr;
+  const LumoGraphicNode* picture = graphics != nullptr ? graphics->FindGraphic(name.c_str()) : nullptr;
+  return picture != nullptr && picture->Data != 0;
+}
 
 }  // namespace
 
@@ -232,6 +244,7 @@ void YGExtensionPanel::ShowTip(int32_t tip) {
   TipCountdown = kTipFrames;
   CurrentTip = tip;
   HasCurrentTip = true;
+  GoalShown = tip == kGoalTip;
   if (MiniMapPanel != nullptr) {
     MiniMapPanel->ShowMarkers(points.FirstX, points.FirstY, points.SecondX, points.SecondY);
   }
@@ -272,6 +285,32 @@ void YGExtensionPanel::UpdateTips() {
     TipCountdown = -1;
     RestoreOpen = IsOpen;
   }
+  if (TipCountdown == -1) {
+    RestOnGoal();
+  }
+}
+
+void YGExtensionPanel::RestOnGoal() {
+  // While the training script runs, its lessons are what the player
+  // follows; the goal comes with the level's tips once it has ended.
+  if (GoalShown || Chatbox == nullptr || (Tutorial != nullptr && Tutorial->IsRunning())) {
+    return;
+  }
+  // A shut panel that has shown no tip yet hides nothing: the goal comes
+  // with its voice, or once the player opens the panel.
+  if (!Opened && !HasCurrentTip) {
+    return;
+  }
+  GoalShown = true;
+  const int32_t level = CurrentLevelNumber();
+  const std::string key = TipKey(level, kGoalTip);
+  if (!LevelHasPicture(key)) {
+    return;
+  }
+  // Silent: its voice belongs to the tip itself, heard as it came.
+  Chatbox->AddTipLine(key.c_str(), nullptr, GetTipPoints(level, kGoalTip).HasSecond());
+  CurrentTip = kGoalTip;
+  HasCurrentTip = true;
 }
 
 void YGExtensionPanel::ScrollToTip(bool second) {

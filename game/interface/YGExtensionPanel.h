@@ -17,11 +17,15 @@ class YGTimer;
 // level timer and the chat box. In the single-player season it also shows
 // the levels' training tips one after another: a queued tip opens the
 // panel for 120 frames, shows its picture and marks its points on the
-// minimap; afterwards the panel goes back to what the player had chosen.
+// minimap; afterwards the panel goes back to what the player had chosen,
+// and its chat box shows the level's goal again: a player who opens it
+// finds what wins the level, not the last tip that passed.
 class YGExtensionPanel : public YGPanel {
  public:
   static constexpr int32_t kTipRingSize = 10;
   static constexpr int32_t kTipFrames = 120;
+  // Every season level's tip 1 is what wins it, and the first it speaks.
+  static constexpr int32_t kGoalTip = 1;
   // A free slot of the tip ring. Tip numbers come from level data, so any
   // other value, -1 included, is a tip that waits.
   static constexpr int32_t kEmptySlot = INT32_MIN;
@@ -73,6 +77,9 @@ class YGExtensionPanel : public YGPanel {
   int32_t TipWrite = 0;
   int32_t CurrentTip = 0;
   bool HasCurrentTip = false;
+  // Whether the chat box has been given the level's goal since the last
+  // tip; the goal follows from the level played, so nothing of it is saved.
+  bool GoalShown = false;
   bool IsOpen = true;
   bool RestoreOpen = false;
   bool WasClosedForTip = false;
@@ -81,6 +88,9 @@ class YGExtensionPanel : public YGPanel {
  private:
   void WriteCounter(LumoPage* display, std::string& shown, int32_t value);
   void ShowTip(int32_t tip);
+  // With no tip showing and no lesson to follow, the chat box shows the
+  // level's goal, silently and without marks on the minimap.
+  void RestOnGoal();
   // Writes the held tips into the ring, oldest first.
   void QueueHeldTips();
   // Writes the tip into the ring at the write index.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <string>
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "framework/LumoGraphicNode.h"
 #include "framework/LumoSoundList.h"
 #include "framework/LumoSoundNode.h"
 #include "game/YGEventListener.h"
@@ -25,7 +29,13 @@ constexpr int32_t kTipSpeech = 20;
 // itself on the first frame, as nothing was chosen yet.
 class TipTest : public InterfaceTest {
  protected:
+  // Level 1's goal and third tip, in colours of their own.
+  static constexpr sRGB kGoalColour{200, 40, 90};
+  static constexpr sRGB kThirdTipColour{40, 200, 90};
+
   void SetUp() override {
+    AddPicture("trlvl2-1", 120, 60, kGoalColour);
+    AddPicture("trlvl2-3", 120, 60, kThirdTipColour);
     InterfaceTest::SetUp();
     PlayScreen();
     ASSERT_NE(ExtensionPanel, nullptr);
@@ -49,8 +59,93 @@ class TipTest : public InterfaceTest {
     ExtensionPanel->QueueTip(tip);
     ExtensionPanel->UpdateTips();
   }
+  // The name of the picture the chat box's tip page shows; empty without one.
+  static std::string TipPicture() {
+    const YGMTPage* page = ExtensionPanel->Chatbox->TipPage;
+    return page != nullptr && page->Background != nullptr && page->Background->Name != nullptr
+               ? std::string(page->Background->Name)
+               : std::string();
+  }
+  static bool SamePicture(const std::string& shown, const std::string& name) {
+    return strcasecmp(shown.c_str(), name.c_str()) == 0;
+  }
+  // Presses the panel's closed strip, as a player opens it.
+  static void OpenByHand() {
+    ASSERT_FALSE(ExtensionPanel->Opened);
+    LeftClick(440 + 10, 590);
+    ASSERT_TRUE(ExtensionPanel->Opened);
+  }
   int32_t savedMode = 0;
 };
+
+// Once a level's tips have passed, the panel goes back to the player's
+// choice (shut here), and a player who opens it finds what wins the level,
+// the level's first tip, not the last tip that passed; it is not spoken
+// again, and marks nothing on the minimap.
+TEST_F(TipTest, OnceTheTipsHavePassedThePanelShowsTheLevelsGoal) {
+  struct Case {
+    int32_t level;
+    sRGB goal;
+  };
+  for (const Case& test : {Case{0, kTipColour}, Case{1, kGoalColour}}) {
+    SCOPED_TRACE(test.level);
+    MenuLevel->GameMode = test.level;
+    const std::string goal = YGExtensionPanel::TipKey(test.level, 1);
+    Speak(1);
+    Speak(3);
+    // Each tip: the frame that shows it and its 120 frames; then the frame
+    // that finds no tip left.
+    for (int32_t frame = 0; frame < 2 * (YGExtensionPanel::kTipFrames + 1) + 1; ++frame) {
+      ExtensionPanel->UpdateTips();
+    }
+    ASSERT_EQ(ExtensionPanel->TipCountdown, -1);
+    // Level 0's goal has a voice: heard as its tip came.
+    auto* voice = dynamic_cast<LumoSoundNode*>(Level()->SoundList->FindByName(goal.c_str()));
+    if (voice != nullptr) {
+      voice->Stop();
+    }
+    OpenByHand();
+    Frames(1);
+    EXPECT_TRUE(SamePicture(TipPicture(), goal)) << TipPicture();
+    EXPECT_EQ(ExtensionPanel->CurrentTip, 1);
+    EXPECT_EQ(Presented(ExtensionPanel->Chatbox->Left + 20, ExtensionPanel->Chatbox->Top + 20),
+              ConvertRGB(test.goal));
+    EXPECT_TRUE(voice == nullptr || !voice->Started);
+    EXPECT_FALSE(MarkerShown(0));
+    // Shut and opened again, it still shows the goal.
+    LeftClick(440 + 10, 500);
+    Frames(1);
+    OpenByHand();
+    Frames(1);
+    EXPECT_TRUE(SamePicture(TipPicture(), goal)) << TipPicture();
+    LeftClick(440 + 10, 500);
+    Frames(1);
+  }
+}
+
+// A game whose tips came before it was saved speaks none after its load: a
+// player who opens the panel, with no tip shown yet, finds the goal there.
+TEST_F(TipTest, APlayerWhoOpensThePanelBeforeAnyTipFindsTheGoal) {
+  MenuLevel->GameMode = 1;
+  ASSERT_EQ(ExtensionPanel->Chatbox->TipPage, nullptr);
+  Frames(2);
+  // Shut, it is not filled: the goal comes with its voice or the opening.
+  EXPECT_EQ(ExtensionPanel->Chatbox->TipPage, nullptr);
+  OpenByHand();
+  Frames(1);
+  EXPECT_TRUE(SamePicture(TipPicture(), "trlvl2-1")) << TipPicture();
+  EXPECT_EQ(Presented(ExtensionPanel->Chatbox->Left + 20, ExtensionPanel->Chatbox->Top + 20),
+            ConvertRGB(kGoalColour));
+  // A tip that comes still shows, with its voice, then the goal again.
+  Speak(3);
+  Frames(1);
+  EXPECT_TRUE(SamePicture(TipPicture(), "trlvl2-3")) << TipPicture();
+  for (int32_t frame = 0; frame < YGExtensionPanel::kTipFrames + 1; ++frame) {
+    ExtensionPanel->UpdateTips();
+  }
+  EXPECT_TRUE(ExtensionPanel->Opened);
+  EXPECT_TRUE(SamePicture(TipPicture(), "trlvl2-1")) << TipPicture();
+}
 
 TEST_F(TipTest, AQueuedTipOpensThePanelShowsAndSaysItAndMarksItsPointThenCloses) {
   Speak(1);

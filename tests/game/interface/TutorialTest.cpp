@@ -13,7 +13,10 @@
 #include "framework/ProgramRandom.h"
 #include "game/YGEventListener.h"
 #include "game/YGGame.h"
+#include "framework/LumoGraphicNode.h"
+#include "game/interface/YGChatbox.h"
 #include "game/interface/YGExtensionPanel.h"
+#include "game/interface/YGMTPage.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGT1Conditions.h"
 #include "game/interface/YGT1Steps.h"
@@ -815,6 +818,50 @@ TEST_F(TutorialTest, TipsWaitWhileTheScriptRunsAndShowOnceItHasEnded) {
   EXPECT_TRUE(ExtensionPanel->Opened);
   ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->CurrentTip == 2; }, YGExtensionPanel::kTipFrames + 2));
   EXPECT_TRUE(ExtensionPanel->HeldTips.empty());
+}
+
+// With the lessons over and the level's tips passed (its goal first, then
+// the others), the panel shows the level's goal again, not the last tip: a
+// player who opens it finds what wins the level.
+TEST_F(TutorialTest, OnceTheScriptHasEndedAndTheTipsHavePassedThePanelShowsTheGoal) {
+  Game->EventListener->EventSpeech(0, 0, 20, 1);
+  Game->EventListener->EventSpeech(0, 0, 20, 3);
+  KeyDown(kKeyF8);
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->HasCurrentTip && ExtensionPanel->CurrentTip == 3; },
+                          YGExtensionPanel::kTipFrames + 3));
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->TipCountdown == -1; }, YGExtensionPanel::kTipFrames + 3));
+  const YGMTPage* page = ExtensionPanel->Chatbox != nullptr ? ExtensionPanel->Chatbox->TipPage : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Background, nullptr);
+  EXPECT_STRCASEEQ(page->Background->Name, YGExtensionPanel::TipKey(0, 1).c_str());
+  EXPECT_EQ(ExtensionPanel->CurrentTip, 1);
+}
+
+// A game saved with the lessons and the tips over speaks none of them again
+// once loaded, and its panel, opened by the player, still shows the goal:
+// the goal follows from the level played.
+TEST_F(TutorialTest, ALoadedGameShowsTheGoalOnThePanelAsTheSavedOneDid) {
+  KeyDown(kKeyF8);
+  Game->EventListener->EventSpeech(0, 0, 20, 3);
+  ASSERT_TRUE(FramesUntil([] { return ExtensionPanel->HasCurrentTip && ExtensionPanel->TipCountdown == -1; },
+                          YGExtensionPanel::kTipFrames + 3));
+  ASSERT_TRUE(Game->SaveGame(0, "goal", "goal"));
+  std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", SavePath("goal").c_str());
+  Game->RunGame();
+  ASSERT_TRUE(PulseUntilRunning());
+  ASSERT_NE(Tutorial, nullptr);
+  ASSERT_FALSE(Tutorial->IsRunning());
+  Frames(2);
+  ASSERT_FALSE(ExtensionPanel->Opened);
+  // The panel's strip, pressed as a player opens it.
+  LeftClick(440 + 10, 590);
+  ASSERT_TRUE(ExtensionPanel->Opened);
+  Frames(1);
+  const YGMTPage* page = ExtensionPanel->Chatbox != nullptr ? ExtensionPanel->Chatbox->TipPage : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Background, nullptr);
+  EXPECT_STRCASEEQ(page->Background->Name, YGExtensionPanel::TipKey(0, 1).c_str());
+  EXPECT_TRUE(page->Animating);
 }
 
 // ---- Leaving ----

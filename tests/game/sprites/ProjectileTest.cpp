@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "LevelSpritesFixture.h"
+#include "framework/LumoEngine.h"
 #include "framework/LumoGraphicNode.h"
+#include "framework/SpriteFixture.h"
 #include "framework/LumoSequenceNode.h"
 #include "game/YGProjectile.h"
 #include "game/YGProjectileLayer.h"
@@ -318,6 +321,35 @@ TEST_F(ProjectileTest, AProjectileOnItsOwnCellPlaysItsStillSequenceInPlace) {
   }
   EXPECT_TRUE(brick->Animating);
   EXPECT_TRUE(brick->Moving);
+}
+
+// The projectiles' pictures stand on the key colour, as the effects' do: a
+// brick in flight and its shadow draw only their pictures, never a square of
+// the key colour round them.
+TEST_F(ProjectileTest, AFlyingBrickAndItsShadowLeaveTheKeyColourUndrawn) {
+  StartWithProjectiles();
+  const sRGB key = Engine->TransparentKeyColour();
+  for (const char* name : {"ProjB0000", "Proj0000S"}) {
+    auto* picture = dynamic_cast<LumoGraphicNode*>(loader->GraphicList->FindByName(name));
+    ASSERT_NE(picture, nullptr) << name;
+    picture->Fill(key);
+  }
+  thingLevel->AddProjectile(3, 3, 6, 7, 1);
+  ASSERT_TRUE(Pulse());
+  const std::vector<YGProjectile*> flying = Projectiles();
+  ASSERT_EQ(flying.size(), 1u);
+  ASSERT_NE(flying[0]->Shadow, nullptr);
+  constexpr sRGB kGround{20, 120, 20};
+  std::unique_ptr<LumoGraphicNode, tObjectDestroyer> ground(framework_testing::MadeGraphic(240, 200, kGround));
+  ThingLayer->DrawInto(ground.get());
+  ProjectileLayer->DrawInto(ground.get());
+  int32_t keyed = 0;
+  for (int32_t y = 0; y < ground->Height; ++y) {
+    for (int32_t x = 0; x < ground->Width; ++x) {
+      keyed += ground->GetPixel(x, y) == ConvertRGB(key) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(keyed, 0);
 }
 
 TEST_F(ProjectileTest, KindsOutsideTheTablesAddNoProjectile) {
