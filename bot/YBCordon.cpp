@@ -151,8 +151,8 @@ bool YBCordon::Compute(YBBot* bot, YBTask* task) {
       YBCommandGroup* group = nullptr;
       // An arrest names its prison; without a police department the unit
       // keeps its place instead.
-      if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) && IsKnockedDown(standing) &&
-          prison != nullptr) {
+      if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) &&
+          IsKnockedDown(standing) && prison != nullptr) {
         group = new YBCommandArrestUnitGroup(bot, task, standing, prison);
       } else {
         group = new YBCommandCordonGroup(bot, task, x, y);

@@ -230,7 +230,8 @@ TEST_F(CordonTest, AnEnemyLyingOnAPlaceIsArrestedWhenThereIsAPrison) {
     bool withBase;
     int32_t down;
   };
-  for (const DownCase c : {DownCase{false, kMoveLying}, DownCase{true, kMoveLying}, DownCase{true, kMoveFalling}}) {
+  for (const DownCase c :
+       {DownCase{false, kMoveLying}, DownCase{true, kMoveLying}, DownCase{true, kMoveFalling}}) {
     const bool withBase = c.withBase;
     SCOPED_TRACE(testing::Message() << "prison " << withBase << ", enemy's move " << c.down);
     // Every record is made first: a record made again stops the tasks.
