@@ -105,7 +105,7 @@ void YBBot::NoteReleased(int32_t unitId) {
 bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
   if (unit == nullptr || unit->Info == nullptr || unit->IsGone() ||
       (unit->Group != nullptr && (unit->Group->Package == nullptr || unit->Group->Holds(unit))) ||
-      unit->Info->Owner != player || unit->Info->MoveNumber == kMoveLying || YBCommandGroup::IsOutOfAction(unit) ||
+      unit->Info->Owner != player || IsKnockedDown(unit) || YBCommandGroup::IsOutOfAction(unit) ||
       IsInCustody(unit->Info)) {
     return false;
   }
@@ -114,8 +114,7 @@ bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
     return false;
   }
   const YBUnit* target = Controller->GetUnit(move->Param1);
-  return target != nullptr && target->Info != nullptr && target->Info->Hp > 0.0f &&
-         target->Info->MoveNumber == kMoveLying;
+  return target != nullptr && target->Info != nullptr && target->Info->Hp > 0.0f && IsKnockedDown(target);
 }
 
 bool YBBot::IsStopped(const YBUnit* unit) {
@@ -141,7 +140,7 @@ void YBBot::StopReleasedUnits() {
         (unit->Group != nullptr && unit->Group->Package != nullptr) || IsStopped(unit)) {
       continue;
     }
-    if (unit->Info->MoveNumber == kMoveLying) {
+    if (IsKnockedDown(unit)) {
       released_[kept++] = id;
       continue;
     }

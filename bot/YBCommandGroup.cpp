@@ -70,11 +70,6 @@ bool YBCommandGroup::IsOutOfAction(const YBUnit* unit) {
   return (unit->Info->Status & kStatusOutOfAction) != 0 && (unit->Info->Gfx == 5 || unit->Info->Gfx == 6);
 }
 
-bool YBCommandGroup::IsKnockedDown(const YBUnit* unit) {
-  return unit != nullptr && unit->Info != nullptr &&
-         (unit->Info->MoveNumber == kMoveFalling || unit->Info->MoveNumber == kMoveLying);
-}
-
 bool YBCommandGroup::IsContained(const YBUnit* unit) {
   return unit != nullptr && unit->Info != nullptr && (unit->Info->Status & kStatusContained) != 0;
 }
@@ -268,7 +263,7 @@ bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
 }
 
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {
-  unit->OrderedBy = unit->Info != nullptr && unit->Info->MoveNumber == kMoveLying ? nullptr : this;
+  unit->OrderedBy = IsKnockedDown(unit) ? nullptr : this;
   unit->OrderedID = unit->GetID();
 }
 

@@ -76,9 +76,6 @@ class YBCommandGroup : public LumoObject {
   // Status bit 10 with a unit type (Gfx) of 5 or 6: skipped by every
   // issuing operation. A unit without a record counts as out of action.
   static bool IsOutOfAction(const YBUnit* unit);
-  // Knocked down: falling or lying knocked out (its move is one of those).
-  // Skipped by the operations that renew orders, and by AddMember.
-  static bool IsKnockedDown(const YBUnit* unit);
   // Status bit 13: inside a building or vehicle.
   static bool IsContained(const YBUnit* unit);
 

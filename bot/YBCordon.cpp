@@ -41,8 +41,6 @@ double SquaredDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return dx * dx + dy * dy;
 }
 
-bool IsLying(const YBThing* record) { return record->Info != nullptr && record->Info->MoveNumber == kMoveLying; }
-
 int32_t OwnerOf(const YBThing* record) { return record->Info != nullptr ? record->Info->Owner : 0; }
 
 }  // namespace
@@ -153,8 +151,8 @@ bool YBCordon::Compute(YBBot* bot, YBTask* task) {
       YBCommandGroup* group = nullptr;
       // An arrest names its prison; without a police department the unit
       // keeps its place instead.
-      if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) && IsLying(standing) &&
-          prison != nullptr) {
+      if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) &&
+          IsKnockedDown(standing) && prison != nullptr) {
         group = new YBCommandArrestUnitGroup(bot, task, standing, prison);
       } else {
         group = new YBCommandCordonGroup(bot, task, x, y);
@@ -203,7 +201,7 @@ float YBCordon::Arrived() {
         DestroyObject(place);
         continue;
       }
-      if (IsLying(unit)) {
+      if (IsKnockedDown(unit)) {
         continue;
       }
       held += 1.0f;
@@ -223,7 +221,7 @@ float YBCordon::Arrived() {
       }
       for (const auto& offset : kNeighbours) {
         const YBUnit* neighbour = controller->GetUnitAt(x + offset[0], y + offset[1]);
-        if (neighbour != nullptr && OwnerOf(neighbour) != OwnerOf(unit) && !IsLying(neighbour)) {
+        if (neighbour != nullptr && OwnerOf(neighbour) != OwnerOf(unit) && !IsKnockedDown(neighbour)) {
           blocked += 2;
         }
       }

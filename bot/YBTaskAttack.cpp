@@ -106,7 +106,7 @@ bool YBTaskAttack::StillFights(const YBThing* target) const {
   }
   // An answer to an attack is over once the attackers lie knocked out: the
   // crew goes back to what it was doing instead of beating them to death.
-  return !IsAnswer() || target->Info->MoveNumber != kMoveLying;
+  return !IsAnswer() || !IsKnockedDown(target);
 }
 
 bool YBTaskAttack::HasTargetInReach() const {
@@ -123,7 +123,7 @@ bool YBTaskAttack::HasTargetInReach() const {
     for (int32_t id : Assignment->Values) {
       const YBUnit* unit = controller->GetUnit(id);
       if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && unit->Info->Hp > 0.0f &&
-          unit->Info->MoveNumber != kMoveLying && !IsInCustody(unit->Info) && !YBCommandGroup::IsContained(unit) &&
+          !IsKnockedDown(unit) && !IsInCustody(unit->Info) && !YBCommandGroup::IsContained(unit) &&
           SquaredDistance(unit, target) < kFightReach) {
         return true;
       }
@@ -139,7 +139,7 @@ bool YBTaskAttack::FightsOn(const PsychicPlanItem* step) const {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   const YBThing* victim =
       step->Action == OrderKind::kAttack && controller != nullptr ? controller->GetThing(step->Param1) : nullptr;
-  if (victim == nullptr || victim->Info == nullptr || victim->Info->MoveNumber != kMoveLying) {
+  if (!IsKnockedDown(victim)) {
     return true;
   }
   for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
@@ -158,7 +158,7 @@ bool YBTaskAttack::IsFoughtOn() const {
   }
   for (int32_t id : Assignment->Values) {
     const YBUnit* unit = controller->GetUnit(id);
-    if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && unit->Info->MoveNumber != kMoveLying &&
+    if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() && !IsKnockedDown(unit) &&
         !IsInCustody(unit->Info) && (FightsOn(GetCurrMove(id)) || FightsOn(unit->GetPlannedOrder()))) {
       return true;
     }

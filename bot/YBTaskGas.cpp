@@ -13,8 +13,6 @@ namespace {
 LumoClassOf<YBTaskGas> classOfYBTaskGas(kVersion_1_6_0_6, "YBTaskGas", "YBTask");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBTaskGas, Targets, PropertyPointer, "tPointer");
 
-bool GasIsLying(const YBThing* record) { return record->Info != nullptr && record->Info->MoveNumber == kMoveLying; }
-
 }  // namespace
 
 bool YBTaskGas::LoadTargets(LumoStream* stream, const LumoProperty*) {
@@ -64,7 +62,7 @@ bool YBTaskGas::Compute() {
     int64_t count = 0;
     for (int32_t id : Targets->Values) {
       const YBUnit* target = controller->GetUnit(id);
-      if (target != nullptr && !GasIsLying(target)) {
+      if (target != nullptr && !IsKnockedDown(target)) {
         sumX += target->GetX();
         sumY += target->GetY();
         ++count;
@@ -96,7 +94,7 @@ bool YBTaskGas::IsFinished() {
   }
   for (int32_t id : Targets->Values) {
     const YBUnit* target = controller->GetUnit(id);
-    if (target != nullptr && !GasIsLying(target)) {
+    if (target != nullptr && !IsKnockedDown(target)) {
       return false;
     }
   }

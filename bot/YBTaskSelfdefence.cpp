@@ -28,10 +28,9 @@ constexpr int64_t kFleeDistance = 10;
 constexpr int64_t kFightDistance = 625;
 constexpr int32_t kFleeCells = 5;
 
-bool SelfdefenceIsLying(const YBThing* thing) { return thing->Info != nullptr && thing->Info->MoveNumber == kMoveLying; }
 bool SelfdefenceIsArrested(const YBThing* thing) { return thing->Info != nullptr && (thing->Info->Status & kStatusArrested) != 0; }
 // An attacker knocked out or already led away fights no more.
-bool OutOfFight(const YBThing* thing) { return SelfdefenceIsLying(thing) || SelfdefenceIsArrested(thing); }
+bool OutOfFight(const YBThing* thing) { return IsKnockedDown(thing) || SelfdefenceIsArrested(thing); }
 bool IsOfficer(const YBUnit* unit) {
   return unit->Info != nullptr && (unit->Info->Gfx == kPoliceOfficer || unit->Info->Gfx == kRiotSquad);
 }
@@ -81,7 +80,7 @@ bool YBTaskSelfdefence::BringsSomeoneIn() const {
     // by in the task.
     for (const YBUnit* member : arrest->Members) {
       if (member != nullptr && !member->IsGone() && !YBCommandGroup::IsOutOfAction(member) &&
-          !YBCommandGroup::IsKnockedDown(member)) {
+          !IsKnockedDown(member)) {
         return true;
       }
     }
@@ -130,7 +129,7 @@ void YBTaskSelfdefence::ArrestOrRelease(YBCommandThingGroup* group) {
     }
   }
   group->ReleaseMembers();
-  if (target == nullptr || prison == nullptr || officers.empty() || !SelfdefenceIsLying(target) || SelfdefenceIsArrested(target)) {
+  if (target == nullptr || prison == nullptr || officers.empty() || !IsKnockedDown(target) || SelfdefenceIsArrested(target)) {
     return;
   }
   // The crew brings one prisoner in at a time: while one of its officers
@@ -377,7 +376,7 @@ bool YBTaskSelfdefence::Compute() {
     int64_t standing = 0;
     for (int32_t id : Assignment->Values) {
       const YBUnit* unit = controller->GetUnit(id);
-      standing += unit != nullptr && !SelfdefenceIsLying(unit) && !LeadsSomeoneAway(unit) ? 1 : 0;
+      standing += unit != nullptr && !IsKnockedDown(unit) && !LeadsSomeoneAway(unit) ? 1 : 0;
     }
     const bool outnumbered = standing < counted;
     for (int32_t id : Assignment->Values) {

@@ -89,6 +89,11 @@ bool YBBuilding::IsLootable() const {
   return Info != nullptr && Info->BuildingType != kBankBuildingType && !IsGone();
 }
 
+bool IsKnockedDown(const YBThing* thing) {
+  return thing != nullptr && thing->Info != nullptr &&
+         (thing->Info->MoveNumber == kMoveFalling || thing->Info->MoveNumber == kMoveLying);
+}
+
 bool IsInCustody(const ThingInfo* info) {
   return info != nullptr && (info->Status & kStatusArrested) != 0 && info->Gfx != UnitType::kPolice &&
          info->Gfx != UnitType::kRiot;

@@ -134,3 +134,9 @@ inline constexpr int32_t kFirstNonCrewType = 15;
 // (types 5 and 6), on whom the same bit says it is busy bringing someone
 // in.
 bool IsInCustody(const ThingInfo* info);
+
+// Whether a unit is down, knocked out: falling or lying (its move is one of
+// those). A falling unit counts: it falls because it was knocked out, the
+// logic has cleared its plan and drops any order it is given, and it lies
+// until it has come round. Null, or a thing without a record, is not down.
+bool IsKnockedDown(const YBThing* thing);

@@ -13,7 +13,10 @@
 # can end with status 0 before it writes its report (the run-time system's
 # exit calls std::exit(0)): that fails its entry, and its output names the
 # test it ended in, the suite whose set-up it ended in, or the test after
-# which it ended. Skipped tests are named; an entry ctest did not run counts
+# which it ended. A program that fails though its report holds no failure is
+# named with the suite whose set-up or tear-down failed, or, when it failed
+# after writing its report (a crash at exit, a leak found), with the last
+# test that ended. Skipped tests are named; an entry ctest did not run counts
 # as failed and is named too.
 #
 # No program can hang the run: a listing ends after LUMO_LIST_SECONDS (120
@@ -146,8 +149,10 @@ fi
 # What each entry's output says of its tests, "<entry>\t<kind>\t<name>",
 # in order: RUN and END (OK, FAILED or SKIPPED) of a test, SUITE when a
 # suite begins (its set-up runs next) and SUITEEND once its tear-down has
-# run, TEARDOWN when the test environment's tear-down begins, and FAILED for
-# each test that it says failed.
+# run, TEARDOWN when the test environment's tear-down begins, FAILED for
+# each test that it says failed, FAILURE where a failure is reported (inside
+# a test or out of one) and SUITEFAILED for each suite whose set-up or
+# tear-down it says failed.
 awk '
   /<testcase / { entry = $0; sub(/.*<testcase name="/, "", entry); sub(/".*/, "", entry); next }
   /\[ RUN      \] / { test = $0; sub(/.*\[ RUN      \] /, "", test); sub(/ .*/, "", test); print entry "\tRUN\t" test }
@@ -158,6 +163,10 @@ awk '
   /\[----------\] [0-9]+ tests? from [^ ]+[[:space:]]*$/ { suite = $0; sub(/.* from /, "", suite); sub(/[[:space:]]*$/, "", suite); print entry "\tSUITE\t" suite }
   /\[----------\] [0-9]+ tests? from [^ ]+ \(/ { suite = $0; sub(/.* from /, "", suite); sub(/ .*/, "", suite); print entry "\tSUITEEND\t" suite }
   /\[----------\] Global test environment tear-down/ { print entry "\tTEARDOWN\t-" }
+  /:[0-9]+: Failure[[:space:]]*$/ { print entry "\tFAILURE\t-" }
+  /\[  FAILED  \] [^ ]+: SetUpTestSuite or TearDownTestSuite/ {
+    suite = $0; sub(/.*\[  FAILED  \] /, "", suite); sub(/: .*/, "", suite); print entry "\tSUITEFAILED\t" suite
+  }
 ' "$results/ctest.xml" | sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/'"'"'/g; s/&amp;/\&/g' \
   > "$results/events.txt"
 
@@ -184,6 +193,36 @@ ended_in() {
       else if (done != "") print "ended after suite " ended " ended, between suites"
       else print "ended before its first test began"
     }' "$results/events.txt"
+}
+
+# The suites whose set-up or tear-down an entry's output says failed, on
+# one line: "the set-up of suite <suite>", or its tear-down, as the failure
+# came before the suite's first test began or after one (both when it cannot
+# tell).
+suites_failed() {
+  awk -F '\t' -v entry="$1" '
+    $1 != entry { next }
+    $2 == "SUITE" { suite = $3; began = 0; open = 0; next }
+    $2 == "RUN" { began = 1; open = 1; next }
+    $2 == "END" { open = 0; next }
+    $2 == "SUITEEND" { suite = ""; next }
+    $2 == "FAILURE" && suite != "" && !open { where[suite] = began ? "tear-down" : "set-up"; next }
+    $2 == "SUITEFAILED" && !($3 in named) { named[$3] = 1; failed[++count] = $3 }
+    END {
+      for (index_ = 1; index_ <= count; ++index_) {
+        part = (failed[index_] in where) ? where[failed[index_]] : "set-up or tear-down"
+        line = line (index_ > 1 ? ", " : "") "the " part " of suite " failed[index_]
+      }
+      print line
+    }' "$results/events.txt"
+}
+
+# The last test of an entry's list that its output says ended.
+last_ended() {
+  awk -F '\t' -v entry="$1" -v list="$2" '
+    BEGIN { while ((getline test < list) > 0) listed[test] = 1 }
+    $1 == entry && $2 == "END" && ($3 in listed) { last = $3 }
+    END { print last }' "$results/events.txt"
 }
 
 # The tests of one GoogleTest report against the tests the entry was to
@@ -241,6 +280,7 @@ while read -r name state; do
         continue
       fi
       set -- $(entry_run "$name")
+      program=$1
       list=$(list_file "$1" "$2")
       if [ ! -f "$list" ]; then
         echo "$name: cannot list the tests of $1 (filter $2): $(cat "$list.fault" 2> /dev/null)"
@@ -284,12 +324,18 @@ while read -r name state; do
         echo "$name: $4 of its tests not reported, counted as failed: $names"
       fi
       [ "$3" -gt 0 ] && echo "$name: skipped: $(named skipped)"
-      # A program that failed after its tests reported (a leak found at
-      # exit, a crash before the report), or that ended without a report
-      # while none of its tests was missing (a shard with no test of its
-      # own), counts as one failure more.
+      suites=$(suites_failed "$name")
+      [ -n "$suites" ] && echo "$name: $program failed in $suites"
+      # A program that failed after its tests reported (a suite's set-up or
+      # tear-down failed, a leak found at exit, a crash after the report), or
+      # that ended without a report while none of its tests was missing (a
+      # shard with no test of its own), counts as one failure more.
       if [ "$state" != notrun ] && [ $(($2 + $4)) -eq 0 ] && { [ "$state" = fail ] || [ "$report" = /dev/null ]; }; then
         failed=$((failed + 1))
+        if [ "$report" != /dev/null ] && [ -z "$suites" ]; then
+          last=$(last_ended "$name" "$list")
+          echo "$name: $program failed after it wrote its report, in which no test failed${last:+ (its last test: $last)}"
+        fi
       fi
       ;;
     *)

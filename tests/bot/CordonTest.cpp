@@ -225,8 +225,15 @@ TEST_F(CordonTest, PlacesAreSpreadFromTheFirstEndAndSendTheirUnitsThere) {
 }
 
 TEST_F(CordonTest, AnEnemyLyingOnAPlaceIsArrestedWhenThereIsAPrison) {
-  for (bool withBase : {false, true}) {
-    SCOPED_TRACE(withBase);
+  // One falling is down as one lying is: it was knocked out.
+  struct DownCase {
+    bool withBase;
+    int32_t down;
+  };
+  for (const DownCase c :
+       {DownCase{false, kMoveLying}, DownCase{true, kMoveLying}, DownCase{true, kMoveFalling}}) {
+    const bool withBase = c.withBase;
+    SCOPED_TRACE(testing::Message() << "prison " << withBase << ", enemy's move " << c.down);
     // Every record is made first: a record made again stops the tasks.
     const std::vector<YBUnit*> units = Police(2);
     YBUnit* enemy = MakeAway(1, 20);
@@ -234,7 +241,7 @@ TEST_F(CordonTest, AnEnemyLyingOnAPlaceIsArrestedWhenThereIsAPrison) {
     YBUnit* colleague = MakeAway(kCordonPolice, 22);
     YBThing* base = withBase ? MakePoliceBase() : nullptr;
     ASSERT_EQ(controller->GetPoliceBase(), base);
-    enemy->Info->MoveNumber = kMoveLying;
+    enemy->Info->MoveNumber = c.down;
     colleague->Info->MoveNumber = kMoveLying;
     YBCordon cordon;
     Fill(cordon, units);

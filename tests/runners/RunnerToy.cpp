@@ -44,6 +44,21 @@ class SetUpAborts : public ToyTest {
   static void SetUpTestSuite() { std::abort(); }
 };
 
+// A suite whose set-up fails an expectation: its tests run and pass, but the
+// program fails.
+class SetUpFails : public ToyTest {
+ public:
+  using ToyTest::ToyTest;
+  static void SetUpTestSuite() { ADD_FAILURE() << "the suite's set-up failed"; }
+};
+
+// A suite whose tear-down fails an expectation after its test passed.
+class TearDownFails : public ToyTest {
+ public:
+  using ToyTest::ToyTest;
+  static void TearDownTestSuite() { ADD_FAILURE() << "the suite's tear-down failed"; }
+};
+
 // A suite whose tear-down ends the program with status 0 after its test.
 class TearDownExits : public ToyTest {
  public:
@@ -75,6 +90,10 @@ void RegisterTests(const std::string& toy) {
     Register<ToyTest>("Toy", "Crashes", [] { std::abort(); });
   } else if (toy == "set-up-aborts") {
     Register<SetUpAborts>("SetUp", "NeverBegins", [] {});
+  } else if (toy == "set-up-fails") {
+    Register<SetUpFails>("SetUp", "PassesAfterAFailedSetUp", [] {});
+  } else if (toy == "tear-down-fails") {
+    Register<TearDownFails>("TearDown", "PassesBeforeAFailedTearDown", [] {});
   } else if (toy == "tear-down-exits") {
     Register<TearDownExits>("TearDown", "Ends", [] {});
   } else if (toy == "fake-run-line") {
@@ -108,5 +127,11 @@ int main(int argc, char** argv) {
     }
   }
   RegisterTests(toy);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // A crash once the tests' report is written, as a leak found at exit
+  // would end a program of the build (a listing writes no report).
+  if (toy == "crashes-after-report" && !GTEST_FLAG_GET(list_tests)) {
+    std::abort();
+  }
+  return status;
 }

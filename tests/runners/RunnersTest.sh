@@ -84,6 +84,9 @@ RunTests.sh|list-hangs|fails|its listing did not end within $bound s|
 RunTests.sh|test-hangs|fails|ended in Toy.Hangs|
 RunTests.sh|crashes|fails|ended in Toy.Crashes|
 RunTests.sh|set-up-aborts|fails|ended in the set-up of suite SetUp|ended in Toy.
+RunTests.sh|set-up-fails|fails|runner_toy failed in the set-up of suite SetUp|tear-down of suite SetUp
+RunTests.sh|tear-down-fails|fails|runner_toy failed in the tear-down of suite TearDown|set-up of suite TearDown
+RunTests.sh|crashes-after-report|fails|runner_toy:Long.Runs: runner_toy failed after it wrote its report, in which no test failed (its last test: Long.Runs)|
 RunTests.sh|tear-down-exits|fails|ended after TearDown.Ends ended, in the tear-down of suite TearDown|
 RunTests.sh|fake-run-line|fails|ended in Toy.PrintsAFakeRunLine|ended in Fake.Impostor
 RunTests.sh|fails-then-exits-0|fails|its output says these failed before it ended: Toy.Fails|
@@ -96,6 +99,8 @@ RunAlone.sh|exits-before-listing|fails|runner_toy lists no test|
 RunAlone.sh|list-hangs|fails|its listing did not end within $bound s|
 RunAlone.sh|test-hangs|fails|FAILED Toy.Hangs (it did not end within $bound s)|
 RunAlone.sh|crashes|fails|FAILED Toy.Crashes|
+RunAlone.sh|set-up-fails|fails|FAILED SetUp.PassesAfterAFailedSetUp|
+RunAlone.sh|crashes-after-report|fails|FAILED Long.Runs|
 RunAlone.sh|is-gone|fails|cannot list the tests of|
 CASES
 )
