@@ -212,6 +212,16 @@ void YGGameLevel::RunCompleteFrame() {
     WaitingShown = false;
     WaitingFrames = 0;
     ClicksBlocked = CommandPopup != nullptr && CommandPopup->Unfolded();
+    // A right press in an edge's scroll strip would otherwise scroll the
+    // view at once, the scroll would fold the pop-up the press opened, and
+    // the release would land on the map as a plain click: a walk to wherever
+    // the map had slid under the pointer, which the player never chose.
+    // While the button holds a pop-up (waiting to unfold, or unfolded) the
+    // edge does not scroll, so the pop-up unfolds over what it was opened on
+    // and a release gives what it gives anywhere; a quick click still gives
+    // its order where it was pressed. The scroll goes on once the button is
+    // let go (a pop-up moved inward took the pointer out of the strip).
+    EdgeScrollHeld = CommandPopup != nullptr && (CommandPopup->IsOpen() || CommandPopup->Unfolded());
   });
   // The training script may hold the game back.
   if (Tutorial != nullptr && !Tutorial->OnFrame(FrameNumber)) {
