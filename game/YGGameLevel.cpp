@@ -385,7 +385,7 @@ void YGGameLevel::OnViewMoved(int32_t, int32_t) {
     MiniMapPanel->UpdateViewFrame(TileLayer);
   }
   if (CommandPopup != nullptr) {
-    CommandPopup->Close();
+    CommandPopup->Withdraw();
   }
 }
 

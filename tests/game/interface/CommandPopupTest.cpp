@@ -635,6 +635,48 @@ INSTANTIATE_TEST_SUITE_P(
                                [](int32_t height) { return height - 2; }}),
     [](const testing::TestParamInfo<StripPoint>& info) { return std::string(info.param.name); });
 
+// The view jumps while the button is down on the ground (a key, the
+// minimap): the pop-up folds. A press held past the unfolding was the
+// player's hold on that pop-up: its release gives nothing. A quick click,
+// let go before, walks to the cell under the pointer as before.
+struct ViewMoveCase {
+  const char* name;
+  int32_t framesBefore;  // from the press to the jump
+  int32_t framesAfter;   // from the jump to the release
+  bool walks;
+};
+
+class CommandPopupWhenTheViewMoves : public CommandPopup,
+                                     public testing::WithParamInterface<ViewMoveCase> {};
+
+TEST_P(CommandPopupWhenTheViewMoves, AReleaseAfterTheUnfoldingGivesNothing) {
+  const ViewMoveCase& test = GetParam();
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(58, 108, x, y);
+  Press(x, y);
+  ASSERT_TRUE(Popup()->IsOpen());
+  Frames(test.framesBefore);
+  Level()->ScrollTo(View->ViewPort->origin.x + Engine->ScreenWidth / 2 + 40,
+                    View->ViewPort->origin.y + Engine->ScreenHeight / 2);
+  Frames(test.framesAfter);
+  EXPECT_TRUE(Visible().empty());
+  const std::vector<Delivered> walk{
+      {5, OnCell(1, (View->ViewPort->origin.x + x + 10) / 20, (View->ViewPort->origin.y + y + 5) / 10, false,
+                 false)}};
+  Release(x, y);
+  Frames(1);
+  EXPECT_EQ(TakeOrders(), test.walks ? walk : std::vector<Delivered>{});
+  EXPECT_FALSE(Popup()->IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, CommandPopupWhenTheViewMoves,
+    testing::Values(ViewMoveCase{"AfterTheUnfolding", YGPopupMenu::kUnfoldFrames + 1, 1, false},
+                    ViewMoveCase{"DuringTheFoldHeldPastIt", 1, YGPopupMenu::kUnfoldFrames, false},
+                    ViewMoveCase{"DuringAQuickClick", 1, 0, true}),
+    [](const testing::TestParamInfo<ViewMoveCase>& info) { return std::string(info.param.name); });
+
 // A unit standing in the window's top rows, away from the map's edge, is
 // held on as anywhere else: its pop-up opens, wholly inside the window.
 TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
