@@ -32,10 +32,14 @@
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/TriggerExports.h"
 #include "runtime/CdAudio.h"
+#include "runtime/Keyboard.h"
 
 uint32_t GameFrameCounter = 0;
 
 namespace {
+
+// The right mouse button's key code.
+constexpr int32_t kRightButtonKey = 2;
 
 // Runs one step; a fault is logged with the text and passed on.
 template <typename Step>
@@ -221,7 +225,10 @@ void YGGameLevel::RunCompleteFrame() {
     // and a release gives what it gives anywhere; a quick click still gives
     // its order where it was pressed. The scroll goes on once the button is
     // let go (a pop-up moved inward took the pointer out of the strip).
-    EdgeScrollHeld = CommandPopup != nullptr && (CommandPopup->IsOpen() || CommandPopup->Unfolded());
+    // A press with nothing to pop up is held the same way: its release is a
+    // plain click, which walks to where it was pressed, as anywhere.
+    CommandPressHeld = CommandPressHeld && KeyPressed(kRightButtonKey);
+    EdgeScrollHeld = CommandPressHeld || (CommandPopup != nullptr && (CommandPopup->IsOpen() || CommandPopup->Unfolded()));
   });
   // The training script may hold the game back.
   if (Tutorial != nullptr && !Tutorial->OnFrame(FrameNumber)) {

@@ -603,6 +603,31 @@ TEST_P(CommandPopupInTheScrollStrip, AHeldPressKeepsItsPopupAndGivesNoOrder) {
   }
 }
 
+// With nothing to offer on the ground (the rat alone can neither bomb nor
+// throw a molotov) no pop-up opens; the view still waits while the button is
+// down, and the release walks to the cell pressed, as anywhere.
+TEST_P(CommandPopupInTheScrollStrip, AHeldPressWithNothingToOfferWalksWherePressed) {
+  ViewOf(ids[kYobbozer])->SetSelection(false);
+  KeyDown(32);
+  Frames(1);
+  int32_t x = 0;
+  int32_t y = 0;
+  OverCellInTheStrip(false, x, y);
+  const int32_t left = View->ViewPort->origin.x;
+  const int32_t top = View->ViewPort->origin.y;
+  Press(x, y);
+  ASSERT_FALSE(Popup()->IsOpen());
+  Frames(YGPopupMenu::kUnfoldFrames + 5);
+  EXPECT_EQ(View->ViewPort->origin.x, left);
+  EXPECT_EQ(View->ViewPort->origin.y, top);
+  Release(x, y);
+  Frames(1);
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{5, OnCell(1, Cell.first, Cell.second, false, false)}}));
+  // Let go, the pointer in the strip scrolls again.
+  Frames(2);
+  EXPECT_NE(std::pair(View->ViewPort->origin.x, View->ViewPort->origin.y), std::pair(left, top));
+}
+
 // A quick right click there gives what it gives anywhere: on the ground a
 // walk to the cell pressed, on a bin (no default command) nothing.
 TEST_P(CommandPopupInTheScrollStrip, AQuickClickGivesWhatItGivesAnywhere) {
