@@ -32,10 +32,14 @@
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/TriggerExports.h"
 #include "runtime/CdAudio.h"
+#include "runtime/Keyboard.h"
 
 uint32_t GameFrameCounter = 0;
 
 namespace {
+
+// The right mouse button's key code.
+constexpr int32_t kRightButtonKey = 2;
 
 // Runs one step; a fault is logged with the text and passed on.
 template <typename Step>
@@ -212,6 +216,19 @@ void YGGameLevel::RunCompleteFrame() {
     WaitingShown = false;
     WaitingFrames = 0;
     ClicksBlocked = CommandPopup != nullptr && CommandPopup->Unfolded();
+    // A right press in an edge's scroll strip would otherwise scroll the
+    // view at once, the scroll would fold the pop-up the press opened, and
+    // the release would land on the map as a plain click: a walk to wherever
+    // the map had slid under the pointer, which the player never chose.
+    // While the button holds a pop-up (waiting to unfold, or unfolded) the
+    // edge does not scroll, so the pop-up unfolds over what it was opened on
+    // and a release gives what it gives anywhere; a quick click still gives
+    // its order where it was pressed. The scroll goes on once the button is
+    // let go (a pop-up moved inward took the pointer out of the strip).
+    // A press with nothing to pop up is held the same way: its release is a
+    // plain click, which walks to where it was pressed, as anywhere.
+    CommandPressHeld = CommandPressHeld && KeyPressed(kRightButtonKey);
+    EdgeScrollHeld = CommandPressHeld || (CommandPopup != nullptr && (CommandPopup->IsOpen() || CommandPopup->Unfolded()));
   });
   // The training script may hold the game back.
   if (Tutorial != nullptr && !Tutorial->OnFrame(FrameNumber)) {
@@ -375,7 +392,7 @@ void YGGameLevel::OnViewMoved(int32_t, int32_t) {
     MiniMapPanel->UpdateViewFrame(TileLayer);
   }
   if (CommandPopup != nullptr) {
-    CommandPopup->Close();
+    CommandPopup->Withdraw();
   }
 }
 

@@ -152,6 +152,9 @@ class YGGameLevel : public YGYobbozerzLevel {
   std::unique_ptr<LumoList, tObjectDestroyer> ExtraList;
   std::unique_ptr<LumoList, tObjectDestroyer> SecondList;
   bool ClicksBlocked = false;
+  // A right press on the map (a thing or the ground) whose button is still
+  // down: the edge does not scroll under it.
+  bool CommandPressHeld = false;
   LumoFontNode* LcdFont = nullptr;  // referenced while held
   bool PanelsBeforeSpace[3] = {true, true, true};
   bool PanelsHiddenBySpace = false;  // Space closed those remembered

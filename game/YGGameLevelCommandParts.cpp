@@ -57,6 +57,7 @@ void YGGameLevel::ForgetCommandParts() {
 }
 
 void YGGameLevel::OpenCommandPopup(YGThing* target, int32_t x, int32_t y) {
+  CommandPressHeld = true;
   if (CommandPopup == nullptr) {
     return;
   }

@@ -281,18 +281,20 @@ void YGYobbozerzLevel::OnSelectFrame() {
   }
 
   const int64_t step = 2 * static_cast<int64_t>(GetScrollSpeed());
+  constexpr uint8_t kEdges = kScrollLeftEdge | kScrollRightEdge | kScrollUpEdge | kScrollDownEdge;
+  const uint8_t flags = EdgeScrollHeld ? static_cast<uint8_t>(LevelFlags & ~kEdges) : LevelFlags;
   int64_t dx = 0;
   int64_t dy = 0;
-  if ((LevelFlags & (kScrollUpKey | kScrollUpEdge)) != 0) {
+  if ((flags & (kScrollUpKey | kScrollUpEdge)) != 0) {
     dy -= step;
   }
-  if ((LevelFlags & (kScrollDownKey | kScrollDownEdge)) != 0) {
+  if ((flags & (kScrollDownKey | kScrollDownEdge)) != 0) {
     dy += step;
   }
-  if ((LevelFlags & (kScrollLeftKey | kScrollLeftEdge)) != 0) {
+  if ((flags & (kScrollLeftKey | kScrollLeftEdge)) != 0) {
     dx -= step;
   }
-  if ((LevelFlags & (kScrollRightKey | kScrollRightEdge)) != 0) {
+  if ((flags & (kScrollRightKey | kScrollRightEdge)) != 0) {
     dx += step;
   }
   if ((dx == 0 && dy == 0) || TileLayer == nullptr) {

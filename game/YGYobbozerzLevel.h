@@ -164,6 +164,9 @@ class YGYobbozerzLevel : public LumoLevel {
   int32_t WorldWidth = 0;  // pixels
   int32_t WorldHeight = 0;
   uint8_t LevelFlags = 0;
+  // The pointer's scroll bits (0-3) wait while set: the running game holds
+  // them while the command button holds a pop-up.
+  bool EdgeScrollHeld = false;
   YGSelector* Selector = nullptr;  // an item of the tile layer
   uint32_t FrameNumber = 0;
   int32_t Money = 0;

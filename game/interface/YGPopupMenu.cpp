@@ -247,6 +247,7 @@ void YGPopupMenu::OpenFor(YGThing* target, int32_t x, int32_t y) {
   ShiftX = 0;
   ShiftY = 0;
   PointerMoved = false;
+  Spent = false;
   // A thing that can be pushed shows the arrows, when some selected thing
   // can push; otherwise its commands show as icons.
   const bool push = Target != nullptr && Target->CanBeTargetOf(kBarricadeCode) && SelectionCanPerform(kBarricadeCode);
@@ -442,7 +443,10 @@ void YGPopupMenu::Close() {
 }
 
 void YGPopupMenu::EndFold() {
+  // Folded again during the fold: the view moved (a release would have
+  // dropped this command), and the button is still down.
   if (FoldAgain) {
+    Spent = true;
     return;
   }
   Folding = false;
@@ -472,6 +476,13 @@ void YGPopupMenu::DropShowCommand() {
   DestroyObject(command);
 }
 
+void YGPopupMenu::Withdraw() {
+  if (Unfolded()) {
+    Spent = true;
+  }
+  Close();
+}
+
 void YGPopupMenu::ReleaseTargetAndClose() {
   DropShowCommand();
   SetTarget(nullptr);
@@ -493,6 +504,11 @@ bool YGPopupMenu::OnMouseUp(tInputEvent* event) {
 
 bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
   const bool wasOpen = IsOpen() || Unfolded();
+  // The release of a held pop-up, shown or spent, is the pop-up's: the
+  // click that follows it on the map gives nothing. A quick click, let go
+  // before the unfolding, goes on to the map.
+  const bool ownRelease = Unfolded() || Spent;
+  Spent = false;
   int32_t screenX = 0;
   int32_t screenY = 0;
   ReleasePoint(event, screenX, screenY);
@@ -521,6 +537,9 @@ bool YGPopupMenu::ReleasedAt(const tInputEvent& event) {
       }
       issued = true;
     }
+  }
+  if (ownRelease && level != nullptr) {
+    level->ClicksBlocked = true;
   }
   DropShowCommand();
   Close();

@@ -71,6 +71,9 @@ class YGPopupMenu : public LumoSprite {
   // Hides every part; during a fold the close is only remembered, so the
   // fold's end leaves the parts hidden.
   void Close();
+  // The view moved: closes. A pop-up the button held past its unfolding is
+  // spent (Spent).
+  void Withdraw();
   // Drops the held show command, lets go of the target, then closes.
   void ReleaseTargetAndClose();
   // The show command's end of the fold.
@@ -104,6 +107,10 @@ class YGPopupMenu : public LumoSprite {
   int32_t PointerFromY = 0;
   int32_t PointerToX = 0;
   int32_t PointerToY = 0;
+  // The view moved while the button held the pop-up past its unfolding time,
+  // and folded it: the press was a hold, not a click, and what it held is
+  // gone. Its release gives nothing, on the pop-up or on the map.
+  bool Spent = false;
 
  private:
   void OpenFor(YGThing* target, int32_t x, int32_t y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InterfaceFixture.h"
@@ -514,6 +515,192 @@ TEST_F(CommandPopup, ThePointerMovesByThePopupsShiftFromWhereItStandsAtTheUnfold
   Frames(1);
   EXPECT_EQ(TakeOrders().size(), 1u);
 }
+
+// A point in the scroll strip along one edge of the window.
+struct StripPoint {
+  const char* name;
+  int32_t (*x)(int32_t width);
+  int32_t (*y)(int32_t height);
+};
+
+class CommandPopupInTheScrollStrip : public CommandPopup,
+                                     public testing::WithParamInterface<StripPoint> {
+ protected:
+  // Puts the view in the middle of the map with the cell's centre under the
+  // strip's point (the map goes on past every edge), with a bin there when
+  // asked; the screen point.
+  void OverCellInTheStrip(bool bin, int32_t& x, int32_t& y) {
+    x = GetParam().x(Engine->ScreenWidth);
+    y = GetParam().y(Engine->ScreenHeight);
+    MouseTo(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);
+    const int32_t cellX = ::TileLayer->VirtualWidth / 40;
+    const int32_t cellY = ::TileLayer->VirtualHeight / 20;
+    Level()->ScrollTo(cellX * 20 + 10 - x + Engine->ScreenWidth / 2,
+                      cellY * 10 + 5 - y + Engine->ScreenHeight / 2);
+    Frames(1);
+    if (bin) {
+      Bin = CreateThing("ObstBin", cellX, cellY, 0, 0, 0);
+      ASSERT_NE(Bin, nullptr);
+      Frames(1);
+    }
+    int32_t centreX = 0;
+    int32_t centreY = 0;
+    ScreenPointOf(cellX, cellY, centreX, centreY);
+    ASSERT_EQ(centreX, x);
+    ASSERT_EQ(centreY, y);
+    // The pointer rests in the strip: the view scrolls.
+    MouseTo(x, y);
+    const int32_t left = View->ViewPort->origin.x;
+    const int32_t top = View->ViewPort->origin.y;
+    Frames(2);
+    ASSERT_NE(std::pair(View->ViewPort->origin.x, View->ViewPort->origin.y), std::pair(left, top));
+    MouseTo(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);
+    Level()->ScrollTo(cellX * 20 + 10 - x + Engine->ScreenWidth / 2,
+                      cellY * 10 + 5 - y + Engine->ScreenHeight / 2);
+    Frames(1);
+    MouseTo(x, y);
+    // The cell a click there names (a click's cells are centred on their
+    // corners).
+    Cell = {(View->ViewPort->origin.x + x + 10) / 20, (View->ViewPort->origin.y + y + 5) / 10};
+  }
+
+  ThingInfo* Bin = nullptr;
+  std::pair<int32_t, int32_t> Cell;
+};
+
+// A right press held in an edge's scroll strip keeps its pop-up: the view
+// waits while the button is down, the parts unfold, and a release where the
+// button went down gives what it gives anywhere: nothing on the ground or on
+// a bin. Left alone, the scroll folded the pop-up and the release walked the
+// selection to wherever the map had slid under the pointer.
+TEST_P(CommandPopupInTheScrollStrip, AHeldPressKeepsItsPopupAndGivesNoOrder) {
+  KeyDown(32);
+  Frames(1);
+  for (const bool bin : {false, true}) {
+    SCOPED_TRACE(bin ? "on a bin" : "on the ground");
+    int32_t x = 0;
+    int32_t y = 0;
+    OverCellInTheStrip(bin, x, y);
+    const int32_t left = View->ViewPort->origin.x;
+    const int32_t top = View->ViewPort->origin.y;
+    Press(x, y);
+    ASSERT_TRUE(Popup()->IsOpen());
+    Frames(YGPopupMenu::kUnfoldFrames + 5);
+    EXPECT_EQ(View->ViewPort->origin.x, left);
+    EXPECT_EQ(View->ViewPort->origin.y, top);
+    EXPECT_TRUE(Popup()->Unfolded());
+    EXPECT_FALSE(Visible().empty());
+    // The hand did not move: the release comes where the pointer stands,
+    // moved along with the pop-up.
+    int32_t handX = 0;
+    int32_t handY = 0;
+    Engine->QueryCursorPosition(handX, handY);
+    Release(handX, handY);
+    Frames(2);
+    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_FALSE(Popup()->IsOpen());
+    EXPECT_FALSE(Popup()->Unfolded());
+  }
+}
+
+// With nothing to offer on the ground (the rat alone can neither bomb nor
+// throw a molotov) no pop-up opens; the view still waits while the button is
+// down, and the release walks to the cell pressed, as anywhere.
+TEST_P(CommandPopupInTheScrollStrip, AHeldPressWithNothingToOfferWalksWherePressed) {
+  ViewOf(ids[kYobbozer])->SetSelection(false);
+  KeyDown(32);
+  Frames(1);
+  int32_t x = 0;
+  int32_t y = 0;
+  OverCellInTheStrip(false, x, y);
+  const int32_t left = View->ViewPort->origin.x;
+  const int32_t top = View->ViewPort->origin.y;
+  Press(x, y);
+  ASSERT_FALSE(Popup()->IsOpen());
+  Frames(YGPopupMenu::kUnfoldFrames + 5);
+  EXPECT_EQ(View->ViewPort->origin.x, left);
+  EXPECT_EQ(View->ViewPort->origin.y, top);
+  Release(x, y);
+  Frames(1);
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{5, OnCell(1, Cell.first, Cell.second, false, false)}}));
+  // Let go, the pointer in the strip scrolls again.
+  Frames(2);
+  EXPECT_NE(std::pair(View->ViewPort->origin.x, View->ViewPort->origin.y), std::pair(left, top));
+}
+
+// A quick right click there gives what it gives anywhere: on the ground a
+// walk to the cell pressed, on a bin (no default command) nothing.
+TEST_P(CommandPopupInTheScrollStrip, AQuickClickGivesWhatItGivesAnywhere) {
+  KeyDown(32);
+  Frames(1);
+  for (const bool bin : {false, true}) {
+    SCOPED_TRACE(bin ? "on a bin" : "on the ground");
+    int32_t x = 0;
+    int32_t y = 0;
+    OverCellInTheStrip(bin, x, y);
+    Press(x, y);
+    Release(x, y);
+    Frames(2);
+    const std::vector<Delivered> walk{{5, OnCell(1, Cell.first, Cell.second, false, false)}};
+    EXPECT_EQ(TakeOrders(), bin ? std::vector<Delivered>{} : walk);
+    EXPECT_FALSE(Popup()->IsOpen());
+    MouseTo(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);
+    Frames(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CommandPopupInTheScrollStrip,
+    testing::Values(StripPoint{"Left", [](int32_t) { return 1; }, [](int32_t height) { return height / 2; }},
+                    StripPoint{"Right", [](int32_t width) { return width - 2; },
+                               [](int32_t height) { return height / 2; }},
+                    StripPoint{"Top", [](int32_t width) { return width / 2; }, [](int32_t) { return 1; }},
+                    // Right of the closed panels' strips.
+                    StripPoint{"Bottom", [](int32_t width) { return width - 15; },
+                               [](int32_t height) { return height - 2; }}),
+    [](const testing::TestParamInfo<StripPoint>& info) { return std::string(info.param.name); });
+
+// The view jumps while the button is down on the ground (a key, the
+// minimap): the pop-up folds. A press held past the unfolding was the
+// player's hold on that pop-up: its release gives nothing. A quick click,
+// let go before, walks to the cell under the pointer as before.
+struct ViewMoveCase {
+  const char* name;
+  int32_t framesBefore;  // from the press to the jump
+  int32_t framesAfter;   // from the jump to the release
+  bool walks;
+};
+
+class CommandPopupWhenTheViewMoves : public CommandPopup,
+                                     public testing::WithParamInterface<ViewMoveCase> {};
+
+TEST_P(CommandPopupWhenTheViewMoves, AReleaseAfterTheUnfoldingGivesNothing) {
+  const ViewMoveCase& test = GetParam();
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(58, 108, x, y);
+  Press(x, y);
+  ASSERT_TRUE(Popup()->IsOpen());
+  Frames(test.framesBefore);
+  Level()->ScrollTo(View->ViewPort->origin.x + Engine->ScreenWidth / 2 + 40,
+                    View->ViewPort->origin.y + Engine->ScreenHeight / 2);
+  Frames(test.framesAfter);
+  EXPECT_TRUE(Visible().empty());
+  const std::vector<Delivered> walk{
+      {5, OnCell(1, (View->ViewPort->origin.x + x + 10) / 20, (View->ViewPort->origin.y + y + 5) / 10, false,
+                 false)}};
+  Release(x, y);
+  Frames(1);
+  EXPECT_EQ(TakeOrders(), test.walks ? walk : std::vector<Delivered>{});
+  EXPECT_FALSE(Popup()->IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, CommandPopupWhenTheViewMoves,
+    testing::Values(ViewMoveCase{"AfterTheUnfolding", YGPopupMenu::kUnfoldFrames + 1, 1, false},
+                    ViewMoveCase{"DuringTheFoldHeldPastIt", 1, YGPopupMenu::kUnfoldFrames, false},
+                    ViewMoveCase{"DuringAQuickClick", 1, 0, true}),
+    [](const testing::TestParamInfo<ViewMoveCase>& info) { return std::string(info.param.name); });
 
 // A unit standing in the window's top rows, away from the map's edge, is
 // held on as anywhere else: its pop-up opens, wholly inside the window.
