@@ -487,6 +487,16 @@ void YGAppearance::OnAbortReferenceTo(LumoObject* other) {
   }
 }
 
+void YGAppearance::DoClear() {
+  // The sprite and its parts are about to show nothing (as when the
+  // appearance is freed): the colour variants they show lose a user, as at
+  // an animation change. A thing view that goes would otherwise keep its
+  // last ones in use for as long as the level runs, out of the store's
+  // reach.
+  ReleaseCachedSequence();
+  LumoSprite::DoClear();
+}
+
 void YGAppearance::OnFree() {
   DeleteShadow(false);
   Keep(SelectionMark, static_cast<YGSelectionMark*>(nullptr));

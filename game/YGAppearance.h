@@ -33,6 +33,8 @@ class YGAppearance : public LumoSprite, public YG2DSoundReceiver {
   ~YGAppearance() override;
 
   const char* GetClassName() const override;
+  // Lets go of the colour variants it and its parts show.
+  void DoClear() override;
   // Releases the resource in the level's resource set (a fault is logged
   // and ignored).
   void OnFree() override;

@@ -71,10 +71,14 @@ void YGCachedSequence::OnAbortReferenceTo(LumoObject* other) {
 }
 
 void YGCachedSequence::Reference() {
+  const bool wasUnused = Count == kUnused;
   Count = Count > 0 ? Count + 1 : 1;
   YGDynamicResourceController* controller = Controller();
   if (controller == nullptr) {
     return;
+  }
+  if (wasUnused) {
+    controller->Used(this);
   }
   if (controller->FirstUnused == this) {
     controller->FirstUnused = KindCast<YGCachedSequence>(next);
@@ -106,6 +110,7 @@ void YGCachedSequence::Dereference() {
   if (controller == nullptr) {
     return;
   }
+  controller->Unused(this);
   if (controller->FirstUnused == nullptr) {
     controller->FirstUnused = this;
   } else if (controller->FirstUnused != this) {

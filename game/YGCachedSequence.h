@@ -10,7 +10,9 @@ class YGResourceMove;
 
 // One colour variant made on demand: its sequence list (the node's Data,
 // referenced), the move, sequence index and colour it was made for, and a
-// reference count; -1234 marks a node whose last reference was dropped.
+// reference count; -1234 marks a node whose last reference was dropped. Its
+// bytes and the moment it fell unused let the controller keep the unused
+// variants within a budget.
 class YGCachedSequence : public LumoNode {
  public:
   static constexpr int32_t kUnused = -1234;
@@ -39,6 +41,11 @@ class YGCachedSequence : public LumoNode {
   int32_t SequenceIndex = 0;
   int32_t Color = 0;
   int32_t Count = 0;
+  // Its list's and its graphics' bytes, counted when it was made.
+  int64_t SequenceBytes = 0;
+  int64_t GraphicBytes = 0;
+  // The controller's release count when its last user let go.
+  uint64_t ReleasedAt = 0;
 
  private:
   bool Freeing = false;  // set by DoFree

@@ -5,12 +5,33 @@
 #include "framework/LumoGraphicList.h"
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
+#include "framework/LumoSequenceNode.h"
 #include "game/ResourceForms.h"
 #include "game/YGCachedSequence.h"
+#include "runtime/Graphics.h"
 
 namespace {
 
 YGDynamicResourceController* currentController = nullptr;
+
+// The bytes of the graphics of a list's frames, as CreateGraphic counts them.
+int64_t FrameGraphicBytes(LumoSequenceList* list) {
+  int64_t bytes = 0;
+  list->VisitItems([&](LumoNode* item) {
+    const auto* frame = dynamic_cast<LumoSequenceNode*>(item);
+    const LumoGraphicNode* graphic = frame != nullptr ? frame->Graphic() : nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (graphic != nullptr && graphic->Data != 0) {
+      GetGraphicSize(graphic->Graphic(), width, height);
+    }
+    bytes += static_cast<int64_t>(width) * height * 2;
+    return false;
+  });
+  return bytes;
+}
+
+int64_t NodeBytes(const YGCachedSequence* node) { return node->SequenceBytes + node->GraphicBytes; }
 
 }  // namespace
 
@@ -46,12 +67,18 @@ void YGDynamicResourceController::DoAttach(LumoNode* item) {
   LumoList::DoAttach(item);
   if (auto* cached = KindCast<YGCachedSequence>(item)) {
     Index(cached);
+    if (cached->Count == YGCachedSequence::kUnused) {
+      UnusedBytes += NodeBytes(cached);
+    }
   }
 }
 
 void YGDynamicResourceController::DoDetach(LumoNode* item) {
   if (auto* cached = KindCast<YGCachedSequence>(item)) {
     Unindex(cached);
+    if (cached->Count == YGCachedSequence::kUnused) {
+      UnusedBytes -= NodeBytes(cached);
+    }
   }
   if (item != nullptr && item == FirstUnused) {
     FirstUnused = KindCast<YGCachedSequence>(item->next);
@@ -85,7 +112,11 @@ YGCachedSequence* YGDynamicResourceController::CreateCachedSequence(LumoSequence
   Append(node);
   node->Bind(list, move, sequence, colour);
   Index(node);
-  SequenceBytes += ::SequenceBytes(list);
+  if (list != nullptr) {
+    node->SequenceBytes = ::SequenceBytes(list);
+    node->GraphicBytes = FrameGraphicBytes(list);
+  }
+  SequenceBytes += node->SequenceBytes;
   return node;
 }
 
@@ -123,7 +154,38 @@ void YGDynamicResourceController::Unindex(YGCachedSequence* node) {
   }
 }
 
-void YGDynamicResourceController::Trim() {}
+void YGDynamicResourceController::Used(YGCachedSequence* node) { UnusedBytes -= NodeBytes(node); }
+
+void YGDynamicResourceController::Unused(YGCachedSequence* node) {
+  node->ReleasedAt = ++Releases;
+  UnusedBytes += NodeBytes(node);
+}
+
+void YGDynamicResourceController::Trim() {
+  while (UnusedBytes > kUnusedBudget) {
+    YGCachedSequence* oldest = nullptr;
+    VisitItems([&](LumoNode* item) {
+      auto* cached = KindCast<YGCachedSequence>(item);
+      if (cached != nullptr && cached->Count == YGCachedSequence::kUnused &&
+          (oldest == nullptr || cached->ReleasedAt < oldest->ReleasedAt)) {
+        oldest = cached;
+      }
+      return false;
+    });
+    if (oldest == nullptr) {
+      return;
+    }
+    SequenceBytes -= oldest->SequenceBytes;
+    GraphicBytes -= oldest->GraphicBytes;
+    const int64_t before = UnusedBytes;
+    // Freeing the node resets its entry in its move, which frees the list
+    // and its graphics.
+    DestroyObject(oldest);
+    if (UnusedBytes >= before) {
+      return;
+    }
+  }
+}
 
 void YGDynamicResourceController::RowRemoved(const YGResourceMove* move, int32_t sequence) {
   VisitItems([&](LumoNode* item) {

@@ -15,7 +15,10 @@ class YGResourceMove;
 // Owns what is made on demand while a level runs: the graphics of colour
 // variants (in its own graphic list) and one YGCachedSequence per variant
 // sequence list, with the byte counts of both. The game level makes one and
-// makes it program-wide; colour variants are made only while one is.
+// makes it program-wide; colour variants are made only while one is. A
+// variant is made once for its (move, sequence, colour) and shared by every
+// sprite that shows it; one that no sprite shows any more is kept for the
+// next, within a budget of bytes.
 class YGDynamicResourceController : public LumoList {
  public:
   YGDynamicResourceController();
@@ -52,15 +55,29 @@ class YGDynamicResourceController : public LumoList {
   // changes.
   void Index(YGCachedSequence* node);
   void Unindex(YGCachedSequence* node);
-  // Runs after a node lost its last reference; unused nodes are all kept
-  // (a variant is cheap to keep and costly to make in the middle of a frame).
+  // Runs after a node lost its last reference: while the unused nodes
+  // hold more than kUnusedBudget bytes, the one unused longest is freed
+  // (with its list and graphics; made again when next shown).
   void Trim();
   // A move dropped row `sequence`: its nodes above that row move down one.
   void RowRemoved(const YGResourceMove* move, int32_t sequence);
 
+  // A node's users came and went: the unused bytes follow its count.
+  void Used(YGCachedSequence* node);
+  void Unused(YGCachedSequence* node);
+
+  // The bytes of unused variants kept for their next showing. Each variant
+  // shown once and then kept would grow the store for as long as a level
+  // runs (a town's units show a new move, direction and colour now and
+  // then), so past this the longest unused go; a variant is costly to make
+  // in the middle of a frame, so a few hundred of the usual size stay.
+  static constexpr int64_t kUnusedBudget = int64_t{2} << 20;
+
   std::unique_ptr<LumoGraphicList, tObjectDestroyer> GraphicList;
   int64_t SequenceBytes = 0;  // sum of frames x 56 + 64
   int64_t GraphicBytes = 0;   // sum of width x height x 2
+  int64_t UnusedBytes = 0;    // the bytes of the unused nodes in the list
+  uint64_t Releases = 0;      // nodes that fell unused, ever
   YGCachedSequence* FirstUnused = nullptr;
 
  private:

@@ -3,7 +3,10 @@
 #include "ThingLevelFixture.h"
 #include "framework/LumoBody.h"
 #include "game/YGAppearancePart.h"
+#include "game/YGCachedSequence.h"
+#include "game/YGDynamicResourceController.h"
 #include "game/YGEmoticon.h"
+#include "game/YGResourceMove.h"
 #include "game/YGShadow.h"
 #include "support/DebugLogReader.h"
 
@@ -191,6 +194,27 @@ TEST_F(Appearance, PartsOutOfViewStartOnlyWhenShownAgain) {
   EXPECT_EQ(first->parent, ThingLayer);
   EXPECT_TRUE(first->Animating);
   EXPECT_EQ(testing_support::ReadDebugLog().find("The sprite is not appended to a cell"), std::string::npos);
+}
+
+// A thing view that goes lets go of the colour variant it shows, as an
+// animation change does: the store of variants may then let it go too.
+TEST_F(Appearance, AViewThatGoesLetsGoOfItsColourVariant) {
+  StartThingGame();
+  YGThingResource* look = MakeLook("Punter", 1, {{0, 1, false}}, kLookColour);
+  // A move of eight colours, whose colour 1 is made on demand.
+  ASSERT_TRUE(look->AddMove(new YGResourceMove(4, 1, 8, 0, false)));
+  auto* list = new LumoSequenceList;
+  framework_testing::AddFrame(*list, framework_testing::MadeGraphic(10, 10, kLookColour));
+  ASSERT_TRUE(look->SetSequence(4, 0, 0, list));
+  YGThing* view = AddView(MakeRecord("Unit", 1, 10, 10), look);
+  view->Appearance->SetAnimation(4, 0, 1);
+  YGDynamicResourceController* store = YGDynamicResourceController::Current();
+  ASSERT_NE(store, nullptr);
+  YGCachedSequence* variant = store->FindCachedSequence(view->Appearance->SequenceList);
+  ASSERT_NE(variant, nullptr);
+  EXPECT_EQ(variant->Count, 1);
+  DestroyObject(static_cast<LumoObject*>(view));
+  EXPECT_EQ(variant->Count, YGCachedSequence::kUnused);
 }
 
 TEST_F(Appearance, HiddenAppearanceHasNoShadowAndADeadUnitGetsNone) {
