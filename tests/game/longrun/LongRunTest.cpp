@@ -1,18 +1,20 @@
-// A long single-player game on the sample data: the busiest sample level
-// whose gangs do not loot, played by three computer players, runs the whole
-// game (the comms gate, the computer players, the logic, the panels, the
-// view and the drawing at 800 x 600 x 16) in the test build: 4,000 frames
-// in `make test`, 20,000 under `make soak`. Its endings are switched off: a
-// computer player that met the level's goal would win it, and the game end
-// for the onlooker, long before 20,000 frames. The controller plays players
-// 0-3, so the level seats the second rival gang as player 1 (player 1's own
-// gang) beside the rival gang and the police, and the local player watches
-// from the onlooker's seat. The test checks that each of the three computer
+// A long single-player game on the sample data: a looting sample level,
+// played by three computer players, runs the whole game (the comms gate, the
+// computer players, the logic, the panels, the view and the drawing at 800 x
+// 600 x 16) in the test build: 4,000 frames in `make test`, 20,000 under
+// `make soak`. Its endings are switched off: a computer player that met the
+// level's goal would win it, and the game end for the onlooker, long before
+// 20,000 frames. Nothing else of the level changes: every move comes from
+// the computer players' own objectives. The controller plays players 0-3,
+// so the level seats the second rival gang as player 1 (player 1's own gang)
+// beside the rival gang and the police, and the local player watches from
+// the onlooker's seat. The test checks that each of the three computer
 // players has its bot run tasks and send orders, that its units move, and
 // that some unit moves in every 1,000 frames of the run to its end: growth
 // checks over a still picture would prove nothing. The sanitizers of that
 // build end the test at the first report. Twenty times in the run the tables
-// that a leak would grow are counted: none may keep growing.
+// that a leak would grow are counted: none may keep growing, the store of
+// colour variants among them.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,6 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
-#include "LongGameLevel.h"
 #include "SampleData.h"
 #include "SampleProgram.h"
 #include "bot/YBBot.h"
@@ -33,6 +34,7 @@
 #include "bot/YBMasterMind.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
+#include "game/YGDynamicResourceController.h"
 #include "game/YGEngine.h"
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
@@ -87,18 +89,10 @@ bool GangsLoot(const levels::SampleLevel& level) {
                      [](const levels::ObjectivePlan& plan) { return plan.kind == "YBObjectiveMoney"; });
 }
 
-// The level the long run plays: Level8 (the harbour), whose two gangs hold
-// their squares. The long game sends them on to new squares every 500
-// frames and they keep at it to the end of the soak's 20,000 frames, and
-// the colour variants of the animations their fights show, made the first
-// time each is shown and kept, level off within `make test`'s 4,000. The
-// run used to pick the busiest level whose gangs do not loot, and that
-// choice moved with the levels' things: on the looting levels and on
-// Level5 and Level9 those variants still grow at every sample of the
-// shorter run's second half, and on Level2, where two pairs of officers
-// patrol the rivals' trouble square, both gangs are in jail by frame
-// 5,000, after which only officers on guard stand in the town.
-constexpr const char* kLongRunLevel = "Level8";
+// The level the long run plays: Level11, whose rival gangs loot the shops
+// and whose police watch the bank; its gangs go on looting, fighting and
+// being arrested to the end of the soak's 20,000 frames.
+constexpr const char* kLongRunLevel = "Level11";
 
 const levels::SampleLevel* LongRunLevel() {
   for (const levels::SampleLevel& level : levels::SampleLevels()) {
@@ -157,9 +151,8 @@ class LongRunTest : public framework_testing::FrameworkTest {
     // logic of its own.
     const levels::SampleLevel* played = LongRunLevel();
     ASSERT_NE(played, nullptr) << kLongRunLevel;
-    ASSERT_FALSE(GangsLoot(*played)) << kLongRunLevel;
-    level = longrun::WithWorkToTheEnd(levels::WithoutEndings(levels::WithSecondRivalGang(played->description)),
-                                      static_cast<int32_t>(kFrames));
+    ASSERT_TRUE(GangsLoot(*played)) << kLongRunLevel;
+    level = levels::WithoutEndings(levels::WithSecondRivalGang(played->description));
     levelPath = testing_support::TestFolder() / std::filesystem::path(level.file).filename();
     std::string failure;
     ASSERT_TRUE(levels::WriteLevel(level, levelPath.string(), failure)) << failure;
@@ -237,6 +230,12 @@ class LongRunTest : public framework_testing::FrameworkTest {
     sample.counts["engine graphic list"] = Engine != nullptr && Engine->GraphicList ? Engine->GraphicList->Count : 0;
     sample.counts["regions"] = RegionCount();
     sample.counts["sound voices"] = LiveSoundCount();
+    // The store makes a variant for each move, direction and colour the
+    // first time it is shown, and a long game keeps showing new ones: the
+    // store levels off only because the unused ones go past its budget.
+    const YGDynamicResourceController* variants = YGDynamicResourceController::Current();
+    sample.counts["colour variants"] = variants != nullptr ? variants->Count : 0;
+    sample.counts["colour variant kB"] = variants != nullptr ? static_cast<int32_t>(variants->GraphicBytes / 1024) : 0;
     return sample;
   }
 
