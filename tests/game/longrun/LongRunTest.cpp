@@ -90,8 +90,9 @@ bool GangsLoot(const levels::SampleLevel& level) {
 }
 
 // The level the long run plays: Level11, whose rival gangs loot the shops
-// and whose police watch the bank; its gangs go on looting, fighting and
-// being arrested to the end of the soak's 20,000 frames.
+// and whose police watch the bank. The rival gang and the police keep at it
+// to the end of the soak's 20,000 frames; the second gang's bot runs out of
+// work after some 6,500.
 constexpr const char* kLongRunLevel = "Level11";
 
 const levels::SampleLevel* LongRunLevel() {
