@@ -342,9 +342,10 @@ Counts SeasonBots::Play(int32_t frames) {
       attacking[id] = acrossSides ? move->Param1 : 0;
       // Idle: alive, free and in no task, or in one that is finished,
       // while its player has work for it. Supporters are left out: no
-      // task takes them, they follow their leader.
+      // task takes them, they follow their leader; so is a unit lying
+      // dead, which stays on the map but takes no task again.
       YBTask* task = unit->GetTask();
-      const bool busy = unit->IsGone() || (info.Status & kInCustody) != 0 ||
+      const bool busy = unit->IsGone() || info.Hp <= 0.0f || (info.Status & kInCustody) != 0 ||
                         IsSupporter(info.Gfx) || (task != nullptr && !task->IsFinished()) ||
                         !wantsUnits[info.Owner];
       if (busy) {
