@@ -674,19 +674,29 @@ std::vector<TriggerLine> SpawnAction(int32_t number, const std::vector<int32_t>&
   return lines;
 }
 
+// The lines of a trigger checked every kReinforcementCheck frames from the
+// frame on, whose one condition compares a parameter of a player with the
+// value, up to its count of actions. Enabled, and with repeats planned again
+// after each firing; without, done with once it fires.
+std::vector<TriggerLine> ReinforcementCheckLines(int32_t frame, int32_t triggerId, bool repeats, int32_t player,
+                                                 ParamEnum parameter, const char* comparison, int32_t value,
+                                                 int32_t actions) {
+  return {{"time", std::to_string(frame)},
+          {"freq", std::to_string(kReinforcementCheck)},
+          {"trigerid", std::to_string(triggerId)},
+          {"enable#", repeats ? "3" : "1"},
+          {"#conditions", "1"},
+          {"0: type:", "param"},
+          {"PID", std::to_string(player)},
+          {"param", std::to_string(parameter)},
+          {"operator", comparison},
+          {"value", std::to_string(value)},
+          {"#actions", std::to_string(actions)}};
+}
+
 TriggerPlan RivalReinforcementTrigger(std::pair<int32_t, int32_t> square, int32_t frame) {
-  std::vector<TriggerLine> lines = {{"time", std::to_string(frame)},
-                                    {"freq", std::to_string(kReinforcementCheck)},
-                                    {"trigerid", std::to_string(kReinforcementTrigger)},
-                                    // Enabled, and planned again after each firing.
-                                    {"enable#", "3"},
-                                    {"#conditions", "1"},
-                                    {"0: type:", "param"},
-                                    {"PID", std::to_string(kRivalPlayer)},
-                                    {"param", std::to_string(ParamSelectable)},
-                                    {"operator", "<"},
-                                    {"value", std::to_string(kReinforcedBelow)},
-                                    {"#actions", "1"}};
+  std::vector<TriggerLine> lines = ReinforcementCheckLines(frame, kReinforcementTrigger, true, kRivalPlayer,
+                                                           ParamSelectable, "<", kReinforcedBelow, 1);
   const std::vector<TriggerLine> spawn =
       SpawnAction(0, {std::begin(kRivalGangTypes), std::end(kRivalGangTypes)}, square, kRivalPlayer,
                   kRivalObjective);
@@ -704,19 +714,9 @@ void AddPoliceReinforcements(Town& town, Police police, const SecondPatrol& patr
                                      {{"ID", std::to_string(objective)},
                                       {"Player", std::to_string(kPolicePlayer)},
                                       {"Priority", "Off"}}});
-    std::vector<TriggerLine> lines = {
-        {"time", std::to_string(frame)},
-        {"freq", std::to_string(kReinforcementCheck)},
-        {"trigerid", std::to_string(kFirstPoliceReinforcementTrigger + pair)},
-        // Enabled, and done with once it fires.
-        {"enable#", "1"},
-        {"#conditions", "1"},
-        {"0: type:", "param"},
-        {"PID", std::to_string(kPolicePlayer)},
-        {"param", std::to_string(ParamUnitsLost)},
-        {"operator", ">"},
-        {"value", std::to_string((pair + 1) * kPoliceLostForAPair - 1)},
-        {"#actions", "3"}};
+    std::vector<TriggerLine> lines =
+        ReinforcementCheckLines(frame, kFirstPoliceReinforcementTrigger + pair, false, kPolicePlayer, ParamUnitsLost,
+                                ">", (pair + 1) * kPoliceLostForAPair - 1, 3);
     for (const std::vector<TriggerLine>& action :
          {SpawnAction(0, {std::begin(kPolicePairTypes), std::end(kPolicePairTypes)}, patrol.start,
                       kPolicePlayer, objective),
