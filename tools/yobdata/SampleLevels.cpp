@@ -211,6 +211,12 @@ enum class Rivals : int32_t {
 enum class Police : int32_t {
   None,
   PatrolTheStreets,
+  // As above, from the middle square, and off the sectors round the
+  // visitors' own square: the idle visitors stand about there, and a patrol
+  // lasts while others threaten its sector, so officers that came there kept
+  // watch over the idle gang for the rest of the level and never came back
+  // to the square where the rivals wait for them.
+  PatrolTheMiddle,
   GuardTheBank,
   GuardTheShops,
   HoldTheSquare,
@@ -254,7 +260,7 @@ const LevelSketch kSketches[] = {
     // The away day's rivals make their trouble on the middle square, on
     // the police's beat, rather than on the visitors' own.
     {"level/Level2.lmp", "Level2", "Away day", 3, {80, 80, 90}, {ParamMoney, ">", 2000}, false, Script::PlayersBus,
-     Extra::None, Rivals::MeetTheVisitors, Police::PatrolTheStreets},
+     Extra::None, Rivals::MeetTheVisitors, Police::PatrolTheMiddle},
     // Here the bank shares its yard with the police station, which the
     // rivals leave alone: officers watching from the bank would never meet
     // them, so the police patrol the yards and streets.
@@ -424,6 +430,25 @@ std::vector<int32_t> Beat(const Town& town, std::vector<int32_t> first) {
   return first;
 }
 
+// Whether two sectors' cells touch or overlap.
+bool Touch(const CellRect& one, const CellRect& other) {
+  return one.left <= other.right && other.left <= one.right && one.top <= other.bottom && other.top <= one.bottom;
+}
+
+// The beat of a patrol of the police's kind: the sectors round the human
+// player's square left out where the police keep off them.
+std::vector<int32_t> BeatOf(const Town& town, Police police, std::vector<int32_t> first) {
+  std::vector<int32_t> beat = Beat(town, std::move(first));
+  if (police != Police::PatrolTheMiddle) {
+    return beat;
+  }
+  const PlayerPlan& human = town.level.players.at(kHumanPlayer);
+  const CellRect& square = town.sectors.at(static_cast<size_t>(SectorAt(town, {human.startX, human.startY}))).cells;
+  std::erase_if(beat,
+                [&](int32_t sector) { return Touch(town.sectors.at(static_cast<size_t>(sector)).cells, square); });
+  return beat;
+}
+
 // The police's objective that names the buildings they guard.
 constexpr const char* kGuardObjective = "YBObjectiveProtect";
 
@@ -431,6 +456,11 @@ ObjectiveChoice PoliceChoice(const Town& town, Police police) {
   switch (police) {
     case Police::PatrolTheStreets:
       return {"YBObjectivePatrol", Beat(town, {}), "police patrol yards and streets"};
+    case Police::PatrolTheMiddle: {
+      const std::vector<int32_t> squares = SectorsOfKind(town, SectorKind::Square);
+      return {"YBObjectivePatrol", BeatOf(town, police, {squares[squares.size() / 2]}),
+              "police patrol from the middle square"};
+    }
     case Police::WatchTheBank:
       return {"YBObjectivePatrol", Beat(town, {SectorOfBuilding(town, kBankId)}), "police patrol from the bank"};
     case Police::WatchTheShops:
@@ -474,19 +504,16 @@ struct SecondPatrol {
   std::pair<int32_t, int32_t> start;
 };
 
-// Whether two sectors' cells touch or overlap.
-bool Touch(const CellRect& one, const CellRect& other) {
-  return one.left <= other.right && other.left <= one.right && one.top <= other.bottom && other.top <= one.bottom;
-}
-
 // Where the second pair start: the middle of the street nearest the police
 // station, so they set out from their station on another part of the beat
-// than the first pair's street. A street that touches the human player's
-// square is passed over: officers standing there meet the player's idle
-// gang, whose reflexes start a fight that gets the gang arrested and the
-// level lost without the player doing anything.
+// than the first pair's street (a third pair: the nearest street but the
+// second's). A street that touches the human player's square is passed
+// over: officers standing there meet the player's idle gang, whose reflexes
+// start a fight that gets the gang arrested and the level lost without the
+// player doing anything.
 std::pair<int32_t, int32_t> SecondPatrolStart(const Town& town, std::pair<int32_t, int32_t> firstBeat,
-                                              std::pair<int32_t, int32_t> home) {
+                                              std::pair<int32_t, int32_t> home,
+                                              std::pair<int32_t, int32_t> taken = {-1, -1}) {
   const std::pair<int32_t, int32_t> station = town.plots.at(town.taken.at(kPoliceStationId - kPubId));
   const CellRect& square = town.sectors.at(static_cast<size_t>(SectorAt(town, home))).cells;
   std::pair<int32_t, int32_t> nearest = firstBeat;
@@ -495,7 +522,8 @@ std::pair<int32_t, int32_t> SecondPatrolStart(const Town& town, std::pair<int32_
     const std::pair<int32_t, int32_t> middle = Middle(street);
     const int64_t dx = middle.first - station.first;
     const int64_t dy = middle.second - station.second;
-    if (middle != firstBeat && !Touch(street.cells, square) && dx * dx + dy * dy < nearestSquared) {
+    if (middle != firstBeat && middle != taken && !Touch(street.cells, square) &&
+        dx * dx + dy * dy < nearestSquared) {
       nearest = middle;
       nearestSquared = dx * dx + dy * dy;
     }
@@ -506,10 +534,23 @@ std::pair<int32_t, int32_t> SecondPatrolStart(const Town& town, std::pair<int32_
   return nearest;
 }
 
-SecondPatrol AddSecondPatrol(Town& town, std::pair<int32_t, int32_t> firstBeat, std::pair<int32_t, int32_t> home) {
-  SecondPatrol patrol{IdsFrom(town.nextId, kSecondPatrolSize), SecondPatrolStart(town, firstBeat, home)};
+// A further pair of officers: the second, or with the second's street
+// taken, the third.
+SecondPatrol AddSecondPatrol(Town& town, std::pair<int32_t, int32_t> firstBeat, std::pair<int32_t, int32_t> home,
+                             std::pair<int32_t, int32_t> taken = {-1, -1}) {
+  SecondPatrol patrol{IdsFrom(town.nextId, kSecondPatrolSize), SecondPatrolStart(town, firstBeat, home, taken)};
   town.AddCrew(std::vector<const char*>(kSecondPatrolSize, "UnitPolice"), patrol.start, kPolicePlayer);
   return patrol;
+}
+
+// An "objective" action, numbered so, that sets one of the objective's
+// parameters.
+std::vector<TriggerLine> ObjectiveAction(int32_t number, int32_t objective, int32_t parameter,
+                                         const std::string& value) {
+  return {{std::to_string(number) + ": type:", "objective"},
+          {"obj", std::to_string(objective)},
+          {"param#", std::to_string(parameter)},
+          {"value", value}};
 }
 
 // The rival gang's and the police's objectives: each held off and without
@@ -524,6 +565,7 @@ SecondPatrol AddSecondPatrol(Town& town, std::pair<int32_t, int32_t> firstBeat, 
 // unanswered while its pair is down.
 void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pair<int32_t, int32_t> home,
                                   std::pair<int32_t, int32_t> away, const SecondPatrol& secondPatrol,
+                                  const SecondPatrol& thirdPatrol,
                                   int32_t frame) {
   struct Seated {
     int32_t objective;
@@ -536,8 +578,13 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
       {kPoliceObjective, kPolicePlayer, PoliceChoice(town, sketch.police), ObjectiveUnitsOf(kPolicePlayer)}};
   if (!secondPatrol.ids.empty()) {
     seated.push_back({kSecondPoliceObjective, kPolicePlayer,
-                      {"YBObjectivePatrol", Beat(town, {SectorAt(town, secondPatrol.start)}), ""},
+                      {"YBObjectivePatrol", BeatOf(town, sketch.police, {SectorAt(town, secondPatrol.start)}), ""},
                       secondPatrol.ids});
+  }
+  if (!thirdPatrol.ids.empty()) {
+    seated.push_back({kThirdPoliceObjective, kPolicePlayer,
+                      {"YBObjectivePatrol", BeatOf(town, sketch.police, {SectorAt(town, thirdPatrol.start)}), ""},
+                      thirdPatrol.ids});
   }
   std::vector<TriggerLine> lines = {{"time", std::to_string(frame)}, {"trigerid", "7"}};
   int32_t actions = 0;
@@ -555,19 +602,12 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
                                      {{"ID", std::to_string(each.objective)},
                                       {"Player", std::to_string(each.player)},
                                       {"Priority", "Off"}}});
-    const std::string objective = std::to_string(each.objective);
-    actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
-    actionLines.push_back({"obj", objective});
-    actionLines.push_back({"param#", std::to_string(kObjectiveUnits)});
-    actionLines.push_back({"value", ListText(each.units)});
-    actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
-    actionLines.push_back({"obj", objective});
-    actionLines.push_back({"param#", std::to_string(kObjectiveTargets)});
-    actionLines.push_back({"value", ListText(each.choice.list)});
-    actionLines.push_back({std::to_string(actions++) + ": type:", "objective"});
-    actionLines.push_back({"obj", objective});
-    actionLines.push_back({"param#", std::to_string(kObjectivePriority)});
-    actionLines.push_back({"value", kLootPriority});
+    for (const auto& [parameter, value] : {std::pair<int32_t, std::string>{kObjectiveUnits, ListText(each.units)},
+                                           {kObjectiveTargets, ListText(each.choice.list)},
+                                           {kObjectivePriority, kLootPriority}}) {
+      const std::vector<TriggerLine> action = ObjectiveAction(actions++, each.objective, parameter, value);
+      actionLines.insert(actionLines.end(), action.begin(), action.end());
+    }
   }
   if (actions == 0) {
     return;
@@ -593,35 +633,99 @@ constexpr int32_t kReinforcementCheck = 25;
 constexpr int32_t kReinforcedBelow = 2;
 constexpr int32_t kRivalGangTypes[] = {UnitType::kLeader, UnitType::kRat, UnitType::kBiker, UnitType::kSuit};
 
+// The police's reinforcements, on the level whose rivals make their trouble
+// on the beat: a gang out for trouble kicks an officer lying knocked out
+// until he is dead (a gang after money leaves him), and an officer whose
+// partner lies dead keeps to the street where his partner fell, so there
+// the police were gone from the beat within the first minutes and the
+// rivals stood on their square for the rest of the level with no one to
+// fight. For every two officers the police lose, a new pair comes from the
+// street nearest the station and patrols the beat as an objective of its
+// own (an objective given new units lets go of those it had, who would
+// stand about), up to kPoliceReinforcements pairs.
+constexpr int32_t kPoliceReinforcements = 8;
+constexpr int32_t kFirstPoliceReinforcementObjective = 5;
+constexpr int32_t kFirstPoliceReinforcementTrigger = 30;
+constexpr int32_t kPoliceLostForAPair = 2;
+constexpr int32_t kPolicePairTypes[] = {UnitType::kPolice, UnitType::kPolice};
+
 bool RivalsGetReinforcements(const LevelSketch& sketch) {
   return sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::LootTheShopsButTheGuns ||
          sketch.rivals == Rivals::MeetTheVisitors || sketch.rivals == Rivals::FightTheVisitors;
 }
 
-TriggerPlan RivalReinforcementTrigger(std::pair<int32_t, int32_t> square, int32_t frame) {
-  std::vector<TriggerLine> lines = {{"time", std::to_string(frame)},
-                                    {"freq", std::to_string(kReinforcementCheck)},
-                                    {"trigerid", std::to_string(kReinforcementTrigger)},
-                                    // Enabled, and planned again after each firing.
-                                    {"enable#", "3"},
-                                    {"#conditions", "1"},
-                                    {"0: type:", "param"},
-                                    {"PID", std::to_string(kRivalPlayer)},
-                                    {"param", std::to_string(ParamSelectable)},
-                                    {"operator", "<"},
-                                    {"value", std::to_string(kReinforcedBelow)},
-                                    {"#actions", "1"},
-                                    {"0: type:", "fixedidspawn"},
+bool PoliceGetReinforcements(const LevelSketch& sketch) { return sketch.rivals == Rivals::MeetTheVisitors; }
+
+// The action, numbered so, that brings units of the types to the cell for
+// the player's objective.
+std::vector<TriggerLine> SpawnAction(int32_t number, const std::vector<int32_t>& types,
+                                     std::pair<int32_t, int32_t> cell, int32_t player,
+                                     int32_t objective) {
+  std::vector<TriggerLine> lines = {{std::to_string(number) + ": type:", "fixedidspawn"},
                                     {"in building", "0"},
-                                    {"x", std::to_string(square.first)},
-                                    {"y", std::to_string(square.second)},
-                                    {"unit#", std::to_string(std::size(kRivalGangTypes))}};
-  for (size_t index = 0; index < std::size(kRivalGangTypes); ++index) {
-    lines.push_back({"type[" + std::to_string(index) + "]", std::to_string(kRivalGangTypes[index])});
+                                    {"x", std::to_string(cell.first)},
+                                    {"y", std::to_string(cell.second)},
+                                    {"unit#", std::to_string(types.size())}};
+  for (size_t index = 0; index < types.size(); ++index) {
+    lines.push_back({"type[" + std::to_string(index) + "]", std::to_string(types[index])});
   }
-  lines.push_back({"team", std::to_string(kRivalPlayer)});
-  lines.push_back({"objectveid", std::to_string(kRivalObjective)});
+  lines.push_back({"team", std::to_string(player)});
+  lines.push_back({"objectveid", std::to_string(objective)});
+  return lines;
+}
+
+// The lines of a trigger checked every kReinforcementCheck frames from the
+// frame on, whose one condition compares a parameter of a player with the
+// value, up to its count of actions. Enabled, and with repeats planned again
+// after each firing; without, done with once it fires.
+std::vector<TriggerLine> ReinforcementCheckLines(int32_t frame, int32_t triggerId, bool repeats, int32_t player,
+                                                 ParamEnum parameter, const char* comparison, int32_t value,
+                                                 int32_t actions) {
+  return {{"time", std::to_string(frame)},
+          {"freq", std::to_string(kReinforcementCheck)},
+          {"trigerid", std::to_string(triggerId)},
+          {"enable#", repeats ? "3" : "1"},
+          {"#conditions", "1"},
+          {"0: type:", "param"},
+          {"PID", std::to_string(player)},
+          {"param", std::to_string(parameter)},
+          {"operator", comparison},
+          {"value", std::to_string(value)},
+          {"#actions", std::to_string(actions)}};
+}
+
+TriggerPlan RivalReinforcementTrigger(std::pair<int32_t, int32_t> square, int32_t frame) {
+  std::vector<TriggerLine> lines = ReinforcementCheckLines(frame, kReinforcementTrigger, true, kRivalPlayer,
+                                                           ParamSelectable, "<", kReinforcedBelow, 1);
+  const std::vector<TriggerLine> spawn =
+      SpawnAction(0, {std::begin(kRivalGangTypes), std::end(kRivalGangTypes)}, square, kRivalPlayer,
+                  kRivalObjective);
+  lines.insert(lines.end(), spawn.begin(), spawn.end());
   return {kCustomTrigger, lines};
+}
+
+// The pairs of officers that replace those the police lose, each with its
+// patrol of the beat, held off until its pair comes.
+void AddPoliceReinforcements(Town& town, Police police, const SecondPatrol& patrol, int32_t frame) {
+  const std::string beat = ListText(BeatOf(town, police, {SectorAt(town, patrol.start)}));
+  for (int32_t pair = 0; pair < kPoliceReinforcements; ++pair) {
+    const int32_t objective = kFirstPoliceReinforcementObjective + pair;
+    town.level.objectives.push_back({"YBObjectivePatrol",
+                                     {{"ID", std::to_string(objective)},
+                                      {"Player", std::to_string(kPolicePlayer)},
+                                      {"Priority", "Off"}}});
+    std::vector<TriggerLine> lines =
+        ReinforcementCheckLines(frame, kFirstPoliceReinforcementTrigger + pair, false, kPolicePlayer, ParamUnitsLost,
+                                ">", (pair + 1) * kPoliceLostForAPair - 1, 3);
+    for (const std::vector<TriggerLine>& action :
+         {SpawnAction(0, {std::begin(kPolicePairTypes), std::end(kPolicePairTypes)}, patrol.start,
+                      kPolicePlayer, objective),
+          ObjectiveAction(1, objective, kObjectiveTargets, beat),
+          ObjectiveAction(2, objective, kObjectivePriority, kLootPriority)}) {
+      lines.insert(lines.end(), action.begin(), action.end());
+    }
+    town.level.triggers.push_back({kCustomTrigger, lines});
+  }
 }
 
 void AddEndings(SampleLevel& made, const LevelSketch& sketch) {
@@ -861,6 +965,13 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   const bool secondPair = sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::LootTheShopsButTheGuns ||
                           sketch.rivals == Rivals::MeetTheVisitors;
   const SecondPatrol secondPatrol = secondPair ? AddSecondPatrol(town, beat, home) : SecondPatrol{};
+  // On the shopping street a third pair: the idle visitors stand beside
+  // the shops' yards and pick up the money the looters leave there, and
+  // both pairs went chasing them across the town while an alarm in the far
+  // yards waited the better part of 600 frames for an officer.
+  const SecondPatrol thirdPatrol = sketch.police == Police::WatchTheShops
+                                       ? AddSecondPatrol(town, beat, home, secondPatrol.start)
+                                       : SecondPatrol{};
 
   level.players = {{Seat::Nobody, 0, 0},
                    {Seat::Human, home.first, home.second},
@@ -916,9 +1027,12 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.triggers.push_back(TramTrigger(tramStop));
   }
   const int32_t released = sketch.training ? static_cast<int32_t>(kParkedFrame) : 0;
-  AddComputerPlayersObjectives(town, sketch, home, away, secondPatrol, released + kObjectivesFrame);
+  AddComputerPlayersObjectives(town, sketch, home, away, secondPatrol, thirdPatrol, released + kObjectivesFrame);
   if (RivalsGetReinforcements(sketch)) {
     level.triggers.push_back(RivalReinforcementTrigger(away, released + kObjectivesFrame + 1));
+  }
+  if (PoliceGetReinforcements(sketch)) {
+    AddPoliceReinforcements(town, sketch.police, secondPatrol, released + kObjectivesFrame + 1);
   }
   // The highway's six lanes run diagonally across the whole map, on these
   // small maps over lawns and water: the level stops them before the first
