@@ -36,6 +36,7 @@ LumoClassOf<YBMasterMind> classOfYBMasterMind(kVersion_1_6_0_6, "YBMasterMind", 
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBMasterMind, Objectives, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_7, YBMasterMind, Criminals, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_8, YBMasterMind, Play, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_9, YBMasterMind, Groups, PropertyPointer, "tPointer");
 
 YBMasterMind* currentController = nullptr;
 
@@ -68,6 +69,16 @@ enum tSavedAssignment : size_t {
   kSavedTaskPlayer,
   kSavedTaskIndex,
   kSavedUnits
+};
+
+// The places of a unit's entry in the saved ordering groups.
+enum tSavedOrdered : size_t {
+  kOrderedUnit,
+  kOrderedPlayer,
+  kOrderedTask,
+  kOrderedGroup,
+  kOrderedID,
+  kOrderedEntry
 };
 
 // The header's places.
@@ -340,6 +351,77 @@ bool YBMasterMind::LoadPlay(LumoStream* stream, const LumoProperty*) {
   return true;
 }
 
+bool YBMasterMind::SaveGroups(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> values;
+  for (const YBThing* record : Things) {
+    const auto* unit = dynamic_cast<const YBUnit*>(record);
+    const YBCommandGroup* group = unit != nullptr ? unit->OrderedBy : nullptr;
+    const YBTask* task = group != nullptr ? group->Task : nullptr;
+    if (task == nullptr || task->Bot == nullptr || task->State == nullptr) {
+      continue;
+    }
+    int32_t taskIndex = -1;
+    for (int32_t index = 0; index < task->Bot->GetTaskCount() && taskIndex < 0; ++index) {
+      taskIndex = task->Bot->GetTask(index) == task ? index : -1;
+    }
+    int32_t groupIndex = -1;
+    for (int32_t index = 0; index < task->State->count && groupIndex < 0; ++index) {
+      groupIndex = (*task->State)[index] == group ? index : -1;
+    }
+    if (taskIndex >= 0 && groupIndex >= 0) {
+      values.insert(values.end(),
+                    {unit->GetID(), static_cast<int32_t>(task->Bot->ID), taskIndex, groupIndex, unit->OrderedID});
+    }
+  }
+  return SaveValues(stream, values);
+}
+
+bool YBMasterMind::LoadGroups(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> values;
+  if (!LoadValues(stream, values) || values.size() % kOrderedEntry != 0) {
+    DebugPrint("(BOT) YBMasterMind::LoadGroups() could not read the units' ordering groups\n");
+    return false;
+  }
+  if (PendingPlay == nullptr) {
+    PendingPlay = std::make_unique<tSavedPlay>();
+  }
+  PendingPlay->Ordered = std::move(values);
+  PendingPlay->HasOrdered = true;
+  return true;
+}
+
+void YBMasterMind::RestoreStartedTasks(const tSavedPlay& play) {
+  for (LumoNode* node = Bots != nullptr ? Bots->first : nullptr; node != nullptr; node = node->next) {
+    auto* bot = dynamic_cast<YBBot*>(node);
+    if (bot == nullptr) {
+      continue;
+    }
+    bot->SetQuiet(true);
+    for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+      if (YBTask* task = bot->GetTask(index); task != nullptr && task->WasStarted() && !task->IsStarted()) {
+        task->Start();
+      }
+    }
+    bot->SetQuiet(false);
+  }
+  for (YBThing* record : Things) {
+    if (auto* unit = dynamic_cast<YBUnit*>(record); unit != nullptr) {
+      unit->OrderedBy = nullptr;
+    }
+  }
+  for (size_t at = 0; at + kOrderedEntry <= play.Ordered.size(); at += kOrderedEntry) {
+    const int32_t* entry = &play.Ordered[at];
+    YBUnit* unit = GetUnit(entry[kOrderedUnit]);
+    const YBTask* task = TaskAt(entry[kOrderedPlayer], entry[kOrderedTask]);
+    const int32_t group = entry[kOrderedGroup];
+    if (unit == nullptr || task == nullptr || task->State == nullptr || group < 0 || group >= task->State->count) {
+      continue;
+    }
+    unit->OrderedBy = dynamic_cast<YBCommandGroup*>((*task->State)[group]);
+    unit->OrderedID = entry[kOrderedID];
+  }
+}
+
 YBTask* YBMasterMind::TaskAt(int32_t player, int32_t index) const {
   const YBBot* bot = player >= 0 ? GetBot(player) : nullptr;
   return bot != nullptr && index >= 0 && index < bot->GetTaskCount() ? bot->GetTask(index) : nullptr;
@@ -424,6 +506,9 @@ void YBMasterMind::RestorePlay() {
     if (YBBot* bot = saved.Player >= 0 ? GetBot(saved.Player) : nullptr; bot != nullptr) {
       bot->SetReleased(saved.Released);
     }
+  }
+  if (play->HasOrdered) {
+    RestoreStartedTasks(*play);
   }
   restoredPlay_ = true;
 }

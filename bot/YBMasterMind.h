@@ -71,6 +71,12 @@ class YBMasterMind : public LumoObject {
   // of every thing.
   virtual bool LoadPlay(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePlay(LumoStream* stream, const LumoProperty* property);
+  // Which command group of which task last ordered each unit (by bot, the
+  // task's place and the group's place in its started state), so that a
+  // loaded game's tasks, started again, hold their units' orders as they
+  // did; RestorePlay applies it.
+  virtual bool LoadGroups(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveGroups(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
   // 187 views the child number - 1 and 189 the parent (both reset the
   // number); 192 scores the child at the number again; 220 steps along the
@@ -274,6 +280,9 @@ class YBMasterMind : public LumoObject {
       std::vector<std::vector<int32_t>> Tasks;
     };
     std::vector<tBotPlay> Bots;
+    // Five values a unit: see SaveGroups.
+    std::vector<int32_t> Ordered;
+    bool HasOrdered = false;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
 
@@ -344,6 +353,10 @@ class YBMasterMind : public LumoObject {
   // Units of the player (every player for -1) that SetGlobalValue marks.
   void MarkCriminal(YBUnit* unit);
 
+  // The tasks that were started when the game was saved start again, their
+  // orders not sent (the units carry them out already), and each unit is
+  // held by the group that ordered it.
+  void RestoreStartedTasks(const tSavedPlay& play);
   // The task of a bot at a place of its list; null when none.
   YBTask* TaskAt(int32_t player, int32_t index) const;
   // A restored game's first root keeps the crew assignments as saved: an

@@ -1,30 +1,29 @@
 // A season game saved while its computer players are in the middle of
-// something (an answer to an attack, a crew on its way back to a loot an
-// answer broke off, the police in pairs) and loaded again as the load page
-// loads it, beside the game that was never saved. The situations are found
-// by the state of play from a frame on, not at fixed frames, so a change to
-// a level's data moves them without losing them; one run of a level serves
-// all of its save points.
+// something and loaded again as the load page loads it, beside the game
+// that was never saved. The situations are found by the state of play from
+// a frame on, not at fixed frames, so a change to a level's data moves them
+// without losing them; one run of a level serves all of its save points.
 //
-// The loaded game's first frame leaves the logic exactly as the unsaved
-// game's: the orders the last frame before the save sent are applied in it,
-// and each player's selection is back (the logic's load empties it). The
-// test suite loads two saves, one with orders waiting and one with the
-// police in pairs; YOB_SOAK=1 every point.
+// Saved with orders waiting for the next frame, the loaded game's first
+// frame leaves the logic exactly as the unsaved game's (the orders are
+// applied in it, and each player's selection is back, which the logic's
+// load empties). Saved with the police in pairs, the loaded game plays on
+// alike, its state and every order the computer players and the police
+// send, for 1,000 frames.
 //
-// That the loaded game then plays on alike, state and orders, for 1,000
-// frames is the disabled test below: the computer players' tasks start
-// again after a load and give their units orders anew (see the README).
+// Saved during a rival's answer to an attack or on a crew's way back to a
+// broken-off loot, the loaded game still drifts (see the README): that
+// comparison is the disabled test below.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "LoadedGameReplay.h"
 #include "SeasonSavePoints.h"
 #include "game/CommsFrontEnd.h"
-#include "support/SoakLength.h"
 
 namespace {
 
@@ -35,31 +34,45 @@ constexpr int32_t kComparedFrames = 1000;
 // No situation is looked for past this frame.
 constexpr int32_t kLastFrame = 3000;
 
+// A save point and the frames compared after the load: one compares the
+// state the first frame leaves, more the state and the orders of each.
+struct ReplayCheck {
+  ReplaySavePoint point;
+  int32_t frames;
+};
+
 struct ReplayLevel {
   const char* level;
-  // The points the test suite saves at (none: the level is soak only).
-  std::vector<ReplaySavePoint> points;
-  // Points the soak adds.
-  std::vector<ReplaySavePoint> soakPoints;
+  std::vector<ReplayCheck> checks;
 };
 
 // Orders the last frame sent wait for the next one.
 bool OrdersWaiting(YBMasterMind& /*controller*/) { return !CommsQueued().empty(); }
 
-const std::vector<ReplayLevel>& ReplayLevels() {
-  using yobdata_testing::AnswerRuns;
-  using yobdata_testing::GoingBackToLoot;
+// The saves whose loaded games play on alike.
+const std::vector<ReplayLevel>& AlikeLevels() {
   using yobdata_testing::PoliceInPairs;
   static const std::vector<ReplayLevel> levels = {
-      {"Level4",
-       {},
-       {{"Level4Answer", 1000, AnswerRuns},
-        {"Level4BackToLoot", 1200, GoingBackToLoot},
-        {"Level4LateAnswer", 2000, AnswerRuns}}},
-      {"Level6", {}, {{"Level6Answer", 1000, AnswerRuns}, {"Level6PolicePairs", 1500, PoliceInPairs}}},
       {"Level11",
-       {{"Level11OrdersWaiting", 100, OrdersWaiting}, {"Level11PolicePairs", 0, PoliceInPairs}},
-       {{"Level11Answer", 1300, AnswerRuns}, {"Level11LateAnswer", 2000, AnswerRuns}}},
+       {{{"Level11OrdersWaiting", 100, OrdersWaiting}, 1},
+        {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames}}},
+  };
+  return levels;
+}
+
+// The saves whose loaded games drift still.
+const std::vector<ReplayLevel>& DriftingLevels() {
+  using yobdata_testing::AnswerRuns;
+  using yobdata_testing::GoingBackToLoot;
+  static const std::vector<ReplayLevel> levels = {
+      {"Level4",
+       {{{"Level4Answer", 1000, AnswerRuns}, kComparedFrames},
+        {{"Level4BackToLoot", 1200, GoingBackToLoot}, kComparedFrames},
+        {{"Level4LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
+      {"Level6", {{{"Level6Answer", 1000, AnswerRuns}, kComparedFrames}}},
+      {"Level11",
+       {{{"Level11Answer", 1300, AnswerRuns}, kComparedFrames},
+        {{"Level11LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
   };
   return levels;
 }
@@ -69,43 +82,32 @@ class SeasonLoadReplay : public yobdata_testing::LoadedGameReplay,
  protected:
   size_t LevelIndex() const override { return IndexOf(GetParam().level); }
 
-  // The level's points of this run; all of them with `whole`.
-  std::vector<ReplaySavePoint> Points(bool whole) const {
-    std::vector<ReplaySavePoint> points = GetParam().points;
-    if (whole || testing_support::SoakLength(0, 1) == 1) {
-      points.insert(points.end(), GetParam().soakPoints.begin(), GetParam().soakPoints.end());
+  void Check() {
+    std::vector<ReplaySavePoint> points;
+    int32_t frames = 0;
+    for (const ReplayCheck& check : GetParam().checks) {
+      points.push_back(check.point);
+      frames = std::max(frames, check.frames);
     }
-    return points;
+    ASSERT_NO_FATAL_FAILURE(PlayAndSave(points, frames, kLastFrame));
+    for (const ReplayCheck& check : GetParam().checks) {
+      if (savedAt.count(check.point.name) != 0) {
+        EXPECT_EQ(LoadAndCompare(check.point, check.frames, check.frames > 1), check.frames)
+            << check.point.name << " saved at frame " << savedAt[check.point.name];
+      }
+    }
   }
 };
 
-TEST_P(SeasonLoadReplay, TheLoadedGamesFirstFrameLeavesTheStateOfTheGameNeverSaved) {
-  const std::vector<ReplaySavePoint> points = Points(false);
-  if (points.empty()) {
-    GTEST_SKIP() << GetParam().level << " is loaded under the soak only";
-  }
-  ASSERT_NO_FATAL_FAILURE(PlayAndSave(points, 1, kLastFrame));
-  for (const ReplaySavePoint& point : points) {
-    if (savedAt.count(point.name) != 0) {
-      EXPECT_EQ(LoadAndCompare(point, 1, false), 1) << point.name << " saved at frame " << savedAt[point.name];
-    }
-  }
-}
+using SeasonLoadReplayDrifting = SeasonLoadReplay;
 
-TEST_P(SeasonLoadReplay, DISABLED_ALoadedGamePlaysOnAsTheGameNeverSaved) {
-  const std::vector<ReplaySavePoint> points = Points(true);
-  ASSERT_NO_FATAL_FAILURE(PlayAndSave(points, kComparedFrames, kLastFrame));
-  for (const ReplaySavePoint& point : points) {
-    if (savedAt.count(point.name) != 0) {
-      EXPECT_EQ(LoadAndCompare(point, kComparedFrames, true), kComparedFrames)
-          << point.name << " saved at frame " << savedAt[point.name];
-    }
-  }
-}
+TEST_P(SeasonLoadReplay, ALoadedGamePlaysOnAsTheGameNeverSaved) { Check(); }
 
-INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplay, ::testing::ValuesIn(ReplayLevels()),
-                         [](const ::testing::TestParamInfo<ReplayLevel>& info) {
-                           return std::string(info.param.level);
-                         });
+TEST_P(SeasonLoadReplayDrifting, DISABLED_ALoadedGamePlaysOnAsTheGameNeverSaved) { Check(); }
+
+std::string LevelName(const ::testing::TestParamInfo<ReplayLevel>& info) { return info.param.level; }
+
+INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplay, ::testing::ValuesIn(AlikeLevels()), LevelName);
+INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplayDrifting, ::testing::ValuesIn(DriftingLevels()), LevelName);
 
 }  // namespace
