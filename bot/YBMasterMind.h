@@ -22,6 +22,7 @@ class YBBot;
 class YBBotList;
 class YBBuilding;
 class YBContainer;
+class YBCommandGroup;
 class YBCrewAssignment;
 class YBCrew;
 class YBCriminal;
@@ -71,10 +72,11 @@ class YBMasterMind : public LumoObject {
   // of every thing.
   virtual bool LoadPlay(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePlay(LumoStream* stream, const LumoProperty* property);
-  // Which command group of which task last ordered each unit (by bot, the
-  // task's place and the group's place in its started state), so that a
-  // loaded game's tasks, started again, hold their units' orders as they
-  // did; RestorePlay applies it.
+  // The command groups of the started tasks: which group last ordered each
+  // unit, and each group's members in order (a group by its bot, its task's
+  // place and its place in the task's started state), so that a loaded
+  // game's tasks, started again, hold their units and orders as they did;
+  // RestorePlay applies it.
   virtual bool LoadGroups(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveGroups(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
@@ -280,9 +282,10 @@ class YBMasterMind : public LumoObject {
       std::vector<std::vector<int32_t>> Tasks;
     };
     std::vector<tBotPlay> Bots;
-    // Five values a unit: see SaveGroups.
+    // Five values a unit, and four a group member: see SaveGroups.
     std::vector<int32_t> Ordered;
-    bool HasOrdered = false;
+    std::vector<int32_t> Members;
+    bool HasGroups = false;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
 
@@ -354,9 +357,11 @@ class YBMasterMind : public LumoObject {
   void MarkCriminal(YBUnit* unit);
 
   // The tasks that were started when the game was saved start again, their
-  // orders not sent (the units carry them out already), and each unit is
-  // held by the group that ordered it.
+  // orders not sent (the units carry them out already); their groups take
+  // back their members, and each unit is held by the group that ordered it.
   void RestoreStartedTasks(const tSavedPlay& play);
+  // A group of a task's started state; null when there is none.
+  YBCommandGroup* GroupAt(int32_t player, int32_t task, int32_t slot) const;
   // The task of a bot at a place of its list; null when none.
   YBTask* TaskAt(int32_t player, int32_t index) const;
   // A restored game's first root keeps the crew assignments as saved: an
