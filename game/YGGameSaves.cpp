@@ -334,9 +334,13 @@ bool YGGame::LoadGame(const char* path) {
     };
     readOptional("MasterMind", ComputerPlayerBlock, ComputerPlayerBlockSize);
     readOptional("BotList", BotBlock, BotBlockSize);
+    // A level, and a save older than the member, has no orders: that is no
+    // fault to log.
     std::unique_ptr<uint8_t[]> orderBlock;
     uint32_t orderBlockSize = 0;
-    readOptional("orders", orderBlock, orderBlockSize);
+    if (LookupCompound(archive.get(), "orders", offset, size) != nullptr) {
+      readOptional("orders", orderBlock, orderBlockSize);
+    }
     std::vector<ycPackagePointer> orders;
     if (orderBlock != nullptr && !pending_orders::Decode(orderBlock.get(), orderBlockSize, name, orders)) {
       FreeBlocks();
