@@ -141,6 +141,18 @@ float BitsFloat(int32_t bits) {
   return value;
 }
 
+// Keeps a bot quiet while it lives, also when a task's start throws.
+class QuietBot {
+ public:
+  explicit QuietBot(YBBot& bot) : bot_(bot) { bot_.SetQuiet(true); }
+  ~QuietBot() { bot_.SetQuiet(false); }
+  QuietBot(const QuietBot&) = delete;
+  QuietBot& operator=(const QuietBot&) = delete;
+
+ private:
+  YBBot& bot_;
+};
+
 uint32_t VehicleKind(const ThingInfo* info) {
   return (info->Status & StatusVehicleTypeMask) >> kStatusVehicleTypeShift;
 }
@@ -429,13 +441,12 @@ void YBMasterMind::RestoreStartedTasks(const tSavedPlay& play) {
     if (bot == nullptr) {
       continue;
     }
-    bot->SetQuiet(true);
+    const QuietBot quiet(*bot);
     for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
       if (YBTask* task = bot->GetTask(index); task != nullptr && task->WasStarted() && !task->IsStarted()) {
         task->Start();
       }
     }
-    bot->SetQuiet(false);
   }
   // No unit holds an order now, so moving one between groups lets no order
   // go.
