@@ -217,6 +217,9 @@ void YBBot::RemoveTask(YBTask* task) {
 }
 
 void YBBot::Broadcast(const COrderPackage* package) {
+  if (quiet_) {
+    return;
+  }
   if (!broadcast_) {
     DebugPrint("(BOT) No broadcast function\n");
     return;

@@ -60,6 +60,9 @@ class YBBot : public LumoNode {
   // Forgets the units noted, whose records are going.
   void ForgetReleased() { released_.clear(); }
   void SetBroadcast(BroadcastFunction function) { broadcast_ = std::move(function); }
+  // While quiet, packages are dropped: a loaded game's tasks take back
+  // their started state, whose orders the units carry out already.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
   // Held by reference: a controller that goes is forgotten.
   void SetController(YBMasterMind* controller);
   YBMasterMind* GetController() const { return Controller; }
@@ -92,6 +95,7 @@ class YBBot : public LumoNode {
   static bool IsStopped(const YBUnit* unit);
 
   BroadcastFunction broadcast_;
+  bool quiet_ = false;
   // Thing identifiers of the units noted, in the order they were let go.
   std::vector<int32_t> released_;
 };

@@ -1,5 +1,6 @@
 #include "bot/YBMasterMind.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@ LumoClassOf<YBMasterMind> classOfYBMasterMind(kVersion_1_6_0_6, "YBMasterMind", 
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBMasterMind, Objectives, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_7, YBMasterMind, Criminals, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_8, YBMasterMind, Play, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_9, YBMasterMind, Groups, PropertyPointer, "tPointer");
 
 YBMasterMind* currentController = nullptr;
 
@@ -69,6 +71,19 @@ enum tSavedAssignment : size_t {
   kSavedTaskIndex,
   kSavedUnits
 };
+
+// The places of a unit's entry in the saved ordering groups.
+enum tSavedOrdered : size_t {
+  kOrderedUnit,
+  kOrderedPlayer,
+  kOrderedTask,
+  kOrderedGroup,
+  kOrderedID,
+  kOrderedEntry
+};
+
+// The places of a group member's entry.
+enum tSavedMember : size_t { kMemberUnit, kMemberPlayer, kMemberTask, kMemberGroup, kMemberEntry };
 
 // The header's places.
 enum tSavedHeader : size_t { kSavedCallCounter, kSavedLastGasFrame, kSavedMoney, kSavedHeaderSize = kSavedMoney + 4 };
@@ -125,6 +140,18 @@ float BitsFloat(int32_t bits) {
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
+
+// Keeps a bot quiet while it lives, also when a task's start throws.
+class QuietBot {
+ public:
+  explicit QuietBot(YBBot& bot) : bot_(bot) { bot_.SetQuiet(true); }
+  ~QuietBot() { bot_.SetQuiet(false); }
+  QuietBot(const QuietBot&) = delete;
+  QuietBot& operator=(const QuietBot&) = delete;
+
+ private:
+  YBBot& bot_;
+};
 
 uint32_t VehicleKind(const ThingInfo* info) {
   return (info->Status & StatusVehicleTypeMask) >> kStatusVehicleTypeShift;
@@ -340,6 +367,121 @@ bool YBMasterMind::LoadPlay(LumoStream* stream, const LumoProperty*) {
   return true;
 }
 
+bool YBMasterMind::SaveGroups(LumoStream* stream, const LumoProperty*) {
+  // Where a group stands: its bot, its task's place and its place in the
+  // task's started state; none for a group of no task of a bot.
+  const auto placeOf = [](const YBCommandGroup* group, std::array<int32_t, 3>& place) {
+    const YBTask* task = group != nullptr ? group->Task : nullptr;
+    if (task == nullptr || task->Bot == nullptr || task->State == nullptr) {
+      return false;
+    }
+    place = {static_cast<int32_t>(task->Bot->ID), -1, -1};
+    for (int32_t index = 0; index < task->Bot->GetTaskCount() && place[1] < 0; ++index) {
+      place[1] = task->Bot->GetTask(index) == task ? index : -1;
+    }
+    for (int32_t index = 0; index < task->State->count && place[2] < 0; ++index) {
+      place[2] = (*task->State)[index] == group ? index : -1;
+    }
+    return place[1] >= 0 && place[2] >= 0;
+  };
+  std::vector<int32_t> ordered;
+  std::vector<int32_t> members;
+  for (const YBThing* record : Things) {
+    const auto* unit = dynamic_cast<const YBUnit*>(record);
+    std::array<int32_t, 3> place{};
+    if (unit != nullptr && placeOf(unit->OrderedBy, place)) {
+      ordered.insert(ordered.end(), {unit->GetID(), place[0], place[1], place[2], unit->OrderedID});
+    }
+  }
+  // Each group's members in their order, which is the order they are sent
+  // orders in.
+  for (LumoNode* node = Bots != nullptr ? Bots->first : nullptr; node != nullptr; node = node->next) {
+    const auto* bot = dynamic_cast<const YBBot*>(node);
+    for (int32_t index = 0; bot != nullptr && index < bot->GetTaskCount(); ++index) {
+      const YBTask* task = bot->GetTask(index);
+      for (int32_t slot = 0; task != nullptr && task->State != nullptr && slot < task->State->count; ++slot) {
+        const auto* group = dynamic_cast<const YBCommandGroup*>((*task->State)[slot]);
+        for (int32_t member = 0; group != nullptr && member < group->GetMemberCount(); ++member) {
+          members.insert(members.end(),
+                         {group->GetMember(member)->GetID(), static_cast<int32_t>(bot->ID), index, slot});
+        }
+      }
+    }
+  }
+  return SaveValues(stream, ordered) && SaveValues(stream, members);
+}
+
+bool YBMasterMind::LoadGroups(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> ordered;
+  std::vector<int32_t> members;
+  if (!LoadValues(stream, ordered) || ordered.size() % kOrderedEntry != 0 || !LoadValues(stream, members) ||
+      members.size() % kMemberEntry != 0) {
+    DebugPrint("(BOT) YBMasterMind::LoadGroups() could not read the command groups\n");
+    return false;
+  }
+  if (PendingPlay == nullptr) {
+    PendingPlay = std::make_unique<tSavedPlay>();
+  }
+  PendingPlay->Ordered = std::move(ordered);
+  PendingPlay->Members = std::move(members);
+  PendingPlay->HasGroups = true;
+  return true;
+}
+
+YBCommandGroup* YBMasterMind::GroupAt(int32_t player, int32_t task, int32_t slot) const {
+  const YBTask* found = TaskAt(player, task);
+  return found != nullptr && found->State != nullptr && slot >= 0 && slot < found->State->count
+             ? dynamic_cast<YBCommandGroup*>((*found->State)[slot])
+             : nullptr;
+}
+
+void YBMasterMind::RestoreStartedTasks(const tSavedPlay& play) {
+  for (LumoNode* node = Bots != nullptr ? Bots->first : nullptr; node != nullptr; node = node->next) {
+    auto* bot = dynamic_cast<YBBot*>(node);
+    if (bot == nullptr) {
+      continue;
+    }
+    const QuietBot quiet(*bot);
+    for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+      if (YBTask* task = bot->GetTask(index); task != nullptr && task->WasStarted() && !task->IsStarted()) {
+        task->Start();
+      }
+    }
+  }
+  // No unit holds an order now, so moving one between groups lets no order
+  // go.
+  for (YBThing* record : Things) {
+    if (auto* unit = dynamic_cast<YBUnit*>(record); unit != nullptr) {
+      unit->OrderedBy = nullptr;
+    }
+  }
+  // The groups made again take their members as saved, in the saved order.
+  std::vector<std::pair<YBUnit*, YBCommandGroup*>> joins;
+  for (size_t at = 0; at + kMemberEntry <= play.Members.size(); at += kMemberEntry) {
+    const int32_t* entry = &play.Members[at];
+    YBUnit* unit = GetUnit(entry[kMemberUnit]);
+    YBCommandGroup* group = GroupAt(entry[kMemberPlayer], entry[kMemberTask], entry[kMemberGroup]);
+    if (unit != nullptr && group != nullptr) {
+      joins.emplace_back(unit, group);
+    }
+  }
+  for (const auto& [unit, group] : joins) {
+    while (group->GetMemberCount() > 0) {
+      group->RemoveMember(group->GetMember(0));
+    }
+  }
+  for (const auto& [unit, group] : joins) {
+    group->AddMember(unit, false);
+  }
+  for (size_t at = 0; at + kOrderedEntry <= play.Ordered.size(); at += kOrderedEntry) {
+    const int32_t* entry = &play.Ordered[at];
+    if (YBUnit* unit = GetUnit(entry[kOrderedUnit]); unit != nullptr) {
+      unit->OrderedBy = GroupAt(entry[kOrderedPlayer], entry[kOrderedTask], entry[kOrderedGroup]);
+      unit->OrderedID = entry[kOrderedID];
+    }
+  }
+}
+
 YBTask* YBMasterMind::TaskAt(int32_t player, int32_t index) const {
   const YBBot* bot = player >= 0 ? GetBot(player) : nullptr;
   return bot != nullptr && index >= 0 && index < bot->GetTaskCount() ? bot->GetTask(index) : nullptr;
@@ -419,6 +561,11 @@ void YBMasterMind::RestorePlay() {
   for (size_t index = 0; index < Assignments.size(); ++index) {
     const std::vector<int32_t>& values = *restored[index];
     Assignments[index]->SetTask(TaskAt(values[kSavedTaskPlayer], values[kSavedTaskIndex]));
+  }
+  // Groups made again may let units go: the units let go are the saved
+  // ones.
+  if (play->HasGroups) {
+    RestoreStartedTasks(*play);
   }
   for (const tSavedPlay::tBotPlay& saved : play->Bots) {
     if (YBBot* bot = saved.Player >= 0 ? GetBot(saved.Player) : nullptr; bot != nullptr) {

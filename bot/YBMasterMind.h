@@ -22,6 +22,7 @@ class YBBot;
 class YBBotList;
 class YBBuilding;
 class YBContainer;
+class YBCommandGroup;
 class YBCrewAssignment;
 class YBCrew;
 class YBCriminal;
@@ -71,6 +72,13 @@ class YBMasterMind : public LumoObject {
   // of every thing.
   virtual bool LoadPlay(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePlay(LumoStream* stream, const LumoProperty* property);
+  // The command groups of the started tasks: which group last ordered each
+  // unit, and each group's members in order (a group by its bot, its task's
+  // place and its place in the task's started state), so that a loaded
+  // game's tasks, started again, hold their units and orders as they did;
+  // RestorePlay applies it.
+  virtual bool LoadGroups(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveGroups(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
   // 187 views the child number - 1 and 189 the parent (both reset the
   // number); 192 scores the child at the number again; 220 steps along the
@@ -274,6 +282,10 @@ class YBMasterMind : public LumoObject {
       std::vector<std::vector<int32_t>> Tasks;
     };
     std::vector<tBotPlay> Bots;
+    // Five values a unit, and four a group member: see SaveGroups.
+    std::vector<int32_t> Ordered;
+    std::vector<int32_t> Members;
+    bool HasGroups = false;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
 
@@ -344,6 +356,12 @@ class YBMasterMind : public LumoObject {
   // Units of the player (every player for -1) that SetGlobalValue marks.
   void MarkCriminal(YBUnit* unit);
 
+  // The tasks that were started when the game was saved start again, their
+  // orders not sent (the units carry them out already); their groups take
+  // back their members, and each unit is held by the group that ordered it.
+  void RestoreStartedTasks(const tSavedPlay& play);
+  // A group of a task's started state; null when there is none.
+  YBCommandGroup* GroupAt(int32_t player, int32_t task, int32_t slot) const;
   // The task of a bot at a place of its list; null when none.
   YBTask* TaskAt(int32_t player, int32_t index) const;
   // A restored game's first root keeps the crew assignments as saved: an

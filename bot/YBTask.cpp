@@ -94,12 +94,14 @@ void YBTask::SavePlay(YBPlayFields& fields) const {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   fields.Put(Answer ? 1 : 0);
   fields.Put(controller != nullptr && Answering != nullptr ? controller->IndexOfAssignment(Answering) : -1);
+  fields.Put(IsStarted() ? 1 : 0);
 }
 
 void YBTask::LoadPlay(YBPlayFields& fields) {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   const bool answer = fields.Take(0) != 0;
   const int32_t answering = fields.Take(-1);
+  WasStartedWhenSaved = fields.Take(0) != 0;
   SetAnswering(controller != nullptr ? controller->GetAssignment(answering) : nullptr);
   // An answer whose assignment went before the save stays an answer.
   Answer = Answer || answer;

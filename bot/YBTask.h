@@ -83,8 +83,8 @@ class YBTask : public LumoNode {
   void DoAbortReferenceTo(LumoObject* other) override;
   // The play state a save keeps beside the properties (the controller
   // writes it, Answering by the assignment's index): whether the task is
-  // an answer and to which assignment. Kinds with more call the base
-  // first.
+  // an answer and to which assignment, and whether it was started. Kinds
+  // with more call the base first.
   virtual void SavePlay(YBPlayFields& fields) const;
   // Takes back what SavePlay put, once the controller has its crew
   // assignments back.
@@ -97,6 +97,8 @@ class YBTask : public LumoNode {
   void SetAnswering(YBCrewAssignment* assignment);
   YBCrewAssignment* GetAnswering() const { return Answering; }
   bool IsAnswer() const { return Answer; }
+  // Whether the save the task was loaded from had it started.
+  bool WasStarted() const { return WasStartedWhenSaved; }
 
   // Gives up the current Assignment (stopping) and, given a crew assignment,
   // takes those of its units that can work and belong to no task yet.
@@ -176,5 +178,6 @@ class YBTask : public LumoNode {
 
   YBCrewAssignment* Answering = nullptr;
   bool Answer = false;
+  bool WasStartedWhenSaved = false;
   bool LettingGo = false;
 };

@@ -1,11 +1,11 @@
-// A save game: the fuzzer fills the members "save", "cogito", "MasterMind"
-// and "BotList" (see SaveGameMembers.h), which are written into a compound
+// A save game: the fuzzer fills the members "save", "cogito", "MasterMind",
+// "BotList" and "orders" (see SaveGameMembers.h), which are written into a compound
 // archive as a save holds them. The game object loads it as a save game is
 // loaded from the menus, and the level loader makes the computer players
 // from the controller and bot list blocks read, as the game does when the
 // logic starts. A load succeeds only when the archive has its "cogito" (and
-// a whole "save" header, which a cut one fails), and no block is larger than
-// the input that held it.
+// a whole "save" header, which a cut one fails, and orders that read whole),
+// and no block is larger than the input that held it.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "fuzz/SaveGameMembers.h"
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
+#include "game/YGPendingOrders.h"
 #include "game/YGLevel.h"
 #include "runtime/Compound.h"
 #include "runtime/FileNames.h"
@@ -74,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool hasLogic = members[1] && !members[1]->empty();
   const bool loaded = game.LoadGame(name.c_str());
   FuzzRequire(!loaded || hasLogic, "a save without its logic never loads");
+  std::vector<ycPackagePointer> orders;
+  FuzzRequire(!loaded || !members[4] ||
+                  pending_orders::Decode(reinterpret_cast<const uint8_t*>(members[4]->data()),
+                                         static_cast<uint32_t>(members[4]->size()), "fuzz", orders),
+              "a save whose orders are unreadable never loads");
   FuzzRequire(game.LogicBlockSize <= size && game.ComputerPlayerBlockSize <= size && game.BotBlockSize <= size,
               "no block is larger than the input");
   if (loaded) {

@@ -428,6 +428,10 @@ void CommsDropQueued() {
   }
 }
 
+std::vector<const COrderPackage*> CommsQueued() {
+  return State().comms != nullptr ? State().comms->GetQueued() : std::vector<const COrderPackage*>{};
+}
+
 // ---- Serving a game ----
 
 bool CommsStartServer(ycCommsCallBacks* callbacks, ycServerRecord* record, uint32_t latency) {

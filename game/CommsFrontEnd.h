@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "game/YCommsBase.h"
 #include "game/YCommsRecords.h"
@@ -33,6 +34,8 @@ bool CommsFlush(uint32_t frame);
 // Forgets the orders sent and not yet delivered (a single-player game
 // loaded over the running one).
 void CommsDropQueued();
+// The orders sent and not yet delivered (see YCommsBase::GetQueued).
+std::vector<const COrderPackage*> CommsQueued();
 
 // ---- Serving a game ----
 

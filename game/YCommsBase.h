@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/YCommsReader.h"
 #include "game/ycOrderListQueue.h"
@@ -37,6 +38,9 @@ class YCommsBase {
   virtual bool Flush(uint32_t frame);
   // Forgets the orders sent and not yet delivered.
   virtual void DropQueued() {}
+  // The orders sent and not yet delivered, in the order they were sent;
+  // they stay the comms object's. None where orders travel to a server.
+  virtual std::vector<const COrderPackage*> GetQueued() const { return {}; }
   // An order frame that the connection's reader read whole. False when the
   // peer broke the order of frames: the caller closes the connection.
   virtual bool Receive(ConnectionData* connection, ycOrderFrame& frame);

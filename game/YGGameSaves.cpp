@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "base/LumoClass.h"
@@ -16,13 +17,17 @@
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
+#include "game/YGPendingOrders.h"
 #include "game/YGLevel.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
 #include "game/YGYobbozerzLevel.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/menus/YGSavegameData.h"
+#include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderBuilders.h"
 #include "runtime/FileNames.h"
 #include "runtime/Files.h"
 #include "runtime/Folders.h"
@@ -181,6 +186,33 @@ bool YGGame::SaveGame(uint32_t number, const char* description, const char* name
   return SaveGameTo(path, number, description);
 }
 
+namespace {
+
+// The "orders" member of a save: a selection order for each thing a player
+// has selected (the first of each player's replacing what the player has
+// selected), then the orders sent and not yet applied.
+std::vector<uint8_t> PendingOrders() {
+  std::vector<std::unique_ptr<COrderPackage, void (*)(COrderPackage*)>> selections;
+  for (int32_t player = 0; player <= GetPlayerCount(); ++player) {
+    for (int32_t index = 0; index < GetSelectionCount(player); ++index) {
+      selections.emplace_back(GenerateSelectionOrder(player, GetSelectedID(player, index), index > 0, true),
+                              DeleteOrderPackage);
+    }
+  }
+  std::vector<const COrderPackage*> orders;
+  for (const auto& selection : selections) {
+    if (selection != nullptr) {
+      orders.push_back(selection.get());
+    }
+  }
+  for (const COrderPackage* queued : CommsQueued()) {
+    orders.push_back(queued);
+  }
+  return pending_orders::Encode(orders);
+}
+
+}  // namespace
+
 bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* description) {
   char temporary[kPathSize] = "";
   if (path == nullptr ||
@@ -233,11 +265,22 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
     // written with the version of its newest property.
     if (LevelLoader != nullptr && LevelLoader->MasterMind) {
       WriteMember(archive.get(), *stream, "MasterMind", path,
-                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), kVersion_1_6_0_8); });
+                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), kVersion_1_6_0_9); });
     }
     if (LevelLoader != nullptr && LevelLoader->BotList) {
       WriteMember(archive.get(), *stream, "BotList", path,
                   [&] { return LevelLoader->BotList->SaveObject(stream.get(), 0); });
+    }
+    // The orders the last frame sent are applied at the next one: the
+    // loaded game applies them then too, after orders that select again
+    // what each player had selected (the logic's load empties every
+    // selection). A save without them (an older one, or a game with other
+    // players) loads without.
+    if (SinglePlayer) {
+      const std::vector<uint8_t> orders = PendingOrders();
+      WriteMember(archive.get(), *stream, "orders", path, [&] {
+        return stream->WriteBlock(orders.data(), static_cast<uint32_t>(orders.size()));
+      });
     }
     stream.reset();
     if (!CloseCompound(archive.release()) || !ReplaceFileWith(temporary, path)) {
@@ -291,6 +334,18 @@ bool YGGame::LoadGame(const char* path) {
     };
     readOptional("MasterMind", ComputerPlayerBlock, ComputerPlayerBlockSize);
     readOptional("BotList", BotBlock, BotBlockSize);
+    // A level, and a save older than the member, has no orders: that is no
+    // fault to log.
+    std::unique_ptr<uint8_t[]> orderBlock;
+    uint32_t orderBlockSize = 0;
+    if (LookupCompound(archive.get(), "orders", offset, size) != nullptr) {
+      readOptional("orders", orderBlock, orderBlockSize);
+    }
+    std::vector<ycPackagePointer> orders;
+    if (orderBlock != nullptr && !pending_orders::Decode(orderBlock.get(), orderBlockSize, name, orders)) {
+      FreeBlocks();
+      throw YGSavegameException();
+    }
     archive.reset();
 
     KeptLoadedLevel = LevelLoader != nullptr && LevelLoader->LevelName != nullptr &&
@@ -326,6 +381,12 @@ bool YGGame::LoadGame(const char* path) {
     // were stopped, are dropped.
     if (SinglePlayer) {
       CommsDropQueued();
+      // The saved game's selections and last orders are applied at the
+      // loaded game's first frame, as the orders would have been at the
+      // saved game's next.
+      for (ycPackagePointer& order : orders) {
+        CommsSend(order.release());
+      }
     }
     StartViewX = viewX;
     StartViewY = viewY;

@@ -6,6 +6,14 @@ void YSinglePlayerComms::Send(COrderPackage* package) {
   }
 }
 
+std::vector<const COrderPackage*> YSinglePlayerComms::GetQueued() const {
+  std::vector<const COrderPackage*> queued;
+  for (const ycPackagePointer& package : queue_) {
+    queued.push_back(package.get());
+  }
+  return queued;
+}
+
 bool YSinglePlayerComms::Flush(uint32_t frame) {
   // An order the accept callback gives waits for the next frame: only the
   // orders queued before this flush are delivered now.

@@ -12,6 +12,7 @@ class YSinglePlayerComms : public YCommsBase {
   void Send(COrderPackage* package) override;
   bool Flush(uint32_t frame) override;
   void DropQueued() override { queue_.clear(); }
+  std::vector<const COrderPackage*> GetQueued() const override;
 
  private:
   std::deque<ycPackagePointer> queue_;

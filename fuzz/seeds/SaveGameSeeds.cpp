@@ -14,8 +14,11 @@
 #include "fuzz/SaveGameMembers.h"
 #include "fuzz/seeds/Seeds.h"
 #include "game/YGGame.h"
+#include "game/YGPendingOrders.h"
 #include "game/YGLevel.h"
+#include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
+#include "logic/core/OrderBuilders.h"
 #include "runtime/Compound.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
@@ -40,7 +43,7 @@ std::optional<std::string> MemberOf(CompoundHandle archive, const char* member) 
 // a controller over two bots; its members read back. The file is removed
 // again.
 std::vector<std::optional<std::string>> SavedMembers() {
-  std::vector<std::optional<std::string>> members(4);
+  std::vector<std::optional<std::string>> members(5);
   StartSmallLogic(0);
   std::unique_ptr<YGGame> game(new YGGame);
   Game = game.get();
@@ -82,10 +85,29 @@ std::vector<std::optional<std::string>> SavedMembers() {
   return members;
 }
 
+// The orders member of a game that had two units selected and one order on
+// its way.
+std::string OrdersMember() {
+  std::vector<std::unique_ptr<COrderPackage, void (*)(COrderPackage*)>> made;
+  made.emplace_back(GenerateSelectionOrder(1, 5, false, true), DeleteOrderPackage);
+  made.emplace_back(GenerateSelectionOrder(1, 6, true, true), DeleteOrderPackage);
+  made.emplace_back(GenerateGotoOrder(1, 12, 9, false, true), DeleteOrderPackage);
+  std::vector<const COrderPackage*> orders;
+  for (const auto& order : made) {
+    orders.push_back(order.get());
+  }
+  const std::vector<uint8_t> bytes = pending_orders::Encode(orders);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 void WriteSaveGameSeeds(const std::filesystem::path& folder) {
   const std::vector<std::optional<std::string>> full = SavedMembers();
+  const std::string orders = OrdersMember();
+  WriteSeed(folder, "with-orders", JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders}));
+  WriteSeed(folder, "orders-cut-short",
+            JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders.substr(0, orders.size() - 3)}));
   WriteSeed(folder, "full", JoinSaveGameMembers(full));
   WriteSeed(folder, "without-computer-players", JoinSaveGameMembers({full[0], full[1], std::nullopt, std::nullopt}));
   WriteSeed(folder, "without-logic", JoinSaveGameMembers({full[0], std::nullopt, full[2], full[3]}));

@@ -211,4 +211,16 @@ int32_t GetPlayerCount() {
   return logic != nullptr ? logic->GetPlayerCount() : 0;
 }
 
+int32_t GetSelectionCount(int32_t player) {
+  const CLogic* logic = TheLogic();
+  const CPlayer* side = logic != nullptr ? logic->GetPlayer(player) : nullptr;
+  return side != nullptr ? side->Selection.count : 0;
+}
+
+int32_t GetSelectedID(int32_t player, int32_t index) {
+  const CLogic* logic = TheLogic();
+  const CPlayer* side = logic != nullptr ? logic->GetPlayer(player) : nullptr;
+  return side != nullptr && index >= 0 && index < side->Selection.count ? side->Selection[index] : 0;
+}
+
 int32_t GetTechLevel() { return CLogic::GetTechnologyLevel(); }

@@ -69,6 +69,11 @@ COGITO_API void CheetPlayerParam(int32_t player, ParamEnum parameter, int32_t va
 // The player's parameter; 0 without such a player.
 COGITO_API int32_t GetPlayerParam(int32_t player, ParamEnum parameter);
 COGITO_API int32_t GetPlayerCount();
+// How many things the player has selected, and the identifier of the one at
+// an index of its sorted selection; 0 without such a player or past the
+// end. A save keeps the selections by them: the logic's load empties them.
+COGITO_API int32_t GetSelectionCount(int32_t player);
+COGITO_API int32_t GetSelectedID(int32_t player, int32_t index);
 // The library's technology level.
 COGITO_API int32_t GetTechLevel();
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "game/menus/YGProfileList.h"
@@ -17,6 +18,7 @@
 #include "bot/YBMasterMind.h"
 #include "bot/YBTaskWait.h"
 #include "framework/LumoEngine.h"
+#include "game/YGPendingOrders.h"
 #include "game/YGResourceSet.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
@@ -156,7 +158,7 @@ TEST_F(SaveGameTest, HeaderAndMembersAreWrittenInOrder) {
 
   CompoundHandle archive = OpenCompound(path.c_str(), false);
   ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(GetCompoundCount(archive), 4);
+  EXPECT_EQ(GetCompoundCount(archive), 5);
   CloseCompound(archive);
 
   // Each member holds exactly what its reader takes: its size is what was
@@ -174,6 +176,10 @@ TEST_F(SaveGameTest, HeaderAndMembersAreWrittenInOrder) {
   LumoMemoryStream stream;
   ASSERT_TRUE(stream.OpenBuffer(cogito.data(), static_cast<uint32_t>(cogito.size()), 1, 0));
   EXPECT_TRUE(LogicLoad(&stream));
+  const std::string orders = MemberBytes(path, "orders");
+  std::vector<ycPackagePointer> read;
+  EXPECT_TRUE(pending_orders::Decode(reinterpret_cast<const uint8_t*>(orders.data()),
+                                     static_cast<uint32_t>(orders.size()), "slot1", read));
 }
 
 TEST_F(SaveGameTest, SaveOfTheLoadedLevelKeepsItsResources) {
@@ -203,7 +209,7 @@ TEST_F(SaveGameTest, SavingOverAFileReplacesItWhole) {
   ASSERT_TRUE(Game->SaveGame(2, "new", "over"));
   CompoundHandle archive = OpenCompound(path.c_str(), false);
   ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(GetCompoundCount(archive), 4);
+  EXPECT_EQ(GetCompoundCount(archive), 5);
   EXPECT_EQ(GetCompoundIndexOf(archive, "junk"), -1);
   CloseCompound(archive);
   EXPECT_NE(MemberBytes(path, "save").find("new\r\n"), std::string::npos);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "SampleGameFixture.h"
+#include "SeasonSavePoints.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBCrew.h"
@@ -29,8 +30,10 @@
 namespace season_save_testing {
 namespace {
 
-// The police's player.
-constexpr int32_t kPolice = 3;
+using yobdata_testing::AnswerRuns;
+using yobdata_testing::GoingBackToLoot;
+using yobdata_testing::PoliceInPairs;
+
 // No situation is looked for past this frame.
 constexpr int32_t kLastFrame = 2500;
 // A logic frame comes within this many pulses of the engine.
@@ -41,43 +44,6 @@ struct SavePoint {
   const char* level;
   std::function<bool(YBMasterMind&)> due;
 };
-
-bool AnswerRuns(YBMasterMind& controller) {
-  bool found = false;
-  for (int32_t player = 0; player < YBMasterMind::kPlayers && !found; ++player) {
-    const YBBot* bot = controller.GetBot(player);
-    for (int32_t index = 0; bot != nullptr && index < bot->GetTaskCount() && !found; ++index) {
-      const YBTask* task = bot->GetTask(index);
-      found = task != nullptr && task->IsAnswer() && task->IsStarted() && task->GetAnswering() != nullptr;
-    }
-  }
-  return found;
-}
-
-bool GoingBackToLoot(YBMasterMind& controller) {
-  for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
-    if (controller.GetAssignment(index)->BrokenOffLoot >= 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Both pairs of officers at work, one of them with its two officers in
-// different sectors: crews made afresh from where the units stand would
-// split it.
-bool PoliceInPairs(YBMasterMind& controller) {
-  int32_t pairs = 0;
-  bool split = false;
-  for (int32_t index = 0; index < controller.GetAssignmentCount(); ++index) {
-    const YBCrewAssignment* assignment = controller.GetAssignment(index);
-    if (assignment->GetPlayer() == kPolice && assignment->count == 2) {
-      ++pairs;
-      split = split || controller.GetSectorID(assignment->GetUnit(0)) != controller.GetSectorID(assignment->GetUnit(1));
-    }
-  }
-  return pairs >= 2 && split;
-}
 
 const SavePoint kSavePoints[] = {
     {"DuringAnAnswer", "Level4", AnswerRuns},

@@ -1,0 +1,115 @@
+// A season game saved while its computer players are in the middle of
+// something and loaded again as the load page loads it, beside the game
+// that was never saved. The situations are found by the state of play from
+// a frame on, not at fixed frames, so a change to a level's data moves them
+// without losing them; one run of a level serves all of its save points.
+//
+// Saved with orders waiting for the next frame, the loaded game's first
+// frame leaves the logic exactly as the unsaved game's (the orders are
+// applied in it, and each player's selection is back, which the logic's
+// load empties). Saved with the police in pairs, and during a rival's
+// answer to an attack on Level6, the loaded game plays on alike, its state
+// and every order the computer players and the police send, for 1,000
+// frames.
+//
+// Saved during an answer on Level4 and Level11, or on a crew's way back to
+// a broken-off loot, the loaded game still drifts (see the README): that
+// comparison is the disabled test below.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LoadedGameReplay.h"
+#include "SeasonSavePoints.h"
+#include "game/CommsFrontEnd.h"
+
+namespace {
+
+using yobdata_testing::ReplaySavePoint;
+
+// Frames played and compared after each load.
+constexpr int32_t kComparedFrames = 1000;
+// No situation is looked for past this frame.
+constexpr int32_t kLastFrame = 3000;
+
+// A save point and the frames compared after the load: one compares the
+// state the first frame leaves, more the state and the orders of each.
+struct ReplayCheck {
+  ReplaySavePoint point;
+  int32_t frames;
+};
+
+struct ReplayLevel {
+  const char* level;
+  std::vector<ReplayCheck> checks;
+};
+
+// Orders the last frame sent wait for the next one.
+bool OrdersWaiting(YBMasterMind& /*controller*/) { return !CommsQueued().empty(); }
+
+// The saves whose loaded games play on alike.
+const std::vector<ReplayLevel>& AlikeLevels() {
+  using yobdata_testing::AnswerRuns;
+  using yobdata_testing::PoliceInPairs;
+  static const std::vector<ReplayLevel> levels = {
+      {"Level6", {{{"Level6Answer", 1000, AnswerRuns}, kComparedFrames}}},
+      {"Level11",
+       {{{"Level11OrdersWaiting", 100, OrdersWaiting}, 1},
+        {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames}}},
+  };
+  return levels;
+}
+
+// The saves whose loaded games drift still.
+const std::vector<ReplayLevel>& DriftingLevels() {
+  using yobdata_testing::AnswerRuns;
+  using yobdata_testing::GoingBackToLoot;
+  static const std::vector<ReplayLevel> levels = {
+      {"Level4",
+       {{{"Level4Answer", 1000, AnswerRuns}, kComparedFrames},
+        {{"Level4BackToLoot", 1200, GoingBackToLoot}, kComparedFrames},
+        {{"Level4LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
+      {"Level11",
+       {{{"Level11Answer", 1300, AnswerRuns}, kComparedFrames},
+        {{"Level11LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
+  };
+  return levels;
+}
+
+class SeasonLoadReplay : public yobdata_testing::LoadedGameReplay,
+                         public ::testing::WithParamInterface<ReplayLevel> {
+ protected:
+  size_t LevelIndex() const override { return IndexOf(GetParam().level); }
+
+  void Check() {
+    std::vector<ReplaySavePoint> points;
+    int32_t frames = 0;
+    for (const ReplayCheck& check : GetParam().checks) {
+      points.push_back(check.point);
+      frames = std::max(frames, check.frames);
+    }
+    ASSERT_NO_FATAL_FAILURE(PlayAndSave(points, frames, kLastFrame));
+    for (const ReplayCheck& check : GetParam().checks) {
+      if (savedAt.count(check.point.name) != 0) {
+        EXPECT_EQ(LoadAndCompare(check.point, check.frames, check.frames > 1), check.frames)
+            << check.point.name << " saved at frame " << savedAt[check.point.name];
+      }
+    }
+  }
+};
+
+using SeasonLoadReplayDrifting = SeasonLoadReplay;
+
+TEST_P(SeasonLoadReplay, ALoadedGamePlaysOnAsTheGameNeverSaved) { Check(); }
+
+TEST_P(SeasonLoadReplayDrifting, DISABLED_ALoadedGamePlaysOnAsTheGameNeverSaved) { Check(); }
+
+std::string LevelName(const ::testing::TestParamInfo<ReplayLevel>& info) { return info.param.level; }
+
+INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplay, ::testing::ValuesIn(AlikeLevels()), LevelName);
+INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplayDrifting, ::testing::ValuesIn(DriftingLevels()), LevelName);
+
+}  // namespace
