@@ -676,6 +676,31 @@ class SelfDefenceTest : public FightTest {
     task->SetProperty(1, ListOf(attackers).ToText().c_str());
     return Give(player, task, crew);
   }
+  // Takes units out of the game between cases, so that the next case's
+  // crews are made without them.
+  static void Retire(std::initializer_list<ThingInfo*> units) {
+    for (ThingInfo* unit : units) {
+      unit->Hp = 0.0f;
+      unit->Status |= kStatusNoLongerCounts;
+    }
+  }
+  // An officer without rounds at 20,y against two attackers centred on
+  // 20,20, his task computed once at the call given.
+  struct Outnumbered {
+    UnitInfo* one;
+    UnitInfo* other;
+    UnitInfo* officer;
+    YBTaskSelfdefence* task;
+  };
+  Outnumbered Outnumber(int32_t y, int32_t call) {
+    UnitInfo* one = MakeUnit(kThugType, 2, 20, 20);
+    UnitInfo* other = MakeUnit(kThugType, 2, 21, 20);
+    UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 20, y);
+    YBTaskSelfdefence* task = Defend(3, {officer}, {one, other});
+    controller->CallCounter = call;
+    EXPECT_TRUE(task->Compute());
+    return {one, other, officer, task};
+  }
   // The police station the officers bring their prisoners to.
   ThingInfo* PoliceStation() {
     ThingInfo* department = Make("PDept", 28, 28);
@@ -769,11 +794,9 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
       EXPECT_EQ(CountGroups<YBCommandFleeGroup>(task), 1);
     }
     Bot(1)->RemoveTask(task);
-    unit->Hp = 0.0f;
-    unit->Status |= kStatusNoLongerCounts;
+    Retire({unit});
   }
-  attacker->Hp = 0.0f;
-  attacker->Status |= kStatusNoLongerCounts;
+  Retire({attacker});
   // At the map's edges the flight runs along them, never off the map.
   const int32_t last = kMapSize - 1;
   const struct {
@@ -789,10 +812,7 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
     ASSERT_NE(flee, nullptr) << edge.x << "," << edge.y;
     EXPECT_EQ(std::make_pair(flee->FleeX, flee->FleeY), std::make_pair(edge.fleeX, edge.fleeY)) << edge.x << "," << edge.y;
     Bot(1)->RemoveTask(task);
-    for (UnitInfo* gone : {near, unit}) {
-      gone->Hp = 0.0f;
-      gone->Status |= kStatusNoLongerCounts;
-    }
+    Retire({near, unit});
   }
 }
 
@@ -906,12 +926,10 @@ TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) 
     Bot(3)->RemoveTask(task);
     for (std::vector<UnitInfo*>* side : {&attackers, &officers}) {
       for (UnitInfo* gone : *side) {
-        gone->Hp = 0.0f;
-        gone->Status |= kStatusNoLongerCounts;
+        Retire({gone});
       }
     }
-    lying->Hp = 0.0f;
-    lying->Status |= kStatusNoLongerCounts;
+    Retire({lying});
   }
 }
 
@@ -921,11 +939,7 @@ TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) 
 // clear. He keeps each choice kStanceHold calls before taking the other.
 TEST_F(SelfDefenceTest, AnOutnumberedOfficerKeepsHisChoiceToFleeOrFightForAWhile) {
   constexpr int32_t kHold = YBTaskSelfdefence::kStanceHold;
-  // Their centre is 20,20.
-  UnitInfo* one = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* other = MakeUnit(kThugType, 2, 21, 20);
-  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 20, 21);
-  YBTaskSelfdefence* task = Defend(3, {officer}, {one, other});
+  const auto [one, other, officer, task] = Outnumber(21, 0);
   std::vector<int32_t> switches;
   int32_t stance = -1;  // 1 runs off, 0 tackles
   for (int32_t call = 1; call <= 3 * kHold + 10; ++call) {
@@ -944,7 +958,8 @@ TEST_F(SelfDefenceTest, AnOutnumberedOfficerKeepsHisChoiceToFleeOrFightForAWhile
   }
   // He still changes his mind, but never sooner.
   ASSERT_GE(switches.size(), 2u);
-  int32_t shortest = switches.front() - 1;
+  // The first choice came at call 0.
+  int32_t shortest = switches.front();
   for (size_t index = 1; index < switches.size(); ++index) {
     shortest = std::min(shortest, switches[index] - switches[index - 1]);
   }
@@ -956,14 +971,9 @@ TEST_F(SelfDefenceTest, AnOutnumberedOfficerKeepsHisChoiceToFleeOrFightForAWhile
 // blow reaches this task. In no group he counted as in no task, and the
 // blow went to his crew's, which started a second self-defence over him.
 TEST_F(SelfDefenceTest, AnOfficerHoldingHisFlightStaysInTheTaskWithoutANewOrder) {
-  UnitInfo* one = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* other = MakeUnit(kThugType, 2, 21, 20);
-  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 20, 21);
   // Made before the task: a record made afresh stops the bots' tasks.
   UnitInfo* third = MakeUnit(kThugType, 2, 20, 27);
-  YBTaskSelfdefence* task = Defend(3, {officer}, {one, other});
-  controller->CallCounter = 1;
-  ASSERT_TRUE(task->Compute());
+  const auto [one, other, officer, task] = Outnumber(21, 1);
   ASSERT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
   Kinds(3);
   officer->Y = 25;
@@ -987,12 +997,7 @@ TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisChoice) {
   constexpr int32_t kHold = YBTaskSelfdefence::kStanceHold;
   constexpr int32_t kChosen = 10;
   for (const bool knockedDown : {false, true}) {
-    UnitInfo* one = MakeUnit(kThugType, 2, 20, 20);
-    UnitInfo* other = MakeUnit(kThugType, 2, 21, 20);
-    UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 20, 24);
-    YBTaskSelfdefence* task = Defend(3, {officer}, {one, other});
-    controller->CallCounter = kChosen;
-    ASSERT_TRUE(task->Compute());
+    const auto [one, other, officer, task] = Outnumber(24, kChosen);
     ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
     officer->MoveNumber = knockedDown ? kMoveLying : 0;
     for (int32_t call = kChosen + 1; call < kChosen + 2 * kHold && !task->IsFinished(); ++call) {
@@ -1003,10 +1008,7 @@ TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisChoice) {
     EXPECT_EQ(controller->CallCounter, knockedDown ? kChosen + 11 : kChosen + kHold)
         << (knockedDown ? "knocked down" : "on his feet");
     Bot(3)->RemoveTask(task);
-    for (UnitInfo* gone : {one, other, officer}) {
-      gone->Hp = 0.0f;
-      gone->Status |= kStatusNoLongerCounts;
-    }
+    Retire({one, other, officer});
   }
 }
 
@@ -1014,12 +1016,7 @@ TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisChoice) {
 // it took it up at are kept with the task's play state. A count of stances
 // the saved values cannot hold is refused.
 TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
-  UnitInfo* one = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* other = MakeUnit(kThugType, 2, 21, 20);
-  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 20, 24);
-  YBTaskSelfdefence* task = Defend(3, {officer}, {one, other});
-  controller->CallCounter = 10;
-  ASSERT_TRUE(task->Compute());
+  const auto [one, other, officer, task] = Outnumber(24, 10);
   ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
   YBPlayFields saved;
   task->SavePlay(saved);
