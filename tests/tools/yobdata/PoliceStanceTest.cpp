@@ -1,9 +1,9 @@
 // The police's self-defence in a season level's first fight: Level2's
 // rivals take on the officers of its second pair, who have no rounds and
 // are outnumbered. Each officer's choice between running off and tackling
-// (his self-defence's flee or attack group) is seen every frame: once he
-// ran off he keeps clear a while, where he went back for them as soon as
-// he was clear and ran off again as they came near, every few frames.
+// (his self-defence's flee or attack group) is seen every frame: he keeps
+// each choice a while, where he ran off as they came near and went back
+// for them once clear every few frames.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 
 namespace {
 
-// The first fight begins some 390 frames in; these hold its first 90
-// frames, in which an officer switched a dozen times and more.
+// The first fight begins some 390 frames in; these take it past its first
+// two choices' hold.
 constexpr int32_t kStanceFrames = 480;
 constexpr int32_t kStanceWindow = 160;
 constexpr int32_t kStanceMostSwitches = 2;
