@@ -63,10 +63,10 @@ bool YBTaskSelfdefence::IsFinished() {
   if (BringsSomeoneIn()) {
     return false;
   }
-  // A unit keeping clear of the attackers by the flight it holds gets no
-  // new order, yet the fight goes on: ended then, the task would leave it to
-  // its crew's work, and the next blow would start a self-defence that chose
-  // afresh at once.
+  // A unit keeping clear of the attackers, or at one of them, by the choice
+  // it holds gets no new order, yet the fight goes on: ended then, the task
+  // would leave it to its crew's work, and the next blow would start a
+  // self-defence that chose afresh at once.
   return IsQuiet() && !HoldsAStance();
 }
 
@@ -84,7 +84,7 @@ bool YBTaskSelfdefence::HoldsAStance() const {
   // he lies there.
   return fightGoesOn && std::any_of(Stances.begin(), Stances.end(), [&](const Stance& stance) {
            const YBUnit* unit = controller->GetUnit(stance.Unit);
-           return stance.Flees && frame >= stance.Since && frame - stance.Since < kStanceHold && unit != nullptr &&
+           return frame >= stance.Since && frame - stance.Since < kStanceHold && unit != nullptr &&
                   !IsKnockedDown(unit) && !YBCommandGroup::IsOutOfAction(unit);
          });
 }
@@ -303,12 +303,10 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   // again each time they closed in, and neither side would ever land a
   // blow. Outnumbered, they keep out of reach as everyone else does.
   const bool brawls = type == kPoliceOfficer && !CarriesRounds(unit) && !outnumbered;
-  // A unit that ran off keeps clear for a while before it goes at them
-  // again: choosing anew at every update, by the distance alone, one
-  // outnumbered ran off as soon as it came near, came back as soon as it was
-  // clear, and neither fled nor fought for as long as the attackers stayed.
-  // A tackle is not held: outnumbered, the unit still runs off when they
-  // come near, rather than stand to be knocked down.
+  // A unit keeps its choice between running off and tackling for a while:
+  // choosing anew at every update, by the distance alone, one outnumbered
+  // ran off as soon as it came near, came back as soon as it was clear,
+  // and neither fled nor fought for as long as the attackers stayed.
   if (distance < kFleeDistance && type != kRiotSquad && !brawls && MayChoose(unit, true)) {
     int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
     int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
@@ -395,7 +393,7 @@ const YBTaskSelfdefence::Stance* YBTaskSelfdefence::HeldStance(const YBUnit* uni
     for (const Stance& stance : task.Stances) {
       // A call before the choice's is a game set up anew, which holds
       // nothing.
-      if (stance.Unit == unit->GetID() && stance.Flees && frame >= stance.Since && frame - stance.Since < kStanceHold &&
+      if (stance.Unit == unit->GetID() && frame >= stance.Since && frame - stance.Since < kStanceHold &&
           (latest == nullptr || stance.Since > latest->Since)) {
         latest = &stance;
       }

@@ -17,9 +17,9 @@ class YBTaskSelfdefence : public YBTargetTask {
   static constexpr int32_t kKind = 25;
   // Calls of the controller between two gas orders of the game's bots.
   static constexpr int32_t kGasInterval = 100;
-  // Calls of the controller a unit that ran off from the attackers keeps
-  // clear of them before it may go at them again.
-  static constexpr int32_t kStanceHold = 160;
+  // Calls of the controller a unit keeps its choice between running off and
+  // tackling the attackers before it may change it.
+  static constexpr int32_t kStanceHold = 80;
 
   // A unit's last choice between running off and tackling, and the call of
   // the controller at which it took that choice up.
@@ -33,7 +33,7 @@ class YBTaskSelfdefence : public YBTargetTask {
   const char* GetClassName() const override { return "YBTaskSelfdefence"; }
   // Done after more than five quiet updates per attacker, unless an
   // officer still brings an arrested attacker in or a unit still holds its
-  // flight.
+  // choice to run off or tackle.
   bool IsFinished() override;
   int32_t GetKind() const override { return kKind; }
   // Index 1 also frees the commands made so far.
@@ -69,7 +69,7 @@ class YBTaskSelfdefence : public YBTargetTask {
   // Whether the updates without a new order outnumber five for each
   // attacker.
   bool IsQuiet() const;
-  // Whether a unit on its feet still holds its flight while an attacker
+  // Whether a unit on its feet still holds its choice while an attacker
   // fights on.
   bool HoldsAStance() const;
   bool IsArresting(const YBUnit* unit) const;
@@ -81,11 +81,12 @@ class YBTaskSelfdefence : public YBTargetTask {
   // standing by for as long as the walk to the prison lasts.
   void ReleaseWhileBringingIn();
   void Gas(int32_t x, int32_t y);
-  // The unit's flight while it holds it: taken up within kStanceHold calls,
-  // in this or another self-defence of the bot; null when it holds none.
+  // The unit's choice while it holds: the one it took up last, in this or
+  // another self-defence of the bot, within kStanceHold calls; null when
+  // it holds none.
   const Stance* HeldStance(const YBUnit* unit) const;
-  // Whether the unit may take up the choice now: not a tackle while it
-  // holds its flight.
+  // Whether the unit may take up the choice now: not while it holds the
+  // other.
   bool MayChoose(const YBUnit* unit, bool flees) const;
   void Choose(const YBUnit* unit, bool flees);
   // Forgets the stances of units that left the Assignment.

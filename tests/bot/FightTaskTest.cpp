@@ -936,10 +936,8 @@ TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) 
 // An officer without rounds, outnumbered, walked into the attackers' reach
 // and out of it every other call, as his flight and his attack took him:
 // he ran off each time he came near and went at them each time he was
-// clear. Once he ran off he keeps clear kStanceHold calls before he goes at
-// them again, so he changes his mind at most twice in any kStanceHold
-// calls.
-TEST_F(SelfDefenceTest, AnOutnumberedOfficerWhoRanOffKeepsClearForAWhile) {
+// clear. He keeps each choice kStanceHold calls before taking the other.
+TEST_F(SelfDefenceTest, AnOutnumberedOfficerKeepsHisChoiceToFleeOrFightForAWhile) {
   constexpr int32_t kHold = YBTaskSelfdefence::kStanceHold;
   const auto [one, other, officer, task] = Outnumber(21, 0);
   std::vector<int32_t> switches;
@@ -958,18 +956,14 @@ TEST_F(SelfDefenceTest, AnOutnumberedOfficerWhoRanOffKeepsClearForAWhile) {
     }
     stance = now >= 0 ? now : stance;
   }
-  // He still goes back at them, but not sooner.
+  // He still changes his mind, but never sooner.
   ASSERT_GE(switches.size(), 2u);
-  EXPECT_GE(switches.front(), kHold);
-  size_t most = 0;
-  for (size_t first = 0; first < switches.size(); ++first) {
-    size_t last = first;
-    while (last + 1 < switches.size() && switches[last + 1] - switches[first] < kHold) {
-      ++last;
-    }
-    most = std::max(most, last - first + 1);
+  // The first choice came at call 0.
+  int32_t shortest = switches.front();
+  for (size_t index = 1; index < switches.size(); ++index) {
+    shortest = std::min(shortest, switches[index] - switches[index - 1]);
   }
-  EXPECT_LE(most, 2u) << switches.size() << " switches";
+  EXPECT_GE(shortest, kHold) << switches.size() << " switches";
 }
 
 // Clear of the attackers while he holds his flight, an officer stays in a
@@ -995,27 +989,24 @@ TEST_F(SelfDefenceTest, AnOfficerHoldingHisFlightStaysInTheTaskWithoutANewOrder)
   EXPECT_TRUE(task->Targets->Contains(third->Tid));
 }
 
-// An officer keeping clear of the attackers by the flight he holds gets no
-// new order, yet the task lasts while he holds it: ended, it would leave
-// him to his crew's work, and the next blow would start a self-defence that
-// chose afresh. One knocked down holds nothing, and the task ends once
-// quiet.
-TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisFlight) {
+// An officer at the attackers by the choice he holds gets no new order, yet
+// the task lasts while he holds it: ended, it would leave him to his crew's
+// work, and the next blow would start a self-defence that chose afresh. One
+// knocked down holds nothing, and the task ends once quiet.
+TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisChoice) {
   constexpr int32_t kHold = YBTaskSelfdefence::kStanceHold;
   constexpr int32_t kChosen = 10;
   for (const bool knockedDown : {false, true}) {
-    const auto [one, other, officer, task] = Outnumber(21, kChosen);
-    ASSERT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
-    officer->Y = 25;
+    const auto [one, other, officer, task] = Outnumber(24, kChosen);
+    ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
     officer->MoveNumber = knockedDown ? kMoveLying : 0;
-    int32_t finishedAt = -1;
-    for (int32_t call = kChosen + 1; call < kChosen + kHold && finishedAt < 0; ++call) {
+    for (int32_t call = kChosen + 1; call < kChosen + 2 * kHold && !task->IsFinished(); ++call) {
       controller->CallCounter = call;
       ASSERT_TRUE(task->Compute());
-      finishedAt = task->IsFinished() ? call : -1;
     }
     // Quiet after eleven updates without a new order, with two attackers.
-    EXPECT_EQ(finishedAt, knockedDown ? kChosen + 11 : -1) << (knockedDown ? "knocked down" : "on his feet");
+    EXPECT_EQ(controller->CallCounter, knockedDown ? kChosen + 11 : kChosen + kHold)
+        << (knockedDown ? "knocked down" : "on his feet");
     Bot(3)->RemoveTask(task);
     Retire({one, other, officer});
   }
@@ -1025,8 +1016,8 @@ TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisFlight) {
 // it took it up at are kept with the task's play state. A count of stances
 // the saved values cannot hold is refused.
 TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
-  const auto [one, other, officer, task] = Outnumber(21, 10);
-  ASSERT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
+  const auto [one, other, officer, task] = Outnumber(24, 10);
+  ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
   YBPlayFields saved;
   task->SavePlay(saved);
   Bot(3)->RemoveTask(task);
@@ -1040,14 +1031,13 @@ TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
   YBPlayFields again;
   loaded->SavePlay(again);
   EXPECT_EQ(again.Values, saved.Values);
-  // Clear of the attackers before the hold is over, he keeps clear.
-  officer->Y = 25;
+  // Beside the attackers before the hold is over, he stays at them.
+  officer->Y = 21;
   controller->CallCounter = 10 + YBTaskSelfdefence::kStanceHold - 1;
   ASSERT_TRUE(loaded->Compute());
-  EXPECT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
+  EXPECT_EQ(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
   // The base's two values, then a count of stances and what follows.
-  const std::vector<int32_t> damaged[] = {
-      {0, -1, -1}, {0, -1, 2, officer->Tid, 1, 10}, {0, -1, 1 << 30}};
+  const std::vector<int32_t> damaged[] = {{0, -1, -1}, {0, -1, 2, officer->Tid, 1, 10}, {0, -1, 1 << 30}};
   for (const std::vector<int32_t>& values : damaged) {
     YBPlayFields read;
     read.Values = values;
