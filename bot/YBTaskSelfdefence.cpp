@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
+#include "bot/YBBot.h"
 #include "bot/YBCommandGotoGroup.h"
 #include "bot/YBCommandThingGroup.h"
 #include "bot/YBMasterMind.h"
@@ -61,7 +63,30 @@ bool YBTaskSelfdefence::IsFinished() {
   if (BringsSomeoneIn()) {
     return false;
   }
-  return IsQuiet();
+  // A unit keeping clear of the attackers, or at one of them, by the choice
+  // it holds gets no new order, yet the fight goes on: ended then, the task
+  // would leave it to its crew's work, and the next blow would start a
+  // self-defence that chose afresh at once.
+  return IsQuiet() && !HoldsAStance();
+}
+
+bool YBTaskSelfdefence::HoldsAStance() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller == nullptr || Targets == nullptr) {
+    return false;
+  }
+  const bool fightGoesOn = std::any_of(Targets->Values.begin(), Targets->Values.end(), [&](int32_t id) {
+    const YBUnit* attacker = controller->GetUnit(id);
+    return attacker != nullptr && !OutOfFight(attacker) && !YBCommandGroup::IsContained(attacker);
+  });
+  const int32_t frame = controller->GetCallCounter();
+  // One knocked down holds nothing: the task would wait for him as long as
+  // he lies there.
+  return fightGoesOn && std::any_of(Stances.begin(), Stances.end(), [&](const Stance& stance) {
+           const YBUnit* unit = controller->GetUnit(stance.Unit);
+           return frame >= stance.Since && frame - stance.Since < kStanceHold && unit != nullptr &&
+                  !IsKnockedDown(unit) && !YBCommandGroup::IsOutOfAction(unit);
+         });
 }
 
 bool YBTaskSelfdefence::IsQuiet() const {
@@ -278,7 +303,11 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   // again each time they closed in, and neither side would ever land a
   // blow. Outnumbered, they keep out of reach as everyone else does.
   const bool brawls = type == kPoliceOfficer && !CarriesRounds(unit) && !outnumbered;
-  if (distance < kFleeDistance && type != kRiotSquad && !brawls) {
+  // A unit keeps its choice between running off and tackling for a while:
+  // choosing anew at every update, by the distance alone, one outnumbered
+  // ran off as soon as it came near, came back as soon as it was clear,
+  // and neither fled nor fought for as long as the attackers stayed.
+  if (distance < kFleeDistance && type != kRiotSquad && !brawls && MayChoose(unit, true)) {
     int32_t fx = unit->GetX() - (kFleeCells - std::abs(dx)) * Sign(dx);
     int32_t fy = unit->GetY() - (kFleeCells - std::abs(dy)) * Sign(dy);
     // A unit at the map's edge flees along it: a cell off the map is no
@@ -294,7 +323,21 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
     // the cell the unit stands on moves it nowhere, and went out again at
     // every update while it stood there under the blows.
     flee->AddMember(unit, fx != unit->GetX() || fy != unit->GetY());
+    Choose(unit, true);
     QuietCounter = 0;
+    return;
+  }
+  // Holding its flight, clear of the attackers for now, a unit that would
+  // tackle them stays in a group of its flight with no new order: its
+  // flight runs on, and, hit again, it speaks to this task. In no group it
+  // counted as in no task, and the blow started a second self-defence over
+  // it that pulled it the other way. An officer with rounds shoots from
+  // where he stands.
+  const bool shoots = type == kPoliceOfficer && CarriesRounds(unit);
+  if (const Stance* held = HeldStance(unit); held != nullptr && held->Flees && !shoots) {
+    auto* flight = new YBCommandFleeGroup(Bot, this, unit->GetX(), unit->GetY());
+    AddToState(flight);
+    flight->AddMember(unit, false);
     return;
   }
   if (distance >= kFightDistance) {
@@ -317,7 +360,8 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
       }
     }
     auto* attack = dynamic_cast<YBCommandAttackUnitGroup*>(command);
-    if (attack != nullptr && unit->Group == nullptr && attack->Target != nullptr && !OutOfFight(attack->Target)) {
+    if (attack != nullptr && unit->Group == nullptr && attack->Target != nullptr && !OutOfFight(attack->Target) &&
+        MayChoose(unit, false)) {
       // An attacker still on its senses is the one to tackle.
       const auto* target = attack->Target->Info != nullptr ? attack->Target->Info->AsUnitInfo() : nullptr;
       const float conscious = target != nullptr ? target->Cons : 0.0f;
@@ -335,7 +379,88 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   // their crew is given (an arrest among them).
   if (best != nullptr && unit->Group != best) {
     best->AddMember(unit, true);
+    if (dynamic_cast<YBCommandAttackUnitGroup*>(best) != nullptr) {
+      Choose(unit, false);
+    }
     QuietCounter = 0;
+  }
+}
+
+const YBTaskSelfdefence::Stance* YBTaskSelfdefence::HeldStance(const YBUnit* unit) const {
+  const int32_t frame = YBMasterMind::GetCurrent()->GetCallCounter();
+  const Stance* latest = nullptr;
+  const auto look = [&](const YBTaskSelfdefence& task) {
+    for (const Stance& stance : task.Stances) {
+      // A call before the choice's is a game set up anew, which holds
+      // nothing.
+      if (stance.Unit == unit->GetID() && frame >= stance.Since && frame - stance.Since < kStanceHold &&
+          (latest == nullptr || stance.Since > latest->Since)) {
+        latest = &stance;
+      }
+    }
+  };
+  look(*this);
+  // A second self-defence of the bot over the same unit holds its choice
+  // too: the two would otherwise pull the unit each its own way.
+  for (int32_t index = 0; Bot != nullptr && index < Bot->GetTaskCount(); ++index) {
+    const auto* other = dynamic_cast<const YBTaskSelfdefence*>(Bot->GetTask(index));
+    if (other != nullptr && other != this) {
+      look(*other);
+    }
+  }
+  return latest;
+}
+
+bool YBTaskSelfdefence::MayChoose(const YBUnit* unit, bool flees) const {
+  const Stance* held = HeldStance(unit);
+  return held == nullptr || held->Flees == flees;
+}
+
+void YBTaskSelfdefence::Choose(const YBUnit* unit, bool flees) {
+  const int32_t frame = YBMasterMind::GetCurrent()->GetCallCounter();
+  const auto stance = std::find_if(Stances.begin(), Stances.end(),
+                                   [&](const Stance& each) { return each.Unit == unit->GetID(); });
+  if (stance == Stances.end()) {
+    Stances.push_back({unit->GetID(), flees, frame});
+  } else if (stance->Flees != flees) {
+    stance->Flees = flees;
+    stance->Since = frame;
+  }
+}
+
+void YBTaskSelfdefence::ForgetStances() {
+  std::erase_if(Stances, [&](const Stance& stance) { return Assignment == nullptr || !Assignment->Contains(stance.Unit); });
+}
+
+void YBTaskSelfdefence::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  fields.Put(static_cast<int32_t>(Stances.size()));
+  for (const Stance& stance : Stances) {
+    fields.Put(stance.Unit);
+    fields.Put(stance.Flees ? 1 : 0);
+    fields.Put(stance.Since);
+  }
+}
+
+void YBTaskSelfdefence::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  Stances.clear();
+  constexpr int32_t kMissing = std::numeric_limits<int32_t>::min();
+  const int32_t count = fields.Take(0);
+  // Three values a stance: a count the values cannot hold, or a stance cut
+  // short or out of its range, is a damaged save, whose stances are left
+  // out.
+  bool damaged = count < 0 || static_cast<size_t>(count) > fields.Values.size() / 3;
+  for (int32_t index = 0; index < count && !damaged; ++index) {
+    const int32_t unit = fields.Take(kMissing);
+    const int32_t flees = fields.Take(kMissing);
+    const int32_t since = fields.Take(kMissing);
+    damaged = unit < 0 || (flees != 0 && flees != 1) || since == kMissing;
+    Stances.push_back({unit, flees == 1, since});
+  }
+  if (damaged) {
+    DebugPrint("(BOT) YBTaskSelfdefence::LoadPlay() refused %d saved stances\n", count);
+    Stances.clear();
   }
 }
 
@@ -345,6 +470,7 @@ bool YBTaskSelfdefence::Compute() {
       return false;
     }
     CleanCommands();
+    ForgetStances();
     YBMasterMind* controller = YBMasterMind::GetCurrent();
     if (controller == nullptr || Targets == nullptr || Assignment == nullptr) {
       return true;

@@ -676,6 +676,31 @@ class SelfDefenceTest : public FightTest {
     task->SetProperty(1, ListOf(attackers).ToText().c_str());
     return Give(player, task, crew);
   }
+  // Takes units out of the game between cases, so that the next case's
+  // crews are made without them.
+  static void Retire(std::initializer_list<ThingInfo*> units) {
+    for (ThingInfo* unit : units) {
+      unit->Hp = 0.0f;
+      unit->Status |= kStatusNoLongerCounts;
+    }
+  }
+  // An officer without rounds at 20,y against two attackers centred on
+  // 20,20, his task computed once at the call given.
+  struct Outnumbered {
+    UnitInfo* one;
+    UnitInfo* other;
+    UnitInfo* officer;
+    YBTaskSelfdefence* task;
+  };
+  Outnumbered Outnumber(int32_t y, int32_t call) {
+    UnitInfo* one = MakeUnit(kThugType, 2, 20, 20);
+    UnitInfo* other = MakeUnit(kThugType, 2, 21, 20);
+    UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 20, y);
+    YBTaskSelfdefence* task = Defend(3, {officer}, {one, other});
+    controller->CallCounter = call;
+    EXPECT_TRUE(task->Compute());
+    return {one, other, officer, task};
+  }
   // The police station the officers bring their prisoners to.
   ThingInfo* PoliceStation() {
     ThingInfo* department = Make("PDept", 28, 28);
@@ -769,11 +794,9 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
       EXPECT_EQ(CountGroups<YBCommandFleeGroup>(task), 1);
     }
     Bot(1)->RemoveTask(task);
-    unit->Hp = 0.0f;
-    unit->Status |= kStatusNoLongerCounts;
+    Retire({unit});
   }
-  attacker->Hp = 0.0f;
-  attacker->Status |= kStatusNoLongerCounts;
+  Retire({attacker});
   // At the map's edges the flight runs along them, never off the map.
   const int32_t last = kMapSize - 1;
   const struct {
@@ -789,10 +812,7 @@ TEST_F(SelfDefenceTest, AUnitBesideTheAttackersFleesFiveCellsOnEachOffCentreAxis
     ASSERT_NE(flee, nullptr) << edge.x << "," << edge.y;
     EXPECT_EQ(std::make_pair(flee->FleeX, flee->FleeY), std::make_pair(edge.fleeX, edge.fleeY)) << edge.x << "," << edge.y;
     Bot(1)->RemoveTask(task);
-    for (UnitInfo* gone : {near, unit}) {
-      gone->Hp = 0.0f;
-      gone->Status |= kStatusNoLongerCounts;
-    }
+    Retire({near, unit});
   }
 }
 
@@ -906,12 +926,123 @@ TEST_F(SelfDefenceTest, OfficersWithoutRoundsStandTheirGroundUnlessOutnumbered) 
     Bot(3)->RemoveTask(task);
     for (std::vector<UnitInfo*>* side : {&attackers, &officers}) {
       for (UnitInfo* gone : *side) {
-        gone->Hp = 0.0f;
-        gone->Status |= kStatusNoLongerCounts;
+        Retire({gone});
       }
     }
-    lying->Hp = 0.0f;
-    lying->Status |= kStatusNoLongerCounts;
+    Retire({lying});
+  }
+}
+
+// An officer without rounds, outnumbered, walked into the attackers' reach
+// and out of it every other call, as his flight and his attack took him:
+// he ran off each time he came near and went at them each time he was
+// clear. He keeps each choice kStanceHold calls before taking the other.
+TEST_F(SelfDefenceTest, AnOutnumberedOfficerKeepsHisChoiceToFleeOrFightForAWhile) {
+  constexpr int32_t kHold = YBTaskSelfdefence::kStanceHold;
+  const auto [one, other, officer, task] = Outnumber(21, 0);
+  std::vector<int32_t> switches;
+  int32_t stance = -1;  // 1 runs off, 0 tackles
+  for (int32_t call = 1; call <= 3 * kHold + 10; ++call) {
+    controller->CallCounter = call;
+    // A cell from the centre, or four.
+    officer->Y = (call / 2) % 2 == 0 ? 21 : 24;
+    ASSERT_TRUE(task->Compute());
+    const YBCommandGroup* group = Unit(officer)->Group;
+    const int32_t now = dynamic_cast<const YBCommandFleeGroup*>(group) != nullptr         ? 1
+                        : dynamic_cast<const YBCommandAttackUnitGroup*>(group) != nullptr ? 0
+                                                                                          : -1;
+    if (now >= 0 && stance >= 0 && now != stance) {
+      switches.push_back(call);
+    }
+    stance = now >= 0 ? now : stance;
+  }
+  // He still changes his mind, but never sooner.
+  ASSERT_GE(switches.size(), 2u);
+  // The first choice came at call 0.
+  int32_t shortest = switches.front();
+  for (size_t index = 1; index < switches.size(); ++index) {
+    shortest = std::min(shortest, switches[index] - switches[index - 1]);
+  }
+  EXPECT_GE(shortest, kHold) << switches.size() << " switches";
+}
+
+// Clear of the attackers while he holds his flight, an officer stays in a
+// flight group of the task with no new order: his flight runs on, and a
+// blow reaches this task. In no group he counted as in no task, and the
+// blow went to his crew's, which started a second self-defence over him.
+TEST_F(SelfDefenceTest, AnOfficerHoldingHisFlightStaysInTheTaskWithoutANewOrder) {
+  // Made before the task: a record made afresh stops the bots' tasks.
+  UnitInfo* third = MakeUnit(kThugType, 2, 20, 27);
+  const auto [one, other, officer, task] = Outnumber(21, 1);
+  ASSERT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
+  Kinds(3);
+  officer->Y = 25;
+  for (int32_t call = 2; call < 2 + YBTaskSelfdefence::kStanceHold - 1; ++call) {
+    controller->CallCounter = call;
+    ASSERT_TRUE(task->Compute());
+    ASSERT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr) << call;
+    EXPECT_EQ(Unit(officer)->GetTask(), task);
+  }
+  EXPECT_TRUE(Kinds(3).empty());
+  // Hit by a third, he answers within this task.
+  tasks->EventSpeech(3, officer->Tid, YBTask::kMessageAttacked, third->Tid);
+  EXPECT_TRUE(task->Targets->Contains(third->Tid));
+}
+
+// An officer at the attackers by the choice he holds gets no new order, yet
+// the task lasts while he holds it: ended, it would leave him to his crew's
+// work, and the next blow would start a self-defence that chose afresh. One
+// knocked down holds nothing, and the task ends once quiet.
+TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisChoice) {
+  constexpr int32_t kHold = YBTaskSelfdefence::kStanceHold;
+  constexpr int32_t kChosen = 10;
+  for (const bool knockedDown : {false, true}) {
+    const auto [one, other, officer, task] = Outnumber(24, kChosen);
+    ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
+    officer->MoveNumber = knockedDown ? kMoveLying : 0;
+    for (int32_t call = kChosen + 1; call < kChosen + 2 * kHold && !task->IsFinished(); ++call) {
+      controller->CallCounter = call;
+      ASSERT_TRUE(task->Compute());
+    }
+    // Quiet after eleven updates without a new order, with two attackers.
+    EXPECT_EQ(controller->CallCounter, knockedDown ? kChosen + 11 : kChosen + kHold)
+        << (knockedDown ? "knocked down" : "on his feet");
+    Bot(3)->RemoveTask(task);
+    Retire({one, other, officer});
+  }
+}
+
+// A loaded game plays on as the saved one: each unit's stance and the call
+// it took it up at are kept with the task's play state. A count of stances
+// the saved values cannot hold is refused.
+TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
+  const auto [one, other, officer, task] = Outnumber(24, 10);
+  ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  Bot(3)->RemoveTask(task);
+  auto* loaded = new YBTaskSelfdefence;
+  loaded->SetProperty(1, ListOf({one, other}).ToText().c_str());
+  Give(3, loaded, {officer}, false);
+  YBPlayFields fields;
+  fields.Values = saved.Values;
+  loaded->LoadPlay(fields);
+  ASSERT_TRUE(loaded->Start());
+  YBPlayFields again;
+  loaded->SavePlay(again);
+  EXPECT_EQ(again.Values, saved.Values);
+  // Beside the attackers before the hold is over, he stays at them.
+  officer->Y = 21;
+  controller->CallCounter = 10 + YBTaskSelfdefence::kStanceHold - 1;
+  ASSERT_TRUE(loaded->Compute());
+  EXPECT_EQ(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
+  // The base's two values, then a count of stances and what follows.
+  const std::vector<int32_t> damaged[] = {{0, -1, -1}, {0, -1, 2, officer->Tid, 1, 10}, {0, -1, 1 << 30}};
+  for (const std::vector<int32_t>& values : damaged) {
+    YBPlayFields read;
+    read.Values = values;
+    loaded->LoadPlay(read);
+    EXPECT_TRUE(loaded->Stances.empty()) << values[2];
   }
 }
 
