@@ -70,6 +70,11 @@ class COGITO_API ThingInfo : public LumoObject {
   // game program and the computer player can ask it across the logic
   // library's boundary.
   virtual const UnitInfo* AsUnitInfo() const;
+  // What AsUnitInfo answers, read without a call: the unit's record marks
+  // itself when it is made (a record is never copied), for the walks over
+  // hundreds of perceived units.
+  UnitInfo* UnitRecord() { return unitRecord; }
+  const UnitInfo* UnitRecord() const { return unitRecord; }
   virtual const LeaderInfo* AsLeaderInfo() const;
   virtual const BuildingInfo* AsBuildingInfo() const;
   virtual const PubInfo* AsPubInfo() const;
@@ -151,6 +156,11 @@ class COGITO_API ThingInfo : public LumoObject {
  protected:
   // printf-style text appended to a record's debug text.
   static void AppendFormat(tString& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Set by the unit record's constructors alone.
+  void MarkUnitRecord(UnitInfo* record) { unitRecord = record; }
+
+ private:
+  UnitInfo* unitRecord = nullptr;
 };
 
 // Makes the free-standing record for a type keyword: units, leaders,

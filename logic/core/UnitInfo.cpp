@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 
 #include "base/DebugFormat.h"
 #include "base/LumoStream.h"
@@ -39,10 +40,18 @@ constexpr uint32_t kUnitStatus = StatusAlive | StatusUpright;
 
 // ---- UnitInfo ----
 
-UnitInfo::UnitInfo() { Status = kUnitStatus; }
+// The mark a record sets on itself would name the original in a copy.
+static_assert(!std::is_copy_constructible_v<UnitInfo> && !std::is_move_constructible_v<UnitInfo>,
+              "a unit record is never copied or moved");
+
+UnitInfo::UnitInfo() {
+  Status = kUnitStatus;
+  MarkUnitRecord(this);
+}
 
 UnitInfo::UnitInfo(int32_t x, int32_t y, int32_t z, uint8_t ori, int32_t owner) : ThingInfo(x, y, z, ori, owner) {
   Status = kUnitStatus;
+  MarkUnitRecord(this);
 }
 
 const char* UnitInfo::GetClassName() const { return "UnitInfo"; }

@@ -56,15 +56,11 @@ void YLThing::DoFree() {
 void YLThing::SetLogicContext(CMap* map, CLogic* logic) {
   sharedMap = map;
   sharedLogic = logic;
+  sharedWeapons = logic != nullptr ? &logic->Weapons : nullptr;
 }
 
 CLogic* YLThing::GetLogic() { return sharedLogic; }
 
-// Beside the shared logic: a unit weighing its neighbours' power asks for
-// the catalogue once for each.
-const WeaponCatalog* YLUnit::GetWeaponCatalog() {
-  return sharedLogic != nullptr ? sharedLogic->Weapons.get() : nullptr;
-}
 CMap* YLThing::GetMap() { return sharedMap; }
 LumoObjects* YLThing::GetPlainMoveTable() { return PlainMoveTableSlot().get(); }
 

@@ -12,6 +12,7 @@ class CLogic;
 class CMap;
 class MoveInfo;
 class PsychicPlanItem;
+class WeaponCatalog;
 class YLTCar;
 class YLTDriver;
 class YLUnit;
@@ -67,6 +68,11 @@ class YLThing : public LumoNode {
   // frame would otherwise take for every neighbour of every unit.
   virtual YLUnit* AsUnit();
   virtual const YLUnit* AsUnit() const;
+  // What AsUnit answers, read without a call (UnitOf does): a unit marks
+  // itself when it is made (a thing is never copied), for the lookups of
+  // hundreds of perceived things.
+  YLUnit* UnitSelf() { return unitSelf; }
+  const YLUnit* UnitSelf() const { return unitSelf; }
   virtual YLTCar* AsCar();
   virtual const YLTCar* AsCar() const;
   virtual float GetDamage() const;
@@ -133,10 +139,19 @@ class YLThing : public LumoNode {
   virtual ThingInfo* MakeInfo() const;
   // The owner of the plain things' move table.
   static std::unique_ptr<LumoObjects, tObjectDestroyer>& PlainMoveTableSlot();
+  // The running logic's weapon catalogue as its owner holds it, set with the
+  // logic context (null without a logic), so a unit reads the catalogue
+  // inline: it weighs the power of every unit it perceives.
+  static inline const std::unique_ptr<WeaponCatalog>* sharedWeapons = nullptr;
+  // Set by the unit's constructor alone.
+  void MarkUnit(YLUnit* unit) { unitSelf = unit; }
+
+ private:
+  YLUnit* unitSelf = nullptr;
 };
 
 // The thing as a unit or as a vehicle; null for none or for a null thing.
-inline YLUnit* UnitOf(YLThing* thing) { return thing != nullptr ? thing->AsUnit() : nullptr; }
-inline const YLUnit* UnitOf(const YLThing* thing) { return thing != nullptr ? thing->AsUnit() : nullptr; }
+inline YLUnit* UnitOf(YLThing* thing) { return thing != nullptr ? thing->UnitSelf() : nullptr; }
+inline const YLUnit* UnitOf(const YLThing* thing) { return thing != nullptr ? thing->UnitSelf() : nullptr; }
 inline YLTCar* CarOf(YLThing* thing) { return thing != nullptr ? thing->AsCar() : nullptr; }
 inline const YLTCar* CarOf(const YLThing* thing) { return thing != nullptr ? thing->AsCar() : nullptr; }

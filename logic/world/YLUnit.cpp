@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -193,7 +194,14 @@ MoveInfo* YLUnit::GetMoveInfo(int32_t number) const {
 
 // ---- Life ----
 
-YLUnit::YLUnit() { SetLogicRandomSeed(); }
+// The mark a unit sets on itself would name the original in a copy.
+static_assert(!std::is_copy_constructible_v<YLUnit> && !std::is_move_constructible_v<YLUnit>,
+              "a unit is never copied or moved");
+
+YLUnit::YLUnit() {
+  SetLogicRandomSeed();
+  MarkUnit(this);
+}
 
 YLUnit::~YLUnit() {
   CurrentMove.reset();

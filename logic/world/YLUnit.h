@@ -130,7 +130,7 @@ class YLUnit : public YLThing, public LumoBrain {
     return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
   }
   // The running logic's weapon catalogue; null without either.
-  static const WeaponCatalog* GetWeaponCatalog();
+  static const WeaponCatalog* GetWeaponCatalog() { return sharedWeapons != nullptr ? sharedWeapons->get() : nullptr; }
   // Takes the unit off: every feeling, its ammunition and hit points 0,
   // off the map (status bit 0 cleared), then the logic's death handling.
   void Destroy() override;
@@ -142,7 +142,7 @@ class YLUnit : public YLThing, public LumoBrain {
   // unchanged); leaving (null) clears the bit and puts the unit on foot (1).
   virtual void SetContainer(YLTContainerThing* container);
   // The unit record, or null when the record is of another kind.
-  UnitInfo* GetUnitInfo() const { return Info != nullptr ? Info->AsUnitInfo() : nullptr; }
+  UnitInfo* GetUnitInfo() const { return Info != nullptr ? Info->UnitRecord() : nullptr; }
 
   // ---- Fixed answers the kinds override ----
 
@@ -225,6 +225,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // car, 2.0 - 0.15 x distance, fast within 4 cells); then the nearest
   // enemy within 10 cells makes it flee ((11 - distance) x Fear x 0.1).
   virtual void DangerReflexes();
+  // The reach of the danger reflexes' flight, in cells: only an enemy
+  // nearer than this is fled from.
+  static constexpr int32_t kDangerReach = 10;
+  // Whether the running slow step's perception walk kept the nearest enemy
+  // for the danger reflexes (and they have not taken it yet).
+  bool HoldsKeptDanger() const { return keptDanger.kept; }
   // Whether the car is a danger to step away from: the tram heading at the
   // unit, or another side's car on the move that the unit's innermost
   // Attack does not aim at.
@@ -463,7 +469,8 @@ class YLUnit : public YLThing, public LumoBrain {
   void FallDown();
   // The perception's walk (UpdatePerception): fear and carefulness from the
   // perceived units. Each perceived unit walked is also handed to
-  // alsoWeigh(seen, unit) before the perception weighs it, so that a kind
+  // alsoWeigh(seen, unit, its unit record or null, the IntDistance to its
+  // place) before the perception weighs it, so that a kind
   // weighing the same neighbours for ends of its own does it in the same
   // walk. Nothing, and false, while the unit perceives nothing (no record,
   // no logic, arrested or switched off). Defined in YLUnitPerception.h.
@@ -471,6 +478,29 @@ class YLUnit : public YLThing, public LumoBrain {
   bool PerceiveUnits(AlsoWeigh&& alsoWeigh);
 
  private:
+  // The nearest living unit of another side within kDangerReach, as the
+  // slow step's perception walk measured it, handed to the danger reflexes
+  // of the same slow step: the walk measures every perceived unit anyway,
+  // and the reflexes' own walk over the same hundreds then only looks for
+  // cars. It holds under the thing table's stamp, the perceived ids' change
+  // count and the unit's place and owner it was measured under, and only
+  // until the slow step ends; a walk that meets a unit with a footprint
+  // (whose nearest cell may be drawn at random) keeps nothing, so the
+  // reflexes measure as they always did.
+  struct KeptDanger {
+    bool kept = false;
+    uint32_t stamp = 0;
+    uint32_t changes = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t owner = 0;
+    int32_t nearestId = 0;
+    int32_t nearest = kDangerReach;
+  };
+  // The danger the perception walk kept, if it still holds, taken (so it
+  // is used once); false when the reflexes must measure for themselves.
+  bool TakeKeptDanger(int32_t& nearestId, int32_t& nearest);
+
   void LeaveContainer();
   // GetNearestPoint for a thing with a footprint, px and py holding its
   // position.
@@ -517,6 +547,9 @@ class YLUnit : public YLThing, public LumoBrain {
   mutable std::vector<Perceived> perceived;
   mutable uint32_t perceivedStamp = 0;
   mutable uint32_t perceivedChanges = 0;
+  // True while Evolve runs: only its perception walk keeps the danger.
+  bool slowStepRunning = false;
+  KeptDanger keptDanger;
 };
 
 // Exported for the game program, with C linkage as the logic's other

@@ -212,7 +212,7 @@ void YLUnit::UpdateFeelings() {
 }
 
 void YLUnit::UpdatePerception() {
-  PerceiveUnits([](const Perceived&, const YLUnit&) {});
+  PerceiveUnits([](const Perceived&, const YLUnit&, const UnitInfo*, int32_t) {});
 }
 
 // ---- The slow step and the frame ----
@@ -222,6 +222,21 @@ void YLUnit::Evolve() {
     return;
   }
   UpdateFeelings();
+  // What the perception walk keeps for the reflexes lasts this step alone,
+  // whichever way it ends.
+  struct SlowStep {
+    explicit SlowStep(YLUnit& unit) : unit(unit) {
+      unit.slowStepRunning = true;
+      unit.keptDanger.kept = false;
+    }
+    ~SlowStep() {
+      unit.slowStepRunning = false;
+      unit.keptDanger.kept = false;
+    }
+    SlowStep(const SlowStep&) = delete;
+    SlowStep& operator=(const SlowStep&) = delete;
+    YLUnit& unit;
+  } slowStep(*this);
   UpdatePerception();
   LumoBrain::Evolve();
 }

@@ -23,25 +23,56 @@ bool YLUnit::PerceiveUnits(AlsoWeigh&& alsoWeigh) {
   float friends = GetDamage() * info->Hp;
   const int32_t ownX = GetX();
   const int32_t ownY = GetY();
+  // The danger reflexes' nearest enemy, measured on the way (KeptDanger):
+  // kept unless a perceived id of 0 (which ends the reflexes' walk) or a
+  // unit with a footprint turned up.
+  bool measureDanger = slowStepRunning;
+  int32_t dangerId = 0;
+  int32_t dangerDistance = kDangerReach;
   for (const Perceived& seen : PerceivedThings()) {
-    if (seen.id >= kDirectionCodes) {
+    // Ids of 0 and below name no unit, nor do the direction codes; one
+    // comparison tells all three apart from the rest.
+    if (static_cast<uint32_t>(seen.id) - 1u >= static_cast<uint32_t>(kDirectionCodes) - 1u) {
+      measureDanger = measureDanger && seen.id != 0;
       continue;
     }
     const YLUnit* other = seen.unit;
     if (other == nullptr || other->Info == nullptr) {
       continue;
     }
-    alsoWeigh(seen, *other);
-    const int32_t otherOwner = other->GetOwner();
+    const ThingInfo& otherRecord = *other->Info;
+    const UnitInfo* otherInfo = other->GetUnitInfo();
+    // The distance to the unit's place, measured once for the kinds' own
+    // weighing too.
+    const int32_t placeDistance = IntDistance(ownX, ownY, otherRecord.X, otherRecord.Y);
+    alsoWeigh(seen, *other, otherInfo, placeDistance);
+    const int32_t otherOwner = otherRecord.Owner;
     // A civilian weighs the sides' units alone: the others' power is not
-    // even looked up.
+    // even looked up. Its reflexes flee the police too.
     if (owner == 0 && (otherOwner == 0 || otherOwner == CLogic::kPolicePlayer)) {
+      if (otherOwner != 0 && (otherRecord.Status & StatusAlive) != 0) {
+        measureDanger = measureDanger && otherRecord.Ground == nullptr;
+        if (placeDistance < dangerDistance) {
+          dangerDistance = placeDistance;
+          dangerId = seen.id;
+        }
+      }
       continue;
     }
-    int32_t x = 0;
-    int32_t y = 0;
-    GetNearestPoint(other, ownX, ownY, x, y);
-    const int32_t distance = IntDistance(ownX, ownY, x, y);
+    // Without a footprint the nearest point is the place itself.
+    int32_t distance = placeDistance;
+    if (otherRecord.Ground != nullptr) {
+      measureDanger = false;
+      int32_t x = 0;
+      int32_t y = 0;
+      GetNearestPoint(other, ownX, ownY, x, y);
+      distance = IntDistance(ownX, ownY, x, y);
+    }
+    if (distance < dangerDistance && otherOwner != owner && otherOwner != 0 &&
+        (otherRecord.Status & StatusAlive) != 0) {
+      dangerDistance = distance;
+      dangerId = seen.id;
+    }
     const float d = distance == 0 ? 0.1f : static_cast<float>(distance);
     const float w = other->GetDamage() * other->Info->Hp / d;
     if (owner == 0) {
@@ -54,7 +85,6 @@ bool YLUnit::PerceiveUnits(AlsoWeigh&& alsoWeigh) {
       friends = friends + (1.0f - friends) * w;
       continue;
     }
-    const UnitInfo* otherInfo = other->GetUnitInfo();
     const float anger = otherInfo != nullptr ? otherInfo->Anger : 0.0f;
     fear += anger * w * 5.0f;
     care = care + (1.0f - care) * w;
@@ -75,6 +105,10 @@ bool YLUnit::PerceiveUnits(AlsoWeigh&& alsoWeigh) {
   }
   if (info->Fear > 1.0f) {
     info->Fear = 1.0f;
+  }
+  if (measureDanger) {
+    keptDanger = KeptDanger{true, logic->GetThingTableStamp(), GetPerceptionChanges(), ownX, ownY, owner, dangerId,
+                            dangerDistance};
   }
   return true;
 }

@@ -514,10 +514,16 @@ void YLUnit::DangerReflexes() {
   const int32_t ownX = GetX();
   const int32_t ownY = GetY();
   int32_t nearestId = 0;
-  int32_t nearest = 10;
+  int32_t nearest = kDangerReach;
+  // The perception walk of this slow step may have measured the units
+  // already: then only the cars are left to look for.
+  const bool measured = TakeKeptDanger(nearestId, nearest);
   for (const Perceived& seen : PerceivedThings()) {
     if (seen.id == 0) {
       break;
+    }
+    if (measured && seen.unit != nullptr) {
+      continue;
     }
     if (seen.id >= kDirectionCodes || !IsLiving(seen.thing)) {
       continue;
@@ -548,6 +554,20 @@ void YLUnit::DangerReflexes() {
   }
   const float motivation = static_cast<float>(11 - nearest) * info->Fear * 0.1f;
   OfferStep(new PsychicPlanFlee(nearestId, 0, motivation, motivation > 0.5f));
+}
+
+bool YLUnit::TakeKeptDanger(int32_t& nearestId, int32_t& nearest) {
+  const KeptDanger kept = keptDanger;
+  keptDanger.kept = false;
+  const CLogic* logic = GetLogic();
+  const uint32_t stamp = logic != nullptr ? logic->GetThingTableStamp() : 0;
+  if (!kept.kept || !slowStepRunning || stamp == 0 || kept.stamp != stamp ||
+      kept.changes != GetPerceptionChanges() || kept.x != GetX() || kept.y != GetY() || kept.owner != GetOwner()) {
+    return false;
+  }
+  nearestId = kept.nearestId;
+  nearest = kept.nearest;
+  return true;
 }
 
 // ---- Fleeing and fighting back ----

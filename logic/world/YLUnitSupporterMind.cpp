@@ -93,10 +93,7 @@ bool IsKnockedOut(const YLThing& thing) {
 
 bool Alive(const YLThing& thing) { return thing.Info != nullptr && (thing.Info->Status & StatusAlive) != 0; }
 
-float AngerOf(const YLUnit& unit) {
-  const UnitInfo* info = unit.GetUnitInfo();
-  return info != nullptr ? info->Anger : 0.0f;
-}
+float AngerOf(const UnitInfo* record) { return record != nullptr ? record->Anger : 0.0f; }
 
 // What the group's anger weighs, summed over the perceived units in their
 // order, the fan itself left out: a friend within 8 cells adds its anger by
@@ -104,21 +101,23 @@ float AngerOf(const YLUnit& unit) {
 // chants). Read inline in the perception's walk over hundreds of units.
 struct GroupAngerWeights {
   explicit GroupAngerWeights(const YLUnit& fan)
-      : id(fan.Info != nullptr ? fan.Info->Tid : 0), owner(fan.GetOwner()), x(fan.GetX()), y(fan.GetY()) {}
+      : id(fan.Info != nullptr ? fan.Info->Tid : 0), owner(fan.GetOwner()) {}
 
-  void Weigh(int32_t seenId, const YLUnit& other) {
+  // The other's unit record and the distance to its place (IntDistance
+  // from the fan's) are handed in as the perception measured them.
+  void Weigh(int32_t seenId, const YLUnit& other, const UnitInfo* record, int32_t distance) {
     if (seenId == id) {
       return;
     }
     if (other.GetOwner() == owner) {
-      const int32_t near = kFriendRange - YLUnit::IntDistance(x, y, other.GetX(), other.GetY());
+      const int32_t near = kFriendRange - distance;
       if (near > 0) {
-        sum += AngerOf(other) * static_cast<float>(near);
+        sum += AngerOf(record) * static_cast<float>(near);
         weight += static_cast<float>(near);
       }
       return;
     }
-    pressure += kAngerShare * AngerOf(other) * (kPressureLimit - pressure);
+    pressure += kAngerShare * AngerOf(record) * (kPressureLimit - pressure);
     const int32_t move = other.Info->MoveNumber;
     if (move == kSupporterMindMoveWeapon || move == kSupporterMindMoveFist || move == kSupporterMindMoveKick) {
       pressure += kFightPressure * (kPressureLimit - pressure);
@@ -129,8 +128,6 @@ struct GroupAngerWeights {
 
   const int32_t id;
   const int32_t owner;
-  const int32_t x;
-  const int32_t y;
   float sum = 0.0f;
   float weight = 0.0f;
   float pressure = 0.0f;
@@ -173,7 +170,8 @@ void YLUnitSupporter::HitByThrow(float amount, int32_t x, int32_t y) {
 void YLUnitSupporter::UpdatePerception() {
   GroupAngerWeights weights(*this);
   const bool perceived =
-      PerceiveUnits([&weights](const Perceived& seen, const YLUnit& other) { weights.Weigh(seen.id, other); });
+      PerceiveUnits([&weights](const Perceived& seen, const YLUnit& other, const UnitInfo* record,
+                               int32_t distance) { weights.Weigh(seen.id, other, record, distance); });
   // The walk changes the fan's fear and carefulness alone, which the group's
   // anger never reads, and stops where ApplyGroupAnger's would: the anger
   // comes out as ApplyGroupAnger after the perception gives it.
@@ -189,9 +187,12 @@ void YLUnitSupporter::ApplyGroupAnger() {
     return;
   }
   GroupAngerWeights weights(*this);
+  const int32_t x = GetX();
+  const int32_t y = GetY();
   for (const Perceived& seen : PerceivedThings()) {
     if (seen.id < kDirectionCodes && seen.unit != nullptr && seen.unit->Info != nullptr) {
-      weights.Weigh(seen.id, *seen.unit);
+      const YLUnit& other = *seen.unit;
+      weights.Weigh(seen.id, other, other.GetUnitInfo(), IntDistance(x, y, other.GetX(), other.GetY()));
     }
   }
   SettleGroupAnger(weights.sum, weights.weight, weights.pressure);

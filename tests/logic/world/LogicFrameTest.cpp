@@ -9,12 +9,14 @@
 
 #include "LogicMapFixture.h"
 #include "logic/core/CPlayer.h"
+#include "logic/core/OrderKinds.h"
 #include "logic/core/YLPlayerPolice.h"
 #include "logic/core/YLPropagator.h"
 #include "logic/triggers/ConditionTrigger.h"
 #include "logic/triggers/LogicPlanItem.h"
 #include "logic/world/ThingDebugSource.h"
 #include "logic/world/YLTContainerThing.h"
+#include "logic/world/YLUnitSupporter.h"
 
 namespace logic_world_testing {
 namespace {
@@ -334,6 +336,137 @@ TEST_F(LogicFrameTest, ADyingUnitLeavesTheMapAndItsPlayersCount) {
   EXPECT_EQ(Map().GetThingIDAt(4, 4), 0);
   EXPECT_EQ(player->GetParam(ParamThings), 0);
   EXPECT_EQ(logic.GetThing(5), unit);
+}
+
+// ---- The nearest enemy the perception keeps for the reflexes ----
+
+// One slow step's reflexes: whether the perception kept the nearest enemy
+// for them, and the flight offered on that and on their own walk.
+struct FleeRun {
+  bool kept;
+  std::string measured;
+  std::string walked;
+};
+
+// A unit whose danger reflexes run twice in each slow step: first on what
+// the step's perception walk kept, then, that taken, on their own walk over
+// the perceived units. Each run writes down the flight it offers.
+template <typename Kind>
+class TwiceFleeingUnit : public Kind {
+ public:
+  void DangerReflexes() override {
+    const bool kept = this->HoldsKeptDanger();
+    YLUnit::DangerReflexes();
+    const std::string measured = Flight();
+    this->ClearMove();
+    YLUnit::DangerReflexes();
+    runs.push_back({kept, measured, Flight()});
+  }
+  // Stays where it is: only its reflexes are watched.
+  int32_t DoGoto(float, int32_t, int32_t, bool, int32_t) override { return YLUnit::kReached; }
+  int32_t DoGotoThing(float, int32_t, bool) override { return YLUnit::kReached; }
+
+  std::vector<FleeRun> runs;
+
+ private:
+  std::string Flight() const {
+    const PsychicPlanItem* move = this->GetCurrentMove();
+    if (move == nullptr || move->Action != OrderKind::kFlee) {
+      return "none";
+    }
+    return std::to_string(move->Param1) + "@" + std::to_string(move->Motivation) + (move->Fast ? " fast" : "");
+  }
+};
+
+// The reflexes flee as their own walk would, from what the perception walk
+// of the same slow step measured: for a side's unit and a civilian (who
+// flees the police too), a supporter (whose walk also weighs the group's
+// anger), with the units moved, gone into a building, added, taken off the
+// map and killed between two slow steps. A unit with a footprint among the
+// perceived makes the reflexes walk for themselves, as always.
+TEST_F(LogicFrameTest, TheReflexesFleeWhatTheirOwnWalkWouldFromWhatThePerceptionKept) {
+  struct Case {
+    const char* name;
+    int32_t owner;
+    bool supporter;
+    bool footprint;
+  };
+  const Case cases[] = {
+      {"a side's unit", 1, false, false},
+      {"a civilian", 0, false, false},
+      {"a supporter", 1, true, false},
+      {"a footprint among the perceived", 1, false, true},
+  };
+  YLUnit::InitMoveTable();
+  for (const Case& tested : cases) {
+    SCOPED_TRACE(tested.name);
+    Refresh();
+    logic.Time = 0;
+    YLUnit* unit = nullptr;
+    const std::vector<FleeRun>* runs = nullptr;
+    if (tested.supporter) {
+      auto* supporter = Put<TwiceFleeingUnit<YLUnitSupporter>>(5, 10, 10);
+      unit = supporter;
+      runs = &supporter->runs;
+    } else {
+      auto* plain = Put<TwiceFleeingUnit<YLUnit>>(5, 10, 10);
+      unit = plain;
+      runs = &plain->runs;
+    }
+    unit->SetOwner(tested.owner);
+    unit->GetUnitInfo()->Fear = 0.8f;
+    const struct {
+      int32_t id;
+      int32_t x;
+      int32_t y;
+      int32_t owner;
+    } others[] = {{6, 11, 10, 1}, {7, 14, 10, 2}, {8, 17, 10, 2}, {9, 10, 11, 0}, {10, 12, 13, 3}, {11, 8, 14, 2}};
+    for (const auto& other : others) {
+      Put<TestUnit>(other.id, other.x, other.y)->SetOwner(other.owner);
+    }
+    if (tested.footprint) {
+      GiveFootprint(logic.GetThing(8), {{0, 0}, {1, 0}});
+    }
+    for (int32_t frame = 0; frame < 8; ++frame) {
+      ASSERT_TRUE(logic.Compute());
+    }
+    // Between the slow steps: one enemy comes nearer, one goes into a
+    // building, one is killed, a new one turns up and the friend leaves the
+    // map.
+    auto* near = static_cast<TestUnit*>(logic.GetThing(7));
+    ASSERT_TRUE(Map().MoveThing(near, 12, 10, 0));
+    near->Info->X = 12;
+    Put<YLTContainerThing>(12, 3, 3)->Enter(static_cast<TestUnit*>(logic.GetThing(8)));
+    static_cast<TestUnit*>(logic.GetThing(11))->Destroy();
+    Put<TestUnit>(13, 7, 8)->SetOwner(2);
+    Map().RemoveThing(logic.GetThing(6));
+    for (int32_t frame = 8; frame < 20; ++frame) {
+      ASSERT_TRUE(logic.Compute());
+    }
+    ASSERT_EQ(runs->size(), 2u);
+    for (const FleeRun& run : *runs) {
+      EXPECT_EQ(run.kept, !tested.footprint);
+      EXPECT_EQ(run.measured, run.walked);
+      EXPECT_NE(run.walked, "none");
+    }
+    EXPECT_NE((*runs)[0].walked, (*runs)[1].walked);
+  }
+}
+
+// Outside a slow step (a test's or a tool's direct call) the perception
+// keeps nothing, and the reflexes walk for themselves.
+TEST_F(LogicFrameTest, APerceptionOutsideTheSlowStepKeepsNothingForTheReflexes) {
+  YLUnit::InitMoveTable();
+  auto* unit = Put<TwiceFleeingUnit<YLUnit>>(5, 10, 10);
+  unit->SetOwner(1);
+  Put<TestUnit>(7, 13, 10)->SetOwner(2);
+  unit->AddNeighbour(7);
+  unit->UpdatePerception();
+  EXPECT_FALSE(unit->HoldsKeptDanger());
+  unit->DangerReflexes();
+  ASSERT_EQ(unit->runs.size(), 1u);
+  EXPECT_EQ(unit->runs[0].walked, unit->runs[0].measured);
+  EXPECT_EQ(unit->runs[0].walked.rfind("7@", 0), 0u);
 }
 
 // A replaced player is freed (the sanitizer build reports the leak).
