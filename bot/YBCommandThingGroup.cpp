@@ -72,21 +72,32 @@ void YBCommandLootBuildingGroup::BreakIn() {
     return;
   }
   Breaking = breaking;
+  MakePackages();
+  ForgetOrdered();
+  if (!Members.empty()) {
+    Issue();
+  }
+}
+
+void YBCommandLootBuildingGroup::SetBreaking(bool breaking) {
+  if (breaking != Breaking) {
+    Breaking = breaking;
+    MakePackages();
+  }
+}
+
+void YBCommandLootBuildingGroup::MakePackages() {
   for (COrderPackage** package : {&Package, &FollowUpPackage}) {
     if (*package != nullptr) {
       DeleteOrderPackage(*package);
       *package = nullptr;
     }
   }
-  if (breaking) {
+  if (Breaking) {
     Package = GenerateAttackOrder(GetPlayer(), GetTargetID(), false, true);
     FollowUpPackage = GenerateAttackOrder(GetPlayer(), GetTargetID(), true, true);
   } else {
     Package = GenerateLootOrder(GetPlayer(), GetTargetID(), false, false);
-  }
-  ForgetOrdered();
-  if (!Members.empty()) {
-    Issue();
   }
 }
 

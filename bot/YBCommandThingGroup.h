@@ -105,9 +105,15 @@ class YBCommandLootBuildingGroup : public YBCommandBuildingGroup {
   // be broken into and the loot once it is open, and issues it to the
   // members when it changed.
   void BreakIn();
+  // Takes the order of breaking in or of looting as a save held it, without
+  // issuing it: the members carry it out already.
+  void SetBreaking(bool breaking);
 
   // Whether the members are sent to attack the building.
   bool Breaking = false;
+
+ private:
+  void MakePackages();
 };
 
 class YBCommandEnterBuildingGroup : public YBCommandBuildingGroup {

@@ -23,6 +23,8 @@ class YBPlayFields {
  public:
   void Put(int32_t value) { Values.push_back(value); }
   int32_t Take(int32_t fallback) { return next_ < Values.size() ? Values[next_++] : fallback; }
+  // The values not taken yet: bounds a count read from a save.
+  size_t Remaining() const { return Values.size() - next_; }
 
   std::vector<int32_t> Values;
 

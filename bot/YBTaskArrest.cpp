@@ -1,6 +1,7 @@
 #include "bot/YBTaskArrest.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
@@ -67,6 +68,7 @@ int32_t YBTaskArrest::SetProperty(int32_t index, const char* text) {
 }
 
 bool YBTaskArrest::Start() {
+  const std::optional<std::vector<int32_t>> saved = std::exchange(savedGroups_, std::nullopt);
   if (!YBTask::Start()) {
     return false;
   }
@@ -79,12 +81,44 @@ bool YBTaskArrest::Start() {
     Stop();
     return false;
   }
-  for (int32_t id : Targets->Values) {
+  for (int32_t id : saved.has_value() ? *saved : Targets->Values) {
     if (YBUnit* target = controller->GetUnit(id); target != nullptr) {
       AddToState(new YBCommandArrestUnitGroup(Bot, this, target, PrisonRecord));
     }
   }
   return true;
+}
+
+void YBTaskArrest::SavePlay(YBPlayFields& fields) const {
+  YBTaskPolice::SavePlay(fields);
+  std::vector<int32_t> targets;
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    const auto* group = dynamic_cast<const YBCommandArrestUnitGroup*>((*State)[index]);
+    if (group != nullptr && group->Target != nullptr) {
+      targets.push_back(group->Target->GetID());
+    }
+  }
+  fields.Put(static_cast<int32_t>(targets.size()));
+  for (int32_t target : targets) {
+    fields.Put(target);
+  }
+}
+
+void YBTaskArrest::LoadPlay(YBPlayFields& fields) {
+  YBTaskPolice::LoadPlay(fields);
+  savedGroups_.reset();
+  if (fields.Remaining() == 0) {
+    return;
+  }
+  const int32_t count = fields.Take(0);
+  if (count < 0 || static_cast<size_t>(count) > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskArrest::LoadPlay() refused a count of %d groups\n", count);
+    return;
+  }
+  savedGroups_.emplace();
+  for (int32_t index = 0; index < count; ++index) {
+    savedGroups_->push_back(fields.Take(-1));
+  }
 }
 
 bool YBTaskArrest::Stop() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "bot/YBTaskPolice.h"
 
@@ -31,6 +33,13 @@ class YBTaskArrest : public YBTaskPolice {
   bool Stop() override;
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the targets of the arrest groups, in order. Start
+  // makes a group for every target with a record, and the groups of gone
+  // targets go: a task started again after a load makes the saved ones,
+  // where one made afresh would bring back a gone target's group and put
+  // the saved members into the groups after it.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual bool LoadTargets(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveTargets(LumoStream* stream, const LumoProperty* property);
@@ -50,4 +59,8 @@ class YBTaskArrest : public YBTaskPolice {
 
  private:
   bool PrisonHolds(const YBThing* record) const;
+
+  // The saved targets of the groups the next start makes, once; none when
+  // the save held none (an older one).
+  std::optional<std::vector<int32_t>> savedGroups_;
 };

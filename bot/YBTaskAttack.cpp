@@ -1,5 +1,7 @@
 #include "bot/YBTaskAttack.h"
 
+#include <algorithm>
+
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
@@ -54,6 +56,29 @@ bool IsFightStep(const PsychicPlanItem* step) {
     default:
       return false;
   }
+}
+
+// The kinds of group an attack makes, as a save names them.
+enum tAttackGroupKind : int32_t { kGroupAttackUnit, kGroupGrenade, kGroupShoot, kGroupAttackVehicle };
+
+// At most this many saved groups are taken back: three per target of a
+// level's largest crews, and a vehicle's three for each.
+constexpr size_t kMostSavedGroups = 4096;
+
+int32_t GroupKindOf(const LumoObject* group) {
+  if (dynamic_cast<const YBCommandAttackUnitGroup*>(group) != nullptr) {
+    return kGroupAttackUnit;
+  }
+  if (dynamic_cast<const YBCommandGrenadeThingGroup*>(group) != nullptr) {
+    return kGroupGrenade;
+  }
+  if (dynamic_cast<const YBCommandShootThingGroup*>(group) != nullptr) {
+    return kGroupShoot;
+  }
+  if (dynamic_cast<const YBCommandAttackVehicleGroup*>(group) != nullptr) {
+    return kGroupAttackVehicle;
+  }
+  return -1;
 }
 
 int32_t PlayerOf(const YBTask* task) { return task->Bot != nullptr ? static_cast<int32_t>(task->Bot->ID) : -1; }
@@ -220,9 +245,77 @@ void YBTaskAttack::AddVehicleGroups(YBVehicle* vehicle) {
   AddToState(new YBCommandShootThingGroup(Bot, this, vehicle));
 }
 
+void YBTaskAttack::SavePlay(YBPlayFields& fields) const {
+  YBTargetTask::SavePlay(fields);
+  fields.Put(ShootPause);
+  std::vector<std::pair<int32_t, int32_t>> groups;
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    const YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+    const int32_t kind = GroupKindOf(group);
+    if (kind >= 0 && group->Target != nullptr) {
+      groups.emplace_back(kind, group->Target->GetID());
+    }
+  }
+  fields.Put(static_cast<int32_t>(groups.size()));
+  for (const auto& [kind, target] : groups) {
+    fields.Put(kind);
+    fields.Put(target);
+  }
+}
+
+void YBTaskAttack::LoadPlay(YBPlayFields& fields) {
+  YBTargetTask::LoadPlay(fields);
+  savedShootPause_ = std::max(fields.Take(0), 0);
+  savedGroups_.clear();
+  const int32_t count = fields.Take(0);
+  if (count < 0 || static_cast<size_t>(count) > kMostSavedGroups || static_cast<size_t>(count) * 2 > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskAttack::LoadPlay() refused a count of %d groups\n", count);
+    return;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    const int32_t kind = fields.Take(-1);
+    const int32_t target = fields.Take(-1);
+    savedGroups_.emplace_back(kind, target);
+  }
+}
+
+bool YBTaskAttack::StartSavedGroups() {
+  if (savedGroups_.empty()) {
+    return false;
+  }
+  const std::vector<std::pair<int32_t, int32_t>> groups = std::move(savedGroups_);
+  savedGroups_.clear();
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (const auto& [kind, id] : groups) {
+    YBThing* target = controller != nullptr ? controller->GetThing(id) : nullptr;
+    auto* unit = dynamic_cast<YBUnit*>(target);
+    auto* vehicle = dynamic_cast<YBVehicle*>(target);
+    // A damaged save's group of an unknown kind, or of a target of the
+    // wrong sort, is left out.
+    if (kind == kGroupAttackUnit && unit != nullptr) {
+      AddToState(new YBCommandAttackUnitGroup(Bot, this, unit));
+    } else if (kind == kGroupGrenade && target != nullptr) {
+      AddToState(new YBCommandGrenadeThingGroup(Bot, this, target));
+    } else if (kind == kGroupShoot && target != nullptr) {
+      AddToState(new YBCommandShootThingGroup(Bot, this, target));
+    } else if (kind == kGroupAttackVehicle && vehicle != nullptr) {
+      AddToState(new YBCommandAttackVehicleGroup(Bot, this, vehicle));
+    } else {
+      DebugPrint("(BOT) YBTaskAttack::Start() left out a saved group of kind %d for thing %d\n", kind, id);
+    }
+  }
+  ShootPause = savedShootPause_;
+  savedShootPause_ = 0;
+  return true;
+}
+
 bool YBTaskAttack::Start() {
   if (!YBTask::Start() || Targets == nullptr) {
+    savedGroups_.clear();
     return false;
+  }
+  if (StartSavedGroups()) {
+    return true;
   }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   for (int32_t id : Targets->Values) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "bot/YBTargetTask.h"
 
@@ -32,6 +34,14 @@ class YBTaskAttack : public YBTargetTask {
   // The attack is the answer to being attacked, so that message is ignored.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the shooting pause and the started groups, each by
+  // its kind and target. The groups are made when the task starts, from
+  // where its targets stand then (a target in a vehicle brings the
+  // vehicle's groups), and lose the targets that went since: a task started
+  // again after a load makes the saved ones, in their order, where one made
+  // afresh would make others or place them otherwise.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   // Whether an attacked unit that still fights stands, outside every
   // building and vehicle, within fighting reach of one of the task's
@@ -72,6 +82,13 @@ class YBTaskAttack : public YBTargetTask {
   // leave them, so that nobody beats a downed attacker while another
   // still stands.
   void LeaveFinishedTargets();
+  // Makes the groups a save held; false when it held none.
+  bool StartSavedGroups();
+
+  // The saved groups (kind and target identifier each) and shooting pause
+  // the next start takes back, once.
+  std::vector<std::pair<int32_t, int32_t>> savedGroups_;
+  int32_t savedShootPause_ = 0;
 };
 
 // Wrecking a list of things of any kind.

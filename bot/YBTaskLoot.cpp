@@ -26,6 +26,9 @@ bool IsLootable(const YBCommandLootBuildingGroup* group) {
   return building != nullptr && building->IsLootable();
 }
 
+// At most this many saved groups are taken back: a sector's buildings.
+constexpr size_t kMostSavedGroups = 4096;
+
 }  // namespace
 
 LUMO_GENERIC_FIELD(YBTaskLoot, Sector)
@@ -43,12 +46,66 @@ int32_t YBTaskLoot::SetProperty(int32_t index, const char* text) {
   return YBTaskForm::Finish(*this, YBTaskForm::Then::Restart);
 }
 
+void YBTaskLoot::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  std::vector<const YBCommandLootBuildingGroup*> groups;
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    if (const YBCommandLootBuildingGroup* group = GroupAt(index); group != nullptr && group->Target != nullptr) {
+      groups.push_back(group);
+    }
+  }
+  fields.Put(static_cast<int32_t>(groups.size()));
+  for (const YBCommandLootBuildingGroup* group : groups) {
+    fields.Put(group->Target->GetID());
+    fields.Put(group->Breaking ? 1 : 0);
+  }
+}
+
+void YBTaskLoot::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  savedGroups_.clear();
+  const int32_t count = fields.Take(0);
+  if (count < 0 || static_cast<size_t>(count) > kMostSavedGroups || static_cast<size_t>(count) * 2 > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskLoot::LoadPlay() refused a count of %d groups\n", count);
+    return;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    const int32_t building = fields.Take(-1);
+    const bool breaking = fields.Take(0) != 0;
+    savedGroups_.emplace_back(building, breaking);
+  }
+}
+
+bool YBTaskLoot::StartSavedGroups() {
+  if (savedGroups_.empty()) {
+    return false;
+  }
+  const std::vector<std::pair<int32_t, bool>> groups = std::move(savedGroups_);
+  savedGroups_.clear();
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (const auto& [id, breaking] : groups) {
+    auto* building = controller != nullptr ? dynamic_cast<YBBuilding*>(controller->GetThing(id)) : nullptr;
+    if (building == nullptr) {
+      DebugPrint("(BOT) YBTaskLoot::Start() left out a saved group for thing %d, not a building\n", id);
+      continue;
+    }
+    auto* group = new YBCommandLootBuildingGroup(Bot, this, building);
+    group->SetBreaking(breaking);
+    AddToState(group);
+  }
+  return true;
+}
+
 bool YBTaskLoot::Start() {
   if (!YBTask::Start()) {
+    savedGroups_.clear();
     return false;
   }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   const YBSector* sector = controller != nullptr ? controller->GetSector(Sector) : nullptr;
+  if (StartSavedGroups()) {
+    sector = nullptr;
+  }
   if (sector != nullptr) {
     for (YBBuilding* building : sector->Buildings) {
       // A bank's group would hold its looters for good.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "bot/YBTask.h"
 
@@ -33,6 +35,14 @@ class YBTaskLoot : public YBTask {
   // crew's assignment the loot's sector to go back to.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the loot groups, each by its building and whether it
+  // breaks in. Start makes a group for each building lootable then, and
+  // the groups of emptied buildings go: a task started again after a load
+  // makes the saved groups, in their order and breaking in as they did,
+  // where one made afresh would make others and send them all their order
+  // again.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetSector(int32_t value) { Sector = value; }
   virtual bool LoadSector(LumoStream* stream, const LumoProperty* property);
@@ -42,4 +52,10 @@ class YBTaskLoot : public YBTask {
 
  private:
   YBCommandLootBuildingGroup* GroupAt(int32_t index) const;
+  // Makes the groups a save held; false when it held none.
+  bool StartSavedGroups();
+
+  // The saved groups (building identifier and breaking in each) the next
+  // start takes back, once.
+  std::vector<std::pair<int32_t, bool>> savedGroups_;
 };

@@ -1,5 +1,8 @@
 #include "bot/YBTaskPatrol.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
@@ -37,11 +40,24 @@ YBSector* YBTaskPatrol::GetSectorRecord() const {
   return controller != nullptr ? controller->GetSector(Sector) : nullptr;
 }
 
+void YBTaskPatrol::SavePlay(YBPlayFields& fields) const {
+  YBTaskPolice::SavePlay(fields);
+  fields.Put(NextPoint);
+}
+
+void YBTaskPatrol::LoadPlay(YBPlayFields& fields) {
+  YBTaskPolice::LoadPlay(fields);
+  // A point past the groups made (a damaged save) is taken as the first
+  // by the next computation.
+  savedNextPoint_ = fields.Take(-1);
+}
+
 bool YBTaskPatrol::Start() {
+  const int32_t savedNextPoint = std::exchange(savedNextPoint_, -1);
   if (!YBTask::Start()) {
     return false;
   }
-  NextPoint = 0;
+  NextPoint = std::max(savedNextPoint, 0);
   const YBSector* sector = GetSectorRecord();
   if (sector == nullptr) {
     DebugPrint("(BOT) YBTaskPatrol::Start() found no sector %d\n", Sector);

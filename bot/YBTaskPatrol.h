@@ -31,6 +31,11 @@ class YBTaskPatrol : public YBTaskPolice {
   bool Start() override;
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the point the next idle unit goes to. Start sets it
+  // back to the first; a task started again after a load takes the saved
+  // one, or its officers would walk to other points than they would have.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetSector(int32_t value) { Sector = value; }
   virtual bool LoadSector(LumoStream* stream, const LumoProperty* property);
@@ -44,4 +49,7 @@ class YBTaskPatrol : public YBTaskPolice {
   // Whether one of the patrol's points lies beyond the unit's reach.
   bool HasPointAwayFrom(const YBUnit& unit) const;
   YBSector* GetSectorRecord() const;
+
+  // The saved NextPoint the next start takes back, once; -1 for none.
+  int32_t savedNextPoint_ = -1;
 };

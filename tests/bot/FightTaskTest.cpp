@@ -281,6 +281,76 @@ TEST_F(FightTest, AfterAUnitTakesUpAGunNoneDoesForTheNext150Runs) {
   EXPECT_EQ(shootingRuns, (std::vector<int32_t>{1, 151, 301}));
 }
 
+// An attack makes its groups from where its targets stand when it starts:
+// started again after a load, it makes the groups it had, in their order,
+// and keeps its pause between guns.
+TEST_F(FightTest, AnAttackStartedAgainFromItsPlayStateMakesTheGroupsItHad) {
+  ThingInfo* car = Make("Vehicle022-Manta", 28, 28, 2);
+  UnitInfo* driver = MakeUnit(kThugType, 2, 28, 28);
+  UnitInfo* walker = MakeUnit(kThugType, 2, 30, 30);
+  PutInside(driver, car);
+  UnitInfo* fighter = MakeUnit(kThugType, 1, 4, 4);
+  auto* attack = new YBTaskAttack;
+  attack->SetProperty(1, ListOf({driver, walker}).ToText().c_str());
+  Give(1, attack, {fighter});
+  const auto layout = [&] {
+    std::vector<std::pair<std::string, int32_t>> groups;
+    for (int32_t index = 0; index < attack->State->count; ++index) {
+      const auto* group = static_cast<const YBCommandThingGroup*>(attack->State->At(index));
+      groups.emplace_back(group->GetClassName(), group->Target->GetID());
+    }
+    return groups;
+  };
+  const auto started = layout();
+  ASSERT_EQ(started.size(), 9u);
+  attack->ShootPause = 77;
+  YBPlayFields saved;
+  attack->SavePlay(saved);
+  // The driver got out since: an attack made afresh would give the car no
+  // groups.
+  Unit(driver)->Info->Status &= ~kFightTaskContainedBit;
+  controller->GetContainer(car->Tid)->GetContainerInfo()->RemoveContainedID(driver->Tid);
+  attack->Stop();
+  YBPlayFields loaded;
+  loaded.Values = saved.Values;
+  attack->LoadPlay(loaded);
+  ASSERT_TRUE(attack->Start());
+  EXPECT_EQ(layout(), started);
+  EXPECT_EQ(attack->ShootPause, 77);
+  // Taken back once: a later start makes its groups afresh.
+  attack->Stop();
+  ASSERT_TRUE(attack->Start());
+  EXPECT_EQ(attack->State->count, 6);
+  EXPECT_EQ(attack->ShootPause, 0);
+}
+
+// A damaged play state: a count of groups past what it holds is refused
+// with a log line, and a group of an unknown kind or of a target of the
+// wrong sort is left out; the attack starts all the same.
+TEST_F(FightTest, AnAttackStartsFromADamagedPlayStateLeavingOutWhatItCannotMake) {
+  ThingInfo* car = Make("Vehicle022-Manta", 28, 28, 2);
+  UnitInfo* enemy = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* fighter = MakeUnit(kThugType, 1, 4, 4);
+  auto* attack = new YBTaskAttack;
+  attack->SetProperty(1, ListOf({enemy}).ToText().c_str());
+  Give(1, attack, {fighter}, false);
+  YBPlayFields tooMany;
+  tooMany.Values = {0, -1, 1, 0, 1000000, 0, enemy->Tid};
+  attack->LoadPlay(tooMany);
+  ASSERT_TRUE(attack->Start());
+  EXPECT_EQ(attack->State->count, 3);
+  EXPECT_NE(Log().find("(BOT) YBTaskAttack::LoadPlay() refused a count of 1000000 groups"), std::string::npos);
+  attack->Stop();
+  YBPlayFields wrong;
+  // An unknown kind, a unit group aimed at the car, then a good group.
+  wrong.Values = {0, -1, 1, 0, 3, 9, enemy->Tid, 0, car->Tid, 0, enemy->Tid};
+  attack->LoadPlay(wrong);
+  ASSERT_TRUE(attack->Start());
+  ASSERT_EQ(attack->State->count, 1);
+  EXPECT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(attack->State->At(0)), nullptr);
+  EXPECT_NE(Log().find("left out a saved group of kind 0 for thing " + std::to_string(car->Tid)), std::string::npos);
+}
+
 TEST_F(FightTest, AMolotovGroupRanksLastForUnitsThatCannotThrow) {
   UnitInfo* enemy = MakeUnit(kThugType, 2, 20, 20);
   struct Case {

@@ -182,6 +182,37 @@ TEST_F(PoliceArrestTaskTest, GroupsOfImprisonedTargetsLetGoAndGroupsOfGoneTarget
   EXPECT_EQ(second->Group, nullptr);
 }
 
+// Started again after a load, an arrest makes the groups it had: a gone
+// target's group, dropped before the save, does not come back ahead of the
+// others and take their saved members.
+TEST_F(PoliceArrestTaskTest, AnArrestStartedAgainFromItsPlayStateMakesTheGroupsItHad) {
+  ASSERT_NE(MakePoliceBase(), nullptr);
+  YBUnit* officer = Police(8, 8);
+  YBUnit* dying = Rioter(10, 10);
+  YBUnit* standing = Rioter(6, 6);
+  YBTaskArrest* task = StartArrest({officer}, IdsOf({dying, standing}));
+  dying->Info->Hp = 0.0f;
+  EXPECT_TRUE(task->Compute());
+  ASSERT_EQ(GroupsOf<YBCommandArrestUnitGroup>(task).size(), 1u);
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  task->Stop();
+  YBPlayFields loaded;
+  loaded.Values = saved.Values;
+  task->LoadPlay(loaded);
+  ASSERT_TRUE(task->Start());
+  const auto groups = GroupsOf<YBCommandArrestUnitGroup>(task);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->Target, standing);
+  // A play state without the groups (an older save) makes them afresh.
+  task->Stop();
+  YBPlayFields older;
+  older.Values.assign(saved.Values.begin(), saved.Values.begin() + 3);
+  task->LoadPlay(older);
+  ASSERT_TRUE(task->Start());
+  EXPECT_EQ(GroupsOf<YBCommandArrestUnitGroup>(task).size(), 2u);
+}
+
 TEST_F(PoliceArrestTaskTest, TheArrestScoreWeighsConsciousnessNearnessAndCrime) {
   YBThing* prison = MakePoliceBase();
   ASSERT_NE(prison, nullptr);

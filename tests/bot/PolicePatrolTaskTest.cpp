@@ -127,6 +127,32 @@ TEST_F(PolicePatrolTaskTest, AUnitAtItsPointTakesTheNextTurnOfTheSharedCounter) 
   EXPECT_EQ(other->Group, GroupAt(task, 1));
 }
 
+// Started again after a load, a patrol sends its next idle officer to the
+// point the saved one would have, not back to the first.
+TEST_F(PolicePatrolTaskTest, APatrolStartedAgainFromItsPlayStateKeepsItsNextPoint) {
+  ASSERT_NE(Make("Pub01-Bulldog", 26, 26), nullptr);
+  ASSERT_NE(Make("Pub01-Bulldog", 31, 26), nullptr);
+  YBUnit* officer = Police(25, 33);
+  YBTaskPatrol* task = StartPatrol({officer}, 7);
+  ASSERT_EQ(task->State->count, 3);
+  EXPECT_TRUE(task->Compute());
+  ASSERT_EQ(task->NextPoint, 1);
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  task->Stop();
+  YBPlayFields loaded;
+  loaded.Values = saved.Values;
+  task->LoadPlay(loaded);
+  ASSERT_TRUE(task->Start());
+  EXPECT_EQ(task->NextPoint, 1);
+  EXPECT_TRUE(task->Compute());
+  EXPECT_EQ(officer->Group, GroupAt(task, 1));
+  // The saved point is taken back once: a later start begins at the first.
+  task->Stop();
+  ASSERT_TRUE(task->Start());
+  EXPECT_EQ(task->NextPoint, 0);
+}
+
 TEST_F(PolicePatrolTaskTest, APatrolEndsWhenNoOtherPlayerIsInItsSector) {
   YBUnit* officer = Police(26, 30);
   YBTaskPatrol* task = StartPatrol({officer}, 7);

@@ -345,6 +345,41 @@ TEST_F(SectorTaskTest, ALootGroupBreaksAWholeBuildingFromOutsideAndLootsItOnceBr
   }
 }
 
+// A loot group breaking into a building it found whole keeps at it when
+// its task starts again after a load: it does not take up the loot order
+// and send its members the attack again as a group made afresh would.
+TEST_F(SectorTaskTest, ALootStartedAgainFromItsPlayStateKeepsBreakingIn) {
+  ThingInfo* home = Make("Home01-House", 26, 26);
+  ASSERT_NE(home, nullptr);
+  static_cast<BuildingInfo*>(home)->Money = 400;
+  home->MoveNumber = 0;
+  YBUnit* rat = Rat(25, 33);
+  auto* task = AddTask<YBTaskLoot>(IdsOf({rat}), "7");
+  bot->RunTasks();
+  auto* group = dynamic_cast<YBCommandLootBuildingGroup*>((*task->State)[0]);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->Breaking);
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  task->Stop();
+  YBPlayFields loaded;
+  loaded.Values = saved.Values;
+  task->LoadPlay(loaded);
+  ASSERT_TRUE(task->Start());
+  ASSERT_EQ(task->State->count, 1);
+  group = dynamic_cast<YBCommandLootBuildingGroup*>((*task->State)[0]);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Target->GetID(), home->Tid);
+  EXPECT_TRUE(group->Breaking);
+  // The rat back in its group, holding the group's order, as a load puts
+  // it: the next run sends nothing.
+  group->AddMember(rat, false);
+  rat->OrderedBy = group;
+  recorder.sent.clear();
+  bot->RunTasks();
+  EXPECT_TRUE(recorder.sent.empty());
+}
+
 TEST_F(SectorTaskTest, ALootTaskLeavesTheBankAlone) {
   // A bank is burgled, and its money goes to nobody: neither the task nor
   // the search count on it.
