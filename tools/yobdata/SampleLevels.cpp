@@ -506,12 +506,14 @@ struct SecondPatrol {
 
 // Where the second pair start: the middle of the street nearest the police
 // station, so they set out from their station on another part of the beat
-// than the first pair's street. A street that touches the human player's
-// square is passed over: officers standing there meet the player's idle
-// gang, whose reflexes start a fight that gets the gang arrested and the
-// level lost without the player doing anything.
+// than the first pair's street (a third pair: the nearest street but the
+// second's). A street that touches the human player's square is passed
+// over: officers standing there meet the player's idle gang, whose reflexes
+// start a fight that gets the gang arrested and the level lost without the
+// player doing anything.
 std::pair<int32_t, int32_t> SecondPatrolStart(const Town& town, std::pair<int32_t, int32_t> firstBeat,
-                                              std::pair<int32_t, int32_t> home) {
+                                              std::pair<int32_t, int32_t> home,
+                                              std::pair<int32_t, int32_t> taken = {-1, -1}) {
   const std::pair<int32_t, int32_t> station = town.plots.at(town.taken.at(kPoliceStationId - kPubId));
   const CellRect& square = town.sectors.at(static_cast<size_t>(SectorAt(town, home))).cells;
   std::pair<int32_t, int32_t> nearest = firstBeat;
@@ -520,7 +522,8 @@ std::pair<int32_t, int32_t> SecondPatrolStart(const Town& town, std::pair<int32_
     const std::pair<int32_t, int32_t> middle = Middle(street);
     const int64_t dx = middle.first - station.first;
     const int64_t dy = middle.second - station.second;
-    if (middle != firstBeat && !Touch(street.cells, square) && dx * dx + dy * dy < nearestSquared) {
+    if (middle != firstBeat && middle != taken && !Touch(street.cells, square) &&
+        dx * dx + dy * dy < nearestSquared) {
       nearest = middle;
       nearestSquared = dx * dx + dy * dy;
     }
@@ -531,8 +534,11 @@ std::pair<int32_t, int32_t> SecondPatrolStart(const Town& town, std::pair<int32_
   return nearest;
 }
 
-SecondPatrol AddSecondPatrol(Town& town, std::pair<int32_t, int32_t> firstBeat, std::pair<int32_t, int32_t> home) {
-  SecondPatrol patrol{IdsFrom(town.nextId, kSecondPatrolSize), SecondPatrolStart(town, firstBeat, home)};
+// A further pair of officers: the second, or with the second's street
+// taken, the third.
+SecondPatrol AddSecondPatrol(Town& town, std::pair<int32_t, int32_t> firstBeat, std::pair<int32_t, int32_t> home,
+                             std::pair<int32_t, int32_t> taken = {-1, -1}) {
+  SecondPatrol patrol{IdsFrom(town.nextId, kSecondPatrolSize), SecondPatrolStart(town, firstBeat, home, taken)};
   town.AddCrew(std::vector<const char*>(kSecondPatrolSize, "UnitPolice"), patrol.start, kPolicePlayer);
   return patrol;
 }
@@ -559,6 +565,7 @@ std::vector<TriggerLine> ObjectiveAction(int32_t number, int32_t objective, int3
 // unanswered while its pair is down.
 void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pair<int32_t, int32_t> home,
                                   std::pair<int32_t, int32_t> away, const SecondPatrol& secondPatrol,
+                                  const SecondPatrol& thirdPatrol,
                                   int32_t frame) {
   struct Seated {
     int32_t objective;
@@ -573,6 +580,11 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
     seated.push_back({kSecondPoliceObjective, kPolicePlayer,
                       {"YBObjectivePatrol", BeatOf(town, sketch.police, {SectorAt(town, secondPatrol.start)}), ""},
                       secondPatrol.ids});
+  }
+  if (!thirdPatrol.ids.empty()) {
+    seated.push_back({kThirdPoliceObjective, kPolicePlayer,
+                      {"YBObjectivePatrol", BeatOf(town, sketch.police, {SectorAt(town, thirdPatrol.start)}), ""},
+                      thirdPatrol.ids});
   }
   std::vector<TriggerLine> lines = {{"time", std::to_string(frame)}, {"trigerid", "7"}};
   int32_t actions = 0;
@@ -953,6 +965,13 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   const bool secondPair = sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::LootTheShopsButTheGuns ||
                           sketch.rivals == Rivals::MeetTheVisitors;
   const SecondPatrol secondPatrol = secondPair ? AddSecondPatrol(town, beat, home) : SecondPatrol{};
+  // On the shopping street a third pair: the idle visitors stand beside
+  // the shops' yards and pick up the money the looters leave there, and
+  // both pairs went chasing them across the town while an alarm in the far
+  // yards waited the better part of 600 frames for an officer.
+  const SecondPatrol thirdPatrol = sketch.police == Police::WatchTheShops
+                                       ? AddSecondPatrol(town, beat, home, secondPatrol.start)
+                                       : SecondPatrol{};
 
   level.players = {{Seat::Nobody, 0, 0},
                    {Seat::Human, home.first, home.second},
@@ -1008,7 +1027,7 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     level.triggers.push_back(TramTrigger(tramStop));
   }
   const int32_t released = sketch.training ? static_cast<int32_t>(kParkedFrame) : 0;
-  AddComputerPlayersObjectives(town, sketch, home, away, secondPatrol, released + kObjectivesFrame);
+  AddComputerPlayersObjectives(town, sketch, home, away, secondPatrol, thirdPatrol, released + kObjectivesFrame);
   if (RivalsGetReinforcements(sketch)) {
     level.triggers.push_back(RivalReinforcementTrigger(away, released + kObjectivesFrame + 1));
   }

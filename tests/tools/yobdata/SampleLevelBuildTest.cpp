@@ -553,8 +553,9 @@ std::vector<int32_t> ListedIds(const std::string& list) {
 // by a fight or lies down. The second pair are the level's last things (the
 // first pair's and the level's own things keep their ids), and start on
 // another street than the first, one that keeps off the human player's
-// square, where the idle gang's reflexes would start a fight. Every other
-// level keeps its one pair.
+// square, where the idle gang's reflexes would start a fight. The shopping
+// street has a third pair after the second, alike but on a street of its
+// own. Every other level keeps its one pair.
 TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
   std::vector<std::string> twoPairLevels;
   for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
@@ -586,11 +587,15 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
       EXPECT_EQ(ObjectiveKindOf(description, levels::kSecondPoliceObjective), "");
       continue;
     }
-    ASSERT_EQ(officers.size(), static_cast<size_t>(levels::kPoliceSize + levels::kSecondPatrolSize));
-    const std::vector<int32_t> secondPair(officers.begin() + levels::kPoliceSize, officers.end());
+    const bool thirdPair = ObjectiveKindOf(description, levels::kThirdPoliceObjective) != "";
+    EXPECT_EQ(thirdPair, description.name == "Level6");
+    ASSERT_EQ(officers.size(),
+              static_cast<size_t>(levels::kPoliceSize + levels::kSecondPatrolSize * (thirdPair ? 2 : 1)));
+    const std::vector<int32_t> secondPair(officers.begin() + levels::kPoliceSize,
+                                          officers.begin() + levels::kPoliceSize + levels::kSecondPatrolSize);
     EXPECT_EQ(std::vector<int32_t>(officers.begin(), officers.begin() + levels::kPoliceSize), firstPair);
     EXPECT_GE(secondPair.front(), levels::kFirstLevelThingId);
-    EXPECT_EQ(secondPair.back(), lastId);
+    EXPECT_EQ(officers.back(), lastId);
     EXPECT_EQ(secondPair.back() - secondPair.front() + 1, levels::kSecondPatrolSize);
     EXPECT_EQ(ObjectiveKindOf(description, levels::kSecondPoliceObjective), "YBObjectivePatrol");
     std::map<std::string, std::string>& second = actions[std::to_string(levels::kSecondPoliceObjective)];
@@ -609,6 +614,15 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
     EXPECT_EQ(std::to_string(placeOf(secondPair.front())), second["4"].substr(0, second["4"].find(',')));
     EXPECT_EQ(placeOf(secondPair.front()), placeOf(secondPair.back()));
     EXPECT_NE(placeOf(secondPair.front()), placeOf(firstPair.front()));
+    if (thirdPair) {
+      const std::vector<int32_t> third(officers.end() - levels::kSecondPatrolSize, officers.end());
+      std::map<std::string, std::string>& patrol = actions[std::to_string(levels::kThirdPoliceObjective)];
+      EXPECT_EQ(ListedIds(patrol["3"]), third);
+      EXPECT_EQ(ListedSectors(patrol["4"]), ListedSectors(first["4"]));
+      EXPECT_EQ(std::to_string(placeOf(third.front())), patrol["4"].substr(0, patrol["4"].find(',')));
+      EXPECT_NE(placeOf(third.front()), placeOf(secondPair.front()));
+      EXPECT_NE(placeOf(third.front()), placeOf(firstPair.front()));
+    }
     const levels::CellRect& street = sectors[static_cast<size_t>(placeOf(secondPair.front()))].cells;
     for (const levels::PlayerPlan& player : description.players) {
       if (player.seat == levels::Seat::Human) {
