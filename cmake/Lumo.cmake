@@ -8,6 +8,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   add_compile_options(-Wno-restrict)
 endif()
 
+# g++ spends a tenth of a compile collecting its own garbage: it collects
+# only once its heap has grown past 1 GB and doubled since the last
+# collection. A large unit (a test program's group) peaks near 2 GB instead
+# of 1; what is compiled is the same.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
+endif()
+
 # lld links the project's many sanitized programs much faster than the
 # default linker; the build falls back to that where lld is missing.
 find_program(LUMO_LLD ld.lld)
