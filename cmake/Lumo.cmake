@@ -8,6 +8,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   add_compile_options(-Wno-restrict)
 endif()
 
+# g++ spends a tenth of a compile collecting its own garbage: it collects
+# only once its heap has grown past 1 GB and doubled since the last
+# collection. A large unit (a test program's group) peaks near 2 GB instead
+# of 1; what is compiled is the same.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
+endif()
+
 # lld links the project's many sanitized programs much faster than the
 # default linker; the build falls back to that where lld is missing.
 find_program(LUMO_LLD ld.lld)
@@ -149,12 +157,13 @@ function(lumo_unity_tests target)
   lumo_unity_groups(${target} ${LUMO_UNITY_TESTS_BATCH} ${ARG_APART})
 endfunction()
 
-# lumo_test(<target> LIBS <targets>... [SHARDS <n>] [ALONE <test>...] [APART <files>...])
+# lumo_test(<target> LIBS <targets>... [SHARDS <n>] [ALONE <test>...] [APART <files>...]
+#           [LABELS <label>...])
 # One GoogleTest program from every .cpp file of the calling test folder,
 # registered with lumo_gtest_runs and compiled in groups (lumo_unity_tests).
 # Each test runs in its own temporary working folder (see tests/support).
 function(lumo_test target)
-  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;ALONE;APART" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;ALONE;APART;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   lumo_program(${target} ${sources})
   lumo_unity_tests(${target} APART ${ARG_APART})
@@ -163,7 +172,7 @@ function(lumo_test target)
   if(ARG_SHARDS)
     set(shards ${ARG_SHARDS})
   endif()
-  lumo_gtest_runs(${target} SHARDS ${shards} ALONE ${ARG_ALONE})
+  lumo_gtest_runs(${target} SHARDS ${shards} ALONE ${ARG_ALONE} LABELS ${ARG_LABELS})
 endfunction()
 
 # lumo_gtest_runs(<target> [SHARDS <n>] [ALONE <test>...] [LABELS <label>...]
@@ -176,6 +185,9 @@ endfunction()
 # GoogleTest pattern) is a long run with an entry of its own (<target>:<test>),
 # started before the shards. Every entry writes its GoogleTest report to the
 # build's test-results folder, where tests/RunTests.sh counts the tests.
+# An entry labelled "waits" spends its time waiting, not on a core:
+# tests/RunTests.sh runs those beside the others (a program whose every
+# test waits, as the game started on an X server of its own does).
 # `make test-alone` runs every test in a process of its own instead
 # (tests/RunAlone.sh).
 function(lumo_gtest_runs target)

@@ -133,9 +133,34 @@ listing=$!
 # ctest shows a passing entry's output only in its own report, and only so
 # much of it: the end is kept, where a program that ended early has its last
 # "[ RUN ]" line.
-(cd "$build" && ctest --timeout "$test_seconds" --output-on-failure --test-output-size-passed 65536 \
-  --test-output-truncation head --output-junit "$results/ctest.xml" "$@")
-status=$?
+run_ctest() {
+  report=$1
+  shift
+  (cd "$build" && ctest --timeout "$test_seconds" --output-on-failure --test-output-size-passed 65536 \
+    --test-output-truncation head --output-junit "$report" "$@")
+}
+
+# The entries labelled "waits" spend their time waiting, not on a core (on
+# a game's start under an X server of their own, on toy programs' hangs, on
+# datagrams that never come): they run one at a time in a second ctest
+# beside the first, so they hold none of the places (-j) that the others
+# share. Its output follows the first's. Neither uses a fixture of the other.
+waiting=$(entry_names "$@" -L '^waits$')
+if [ -n "$waiting" ]; then
+  run_ctest "$results/ctest-waits.xml" "$@" -L '^waits$' -j 1 > "$results/waits.log" 2>&1 &
+  waits=$!
+  run_ctest "$results/ctest-others.xml" "$@" -LE '^waits$'
+  status=$?
+  wait "$waits"
+  waitsStatus=$?
+  echo "The entries that wait, run beside the others one at a time:"
+  cat "$results/waits.log"
+  [ "$waitsStatus" -eq 0 ] || status=$waitsStatus
+  cat "$results/ctest-others.xml" "$results/ctest-waits.xml" > "$results/ctest.xml" 2>/dev/null
+else
+  run_ctest "$results/ctest.xml" "$@"
+  status=$?
+fi
 
 wait "$listing"
 
