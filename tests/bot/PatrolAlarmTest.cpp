@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kPatrolAlarmPolice = 3;
 constexpr int32_t kLooters = 2;
-constexpr int32_t kPoliceOfficer = 5;
+constexpr int32_t kAlarmedOfficer = 5;
 constexpr int32_t kThug = 1;
 // Where the logic puts a unit that went into a container.
 constexpr int32_t kOffMap = -6;
@@ -56,7 +56,7 @@ class PatrolAlarmTest : public BotLevelTest {
   }
   void SendsTheGuardToTheAlarm(bool looterInside) {
     YBObjectivePatrol* patrol = AddPatrol("0,7");
-    UnitInfo* officer = MakeUnit(kPoliceOfficer, kPatrolAlarmPolice, 6, 6);
+    UnitInfo* officer = MakeUnit(kAlarmedOfficer, kPatrolAlarmPolice, 6, 6);
     ThingInfo* home = BreakingHome(27, 27, 7);
     UnitInfo* looter = MakeUnit(kThug, kLooters, 30, 30);
     // The first call starts the search; the logic's step breaks the home.
