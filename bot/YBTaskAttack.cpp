@@ -58,6 +58,12 @@ bool IsFightStep(const PsychicPlanItem* step) {
   }
 }
 
+// A step of the logic's own flight: the unit runs from a danger.
+bool IsFlightStep(const PsychicPlanItem* step) {
+  return step != nullptr && (step->Action == OrderKind::kFlee || step->Action == OrderKind::kRunAway ||
+                             step->Action == OrderKind::kPanic);
+}
+
 // The kinds of group an attack makes, as a save names them.
 enum tAttackGroupKind : int32_t { kGroupAttackUnit, kGroupGrenade, kGroupShoot, kGroupAttackVehicle };
 
@@ -224,9 +230,59 @@ void YBTaskAttack::LeaveFinishedTargets() {
     // hitting the downed unit.
     const std::vector<YBUnit*> members = group->Members;
     for (YBUnit* member : members) {
+      ForgetHeldOrder(member->GetID());
       group->RemoveMember(member);
     }
   }
+}
+
+bool YBTaskAttack::IsStranded(const YBUnit* unit) {
+  if (unit == nullptr || unit->Info == nullptr || unit->IsGone() || !(unit->Info->Hp > 0.0f) ||
+      YBCommandGroup::IsOutOfAction(unit) || IsKnockedDown(unit) || IsInCustody(unit->Info) ||
+      YBCommandGroup::IsContained(unit)) {
+    return false;
+  }
+  const PsychicPlanItem* step = GetCurrMove(unit->GetID());
+  const PsychicPlanItem* planned = unit->GetPlannedOrder();
+  return !IsFightStep(step) && !IsFightStep(planned) && !IsFlightStep(step) && !IsFlightStep(planned);
+}
+
+void YBTaskAttack::ForgetHeldOrder(int32_t id) {
+  const auto found = std::lower_bound(heldOrder_.begin(), heldOrder_.end(), id);
+  if (found != heldOrder_.end() && *found == id) {
+    heldOrder_.erase(found);
+  }
+}
+
+void YBTaskAttack::ReleaseStrandedMembers() {
+  if (!IsAnswer()) {
+    return;
+  }
+  std::vector<YBUnit*> stranded;
+  for (int32_t index = 0; index < State->count; ++index) {
+    const YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+    if (group == nullptr || !IsOpen(group)) {
+      continue;
+    }
+    for (YBUnit* member : group->Members) {
+      const int32_t id = member->GetID();
+      const auto found = std::lower_bound(heldOrder_.begin(), heldOrder_.end(), id);
+      const bool heldBefore = found != heldOrder_.end() && *found == id;
+      if (group->Holds(member)) {
+        if (!heldBefore) {
+          heldOrder_.insert(found, id);
+        }
+      } else if (heldBefore && IsStranded(member)) {
+        stranded.push_back(member);
+      }
+    }
+  }
+  for (YBUnit* member : stranded) {
+    ForgetHeldOrder(member->GetID());
+    RemoveUnit(member);
+  }
+  // Units the task no longer has are forgotten.
+  std::erase_if(heldOrder_, [&](int32_t id) { return Assignment == nullptr || !Assignment->Contains(id); });
 }
 
 bool YBTaskAttack::HasVehicleGroup(const YBVehicle* vehicle) const {
@@ -261,12 +317,17 @@ void YBTaskAttack::SavePlay(YBPlayFields& fields) const {
     fields.Put(kind);
     fields.Put(target);
   }
+  fields.Put(static_cast<int32_t>(heldOrder_.size()));
+  for (int32_t id : heldOrder_) {
+    fields.Put(id);
+  }
 }
 
 void YBTaskAttack::LoadPlay(YBPlayFields& fields) {
   YBTargetTask::LoadPlay(fields);
   savedShootPause_ = std::max(fields.Take(0), 0);
   savedGroups_.clear();
+  heldOrder_.clear();
   const int32_t count = fields.Take(0);
   if (count < 0 || static_cast<size_t>(count) > kMostSavedGroups || static_cast<size_t>(count) * 2 > fields.Remaining()) {
     DebugPrint("(BOT) YBTaskAttack::LoadPlay() refused a count of %d groups\n", count);
@@ -277,6 +338,17 @@ void YBTaskAttack::LoadPlay(YBPlayFields& fields) {
     const int32_t target = fields.Take(-1);
     savedGroups_.emplace_back(kind, target);
   }
+  const int32_t held = fields.Take(0);
+  if (held < 0 || static_cast<size_t>(held) > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskAttack::LoadPlay() refused a count of %d members\n", held);
+    return;
+  }
+  for (int32_t index = 0; index < held; ++index) {
+    heldOrder_.push_back(fields.Take(-1));
+  }
+  // A damaged save's list is put back in order, as the task keeps it.
+  std::sort(heldOrder_.begin(), heldOrder_.end());
+  heldOrder_.erase(std::unique(heldOrder_.begin(), heldOrder_.end()), heldOrder_.end());
 }
 
 bool YBTaskAttack::StartSavedGroups() {
@@ -317,6 +389,7 @@ bool YBTaskAttack::Start() {
   if (StartSavedGroups()) {
     return true;
   }
+  heldOrder_.clear();
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   for (int32_t id : Targets->Values) {
     if (controller == nullptr) {
@@ -419,10 +492,15 @@ bool YBTaskAttack::Compute() {
     for (int32_t index = State->count - 1; index >= 0; --index) {
       YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
       if (group != nullptr && (group->Target == nullptr || group->Target->IsGone())) {
+        // Its members join another group, sent its order anew.
+        for (const YBUnit* member : group->Members) {
+          ForgetHeldOrder(member->GetID());
+        }
         RemoveFromState(group);
       }
     }
     LeaveFinishedTargets();
+    ReleaseStrandedMembers();
     const YBMasterMind* controller = YBMasterMind::GetCurrent();
     if (controller == nullptr || Assignment == nullptr) {
       return true;

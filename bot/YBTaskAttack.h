@@ -34,8 +34,9 @@ class YBTaskAttack : public YBTargetTask {
   // The attack is the answer to being attacked, so that message is ignored.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
-  // After the base's: the shooting pause and the started groups, each by
-  // its kind and target. The groups are made when the task starts, from
+  // After the base's: the shooting pause, the started groups, each by
+  // its kind and target, and the answer's members seen carrying out their
+  // group's order. The groups are made when the task starts, from
   // where its targets stand then (a target in a vehicle brings the
   // vehicle's groups), and lose the targets that went since: a task started
   // again after a load makes the saved ones, in their order, where one made
@@ -84,11 +85,31 @@ class YBTaskAttack : public YBTargetTask {
   void LeaveFinishedTargets();
   // Makes the groups a save held; false when it held none.
   bool StartSavedGroups();
+  // Notes the answer's members that carry out their group's order, and
+  // lets go of those that did and put it aside by the logic's own reflex
+  // (a flight from officers, a blow dropped), once they neither fight nor
+  // flee: no renewal reaches an answer's units, so they would stand with
+  // no order of the answer's for as long as its target still fights (an
+  // officer bringing someone in). Sent the order again, they would flee
+  // again from the same officers; let go, they are free for their crew's
+  // next task at the next realisation, and no order goes out twice.
+  void ReleaseStrandedMembers();
+  // A member, on its feet and free, that neither fights nor flees.
+  static bool IsStranded(const YBUnit* unit);
+  // The member leaves its group, to be sent another's order: what it held
+  // counts no more.
+  void ForgetHeldOrder(int32_t id);
 
   // The saved groups (kind and target identifier each) and shooting pause
   // the next start takes back, once.
   std::vector<std::pair<int32_t, int32_t>> savedGroups_;
   int32_t savedShootPause_ = 0;
+  // The identifiers (ascending) of the answer's members that were seen
+  // carrying out their present group's order. A member only sent it is
+  // not among them: between the sending and the logic taking it up it
+  // stands as one turned from it would. A start from a save keeps them:
+  // its groups have the saved targets.
+  std::vector<int32_t> heldOrder_;
 };
 
 // Wrecking a list of things of any kind.

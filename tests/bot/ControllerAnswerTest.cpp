@@ -278,5 +278,77 @@ TEST_F(ControllerSearchTest, AnAnswersUnitKickingOneDownGoesBackToItsGroupsTarge
             recorders[1].sent.end());
 }
 
+// An answer's unit that its own mind turned from its group's order to a
+// flight (from the officers, one of whom brings someone in and so still
+// fights) is let go once the flight is over: no renewal reaches an
+// answer's units, and it would stand in the answer for as long as the
+// officer is at it. Free, it joins its crew's next task.
+TEST_F(ControllerSearchTest, AnAnswersUnitStandingAfterAFlightIsLetGoToItsCrew) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* officer = MakeUnit(5, 3, 8, 8);
+  YBTaskAttack* attack = AnswerTo(ours, officer);
+  ASSERT_NE(attack, nullptr);
+  officer->Status |= kStatusArrested;
+  YBBot* bot = Bot(1);
+  bot->RunTasks();
+  ASSERT_EQ(Unit(ours)->GetTask(), attack);
+  // While it flees it stays.
+  auto* logicUnit = static_cast<YLUnit*>(DebugGetThing(ours->Tid));
+  ASSERT_NE(logicUnit, nullptr);
+  logicUnit->CurrentMove.reset(new PsychicPlanFlee(2, 0, 0.8f, true));
+  bot->RunTasks();
+  EXPECT_EQ(Unit(ours)->GetTask(), attack);
+  // The flight is over: it stands with no order of the answer's.
+  Strikes(ours, nullptr);
+  recorders[1].sent.clear();
+  bot->RunTasks();
+  EXPECT_FALSE(attack->IsFinished());
+  EXPECT_FALSE(attack->Assignment->Contains(ours->Tid));
+  EXPECT_TRUE(recorders[1].sent.empty());
+  ExpectJoinsItsAssignmentsNextTask(ours);
+}
+
+// A unit just sent its group's order stands until the logic takes it up:
+// it is not one turned from it, and stays in the answer.
+TEST_F(ControllerSearchTest, AnAnswersUnitWaitingForItsFirstOrderStays) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* theirs = MakeUnit(1, 2, 8, 8);
+  YBTaskAttack* attack = AnswerTo(ours, theirs);
+  ASSERT_NE(attack, nullptr);
+  Strikes(ours, nullptr);
+  for (int32_t call = 0; call < 4; ++call) {
+    Bot(1)->RunTasks();
+    EXPECT_EQ(Unit(ours)->GetTask(), attack) << call;
+  }
+}
+
+// What the answer saw of its units goes with a save: a unit that fled from
+// its group's order before the save is let go once it stands after the
+// load, as it would have been without one.
+TEST_F(ControllerSearchTest, ALoadedAnswerLetsGoOfAUnitThatFledBeforeTheSave) {
+  UnitInfo* ours = MakeUnit(1, 1, 6, 6);
+  UnitInfo* theirs = MakeUnit(1, 2, 8, 8);
+  YBTaskAttack* attack = AnswerTo(ours, theirs);
+  ASSERT_NE(attack, nullptr);
+  YBBot* bot = Bot(1);
+  bot->RunTasks();
+  auto* logicUnit = static_cast<YLUnit*>(DebugGetThing(ours->Tid));
+  ASSERT_NE(logicUnit, nullptr);
+  logicUnit->CurrentMove.reset(new PsychicPlanFlee(2, 0, 0.8f, true));
+  bot->RunTasks();
+  YBPlayFields saved;
+  attack->SavePlay(saved);
+  attack->Stop();
+  YBPlayFields loaded;
+  loaded.Values = saved.Values;
+  attack->LoadPlay(loaded);
+  ASSERT_TRUE(attack->Start());
+  bot->RunTasks();
+  ASSERT_EQ(Unit(ours)->GetTask(), attack);
+  Strikes(ours, nullptr);
+  bot->RunTasks();
+  EXPECT_FALSE(attack->Assignment->Contains(ours->Tid));
+}
+
 }  // namespace
 }  // namespace bot_testing

@@ -351,6 +351,23 @@ TEST_F(FightTest, AnAttackStartsFromADamagedPlayStateLeavingOutWhatItCannotMake)
   EXPECT_NE(Log().find("left out a saved group of kind 0 for thing " + std::to_string(car->Tid)), std::string::npos);
 }
 
+// A damaged play state's count of members seen carrying out their order,
+// past what it holds, is refused with a log line; the saved groups are
+// made all the same.
+TEST_F(FightTest, AnAttackRefusesAMemberCountPastItsPlayState) {
+  UnitInfo* enemy = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* fighter = MakeUnit(kThugType, 1, 4, 4);
+  auto* attack = new YBTaskAttack;
+  attack->SetProperty(1, ListOf({enemy}).ToText().c_str());
+  Give(1, attack, {fighter}, false);
+  YBPlayFields tooMany;
+  tooMany.Values = {0, -1, 1, 0, 1, 0, enemy->Tid, 5, fighter->Tid};
+  attack->LoadPlay(tooMany);
+  ASSERT_TRUE(attack->Start());
+  EXPECT_EQ(attack->State->count, 1);
+  EXPECT_NE(Log().find("(BOT) YBTaskAttack::LoadPlay() refused a count of 5 members"), std::string::npos);
+}
+
 TEST_F(FightTest, AMolotovGroupRanksLastForUnitsThatCannotThrow) {
   UnitInfo* enemy = MakeUnit(kThugType, 2, 20, 20);
   struct Case {
