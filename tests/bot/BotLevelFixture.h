@@ -20,6 +20,7 @@
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBKnowledgeListener.h"
+#include "bot/YBTask.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBTaskListener.h"
 #include "bot/YBThing.h"
@@ -141,5 +142,17 @@ class BotLevelTest : public ::testing::Test {
   YBKnowledgeListener* knowledge = nullptr;
   YBTaskListener* tasks = nullptr;
 };
+
+// Stops a started task and starts it again from its own play state, as a
+// loaded game starts the tasks it saved: true when it starts.
+inline bool StartAgainFromItsPlayState(YBTask* task) {
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  task->Stop();
+  YBPlayFields loaded;
+  loaded.Values = saved.Values;
+  task->LoadPlay(loaded);
+  return task->Start();
+}
 
 }  // namespace bot_testing

@@ -336,13 +336,7 @@ TEST_F(ControllerSearchTest, ALoadedAnswerLetsGoOfAUnitThatFledBeforeTheSave) {
   ASSERT_NE(logicUnit, nullptr);
   logicUnit->CurrentMove.reset(new PsychicPlanFlee(2, 0, 0.8f, true));
   bot->RunTasks();
-  YBPlayFields saved;
-  attack->SavePlay(saved);
-  attack->Stop();
-  YBPlayFields loaded;
-  loaded.Values = saved.Values;
-  attack->LoadPlay(loaded);
-  ASSERT_TRUE(attack->Start());
+  ASSERT_TRUE(StartAgainFromItsPlayState(attack));
   bot->RunTasks();
   ASSERT_EQ(Unit(ours)->GetTask(), attack);
   Strikes(ours, nullptr);

@@ -196,11 +196,7 @@ TEST_F(PoliceArrestTaskTest, AnArrestStartedAgainFromItsPlayStateMakesTheGroupsI
   ASSERT_EQ(GroupsOf<YBCommandArrestUnitGroup>(task).size(), 1u);
   YBPlayFields saved;
   task->SavePlay(saved);
-  task->Stop();
-  YBPlayFields loaded;
-  loaded.Values = saved.Values;
-  task->LoadPlay(loaded);
-  ASSERT_TRUE(task->Start());
+  ASSERT_TRUE(StartAgainFromItsPlayState(task));
   const auto groups = GroupsOf<YBCommandArrestUnitGroup>(task);
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->Target, standing);

@@ -137,13 +137,7 @@ TEST_F(PolicePatrolTaskTest, APatrolStartedAgainFromItsPlayStateKeepsItsNextPoin
   ASSERT_EQ(task->State->count, 3);
   EXPECT_TRUE(task->Compute());
   ASSERT_EQ(task->NextPoint, 1);
-  YBPlayFields saved;
-  task->SavePlay(saved);
-  task->Stop();
-  YBPlayFields loaded;
-  loaded.Values = saved.Values;
-  task->LoadPlay(loaded);
-  ASSERT_TRUE(task->Start());
+  ASSERT_TRUE(StartAgainFromItsPlayState(task));
   EXPECT_EQ(task->NextPoint, 1);
   EXPECT_TRUE(task->Compute());
   EXPECT_EQ(officer->Group, GroupAt(task, 1));

@@ -359,13 +359,7 @@ TEST_F(SectorTaskTest, ALootStartedAgainFromItsPlayStateKeepsBreakingIn) {
   auto* group = dynamic_cast<YBCommandLootBuildingGroup*>((*task->State)[0]);
   ASSERT_NE(group, nullptr);
   ASSERT_TRUE(group->Breaking);
-  YBPlayFields saved;
-  task->SavePlay(saved);
-  task->Stop();
-  YBPlayFields loaded;
-  loaded.Values = saved.Values;
-  task->LoadPlay(loaded);
-  ASSERT_TRUE(task->Start());
+  ASSERT_TRUE(StartAgainFromItsPlayState(task));
   ASSERT_EQ(task->State->count, 1);
   group = dynamic_cast<YBCommandLootBuildingGroup*>((*task->State)[0]);
   ASSERT_NE(group, nullptr);

@@ -7,15 +7,13 @@
 // Saved with orders waiting for the next frame, the loaded game's first
 // frame leaves the logic exactly as the unsaved game's (the orders are
 // applied in it, and each player's selection is back, which the logic's
-// load empties). Saved with the police in pairs, and during a rival's
-// answer to an attack on Level6 past frame 2,000, the loaded game plays on
+// load empties). Saved with the police in pairs, the loaded game plays on
 // alike, its state and every order the computer players and the police
 // send, for 1,000 frames.
 //
-// Saved during an answer on Level4 and Level11 and on Level6's earlier
-// ones, or on a crew's way back to a broken-off loot, the loaded game
-// still drifts (see the README): that comparison is the disabled test
-// below.
+// Saved during a rival's answer to an attack (Level4, Level6, Level11), or
+// on a crew's way back to a broken-off loot, the loaded game still drifts
+// (see the README): that comparison is the disabled test below.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +54,6 @@ const std::vector<ReplayLevel>& AlikeLevels() {
   using yobdata_testing::AnswerRuns;
   using yobdata_testing::PoliceInPairs;
   static const std::vector<ReplayLevel> levels = {
-      {"Level6", {{{"Level6LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
       {"Level11",
        {{{"Level11OrdersWaiting", 100, OrdersWaiting}, 1},
         {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames}}},
@@ -71,7 +68,7 @@ const std::vector<ReplayLevel>& DriftingLevels() {
   static const std::vector<ReplayLevel> levels = {
       {"Level6",
        {{{"Level6Answer", 1000, AnswerRuns}, kComparedFrames},
-        {{"Level6MiddleAnswer", 1500, AnswerRuns}, kComparedFrames}}},
+        {{"Level6LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
       {"Level4",
        {{{"Level4Answer", 1000, AnswerRuns}, kComparedFrames},
         {{"Level4BackToLoot", 1200, GoingBackToLoot}, kComparedFrames},

@@ -1,10 +1,10 @@
 #include "SeasonRun.h"
 
 #include <algorithm>
-#include <deque>
 #include <fstream>
 #include <memory>
 
+#include "FleeFightWatch.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBCommandGotoGroup.h"
@@ -16,7 +16,6 @@
 #include "bot/YBProposition.h"
 #include "bot/YBTask.h"
 #include "bot/YBTaskMove.h"
-#include "bot/YBTaskSelfdefence.h"
 #include "bot/YBThing.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
@@ -195,10 +194,7 @@ Counts SeasonBots::Play(int32_t frames) {
   std::set<int32_t> looted;
   std::map<int32_t, CrewTaskSeen> crewTasks;
   std::map<std::pair<int32_t, std::pair<int32_t, int32_t>>, int32_t> switches;
-  // Each officer's last choice in a self-defence (1 fled, 0 fought), and
-  // the frames of his switches within the window.
-  std::map<int32_t, int32_t> stances;
-  std::map<int32_t, std::deque<int32_t>> stanceSwitches;
+  yobdata_testing::FleeFightWatch fleeFight(kFleeFightWindow);
   counts.framesPlayed = frames;
   for (int32_t frame = 0; frame < frames; ++frame) {
     // The realisation of this frame's step asks these tasks whether they
@@ -386,31 +382,10 @@ Counts SeasonBots::Play(int32_t frames) {
       if (IsGang(unit->Info->Owner) && !IsInCustody(unit->Info) && unit->Info->Hp > 0.0f) {
         ++freeRivals;
       }
-      const YBCommandGroup* group = unit->Group;
-      if (!IsPolice(unit->Info->Owner) || group == nullptr || group->Task == nullptr ||
-          group->Task->GetKind() != YBTaskSelfdefence::kKind) {
-        continue;
-      }
-      const int32_t stance = dynamic_cast<const YBCommandFleeGroup*>(group) != nullptr         ? 1
-                             : dynamic_cast<const YBCommandAttackUnitGroup*>(group) != nullptr ? 0
-                                                                                               : -1;
-      if (stance < 0) {
-        continue;
-      }
-      const auto last = stances.find(id);
-      if (last != stances.end() && last->second != stance) {
-        std::deque<int32_t>& seen = stanceSwitches[id];
-        seen.push_back(frame);
-        while (seen.front() <= frame - kFleeFightWindow) {
-          seen.pop_front();
-        }
-        if (static_cast<int32_t>(seen.size()) > counts.mostFleeFightSwitches) {
-          counts.mostFleeFightSwitches = static_cast<int32_t>(seen.size());
-          counts.mostFleeFightUnit = id;
-        }
-      }
-      stances[id] = stance;
     }
+    fleeFight.See(controller, frame, [this](int32_t player) { return IsPolice(player); });
+    counts.mostFleeFightSwitches = fleeFight.most;
+    counts.mostFleeFightUnit = fleeFight.mostUnit;
     counts.rivalWindows[window].mostFree =
         std::max(counts.rivalWindows[window].mostFree, freeRivals);
     // The crews' tasks: one made again the same, and a crew sent back and
