@@ -140,16 +140,12 @@ struct SeasonEnding {
   int32_t by;
   const char* why;
 };
-// Three of the rivals' levels end by design for a player who does nothing:
+// Two of the rivals' levels end by design for a player who does nothing:
 // on the high street the looting rivals, reinforced as the police jail
-// them, reach the score limit; on the shopping street the idle gang picks
-// up the money the looters leave in the yards beside its square, and the
-// police, who answer every loot there, bring its leader in; on the stadium
-// level the rivals' trouble is on player 1's own square, where the idle
-// gang's leader goes down.
+// them, reach the score limit; on the stadium level the rivals' trouble is
+// on player 1's own square, where the idle gang's leader goes down.
 constexpr SeasonEnding kSeasonEndings[] = {
     {"Level4", 10000, "lost: the looting rivals reach the score limit"},
-    {"Level6", 5000, "lost: the police arrest player 1's leader, who stands idle beside the looted yards"},
     {"Level7", 4200, "won: player 1 survives to the end"},
     {"Level9", 1600, "closing time: the best score wins"},
     {"Level10", 2500, "lost: the rivals down player 1's leader on its own square"},
