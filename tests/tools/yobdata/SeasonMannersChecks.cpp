@@ -16,6 +16,9 @@ void CheckMannersAndGoals(const SeasonRunSeen& run) {
   // Reported, not yet bounded: an officer without rounds facing more
   // attackers than his crew still goes back and forth (a known fault).
   EXPECT_EQ(counts.ordersToCustody, 0) << "orders to units in custody";
+  EXPECT_LE(counts.mostFleeFightSwitches, kFleeFightBound)
+      << "switches between fleeing and fighting within " << kFleeFightWindow << " frames, officer "
+      << counts.mostFleeFightUnit;
   // Only a level whose ending the table names ends early, and by its frame.
   if (ending == nullptr) {
     EXPECT_FALSE(counts.ended) << "the level ended at frame " << counts.framesPlayed;

@@ -74,8 +74,10 @@ struct SeasonWindowRun {
 };
 constexpr SeasonWindowRun kWindowRuns[] = {{"Level6", 2 * kRivalWindow}};
 // An officer's switches between fleeing and fighting are counted within
-// this many frames.
+// this many frames; once he has chosen he holds the choice a while, so at
+// most this many fall within them.
 constexpr int32_t kFleeFightWindow = 160;
+constexpr int32_t kFleeFightBound = 2;
 
 // The season's goals: by the frame given, the level's computer players have
 // done the thing at least once. Across the season they name each kind, so
