@@ -564,6 +564,20 @@ class CommandPopupInTheScrollStrip : public CommandPopup,
     Cell = {(View->ViewPort->origin.x + x + 10) / 20, (View->ViewPort->origin.y + y + 5) / 10};
   }
 
+  // The view's origin.
+  std::pair<int32_t, int32_t> Origin() const { return {View->ViewPort->origin.x, View->ViewPort->origin.y}; }
+
+  // Presses the right button over the strip's cell and holds it past the
+  // unfolding: the view waits while the button is down. The origin it kept.
+  std::pair<int32_t, int32_t> HoldAPressInTheStrip(bool bin, int32_t& x, int32_t& y) {
+    OverCellInTheStrip(bin, x, y);
+    const std::pair<int32_t, int32_t> origin = Origin();
+    Press(x, y);
+    Frames(YGPopupMenu::kUnfoldFrames + 5);
+    EXPECT_EQ(Origin(), origin);
+    return origin;
+  }
+
   ThingInfo* Bin = nullptr;
   std::pair<int32_t, int32_t> Cell;
 };
@@ -580,14 +594,8 @@ TEST_P(CommandPopupInTheScrollStrip, AHeldPressKeepsItsPopupAndGivesNoOrder) {
     SCOPED_TRACE(bin ? "on a bin" : "on the ground");
     int32_t x = 0;
     int32_t y = 0;
-    OverCellInTheStrip(bin, x, y);
-    const int32_t left = View->ViewPort->origin.x;
-    const int32_t top = View->ViewPort->origin.y;
-    Press(x, y);
+    HoldAPressInTheStrip(bin, x, y);
     ASSERT_TRUE(Popup()->IsOpen());
-    Frames(YGPopupMenu::kUnfoldFrames + 5);
-    EXPECT_EQ(View->ViewPort->origin.x, left);
-    EXPECT_EQ(View->ViewPort->origin.y, top);
     EXPECT_TRUE(Popup()->Unfolded());
     EXPECT_FALSE(Visible().empty());
     // The hand did not move: the release comes where the pointer stands,
@@ -612,20 +620,14 @@ TEST_P(CommandPopupInTheScrollStrip, AHeldPressWithNothingToOfferWalksWherePress
   Frames(1);
   int32_t x = 0;
   int32_t y = 0;
-  OverCellInTheStrip(false, x, y);
-  const int32_t left = View->ViewPort->origin.x;
-  const int32_t top = View->ViewPort->origin.y;
-  Press(x, y);
+  const std::pair<int32_t, int32_t> origin = HoldAPressInTheStrip(false, x, y);
   ASSERT_FALSE(Popup()->IsOpen());
-  Frames(YGPopupMenu::kUnfoldFrames + 5);
-  EXPECT_EQ(View->ViewPort->origin.x, left);
-  EXPECT_EQ(View->ViewPort->origin.y, top);
   Release(x, y);
   Frames(1);
   EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{5, OnCell(1, Cell.first, Cell.second, false, false)}}));
   // Let go, the pointer in the strip scrolls again.
   Frames(2);
-  EXPECT_NE(std::pair(View->ViewPort->origin.x, View->ViewPort->origin.y), std::pair(left, top));
+  EXPECT_NE(Origin(), origin);
 }
 
 // A quick right click there gives what it gives anywhere: on the ground a
