@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 #include "base/LumoClass.h"
@@ -79,13 +78,13 @@ bool YBTaskSelfdefence::HoldsAStance() const {
     const YBUnit* attacker = controller->GetUnit(id);
     return attacker != nullptr && !OutOfFight(attacker) && !YBCommandGroup::IsContained(attacker);
   });
-  const int32_t frame = controller->GetCallCounter();
   // One knocked down holds nothing: the task would wait for him as long as
   // he lies there.
-  return fightGoesOn && std::any_of(Stances.begin(), Stances.end(), [&](const Stance& stance) {
-           const YBUnit* unit = controller->GetUnit(stance.Unit);
-           return frame >= stance.Since && frame - stance.Since < kStanceHold && unit != nullptr &&
-                  !IsKnockedDown(unit) && !YBCommandGroup::IsOutOfAction(unit);
+  return fightGoesOn && Assignment != nullptr &&
+         std::any_of(Assignment->Values.begin(), Assignment->Values.end(), [&](int32_t id) {
+           const YBUnit* unit = controller->GetUnit(id);
+           return unit != nullptr && HoldsItsStance(unit) && !IsKnockedDown(unit) &&
+                  !YBCommandGroup::IsOutOfAction(unit);
          });
 }
 
@@ -334,7 +333,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   // it that pulled it the other way. An officer with rounds shoots from
   // where he stands.
   const bool shoots = type == kPoliceOfficer && CarriesRounds(unit);
-  if (const Stance* held = HeldStance(unit); held != nullptr && held->Flees && !shoots) {
+  if (HoldsItsStance(unit) && unit->Stance.Flees && !shoots) {
     auto* flight = new YBCommandFleeGroup(Bot, this, unit->GetX(), unit->GetY());
     AddToState(flight);
     flight->AddMember(unit, false);
@@ -386,82 +385,80 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   }
 }
 
-const YBTaskSelfdefence::Stance* YBTaskSelfdefence::HeldStance(const YBUnit* unit) const {
+bool YBTaskSelfdefence::HoldsItsStance(const YBUnit* unit) {
   const int32_t frame = YBMasterMind::GetCurrent()->GetCallCounter();
-  const Stance* latest = nullptr;
-  const auto look = [&](const YBTaskSelfdefence& task) {
-    for (const Stance& stance : task.Stances) {
-      // A call before the choice's is a game set up anew, which holds
-      // nothing.
-      if (stance.Unit == unit->GetID() && frame >= stance.Since && frame - stance.Since < kStanceHold &&
-          (latest == nullptr || stance.Since > latest->Since)) {
-        latest = &stance;
-      }
-    }
-  };
-  look(*this);
-  // A second self-defence of the bot over the same unit holds its choice
-  // too: the two would otherwise pull the unit each its own way.
-  for (int32_t index = 0; Bot != nullptr && index < Bot->GetTaskCount(); ++index) {
-    const auto* other = dynamic_cast<const YBTaskSelfdefence*>(Bot->GetTask(index));
-    if (other != nullptr && other != this) {
-      look(*other);
-    }
-  }
-  return latest;
+  const YBUnit::StanceTaken& stance = unit->Stance;
+  // A call before the choice's is a game set up anew, which holds nothing.
+  return stance.Since >= 0 && frame >= stance.Since && frame - stance.Since < kStanceHold;
 }
 
-bool YBTaskSelfdefence::MayChoose(const YBUnit* unit, bool flees) const {
-  const Stance* held = HeldStance(unit);
-  return held == nullptr || held->Flees == flees;
+bool YBTaskSelfdefence::MayChoose(const YBUnit* unit, bool flees) {
+  return !HoldsItsStance(unit) || unit->Stance.Flees == flees;
 }
 
-void YBTaskSelfdefence::Choose(const YBUnit* unit, bool flees) {
+void YBTaskSelfdefence::Choose(YBUnit* unit, bool flees) {
   const int32_t frame = YBMasterMind::GetCurrent()->GetCallCounter();
-  const auto stance = std::find_if(Stances.begin(), Stances.end(),
-                                   [&](const Stance& each) { return each.Unit == unit->GetID(); });
-  if (stance == Stances.end()) {
-    Stances.push_back({unit->GetID(), flees, frame});
-  } else if (stance->Flees != flees) {
-    stance->Flees = flees;
-    stance->Since = frame;
+  YBUnit::StanceTaken& stance = unit->Stance;
+  if (stance.Since < 0 || stance.Since > frame || stance.Flees != flees) {
+    stance = {flees, frame};
   }
 }
 
-void YBTaskSelfdefence::ForgetStances() {
-  std::erase_if(Stances, [&](const Stance& stance) { return Assignment == nullptr || !Assignment->Contains(stance.Unit); });
+void YBTaskSelfdefence::PutStances(const YBMasterMind& controller, const std::vector<int32_t>& units,
+                                   YBPlayFields& fields) {
+  std::vector<const YBUnit*> chosen;
+  for (int32_t id : units) {
+    if (const YBUnit* unit = controller.GetUnit(id); unit != nullptr && unit->Stance.Since >= 0) {
+      chosen.push_back(unit);
+    }
+  }
+  fields.Put(static_cast<int32_t>(chosen.size()));
+  for (const YBUnit* unit : chosen) {
+    fields.Put(unit->GetID());
+    fields.Put(unit->Stance.Flees ? 1 : 0);
+    fields.Put(unit->Stance.Since);
+  }
+}
+
+bool YBTaskSelfdefence::TakeStances(const YBMasterMind* controller, YBPlayFields& fields, const char* caller) {
+  const int32_t count = fields.Take(0);
+  // Three values a stance: a count the values cannot hold, or a stance cut
+  // short or out of its range, is a damaged save, whose stances are left
+  // out.
+  bool damaged = count < 0 || static_cast<size_t>(count) > fields.Remaining() / 3;
+  std::vector<std::pair<int32_t, YBUnit::StanceTaken>> stances;
+  for (int32_t index = 0; index < count && !damaged; ++index) {
+    const int32_t unit = fields.Take(-1);
+    const int32_t flees = fields.Take(-1);
+    const int32_t since = fields.Take(-1);
+    damaged = unit < 0 || (flees != 0 && flees != 1) || since < 0;
+    stances.push_back({unit, {flees == 1, since}});
+  }
+  if (damaged) {
+    DebugPrint("(BOT) %s refused %d saved stances\n", caller, count);
+    return false;
+  }
+  for (const auto& [id, stance] : stances) {
+    if (YBUnit* unit = controller != nullptr ? controller->GetUnit(id) : nullptr; unit != nullptr) {
+      unit->Stance = stance;
+    }
+  }
+  return true;
 }
 
 void YBTaskSelfdefence::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
-  fields.Put(static_cast<int32_t>(Stances.size()));
-  for (const Stance& stance : Stances) {
-    fields.Put(stance.Unit);
-    fields.Put(stance.Flees ? 1 : 0);
-    fields.Put(stance.Since);
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller != nullptr && Assignment != nullptr) {
+    PutStances(*controller, Assignment->Values, fields);
+  } else {
+    fields.Put(0);
   }
 }
 
 void YBTaskSelfdefence::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
-  Stances.clear();
-  constexpr int32_t kMissing = std::numeric_limits<int32_t>::min();
-  const int32_t count = fields.Take(0);
-  // Three values a stance: a count the values cannot hold, or a stance cut
-  // short or out of its range, is a damaged save, whose stances are left
-  // out.
-  bool damaged = count < 0 || static_cast<size_t>(count) > fields.Values.size() / 3;
-  for (int32_t index = 0; index < count && !damaged; ++index) {
-    const int32_t unit = fields.Take(kMissing);
-    const int32_t flees = fields.Take(kMissing);
-    const int32_t since = fields.Take(kMissing);
-    damaged = unit < 0 || (flees != 0 && flees != 1) || since == kMissing;
-    Stances.push_back({unit, flees == 1, since});
-  }
-  if (damaged) {
-    DebugPrint("(BOT) YBTaskSelfdefence::LoadPlay() refused %d saved stances\n", count);
-    Stances.clear();
-  }
+  TakeStances(YBMasterMind::GetCurrent(), fields, "YBTaskSelfdefence::LoadPlay()");
 }
 
 bool YBTaskSelfdefence::Compute() {
@@ -470,7 +467,6 @@ bool YBTaskSelfdefence::Compute() {
       return false;
     }
     CleanCommands();
-    ForgetStances();
     YBMasterMind* controller = YBMasterMind::GetCurrent();
     if (controller == nullptr || Targets == nullptr || Assignment == nullptr) {
       return true;

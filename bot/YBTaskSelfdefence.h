@@ -7,6 +7,7 @@
 
 class YBCommandGasGroup;
 class YBCommandThingGroup;
+class YBMasterMind;
 class YBUnit;
 
 // The answer of a bot's attacked units: riot squads gas the attackers,
@@ -20,14 +21,6 @@ class YBTaskSelfdefence : public YBTargetTask {
   // Calls of the controller a unit keeps its choice between running off and
   // tackling the attackers before it may change it.
   static constexpr int32_t kStanceHold = 80;
-
-  // A unit's last choice between running off and tackling, and the call of
-  // the controller at which it took that choice up.
-  struct Stance {
-    int32_t Unit = 0;
-    bool Flees = false;
-    int32_t Since = 0;
-  };
 
   using YBTargetTask::YBTargetTask;
   const char* GetClassName() const override { return "YBTaskSelfdefence"; }
@@ -43,16 +36,21 @@ class YBTaskSelfdefence : public YBTargetTask {
   // A new attacker joins the list and gets a shooting group.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
-  // After the base's: the number of stances, then each one's unit, choice
-  // (1 runs off) and call.
+  // After the base's: the stances of the task's units (PutStances).
   void SavePlay(YBPlayFields& fields) const override;
   void LoadPlay(YBPlayFields& fields) override;
+  // The number of the controller's units given that have chosen, then
+  // each one's identifier, choice (1 runs off) and call. The controller's
+  // play state keeps every unit's this way too: a choice outlives the task.
+  static void PutStances(const YBMasterMind& controller, const std::vector<int32_t>& units, YBPlayFields& fields);
+  // Takes what PutStances put and gives the controller's units (none
+  // without one) their stances; a damaged list (a count the values cannot
+  // hold, a stance cut short or out of range) is refused whole, with a log
+  // line naming the caller, and answers false.
+  static bool TakeStances(const YBMasterMind* controller, YBPlayFields& fields, const char* caller);
 
   YBCommandGasGroup* GasCommand = nullptr;  // held by the started state
   int32_t QuietCounter = 0;
-  // One for each unit of the Assignment that has chosen, in the order they
-  // first chose; kept over a restart, as a save keeps it.
-  std::vector<Stance> Stances;
 
  protected:
   const char* TargetsLabel() const override { return "Attackers"; }
@@ -81,16 +79,15 @@ class YBTaskSelfdefence : public YBTargetTask {
   // standing by for as long as the walk to the prison lasts.
   void ReleaseWhileBringingIn();
   void Gas(int32_t x, int32_t y);
-  // The unit's choice while it holds: the one it took up last, in this or
-  // another self-defence of the bot, within kStanceHold calls; null when
-  // it holds none.
-  const Stance* HeldStance(const YBUnit* unit) const;
+  // Whether the unit holds its last choice: taken up within kStanceHold
+  // calls, in this self-defence or any before it.
+  static bool HoldsItsStance(const YBUnit* unit);
   // Whether the unit may take up the choice now: not while it holds the
   // other.
-  bool MayChoose(const YBUnit* unit, bool flees) const;
-  void Choose(const YBUnit* unit, bool flees);
-  // Forgets the stances of units that left the Assignment.
-  void ForgetStances();
+  static bool MayChoose(const YBUnit* unit, bool flees);
+  // The unit takes up the choice; the call it took it at stays while the
+  // choice stays the same.
+  static void Choose(YBUnit* unit, bool flees);
   // Orders one unit against the attackers whose centre is (x, y):
   // outnumbered, when the task has fewer units able to fight than
   // attackers still fighting.

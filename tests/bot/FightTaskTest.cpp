@@ -1099,15 +1099,37 @@ TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisChoice) {
   }
 }
 
+// A choice outlives the self-defence it was taken in: an officer who ran
+// off in one that has ended, and is attacked again before his hold is over
+// (by then at an arrest of his crew's, say), still runs off in the next
+// one, which chose afresh and sent him at the attackers at once.
+TEST_F(SelfDefenceTest, AChoiceIsHeldIntoTheNextSelfDefence) {
+  constexpr int32_t kChosen = 10;
+  const auto [one, other, officer, task] = Outnumber(21, kChosen);
+  ASSERT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
+  Bot(3)->RemoveTask(task);
+  officer->Y = 24;
+  YBTaskSelfdefence* next = Defend(3, {officer}, {one, other});
+  int32_t tackled = -1;
+  for (int32_t call = kChosen + 1; call <= kChosen + 2 * YBTaskSelfdefence::kStanceHold && tackled < 0; ++call) {
+    controller->CallCounter = call;
+    ASSERT_TRUE(next->Compute());
+    tackled = dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group) != nullptr ? call : -1;
+  }
+  EXPECT_EQ(tackled, kChosen + YBTaskSelfdefence::kStanceHold);
+}
+
 // A loaded game plays on as the saved one: each unit's stance and the call
-// it took it up at are kept with the task's play state. A count of stances
-// the saved values cannot hold is refused.
+// it took it up at are kept with the task's play state, which brings them
+// back to a game loaded afresh. A count of stances the saved values cannot
+// hold, or a stance out of range, is refused whole.
 TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
   const auto [one, other, officer, task] = Outnumber(24, 10);
   ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
   YBPlayFields saved;
   task->SavePlay(saved);
   Bot(3)->RemoveTask(task);
+  Unit(officer)->Stance = {};
   auto* loaded = new YBTaskSelfdefence;
   loaded->SetProperty(1, ListOf({one, other}).ToText().c_str());
   Give(3, loaded, {officer}, false);
@@ -1123,14 +1145,20 @@ TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
   controller->CallCounter = 10 + YBTaskSelfdefence::kStanceHold - 1;
   ASSERT_TRUE(loaded->Compute());
   EXPECT_EQ(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
-  // The base's two values, then a count of stances and what follows.
-  const std::vector<int32_t> damaged[] = {{0, -1, -1}, {0, -1, 2, officer->Tid, 1, 10}, {0, -1, 1 << 30}};
+  // The base's three values, then a count of stances and what follows.
+  const std::vector<int32_t> damaged[] = {{0, -1, 1, -1},
+                                          {0, -1, 1, 2, officer->Tid, 1, 10},
+                                          {0, -1, 1, 1 << 30},
+                                          {0, -1, 1, 1, officer->Tid, 2, 10},
+                                          {0, -1, 1, 1, officer->Tid, 1, -5}};
   for (const std::vector<int32_t>& values : damaged) {
+    Unit(officer)->Stance = {};
     YBPlayFields read;
     read.Values = values;
     loaded->LoadPlay(read);
-    EXPECT_TRUE(loaded->Stances.empty()) << values[2];
+    EXPECT_EQ(Unit(officer)->Stance.Since, -1) << values[3];
   }
+  EXPECT_NE(Log().find("(BOT) YBTaskSelfdefence::LoadPlay() refused 2 saved stances"), std::string::npos);
 }
 
 TEST_F(SelfDefenceTest, UnitsKeptInTheirGroupsNearTheAttackerLetTheTaskEnd) {
