@@ -50,6 +50,30 @@ bool CarriesRounds(const YBUnit* unit) {
 
 int32_t Sign(int32_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
+// The kinds of the groups a self-defence's play state keeps.
+enum tDefenceGroupKind : int32_t { kDefenceShoot, kDefenceAttack, kDefenceFlee, kDefenceGas, kDefenceArrest };
+// A play state's count of groups past this is a damaged save's.
+constexpr int32_t kMostSavedDefenceGroups = 4096;
+
+// The group as a save keeps it; false for an object of no kind kept.
+bool SaveDefenceGroup(const LumoObject* object, YBTaskSelfdefence::SavedGroup& saved) {
+  const auto idOf = [](const YBThing* thing) { return thing != nullptr ? thing->GetID() : -1; };
+  if (const auto* arrest = dynamic_cast<const YBCommandArrestUnitGroup*>(object); arrest != nullptr) {
+    saved = {kDefenceArrest, idOf(arrest->Target), idOf(arrest->Prison)};
+  } else if (const auto* attack = dynamic_cast<const YBCommandAttackUnitGroup*>(object); attack != nullptr) {
+    saved = {kDefenceAttack, idOf(attack->Target), 0};
+  } else if (const auto* shoot = dynamic_cast<const YBCommandShootThingGroup*>(object); shoot != nullptr) {
+    saved = {kDefenceShoot, idOf(shoot->Target), 0};
+  } else if (const auto* flee = dynamic_cast<const YBCommandFleeGroup*>(object); flee != nullptr) {
+    saved = {kDefenceFlee, flee->FleeX, flee->FleeY};
+  } else if (const auto* gas = dynamic_cast<const YBCommandGasGroup*>(object); gas != nullptr) {
+    saved = {kDefenceGas, gas->GasX, gas->GasY};
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int64_t SquaredDistanceTo(const YBThing* thing, int32_t x, int32_t y) {
   const int64_t dx = static_cast<int64_t>(thing->GetX()) - x;
   const int64_t dy = static_cast<int64_t>(thing->GetY()) - y;
@@ -194,6 +218,10 @@ bool YBTaskSelfdefence::Start() {
   if (Targets == nullptr) {
     Targets = std::make_unique<YBIdentifierList>();
   }
+  QuietCounter = 0;
+  if (StartSavedGroups()) {
+    return true;
+  }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   for (int32_t id : Targets->Values) {
     if (YBUnit* attacker = controller != nullptr ? controller->GetUnit(id) : nullptr; attacker != nullptr) {
@@ -201,8 +229,52 @@ bool YBTaskSelfdefence::Start() {
       AddToState(new YBCommandAttackUnitGroup(Bot, this, attacker));
     }
   }
-  QuietCounter = 0;
   return true;
+}
+
+bool YBTaskSelfdefence::StartSavedGroups() {
+  if (!hasSavedGroups_) {
+    return false;
+  }
+  const std::vector<SavedGroup> groups = std::move(savedGroups_);
+  savedGroups_.clear();
+  hasSavedGroups_ = false;
+  for (size_t index = 0; index < groups.size(); ++index) {
+    LumoObject* group = MakeSavedGroup(groups[index]);
+    if (group == nullptr) {
+      DebugPrint("(BOT) YBTaskSelfdefence::Start() left out a saved group of kind %d (%d, %d)\n", groups[index].Kind,
+                 groups[index].First, groups[index].Second);
+      continue;
+    }
+    AddToState(group);
+    if (static_cast<int32_t>(index) == savedGasCommand_) {
+      GasCommand = dynamic_cast<YBCommandGasGroup*>(group);
+    }
+  }
+  QuietCounter = savedQuietCounter_;
+  return true;
+}
+
+LumoObject* YBTaskSelfdefence::MakeSavedGroup(const SavedGroup& group) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBUnit* target = controller != nullptr ? controller->GetUnit(group.First) : nullptr;
+  switch (group.Kind) {
+    case kDefenceShoot:
+      return target != nullptr ? new YBCommandShootThingGroup(Bot, this, target) : nullptr;
+    case kDefenceAttack:
+      return target != nullptr ? new YBCommandAttackUnitGroup(Bot, this, target) : nullptr;
+    case kDefenceFlee:
+      return new YBCommandFleeGroup(Bot, this, group.First, group.Second);
+    case kDefenceGas:
+      return new YBCommandGasGroup(Bot, this, group.First, group.Second);
+    case kDefenceArrest: {
+      YBThing* prison = controller != nullptr ? controller->GetThing(group.Second) : nullptr;
+      return target != nullptr && prison != nullptr ? new YBCommandArrestUnitGroup(Bot, this, target, prison)
+                                                    : nullptr;
+    }
+    default:
+      return nullptr;
+  }
 }
 
 void YBTaskSelfdefence::SpeechMsg(YBUnit*, int32_t message, int32_t parameter) {
@@ -454,11 +526,48 @@ void YBTaskSelfdefence::SavePlay(YBPlayFields& fields) const {
   } else {
     fields.Put(0);
   }
+  fields.Put(QuietCounter);
+  std::vector<SavedGroup> groups;
+  int32_t gasCommand = -1;
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    SavedGroup group;
+    if (SaveDefenceGroup(State->At(index), group)) {
+      gasCommand = State->At(index) == GasCommand ? static_cast<int32_t>(groups.size()) : gasCommand;
+      groups.push_back(group);
+    }
+  }
+  fields.Put(static_cast<int32_t>(groups.size()));
+  for (const SavedGroup& group : groups) {
+    fields.Put(group.Kind);
+    fields.Put(group.First);
+    fields.Put(group.Second);
+  }
+  fields.Put(gasCommand);
 }
 
 void YBTaskSelfdefence::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
-  TakeStances(YBMasterMind::GetCurrent(), fields, "YBTaskSelfdefence::LoadPlay()");
+  savedGroups_.clear();
+  hasSavedGroups_ = false;
+  if (!TakeStances(YBMasterMind::GetCurrent(), fields, "YBTaskSelfdefence::LoadPlay()") || fields.Remaining() == 0) {
+    return;
+  }
+  const int32_t quiet = fields.Take(0);
+  const int32_t count = fields.Take(-1);
+  if (quiet < 0 || count < 0 || count > kMostSavedDefenceGroups || static_cast<size_t>(count) * 3 > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskSelfdefence::LoadPlay() refused a quiet counter of %d and %d groups\n", quiet, count);
+    return;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    SavedGroup group;
+    group.Kind = fields.Take(-1);
+    group.First = fields.Take(-1);
+    group.Second = fields.Take(-1);
+    savedGroups_.push_back(group);
+  }
+  savedQuietCounter_ = quiet;
+  savedGasCommand_ = fields.Take(-1);
+  hasSavedGroups_ = true;
 }
 
 bool YBTaskSelfdefence::Compute() {

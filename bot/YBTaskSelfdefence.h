@@ -36,8 +36,13 @@ class YBTaskSelfdefence : public YBTargetTask {
   // A new attacker joins the list and gets a shooting group.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
-  // After the base's: the stances of the task's units (PutStances).
+  // After the base's: the stances of the task's units (PutStances), then
+  // the quiet counter, the number of groups of the started state, each
+  // one's kind and two values, and the place of the gas command among them
+  // (-1 for none).
   void SavePlay(YBPlayFields& fields) const override;
+  // A save without the counter and the groups (an older one) starts the
+  // task afresh, as before.
   void LoadPlay(YBPlayFields& fields) override;
   // The number of the controller's units given that have chosen, then
   // each one's identifier, choice (1 runs off) and call. The controller's
@@ -52,12 +57,28 @@ class YBTaskSelfdefence : public YBTargetTask {
   YBCommandGasGroup* GasCommand = nullptr;  // held by the started state
   int32_t QuietCounter = 0;
 
+  // A group of the started state as a save keeps it: its kind and two
+  // values (the target's identifier and, for an arrest, the prison's; the
+  // point of a flight or of the gas).
+  struct SavedGroup {
+    int32_t Kind = 0;
+    int32_t First = 0;
+    int32_t Second = 0;
+  };
+
  protected:
   const char* TargetsLabel() const override { return "Attackers"; }
   const char* NoTargetsText() const override { return " "; }
 
  private:
   void CleanCommands();
+  // Makes the groups of the play state taken back by LoadPlay, in their
+  // order, with its quiet counter and gas command; false when there is
+  // none. Taken back once: a later start makes its groups afresh.
+  bool StartSavedGroups();
+  // The saved group made again; null for a group of an unknown kind or
+  // whose target or prison is gone.
+  LumoObject* MakeSavedGroup(const SavedGroup& group);
   // The group's officers arrest its target when it lies knocked out and
   // none of the task's officers leads someone away already; the group's
   // members are released in any case.
@@ -92,4 +113,11 @@ class YBTaskSelfdefence : public YBTargetTask {
   // outnumbered, when the task has fewer units able to fight than
   // attackers still fighting.
   void Place(YBUnit* unit, int32_t x, int32_t y, bool outnumbered);
+
+  // What LoadPlay took back for the next Start: the groups, the quiet
+  // counter and the gas command's place among the groups.
+  std::vector<SavedGroup> savedGroups_;
+  bool hasSavedGroups_ = false;
+  int32_t savedQuietCounter_ = 0;
+  int32_t savedGasCommand_ = -1;
 };
