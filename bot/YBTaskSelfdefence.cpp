@@ -457,6 +457,10 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   }
 }
 
+// The choice is the unit's, not the task's: kept by each task, it was lost
+// when the task ended, and the self-defence started by the next blow (the
+// officer at an arrest of his crew's by then) chose afresh at once, a
+// third switch within twice the hold.
 bool YBTaskSelfdefence::HoldsItsStance(const YBUnit* unit) {
   const int32_t frame = YBMasterMind::GetCurrent()->GetCallCounter();
   const YBUnit::StanceTaken& stance = unit->Stance;
