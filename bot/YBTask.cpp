@@ -90,6 +90,18 @@ void YBTask::SetAnswering(YBCrewAssignment* assignment) {
   Answer = Answer || assignment != nullptr;
 }
 
+int32_t YBPlayFields::TakeWithin(int32_t fallback, int32_t lowest, int32_t highest, const char* reader) {
+  if (Remaining() == 0) {
+    return fallback;
+  }
+  const int32_t value = Take(fallback);
+  if (value < lowest || value > highest) {
+    DebugPrint("(BOT) %s refused a saved value of %d\n", reader, value);
+    return fallback;
+  }
+  return value;
+}
+
 void YBTask::SavePlay(YBPlayFields& fields) const {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   fields.Put(Answer ? 1 : 0);

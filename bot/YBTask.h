@@ -25,6 +25,10 @@ class YBPlayFields {
   int32_t Take(int32_t fallback) { return next_ < Values.size() ? Values[next_++] : fallback; }
   // The values not taken yet: bounds a count read from a save.
   size_t Remaining() const { return Values.size() - next_; }
+  // The next value when it lies within lowest..highest; one outside (a
+  // damaged save) is refused with a log line naming the reader, and the
+  // fallback answered, as it is past the end.
+  int32_t TakeWithin(int32_t fallback, int32_t lowest, int32_t highest, const char* reader);
 
   std::vector<int32_t> Values;
 
