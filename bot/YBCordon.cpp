@@ -103,6 +103,20 @@ void YBCordon::Start(YBCordonLine* startLine, YBCordonLine* destinationLine) {
   });
 }
 
+std::unique_ptr<YBCordonLine> YBCordon::LineAtProgress() const {
+  if (Progress < 1.0f && StartLine != nullptr) {
+    const YBCordonLine& from = *StartLine;
+    const YBCordonLine& to = *DestinationLine;
+    const int32_t firstX = Crossed ? to.X2 : to.X1;
+    const int32_t firstY = Crossed ? to.Y2 : to.Y1;
+    const int32_t secondX = Crossed ? to.X1 : to.X2;
+    const int32_t secondY = Crossed ? to.Y1 : to.Y2;
+    return std::make_unique<YBCordonLine>(Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
+                                          Between(from.X2, secondX, Progress), Between(from.Y2, secondY, Progress));
+  }
+  return std::make_unique<YBCordonLine>(*DestinationLine);
+}
+
 bool YBCordon::Compute(YBBot* bot, YBTask* task) {
   return BotGuard("Unhandled exception during YBCordon::Compute()\n", [&] {
     // The groups belong to the task's started state: without a task they
@@ -114,59 +128,65 @@ bool YBCordon::Compute(YBBot* bot, YBTask* task) {
       CurrentLine = std::make_unique<YBCordonLine>(StartLine != nullptr ? *StartLine : *DestinationLine);
     } else {
       Progress += kProgressStep;
-      CurrentLine.reset();
-      if (Progress < 1.0f && StartLine != nullptr) {
-        const YBCordonLine& from = *StartLine;
-        const YBCordonLine& to = *DestinationLine;
-        const int32_t firstX = Crossed ? to.X2 : to.X1;
-        const int32_t firstY = Crossed ? to.Y2 : to.Y1;
-        const int32_t secondX = Crossed ? to.X1 : to.X2;
-        const int32_t secondY = Crossed ? to.Y1 : to.Y2;
-        CurrentLine = std::make_unique<YBCordonLine>(
-            Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
-            Between(from.X2, secondX, Progress), Between(from.Y2, secondY, Progress));
-      } else {
-        CurrentLine = std::make_unique<YBCordonLine>(*DestinationLine);
-      }
+      CurrentLine = LineAtProgress();
     }
-    YBMasterMind* controller = YBMasterMind::GetCurrent();
-    YBThing* prison = controller != nullptr ? controller->GetPoliceBase() : nullptr;
-    const YBCordonLine& line = *CurrentLine;
-    const int32_t places = count;
-    int32_t index = 0;
-    for (tNode* node = first; node != nullptr; node = node->next, ++index) {
-      auto* place = dynamic_cast<YBCordonPlace*>(node);
-      if (place == nullptr) {
-        continue;
-      }
-      place->Position = static_cast<float>(index) / static_cast<float>(places);
-      const int32_t x = Between(line.X1, line.X2, place->Position);
-      const int32_t y = Between(line.Y1, line.Y2, place->Position);
-      YBUnit* unit = place->GetUnit();
-      if (unit == nullptr) {
-        continue;
-      }
-      YBUnit* standing = controller != nullptr ? controller->GetUnitAt(x, y) : nullptr;
-      YBCommandGroup* previous = unit->Group;
-      YBCommandGroup* group = nullptr;
-      // An arrest names its prison; without a police department the unit
-      // keeps its place instead.
-      if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) &&
-          IsKnockedDown(standing) && prison != nullptr) {
-        group = new YBCommandArrestUnitGroup(bot, task, standing, prison);
-      } else {
-        group = new YBCommandCordonGroup(bot, task, x, y);
-      }
-      task->AddToState(group);
-      group->AddMember(unit, true);
-      // A group the move emptied is of no more use; kept, a long way would
-      // pile up groups in the started state.
-      if (previous != nullptr && previous != group && previous->Task == task && previous->GetMemberCount() == 0) {
-        task->RemoveFromState(previous);
-      }
-    }
+    PlaceUnits(bot, task);
     return true;
   });
+}
+
+bool YBCordon::Resume(YBBot* bot, YBTask* task, float progress) {
+  return BotGuard("Unhandled exception during YBCordon::Resume()\n", [&] {
+    if (DestinationLine == nullptr || bot == nullptr || task == nullptr) {
+      return false;
+    }
+    Progress = progress;
+    // Placed at the start with no step taken, the line is the start line
+    // itself, as the first Compute puts it.
+    CurrentLine = Progress > 0.0f ? LineAtProgress()
+                                  : std::make_unique<YBCordonLine>(StartLine != nullptr ? *StartLine : *DestinationLine);
+    PlaceUnits(bot, task);
+    return true;
+  });
+}
+
+void YBCordon::PlaceUnits(YBBot* bot, YBTask* task) {
+  YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBThing* prison = controller != nullptr ? controller->GetPoliceBase() : nullptr;
+  const YBCordonLine& line = *CurrentLine;
+  const int32_t places = count;
+  int32_t index = 0;
+  for (tNode* node = first; node != nullptr; node = node->next, ++index) {
+    auto* place = dynamic_cast<YBCordonPlace*>(node);
+    if (place == nullptr) {
+      continue;
+    }
+    place->Position = static_cast<float>(index) / static_cast<float>(places);
+    const int32_t x = Between(line.X1, line.X2, place->Position);
+    const int32_t y = Between(line.Y1, line.Y2, place->Position);
+    YBUnit* unit = place->GetUnit();
+    if (unit == nullptr) {
+      continue;
+    }
+    YBUnit* standing = controller != nullptr ? controller->GetUnitAt(x, y) : nullptr;
+    YBCommandGroup* previous = unit->Group;
+    YBCommandGroup* group = nullptr;
+    // An arrest names its prison; without a police department the unit
+    // keeps its place instead.
+    if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) &&
+        IsKnockedDown(standing) && prison != nullptr) {
+      group = new YBCommandArrestUnitGroup(bot, task, standing, prison);
+    } else {
+      group = new YBCommandCordonGroup(bot, task, x, y);
+    }
+    task->AddToState(group);
+    group->AddMember(unit, true);
+    // A group the move emptied is of no more use; kept, a long way would
+    // pile up groups in the started state.
+    if (previous != nullptr && previous != group && previous->Task == task && previous->GetMemberCount() == 0) {
+      task->RemoveFromState(previous);
+    }
+  }
 }
 
 void YBCordon::LogState() const {

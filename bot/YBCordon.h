@@ -83,6 +83,11 @@ class YBCordon : public tList {
   // task's started state. False, doing nothing, without a destination line
   // (or without a bot or task to give the orders).
   bool Compute(YBBot* bot, YBTask* task);
+  // Takes back a saved progress along the way, as a loaded task does:
+  // puts the current line where that progress has it and the units on
+  // their places in new groups, as Compute would. False, doing nothing,
+  // where Compute would be.
+  bool Resume(YBBot* bot, YBTask* task, float progress);
   // How well the places are held, 1 at best; enemies next to the places
   // can take it below 0. Places of gone units are removed.
   float Arrived();
@@ -112,5 +117,10 @@ class YBCordon : public tList {
 
  private:
   void MergePlaces(const YBCordon* other, bool before);
+  // The line Progress puts between the start and destination lines; the
+  // destination line without a start line or once Progress reached 1.
+  std::unique_ptr<YBCordonLine> LineAtProgress() const;
+  // Sends every place's unit to its place on the current line.
+  void PlaceUnits(YBBot* bot, YBTask* task);
   void LogState() const;
 };

@@ -1,5 +1,7 @@
 #include "bot/YBTaskCordonBorder.h"
 
+#include <utility>
+
 #include "base/LumoClass.h"
 #include "base/DebugFormat.h"
 #include "bot/YBCordon.h"
@@ -58,7 +60,18 @@ int32_t YBTaskCordonBorder::SetProperty(int32_t index, const char* text) {
   return YBTaskForm::Finish(*this, YBTaskForm::Then::Nothing);
 }
 
+void YBTaskCordonBorder::SavePlay(YBPlayFields& fields) const {
+  YBTaskPolice::SavePlay(fields);
+  fields.Put(Cordon != nullptr && Cordon->Word1 != 0 ? 1 : 0);
+}
+
+void YBTaskCordonBorder::LoadPlay(YBPlayFields& fields) {
+  YBTaskPolice::LoadPlay(fields);
+  savedSent_ = WasStarted() && fields.TakeWithin(0, 0, 1, "YBTaskCordonBorder::LoadPlay()") != 0;
+}
+
 bool YBTaskCordonBorder::Start() {
+  const bool sent = std::exchange(savedSent_, false);
   if (!YBTask::Start()) {
     return false;
   }
@@ -72,6 +85,11 @@ bool YBTaskCordonBorder::Start() {
   Cordon = std::make_unique<YBCordon>();
   Cordon->Start(nullptr, Line.get());
   FillCordonEvenly(*Cordon, Assignment.get());
+  // Its groups come back for the saved members, whose orders they are.
+  if (sent) {
+    Cordon->Compute(Bot, this);
+    Cordon->Word1 = 1;
+  }
   return true;
 }
 

@@ -306,6 +306,84 @@ TEST_F(PolicePatrolTaskTest, TheAdvanceWalksItsWholePathAndFinishes) {
   EXPECT_TRUE(recorder.sent.empty());
 }
 
+// A cordon loaded at any point of its way goes on as the saved one: every
+// call that follows puts the units on the same places and sends the same
+// orders. A cordon made afresh would go back to the line its way began at
+// (or send its units to the border again) and wait its full time anew.
+TEST_F(PolicePatrolTaskTest, ACordonStartedAgainFromItsPlayStateGoesOnAsTheSavedOne) {
+  struct Call {
+    std::vector<std::pair<int32_t, int32_t>> places;  // each unit's group's point
+    std::vector<int16_t> sent;
+    bool finished;
+    bool operator==(const Call&) const = default;
+  };
+  // Two upright borders, so each step of the line changes its x
+  // coordinates, which tell when it has arrived.
+  const std::string path = std::to_string(BorderBetween(0, 1)) + "," + std::to_string(BorderBetween(1, 2));
+  const std::string border = std::to_string(BorderBetween(3, 5));
+  // The task of the text (its units and the rest), every place held, saved
+  // and loaded after the given call (0 for never).
+  const auto play = [&](const std::string& kind, const std::string& rest, int32_t calls, int32_t loadAfter) {
+    const std::vector<YBUnit*> squad = Squad(2);
+    YBTask* task = AddTask<YBTask>(kind + " " + IdsOf(squad) + " " + rest);
+    EXPECT_TRUE(task->Start());
+    recorder.sent.clear();
+    std::vector<Call> trace;
+    for (int32_t call = 1; call <= calls && task != nullptr; ++call) {
+      HoldPlaces(squad, squad.size());
+      EXPECT_TRUE(task->Compute());
+      Call made{{}, {}, task->IsFinished()};
+      for (const YBUnit* unit : squad) {
+        made.places.emplace_back(unit->Group != nullptr ? unit->Group->GetX() : -1,
+                                 unit->Group != nullptr ? unit->Group->GetY() : -1);
+      }
+      for (const SentOrder& order : recorder.sent) {
+        made.sent.push_back(order.kind);
+      }
+      recorder.sent.clear();
+      trace.push_back(made);
+      if (call == loadAfter) {
+        task = ContinueInFreshTask(bot, task);
+        EXPECT_NE(task, nullptr);
+      }
+    }
+    HoldPlaces(squad, 0);
+    bot->RemoveTask(task);
+    DestroyObject(task);
+    return trace;
+  };
+  struct Case {
+    const char* what;
+    const char* kind;
+    std::string rest;
+    int32_t calls;
+    int32_t loadAfter;
+    bool finishes;
+  };
+  // The advance stands on its first border after a call and waits 27
+  // calls before each step towards the second border, a tenth of the way
+  // each; it finishes on the 364th call.
+  const Case cases[] = {
+      {"an advance waiting on its first border", "Advance", "0 " + path, 365, 10, true},
+      {"an advance about to step on", "Advance", "0 " + path, 365, 28, true},
+      {"an advance between its borders", "Advance", "0 " + path, 365, 100, true},
+      {"a cordon at its border", "Cordon", border + " 3", 4, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Call> unsaved = play(c.kind, c.rest, c.calls, 0);
+    ASSERT_EQ(unsaved.size(), static_cast<size_t>(c.calls));
+    EXPECT_EQ(unsaved.back().finished, c.finishes);
+    const std::vector<Call> loaded = play(c.kind, c.rest, c.calls, c.loadAfter);
+    ASSERT_EQ(loaded.size(), unsaved.size());
+    int32_t differing = 0;
+    for (size_t index = static_cast<size_t>(c.loadAfter); index < unsaved.size(); ++index) {
+      differing += loaded[index] == unsaved[index] ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // ---- The cordon proposition ----
 
 TEST_F(PolicePatrolTaskTest, ACordonPropositionPlacesTheCrewBeyondTheBorder) {
