@@ -102,6 +102,23 @@ int32_t YBPlayFields::TakeWithin(int32_t fallback, int32_t lowest, int32_t highe
   return value;
 }
 
+void YBTask::SaveGroupPoint(YBPlayFields& fields, const GroupPoint& point) {
+  fields.Put(point.Made ? 1 : 0);
+  fields.Put(point.X);
+  fields.Put(point.Y);
+}
+
+std::optional<YBTask::GroupPoint> YBTask::LoadGroupPoint(YBPlayFields& fields, const char* reader) const {
+  if (fields.Remaining() == 0 || !WasStarted()) {
+    return std::nullopt;
+  }
+  GroupPoint point;
+  point.Made = fields.TakeWithin(0, 0, 1, reader) != 0;
+  point.X = fields.Take(0);
+  point.Y = fields.Take(0);
+  return point;
+}
+
 void YBTask::SavePlay(YBPlayFields& fields) const {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   fields.Put(Answer ? 1 : 0);

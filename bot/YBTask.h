@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,16 @@ class YBTask : public LumoNode {
   // The first working object of the started state as a command group;
   // null when there is none.
   YBCommandGroup* GetFirstGroup() const;
+  // For kinds whose one group aims at a point fixed when it was made:
+  // whether the started state held the group, and its point.
+  struct GroupPoint {
+    bool Made = false;
+    int32_t X = 0;
+    int32_t Y = 0;
+  };
+  static void SaveGroupPoint(YBPlayFields& fields, const GroupPoint& point);
+  // Nothing for an older save or a task saved before it started.
+  std::optional<GroupPoint> LoadGroupPoint(YBPlayFields& fields, const char* reader) const;
   // Puts every assigned unit the controller knows that is not in the group
   // into it, without issuing; when one was added, issues the group to the
   // members that do not hold its order yet.
