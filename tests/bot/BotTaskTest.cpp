@@ -230,6 +230,7 @@ TEST_F(BotTaskTest, DamagedPlayFieldsAreRefusedWithALogLine) {
       {"Pushobstacle 1 2 3 4", {8}, "YBTaskPushObstacle::" + refused + "a saved value of 8"},
       {"Gas 1 2", {2, 0, 0}, "YBTaskGas::" + refused + "a saved value of 2"},
       {"Check 1 2", {-1, 0, 0}, "YBTaskCheck::" + refused + "a saved value of -1"},
+      {"Hide 1 0", {-1}, "YBTaskHide::" + refused + "a count of -1 burgled homes"},
   };
   // Cases share lines: each must add its own.
   const auto countOf = [](const std::string& line) {
