@@ -83,6 +83,7 @@ void YBTaskAdvance::SavePlay(YBPlayFields& fields) const {
   fields.Put(IndexOfDestination());
   fields.Put(Cordon != nullptr && Cordon->CurrentLine != nullptr ? 1 : 0);
   fields.Put(std::bit_cast<int32_t>(Cordon != nullptr ? Cordon->Progress : 0.0f));
+  SaveCordonGroups(*this, fields);
 }
 
 void YBTaskAdvance::LoadPlay(YBPlayFields& fields) {
@@ -107,7 +108,9 @@ void YBTaskAdvance::LoadPlay(YBPlayFields& fields) {
   } else {
     saved.progress = progress;
   }
-  saved_ = saved;
+  if (LoadCordonGroups(fields, saved.groups, reader)) {
+    saved_ = std::move(saved);
+  }
 }
 
 void YBTaskAdvance::StartSaved(const SavedPlay& saved) {
@@ -118,13 +121,11 @@ void YBTaskAdvance::StartSaved(const SavedPlay& saved) {
   }
   Cordon->Start(saved.start >= 0 ? Way[static_cast<size_t>(saved.start)].get() : nullptr,
                 Way[static_cast<size_t>(saved.destination)].get());
-  // The groups of the placed line come back for the saved members; their
-  // orders are those the units carry out already.
-  if (saved.placed) {
-    Cordon->Resume(Bot, this, saved.progress);
-  }
+  Cordon->Resume(saved.progress, saved.placed);
+  // A line not placed is moved first, whatever a damaged save says.
   Cordon->Word1 = saved.placed ? static_cast<uintptr_t>(saved.word) : kToMove;
   WaitCount = saved.waitCount;
+  MakeCordonGroups(Bot, *this, saved.groups);
 }
 
 bool YBTaskAdvance::Start() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,8 +38,8 @@ class YBTaskAdvance : public YBTaskPolice {
   void GetCode(uint8_t code[3]) const override;
   // After the base's: the calls waited, then where the cordon stands on
   // its way (its state, the indexes of its start and destination lines in
-  // the way, whether the line is placed and its progress), so a loaded
-  // advance steps on from the line it held.
+  // the way, whether the line is placed and its progress) and its groups,
+  // so a loaded advance steps on from the line it held.
   void SavePlay(YBPlayFields& fields) const override;
   void LoadPlay(YBPlayFields& fields) override;
 
@@ -71,6 +72,7 @@ class YBTaskAdvance : public YBTaskPolice {
     int32_t destination = -1;
     bool placed = false;
     float progress = 0.0f;
+    std::vector<std::array<int32_t, 3>> groups;
   };
   // Puts the cordon back on the saved lines; a line the way does not have
   // (a damaged save) leaves the cordon as Start made it.

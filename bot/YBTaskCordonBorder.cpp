@@ -63,15 +63,19 @@ int32_t YBTaskCordonBorder::SetProperty(int32_t index, const char* text) {
 void YBTaskCordonBorder::SavePlay(YBPlayFields& fields) const {
   YBTaskPolice::SavePlay(fields);
   fields.Put(Cordon != nullptr && Cordon->Word1 != 0 ? 1 : 0);
+  SaveCordonGroups(*this, fields);
 }
 
 void YBTaskCordonBorder::LoadPlay(YBPlayFields& fields) {
   YBTaskPolice::LoadPlay(fields);
-  savedSent_ = WasStarted() && fields.TakeWithin(0, 0, 1, "YBTaskCordonBorder::LoadPlay()") != 0;
+  const char* reader = "YBTaskCordonBorder::LoadPlay()";
+  savedSent_ = WasStarted() && fields.TakeWithin(0, 0, 1, reader) != 0;
+  savedSent_ = savedSent_ && LoadCordonGroups(fields, savedGroups_, reader);
 }
 
 bool YBTaskCordonBorder::Start() {
   const bool sent = std::exchange(savedSent_, false);
+  const std::vector<std::array<int32_t, 3>> groups = std::exchange(savedGroups_, {});
   if (!YBTask::Start()) {
     return false;
   }
@@ -85,10 +89,12 @@ bool YBTaskCordonBorder::Start() {
   Cordon = std::make_unique<YBCordon>();
   Cordon->Start(nullptr, Line.get());
   FillCordonEvenly(*Cordon, Assignment.get());
-  // Its groups come back for the saved members, whose orders they are.
+  // On the border already: its groups come back for the saved members,
+  // whose orders they are.
   if (sent) {
-    Cordon->Compute(Bot, this);
+    Cordon->Resume(0.0f, true);
     Cordon->Word1 = 1;
+    MakeCordonGroups(Bot, *this, groups);
   }
   return true;
 }
