@@ -311,12 +311,6 @@ TEST_F(PolicePatrolTaskTest, TheAdvanceWalksItsWholePathAndFinishes) {
 // orders. A cordon made afresh would go back to the line its way began at
 // (or send its units to the border again) and wait its full time anew.
 TEST_F(PolicePatrolTaskTest, ACordonStartedAgainFromItsPlayStateGoesOnAsTheSavedOne) {
-  struct Call {
-    std::vector<std::pair<int32_t, int32_t>> places;  // each unit's group's point
-    std::vector<int16_t> sent;
-    bool finished;
-    bool operator==(const Call&) const = default;
-  };
   // Two upright borders, so each step of the line changes its x
   // coordinates, which tell when it has arrived.
   const std::string path = std::to_string(BorderBetween(0, 1)) + "," + std::to_string(BorderBetween(1, 2));
@@ -327,30 +321,10 @@ TEST_F(PolicePatrolTaskTest, ACordonStartedAgainFromItsPlayStateGoesOnAsTheSaved
     const std::vector<YBUnit*> squad = Squad(2);
     YBTask* task = AddTask<YBTask>(kind + " " + IdsOf(squad) + " " + rest);
     EXPECT_TRUE(task->Start());
-    recorder.sent.clear();
-    std::vector<Call> trace;
-    for (int32_t call = 1; call <= calls && task != nullptr; ++call) {
-      HoldPlaces(squad, squad.size());
-      EXPECT_TRUE(task->Compute());
-      Call made{{}, {}, task->IsFinished()};
-      for (const YBUnit* unit : squad) {
-        made.places.emplace_back(unit->Group != nullptr ? unit->Group->GetX() : -1,
-                                 unit->Group != nullptr ? unit->Group->GetY() : -1);
-      }
-      for (const SentOrder& order : recorder.sent) {
-        made.sent.push_back(order.kind);
-      }
-      recorder.sent.clear();
-      trace.push_back(made);
-      if (call == loadAfter) {
-        task = ContinueInFreshTask(bot, task);
-        EXPECT_NE(task, nullptr);
-      }
-    }
+    const std::vector<PlayedCall> played =
+        PlayCalls(task, squad, calls, loadAfter, [&] { HoldPlaces(squad, squad.size()); });
     HoldPlaces(squad, 0);
-    bot->RemoveTask(task);
-    DestroyObject(task);
-    return trace;
+    return played;
   };
   struct Case {
     const char* what;
@@ -371,16 +345,12 @@ TEST_F(PolicePatrolTaskTest, ACordonStartedAgainFromItsPlayStateGoesOnAsTheSaved
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<Call> unsaved = play(c.kind, c.rest, c.calls, 0);
+    const std::vector<PlayedCall> unsaved = play(c.kind, c.rest, c.calls, 0);
     ASSERT_EQ(unsaved.size(), static_cast<size_t>(c.calls));
     EXPECT_EQ(unsaved.back().finished, c.finishes);
-    const std::vector<Call> loaded = play(c.kind, c.rest, c.calls, c.loadAfter);
+    const std::vector<PlayedCall> loaded = play(c.kind, c.rest, c.calls, c.loadAfter);
     ASSERT_EQ(loaded.size(), unsaved.size());
-    int32_t differing = 0;
-    for (size_t index = static_cast<size_t>(c.loadAfter); index < unsaved.size(); ++index) {
-      differing += loaded[index] == unsaved[index] ? 0 : 1;
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(CountDiffering(unsaved, loaded, c.loadAfter), 0);
   }
 }
 

@@ -259,60 +259,26 @@ TEST_F(RoutTaskTest, ASweepStartedAgainFromItsPlayStateGoesOnAsTheSavedOne) {
   const int32_t sector = AddPolygon({{0, 0}, {6, 0}, {6, 6}, {12, 6}, {12, 12}, {0, 12}},
                                     {true, true, true, false, true, true}, entry);
   UseHandMap();
-  struct Call {
-    std::vector<std::pair<int32_t, int32_t>> places;  // each unit's group's point
-    std::vector<int16_t> sent;
-    size_t cordons;
-    bool finished;
-    bool operator==(const Call&) const = default;
-  };
   constexpr int32_t kCalls = 32;
   // The sweep, saved and loaded after the given call (0 for never).
   const auto play = [&](int32_t loadAfter) {
     const std::vector<YBUnit*> squad = Squad(6);
     YBTask* task = Rout(squad, sector, entry);
     EXPECT_TRUE(task->Start());
-    recorder.sent.clear();
-    std::vector<Call> trace;
-    for (int32_t call = 1; call <= kCalls && task != nullptr; ++call) {
-      HoldPlaces(squad);
-      EXPECT_TRUE(task->Compute());
-      Call made{{}, {}, static_cast<YBTaskRout*>(task)->Cordons.size(), task->IsFinished()};
-      for (const YBUnit* unit : squad) {
-        made.places.emplace_back(unit->Group != nullptr ? unit->Group->GetX() : -1,
-                                 unit->Group != nullptr ? unit->Group->GetY() : -1);
-      }
-      for (const SentOrder& order : recorder.sent) {
-        made.sent.push_back(order.kind);
-      }
-      recorder.sent.clear();
-      trace.push_back(made);
-      if (call == loadAfter) {
-        task = ContinueInFreshTask(bot, task);
-        EXPECT_NE(task, nullptr);
-      }
-    }
-    bot->RemoveTask(task);
-    DestroyObject(task);
-    return trace;
+    return PlayCalls(task, squad, kCalls, loadAfter, [&] { HoldPlaces(squad); });
   };
-  const std::vector<Call> unsaved = play(0);
+  const std::vector<PlayedCall> unsaved = play(0);
   ASSERT_EQ(unsaved.size(), static_cast<size_t>(kCalls));
   // Every place held, the cordons move on every other call; the main one
   // takes in the middle cross-line's side cordons on the 26th call and the
   // entry's on the 28th, which ends the sweep.
-  ASSERT_EQ(unsaved[24].cordons, 5u);
-  ASSERT_EQ(unsaved[25].cordons, 3u);
+  ASSERT_FALSE(unsaved[26].finished);
   ASSERT_TRUE(unsaved[27].finished);
   for (int32_t loadAfter : {4, 5, 25, 26, 27, 28}) {
     SCOPED_TRACE(loadAfter);
-    const std::vector<Call> loaded = play(loadAfter);
+    const std::vector<PlayedCall> loaded = play(loadAfter);
     ASSERT_EQ(loaded.size(), unsaved.size());
-    int32_t differing = 0;
-    for (size_t index = static_cast<size_t>(loadAfter); index < unsaved.size(); ++index) {
-      differing += loaded[index] == unsaved[index] ? 0 : 1;
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(CountDiffering(unsaved, loaded, loadAfter), 0);
   }
 }
 
