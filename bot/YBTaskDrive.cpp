@@ -229,8 +229,8 @@ void YBTaskDrive::StartSaved(const SavedPlay& saved) {
   YBMasterMind* controller = DriveController();
   const int32_t stop = FindStopSector(Sector);
   for (const SavedDrive& record : saved.drives) {
-    if (controller->GetVehicle(record.vehicle) == nullptr ||
-        Drives->FindByID(static_cast<uint32_t>(record.vehicle)) != nullptr) {
+    YBVehicle* vehicle = controller->GetVehicle(record.vehicle);
+    if (vehicle == nullptr || Drives->FindByID(static_cast<uint32_t>(record.vehicle)) != nullptr) {
       DebugPrint("(BOT) YBTaskDrive::Start() left out a saved drive of vehicle %d\n", record.vehicle);
       continue;
     }
@@ -244,21 +244,13 @@ void YBTaskDrive::StartSaved(const SavedPlay& saved) {
     drive->Passengers = MakeDriveList(record.passengers);
     drive->Waiting = MakeDriveList(record.waiting);
     Drives->Append(drive);
-  }
-  for (int32_t index = 0; index < GetDriveCount(); ++index) {
-    YBDriveVehicle* drive = GetDrive(index);
-    YBVehicle* vehicle = controller->GetVehicle(drive->GetVehicleID());
     // The group of the newest order, made again for its members to come
     // back to; its orders are those the units carry out already.
-    if (drive->GetVehicleID() == saved.ordered && LivingUnit(drive->DriverID) != nullptr) {
+    if (record.vehicle == saved.ordered && LivingUnit(record.driver) != nullptr) {
       GiveOrder(drive, vehicle);
     }
-  }
-  for (size_t index = 0; index < saved.drives.size(); ++index) {
-    if (auto* drive = dynamic_cast<YBDriveVehicle*>(Drives->FindByID(static_cast<uint32_t>(saved.drives[index].vehicle)));
-        drive != nullptr) {
-      drive->WaitCounter = saved.drives[index].waitCounter;
-    }
+    // The saved count, not the full one of a state just taken.
+    drive->WaitCounter = record.waitCounter;
   }
 }
 
