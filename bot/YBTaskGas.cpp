@@ -41,7 +41,7 @@ int32_t YBTaskGas::SetProperty(int32_t index, const char* text) {
 
 void YBTaskGas::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
-  SaveGroupPoint(fields, thrown_);
+  SaveGroupPoint(fields, GetFirstGroup() != nullptr ? thrown_ : GroupPoint{});
 }
 
 void YBTaskGas::LoadPlay(YBPlayFields& fields) {
