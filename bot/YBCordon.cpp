@@ -1,6 +1,7 @@
 #include "bot/YBCordon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,11 @@
 #include "navigation/YLSectors.h"
 
 namespace {
+
+// The kinds of a cordon task's saved groups, and a bound on their count.
+constexpr int32_t kSavedPlaceGroup = 0;
+constexpr int32_t kSavedArrestGroup = 1;
+constexpr int32_t kMostSavedCordonGroups = 4096;
 
 // The cells around a place, in the order they are looked at.
 constexpr int32_t kNeighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
@@ -103,6 +109,20 @@ void YBCordon::Start(YBCordonLine* startLine, YBCordonLine* destinationLine) {
   });
 }
 
+std::unique_ptr<YBCordonLine> YBCordon::LineAtProgress() const {
+  if (Progress < 1.0f && StartLine != nullptr) {
+    const YBCordonLine& from = *StartLine;
+    const YBCordonLine& to = *DestinationLine;
+    const int32_t firstX = Crossed ? to.X2 : to.X1;
+    const int32_t firstY = Crossed ? to.Y2 : to.Y1;
+    const int32_t secondX = Crossed ? to.X1 : to.X2;
+    const int32_t secondY = Crossed ? to.Y1 : to.Y2;
+    return std::make_unique<YBCordonLine>(Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
+                                          Between(from.X2, secondX, Progress), Between(from.Y2, secondY, Progress));
+  }
+  return std::make_unique<YBCordonLine>(*DestinationLine);
+}
+
 bool YBCordon::Compute(YBBot* bot, YBTask* task) {
   return BotGuard("Unhandled exception during YBCordon::Compute()\n", [&] {
     // The groups belong to the task's started state: without a task they
@@ -114,59 +134,117 @@ bool YBCordon::Compute(YBBot* bot, YBTask* task) {
       CurrentLine = std::make_unique<YBCordonLine>(StartLine != nullptr ? *StartLine : *DestinationLine);
     } else {
       Progress += kProgressStep;
-      CurrentLine.reset();
-      if (Progress < 1.0f && StartLine != nullptr) {
-        const YBCordonLine& from = *StartLine;
-        const YBCordonLine& to = *DestinationLine;
-        const int32_t firstX = Crossed ? to.X2 : to.X1;
-        const int32_t firstY = Crossed ? to.Y2 : to.Y1;
-        const int32_t secondX = Crossed ? to.X1 : to.X2;
-        const int32_t secondY = Crossed ? to.Y1 : to.Y2;
-        CurrentLine = std::make_unique<YBCordonLine>(
-            Between(from.X1, firstX, Progress), Between(from.Y1, firstY, Progress),
-            Between(from.X2, secondX, Progress), Between(from.Y2, secondY, Progress));
-      } else {
-        CurrentLine = std::make_unique<YBCordonLine>(*DestinationLine);
-      }
+      CurrentLine = LineAtProgress();
     }
-    YBMasterMind* controller = YBMasterMind::GetCurrent();
-    YBThing* prison = controller != nullptr ? controller->GetPoliceBase() : nullptr;
-    const YBCordonLine& line = *CurrentLine;
-    const int32_t places = count;
-    int32_t index = 0;
-    for (tNode* node = first; node != nullptr; node = node->next, ++index) {
-      auto* place = dynamic_cast<YBCordonPlace*>(node);
-      if (place == nullptr) {
-        continue;
-      }
-      place->Position = static_cast<float>(index) / static_cast<float>(places);
-      const int32_t x = Between(line.X1, line.X2, place->Position);
-      const int32_t y = Between(line.Y1, line.Y2, place->Position);
-      YBUnit* unit = place->GetUnit();
-      if (unit == nullptr) {
-        continue;
-      }
-      YBUnit* standing = controller != nullptr ? controller->GetUnitAt(x, y) : nullptr;
-      YBCommandGroup* previous = unit->Group;
-      YBCommandGroup* group = nullptr;
-      // An arrest names its prison; without a police department the unit
-      // keeps its place instead.
-      if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) &&
-          IsKnockedDown(standing) && prison != nullptr) {
-        group = new YBCommandArrestUnitGroup(bot, task, standing, prison);
-      } else {
-        group = new YBCommandCordonGroup(bot, task, x, y);
-      }
-      task->AddToState(group);
-      group->AddMember(unit, true);
-      // A group the move emptied is of no more use; kept, a long way would
-      // pile up groups in the started state.
-      if (previous != nullptr && previous != group && previous->Task == task && previous->GetMemberCount() == 0) {
-        task->RemoveFromState(previous);
-      }
-    }
+    PlaceUnits(bot, task);
     return true;
   });
+}
+
+void YBCordon::Resume(float progress, bool placed) {
+  Progress = progress;
+  CurrentLine.reset();
+  if (!placed || DestinationLine == nullptr) {
+    return;
+  }
+  // Placed at the start with no step taken, the line is the start line
+  // itself, as the first Compute puts it.
+  CurrentLine = Progress > 0.0f ? LineAtProgress()
+                                : std::make_unique<YBCordonLine>(StartLine != nullptr ? *StartLine : *DestinationLine);
+}
+
+void SaveCordonGroups(const YBTask& task, YBPlayFields& fields) {
+  std::vector<std::array<int32_t, 3>> groups;
+  for (int32_t index = 0; task.State != nullptr && index < task.State->count; ++index) {
+    const LumoObject* value = (*task.State)[index];
+    if (const auto* arrest = dynamic_cast<const YBCommandArrestUnitGroup*>(value); arrest != nullptr) {
+      groups.push_back({kSavedArrestGroup, arrest->Target != nullptr ? arrest->Target->GetID() : 0, 0});
+    } else if (const auto* place = dynamic_cast<const YBCommandCordonGroup*>(value); place != nullptr) {
+      groups.push_back({kSavedPlaceGroup, place->GetX(), place->GetY()});
+    }
+  }
+  fields.Put(static_cast<int32_t>(groups.size()));
+  for (const std::array<int32_t, 3>& group : groups) {
+    for (int32_t value : group) {
+      fields.Put(value);
+    }
+  }
+}
+
+bool LoadCordonGroups(YBPlayFields& fields, std::vector<std::array<int32_t, 3>>& groups, const char* reader) {
+  groups.clear();
+  const int32_t count = fields.Take(-1);
+  if (count < 0 || count > kMostSavedCordonGroups || static_cast<size_t>(count) * 3 > fields.Remaining()) {
+    DebugPrint("(BOT) %s refused a count of %d cordon groups\n", reader, count);
+    return false;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    std::array<int32_t, 3> group{};
+    for (int32_t& value : group) {
+      value = fields.Take(0);
+    }
+    if (group[0] != kSavedPlaceGroup && group[0] != kSavedArrestGroup) {
+      DebugPrint("(BOT) %s refused a cordon group of kind %d\n", reader, group[0]);
+      groups.clear();
+      return false;
+    }
+    groups.push_back(group);
+  }
+  return true;
+}
+
+void MakeCordonGroups(YBBot* bot, YBTask& task, const std::vector<std::array<int32_t, 3>>& groups) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBThing* prison = controller != nullptr ? controller->GetPoliceBase() : nullptr;
+  for (const auto& [kind, first, second] : groups) {
+    if (kind == kSavedPlaceGroup) {
+      task.AddToState(new YBCommandCordonGroup(bot, &task, first, second));
+    } else if (YBUnit* target = controller != nullptr ? controller->GetUnit(first) : nullptr;
+               target != nullptr && prison != nullptr) {
+      task.AddToState(new YBCommandArrestUnitGroup(bot, &task, target, prison));
+    } else {
+      DebugPrint("(BOT) MakeCordonGroups() left out a saved arrest of unit %d\n", first);
+    }
+  }
+}
+
+void YBCordon::PlaceUnits(YBBot* bot, YBTask* task) {
+  YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBThing* prison = controller != nullptr ? controller->GetPoliceBase() : nullptr;
+  const YBCordonLine& line = *CurrentLine;
+  const int32_t places = count;
+  int32_t index = 0;
+  for (tNode* node = first; node != nullptr; node = node->next, ++index) {
+    auto* place = dynamic_cast<YBCordonPlace*>(node);
+    if (place == nullptr) {
+      continue;
+    }
+    place->Position = static_cast<float>(index) / static_cast<float>(places);
+    const int32_t x = Between(line.X1, line.X2, place->Position);
+    const int32_t y = Between(line.Y1, line.Y2, place->Position);
+    YBUnit* unit = place->GetUnit();
+    if (unit == nullptr) {
+      continue;
+    }
+    YBUnit* standing = controller != nullptr ? controller->GetUnitAt(x, y) : nullptr;
+    YBCommandGroup* previous = unit->Group;
+    YBCommandGroup* group = nullptr;
+    // An arrest names its prison; without a police department the unit
+    // keeps its place instead.
+    if (standing != nullptr && !standing->IsGone() && OwnerOf(standing) != OwnerOf(unit) &&
+        IsKnockedDown(standing) && prison != nullptr) {
+      group = new YBCommandArrestUnitGroup(bot, task, standing, prison);
+    } else {
+      group = new YBCommandCordonGroup(bot, task, x, y);
+    }
+    task->AddToState(group);
+    group->AddMember(unit, true);
+    // A group the move emptied is of no more use; kept, a long way would
+    // pile up groups in the started state.
+    if (previous != nullptr && previous != group && previous->Task == task && previous->GetMemberCount() == 0) {
+      task->RemoveFromState(previous);
+    }
+  }
 }
 
 void YBCordon::LogState() const {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/tList.h"
 
 class YBBot;
+class YBPlayFields;
 class YBTask;
 class YBUnit;
 class YLSectorBorder;
@@ -83,6 +86,10 @@ class YBCordon : public tList {
   // task's started state. False, doing nothing, without a destination line
   // (or without a bot or task to give the orders).
   bool Compute(YBBot* bot, YBTask* task);
+  // Takes back a saved progress along the way, as a loaded task does; a
+  // placed line is put where that progress has it. The lines are those
+  // Start took; nothing is sent.
+  void Resume(float progress, bool placed);
   // How well the places are held, 1 at best; enemies next to the places
   // can take it below 0. Places of gone units are removed.
   float Arrived();
@@ -112,5 +119,21 @@ class YBCordon : public tList {
 
  private:
   void MergePlaces(const YBCordon* other, bool before);
+  // The line Progress puts between the start and destination lines; the
+  // destination line without a start line or once Progress reached 1.
+  std::unique_ptr<YBCordonLine> LineAtProgress() const;
+  // Sends every place's unit to its place on the current line.
+  void PlaceUnits(YBBot* bot, YBTask* task);
   void LogState() const;
 };
+
+// A cordon task's groups as a save keeps them, in the order of its started
+// state: each place's point and each arrest's target. A loaded task makes
+// them again, so its units go back to the groups whose orders they carry
+// out, also while its cordons are halted between two lines.
+void SaveCordonGroups(const YBTask& task, YBPlayFields& fields);
+// False, logged with the reader's name, for a damaged count or kind.
+bool LoadCordonGroups(YBPlayFields& fields, std::vector<std::array<int32_t, 3>>& groups, const char* reader);
+// Appends the groups to the task's started state, without members; an
+// arrest of a unit no longer known is left out (logged).
+void MakeCordonGroups(YBBot* bot, YBTask& task, const std::vector<std::array<int32_t, 3>>& groups);

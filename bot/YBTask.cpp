@@ -90,6 +90,35 @@ void YBTask::SetAnswering(YBCrewAssignment* assignment) {
   Answer = Answer || assignment != nullptr;
 }
 
+int32_t YBPlayFields::TakeWithin(int32_t fallback, int32_t lowest, int32_t highest, const char* reader) {
+  if (Remaining() == 0) {
+    return fallback;
+  }
+  const int32_t value = Take(fallback);
+  if (value < lowest || value > highest) {
+    DebugPrint("(BOT) %s refused a saved value of %d\n", reader, value);
+    return fallback;
+  }
+  return value;
+}
+
+void YBTask::SaveGroupPoint(YBPlayFields& fields, const GroupPoint& point) {
+  fields.Put(point.Made ? 1 : 0);
+  fields.Put(point.X);
+  fields.Put(point.Y);
+}
+
+std::optional<YBTask::GroupPoint> YBTask::LoadGroupPoint(YBPlayFields& fields, const char* reader) const {
+  if (fields.Remaining() == 0 || !WasStarted()) {
+    return std::nullopt;
+  }
+  GroupPoint point;
+  point.Made = fields.TakeWithin(0, 0, 1, reader) != 0;
+  point.X = fields.Take(0);
+  point.Y = fields.Take(0);
+  return point;
+}
+
 void YBTask::SavePlay(YBPlayFields& fields) const {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   fields.Put(Answer ? 1 : 0);

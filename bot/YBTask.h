@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class YBPlayFields {
   int32_t Take(int32_t fallback) { return next_ < Values.size() ? Values[next_++] : fallback; }
   // The values not taken yet: bounds a count read from a save.
   size_t Remaining() const { return Values.size() - next_; }
+  // The next value when it lies within lowest..highest; one outside (a
+  // damaged save) is refused with a log line naming the reader, and the
+  // fallback answered, as it is past the end.
+  int32_t TakeWithin(int32_t fallback, int32_t lowest, int32_t highest, const char* reader);
 
   std::vector<int32_t> Values;
 
@@ -154,6 +159,16 @@ class YBTask : public LumoNode {
   // The first working object of the started state as a command group;
   // null when there is none.
   YBCommandGroup* GetFirstGroup() const;
+  // For kinds whose one group aims at a point fixed when it was made:
+  // whether the started state held the group, and its point.
+  struct GroupPoint {
+    bool Made = false;
+    int32_t X = 0;
+    int32_t Y = 0;
+  };
+  static void SaveGroupPoint(YBPlayFields& fields, const GroupPoint& point);
+  // Nothing for an older save or a task saved before it started.
+  std::optional<GroupPoint> LoadGroupPoint(YBPlayFields& fields, const char* reader) const;
   // Puts every assigned unit the controller knows that is not in the group
   // into it, without issuing; when one was added, issues the group to the
   // members that do not hold its order yet.

@@ -1,5 +1,9 @@
 #include "bot/YBTaskAdvance.h"
 
+#include <bit>
+#include <climits>
+#include <utility>
+
 #include "base/DebugFormat.h"
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
@@ -71,7 +75,61 @@ bool YBTaskAdvance::PathNamesMissingBorder() const {
   return false;
 }
 
+void YBTaskAdvance::SavePlay(YBPlayFields& fields) const {
+  YBTaskPolice::SavePlay(fields);
+  fields.Put(WaitCount);
+  fields.Put(Cordon != nullptr ? static_cast<int32_t>(Cordon->Word1) : 0);
+  fields.Put(IndexOfStart());
+  fields.Put(IndexOfDestination());
+  fields.Put(Cordon != nullptr && Cordon->CurrentLine != nullptr ? 1 : 0);
+  fields.Put(std::bit_cast<int32_t>(Cordon != nullptr ? Cordon->Progress : 0.0f));
+  SaveCordonGroups(*this, fields);
+}
+
+void YBTaskAdvance::LoadPlay(YBPlayFields& fields) {
+  YBTaskPolice::LoadPlay(fields);
+  saved_.reset();
+  // An older save, or a task saved before it started, starts afresh.
+  if (fields.Remaining() == 0 || !WasStarted()) {
+    return;
+  }
+  const char* reader = "YBTaskAdvance::LoadPlay()";
+  SavedPlay saved;
+  saved.waitCount = fields.TakeWithin(0, 0, INT32_MAX, reader);
+  saved.word = fields.TakeWithin(static_cast<int32_t>(kToMove), static_cast<int32_t>(kToMove),
+                                 static_cast<int32_t>(kMoving), reader);
+  saved.start = fields.Take(-1);
+  saved.destination = fields.Take(-1);
+  saved.placed = fields.TakeWithin(0, 0, 1, reader) != 0;
+  // The line moves in tenths from 0 to a little over 1.
+  const float progress = std::bit_cast<float>(fields.Take(0));
+  if (!(progress >= 0.0f && progress <= 2.0f)) {
+    DebugPrint("(BOT) YBTaskAdvance::LoadPlay() refused a progress of %g\n", static_cast<double>(progress));
+  } else {
+    saved.progress = progress;
+  }
+  if (LoadCordonGroups(fields, saved.groups, reader)) {
+    saved_ = std::move(saved);
+  }
+}
+
+void YBTaskAdvance::StartSaved(const SavedPlay& saved) {
+  const auto last = static_cast<int32_t>(Way.size()) - 1;
+  if (saved.start < -1 || saved.start > last || saved.destination < 0 || saved.destination > last) {
+    DebugPrint("(BOT) YBTaskAdvance::Start() refused the saved lines %d and %d\n", saved.start, saved.destination);
+    return;
+  }
+  Cordon->Start(saved.start >= 0 ? Way[static_cast<size_t>(saved.start)].get() : nullptr,
+                Way[static_cast<size_t>(saved.destination)].get());
+  Cordon->Resume(saved.progress, saved.placed);
+  // A line not placed is moved first, whatever a damaged save says.
+  Cordon->Word1 = saved.placed ? static_cast<uintptr_t>(saved.word) : kToMove;
+  WaitCount = saved.waitCount;
+  MakeCordonGroups(Bot, *this, saved.groups);
+}
+
 bool YBTaskAdvance::Start() {
+  const std::optional<SavedPlay> saved = std::exchange(saved_, std::nullopt);
   if (!YBTask::Start()) {
     return false;
   }
@@ -92,6 +150,9 @@ bool YBTaskAdvance::Start() {
   Cordon->Start(nullptr, Way[static_cast<size_t>(Position)].get());
   FillCordonEvenly(*Cordon, Assignment.get());
   WaitCount = 0;
+  if (saved.has_value()) {
+    StartSaved(*saved);
+  }
   return true;
 }
 
@@ -105,6 +166,15 @@ bool YBTaskAdvance::Stop() {
 int32_t YBTaskAdvance::IndexOfDestination() const {
   for (size_t index = 0; index < Way.size(); ++index) {
     if (Cordon != nullptr && Way[index].get() == Cordon->DestinationLine) {
+      return static_cast<int32_t>(index);
+    }
+  }
+  return -1;
+}
+
+int32_t YBTaskAdvance::IndexOfStart() const {
+  for (size_t index = 0; index < Way.size(); ++index) {
+    if (Cordon != nullptr && Way[index].get() == Cordon->StartLine) {
       return static_cast<int32_t>(index);
     }
   }

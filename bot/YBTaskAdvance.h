@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bot/YBTaskPolice.h"
@@ -34,6 +36,12 @@ class YBTaskAdvance : public YBTaskPolice {
   bool Stop() override;
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the calls waited, then where the cordon stands on
+  // its way (its state, the indexes of its start and destination lines in
+  // the way, whether the line is placed and its progress) and its groups,
+  // so a loaded advance steps on from the line it held.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetPosition(int32_t value) { Position = value; }
   virtual bool LoadPosition(LumoStream* stream, const LumoProperty* property);
@@ -54,4 +62,22 @@ class YBTaskAdvance : public YBTaskPolice {
   // The index of the way's node that is the cordon's destination; -1 when
   // none.
   int32_t IndexOfDestination() const;
+  // The index of the way's node that is the line's start; -1 when none.
+  int32_t IndexOfStart() const;
+
+  struct SavedPlay {
+    int32_t waitCount = 0;
+    int32_t word = 0;
+    int32_t start = -1;
+    int32_t destination = -1;
+    bool placed = false;
+    float progress = 0.0f;
+    std::vector<std::array<int32_t, 3>> groups;
+  };
+  // Puts the cordon back on the saved lines; a line the way does not have
+  // (a damaged save) leaves the cordon as Start made it.
+  void StartSaved(const SavedPlay& saved);
+
+  // What a load gave for the next start; taken once.
+  std::optional<SavedPlay> saved_;
 };

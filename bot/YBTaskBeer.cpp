@@ -52,6 +52,16 @@ int32_t YBTaskBeer::SetProperty(int32_t index, const char* text) {
   return YBTaskForm::Finish(*this, YBTaskForm::Then::Stop);
 }
 
+void YBTaskBeer::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  fields.Put(PaymentCounter);
+}
+
+void YBTaskBeer::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  PaymentCounter = fields.TakeWithin(0, 0, kPaymentCalls, "YBTaskBeer::LoadPlay()");
+}
+
 bool YBTaskBeer::Start() {
   if (!YBTask::Start()) {
     return false;

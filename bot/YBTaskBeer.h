@@ -36,6 +36,10 @@ class YBTaskBeer : public YBTask {
   bool Stop() override;
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // The payment counter after the base's: a loaded crew pays on the call
+  // the saved one would have.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetSector(int32_t value) { Sector = value; }
   virtual bool LoadSector(LumoStream* stream, const LumoProperty* property);

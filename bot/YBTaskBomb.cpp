@@ -1,5 +1,9 @@
 #include "bot/YBTaskBomb.h"
 
+#include <climits>
+#include <utility>
+
+#include "base/DebugFormat.h"
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
@@ -75,7 +79,87 @@ bool YBTaskBomb::Stop() {
   return YBTask::Stop();
 }
 
+void YBTaskBomb::SavePlay(YBPlayFields& fields) const {
+  YBTargetTask::SavePlay(fields);
+  fields.Put(Bomber);
+  fields.Put(FleeTimer);
+  fields.Put(FollowCounter);
+  std::vector<std::array<int32_t, 3>> groups;
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    const LumoObject* value = State->At(index);
+    const auto* shop = value == ShopGroup ? dynamic_cast<const YBCommandThingGroup*>(ShopGroup) : nullptr;
+    const auto* follow = value == FollowGroup ? dynamic_cast<const YBCommandGotoThingGroup*>(FollowGroup) : nullptr;
+    if (shop != nullptr && shop->Target != nullptr) {
+      groups.push_back({kSavedShop, shop->Target->GetID(), 0});
+    } else if (follow != nullptr && follow->Target != nullptr) {
+      groups.push_back({kSavedFollow, follow->Target->GetID(), 0});
+    } else if (value != nullptr && value == FleeGroup) {
+      groups.push_back({kSavedFlight, FleeGroup->GetX(), FleeGroup->GetY()});
+    }
+  }
+  fields.Put(static_cast<int32_t>(groups.size()));
+  for (const std::array<int32_t, 3>& group : groups) {
+    for (int32_t value : group) {
+      fields.Put(value);
+    }
+  }
+}
+
+void YBTaskBomb::LoadPlay(YBPlayFields& fields) {
+  YBTargetTask::LoadPlay(fields);
+  saved_.reset();
+  // An older save, or a task saved before it started, starts afresh.
+  if (fields.Remaining() == 0 || !WasStarted()) {
+    return;
+  }
+  const char* reader = "YBTaskBomb::LoadPlay()";
+  SavedPlay saved;
+  saved.bomber = fields.TakeWithin(0, kSuitOrdered, INT32_MAX, reader);
+  saved.fleeTimer = fields.TakeWithin(0, 0, kFlightRuns, reader);
+  saved.followCounter = fields.TakeWithin(0, 0, kFollowRuns, reader);
+  // The shop, follow and flight groups: three at most.
+  const int32_t count = fields.Take(0);
+  if (count < 0 || count > 3 || static_cast<size_t>(count) * 3 > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskBomb::LoadPlay() refused a count of %d groups\n", count);
+    return;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    std::array<int32_t, 3> group{};
+    for (int32_t& value : group) {
+      value = fields.Take(0);
+    }
+    saved.groups.push_back(group);
+  }
+  saved_ = std::move(saved);
+}
+
+void YBTaskBomb::StartSaved(const SavedPlay& saved) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  for (const auto& [kind, first, second] : saved.groups) {
+    if (kind == kSavedFlight) {
+      FleeGroup = new YBCommandRunGroup(Bot, this, first, second);
+      AddToState(FleeGroup);
+      continue;
+    }
+    YBThing* thing = controller != nullptr ? controller->GetThing(first) : nullptr;
+    auto* building = dynamic_cast<YBBuilding*>(thing);
+    if (kind == kSavedShop && building != nullptr) {
+      ShopGroup = new YBCommandEnterBuildingGroup(Bot, this, building);
+      AddToState(ShopGroup);
+    } else if (kind == kSavedFollow && thing != nullptr) {
+      FollowGroup = new YBCommandGotoThingGroup(Bot, this, thing);
+      AddToState(FollowGroup);
+    } else {
+      DebugPrint("(BOT) YBTaskBomb::Start() left out a saved group of kind %d for thing %d\n", kind, first);
+    }
+  }
+  Bomber = saved.bomber;
+  FleeTimer = saved.fleeTimer;
+  FollowCounter = saved.followCounter;
+}
+
 bool YBTaskBomb::Start() {
+  const std::optional<SavedPlay> saved = std::exchange(saved_, std::nullopt);
   if (!YBTask::Start() || Targets == nullptr) {
     ClearFields();
     return false;
@@ -87,6 +171,11 @@ bool YBTaskBomb::Start() {
     }
   }
   ClearFields();
+  if (saved.has_value()) {
+    // The bomber's place in a bomb group comes back with the saved members.
+    StartSaved(*saved);
+    return true;
+  }
   if (YBBuilding* shop = FindSuitBuilding(); shop != nullptr) {
     ShopGroup = new YBCommandEnterBuildingGroup(Bot, this, shop);
     AddToState(ShopGroup);

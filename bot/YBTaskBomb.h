@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "bot/YBTargetTask.h"
 #include "logic/core/UnitTypes.h"
@@ -35,6 +38,12 @@ class YBTaskBomb : public YBTargetTask {
   // Speech is heard only while the crew is not running from its bomb.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the bomber, the flight's and the following's
+  // counters, then the task's own groups (shop, follow, flight) in the
+  // order of the started state, so a loaded crew neither buys a second
+  // suit nor cuts its flight short.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   // The first building of the controller's records that sells suits.
   static YBBuilding* FindSuitBuilding();
@@ -50,10 +59,25 @@ class YBTaskBomb : public YBTargetTask {
   void TargetsChanged() override;
 
  private:
+  // A saved group of the task's own: its kind, then a thing's identifier
+  // (shop, follow) or a point (flight).
+  enum SavedGroupKind : int32_t { kSavedShop = 0, kSavedFollow = 1, kSavedFlight = 2 };
+  struct SavedPlay {
+    int32_t bomber = 0;
+    int32_t fleeTimer = 0;
+    int32_t followCounter = 0;
+    std::vector<std::array<int32_t, 3>> groups;
+  };
+
   void ClearFields();
+  // Makes the saved groups again and takes back the saved counters.
+  void StartSaved(const SavedPlay& saved);
   void ChooseBomber();
   void TakeIntoCrew(YBUnit* bomber);
   void DropFollowGroup();
   void Flee(const YBUnit* bomber);
   void Shop();
+
+  // What a load gave for the next start; taken once.
+  std::optional<SavedPlay> saved_;
 };

@@ -1,5 +1,7 @@
 #include "bot/YBTaskCheck.h"
 
+#include <utility>
+
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
@@ -31,9 +33,27 @@ int32_t YBTaskCheck::SetProperty(int32_t index, const char* text) {
   return YBTaskForm::Finish(*this, YBTaskForm::Then::Stop);
 }
 
+void YBTaskCheck::SavePlay(YBPlayFields& fields) const {
+  YBTaskPolice::SavePlay(fields);
+  const YBCommandGroup* group = GetFirstGroup();
+  SaveGroupPoint(fields, group != nullptr ? GroupPoint{true, group->GetX(), group->GetY()} : GroupPoint{});
+}
+
+void YBTaskCheck::LoadPlay(YBPlayFields& fields) {
+  YBTaskPolice::LoadPlay(fields);
+  saved_ = LoadGroupPoint(fields, "YBTaskCheck::LoadPlay()");
+}
+
 bool YBTaskCheck::Start() {
+  const std::optional<GroupPoint> saved = std::exchange(saved_, std::nullopt);
   if (!YBTask::Start()) {
     return false;
+  }
+  if (saved.has_value()) {
+    if (saved->Made) {
+      AddToState(new YBCommandRunGroup(Bot, this, saved->X, saved->Y));
+    }
+    return true;
   }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   // Any thing the controller knows is gone to, not only a unit: the things

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "bot/YBTaskPolice.h"
 
@@ -32,10 +33,19 @@ class YBTaskCheck : public YBTaskPolice {
     YBTaskPolice::SpeechMsg(unit, message, parameter);
   }
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: whether the run group was made and its point, where
+  // the target stood when the task started; a loaded task keeps going
+  // there, wherever the target went since.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetTarget(int32_t value) { Target = value; }
   virtual bool LoadTarget(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveTarget(LumoStream* stream, const LumoProperty* property);
 
   int32_t Target = 0;
+
+ private:
+  // What a load gave for the next start; taken once.
+  std::optional<GroupPoint> saved_;
 };

@@ -1,5 +1,7 @@
 #include "bot/YBTaskCordonBorder.h"
 
+#include <utility>
+
 #include "base/LumoClass.h"
 #include "base/DebugFormat.h"
 #include "bot/YBCordon.h"
@@ -58,7 +60,22 @@ int32_t YBTaskCordonBorder::SetProperty(int32_t index, const char* text) {
   return YBTaskForm::Finish(*this, YBTaskForm::Then::Nothing);
 }
 
+void YBTaskCordonBorder::SavePlay(YBPlayFields& fields) const {
+  YBTaskPolice::SavePlay(fields);
+  fields.Put(Cordon != nullptr && Cordon->Word1 != 0 ? 1 : 0);
+  SaveCordonGroups(*this, fields);
+}
+
+void YBTaskCordonBorder::LoadPlay(YBPlayFields& fields) {
+  YBTaskPolice::LoadPlay(fields);
+  const char* reader = "YBTaskCordonBorder::LoadPlay()";
+  savedSent_ = WasStarted() && fields.TakeWithin(0, 0, 1, reader) != 0;
+  savedSent_ = savedSent_ && LoadCordonGroups(fields, savedGroups_, reader);
+}
+
 bool YBTaskCordonBorder::Start() {
+  const bool sent = std::exchange(savedSent_, false);
+  const std::vector<std::array<int32_t, 3>> groups = std::exchange(savedGroups_, {});
   if (!YBTask::Start()) {
     return false;
   }
@@ -72,6 +89,13 @@ bool YBTaskCordonBorder::Start() {
   Cordon = std::make_unique<YBCordon>();
   Cordon->Start(nullptr, Line.get());
   FillCordonEvenly(*Cordon, Assignment.get());
+  // On the border already: its groups come back for the saved members,
+  // whose orders they are.
+  if (sent) {
+    Cordon->Resume(0.0f, true);
+    Cordon->Word1 = 1;
+    MakeCordonGroups(Bot, *this, groups);
+  }
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bot/YBTaskPolice.h"
 
@@ -32,6 +34,11 @@ class YBTaskCordonBorder : public YBTaskPolice {
   bool Stop() override;
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: whether the cordon was sent to the border, and its
+  // groups, so a loaded one stands there again without sending its units
+  // anew.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetBorder(int32_t value) { Border = value; }
   virtual bool LoadBorder(LumoStream* stream, const LumoProperty* property);
@@ -46,6 +53,12 @@ class YBTaskCordonBorder : public YBTaskPolice {
   std::unique_ptr<YBCordon> Cordon;
   // The cordon's destination, which the cordon does not own.
   std::unique_ptr<YBCordonPathNode> Line;
+
+ private:
+  // Whether a load gave a cordon already sent, and its groups, for the
+  // next start.
+  bool savedSent_ = false;
+  std::vector<std::array<int32_t, 3>> savedGroups_;
 };
 
 // Fills a cordon with one place per unit of the list that the controller

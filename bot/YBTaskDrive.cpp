@@ -1,7 +1,9 @@
 #include "bot/YBTaskDrive.h"
 
 #include <string>
+#include <utility>
 
+#include "base/DebugFormat.h"
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
@@ -135,7 +137,121 @@ bool YBTaskDrive::IsFinished() { return GetDriveCount() == 0; }
 
 bool YBTaskDrive::Stop() {
   Drives.reset();
+  orderedVehicle_ = 0;
   return YBTask::Stop();
+}
+
+namespace {
+
+// Bounds on what a save may hold: a drive has a record per listed vehicle
+// and a list per record of the crew's units.
+constexpr int32_t kMostSavedDrives = 256;
+constexpr int32_t kMostSavedRiders = 4096;
+
+void PutDriveList(YBPlayFields& fields, const std::unique_ptr<YBIdentifierList>& list) {
+  fields.Put(list != nullptr ? list->Count() : 0);
+  for (int32_t index = 0; list != nullptr && index < list->Count(); ++index) {
+    fields.Put(list->Values[static_cast<size_t>(index)]);
+  }
+}
+
+bool TakeDriveList(YBPlayFields& fields, std::vector<int32_t>& list) {
+  const int32_t count = fields.Take(-1);
+  if (count < 0 || count > kMostSavedRiders || static_cast<size_t>(count) > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskDrive::LoadPlay() refused a list of %d units\n", count);
+    return false;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    list.push_back(fields.Take(0));
+  }
+  return true;
+}
+
+std::unique_ptr<YBIdentifierList> MakeDriveList(const std::vector<int32_t>& values) {
+  return values.empty() ? nullptr : std::make_unique<YBIdentifierList>(values);
+}
+
+}  // namespace
+
+void YBTaskDrive::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  fields.Put(orderedVehicle_);
+  fields.Put(GetDriveCount());
+  for (int32_t index = 0; index < GetDriveCount(); ++index) {
+    const YBDriveVehicle* drive = GetDrive(index);
+    fields.Put(drive->GetVehicleID());
+    fields.Put(drive->DriverID);
+    fields.Put(drive->StateNumber);
+    fields.Put(drive->StartSector);
+    fields.Put(drive->WaitCounter);
+    PutDriveList(fields, drive->Passengers);
+    PutDriveList(fields, drive->Waiting);
+  }
+}
+
+bool YBTaskDrive::LoadDrive(YBPlayFields& fields, SavedDrive& drive) {
+  const char* reader = "YBTaskDrive::LoadPlay()";
+  const YBMasterMind* controller = DriveController();
+  const int32_t lastSector = controller != nullptr ? controller->GetSectorCount() - 1 : -1;
+  drive.vehicle = fields.Take(0);
+  drive.driver = fields.Take(0);
+  drive.state = fields.TakeWithin(kDone, kNew, kDriverOut, reader);
+  drive.startSector = fields.TakeWithin(kDone - 1, -1, lastSector, reader);
+  drive.waitCounter = fields.TakeWithin(-1, 0, YBDriveVehicle::kNoLimit, reader);
+  return drive.state != kDone && drive.startSector >= -1 && drive.waitCounter >= 0 &&
+         TakeDriveList(fields, drive.passengers) && TakeDriveList(fields, drive.waiting);
+}
+
+void YBTaskDrive::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  saved_.reset();
+  // An older save, or a task saved before it started, starts afresh.
+  if (fields.Remaining() == 0 || !WasStarted()) {
+    return;
+  }
+  SavedPlay saved;
+  saved.ordered = fields.Take(0);
+  const int32_t count = fields.Take(-1);
+  if (count < 0 || count > kMostSavedDrives || static_cast<size_t>(count) > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskDrive::LoadPlay() refused a count of %d drives\n", count);
+    return;
+  }
+  saved.drives.resize(static_cast<size_t>(count));
+  for (SavedDrive& drive : saved.drives) {
+    if (!LoadDrive(fields, drive)) {
+      return;
+    }
+  }
+  saved_ = std::move(saved);
+}
+
+void YBTaskDrive::StartSaved(const SavedPlay& saved) {
+  YBMasterMind* controller = DriveController();
+  const int32_t stop = FindStopSector(Sector);
+  for (const SavedDrive& record : saved.drives) {
+    YBVehicle* vehicle = controller->GetVehicle(record.vehicle);
+    if (vehicle == nullptr || Drives->FindByID(static_cast<uint32_t>(record.vehicle)) != nullptr) {
+      DebugPrint("(BOT) YBTaskDrive::Start() left out a saved drive of vehicle %d\n", record.vehicle);
+      continue;
+    }
+    auto* drive = new YBDriveVehicle;
+    drive->SetID(static_cast<uint32_t>(record.vehicle));
+    drive->DriverID = record.driver;
+    drive->StateNumber = record.state;
+    drive->StartSector = record.startSector;
+    drive->TargetSector = Sector;
+    drive->StopSector = stop;
+    drive->Passengers = MakeDriveList(record.passengers);
+    drive->Waiting = MakeDriveList(record.waiting);
+    Drives->Append(drive);
+    // The group of the newest order, made again for its members to come
+    // back to; its orders are those the units carry out already.
+    if (record.vehicle == saved.ordered && LivingUnit(record.driver) != nullptr) {
+      GiveOrder(drive, vehicle);
+    }
+    // The saved count, not the full one of a state just taken.
+    drive->WaitCounter = record.waitCounter;
+  }
 }
 
 int32_t YBTaskDrive::FindStopSector(int32_t target) {
@@ -177,6 +293,7 @@ void YBTaskDrive::Board(YBDriveVehicle* drive, const YBVehicle* vehicle, YBIdent
 }
 
 bool YBTaskDrive::Start() {
+  const std::optional<SavedPlay> saved = std::exchange(saved_, std::nullopt);
   Drives.reset();
   if (!YBTask::Start()) {
     return false;
@@ -186,8 +303,12 @@ bool YBTaskDrive::Start() {
     Stop();
     return false;
   }
-  YBIdentifierList pool(Assignment->Values);
   Drives.reset(new LumoList);
+  if (saved.has_value()) {
+    StartSaved(*saved);
+    return true;
+  }
+  YBIdentifierList pool(Assignment->Values);
   const int32_t stop = FindStopSector(Sector);
   for (int32_t vehicleId : Vehicles->Values) {
     YBVehicle* vehicle = controller->GetVehicle(vehicleId);
@@ -420,6 +541,7 @@ void YBTaskDrive::GiveOrder(YBDriveVehicle* drive, YBVehicle* vehicle) {
   // The task holds one group at a time: the newest order.
   State.reset(new LumoObjects(true));
   AddToState(group);
+  orderedVehicle_ = drive->GetVehicleID();
 }
 
 void YBTaskDrive::SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) {

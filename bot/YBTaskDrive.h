@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/LumoList.h"
 #include "base/LumoNode.h"
@@ -74,6 +76,12 @@ class YBTaskDrive : public YBTask {
   // An attack stops the task before the plain task's answer.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the vehicle whose order the started state holds,
+  // then each drive record (vehicle, driver, state, start sector, wait
+  // counter, passengers, waiting), so a loaded drive goes on from where its
+  // vehicles are in their rounds.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetSector(int32_t value) { Sector = value; }
   virtual bool LoadSector(LumoStream* stream, const LumoProperty* property);
@@ -104,4 +112,29 @@ class YBTaskDrive : public YBTask {
   // Moves units from the pool into the passengers while the passengers
   // plus the driver stay below the vehicle's capacity.
   static void Board(YBDriveVehicle* drive, const YBVehicle* vehicle, YBIdentifierList& pool);
+
+  struct SavedDrive {
+    int32_t vehicle = 0;
+    int32_t driver = 0;
+    int32_t state = 0;
+    int32_t startSector = -1;
+    int32_t waitCounter = 0;
+    std::vector<int32_t> passengers;
+    std::vector<int32_t> waiting;
+  };
+  struct SavedPlay {
+    int32_t ordered = 0;
+    std::vector<SavedDrive> drives;
+  };
+  // Reads one saved record; false (logged) for a damaged one.
+  static bool LoadDrive(YBPlayFields& fields, SavedDrive& drive);
+  // Makes the saved records again, and the group of the one whose order
+  // the started state held.
+  void StartSaved(const SavedPlay& saved);
+
+  // The vehicle of the record that gave the started state's group; 0 for
+  // none.
+  int32_t orderedVehicle_ = 0;
+  // What a load gave for the next start; taken once.
+  std::optional<SavedPlay> saved_;
 };

@@ -1,5 +1,7 @@
 #include "bot/YBTaskGas.h"
 
+#include <utility>
+
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGroup.h"
@@ -37,13 +39,31 @@ int32_t YBTaskGas::SetProperty(int32_t index, const char* text) {
   return YBTaskForm::Finish(*this, YBTaskForm::Then::Stop);
 }
 
+void YBTaskGas::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  SaveGroupPoint(fields, GetFirstGroup() != nullptr ? thrown_ : GroupPoint{});
+}
+
+void YBTaskGas::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  saved_ = LoadGroupPoint(fields, "YBTaskGas::LoadPlay()");
+}
+
 bool YBTaskGas::Start() {
+  const std::optional<GroupPoint> saved = std::exchange(saved_, std::nullopt);
   if (!YBTask::Start()) {
     return false;
   }
   if (Targets == nullptr) {
     Stop();
     return false;
+  }
+  // The gas thrown before the save is not thrown again; the group comes
+  // back for its member.
+  thrown_ = {};
+  if (saved.has_value() && saved->Made) {
+    thrown_ = *saved;
+    AddToState(new YBCommandGasGroup(Bot, this, saved->X, saved->Y));
   }
   return true;
 }
@@ -71,8 +91,8 @@ bool YBTaskGas::Compute() {
     if (count == 0) {
       return false;
     }
-    auto* group = new YBCommandGasGroup(Bot, this, static_cast<int32_t>(sumX / count),
-                                        static_cast<int32_t>(sumY / count));
+    thrown_ = {true, static_cast<int32_t>(sumX / count), static_cast<int32_t>(sumY / count)};
+    auto* group = new YBCommandGasGroup(Bot, this, thrown_.X, thrown_.Y);
     AddToState(group);
     if (Assignment != nullptr) {
       for (int32_t id : Assignment->Values) {

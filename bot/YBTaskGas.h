@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "bot/YBTask.h"
 
@@ -26,9 +27,18 @@ class YBTaskGas : public YBTask {
   // standing; every call after it answers false.
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: whether the gas was thrown, and where, so a loaded
+  // task does not throw it again.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual bool LoadTargets(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveTargets(LumoStream* stream, const LumoProperty* property);
 
   std::unique_ptr<YBIdentifierList> Targets;
+ private:
+  // Where the started task threw its gas; not made before it threw.
+  GroupPoint thrown_;
+  // What a load gave for the next start; taken once.
+  std::optional<GroupPoint> saved_;
 };

@@ -1,5 +1,8 @@
 #include "bot/YBTaskHide.h"
 
+#include <utility>
+
+#include "base/DebugFormat.h"
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBBot.h"
@@ -42,7 +45,43 @@ int32_t YBTaskHide::SetProperty(int32_t index, const char* text) {
   return YBTaskForm::Finish(*this, YBTaskForm::Then::Stop);
 }
 
+namespace {
+
+// A save holds a burgle group per rat of the crew at most.
+constexpr int32_t kMostSavedBurglars = 4096;
+
+}  // namespace
+
+void YBTaskHide::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  std::vector<int32_t> burgled;
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    const auto* group = dynamic_cast<const YBCommandBurgleGroup*>((*State)[index]);
+    if (group != nullptr && group->Target != nullptr) {
+      burgled.push_back(group->Target->GetID());
+    }
+  }
+  fields.Put(static_cast<int32_t>(burgled.size()));
+  for (int32_t id : burgled) {
+    fields.Put(id);
+  }
+}
+
+void YBTaskHide::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  savedBurgled_.clear();
+  const int32_t count = fields.Take(0);
+  if (count < 0 || count > kMostSavedBurglars || static_cast<size_t>(count) > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskHide::LoadPlay() refused a count of %d burgled homes\n", count);
+    return;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    savedBurgled_.push_back(fields.Take(0));
+  }
+}
+
 bool YBTaskHide::Start() {
+  const std::vector<int32_t> burgled = std::exchange(savedBurgled_, {});
   if (!YBTask::Start()) {
     return false;
   }
@@ -58,6 +97,15 @@ bool YBTaskHide::Start() {
       if (building->Info->BuildingType == kHomeType) {
         AddToState(new YBCommandEnterBuildingGroup(Bot, this, building));
       }
+    }
+  }
+  // After the enter groups, as the rats' groups came; they come back for
+  // the saved rats.
+  for (int32_t id : burgled) {
+    if (YBBuilding* building = controller->GetBuilding(id); building != nullptr) {
+      AddToState(new YBCommandBurgleGroup(Bot, this, building));
+    } else {
+      DebugPrint("(BOT) YBTaskHide::Start() left out a saved burgle group for thing %d, not a building\n", id);
     }
   }
   return true;

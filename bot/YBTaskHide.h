@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bot/YBTask.h"
 #include "logic/core/UnitTypes.h"
@@ -30,6 +31,10 @@ class YBTaskHide : public YBTask {
   bool Start() override;
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the homes the rats burgle, in the order of their
+  // groups, so a loaded rat goes on burgling without being sent again.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual bool LoadSectors(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveSectors(LumoStream* stream, const LumoProperty* property);
@@ -47,4 +52,7 @@ class YBTaskHide : public YBTask {
   // The enter group an idle unit is sent to; null when every home is held
   // by an enemy.
   YBCommandEnterBuildingGroup* ChooseHome(const YBUnit* unit) const;
+
+  // The burgled homes a load gave for the next start; taken once.
+  std::vector<int32_t> savedBurgled_;
 };

@@ -1,5 +1,7 @@
 #include "bot/YBTaskPushObstacle.h"
 
+#include <utility>
+
 #include "base/LumoClass.h"
 #include "bot/YBCommandGroup.h"
 #include "bot/YBMasterMind.h"
@@ -51,6 +53,32 @@ bool YBTaskPushObstacle::Stop() {
   // count as an order still being carried out, and nobody would push.
   PushGroup = nullptr;
   Direction = kNoDirection;
+  return true;
+}
+
+void YBTaskPushObstacle::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  fields.Put(PushGroup != nullptr ? Direction : kNoDirection);
+}
+
+void YBTaskPushObstacle::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  savedDirection_ = fields.TakeWithin(kNoDirection, kNoDirection, 7, "YBTaskPushObstacle::LoadPlay()");
+}
+
+bool YBTaskPushObstacle::Start() {
+  const int32_t saved = std::exchange(savedDirection_, kNoDirection);
+  if (!YBTask::Start()) {
+    return false;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBThing* obstacle = controller != nullptr ? controller->GetThing(Obstacle) : nullptr;
+  // The push group comes back for its members, whose orders it gave.
+  if (saved != kNoDirection && obstacle != nullptr && obstacle->Info != nullptr) {
+    Direction = saved;
+    PushGroup = new YBCommandPushGroup(Bot, this, obstacle, Direction);
+    AddToState(PushGroup);
+  }
   return true;
 }
 

@@ -33,8 +33,15 @@ class YBTaskPushObstacle : public YBTask {
   // Also forgets the push group and the direction, so a start afterwards
   // pushes afresh.
   bool Stop() override;
+  // Pushes on in the saved direction after a load; see SavePlay.
+  bool Start() override;
   bool Compute() override;
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the direction pushed in, so a loaded task's pushers
+  // go on with the push they were given instead of being sent anew (or,
+  // blocked every way, left without one).
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetObstacle(int32_t value) { Obstacle = value; }
   virtual bool LoadObstacle(LumoStream* stream, const LumoProperty* property);
@@ -68,4 +75,7 @@ class YBTaskPushObstacle : public YBTask {
 
  private:
   void DropPushGroup();
+
+  // The direction a load gave for the next start; taken once.
+  int32_t savedDirection_ = kNoDirection;
 };

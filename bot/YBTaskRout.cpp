@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "base/DebugFormat.h"
 #include "base/LumoClass.h"
@@ -90,7 +91,184 @@ bool YBTaskRout::Stop() {
   return true;
 }
 
+namespace {
+
+// Bounds on what a save may hold: a cordon per border of a sector, and a
+// crew's units.
+constexpr int32_t kMostSavedCordons = 256;
+constexpr int32_t kMostSavedPlaces = 4096;
+
+}  // namespace
+
+int32_t YBTaskRout::IndexInWay(const YBCordonLine* line) const {
+  for (size_t index = 0; line != nullptr && index < Way.size(); ++index) {
+    if (Way[index].get() == line) {
+      return static_cast<int32_t>(index);
+    }
+  }
+  return -1;
+}
+
+int32_t YBTaskRout::IndexInSideLines(const YBCordonLine* line) const {
+  for (size_t index = 0; line != nullptr && index < SideLines.size(); ++index) {
+    if (SideLines[index].get() == line) {
+      return static_cast<int32_t>(index);
+    }
+  }
+  return -1;
+}
+
+void YBTaskRout::SavePlay(YBPlayFields& fields) const {
+  YBTaskPolice::SavePlay(fields);
+  fields.Put(WaitCount);
+  fields.Put(IndexInWay(CurrentNode));
+  fields.Put(static_cast<int32_t>(Cordons.size()));
+  for (size_t index = 0; index < Cordons.size(); ++index) {
+    const YBCordon& cordon = *Cordons[index];
+    const bool main = index == 0;
+    fields.Put(main ? -1 : IndexInSideLines(cordon.DestinationLine));
+    fields.Put(static_cast<int32_t>(cordon.Word1));
+    fields.Put(main ? IndexInWay(cordon.StartLine) : -1);
+    fields.Put(main ? IndexInWay(cordon.DestinationLine) : -1);
+    fields.Put(cordon.CurrentLine != nullptr ? 1 : 0);
+    fields.Put(std::bit_cast<int32_t>(cordon.Progress));
+    fields.Put(cordon.count);
+    for (int32_t place = 0; place < cordon.count; ++place) {
+      const YBUnit* unit = cordon.GetPlace(place) != nullptr ? cordon.GetPlace(place)->GetUnit() : nullptr;
+      fields.Put(unit != nullptr ? unit->GetID() : 0);
+    }
+  }
+  SaveCordonGroups(*this, fields);
+}
+
+bool YBTaskRout::LoadCordon(YBPlayFields& fields, SavedCordon& cordon) {
+  const char* reader = "YBTaskRout::LoadPlay()";
+  cordon.side = fields.Take(-1);
+  cordon.word = fields.TakeWithin(-1, static_cast<int32_t>(kToMove), static_cast<int32_t>(kArrived), reader);
+  cordon.start = fields.Take(-1);
+  cordon.destination = fields.Take(-1);
+  cordon.placed = fields.TakeWithin(0, 0, 1, reader) != 0;
+  // The line moves in tenths from 0 to a little over 1.
+  cordon.progress = std::bit_cast<float>(fields.Take(0));
+  if (cordon.word < 0 || !(cordon.progress >= 0.0f && cordon.progress <= 2.0f)) {
+    DebugPrint("(BOT) YBTaskRout::LoadPlay() refused a cordon in state %d at %g\n", cordon.word,
+               static_cast<double>(cordon.progress));
+    return false;
+  }
+  const int32_t count = fields.Take(-1);
+  if (count < 0 || count > kMostSavedPlaces || static_cast<size_t>(count) > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskRout::LoadPlay() refused a count of %d places\n", count);
+    return false;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    cordon.units.push_back(fields.Take(0));
+  }
+  return true;
+}
+
+void YBTaskRout::LoadPlay(YBPlayFields& fields) {
+  YBTaskPolice::LoadPlay(fields);
+  saved_.reset();
+  // An older save, or a task saved before it started, starts afresh.
+  if (fields.Remaining() == 0 || !WasStarted()) {
+    return;
+  }
+  SavedPlay saved;
+  saved.waitCount = fields.Take(-1);
+  saved.currentNode = fields.Take(-1);
+  const int32_t count = fields.Take(-1);
+  if (count < 1 || count > kMostSavedCordons || static_cast<size_t>(count) > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskRout::LoadPlay() refused a count of %d cordons\n", count);
+    return;
+  }
+  saved.cordons.resize(static_cast<size_t>(count));
+  for (SavedCordon& cordon : saved.cordons) {
+    if (!LoadCordon(fields, cordon)) {
+      return;
+    }
+  }
+  if (LoadCordonGroups(fields, saved.groups, "YBTaskRout::LoadPlay()")) {
+    saved_ = std::move(saved);
+  }
+}
+
+bool YBTaskRout::FitsSaved(const SavedPlay& saved) const {
+  const auto lastNode = static_cast<int32_t>(Way.size()) - 1;
+  const auto lastSide = static_cast<int32_t>(SideLines.size()) - 1;
+  const auto inWay = [lastNode](int32_t index) { return index >= -1 && index <= lastNode; };
+  if (!inWay(saved.currentNode) || saved.waitCount < -1) {
+    return false;
+  }
+  std::vector<bool> seen(SideLines.size(), false);
+  for (size_t index = 0; index < saved.cordons.size(); ++index) {
+    const SavedCordon& cordon = saved.cordons[index];
+    // The main cordon first, then each side cordon once.
+    const bool main = index == 0;
+    if (main != (cordon.side == -1) || !inWay(cordon.start) || !inWay(cordon.destination)) {
+      return false;
+    }
+    if (!main) {
+      if (cordon.side > lastSide || seen[static_cast<size_t>(cordon.side)]) {
+        return false;
+      }
+      seen[static_cast<size_t>(cordon.side)] = true;
+    }
+  }
+  return true;
+}
+
+void YBTaskRout::StartSaved(const SavedPlay& saved) {
+  if (!FitsSaved(saved)) {
+    DebugPrint("(BOT) YBTaskRout::Start() refused saved cordons that do not fit sector %d\n", Sector);
+    return;
+  }
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  // The side cordons by their borders, taken out of the list.
+  std::vector<std::unique_ptr<YBCordon>> sides(SideLines.size());
+  for (size_t index = 1; index < Cordons.size(); ++index) {
+    if (const int32_t side = IndexInSideLines(Cordons[index]->DestinationLine); side >= 0) {
+      sides[static_cast<size_t>(side)] = std::move(Cordons[index]);
+    }
+  }
+  Cordons.resize(1);
+  for (size_t index = 1; index < saved.cordons.size(); ++index) {
+    Cordons.push_back(std::move(sides[static_cast<size_t>(saved.cordons[index].side)]));
+  }
+  // A node keeps no side cordon the saved main cordon took in.
+  for (const auto& node : Way) {
+    for (uintptr_t* word : {&node->Word1, &node->Word2}) {
+      bool kept = false;
+      for (const auto& cordon : Cordons) {
+        kept = kept || reinterpret_cast<uintptr_t>(cordon.get()) == *word;
+      }
+      *word = kept ? *word : 0;
+    }
+  }
+  for (size_t index = 0; index < saved.cordons.size(); ++index) {
+    const SavedCordon& record = saved.cordons[index];
+    YBCordon& cordon = *Cordons[index];
+    cordon.DeleteAll();
+    for (int32_t id : record.units) {
+      if (YBUnit* unit = controller != nullptr ? controller->GetUnit(id) : nullptr; unit != nullptr) {
+        cordon.Append(new YBCordonPlace(unit, 0.0f));
+      }
+    }
+    if (index == 0) {
+      const auto lineAt = [this](int32_t at) { return at >= 0 ? Way[static_cast<size_t>(at)].get() : nullptr; };
+      cordon.Start(lineAt(record.start), lineAt(record.destination));
+    }
+    cordon.Resume(record.progress, record.placed);
+    cordon.Word1 = static_cast<uintptr_t>(record.word);
+  }
+  CurrentNode = saved.currentNode >= 0 ? Way[static_cast<size_t>(saved.currentNode)].get() : nullptr;
+  WaitCount = saved.waitCount;
+  // The groups come back for the saved members; their orders are those
+  // the units carry out already.
+  MakeCordonGroups(Bot, *this, saved.groups);
+}
+
 bool YBTaskRout::Start() {
+  const std::optional<SavedPlay> saved = std::exchange(saved_, std::nullopt);
   if (!YBTask::Start()) {
     return false;
   }
@@ -186,6 +364,9 @@ bool YBTaskRout::Start() {
   CurrentNode = Way.back().get();
   main.Start(nullptr, CurrentNode);
   ShareOut(GetLength(main), sideLength);
+  if (saved.has_value()) {
+    StartSaved(*saved);
+  }
   return true;
 }
 

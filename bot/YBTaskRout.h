@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bot/YBTaskPolice.h"
@@ -52,6 +54,13 @@ class YBTaskRout : public YBTaskPolice {
     YBTaskPolice::SpeechMsg(unit, message, parameter);
   }
   void GetCode(uint8_t code[3]) const override;
+  // After the base's: the calls waited, the cross-line headed for, and
+  // each cordon left (the main one, then the side cordons not yet taken
+  // in, by their borders) with its state, its lines, its progress and its
+  // units in order, then the groups, so a loaded sweep goes on from where
+  // the saved one stood instead of sweeping the sector again.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
 
   virtual void SetBorder(int32_t value) { Border = value; }
   virtual bool LoadBorder(LumoStream* stream, const LumoProperty* property);
@@ -82,4 +91,34 @@ class YBTaskRout : public YBTaskPolice {
   void RemoveCordon(const YBCordon* cordon);
   // Places the Assignment's units on the cordons by their lengths.
   void ShareOut(float mainLength, float sideLength);
+
+  struct SavedCordon {
+    // -1 for the main cordon, else the index of its border in SideLines.
+    int32_t side = -1;
+    int32_t word = 0;
+    // Indexes in Way (the main cordon's); -1 for none.
+    int32_t start = -1;
+    int32_t destination = -1;
+    bool placed = false;
+    float progress = 0.0f;
+    std::vector<int32_t> units;
+  };
+  struct SavedPlay {
+    int32_t waitCount = -1;
+    int32_t currentNode = -1;
+    std::vector<SavedCordon> cordons;
+    std::vector<std::array<int32_t, 3>> groups;
+  };
+  // The index of a line in Way, or of a border in SideLines; -1 for none.
+  int32_t IndexInWay(const YBCordonLine* line) const;
+  int32_t IndexInSideLines(const YBCordonLine* line) const;
+  static bool LoadCordon(YBPlayFields& fields, SavedCordon& cordon);
+  // Whether the saved cordons fit the way and borders Start made.
+  bool FitsSaved(const SavedPlay& saved) const;
+  // Takes the side cordons not saved into nothing (the saved main cordon
+  // holds their units) and puts the others back as saved.
+  void StartSaved(const SavedPlay& saved);
+
+  // What a load gave for the next start; taken once.
+  std::optional<SavedPlay> saved_;
 };

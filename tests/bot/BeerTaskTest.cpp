@@ -202,6 +202,34 @@ TEST_F(BeerTaskTest, OnlyDrinkersOfTheEnterGroupArePaidFor) {
   EXPECT_EQ(BeerValue(beer[0]), 5);
 }
 
+// A crew loaded halfway between two payments pays on the call the saved
+// one would have, and its members, back in their groups, are sent nothing
+// before it.
+TEST_F(BeerTaskTest, ACrewStartedAgainFromItsPlayStatePaysOnTheSavedOnesCall) {
+  YBUnit* drinker = Fan(6, 8);
+  YBUnit* waiting = Fan(7, 8);
+  YBTaskBeer* task = StartBeer({drinker, waiting});
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(task->Compute());
+  PutInside(drinker, pub);
+  bot->Money = 1000;
+  for (int32_t call = 1; call < 6; ++call) {
+    ASSERT_TRUE(task->Compute());
+  }
+  auto* fresh = dynamic_cast<YBTaskBeer*>(ContinueInFreshTask(bot, task));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(drinker->Group, fresh->EnterGroup);
+  recorder.sent.clear();
+  for (int32_t call = 6; call < 12; ++call) {
+    ASSERT_TRUE(fresh->Compute());
+  }
+  EXPECT_TRUE(recorder.sent.empty());
+  ASSERT_TRUE(fresh->Compute());
+  const std::vector<SentOrder> beer = SentOfKind(OrderKind::kGiveBeer);
+  ASSERT_EQ(beer.size(), 1u);
+  EXPECT_EQ(BeerValue(beer[0]), 5);
+}
+
 // ---- Through the logic ----
 
 class BeerInLogicTest : public BeerTaskTest {

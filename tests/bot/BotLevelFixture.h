@@ -197,4 +197,81 @@ inline bool StartAgainAsALoadDoes(YBTask* task) {
   return true;
 }
 
+// Puts a fresh task of the same kind and properties in the place of a
+// started one, as a loaded game makes its tasks again: the fresh task takes
+// the old one's play state, starts with its bot quiet and gets back the
+// members of each group and the orders they held; the bot keeps the units
+// it noted as let go. The old task is destroyed; answers the fresh one, or
+// null when it does not start.
+inline YBTask* ContinueInFreshTask(YBBot* bot, YBTask* task) {
+  struct Member {
+    YBUnit* unit;
+    int32_t slot;
+  };
+  struct Ordered {
+    YBUnit* unit;
+    int32_t slot;
+    int32_t id;
+  };
+  std::vector<Member> members;
+  std::vector<Ordered> ordered;
+  for (int32_t slot = 0; task->State != nullptr && slot < task->State->count; ++slot) {
+    const auto* group = dynamic_cast<const YBCommandGroup*>((*task->State)[slot]);
+    for (int32_t index = 0; group != nullptr && index < group->GetMemberCount(); ++index) {
+      YBUnit* unit = group->GetMember(index);
+      members.push_back({unit, slot});
+      if (unit->OrderedBy == group) {
+        ordered.push_back({unit, slot, unit->OrderedID});
+      }
+    }
+  }
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  const std::string text = task->GetText();
+  const std::vector<int32_t> released = bot->GetReleased();
+  bot->SetQuiet(true);
+  // A task its creator keeps outlives its removal.
+  const bool kept = task->IsKept();
+  bot->RemoveTask(task);
+  if (kept) {
+    DestroyObject(task);
+  }
+  YBTask* fresh = YBTask::CreateFromText(text.c_str());
+  EXPECT_NE(fresh, nullptr) << text;
+  bool started = false;
+  if (fresh != nullptr) {
+    bot->AddTask(fresh);
+    YBPlayFields loaded;
+    loaded.Values = saved.Values;
+    fresh->LoadPlay(loaded);
+    started = fresh->Start();
+  }
+  bot->SetQuiet(false);
+  if (!started) {
+    return nullptr;
+  }
+  const auto groupAt = [fresh](int32_t slot) {
+    return slot < fresh->State->count ? dynamic_cast<YBCommandGroup*>((*fresh->State)[slot]) : nullptr;
+  };
+  for (const Member& member : members) {
+    member.unit->OrderedBy = nullptr;
+    if (YBCommandGroup* group = groupAt(member.slot); group != nullptr) {
+      while (group->GetMemberCount() > 0) {
+        group->RemoveMember(group->GetMember(0));
+      }
+    }
+  }
+  for (const Member& member : members) {
+    if (YBCommandGroup* group = groupAt(member.slot); group != nullptr) {
+      group->AddMember(member.unit, false);
+    }
+  }
+  for (const Ordered& order : ordered) {
+    order.unit->OrderedBy = groupAt(order.slot);
+    order.unit->OrderedID = order.id;
+  }
+  bot->SetReleased(released);
+  return fresh;
+}
+
 }  // namespace bot_testing

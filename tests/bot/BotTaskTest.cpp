@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "base/LumoClass.h"
 #include "bot/YBCommandGroup.h"
@@ -195,6 +199,66 @@ TEST_F(BotTaskTest, TextsMakeTasksByKindName) {
   ASSERT_NE(selfDefence, nullptr);
   EXPECT_EQ(selfDefence->Targets->ToText(), "9");
   EXPECT_EQ(YBTask::CreateFromText(nullptr), nullptr);
+}
+
+// A damaged save's play fields are refused with a log line naming their
+// reader, never taken for a state, a counter, a count or a line: each value
+// below lies outside what its kind can hold.
+TEST_F(BotTaskTest, DamagedPlayFieldsAreRefusedWithALogLine) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> values;  // after the base's
+    std::string line;
+  };
+  const int32_t notANumber = std::bit_cast<int32_t>(std::numeric_limits<float>::quiet_NaN());
+  const std::string refused = "LoadPlay() refused ";
+  // Drive records: vehicle, driver, state, start sector, wait, passengers,
+  // waiting; the map has sectors 0 to 7.
+  const Case cases[] = {
+      {"Beer 1 60 0", {13}, "YBTaskBeer::" + refused + "a saved value of 13"},
+      {"Bomb 1 2", {-2, 0, 0, 0}, "YBTaskBomb::" + refused + "a saved value of -2"},
+      {"Bomb 1 2", {0, 301, 0, 0}, "YBTaskBomb::" + refused + "a saved value of 301"},
+      {"Bomb 1 2", {0, 0, 0, 4}, "YBTaskBomb::" + refused + "a count of 4 groups"},
+      {"Drive 1 7 2", {0, 1000}, "YBTaskDrive::" + refused + "a count of 1000 drives"},
+      {"Drive 1 7 2", {0, 1, 2, 3, 8, 0, 0, 0, 0}, "YBTaskDrive::" + refused + "a saved value of 8"},
+      {"Drive 1 7 2", {0, 1, 2, 3, 1, 8, 0, 0, 0}, "YBTaskDrive::" + refused + "a saved value of 8"},
+      {"Drive 1 7 2", {0, 1, 2, 3, 1, 0, -1, 0, 0}, "YBTaskDrive::" + refused + "a saved value of -1"},
+      {"Drive 1 7 2", {0, 1, 2, 3, 1, 0, 0, 5, 0}, "YBTaskDrive::" + refused + "a list of 5 units"},
+      {"Advance 1 0 3", {0, 2, -1, 0, 1, 0}, "YBTaskAdvance::" + refused + "a saved value of 2"},
+      {"Advance 1 0 3", {0, 0, -1, 0, 1, notANumber}, "YBTaskAdvance::" + refused + "a progress of nan"},
+      {"Cordon 1 3 3", {2}, "YBTaskCordonBorder::" + refused + "a saved value of 2"},
+      {"Cordon 1 3 3", {1, -5}, "YBTaskCordonBorder::" + refused + "a count of -5 cordon groups"},
+      {"Cordon 1 3 3", {1, 1, 7, 0, 0}, "YBTaskCordonBorder::" + refused + "a cordon group of kind 7"},
+      {"Rout 1 0 0", {-1, -1, 0}, "YBTaskRout::" + refused + "a count of 0 cordons"},
+      {"Rout 1 0 0", {-1, -1, 1, -1, 3, -1, 0, 0, 0, 0}, "YBTaskRout::" + refused + "a saved value of 3"},
+      {"Rout 1 0 0", {-1, -1, 1, -1, 0, -1, 0, 0, 0, 9}, "YBTaskRout::" + refused + "a count of 9 places"},
+      {"Pushobstacle 1 2 3 4", {8}, "YBTaskPushObstacle::" + refused + "a saved value of 8"},
+      {"Gas 1 2", {2, 0, 0}, "YBTaskGas::" + refused + "a saved value of 2"},
+      {"Check 1 2", {-1, 0, 0}, "YBTaskCheck::" + refused + "a saved value of -1"},
+      {"Hide 1 0", {-1}, "YBTaskHide::" + refused + "a count of -1 burgled homes"},
+  };
+  // Cases share lines: each must add its own.
+  const auto countOf = [](const std::string& line) {
+    const std::string log = Log();
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    YBTask* task = YBTask::CreateFromText(c.text);
+    ASSERT_NE(task, nullptr);
+    // Not an answer, answering nothing, started.
+    YBPlayFields fields;
+    fields.Values = {0, -1, 1};
+    fields.Values.insert(fields.Values.end(), c.values.begin(), c.values.end());
+    const size_t before = countOf("(BOT) " + c.line + "\n");
+    task->LoadPlay(fields);
+    EXPECT_EQ(countOf("(BOT) " + c.line + "\n"), before + 1);
+    DestroyObject(task);
+  }
 }
 
 TEST_F(BotTaskTest, AnAttackedUnitsTaskHandsItsCrewToANewAttack) {

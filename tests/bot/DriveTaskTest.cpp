@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,6 +314,101 @@ TEST_F(DriveTaskTest, ACarForFourCarriesThreeAndFetchesTheRestOnALaterTrip) {
   EXPECT_EQ(task->GetDriveCount(), 0);
   EXPECT_TRUE(task->IsFinished());
   EXPECT_EQ(states, (std::vector<int32_t>{1, 2, 3, 4, 5, 2, 3, 4, 6, 7}));
+}
+
+// A drive loaded at any point of its rounds goes on as the saved one: the
+// same states, the same groups and the same orders at every step that
+// follows, where a drive started afresh would begin its round again from
+// wherever the car stands, with the riders already carried on board.
+TEST_F(DriveTaskTest, ADriveStartedAgainFromItsPlayStateGoesOnAsTheSavedOne) {
+  struct Step {
+    int32_t state;  // -1 once the record is done
+    std::string group;
+    size_t members;
+    std::vector<int16_t> sent;
+    bool operator==(const Step&) const = default;
+  };
+  // The whole trip of a car for four and a crew of six, saved and loaded
+  // after the given step (0 for never); answers each step's outcome.
+  const auto play = [&](size_t loadAfter) {
+    YBUnit* biker = Member(kBiker);
+    std::vector<YBUnit*> riders;
+    for (int32_t index = 0; index < 5; ++index) {
+      riders.push_back(Member(kSupporter));
+    }
+    YBVehicle* car = Car(4);
+    YBTask* task = Drive({biker, riders[0], riders[1], riders[2], riders[3], riders[4]}, {car}, 7);
+    EXPECT_TRUE(task->Start());
+    const int32_t stop = dynamic_cast<YBTaskDrive*>(task)->GetDrive(0)->StopSector;
+    const auto getIn = [&](size_t first, size_t last) {
+      for (size_t index = first; index <= last; ++index) {
+        GetIn(riders[index], car);
+      }
+    };
+    const auto getOut = [&](size_t first, size_t last) {
+      for (size_t index = first; index <= last; ++index) {
+        GetOut(riders[index], car);
+      }
+    };
+    // What the logic does before each step.
+    const std::vector<std::function<void()>> script = {
+        [] {},
+        [&] { GetIn(biker, car, true); },
+        [&] { getIn(0, 2); },
+        [&] { MoveTo(car, 7); },
+        [&] { getOut(0, 2); },
+        [&] { MoveTo(car, 0); },
+        [&] { getIn(3, 4); },
+        [&] { MoveTo(car, 7); },
+        [&] { getOut(3, 4); },
+        [&] { MoveTo(car, stop); },
+        [&] { GetOut(biker, car); },
+    };
+    std::vector<Step> steps;
+    recorder.sent.clear();
+    for (size_t index = 0; index < script.size(); ++index) {
+      script[index]();
+      EXPECT_TRUE(task->Compute());
+      const auto* drive = dynamic_cast<YBTaskDrive*>(task);
+      const YBCommandGroup* group = task->GetFirstGroup();
+      Step step{drive->GetDriveCount() > 0 ? drive->GetDrive(0)->StateNumber : -1,
+                group != nullptr ? group->GetClassName() : "", group != nullptr ? group->Members.size() : 0, {}};
+      for (const SentOrder& order : recorder.sent) {
+        step.sent.push_back(order.kind);
+      }
+      recorder.sent.clear();
+      steps.push_back(step);
+      if (index + 1 == loadAfter) {
+        task = ContinueInFreshTask(bot, task);
+        if (task == nullptr) {
+          ADD_FAILURE() << "not started again";
+          break;
+        }
+      }
+    }
+    if (task != nullptr) {
+      // The task made again from its text is kept by its creator.
+      const bool kept = task->IsKept();
+      bot->RemoveTask(task);
+      if (kept) {
+        DestroyObject(task);
+      }
+    }
+    return steps;
+  };
+  const std::vector<Step> unsaved = play(0);
+  ASSERT_EQ(unsaved.size(), 11u);
+  ASSERT_EQ(unsaved.back().state, -1);
+  // Waiting for the driver, heading for the target, and on the way back
+  // for those who waited.
+  for (size_t loadAfter : {1u, 3u, 5u}) {
+    SCOPED_TRACE(loadAfter);
+    const std::vector<Step> loaded = play(loadAfter);
+    ASSERT_EQ(loaded.size(), unsaved.size());
+    for (size_t index = loadAfter; index < unsaved.size(); ++index) {
+      EXPECT_EQ(loaded[index], unsaved[index]) << "step " << index + 1;
+    }
+  }
 }
 
 TEST_F(DriveTaskTest, EveryStateButTheDriversEntryEndsOnItsCounter) {

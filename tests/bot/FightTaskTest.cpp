@@ -737,6 +737,67 @@ TEST_F(BombTest, FollowersAreFirstOrderedOnThe20thRun) {
   }
 }
 
+// A bomb crew loaded at any stage goes on as the saved one: it does not buy
+// a second suit, sends its followers after the bomber on the 20th run and
+// runs from a laid bomb for the rest of the 300 runs, its members sent
+// nothing again on the way.
+TEST_F(BombTest, ACrewStartedAgainFromItsPlayStateGoesOnAsTheSavedOne) {
+  struct Case {
+    const char* what;
+    int32_t money;
+    bool suit;   // an armed suit stands ready
+    bool laid;   // which lays its bomb on the first run
+    int32_t before;  // runs before the save
+    int32_t after;   // runs after it, all but the last sending nothing
+    int32_t last;    // the kind the last one sends; 0 for nothing
+  };
+  const Case cases[] = {
+      {"a suit bought", 5000, false, false, 1, 10, 0},
+      {"following the bomber", 0, true, false, 5, 15, OrderKind::kGotoThing},
+      {"running from the bomb", 0, true, true, 100, 200, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CheetPlayerParam(1, ParamMoney, c.money);
+    UnitInfo* suit = c.suit ? Armed(MakeUnit(kSuit, 1, 6, 6), 1) : nullptr;
+    YBTaskBomb* bomb = MakeBomb({thug});
+    ASSERT_EQ(bomb->Bomber, c.suit ? suit->Tid : 0);
+    for (int32_t other = 1; other < controller->GetSectorCount(); ++other) {
+      SetDistance(0, other, 60);
+    }
+    if (c.laid) {
+      suit->Ammo = 0;
+    }
+    for (int32_t run = 0; run < c.before; ++run) {
+      ASSERT_TRUE(bomb->Compute());
+    }
+    recorders[1].sent.clear();
+    auto* fresh = dynamic_cast<YBTaskBomb*>(ContinueInFreshTask(Bot(1), bomb));
+    ASSERT_NE(fresh, nullptr);
+    int32_t sending = 0;
+    for (int32_t run = 1; run < c.after; ++run) {
+      ASSERT_TRUE(fresh->Compute());
+      sending += Kinds(1).empty() ? 0 : 1;
+    }
+    EXPECT_EQ(sending, 0);
+    ASSERT_TRUE(fresh->Compute());
+    // An order goes out after the selection of its members.
+    const std::vector<int16_t> sent = Kinds(1);
+    EXPECT_EQ(sent.empty() ? 0 : sent.back(), c.last);
+    if (c.laid) {
+      EXPECT_EQ(Unit(thug)->Group, fresh->FleeGroup);
+      ASSERT_TRUE(fresh->Compute());
+      EXPECT_EQ(fresh->FleeGroup, nullptr);
+    }
+    Bot(1)->RemoveTask(fresh);
+    DestroyObject(fresh);
+    if (suit != nullptr) {
+      suit->Ammo = 0;
+      suit->Hp = 0.0f;
+    }
+  }
+}
+
 TEST_F(BombTest, ABomberKilledBeforeLayingIsDropped) {
   CheetPlayerParam(1, ParamMoney, 0);
   UnitInfo* suit = Armed(MakeUnit(kSuit, 1, 6, 6), 1);

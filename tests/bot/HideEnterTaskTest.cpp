@@ -149,6 +149,22 @@ TEST_F(HideRatTest, ARatBurglesAnEmptyHomeOthersAreHeadingFor) {
   EXPECT_NE(Burgling(), nullptr);
 }
 
+// A rat loaded while burgling goes on with the burgle it was sent on: its
+// group comes back and nothing is sent again, where a task made afresh
+// would send it to burgle anew.
+TEST_F(HideRatTest, ARatStartedAgainFromItsPlayStateGoesOnBurgling) {
+  ASSERT_NE(Burgling(), nullptr);
+  task = dynamic_cast<YBTaskHide*>(ContinueInFreshTask(bot, task));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(BurgleGroupCount(*task), 1);
+  ASSERT_NE(Burgling(), nullptr);
+  EXPECT_EQ(Burgling()->Target, controller->GetThing(home->Tid));
+  recorder.sent.clear();
+  ASSERT_TRUE(task->Compute());
+  EXPECT_TRUE(recorder.sent.empty());
+  EXPECT_NE(Burgling(), nullptr);
+}
+
 TEST_F(HideRatTest, ARatIsReleasedWhenItsBuildingHoldsTwoThings) {
   Hold(home, rat->GetID());
   Hold(home, skin->GetID());

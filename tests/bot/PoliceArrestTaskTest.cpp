@@ -21,6 +21,7 @@
 #include "bot/YBTaskCheck.h"
 #include "bot/YBTaskGas.h"
 #include "logic/core/ContainerInfo.h"
+#include "logic/core/OrderBuilders.h"
 #include "logic/core/UnitInfo.h"
 #include "tests/bot/PoliceFixture.h"
 
@@ -363,6 +364,41 @@ TEST_F(PoliceArrestTaskTest, ACheckOfAnUnknownTargetStartsWithoutAGroup) {
   EXPECT_TRUE(task->Compute());
   EXPECT_EQ(officer->Group, nullptr);
   EXPECT_FALSE(task->IsFinished());
+}
+
+// A gas or check task loaded after it made its group keeps the group's
+// point, where its target stood, and sends nothing again: a gas task made
+// afresh would throw a second time at where the target stands now, and a
+// check would send its officer after the target instead of to where it was
+// seen.
+TEST_F(PoliceArrestTaskTest, AGasOrCheckStartedAgainFromItsPlayStateKeepsItsGroupsPoint) {
+  struct Case {
+    const char* kind;
+    int32_t type;  // of the officer
+    COrderPackage* (*order)(int32_t player, int32_t x, int32_t y, bool queue, bool fast);
+  };
+  for (const Case& c : {Case{"Gas", kRiotSquad, GenerateTearGasOrder}, Case{"Check", kConstable, GenerateGotoOrder}}) {
+    SCOPED_TRACE(c.kind);
+    YBUnit* target = Rioter(12, 6);
+    YBUnit* officer = Police(2, 2, c.type);
+    YBTask* task = AddTask<YBTask>(std::string(c.kind) + " " + IdsOf({officer}) + " " + std::to_string(target->GetID()));
+    ASSERT_TRUE(task->Start());
+    task->Compute();
+    ASSERT_NE(officer->Group, nullptr);
+    ASSERT_EQ(officer->Group, task->GetFirstGroup());
+    MoveTo(target, 30, 30);
+    YBTask* fresh = ContinueInFreshTask(bot, task);
+    ASSERT_NE(fresh, nullptr);
+    recorder.sent.clear();
+    fresh->Compute();
+    EXPECT_TRUE(recorder.sent.empty());
+    ASSERT_EQ(fresh->State->count, 1);
+    ASSERT_EQ(officer->Group, fresh->GetFirstGroup());
+    // The group's order aims at the saved point.
+    EXPECT_EQ(Peek(officer->Group->Package), Take(c.order(kPolice, 12, 6, false, true)));
+    bot->RemoveTask(fresh);
+    DestroyObject(fresh);
+  }
 }
 
 // ---- Propositions ----

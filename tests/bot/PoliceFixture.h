@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,55 @@ class PoliceTest : public BotLevelTest {
     }
     root->RecomputeThreat();
     return root;
+  }
+  // What one call of a task did: where each unit's group aims (-1, -1 for
+  // none), the kinds of the orders sent, and whether the task was done.
+  struct PlayedCall {
+    std::vector<std::pair<int32_t, int32_t>> places;
+    std::vector<int16_t> sent;
+    bool finished = false;
+    bool operator==(const PlayedCall&) const = default;
+  };
+  // Runs a started task of the police bot for the calls given, each after
+  // `beforeCall`, and answers what each did; after the call `loadAfter` (0
+  // for never) a fresh task takes its place from its play state, as after a
+  // load. The task goes at the end.
+  std::vector<PlayedCall> PlayCalls(YBTask* task, const std::vector<YBUnit*>& units, int32_t calls,
+                                    int32_t loadAfter, const std::function<void()>& beforeCall) {
+    recorder.sent.clear();
+    std::vector<PlayedCall> played;
+    for (int32_t call = 1; call <= calls && task != nullptr; ++call) {
+      beforeCall();
+      EXPECT_TRUE(task->Compute());
+      PlayedCall made;
+      made.finished = task->IsFinished();
+      for (const YBUnit* unit : units) {
+        made.places.emplace_back(unit->Group != nullptr ? unit->Group->GetX() : -1,
+                                 unit->Group != nullptr ? unit->Group->GetY() : -1);
+      }
+      for (const SentOrder& order : recorder.sent) {
+        made.sent.push_back(order.kind);
+      }
+      recorder.sent.clear();
+      played.push_back(made);
+      if (call == loadAfter) {
+        task = ContinueInFreshTask(bot, task);
+        EXPECT_NE(task, nullptr);
+      }
+    }
+    bot->RemoveTask(task);
+    DestroyObject(task);
+    return played;
+  }
+  // How many calls from the given one on (counted from 1) a loaded play
+  // did otherwise than the unsaved one.
+  static int32_t CountDiffering(const std::vector<PlayedCall>& unsaved, const std::vector<PlayedCall>& loaded,
+                                int32_t from) {
+    int32_t differing = 0;
+    for (size_t index = static_cast<size_t>(from); index < unsaved.size() && index < loaded.size(); ++index) {
+      differing += loaded[index] == unsaved[index] ? 0 : 1;
+    }
+    return differing;
   }
   // Applies the orders the bot sent, as the comms layer would, then steps
   // the logic one frame.

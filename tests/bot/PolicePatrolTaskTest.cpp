@@ -306,6 +306,54 @@ TEST_F(PolicePatrolTaskTest, TheAdvanceWalksItsWholePathAndFinishes) {
   EXPECT_TRUE(recorder.sent.empty());
 }
 
+// A cordon loaded at any point of its way goes on as the saved one: every
+// call that follows puts the units on the same places and sends the same
+// orders. A cordon made afresh would go back to the line its way began at
+// (or send its units to the border again) and wait its full time anew.
+TEST_F(PolicePatrolTaskTest, ACordonStartedAgainFromItsPlayStateGoesOnAsTheSavedOne) {
+  // Two upright borders, so each step of the line changes its x
+  // coordinates, which tell when it has arrived.
+  const std::string path = std::to_string(BorderBetween(0, 1)) + "," + std::to_string(BorderBetween(1, 2));
+  const std::string border = std::to_string(BorderBetween(3, 5));
+  // The task of the text (its units and the rest), every place held, saved
+  // and loaded after the given call (0 for never).
+  const auto play = [&](const std::string& kind, const std::string& rest, int32_t calls, int32_t loadAfter) {
+    const std::vector<YBUnit*> squad = Squad(2);
+    YBTask* task = AddTask<YBTask>(kind + " " + IdsOf(squad) + " " + rest);
+    EXPECT_TRUE(task->Start());
+    const std::vector<PlayedCall> played =
+        PlayCalls(task, squad, calls, loadAfter, [&] { HoldPlaces(squad, squad.size()); });
+    HoldPlaces(squad, 0);
+    return played;
+  };
+  struct Case {
+    const char* what;
+    const char* kind;
+    std::string rest;
+    int32_t calls;
+    int32_t loadAfter;
+    bool finishes;
+  };
+  // The advance stands on its first border after a call and waits 27
+  // calls before each step towards the second border, a tenth of the way
+  // each; it finishes on the 364th call.
+  const Case cases[] = {
+      {"an advance waiting on its first border", "Advance", "0 " + path, 365, 10, true},
+      {"an advance about to step on", "Advance", "0 " + path, 365, 28, true},
+      {"an advance between its borders", "Advance", "0 " + path, 365, 100, true},
+      {"a cordon at its border", "Cordon", border + " 3", 4, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<PlayedCall> unsaved = play(c.kind, c.rest, c.calls, 0);
+    ASSERT_EQ(unsaved.size(), static_cast<size_t>(c.calls));
+    EXPECT_EQ(unsaved.back().finished, c.finishes);
+    const std::vector<PlayedCall> loaded = play(c.kind, c.rest, c.calls, c.loadAfter);
+    ASSERT_EQ(loaded.size(), unsaved.size());
+    EXPECT_EQ(CountDiffering(unsaved, loaded, c.loadAfter), 0);
+  }
+}
+
 // ---- The cordon proposition ----
 
 TEST_F(PolicePatrolTaskTest, ACordonPropositionPlacesTheCrewBeyondTheBorder) {

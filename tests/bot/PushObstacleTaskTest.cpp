@@ -260,6 +260,37 @@ TEST_F(PushObstacleTaskTest, AStoppedTaskPushesAfreshWhenStartedAgain) {
   EXPECT_EQ(SentOfKind(OrderKind::kBaricade).size(), 1u);
 }
 
+// A push loaded under way goes on with the order its pusher was given: the
+// next call sends nothing, and an obstacle blocked every way keeps its
+// pusher at the last push, where a task made afresh would push anew or,
+// blocked, leave him idle.
+TEST_F(PushObstacleTaskTest, APushStartedAgainFromItsPlayStateGoesOnWithItsOrder) {
+  const std::vector<std::pair<int32_t, int32_t>> walls = {{11, 4}, {11, 5}, {11, 6}, {11, 7}, {10, 4}, {10, 7}};
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "blocked every way" : "free to go on");
+    YBTaskPushObstacle* task = PushTask(14, 6);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(task->Compute());
+    ASSERT_EQ(task->Direction, 2);
+    if (blocked) {
+      Block(walls);
+    }
+    auto* fresh = dynamic_cast<YBTaskPushObstacle*>(ContinueInFreshTask(bot, task));
+    ASSERT_NE(fresh, nullptr);
+    recorder.sent.clear();
+    ASSERT_TRUE(fresh->Compute());
+    EXPECT_TRUE(recorder.sent.empty());
+    EXPECT_EQ(fresh->Direction, 2);
+    ASSERT_NE(fresh->PushGroup, nullptr);
+    EXPECT_EQ(rozav->Group, fresh->PushGroup);
+    Unblock(walls);
+    bot->RemoveTask(fresh);
+    DestroyObject(fresh);
+    // Out of the way of the next case's crate.
+    ASSERT_TRUE(MoveThing(crate, 30, 30, 0, crate->Ori));
+  }
+}
+
 TEST_F(PushObstacleTaskTest, WithoutItsObstacleOrFootprintTheTaskDoesNothing) {
   YBUnit* pusher = Made("UnitRozav", 4, 6);
   ThingInfo* lamp = Make("Scene01-Lamp", 9, 28);

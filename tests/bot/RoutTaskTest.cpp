@@ -250,6 +250,38 @@ TEST_F(RoutTaskTest, AnLShapedSectorHasSideCordonsOnBothSides) {
   EXPECT_EQ(placed, 6);
 }
 
+// A sweep loaded at any point goes on as the saved one: every call that
+// follows puts the units on the same places, sends the same orders and
+// takes the side cordons in at the same cross-lines. A sweep made afresh
+// would start again at the far border with the units shared out anew.
+TEST_F(RoutTaskTest, ASweepStartedAgainFromItsPlayStateGoesOnAsTheSavedOne) {
+  int32_t entry = -1;
+  const int32_t sector = AddPolygon({{0, 0}, {6, 0}, {6, 6}, {12, 6}, {12, 12}, {0, 12}},
+                                    {true, true, true, false, true, true}, entry);
+  UseHandMap();
+  constexpr int32_t kCalls = 32;
+  // The sweep, saved and loaded after the given call (0 for never).
+  const auto play = [&](int32_t loadAfter) {
+    const std::vector<YBUnit*> squad = Squad(6);
+    YBTask* task = Rout(squad, sector, entry);
+    EXPECT_TRUE(task->Start());
+    return PlayCalls(task, squad, kCalls, loadAfter, [&] { HoldPlaces(squad); });
+  };
+  const std::vector<PlayedCall> unsaved = play(0);
+  ASSERT_EQ(unsaved.size(), static_cast<size_t>(kCalls));
+  // Every place held, the cordons move on every other call; the main one
+  // takes in the middle cross-line's side cordons on the 26th call and the
+  // entry's on the 28th, which ends the sweep.
+  ASSERT_FALSE(unsaved[26].finished);
+  ASSERT_TRUE(unsaved[27].finished);
+  for (int32_t loadAfter : {4, 5, 25, 26, 27, 28}) {
+    SCOPED_TRACE(loadAfter);
+    const std::vector<PlayedCall> loaded = play(loadAfter);
+    ASSERT_EQ(loaded.size(), unsaved.size());
+    EXPECT_EQ(CountDiffering(unsaved, loaded, loadAfter), 0);
+  }
+}
+
 TEST_F(RoutTaskTest, AChainOfBordersThatLoopsBackFailsTheStart) {
   // p-q the entry; p-r and q-s its sides; then r-p and s-q lead back, so
   // the walk would go round for ever.
