@@ -639,15 +639,29 @@ constexpr int32_t kRivalGangTypes[] = {UnitType::kLeader, UnitType::kRat, UnitTy
 // partner lies dead keeps to the street where his partner fell, so there
 // the police were gone from the beat within the first minutes and the
 // rivals stood on their square for the rest of the level with no one to
-// fight. For every two officers the police lose, a new pair comes from the
-// street nearest the station and patrols the beat as an objective of its
-// own (an objective given new units lets go of those it had, who would
-// stand about), up to kPoliceReinforcements pairs.
-constexpr int32_t kPoliceReinforcements = 8;
+// fight. For every officer the police lose, a new pair comes from the
+// street nearest the station and patrols the first pair's beat, from the
+// middle square where the rivals make their trouble, as an objective of
+// its own (an objective given new units lets go of those it had, who would
+// stand about), up to kPoliceReinforcements pairs. A pair for every two
+// lost left the survivor of a pair alone at his partner's side, one loss
+// short of the next pair; and a pair that kept its beat from its own street
+// guarded that street while the rivals, three or more against its two, held
+// the middle square: the rivals' trouble asks nothing of them on a square
+// no one contests, so from about frame 10,000 they stood there for good.
+// The pairs last a player who does nothing 20,000 frames.
+constexpr int32_t kPoliceReinforcements = 16;
 constexpr int32_t kFirstPoliceReinforcementObjective = 5;
 constexpr int32_t kFirstPoliceReinforcementTrigger = 30;
-constexpr int32_t kPoliceLostForAPair = 2;
+constexpr int32_t kPoliceLostForAPair = 1;
 constexpr int32_t kPolicePairTypes[] = {UnitType::kPolice, UnitType::kPolice};
+
+// The objective of the reinforcement pair of that number: the next free
+// from the first on, past the third patrol's.
+int32_t PoliceReinforcementObjective(int32_t pair) {
+  const int32_t objective = kFirstPoliceReinforcementObjective + pair;
+  return objective < kThirdPoliceObjective ? objective : objective + 1;
+}
 
 bool RivalsGetReinforcements(const LevelSketch& sketch) {
   return sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::LootTheShopsButTheGuns ||
@@ -705,11 +719,15 @@ TriggerPlan RivalReinforcementTrigger(std::pair<int32_t, int32_t> square, int32_
 }
 
 // The pairs of officers that replace those the police lose, each with its
-// patrol of the beat, held off until its pair comes.
+// patrol of the first pair's beat, held off until its pair comes.
 void AddPoliceReinforcements(Town& town, Police police, const SecondPatrol& patrol, int32_t frame) {
-  const std::string beat = ListText(BeatOf(town, police, {SectorAt(town, patrol.start)}));
+  const ObjectiveChoice firstPatrol = PoliceChoice(town, police);
+  if (firstPatrol.kind == nullptr || std::string(firstPatrol.kind) != "YBObjectivePatrol") {
+    throw std::logic_error(town.level.name + ": the police's reinforcements come where the police patrol");
+  }
+  const std::string beat = ListText(firstPatrol.list);
   for (int32_t pair = 0; pair < kPoliceReinforcements; ++pair) {
-    const int32_t objective = kFirstPoliceReinforcementObjective + pair;
+    const int32_t objective = PoliceReinforcementObjective(pair);
     town.level.objectives.push_back({"YBObjectivePatrol",
                                      {{"ID", std::to_string(objective)},
                                       {"Player", std::to_string(kPolicePlayer)},

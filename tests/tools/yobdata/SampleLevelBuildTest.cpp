@@ -13,6 +13,7 @@
 
 #include "base/LumoMemoryStream.h"
 #include "logic/core/BuildingInfo.h"
+#include "logic/core/CPlayer.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/TriggerExports.h"
@@ -635,6 +636,72 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
     }
   }
   EXPECT_EQ(twoPairLevels, (std::vector<std::string>{"Level2", "Level3", "Level4", "Level6", "Level11"}));
+}
+
+// The pairs of officers that replace those the police lose, where the rivals
+// make their trouble on the beat: what brings each (the officers lost it
+// comes after) and the beat it patrols.
+struct PoliceReinforcement {
+  int32_t lostOver = -1;
+  std::string beat;
+};
+
+std::vector<PoliceReinforcement> PoliceReinforcementsOf(const LevelDescription& level) {
+  std::map<std::string, std::map<std::string, std::string>> actions = ObjectiveActionsOf(level);
+  std::vector<PoliceReinforcement> found;
+  for (const levels::TriggerPlan& trigger : level.triggers) {
+    std::map<std::string, std::string> lines;
+    std::string lostOver;
+    bool spawns = false;
+    for (size_t index = 0; index < trigger.lines.size(); ++index) {
+      const levels::TriggerLine& line = trigger.lines[index];
+      lines.emplace(line.label, line.value);
+      spawns = spawns || line.value == "fixedidspawn";
+      if (line.label == "operator" && index + 1 < trigger.lines.size()) {
+        lostOver = trigger.lines[index + 1].value;
+      }
+    }
+    if (spawns && lines["team"] == std::to_string(levels::kPolicePlayer)) {
+      EXPECT_EQ(lines["param"], std::to_string(ParamUnitsLost));
+      EXPECT_EQ(lines["operator"], ">");
+      found.push_back({std::stoi(lostOver), actions[lines["objectveid"]]["4"]});
+    }
+  }
+  return found;
+}
+
+// Where the rivals make their trouble on the police's beat, a new pair of
+// officers comes for every officer the police lose, and patrols the first
+// pair's beat from the rivals' square: the survivor of a pair keeps by his
+// fallen partner, and a pair whose beat began on its own street guarded
+// that street, two against the three rivals who held the square, while
+// the rivals waited there with no one to fight.
+TEST(LevelBuilderTest, OnTheTroubleOnTheBeatLevelAPairOfOfficersComesToTheRivalsSquareForEveryOfficerLost) {
+  int32_t levelsSeen = 0;
+  for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
+    const LevelDescription& description = SampleLevels()[index].description;
+    SCOPED_TRACE(description.name);
+    const std::vector<PoliceReinforcement> pairs = PoliceReinforcementsOf(description);
+    const bool troubleOnTheBeat =
+        ObjectiveKindOf(description, levels::kRivalObjective) == "YBObjectiveTrouble" &&
+        ObjectiveKindOf(description, levels::kPoliceObjective) == "YBObjectivePatrol";
+    if (!troubleOnTheBeat) {
+      EXPECT_TRUE(pairs.empty());
+      continue;
+    }
+    ++levelsSeen;
+    std::map<std::string, std::map<std::string, std::string>> actions = ObjectiveActionsOf(description);
+    const std::string firstBeat = actions[std::to_string(levels::kPoliceObjective)]["4"];
+    const std::string troubleSquare = actions[std::to_string(levels::kRivalObjective)]["4"];
+    ASSERT_EQ(ListedSectors(troubleSquare).size(), 1u);
+    EXPECT_EQ(firstBeat.substr(0, firstBeat.find(',')), troubleSquare);
+    ASSERT_FALSE(pairs.empty());
+    for (size_t pair = 0; pair < pairs.size(); ++pair) {
+      EXPECT_EQ(pairs[pair].lostOver, static_cast<int32_t>(pair)) << "pair " << pair;
+      EXPECT_EQ(pairs[pair].beat, firstBeat) << "pair " << pair;
+    }
+  }
+  EXPECT_EQ(levelsSeen, 1);
 }
 
 // The rivals' loot takes every building of its yard, so the yards they are
