@@ -93,6 +93,7 @@ bool YBBot::RunTasks() {
     return false;
   });
   StopReleasedUnits();
+  ++run_;
   return true;
 }
 
@@ -104,7 +105,8 @@ void YBBot::NoteReleased(int32_t unitId) {
 
 bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
   if (unit == nullptr || unit->Info == nullptr || unit->IsGone() ||
-      (unit->Group != nullptr && (unit->Group->Package == nullptr || unit->Group->Holds(unit))) ||
+      (unit->Group != nullptr && (unit->Group->Package == nullptr || unit->Group->Holds(unit) ||
+                                  unit->Group->IsSentThisRun(*unit))) ||
       unit->Info->Owner != player || IsKnockedDown(unit) || YBCommandGroup::IsOutOfAction(unit) ||
       IsInCustody(unit->Info)) {
     return false;

@@ -69,6 +69,11 @@ class YBBot : public LumoNode {
   int32_t GetTaskCount() const { return Tasks->Count; }
   YBTask* GetTask(int32_t index) const;
 
+  // Counts this bot's runs of its tasks: orders sent since the last run
+  // ended carry the present count, and the logic takes none of them up
+  // before its next frame, which comes after the run.
+  uint32_t GetRun() const { return run_; }
+
   // The units noted as let go (see NoteReleased), for a save's play state.
   const std::vector<int32_t>& GetReleased() const { return released_; }
   void SetReleased(std::vector<int32_t> released) { released_ = std::move(released); }
@@ -88,7 +93,9 @@ class YBBot : public LumoNode {
   // Whether the unit is this player's, on its feet and free, and its
   // current step attacks a unit lying knocked out, while it is in no group
   // or in one whose order it put aside for that (its own temper turned it
-  // from the group's target to one lying down).
+  // from the group's target to one lying down). A unit its group sent the
+  // order in this run has put nothing aside: the logic has not taken the
+  // order up yet.
   bool IsHittingOneDown(const YBUnit* unit, int32_t player) const;
   // Whether the unit already stands as a cancel leaves it, nothing planned
   // beyond.
@@ -98,4 +105,5 @@ class YBBot : public LumoNode {
   bool quiet_ = false;
   // Thing identifiers of the units noted, in the order they were let go.
   std::vector<int32_t> released_;
+  uint32_t run_ = 0;
 };

@@ -265,6 +265,11 @@ bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {
   unit->OrderedBy = IsKnockedDown(unit) ? nullptr : this;
   unit->OrderedID = unit->GetID();
+  unit->OrderedRun = Bot != nullptr ? Bot->GetRun() : 0;
+}
+
+bool YBCommandGroup::IsSentThisRun(const YBUnit& unit) const {
+  return Bot != nullptr && unit.OrderedBy == this && unit.OrderedRun == Bot->GetRun();
 }
 
 bool YBCommandGroup::TakeOverCarriedOut(YBUnit* unit) {
