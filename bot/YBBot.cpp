@@ -93,8 +93,19 @@ bool YBBot::RunTasks() {
     return false;
   });
   StopReleasedUnits();
-  ++run_;
+  sentNow_.clear();
   return true;
+}
+
+void YBBot::NoteSentNow(int32_t unitId) {
+  const auto at = std::lower_bound(sentNow_.begin(), sentNow_.end(), unitId);
+  if (!quiet_ && (at == sentNow_.end() || *at != unitId)) {
+    sentNow_.insert(at, unitId);
+  }
+}
+
+bool YBBot::WasSentNow(int32_t unitId) const {
+  return std::binary_search(sentNow_.begin(), sentNow_.end(), unitId);
 }
 
 void YBBot::NoteReleased(int32_t unitId) {

@@ -69,10 +69,11 @@ class YBBot : public LumoNode {
   int32_t GetTaskCount() const { return Tasks->Count; }
   YBTask* GetTask(int32_t index) const;
 
-  // Counts this bot's runs of its tasks: orders sent since the last run
-  // ended carry the present count, and the logic takes none of them up
-  // before its next frame, which comes after the run.
-  uint32_t GetRun() const { return run_; }
+  // A group sent the unit its order: the logic takes it up only at its
+  // next frame, after this bot's present run. Nothing is noted while quiet.
+  void NoteSentNow(int32_t unitId);
+  // Whether a group sent the unit an order since this bot's last run ended.
+  bool WasSentNow(int32_t unitId) const;
 
   // The units noted as let go (see NoteReleased), for a save's play state.
   const std::vector<int32_t>& GetReleased() const { return released_; }
@@ -105,5 +106,7 @@ class YBBot : public LumoNode {
   bool quiet_ = false;
   // Thing identifiers of the units noted, in the order they were let go.
   std::vector<int32_t> released_;
-  uint32_t run_ = 0;
+  // Thing identifiers of the units sent an order since the last run ended,
+  // ascending.
+  std::vector<int32_t> sentNow_;
 };

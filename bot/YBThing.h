@@ -113,9 +113,6 @@ class YBUnit : public YBThing {
   // freed after the logic stopped lets go of units whose logic records are
   // gone.
   int32_t OrderedID = 0;
-  // The run of its bot (YBBot::GetRun) in which the group of OrderedBy
-  // last sent it the order.
-  uint32_t OrderedRun = 0;
 };
 
 // Status bits of a thing's record that the computer player tests.

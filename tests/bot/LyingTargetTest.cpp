@@ -111,6 +111,15 @@ TEST_F(LyingTargetTest, AUnitSentItsGroupsOrderInThisRunIsNotTurnedBackToIt) {
   rivals->RunTasks();
   EXPECT_EQ(std::count(sent.sent.begin(), sent.sent.end(), chant), 1);
   group->ReleaseMembers();
+  // Taken in while the bot is quiet, as a loaded game's tasks take back
+  // their groups, it was sent nothing: the run turns it back.
+  rivals->SetQuiet(true);
+  group->AddMember(Unit(fan), true);
+  rivals->SetQuiet(false);
+  sent.sent.clear();
+  rivals->RunTasks();
+  EXPECT_EQ(std::count(sent.sent.begin(), sent.sent.end(), chant), 1);
+  group->ReleaseMembers();
 }
 
 }  // namespace
