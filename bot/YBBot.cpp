@@ -93,7 +93,19 @@ bool YBBot::RunTasks() {
     return false;
   });
   StopReleasedUnits();
+  sentNow_.clear();
   return true;
+}
+
+void YBBot::NoteSentNow(int32_t unitId) {
+  const auto at = std::lower_bound(sentNow_.begin(), sentNow_.end(), unitId);
+  if (!quiet_ && (at == sentNow_.end() || *at != unitId)) {
+    sentNow_.insert(at, unitId);
+  }
+}
+
+bool YBBot::WasSentNow(int32_t unitId) const {
+  return std::binary_search(sentNow_.begin(), sentNow_.end(), unitId);
 }
 
 void YBBot::NoteReleased(int32_t unitId) {
@@ -104,7 +116,8 @@ void YBBot::NoteReleased(int32_t unitId) {
 
 bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
   if (unit == nullptr || unit->Info == nullptr || unit->IsGone() ||
-      (unit->Group != nullptr && (unit->Group->Package == nullptr || unit->Group->Holds(unit))) ||
+      (unit->Group != nullptr && (unit->Group->Package == nullptr || unit->Group->Holds(unit) ||
+                                  unit->Group->IsSentThisRun(*unit))) ||
       unit->Info->Owner != player || IsKnockedDown(unit) || YBCommandGroup::IsOutOfAction(unit) ||
       IsInCustody(unit->Info)) {
     return false;

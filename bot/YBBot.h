@@ -69,6 +69,12 @@ class YBBot : public LumoNode {
   int32_t GetTaskCount() const { return Tasks->Count; }
   YBTask* GetTask(int32_t index) const;
 
+  // A group sent the unit its order: the logic takes it up only at its
+  // next frame, after this bot's present run. Nothing is noted while quiet.
+  void NoteSentNow(int32_t unitId);
+  // Whether a group sent the unit an order since this bot's last run ended.
+  bool WasSentNow(int32_t unitId) const;
+
   // The units noted as let go (see NoteReleased), for a save's play state.
   const std::vector<int32_t>& GetReleased() const { return released_; }
   void SetReleased(std::vector<int32_t> released) { released_ = std::move(released); }
@@ -88,7 +94,9 @@ class YBBot : public LumoNode {
   // Whether the unit is this player's, on its feet and free, and its
   // current step attacks a unit lying knocked out, while it is in no group
   // or in one whose order it put aside for that (its own temper turned it
-  // from the group's target to one lying down).
+  // from the group's target to one lying down). A unit its group sent the
+  // order in this run has put nothing aside: the logic has not taken the
+  // order up yet.
   bool IsHittingOneDown(const YBUnit* unit, int32_t player) const;
   // Whether the unit already stands as a cancel leaves it, nothing planned
   // beyond.
@@ -98,4 +106,7 @@ class YBBot : public LumoNode {
   bool quiet_ = false;
   // Thing identifiers of the units noted, in the order they were let go.
   std::vector<int32_t> released_;
+  // Thing identifiers of the units sent an order since the last run ended,
+  // ascending.
+  std::vector<int32_t> sentNow_;
 };

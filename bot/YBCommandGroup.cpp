@@ -265,6 +265,13 @@ bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {
   unit->OrderedBy = IsKnockedDown(unit) ? nullptr : this;
   unit->OrderedID = unit->GetID();
+  if (Bot != nullptr) {
+    Bot->NoteSentNow(unit->GetID());
+  }
+}
+
+bool YBCommandGroup::IsSentThisRun(const YBUnit& unit) const {
+  return Bot != nullptr && unit.OrderedBy == this && Bot->WasSentNow(unit.GetID());
 }
 
 bool YBCommandGroup::TakeOverCarriedOut(YBUnit* unit) {

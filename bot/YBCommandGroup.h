@@ -45,6 +45,10 @@ class YBCommandGroup : public LumoObject {
   // still one the order gives, or the leave of its container that this
   // group sends ahead of the follow-up.
   bool Holds(const YBUnit* unit) const;
+  // Whether this group sent the unit its order since its bot's last run
+  // ended (YBBot::WasSentNow): the logic takes the order up only at its
+  // next frame, so the unit's step is still the one before.
+  bool IsSentThisRun(const YBUnit& unit) const;
   // Whether the unit's present step, or the order at the top of its plan
   // (a long walk's present step is only its next waypoint, or none between
   // two), is one this group's orders give, whoever sent it. For a unit

@@ -86,7 +86,8 @@ int32_t YBBuilding::GetMoney() const {
 }
 
 bool YBBuilding::IsLootable() const {
-  return Info != nullptr && Info->BuildingType != kBankBuildingType && !IsGone();
+  return Info != nullptr && Info->BuildingType != kBankBuildingType && !IsGone() && Info->MoveNumber != kMoveRepair &&
+         (Info->Status & kStatusWrecked) == 0;
 }
 
 bool IsKnockedDown(const YBThing* thing) {

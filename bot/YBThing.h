@@ -67,7 +67,8 @@ class YBBuilding : public YBContainer {
   int32_t GetMoney() const;
   // Whether looters can take its money: not from a bank, which is burgled
   // instead (its money goes to nobody), nor from a trashed building, which
-  // lets nobody in.
+  // lets nobody in, until it is mended whole again: while it is repaired
+  // (and keeps the wreck's mark) the logic ends a loot of it at once.
   bool IsLootable() const;
 };
 
@@ -128,12 +129,16 @@ inline constexpr uint32_t kStatusCriminal = 1u << 8;
 inline constexpr uint32_t kStatusArrested = 1u << 10;
 inline constexpr uint32_t kStatusContained = 1u << 13;
 inline constexpr uint32_t kStatusNoLongerCounts = 1u << 21;
+// A building brought down by heavy damage, until its repair is done.
+inline constexpr uint32_t kStatusWrecked = 1u << 29;
 // A unit record's move value while the unit lies on the ground, and a
 // building record's once the building is trashed.
 inline constexpr int32_t kMoveLying = 18;
 // A unit record's move value while the unit falls to the ground.
 inline constexpr int32_t kMoveFalling = 15;
 inline constexpr int32_t kMoveTrashed = 2;
+// A building record's move value while a trashed building is repaired.
+inline constexpr int32_t kMoveRepair = 3;
 // The building type of a bank.
 inline constexpr int32_t kBankBuildingType = 12;
 // Unit types (a unit's Gfx) from this one on are no units of a crew.

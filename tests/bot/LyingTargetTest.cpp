@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bot/YBCommandGroup.h"
 #include "logic/core/COrder.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicQueries.h"
@@ -80,6 +81,45 @@ TEST_F(LyingTargetTest, AReleasedUnitIsStoppedUnlessItAlreadyStandsStopped) {
     const bool stopped = std::find(sent.sent.begin(), sent.sent.end(), cancel) != sent.sent.end();
     EXPECT_EQ(stopped, c.stopped);
   }
+}
+
+// A unit of a group whose step still attacks one lying down was sent the
+// group's order earlier in the same run (a realisation, or its task as it
+// took the unit in): the logic takes the order up only at its next frame,
+// so the unit has put nothing aside and is not turned back to the order.
+// Still at it a run later, it is.
+TEST_F(LyingTargetTest, AUnitSentItsGroupsOrderInThisRunIsNotTurnedBackToIt) {
+  constexpr int32_t kRivals = 2;
+  YBBot* rivals = Bot(kRivals);
+  OrderRecorder sent;
+  sent.Attach(rivals);
+  const UnitInfo* fan = MakeUnit(3, kRivals, 4, 4);
+  UnitInfo* rioter = MakeUnit(3, kRioters, 5, 4);
+  ASSERT_NE(fan, nullptr);
+  ASSERT_NE(rioter, nullptr);
+  auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
+  ASSERT_NE(unit, nullptr);
+  unit->CurrentMove.reset(new PsychicPlanAttack(rioter->Tid, 0, 0.7f, false));
+  rioter->MoveNumber = kMoveLying;
+  const std::unique_ptr<YBCommandGroup, tObjectDestroyer> group(new YBCommandChantGroup(rivals, nullptr));
+  const SentOrder chant = Take(GenerateChantOrder(kRivals, false, false));
+  group->AddMember(Unit(fan), true);
+  ASSERT_EQ(std::count(sent.sent.begin(), sent.sent.end(), chant), 1);
+  rivals->RunTasks();
+  EXPECT_EQ(std::count(sent.sent.begin(), sent.sent.end(), chant), 1);
+  sent.sent.clear();
+  rivals->RunTasks();
+  EXPECT_EQ(std::count(sent.sent.begin(), sent.sent.end(), chant), 1);
+  group->ReleaseMembers();
+  // Taken in while the bot is quiet, as a loaded game's tasks take back
+  // their groups, it was sent nothing: the run turns it back.
+  rivals->SetQuiet(true);
+  group->AddMember(Unit(fan), true);
+  rivals->SetQuiet(false);
+  sent.sent.clear();
+  rivals->RunTasks();
+  EXPECT_EQ(std::count(sent.sent.begin(), sent.sent.end(), chant), 1);
+  group->ReleaseMembers();
 }
 
 }  // namespace

@@ -391,6 +391,57 @@ TEST_F(SectorTaskTest, ALootTaskLeavesTheBankAlone) {
   }
 }
 
+// A trashed building keeps the wreck's mark while it is repaired, and the
+// logic ends a loot of it at once until the repair is done: a group kept on
+// it would send its members the loot again at every renewal. The task drops
+// the group as it drops a trashed building's, its looters going to the
+// next building, and a task started then makes none for it.
+TEST_F(SectorTaskTest, ALootTaskLeavesABuildingUnderRepairAlone) {
+  constexpr int32_t kBroken = 1;
+  constexpr int32_t kRepair = 3;
+  const struct {
+    const char* name;
+    int32_t move;
+  } cases[] = {{"under repair", kRepair}, {"wrecked, not yet trashed", kBroken}};
+  YBBuilding* rich = Pub(26, 26, 900);
+  YBBuilding* poor = Pub(31, 26, 100);
+  ASSERT_NE(rich, nullptr);
+  ASSERT_NE(poor, nullptr);
+  int32_t x = 25;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Both broken open: the looters are sent to loot the richer.
+    rich->Info->MoveNumber = kBroken;
+    rich->Info->Status &= ~kStatusWrecked;
+    poor->Info->MoveNumber = kBroken;
+    YBUnit* rat = Rat(x++, 33);
+    ASSERT_NE(rat, nullptr);
+    auto* task = AddTask<YBTaskLoot>(IdsOf({rat}), "7");
+    bot->RunTasks();
+    ASSERT_NE(rat->Group, nullptr);
+    ASSERT_EQ(static_cast<YBCommandThingGroup*>(rat->Group)->Target, rich);
+    rich->Info->MoveNumber = c.move;
+    rich->Info->Status |= kStatusWrecked;
+    recorder.sent.clear();
+    bot->RunTasks();
+    task->RenewOrders();
+    task->RenewOrders();
+    const SentOrder lootRich = Take(GenerateLootOrder(1, rich->GetID(), false, false));
+    EXPECT_EQ(std::count(recorder.sent.begin(), recorder.sent.end(), lootRich), 0);
+    ASSERT_NE(rat->Group, nullptr);
+    EXPECT_EQ(static_cast<YBCommandThingGroup*>(rat->Group)->Target, poor);
+    EXPECT_EQ(task->State->count, 1);
+    // Started while the building is mended, a task makes no group for it.
+    auto* later = AddTask<YBTaskLoot>(IdsOf({Rat(x++, 33)}), "7");
+    ASSERT_TRUE(later->Start());
+    ASSERT_EQ(later->State->count, 1);
+    EXPECT_EQ(dynamic_cast<YBCommandLootBuildingGroup*>((*later->State)[0])->Target, poor);
+    bot->RemoveTask(later);
+    bot->RemoveTask(task);
+    bot->RunTasks();
+  }
+}
+
 // ---- Move ----
 
 TEST_F(SectorTaskTest, FourUnitsWithinFourCellsOfThePointHaveArrivedOutsideTheSector) {

@@ -33,6 +33,8 @@ void CheckMannersAndGoals(const SeasonRunSeen& run) {
   EXPECT_EQ(counts.ordersResent, 0) << "orders sent to units already carrying them out";
   EXPECT_LE(counts.ordersRepeatedBounded, kRepeatBound)
       << "the same order to the same units within " << kRepeatWindow << " frames";
+  EXPECT_LE(counts.ordersRepeated, kRepeatRunBound)
+      << "the same order to the same units within " << kRepeatWindow << " frames over the whole run";
   EXPECT_LE(counts.mostSwitchesBounded, kSwitchBound)
       << "switches of a crew's heading between the same two sectors within " << kCountedBoundFrames
       << " frames";

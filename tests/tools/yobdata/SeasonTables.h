@@ -180,6 +180,11 @@ constexpr int32_t kRepeatWindow = 16;
 // At most this many such repeats a level: a few come of units the bot
 // cannot tell from ones that put the order aside.
 constexpr int32_t kRepeatBound = 40;
+// At most this many over the whole run, at any length the test plays: the
+// rivals' tug with their own tempers (an attack put aside for a flight, a
+// walk stalled) still renews orders in long games, but no loot the logic
+// ends at once and no order sent twice before the logic took it up.
+constexpr int32_t kRepeatRunBound = 100;
 
 // The kinds of building the rival gangs loot, by the keyword's letters
 // before its number ("Shop" for "Shop02-Grocer"). They are after the shops
