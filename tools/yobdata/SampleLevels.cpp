@@ -986,8 +986,10 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   // On the shopping street a third pair: the idle visitors stand beside
   // the shops' yards and pick up the money the looters leave there, and
   // both pairs went chasing them across the town while an alarm in the far
-  // yards waited the better part of 600 frames for an officer.
-  const SecondPatrol thirdPatrol = sketch.police == Police::WatchTheShops
+  // yards waited the better part of 600 frames for an officer. On the high
+  // street too: officers who hold to a fight take their prisoners to the
+  // station, and with two pairs a break-in there waited over 500 frames.
+  const SecondPatrol thirdPatrol = sketch.police == Police::WatchTheShops || sketch.script == Script::TargetScore
                                        ? AddSecondPatrol(town, beat, home, secondPatrol.start)
                                        : SecondPatrol{};
 

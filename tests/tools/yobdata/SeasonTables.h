@@ -106,7 +106,9 @@ constexpr SeasonGoal kSeasonGoals[] = {
     {"Level3", kGoalLoot, 1500},
     {"Level3", kGoalObjectiveTask, 700},
     {"Level3", kGoalArrest, 2400},
-    {"Level4", kGoalLoot, 1500},
+    // The high street's third pair of officers holds the rivals' first
+    // break-in off a little longer.
+    {"Level4", kGoalLoot, 2000},
     {"Level4", kGoalObjectiveTask, 1000},
     {"Level4", kGoalArrest, 2000},
     {"Level5", kGoalObjectiveTask, 1400},
@@ -142,15 +144,19 @@ struct SeasonEnding {
   int32_t by;
   const char* why;
 };
-// Two of the rivals' levels end by design for a player who does nothing:
+// Four of the rivals' levels end by design for a player who does nothing:
 // on the high street the looting rivals, reinforced as the police jail
 // them, reach the score limit; on the stadium level the rivals' trouble is
-// on player 1's own square, where the idle gang's leader goes down.
+// on player 1's own square, where the idle gang's leader goes down; on the
+// trouble level and the final the idle gang, drawn into the fights around
+// it, loses its leader to the police's arrests.
 constexpr SeasonEnding kSeasonEndings[] = {
+    {"Level2", 10000, "lost: player 1's idle gang loses its leader"},
     {"Level4", 10000, "lost: the looting rivals reach the score limit"},
     {"Level7", 4200, "won: player 1 survives to the end"},
     {"Level9", 1600, "closing time: the best score wins"},
     {"Level10", 2500, "lost: the rivals down player 1's leader on its own square"},
+    {"Level11", 10000, "lost: the police bring in player 1's leader"},
 };
 const SeasonEnding* EndingOf(const std::string& level);
 
