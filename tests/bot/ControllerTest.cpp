@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/LumoMemoryStream.h"
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBCriminal.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBSector.h"
+#include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
 #include "tests/bot/BotLevelFixture.h"
@@ -251,6 +255,121 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
     ReplaceMap(kRows, kCell);
   }
 }
+
+// The search's round and the alarms to check, as a loaded controller has
+// them once its play state came back and its first root was made.
+struct SearchAndAlarms {
+  int32_t ply = 0;
+  int32_t time = 0;
+  std::vector<int32_t> checks;
+};
+
+class SavedSearchTest : public ControllerTest {
+ protected:
+  // A patrol objective behind a plain one, with alarms heard, and a root
+  // in the middle of a round; saved in that version and loaded as the game
+  // loads (see APlayStateComesBack...).
+  SearchAndAlarms SaveAndLoad(uint32_t version) {
+    controller->GetObjectives()->Append(new YBObjective);
+    auto* patrol = new YBObjectivePatrol;
+    patrol->CheckList = {9, 5};
+    controller->GetObjectives()->Append(patrol);
+    UnitInfo* unit = MakeUnit(1, 3, 4, 4);
+    controller->Compute();
+    controller->GetRoot()->Ply = 7;
+    controller->GetRoot()->Time = 2;
+    const Bytes saved = SaveBytes(*controller, version);
+    auto loaded = LoadBytes<YBMasterMind>(saved);
+    SearchAndAlarms found;
+    if (loaded == nullptr) {
+      ADD_FAILURE() << "no controller loaded";
+      return found;
+    }
+    loaded->SetBots(bots);
+    knowledge->SetController(loaded.get());
+    ReplaceMap(kRows, kCell);
+    loaded->AddThing(unit);
+    loaded->RestorePlay();
+    loaded->Start();
+    found.ply = loaded->GetRoot()->Ply;
+    found.time = loaded->GetRoot()->Time;
+    found.checks = static_cast<YBObjectivePatrol*>(loaded->GetObjectives()->last)->CheckList;
+    knowledge->SetController(controller);
+    loaded.reset();
+    controller->MakeCurrent();
+    ReplaceMap(kRows, kCell);
+    return found;
+  }
+};
+
+TEST_F(SavedSearchTest, ALoadedGamesFirstRootTakesUpTheRoundWhereTheSavedOneStood) {
+  const SearchAndAlarms found = SaveAndLoad(kVersion_1_6_0_10);
+  EXPECT_EQ(found.ply, 7);
+  EXPECT_EQ(found.time, 2);
+}
+
+TEST_F(SavedSearchTest, TheAlarmsThePatrolsHeardAreStillToCheckAfterALoad) {
+  EXPECT_EQ(SaveAndLoad(kVersion_1_6_0_10).checks, (std::vector<int32_t>{9, 5}));
+}
+
+TEST_F(SavedSearchTest, AnOlderSaveStartsTheRoundAfreshWithNoAlarms) {
+  const SearchAndAlarms found = SaveAndLoad(kVersion_1_6_0_9);
+  EXPECT_EQ(found.ply, 0);
+  EXPECT_EQ(found.time, 0);
+  EXPECT_TRUE(found.checks.empty());
+}
+
+// A damaged record of the search's round or of the alarms: its bytes, the
+// reader, and the log line it is refused with.
+struct DamagedSearchRecord {
+  const char* name;
+  std::vector<std::vector<int32_t>> lists;  // each in the identifier list's form
+  std::optional<int32_t> count;             // before the lists, when any
+  bool alarms;
+};
+
+void PrintTo(const DamagedSearchRecord& record, std::ostream* out) { *out << record.name; }
+
+class DamagedSearchTest : public ControllerTest, public ::testing::WithParamInterface<DamagedSearchRecord> {};
+
+TEST_P(DamagedSearchTest, IsRefusedWithALogLine) {
+  const DamagedSearchRecord& record = GetParam();
+  LumoMemoryStream stream;
+  ASSERT_TRUE(stream.OpenNew(256, 1, 0));
+  stream.SetGrowth(256);
+  if (record.count.has_value()) {
+    ASSERT_TRUE(stream.WriteInteger(*record.count));
+  }
+  for (const std::vector<int32_t>& values : record.lists) {
+    const YBIdentifierList list(values);
+    ASSERT_TRUE(YBIdentifierList::Save(&stream, &list));
+  }
+  Bytes bytes(stream.buffer, stream.buffer + stream.position);
+  bytes.push_back(0);
+  LumoMemoryStream reader;
+  ASSERT_TRUE(reader.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
+  const bool read = record.alarms ? controller->LoadAlarms(&reader, nullptr) : controller->LoadSearch(&reader, nullptr);
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(controller->HasPendingPlay());
+  const char* line = record.alarms ? "(BOT) YBMasterMind::LoadAlarms() could not read the alarms to check"
+                                   : "(BOT) YBMasterMind::LoadSearch() could not read the search's round";
+  EXPECT_NE(Log().find(line), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedSearchTest,
+    ::testing::Values(DamagedSearchRecord{"RoundTooShort", {{7}}, std::nullopt, false},
+                      DamagedSearchRecord{"RoundTooLong", {{7, 0, 1}}, std::nullopt, false},
+                      DamagedSearchRecord{"NegativePly", {{-1, 0}}, std::nullopt, false},
+                      DamagedSearchRecord{"HugePly", {{1 << 30, 0}}, std::nullopt, false},
+                      DamagedSearchRecord{"RoundCut", {}, 2, false},
+                      DamagedSearchRecord{"AlarmsCut", {}, 1, true},
+                      DamagedSearchRecord{"NegativeAlarmCount", {}, -1, true},
+                      DamagedSearchRecord{"AlarmCountPastTheBytes", {{1, 9}}, 5000, true},
+                      DamagedSearchRecord{"EmptyAlarmList", {{}}, 1, true},
+                      DamagedSearchRecord{"NegativeObjectivePlace", {{-2, 9}}, 1, true},
+                      DamagedSearchRecord{"TooManyAlarms", {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, 1, true}),
+    [](const ::testing::TestParamInfo<DamagedSearchRecord>& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, LoadDropsItemsOfOtherClassesAndPlacesCriminalsByIdentifier) {
   Fill();
