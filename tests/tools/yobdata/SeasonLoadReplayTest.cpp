@@ -11,13 +11,18 @@
 // alike, its state and every order the computer players and the police
 // send, for 1,000 frames.
 //
-// Saved during a rival's answer to an attack (Level4, Level6, Level11), or
-// on a crew's way back to a broken-off loot, the loaded game still drifts
-// (see the README): that comparison is the disabled test below.
+// Saved during a rival's answer to an attack late in Level4, the loaded
+// game plays on alike for 1,000 frames too. Saved during the other answers
+// (Level4, Level6, Level11), or on a crew's way back to a broken-off loot,
+// it still drifts at a realisation (see the README): the search tree the
+// realisation walks is not saved, and a loaded game's first tree is made
+// afresh from the crews, so the police may realise another line. That
+// comparison is the disabled test below.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,9 @@ struct ReplayLevel {
   std::vector<ReplayCheck> checks;
 };
 
+// A level's cases print as the level's name.
+void PrintTo(const ReplayLevel& level, std::ostream* out) { *out << level.level; }
+
 // Orders the last frame sent wait for the next one.
 bool OrdersWaiting(YBMasterMind& /*controller*/) { return !CommsQueued().empty(); }
 
@@ -57,6 +65,7 @@ const std::vector<ReplayLevel>& AlikeLevels() {
       {"Level11",
        {{{"Level11OrdersWaiting", 100, OrdersWaiting}, 1},
         {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames}}},
+      {"Level4", {{{"Level4LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
   };
   return levels;
 }
@@ -71,8 +80,7 @@ const std::vector<ReplayLevel>& DriftingLevels() {
         {{"Level6LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
       {"Level4",
        {{{"Level4Answer", 1000, AnswerRuns}, kComparedFrames},
-        {{"Level4BackToLoot", 1200, GoingBackToLoot}, kComparedFrames},
-        {{"Level4LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
+        {{"Level4BackToLoot", 1200, GoingBackToLoot}, kComparedFrames}}},
       {"Level11",
        {{{"Level11Answer", 1300, AnswerRuns}, kComparedFrames},
         {{"Level11LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
