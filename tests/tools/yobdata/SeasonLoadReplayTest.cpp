@@ -14,10 +14,12 @@
 // Saved during a rival's answer to an attack late in Level4, the loaded
 // game plays on alike for 1,000 frames too. Saved during the other answers
 // (Level4, Level6, Level11), or on a crew's way back to a broken-off loot,
-// it still drifts at a realisation (see the README): the search tree the
-// realisation walks is not saved, and a loaded game's first tree is made
-// afresh from the crews, so the police may realise another line. That
-// comparison is the disabled test below.
+// it still drifts (see the README): the search tree a realisation walks is
+// not saved, and a loaded game's first tree is made afresh from the crews,
+// so the police may realise another line, or none where the save came just
+// before a realisation; and a police answer started again after the load
+// has lost the arrest group its officers were in (Level4's first answer).
+// That comparison is the disabled test below.
 
 #include <gtest/gtest.h>
 
