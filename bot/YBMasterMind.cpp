@@ -41,6 +41,7 @@ LUMO_FIELD_PROPERTY(kVersion_1_6_0_8, YBMasterMind, Play, PropertyPointer, "tPoi
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_9, YBMasterMind, Groups, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Search, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Alarms, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_11, YBMasterMind, Tree, PropertyPointer, "tPointer");
 
 YBMasterMind* currentController = nullptr;
 
@@ -671,6 +672,7 @@ void YBMasterMind::RestorePlay() {
     restoredTime_ = play->Search[kSearchTime];
   }
   restoredPlay_ = true;
+  RestoreTree(*play);
 }
 
 // ---- Knowledge ----

@@ -92,6 +92,14 @@ class YBMasterMind : public LumoObject {
   // keeps to it. RestorePlay gives them back.
   virtual bool LoadAlarms(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveAlarms(LumoStream* stream, const LumoProperty* property);
+  // The search tree as it stands, with its open lists (YBSearchSave): a
+  // loaded game's next calls expand and realise the very tree the saved
+  // one would have, which could not be grown again from what the map shows
+  // after the load. RestorePlay gives it back; a record that does not hold
+  // together is refused there with a logged error, and the first call
+  // makes a tree afresh, as for a save without one.
+  virtual bool LoadTree(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveTree(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
   // 187 views the child number - 1 and 189 the parent (both reset the
   // number); 192 scores the child at the number again; 220 steps along the
@@ -304,6 +312,8 @@ class YBMasterMind : public LumoObject {
     // Each list an objective's place, then the things of its check list.
     std::vector<std::vector<int32_t>> Alarms;
     bool HasAlarms = false;
+    // The search tree's record: see SaveTree.
+    std::vector<int32_t> Tree;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
 
@@ -382,6 +392,9 @@ class YBMasterMind : public LumoObject {
   YBCommandGroup* GroupAt(int32_t player, int32_t task, int32_t slot) const;
   // The task of a bot at a place of its list; null when none.
   YBTask* TaskAt(int32_t player, int32_t index) const;
+  // The saved tree takes the place of a first root made afresh, once the
+  // rest of the play state is back; nothing for a save without one.
+  void RestoreTree(const tSavedPlay& play);
   // A restored game's first root keeps the crew assignments as saved: an
   // update there would drop strays before the realisation that drops them.
   bool restoredPlay_ = false;

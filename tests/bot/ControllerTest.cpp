@@ -6,9 +6,12 @@
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBCriminal.h"
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
+#include "bot/YBSearchSave.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
@@ -370,6 +373,147 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedSearchRecord{"NegativeObjectivePlace", {{-2, 9}}, 1, true},
                       DamagedSearchRecord{"TooManyAlarms", {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, 1, true}),
     [](const ::testing::TestParamInfo<DamagedSearchRecord>& info) { return std::string(info.param.name); });
+
+// What a realisation leaves: the play state and every bot's tasks.
+std::string Realised(YBMasterMind& controller) {
+  std::string text = PlayState(controller);
+  for (int32_t player = 0; player < 4; ++player) {
+    const YBBot* bot = controller.GetBot(player);
+    for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+      text += "task " + std::to_string(player) + " " + bot->GetTask(index)->GetText() + "\n";
+    }
+  }
+  return text;
+}
+
+class SavedTreeTest : public ControllerTest {
+ protected:
+  // Crews of players 1 and 2 played into the middle of a round; then the
+  // units walk elsewhere, which the tree grown before knows nothing of.
+  void SetUp() override {
+    ControllerTest::SetUp();
+    auto* objective = new YBObjective;
+    objective->SetID((4u << 16) | 2u);
+    objective->Priority = 0.25f;
+    controller->GetObjectives()->Append(objective);
+    units = {MakeUnit(1, 2, 4, 4), MakeUnit(1, 2, 5, 4), MakeUnit(1, 2, 30, 30), MakeUnit(1, 1, 18, 30)};
+    for (int32_t call = 0; call < 24; ++call) {
+      controller->Compute();
+    }
+    botBytes = SaveBytes(*bots);
+    for (UnitInfo* unit : units) {
+      unit->X = static_cast<int16_t>(kMapSize - 1 - unit->X);
+      unit->Y = static_cast<int16_t>(kMapSize - 1 - unit->Y);
+      controller->AddThing(unit);
+    }
+  }
+
+  // The controller's calls up to and through the next realisation.
+  static std::string PlayOn(YBMasterMind& played) {
+    while (played.GetCallCounter() % 16 != 1) {
+      played.Compute();
+    }
+    return Realised(played);
+  }
+
+  // A controller of the record, loaded as the game loads it (see
+  // APlayStateComesBack...), with its own bots, played on.
+  std::string LoadAndPlayOn(const Bytes& record) {
+    auto loaded = LoadBytes<YBMasterMind>(record);
+    auto loadedBots = LoadBytes<YBBotList>(botBytes);
+    if (loaded == nullptr || loadedBots == nullptr) {
+      ADD_FAILURE() << "no controller loaded";
+      return "";
+    }
+    loaded->SetBots(loadedBots.get());
+    knowledge->SetController(loaded.get());
+    ReplaceMap(kRows, kCell);
+    for (UnitInfo* unit : units) {
+      loaded->AddThing(unit);
+    }
+    loaded->RestorePlay();
+    const std::string played = PlayOn(*loaded);
+    knowledge->SetController(controller);
+    loaded.reset();
+    loadedBots.reset();
+    controller->MakeCurrent();
+    return played;
+  }
+
+  std::vector<UnitInfo*> units;
+  Bytes botBytes;
+};
+
+TEST_F(SavedTreeTest, ALoadedControllerRealisesTheLineTheSavedOneWould) {
+  const Bytes withTree = SaveBytes(*controller, kVersion_1_6_0_11);
+  const Bytes withoutTree = SaveBytes(*controller, kVersion_1_6_0_10);
+  const std::string unsaved = PlayOn(*controller);
+  EXPECT_EQ(LoadAndPlayOn(withTree), unsaved);
+  // The units' walk since the tree was grown is what a tree made afresh
+  // at the load sees: without the tree the realisation is another.
+  EXPECT_NE(LoadAndPlayOn(withoutTree), unsaved);
+}
+
+// A damaged tree record: the damage done to a whole one (its values: the
+// form, the count of situations, then the root's parent, time, ply, key,
+// changes, flags, best child, moved crew, crew table, overlaid count ...).
+struct DamagedTreeRecord {
+  const char* name;
+  void (*damage)(std::vector<int32_t>& values);
+};
+
+void PrintTo(const DamagedTreeRecord& record, std::ostream* out) { *out << record.name; }
+
+class DamagedTreeTest : public SavedTreeTest, public ::testing::WithParamInterface<DamagedTreeRecord> {};
+
+TEST_P(DamagedTreeTest, IsRefusedWithALogLineAndTheTreeStaysAsItWas) {
+  std::vector<int32_t> values = YBSearchSave::Write(*controller);
+  ASSERT_GT(values.size(), 20u);
+  YBSearchSave::tTree tree;
+  ASSERT_TRUE(YBSearchSave::Read(*controller, values, tree));
+  DestroyObject(tree.Root);
+  GetParam().damage(values);
+  YBSituation* root = controller->GetRoot();
+  EXPECT_FALSE(YBSearchSave::Read(*controller, values, tree));
+  EXPECT_NE(Log().find("(BOT) YBMasterMind::LoadTree() refused the search tree"), std::string::npos) << Log();
+  EXPECT_EQ(controller->GetRoot(), root);
+  controller->Compute();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedTreeTest,
+    ::testing::Values(
+        DamagedTreeRecord{"UnknownForm", [](std::vector<int32_t>& values) { values[0] = 2; }},
+        DamagedTreeRecord{"NoSituations", [](std::vector<int32_t>& values) { values[1] = 0; }},
+        DamagedTreeRecord{"SituationsPastTheRecord", [](std::vector<int32_t>& values) { values[1] = 1 << 20; }},
+        DamagedTreeRecord{"RootWithAParent", [](std::vector<int32_t>& values) { values[2] = 0; }},
+        DamagedTreeRecord{"NegativePly", [](std::vector<int32_t>& values) { values[4] = -1; }},
+        DamagedTreeRecord{"BestChildNotAChild", [](std::vector<int32_t>& values) { values[8] = 0; }},
+        DamagedTreeRecord{"MovedCrewPastTheCrews", [](std::vector<int32_t>& values) { values[9] = 1 << 20; }},
+        DamagedTreeRecord{"CrewTablePastTheTables", [](std::vector<int32_t>& values) { values[10] = 1 << 20; }},
+        DamagedTreeRecord{"TooManyOverlaidCrews", [](std::vector<int32_t>& values) { values[11] = 5; }},
+        DamagedTreeRecord{"Cut", [](std::vector<int32_t>& values) { values.pop_back(); }},
+        DamagedTreeRecord{"ValuesPastTheEnd", [](std::vector<int32_t>& values) { values.push_back(0); }},
+        DamagedTreeRecord{"AssignmentCrewPastTheCrews", [](std::vector<int32_t>& values) { values.back() = 1 << 20; }},
+        DamagedTreeRecord{"AssignmentsOfAnotherSave",
+                          [](std::vector<int32_t>& values) {
+                            values.push_back(0);
+                            ++values[values.size() - 5];
+                          }}),
+    [](const ::testing::TestParamInfo<DamagedTreeRecord>& info) { return std::string(info.param.name); });
+
+TEST_F(SavedTreeTest, AnUnreadableTreeRecordIsRefusedWithALogLine) {
+  LumoMemoryStream stream;
+  ASSERT_TRUE(stream.OpenNew(64, 1, 0));
+  ASSERT_TRUE(stream.WriteInteger(5000));
+  ASSERT_TRUE(stream.WriteInteger(1));
+  Bytes bytes(stream.buffer, stream.buffer + stream.position);
+  bytes.push_back(0);
+  LumoMemoryStream reader;
+  ASSERT_TRUE(reader.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
+  EXPECT_FALSE(controller->LoadTree(&reader, nullptr));
+  EXPECT_NE(Log().find("(BOT) YBMasterMind::LoadTree() could not read the search tree"), std::string::npos) << Log();
+}
 
 TEST_F(ControllerTest, LoadDropsItemsOfOtherClassesAndPlacesCriminalsByIdentifier) {
   Fill();
