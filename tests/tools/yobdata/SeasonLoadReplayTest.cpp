@@ -11,15 +11,16 @@
 // alike, its state and every order the computer players and the police
 // send, for 1,000 frames.
 //
-// Saved during a rival's answer to an attack late in Level4, the loaded
-// game plays on alike for 1,000 frames too. Saved during the other answers
-// (Level4, Level6, Level11), or on a crew's way back to a broken-off loot,
-// it still drifts (see the README): the search tree a realisation walks is
-// not saved, and a loaded game's first tree is made afresh from the crews,
-// so the police may realise another line, or none where the save came just
-// before a realisation; and a police answer started again after the load
-// has lost the arrest group its officers were in (Level4's first answer).
-// That comparison is the disabled test below.
+// Saved during a rival's answer to an attack (Level4 late, Level6 and
+// Level11 early and late), the loaded game plays on alike for 1,000 frames
+// too: the save keeps the search tree the next realisation walks, so the
+// loaded game realises the line the saved one would have. Saved on a
+// crew's way back to a broken-off loot, or during Level4's first answer,
+// it still drifts (see the README): the first realises the same line,
+// but the police's orders of that frame are not sent again; in the
+// second, a police answer started again after the load has lost the
+// arrest group its officers were in. That comparison is the disabled
+// test below.
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,13 @@ const std::vector<ReplayLevel>& AlikeLevels() {
   static const std::vector<ReplayLevel> levels = {
       {"Level11",
        {{{"Level11OrdersWaiting", 100, OrdersWaiting}, 1},
-        {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames}}},
+        {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames},
+        {{"Level11Answer", 1300, AnswerRuns}, kComparedFrames},
+        {{"Level11LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
       {"Level4", {{{"Level4LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
+      {"Level6",
+       {{{"Level6Answer", 1000, AnswerRuns}, kComparedFrames},
+        {{"Level6LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
   };
   return levels;
 }
@@ -77,15 +83,9 @@ const std::vector<ReplayLevel>& DriftingLevels() {
   using yobdata_testing::AnswerRuns;
   using yobdata_testing::GoingBackToLoot;
   static const std::vector<ReplayLevel> levels = {
-      {"Level6",
-       {{{"Level6Answer", 1000, AnswerRuns}, kComparedFrames},
-        {{"Level6LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
       {"Level4",
        {{{"Level4Answer", 1000, AnswerRuns}, kComparedFrames},
         {{"Level4BackToLoot", 1200, GoingBackToLoot}, kComparedFrames}}},
-      {"Level11",
-       {{{"Level11Answer", 1300, AnswerRuns}, kComparedFrames},
-        {{"Level11LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
   };
   return levels;
 }
