@@ -358,7 +358,8 @@ YBCommandChantGroup::YBCommandChantGroup(YBBot* bot, YBTask* task) : YBCommandGr
   Package = GenerateChantOrder(GetPlayer(), false, false);
 }
 
-YBCommandGasGroup::YBCommandGasGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y) : YBCommandGroup(bot, task) {
+YBCommandGasGroup::YBCommandGasGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y)
+    : YBCommandGroup(bot, task), GasX(x), GasY(y) {
   Package = GenerateTearGasOrder(GetPlayer(), x, y, false, true);
 }
 

@@ -178,11 +178,15 @@ class YBCommandChantGroup : public YBCommandGroup {
   const char* GetClassName() const override { return "YBCommandChantGroup"; }
 };
 
-// Tear gas at a point; the point is not kept, so the aim point is the base's.
+// Tear gas at a point. The point is kept only for a save to make the group
+// again: the group's own position stays the base's.
 class YBCommandGasGroup : public YBCommandGroup {
  public:
   YBCommandGasGroup(YBBot* bot, YBTask* task, int32_t x, int32_t y);
   const char* GetClassName() const override { return "YBCommandGasGroup"; }
+
+  int32_t GasX = 0;
+  int32_t GasY = 0;
 };
 
 // A molotov thrown at a point.

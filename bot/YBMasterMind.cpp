@@ -23,6 +23,7 @@
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskSelfdefence.h"
 #include "bot/YBThing.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
@@ -95,7 +96,8 @@ enum tSavedSearch : size_t { kSearchPly, kSearchTime, kSearchSize };
 // realisation; no game comes near this.
 constexpr int32_t kMaxSavedPly = 1 << 28;
 
-// The header's places.
+// The header's places. The units' stances in self-defence follow them
+// (YBTaskSelfdefence::PutStances); an older save's header ends here.
 enum tSavedHeader : size_t { kSavedCallCounter, kSavedLastGasFrame, kSavedMoney, kSavedHeaderSize = kSavedMoney + 4 };
 
 bool SaveValues(LumoStream* stream, const std::vector<int32_t>& values) {
@@ -289,6 +291,15 @@ bool YBMasterMind::SavePlay(LumoStream* stream, const LumoProperty*) {
   for (int32_t player = 0; player < kPlayers; ++player) {
     header[kSavedMoney + static_cast<size_t>(player)] = Money[player];
   }
+  std::vector<int32_t> units;
+  for (const YBThing* record : Things) {
+    if (const auto* unit = dynamic_cast<const YBUnit*>(record); unit != nullptr) {
+      units.push_back(unit->GetID());
+    }
+  }
+  YBPlayFields stances;
+  YBTaskSelfdefence::PutStances(*this, units, stances);
+  header.insert(header.end(), stances.Values.begin(), stances.Values.end());
   std::vector<int32_t> crime;
   for (const YBSector* sector : Sectors) {
     crime.push_back(FloatBits(sector != nullptr ? sector->Crime : 0.0f));
@@ -572,6 +583,11 @@ void YBMasterMind::RestorePlay() {
     for (int32_t player = 0; player < kPlayers; ++player) {
       Money[player] = play->Header[kSavedMoney + static_cast<size_t>(player)];
     }
+  }
+  if (play->Header.size() > kSavedHeaderSize) {
+    YBPlayFields stances;
+    stances.Values.assign(play->Header.begin() + kSavedHeaderSize, play->Header.end());
+    YBTaskSelfdefence::TakeStances(this, stances, "YBMasterMind::LoadPlay()");
   }
   for (size_t index = 0; index < play->Crime.size() && index < Sectors.size(); ++index) {
     if (Sectors[index] != nullptr) {

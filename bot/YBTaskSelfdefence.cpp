@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 #include "base/LumoClass.h"
@@ -51,6 +50,30 @@ bool CarriesRounds(const YBUnit* unit) {
 
 int32_t Sign(int32_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
+// The kinds of the groups a self-defence's play state keeps.
+enum tDefenceGroupKind : int32_t { kDefenceShoot, kDefenceAttack, kDefenceFlee, kDefenceGas, kDefenceArrest };
+// A play state's count of groups past this is a damaged save's.
+constexpr int32_t kMostSavedDefenceGroups = 4096;
+
+// The group as a save keeps it; false for an object of no kind kept.
+bool SaveDefenceGroup(const LumoObject* object, YBTaskSelfdefence::SavedGroup& saved) {
+  const auto idOf = [](const YBThing* thing) { return thing != nullptr ? thing->GetID() : -1; };
+  if (const auto* arrest = dynamic_cast<const YBCommandArrestUnitGroup*>(object); arrest != nullptr) {
+    saved = {kDefenceArrest, idOf(arrest->Target), idOf(arrest->Prison)};
+  } else if (const auto* attack = dynamic_cast<const YBCommandAttackUnitGroup*>(object); attack != nullptr) {
+    saved = {kDefenceAttack, idOf(attack->Target), 0};
+  } else if (const auto* shoot = dynamic_cast<const YBCommandShootThingGroup*>(object); shoot != nullptr) {
+    saved = {kDefenceShoot, idOf(shoot->Target), 0};
+  } else if (const auto* flee = dynamic_cast<const YBCommandFleeGroup*>(object); flee != nullptr) {
+    saved = {kDefenceFlee, flee->FleeX, flee->FleeY};
+  } else if (const auto* gas = dynamic_cast<const YBCommandGasGroup*>(object); gas != nullptr) {
+    saved = {kDefenceGas, gas->GasX, gas->GasY};
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int64_t SquaredDistanceTo(const YBThing* thing, int32_t x, int32_t y) {
   const int64_t dx = static_cast<int64_t>(thing->GetX()) - x;
   const int64_t dy = static_cast<int64_t>(thing->GetY()) - y;
@@ -79,13 +102,13 @@ bool YBTaskSelfdefence::HoldsAStance() const {
     const YBUnit* attacker = controller->GetUnit(id);
     return attacker != nullptr && !OutOfFight(attacker) && !YBCommandGroup::IsContained(attacker);
   });
-  const int32_t frame = controller->GetCallCounter();
   // One knocked down holds nothing: the task would wait for him as long as
   // he lies there.
-  return fightGoesOn && std::any_of(Stances.begin(), Stances.end(), [&](const Stance& stance) {
-           const YBUnit* unit = controller->GetUnit(stance.Unit);
-           return frame >= stance.Since && frame - stance.Since < kStanceHold && unit != nullptr &&
-                  !IsKnockedDown(unit) && !YBCommandGroup::IsOutOfAction(unit);
+  return fightGoesOn && Assignment != nullptr &&
+         std::any_of(Assignment->Values.begin(), Assignment->Values.end(), [&](int32_t id) {
+           const YBUnit* unit = controller->GetUnit(id);
+           return unit != nullptr && HoldsItsStance(unit) && !IsKnockedDown(unit) &&
+                  !YBCommandGroup::IsOutOfAction(unit);
          });
 }
 
@@ -195,6 +218,10 @@ bool YBTaskSelfdefence::Start() {
   if (Targets == nullptr) {
     Targets = std::make_unique<YBIdentifierList>();
   }
+  QuietCounter = 0;
+  if (StartSavedGroups()) {
+    return true;
+  }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   for (int32_t id : Targets->Values) {
     if (YBUnit* attacker = controller != nullptr ? controller->GetUnit(id) : nullptr; attacker != nullptr) {
@@ -202,8 +229,52 @@ bool YBTaskSelfdefence::Start() {
       AddToState(new YBCommandAttackUnitGroup(Bot, this, attacker));
     }
   }
-  QuietCounter = 0;
   return true;
+}
+
+bool YBTaskSelfdefence::StartSavedGroups() {
+  if (!hasSavedGroups_) {
+    return false;
+  }
+  const std::vector<SavedGroup> groups = std::move(savedGroups_);
+  savedGroups_.clear();
+  hasSavedGroups_ = false;
+  for (size_t index = 0; index < groups.size(); ++index) {
+    LumoObject* group = MakeSavedGroup(groups[index]);
+    if (group == nullptr) {
+      DebugPrint("(BOT) YBTaskSelfdefence::Start() left out a saved group of kind %d (%d, %d)\n", groups[index].Kind,
+                 groups[index].First, groups[index].Second);
+      continue;
+    }
+    AddToState(group);
+    if (static_cast<int32_t>(index) == savedGasCommand_) {
+      GasCommand = dynamic_cast<YBCommandGasGroup*>(group);
+    }
+  }
+  QuietCounter = savedQuietCounter_;
+  return true;
+}
+
+LumoObject* YBTaskSelfdefence::MakeSavedGroup(const SavedGroup& group) {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  YBUnit* target = controller != nullptr ? controller->GetUnit(group.First) : nullptr;
+  switch (group.Kind) {
+    case kDefenceShoot:
+      return target != nullptr ? new YBCommandShootThingGroup(Bot, this, target) : nullptr;
+    case kDefenceAttack:
+      return target != nullptr ? new YBCommandAttackUnitGroup(Bot, this, target) : nullptr;
+    case kDefenceFlee:
+      return new YBCommandFleeGroup(Bot, this, group.First, group.Second);
+    case kDefenceGas:
+      return new YBCommandGasGroup(Bot, this, group.First, group.Second);
+    case kDefenceArrest: {
+      YBThing* prison = controller != nullptr ? controller->GetThing(group.Second) : nullptr;
+      return target != nullptr && prison != nullptr ? new YBCommandArrestUnitGroup(Bot, this, target, prison)
+                                                    : nullptr;
+    }
+    default:
+      return nullptr;
+  }
 }
 
 void YBTaskSelfdefence::SpeechMsg(YBUnit*, int32_t message, int32_t parameter) {
@@ -334,7 +405,7 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   // it that pulled it the other way. An officer with rounds shoots from
   // where he stands.
   const bool shoots = type == kPoliceOfficer && CarriesRounds(unit);
-  if (const Stance* held = HeldStance(unit); held != nullptr && held->Flees && !shoots) {
+  if (HoldsItsStance(unit) && unit->Stance.Flees && !shoots) {
     auto* flight = new YBCommandFleeGroup(Bot, this, unit->GetX(), unit->GetY());
     AddToState(flight);
     flight->AddMember(unit, false);
@@ -386,82 +457,121 @@ void YBTaskSelfdefence::Place(YBUnit* unit, int32_t x, int32_t y, bool outnumber
   }
 }
 
-const YBTaskSelfdefence::Stance* YBTaskSelfdefence::HeldStance(const YBUnit* unit) const {
+// The choice is the unit's, not the task's: kept by each task, it was lost
+// when the task ended, and the self-defence started by the next blow (the
+// officer at an arrest of his crew's by then) chose afresh at once, a
+// third switch within twice the hold.
+bool YBTaskSelfdefence::HoldsItsStance(const YBUnit* unit) {
   const int32_t frame = YBMasterMind::GetCurrent()->GetCallCounter();
-  const Stance* latest = nullptr;
-  const auto look = [&](const YBTaskSelfdefence& task) {
-    for (const Stance& stance : task.Stances) {
-      // A call before the choice's is a game set up anew, which holds
-      // nothing.
-      if (stance.Unit == unit->GetID() && frame >= stance.Since && frame - stance.Since < kStanceHold &&
-          (latest == nullptr || stance.Since > latest->Since)) {
-        latest = &stance;
-      }
-    }
-  };
-  look(*this);
-  // A second self-defence of the bot over the same unit holds its choice
-  // too: the two would otherwise pull the unit each its own way.
-  for (int32_t index = 0; Bot != nullptr && index < Bot->GetTaskCount(); ++index) {
-    const auto* other = dynamic_cast<const YBTaskSelfdefence*>(Bot->GetTask(index));
-    if (other != nullptr && other != this) {
-      look(*other);
-    }
-  }
-  return latest;
+  const YBUnit::StanceTaken& stance = unit->Stance;
+  // A call before the choice's is a game set up anew, which holds nothing.
+  return stance.Since >= 0 && frame >= stance.Since && frame - stance.Since < kStanceHold;
 }
 
-bool YBTaskSelfdefence::MayChoose(const YBUnit* unit, bool flees) const {
-  const Stance* held = HeldStance(unit);
-  return held == nullptr || held->Flees == flees;
+bool YBTaskSelfdefence::MayChoose(const YBUnit* unit, bool flees) {
+  return !HoldsItsStance(unit) || unit->Stance.Flees == flees;
 }
 
-void YBTaskSelfdefence::Choose(const YBUnit* unit, bool flees) {
+void YBTaskSelfdefence::Choose(YBUnit* unit, bool flees) {
   const int32_t frame = YBMasterMind::GetCurrent()->GetCallCounter();
-  const auto stance = std::find_if(Stances.begin(), Stances.end(),
-                                   [&](const Stance& each) { return each.Unit == unit->GetID(); });
-  if (stance == Stances.end()) {
-    Stances.push_back({unit->GetID(), flees, frame});
-  } else if (stance->Flees != flees) {
-    stance->Flees = flees;
-    stance->Since = frame;
+  YBUnit::StanceTaken& stance = unit->Stance;
+  if (stance.Since < 0 || stance.Since > frame || stance.Flees != flees) {
+    stance = {flees, frame};
   }
 }
 
-void YBTaskSelfdefence::ForgetStances() {
-  std::erase_if(Stances, [&](const Stance& stance) { return Assignment == nullptr || !Assignment->Contains(stance.Unit); });
-}
-
-void YBTaskSelfdefence::SavePlay(YBPlayFields& fields) const {
-  YBTask::SavePlay(fields);
-  fields.Put(static_cast<int32_t>(Stances.size()));
-  for (const Stance& stance : Stances) {
-    fields.Put(stance.Unit);
-    fields.Put(stance.Flees ? 1 : 0);
-    fields.Put(stance.Since);
+void YBTaskSelfdefence::PutStances(const YBMasterMind& controller, const std::vector<int32_t>& units,
+                                   YBPlayFields& fields) {
+  std::vector<const YBUnit*> chosen;
+  for (int32_t id : units) {
+    if (const YBUnit* unit = controller.GetUnit(id); unit != nullptr && unit->Stance.Since >= 0) {
+      chosen.push_back(unit);
+    }
+  }
+  fields.Put(static_cast<int32_t>(chosen.size()));
+  for (const YBUnit* unit : chosen) {
+    fields.Put(unit->GetID());
+    fields.Put(unit->Stance.Flees ? 1 : 0);
+    fields.Put(unit->Stance.Since);
   }
 }
 
-void YBTaskSelfdefence::LoadPlay(YBPlayFields& fields) {
-  YBTask::LoadPlay(fields);
-  Stances.clear();
-  constexpr int32_t kMissing = std::numeric_limits<int32_t>::min();
+bool YBTaskSelfdefence::TakeStances(const YBMasterMind* controller, YBPlayFields& fields, const char* caller) {
   const int32_t count = fields.Take(0);
   // Three values a stance: a count the values cannot hold, or a stance cut
   // short or out of its range, is a damaged save, whose stances are left
   // out.
-  bool damaged = count < 0 || static_cast<size_t>(count) > fields.Values.size() / 3;
+  bool damaged = count < 0 || static_cast<size_t>(count) > fields.Remaining() / 3;
+  std::vector<std::pair<int32_t, YBUnit::StanceTaken>> stances;
   for (int32_t index = 0; index < count && !damaged; ++index) {
-    const int32_t unit = fields.Take(kMissing);
-    const int32_t flees = fields.Take(kMissing);
-    const int32_t since = fields.Take(kMissing);
-    damaged = unit < 0 || (flees != 0 && flees != 1) || since == kMissing;
-    Stances.push_back({unit, flees == 1, since});
+    const int32_t unit = fields.Take(-1);
+    const int32_t flees = fields.Take(-1);
+    const int32_t since = fields.Take(-1);
+    damaged = unit < 0 || (flees != 0 && flees != 1) || since < 0;
+    stances.push_back({unit, {flees == 1, since}});
   }
   if (damaged) {
-    DebugPrint("(BOT) YBTaskSelfdefence::LoadPlay() refused %d saved stances\n", count);
-    Stances.clear();
+    DebugPrint("(BOT) %s refused %d saved stances\n", caller, count);
+    return false;
   }
+  for (const auto& [id, stance] : stances) {
+    if (YBUnit* unit = controller != nullptr ? controller->GetUnit(id) : nullptr; unit != nullptr) {
+      unit->Stance = stance;
+    }
+  }
+  return true;
+}
+
+void YBTaskSelfdefence::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (controller != nullptr && Assignment != nullptr) {
+    PutStances(*controller, Assignment->Values, fields);
+  } else {
+    fields.Put(0);
+  }
+  fields.Put(QuietCounter);
+  std::vector<SavedGroup> groups;
+  int32_t gasCommand = -1;
+  for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
+    SavedGroup group;
+    if (SaveDefenceGroup(State->At(index), group)) {
+      gasCommand = State->At(index) == GasCommand ? static_cast<int32_t>(groups.size()) : gasCommand;
+      groups.push_back(group);
+    }
+  }
+  fields.Put(static_cast<int32_t>(groups.size()));
+  for (const SavedGroup& group : groups) {
+    fields.Put(group.Kind);
+    fields.Put(group.First);
+    fields.Put(group.Second);
+  }
+  fields.Put(gasCommand);
+}
+
+void YBTaskSelfdefence::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  savedGroups_.clear();
+  hasSavedGroups_ = false;
+  if (!TakeStances(YBMasterMind::GetCurrent(), fields, "YBTaskSelfdefence::LoadPlay()") || fields.Remaining() == 0) {
+    return;
+  }
+  const int32_t quiet = fields.Take(0);
+  const int32_t count = fields.Take(-1);
+  if (quiet < 0 || count < 0 || count > kMostSavedDefenceGroups || static_cast<size_t>(count) * 3 > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskSelfdefence::LoadPlay() refused a quiet counter of %d and %d groups\n", quiet, count);
+    return;
+  }
+  for (int32_t index = 0; index < count; ++index) {
+    SavedGroup group;
+    group.Kind = fields.Take(-1);
+    group.First = fields.Take(-1);
+    group.Second = fields.Take(-1);
+    savedGroups_.push_back(group);
+  }
+  savedQuietCounter_ = quiet;
+  savedGasCommand_ = fields.Take(-1);
+  hasSavedGroups_ = true;
 }
 
 bool YBTaskSelfdefence::Compute() {
@@ -470,7 +580,6 @@ bool YBTaskSelfdefence::Compute() {
       return false;
     }
     CleanCommands();
-    ForgetStances();
     YBMasterMind* controller = YBMasterMind::GetCurrent();
     if (controller == nullptr || Targets == nullptr || Assignment == nullptr) {
       return true;

@@ -7,6 +7,7 @@
 
 class YBCommandGasGroup;
 class YBCommandThingGroup;
+class YBMasterMind;
 class YBUnit;
 
 // The answer of a bot's attacked units: riot squads gas the attackers,
@@ -20,14 +21,6 @@ class YBTaskSelfdefence : public YBTargetTask {
   // Calls of the controller a unit keeps its choice between running off and
   // tackling the attackers before it may change it.
   static constexpr int32_t kStanceHold = 80;
-
-  // A unit's last choice between running off and tackling, and the call of
-  // the controller at which it took that choice up.
-  struct Stance {
-    int32_t Unit = 0;
-    bool Flees = false;
-    int32_t Since = 0;
-  };
 
   using YBTargetTask::YBTargetTask;
   const char* GetClassName() const override { return "YBTaskSelfdefence"; }
@@ -43,16 +36,35 @@ class YBTaskSelfdefence : public YBTargetTask {
   // A new attacker joins the list and gets a shooting group.
   void SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) override;
   void GetCode(uint8_t code[3]) const override;
-  // After the base's: the number of stances, then each one's unit, choice
-  // (1 runs off) and call.
+  // After the base's: the stances of the task's units (PutStances), then
+  // the quiet counter, the number of groups of the started state, each
+  // one's kind and two values, and the place of the gas command among them
+  // (-1 for none).
   void SavePlay(YBPlayFields& fields) const override;
+  // A save without the counter and the groups (an older one) starts the
+  // task afresh, as before.
   void LoadPlay(YBPlayFields& fields) override;
+  // The number of the controller's units given that have chosen, then
+  // each one's identifier, choice (1 runs off) and call. The controller's
+  // play state keeps every unit's this way too: a choice outlives the task.
+  static void PutStances(const YBMasterMind& controller, const std::vector<int32_t>& units, YBPlayFields& fields);
+  // Takes what PutStances put and gives the controller's units (none
+  // without one) their stances; a damaged list (a count the values cannot
+  // hold, a stance cut short or out of range) is refused whole, with a log
+  // line naming the caller, and answers false.
+  static bool TakeStances(const YBMasterMind* controller, YBPlayFields& fields, const char* caller);
 
   YBCommandGasGroup* GasCommand = nullptr;  // held by the started state
   int32_t QuietCounter = 0;
-  // One for each unit of the Assignment that has chosen, in the order they
-  // first chose; kept over a restart, as a save keeps it.
-  std::vector<Stance> Stances;
+
+  // A group of the started state as a save keeps it: its kind and two
+  // values (the target's identifier and, for an arrest, the prison's; the
+  // point of a flight or of the gas).
+  struct SavedGroup {
+    int32_t Kind = 0;
+    int32_t First = 0;
+    int32_t Second = 0;
+  };
 
  protected:
   const char* TargetsLabel() const override { return "Attackers"; }
@@ -60,6 +72,13 @@ class YBTaskSelfdefence : public YBTargetTask {
 
  private:
   void CleanCommands();
+  // Makes the groups of the play state taken back by LoadPlay, in their
+  // order, with its quiet counter and gas command; false when there is
+  // none. Taken back once: a later start makes its groups afresh.
+  bool StartSavedGroups();
+  // The saved group made again; null for a group of an unknown kind or
+  // whose target or prison is gone.
+  LumoObject* MakeSavedGroup(const SavedGroup& group);
   // The group's officers arrest its target when it lies knocked out and
   // none of the task's officers leads someone away already; the group's
   // members are released in any case.
@@ -81,18 +100,24 @@ class YBTaskSelfdefence : public YBTargetTask {
   // standing by for as long as the walk to the prison lasts.
   void ReleaseWhileBringingIn();
   void Gas(int32_t x, int32_t y);
-  // The unit's choice while it holds: the one it took up last, in this or
-  // another self-defence of the bot, within kStanceHold calls; null when
-  // it holds none.
-  const Stance* HeldStance(const YBUnit* unit) const;
+  // Whether the unit holds its last choice: taken up within kStanceHold
+  // calls, in this self-defence or any before it.
+  static bool HoldsItsStance(const YBUnit* unit);
   // Whether the unit may take up the choice now: not while it holds the
   // other.
-  bool MayChoose(const YBUnit* unit, bool flees) const;
-  void Choose(const YBUnit* unit, bool flees);
-  // Forgets the stances of units that left the Assignment.
-  void ForgetStances();
+  static bool MayChoose(const YBUnit* unit, bool flees);
+  // The unit takes up the choice; the call it took it at stays while the
+  // choice stays the same.
+  static void Choose(YBUnit* unit, bool flees);
   // Orders one unit against the attackers whose centre is (x, y):
   // outnumbered, when the task has fewer units able to fight than
   // attackers still fighting.
   void Place(YBUnit* unit, int32_t x, int32_t y, bool outnumbered);
+
+  // What LoadPlay took back for the next Start: the groups, the quiet
+  // counter and the gas command's place among the groups.
+  std::vector<SavedGroup> savedGroups_;
+  bool hasSavedGroups_ = false;
+  int32_t savedQuietCounter_ = 0;
+  int32_t savedGasCommand_ = -1;
 };

@@ -112,6 +112,15 @@ class YBUnit : public YBThing {
   // freed after the logic stopped lets go of units whose logic records are
   // gone.
   int32_t OrderedID = 0;
+  // The unit's last choice in a self-defence between running off and
+  // tackling the attackers, and the controller's call it took it up at (-1
+  // before its first). Kept with the unit rather than by the task that made
+  // it: the unit holds it whichever self-defence orders it next.
+  struct StanceTaken {
+    bool Flees = false;
+    int32_t Since = -1;
+  };
+  StanceTaken Stance;
 };
 
 // Status bits of a thing's record that the computer player tests.

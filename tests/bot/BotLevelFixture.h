@@ -19,6 +19,7 @@
 #include "base/LumoMemoryStream.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
+#include "bot/YBCommandGroup.h"
 #include "bot/YBKnowledgeListener.h"
 #include "bot/YBTask.h"
 #include "bot/YBMasterMind.h"
@@ -153,6 +154,47 @@ inline bool StartAgainFromItsPlayState(YBTask* task) {
   loaded.Values = saved.Values;
   task->LoadPlay(loaded);
   return task->Start();
+}
+
+// StartAgainFromItsPlayState, then the groups made again take back their
+// members by their places in the started state, and each member the order
+// it held, as the controller does for a loaded game.
+inline bool StartAgainAsALoadDoes(YBTask* task) {
+  struct Ordered {
+    YBUnit* unit;
+    size_t slot;
+    int32_t id;
+  };
+  std::vector<std::vector<YBUnit*>> members;
+  std::vector<Ordered> ordered;
+  for (int32_t slot = 0; task->State != nullptr && slot < task->State->count; ++slot) {
+    const auto* group = dynamic_cast<const YBCommandGroup*>((*task->State)[slot]);
+    members.push_back(group != nullptr ? group->Members : std::vector<YBUnit*>{});
+    for (YBUnit* member : members.back()) {
+      if (member->OrderedBy == group) {
+        ordered.push_back({member, static_cast<size_t>(slot), member->OrderedID});
+      }
+    }
+  }
+  if (!StartAgainFromItsPlayState(task)) {
+    return false;
+  }
+  const auto groupAt = [&](size_t slot) {
+    return slot < static_cast<size_t>(task->State->count) ? dynamic_cast<YBCommandGroup*>((*task->State)[slot])
+                                                          : nullptr;
+  };
+  for (size_t slot = 0; slot < members.size(); ++slot) {
+    for (YBUnit* member : members[slot]) {
+      if (YBCommandGroup* group = groupAt(slot); group != nullptr) {
+        group->AddMember(member, false);
+      }
+    }
+  }
+  for (const Ordered& each : ordered) {
+    each.unit->OrderedBy = groupAt(each.slot);
+    each.unit->OrderedID = each.id;
+  }
+  return true;
 }
 
 }  // namespace bot_testing

@@ -177,6 +177,12 @@ std::string PlayState(YBMasterMind& controller) {
     }
     text += "\n";
   }
+  for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+    if (const YBUnit* unit = controller.GetUnit(id); unit != nullptr && unit->Stance.Since >= 0) {
+      text += "stance of " + std::to_string(id) + " " + std::to_string(unit->Stance.Flees) + " since " +
+              std::to_string(unit->Stance.Since) + "\n";
+    }
+  }
   for (int32_t player = 0; player < 4; ++player) {
     const YBBot* bot = controller.GetBot(player);
     for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
@@ -216,11 +222,15 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
   gone->SetAnswering(Unit(units[2])->Assignment);
   gone->SetAnswering(nullptr);
   controller->LastGasFrame = 7;
+  // A unit's choice in a self-defence outlives the task: the controller
+  // keeps it.
+  Unit(units[3])->Stance = {true, 15};
   controller->SetMoney(2, 350);
   controller->GetSector(7)->Crime = 2.5f;
   const std::string saved = PlayState(*controller);
   ASSERT_NE(saved.find("objective 1"), std::string::npos) << saved;
   ASSERT_NE(saved.find("answer 1 to"), std::string::npos) << saved;
+  ASSERT_NE(saved.find("stance of " + std::to_string(units[3]->Tid) + " 1 since 15"), std::string::npos) << saved;
 
   const Bytes newer = SaveBytes(*controller, kVersion_1_6_0_8);
   const Bytes older = SaveBytes(*controller, kVersion_1_6_0_7);

@@ -1099,15 +1099,37 @@ TEST_F(SelfDefenceTest, TheTaskLastsWhileAnOfficerOnHisFeetHoldsHisChoice) {
   }
 }
 
+// A choice outlives the self-defence it was taken in: an officer who ran
+// off in one that has ended, and is attacked again before his hold is over
+// (by then at an arrest of his crew's, say), still runs off in the next
+// one, which chose afresh and sent him at the attackers at once.
+TEST_F(SelfDefenceTest, AChoiceIsHeldIntoTheNextSelfDefence) {
+  constexpr int32_t kChosen = 10;
+  const auto [one, other, officer, task] = Outnumber(21, kChosen);
+  ASSERT_NE(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
+  Bot(3)->RemoveTask(task);
+  officer->Y = 24;
+  YBTaskSelfdefence* next = Defend(3, {officer}, {one, other});
+  int32_t tackled = -1;
+  for (int32_t call = kChosen + 1; call <= kChosen + 2 * YBTaskSelfdefence::kStanceHold && tackled < 0; ++call) {
+    controller->CallCounter = call;
+    ASSERT_TRUE(next->Compute());
+    tackled = dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group) != nullptr ? call : -1;
+  }
+  EXPECT_EQ(tackled, kChosen + YBTaskSelfdefence::kStanceHold);
+}
+
 // A loaded game plays on as the saved one: each unit's stance and the call
-// it took it up at are kept with the task's play state. A count of stances
-// the saved values cannot hold is refused.
+// it took it up at are kept with the task's play state, which brings them
+// back to a game loaded afresh. A count of stances the saved values cannot
+// hold, or a stance out of range, is refused whole.
 TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
   const auto [one, other, officer, task] = Outnumber(24, 10);
   ASSERT_NE(dynamic_cast<YBCommandAttackUnitGroup*>(Unit(officer)->Group), nullptr);
   YBPlayFields saved;
   task->SavePlay(saved);
   Bot(3)->RemoveTask(task);
+  Unit(officer)->Stance = {};
   auto* loaded = new YBTaskSelfdefence;
   loaded->SetProperty(1, ListOf({one, other}).ToText().c_str());
   Give(3, loaded, {officer}, false);
@@ -1123,14 +1145,115 @@ TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
   controller->CallCounter = 10 + YBTaskSelfdefence::kStanceHold - 1;
   ASSERT_TRUE(loaded->Compute());
   EXPECT_EQ(dynamic_cast<YBCommandFleeGroup*>(Unit(officer)->Group), nullptr);
-  // The base's two values, then a count of stances and what follows.
-  const std::vector<int32_t> damaged[] = {{0, -1, -1}, {0, -1, 2, officer->Tid, 1, 10}, {0, -1, 1 << 30}};
+  // The base's three values, then a count of stances and what follows.
+  const std::vector<int32_t> damaged[] = {{0, -1, 1, -1},
+                                          {0, -1, 1, 2, officer->Tid, 1, 10},
+                                          {0, -1, 1, 1 << 30},
+                                          {0, -1, 1, 1, officer->Tid, 2, 10},
+                                          {0, -1, 1, 1, officer->Tid, 1, -5}};
   for (const std::vector<int32_t>& values : damaged) {
+    Unit(officer)->Stance = {};
     YBPlayFields read;
     read.Values = values;
     loaded->LoadPlay(read);
-    EXPECT_TRUE(loaded->Stances.empty()) << values[2];
+    EXPECT_EQ(Unit(officer)->Stance.Since, -1) << values[3];
   }
+  EXPECT_NE(Log().find("(BOT) YBTaskSelfdefence::LoadPlay() refused 2 saved stances"), std::string::npos);
+}
+
+// Started again from its play state, as a loaded game starts it, a
+// self-defence goes on as it would have: its quiet counter comes back, so
+// it ends when it would have, and its groups in their order, the gas group
+// its squad throws from among them, which the next gas order replaces.
+// Started afresh, it lasted longer, and lost the squad from its gas group
+// to a tackle.
+TEST_F(SelfDefenceTest, ATaskStartedAgainFromItsPlayStateGoesOnAsBefore) {
+  constexpr int32_t kCalls = 230;
+  // What the task and its units do at each call, from the call the task is
+  // started again at (0: never).
+  const auto play = [&](int32_t restartAt) {
+    controller->LastGasFrame = 0;
+    UnitInfo* one = MakeUnit(kThugType, 2, 20, 20);
+    UnitInfo* other = MakeUnit(kThugType, 2, 21, 20);
+    UnitInfo* squad = MakeUnit(kFightTaskRiotSquad, 3, 35, 20);
+    UnitInfo* officer = Armed(MakeUnit(kPoliceOfficer, 3, 16, 20), 6);
+    YBTaskSelfdefence* task = Defend(3, {squad, officer}, {one, other});
+    const auto placeOf = [&](const ThingInfo* unit) {
+      const YBCommandGroup* group = Unit(unit)->Group;
+      for (int32_t index = 0; group != nullptr && index < task->State->count; ++index) {
+        if (task->State->At(index) == group) {
+          return std::string(group->GetClassName()) + "@" + std::to_string(index);
+        }
+      }
+      return std::string("none");
+    };
+    std::vector<std::string> seen;
+    for (int32_t call = 0; call < kCalls; ++call) {
+      controller->CallCounter = call;
+      if (call == restartAt) {
+        EXPECT_TRUE(StartAgainAsALoadDoes(task));
+      }
+      EXPECT_TRUE(task->Compute());
+      std::string orders;
+      for (int16_t kind : Kinds(3)) {
+        orders += " " + std::to_string(kind);
+      }
+      if (call >= restartAt) {
+        seen.push_back(std::to_string(call) + (task->IsFinished() ? " finished" : "") + ", squad " +
+                       placeOf(squad) + ", officer " + placeOf(officer) + ", " +
+                       std::to_string(task->State->count) + " groups, orders" + orders);
+      }
+    }
+    Bot(3)->RemoveTask(task);
+    Retire({one, other, squad, officer});
+    return seen;
+  };
+  const std::vector<std::string> unbroken = play(0);
+  ASSERT_EQ(unbroken.size(), static_cast<size_t>(kCalls));
+  // Quiet, with the squad's hold over; with the gas group made, and before
+  // it is replaced.
+  for (const int32_t restartAt : {90, 150}) {
+    EXPECT_EQ(play(restartAt), std::vector<std::string>(unbroken.begin() + restartAt, unbroken.end()))
+        << "started again at call " << restartAt;
+  }
+}
+
+// An older play state, without the counter and the groups, starts the
+// task afresh. A count of groups past what the values hold is refused with
+// a log line; a saved group of an unknown kind, or of a target that is
+// gone, is left out with one.
+TEST_F(SelfDefenceTest, AnOlderOrDamagedPlayStateStartsTheTaskAsWellAsItCan) {
+  UnitInfo* attacker = MakeUnit(kThugType, 2, 20, 20);
+  UnitInfo* officer = MakeUnit(kPoliceOfficer, 3, 16, 20);
+  YBTaskSelfdefence* task = Defend(3, {officer}, {attacker});
+  ASSERT_TRUE(task->Compute());
+  const auto startFrom = [&](std::vector<int32_t> values) {
+    task->Stop();
+    YBPlayFields fields;
+    fields.Values = std::move(values);
+    task->LoadPlay(fields);
+    EXPECT_TRUE(task->Start());
+    std::vector<std::string> groups;
+    for (int32_t index = 0; index < task->State->count; ++index) {
+      groups.emplace_back(task->State->At(index)->GetClassName());
+    }
+    return groups;
+  };
+  const std::vector<std::string> afresh = {"YBCommandShootThingGroup", "YBCommandAttackUnitGroup"};
+  // The base's three values and no stances, then what a save appends.
+  EXPECT_EQ(startFrom({0, -1, 1, 0}), afresh);
+  EXPECT_EQ(task->QuietCounter, 0);
+  EXPECT_EQ(startFrom({0, -1, 1, 0, 7, 1000000, 0}), afresh);
+  EXPECT_NE(Log().find("(BOT) YBTaskSelfdefence::LoadPlay() refused a quiet counter of 7 and 1000000 groups"),
+            std::string::npos);
+  EXPECT_EQ(startFrom({0, -1, 1, 0, 7, 3, 9, 0, 0, 0, 99999, 0, 2, 5, 6, 0}),
+            std::vector<std::string>{"YBCommandFleeGroup"});
+  EXPECT_EQ(task->QuietCounter, 7);
+  EXPECT_EQ(task->GasCommand, nullptr);
+  const std::string log = Log();
+  EXPECT_NE(log.find("(BOT) YBTaskSelfdefence::Start() left out a saved group of kind 9 (0, 0)"), std::string::npos);
+  EXPECT_NE(log.find("(BOT) YBTaskSelfdefence::Start() left out a saved group of kind 0 (99999, 0)"),
+            std::string::npos);
 }
 
 TEST_F(SelfDefenceTest, UnitsKeptInTheirGroupsNearTheAttackerLetTheTaskEnd) {
