@@ -18,6 +18,7 @@
 #include "bot/YBCriminal.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBObjectiveProgram.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
@@ -39,6 +40,9 @@ LUMO_FIELD_PROPERTY(kVersion_1_6_0_6, YBMasterMind, Objectives, PropertyPointer,
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_7, YBMasterMind, Criminals, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_8, YBMasterMind, Play, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_9, YBMasterMind, Groups, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Search, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Alarms, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_11, YBMasterMind, Tree, PropertyPointer, "tPointer");
 
 YBMasterMind* currentController = nullptr;
 
@@ -85,6 +89,12 @@ enum tSavedOrdered : size_t {
 
 // The places of a group member's entry.
 enum tSavedMember : size_t { kMemberUnit, kMemberPlayer, kMemberTask, kMemberGroup, kMemberEntry };
+
+// The places of the search's saved values.
+enum tSavedSearch : size_t { kSearchPly, kSearchTime, kSearchSize };
+// A root's ply counts the players' turns since the game began, a few a
+// realisation; no game comes near this.
+constexpr int32_t kMaxSavedPly = 1 << 28;
 
 // The header's places. The units' stances in self-defence follow them
 // (YBTaskSelfdefence::PutStances); an older save's header ends here.
@@ -439,6 +449,70 @@ bool YBMasterMind::LoadGroups(LumoStream* stream, const LumoProperty*) {
   return true;
 }
 
+bool YBMasterMind::SaveSearch(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> values(kSearchSize, 0);
+  values[kSearchPly] = Root != nullptr ? Root->Ply : 0;
+  values[kSearchTime] = Root != nullptr ? Root->Time : 0;
+  return SaveValues(stream, values);
+}
+
+bool YBMasterMind::LoadSearch(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> values;
+  if (!LoadValues(stream, values) || values.size() != kSearchSize || values[kSearchPly] < 0 ||
+      values[kSearchPly] > kMaxSavedPly) {
+    DebugPrint("(BOT) YBMasterMind::LoadSearch() could not read the search's round\n");
+    return false;
+  }
+  if (PendingPlay == nullptr) {
+    PendingPlay = std::make_unique<tSavedPlay>();
+  }
+  PendingPlay->Search = std::move(values);
+  return true;
+}
+
+bool YBMasterMind::SaveAlarms(LumoStream* stream, const LumoProperty*) {
+  std::vector<std::vector<int32_t>> lists;
+  int32_t index = 0;
+  Objectives->VisitItems([&](LumoNode* item) {
+    if (const auto* patrol = dynamic_cast<const YBObjectivePatrol*>(item);
+        patrol != nullptr && !patrol->CheckList.empty()) {
+      std::vector<int32_t>& values = lists.emplace_back(1, index);
+      values.insert(values.end(), patrol->CheckList.begin(), patrol->CheckList.end());
+    }
+    ++index;
+    return false;
+  });
+  if (!stream->WriteInteger(static_cast<int32_t>(lists.size()))) {
+    return false;
+  }
+  for (const std::vector<int32_t>& values : lists) {
+    if (!SaveValues(stream, values)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool YBMasterMind::LoadAlarms(LumoStream* stream, const LumoProperty*) {
+  std::vector<std::vector<int32_t>> lists;
+  const bool read = LoadLists(stream, lists);
+  // An objective's place, then at most a full check list of things.
+  const bool whole = read && std::all_of(lists.begin(), lists.end(), [](const std::vector<int32_t>& values) {
+                       return !values.empty() && values.size() <= 1 + YBObjectivePatrol::kMaxChecks &&
+                              values[0] >= 0 && values[0] < kMaxSavedLists;
+                     });
+  if (!whole) {
+    DebugPrint("(BOT) YBMasterMind::LoadAlarms() could not read the alarms to check\n");
+    return false;
+  }
+  if (PendingPlay == nullptr) {
+    PendingPlay = std::make_unique<tSavedPlay>();
+  }
+  PendingPlay->Alarms = std::move(lists);
+  PendingPlay->HasAlarms = true;
+  return true;
+}
+
 YBCommandGroup* YBMasterMind::GroupAt(int32_t player, int32_t task, int32_t slot) const {
   const YBTask* found = TaskAt(player, task);
   return found != nullptr && found->State != nullptr && slot >= 0 && slot < found->State->count
@@ -588,7 +662,33 @@ void YBMasterMind::RestorePlay() {
       bot->SetReleased(saved.Released);
     }
   }
+  if (play->HasAlarms) {
+    std::vector<YBObjectivePatrol*> patrols;
+    Objectives->VisitItems([&](LumoNode* item) {
+      patrols.push_back(dynamic_cast<YBObjectivePatrol*>(item));
+      return false;
+    });
+    for (YBObjectivePatrol* patrol : patrols) {
+      if (patrol != nullptr) {
+        patrol->CheckList.clear();
+      }
+    }
+    for (const std::vector<int32_t>& values : play->Alarms) {
+      // A place that holds no patrol objective (a damaged save) is left.
+      const auto index = static_cast<size_t>(values[0]);
+      if (index < patrols.size() && patrols[index] != nullptr) {
+        patrols[index]->CheckList.assign(values.begin() + 1, values.end());
+      }
+    }
+  }
+  restoredPly_ = -1;
+  restoredTime_ = 0;
+  if (play->Search.size() == kSearchSize) {
+    restoredPly_ = play->Search[kSearchPly];
+    restoredTime_ = play->Search[kSearchTime];
+  }
   restoredPlay_ = true;
+  RestoreTree(*play);
 }
 
 // ---- Knowledge ----

@@ -79,6 +79,27 @@ class YBMasterMind : public LumoObject {
   // RestorePlay applies it.
   virtual bool LoadGroups(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveGroups(LumoStream* stream, const LumoProperty* property);
+  // Where the search's round stands: the root's ply and time. A
+  // realisation walks the tree from the root's player to the end of its
+  // round and the next root goes on from where that walk stopped, so the
+  // players take their turns at being realised; a loaded game's first root
+  // takes them up where the saved one stood (RestorePlay, then Start).
+  virtual bool LoadSearch(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveSearch(LumoStream* stream, const LumoProperty* property);
+  // The alarms the patrol objectives heard and no officer has checked yet
+  // (each objective's check list, by the objective's place in the list):
+  // the police's search proposes the checks, and a crew on its way to one
+  // keeps to it. RestorePlay gives them back.
+  virtual bool LoadAlarms(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveAlarms(LumoStream* stream, const LumoProperty* property);
+  // The search tree as it stands, with its open lists (YBSearchSave): a
+  // loaded game's next calls expand and realise the very tree the saved
+  // one would have, which could not be grown again from what the map shows
+  // after the load. RestorePlay gives it back; a record that does not hold
+  // together is refused there with a logged error, and the first call
+  // makes a tree afresh, as for a save without one.
+  virtual bool LoadTree(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveTree(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
   // 187 views the child number - 1 and 189 the parent (both reset the
   // number); 192 scores the child at the number again; 220 steps along the
@@ -286,6 +307,13 @@ class YBMasterMind : public LumoObject {
     std::vector<int32_t> Ordered;
     std::vector<int32_t> Members;
     bool HasGroups = false;
+    // The root's ply and time: see SaveSearch.
+    std::vector<int32_t> Search;
+    // Each list an objective's place, then the things of its check list.
+    std::vector<std::vector<int32_t>> Alarms;
+    bool HasAlarms = false;
+    // The search tree's record: see SaveTree.
+    std::vector<int32_t> Tree;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
 
@@ -364,9 +392,16 @@ class YBMasterMind : public LumoObject {
   YBCommandGroup* GroupAt(int32_t player, int32_t task, int32_t slot) const;
   // The task of a bot at a place of its list; null when none.
   YBTask* TaskAt(int32_t player, int32_t index) const;
+  // The saved tree takes the place of a first root made afresh, once the
+  // rest of the play state is back; nothing for a save without one.
+  void RestoreTree(const tSavedPlay& play);
   // A restored game's first root keeps the crew assignments as saved: an
   // update there would drop strays before the realisation that drops them.
   bool restoredPlay_ = false;
+  // The ply and time that restored game's first root takes; none (-1) for
+  // a save without them, whose first root starts at ply 0.
+  int32_t restoredPly_ = -1;
+  int32_t restoredTime_ = 0;
   bool loggedBadOwner_ = false;
   // The replaced tree's next situation to free from (its last leaf below
   // is freed first); null when it is gone. And the situations each call

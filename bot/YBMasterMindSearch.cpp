@@ -171,6 +171,11 @@ void YBMasterMind::Start() {
   auto* root = new YBSituation;
   const bool restored = restoredPlay_;
   restoredPlay_ = false;
+  if (restored && restoredPly_ >= 0) {
+    root->Ply = restoredPly_;
+    root->Time = restoredTime_;
+  }
+  restoredPly_ = -1;
   for (YBCrewAssignment* assignment : Assignments) {
     if (!restored) {
       assignment->Update();

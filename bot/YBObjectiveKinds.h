@@ -115,8 +115,8 @@ class YBObjectiveEnter : public YBListObjective {
 };
 
 // Patrolling sectors, arresting the criminals met there and checking the
-// things that raised an alarm in them. The check list is not saved: an
-// alarm heard before a save is not checked after its load.
+// things that raised an alarm in them. The check list goes with a save in
+// the controller's play state (YBMasterMind::SaveAlarms).
 class YBObjectivePatrol : public YBListObjective {
  public:
   static constexpr int32_t kKind = 11;

@@ -93,6 +93,9 @@ class YBProposition : public LumoNode {
   void NoteLinks();
 
  private:
+  // A load gives back the task a saved proposition held, owned or not.
+  friend class YBSearchSave;
+
   // Lets go of the task: destroyed when this proposition owns it and it
   // joined no bot, otherwise only forgotten.
   void ReleaseTask();

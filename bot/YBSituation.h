@@ -248,6 +248,9 @@ class YBSituation : public LumoList {
   YBCrew* MovedCrew = nullptr;
 
  private:
+  // A save writes the tree and a load makes it again, field by field.
+  friend class YBSearchSave;
+
   // One table; shared with the parent while its flag is set.
   template <typename T>
   struct Table {

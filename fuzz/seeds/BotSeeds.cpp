@@ -10,6 +10,7 @@
 #include "bot/YBIdentifierList.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBTask.h"
 #include "fuzz/seeds/SeedRecords.h"
 #include "fuzz/seeds/Seeds.h"
@@ -27,6 +28,9 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     objective->Assignment = std::make_unique<YBIdentifierList>(std::vector<int32_t>{1, 2, 3, 7});
     controller->GetObjectives()->Append(objective);
     controller->GetObjectives()->Append(new YBObjective);
+    auto* patrol = new YBObjectivePatrol;
+    patrol->CheckList = {3, 7};
+    controller->GetObjectives()->Append(patrol);
     auto* criminals = new LumoObjects(true);
     controller->Criminals.reset(criminals);
     criminals->SetCount(3);
@@ -34,7 +38,7 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     criminal->SetID(2);
     criminal->Crime = 4.5f;
     (*criminals)[2] = criminal;
-    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_9);
+    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_11);
     WriteSeed(folder, "controller.mm", std::string(1, '\0') + record);
     WriteSeed(folder, "controller-older.mm", std::string(1, '\0') + SeedRecordOf(*controller, 0));
     // The objectives' assignment count made huge.

@@ -10,6 +10,7 @@
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
+#include "bot/YBObjectiveKinds.h"
 #include "fuzz/LogicGame.h"
 #include "fuzz/SaveGameMembers.h"
 #include "fuzz/seeds/Seeds.h"
@@ -58,6 +59,11 @@ std::vector<std::optional<std::string>> SavedMembers() {
   }
   loader->MasterMind.reset(new YBMasterMind);
   loader->MasterMind->SetBots(loader->BotList.get());
+  // A patrol with alarms still to check, which the controller's record
+  // keeps beside the objectives.
+  auto* patrol = new YBObjectivePatrol;
+  patrol->CheckList = {4, 7};
+  loader->MasterMind->GetObjectives()->Append(patrol);
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "yob-save-seed.lmp";
   std::string path = "C:" + file.string();
   for (char& character : path) {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/LumoMemoryStream.h"
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
 #include "bot/YBCriminal.h"
+#include "bot/YBBot.h"
+#include "bot/YBBotList.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveKinds.h"
+#include "bot/YBSearchSave.h"
 #include "bot/YBSector.h"
+#include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
 #include "tests/bot/BotLevelFixture.h"
@@ -260,6 +267,262 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
     // The first controller gets a map of its own again.
     ReplaceMap(kRows, kCell);
   }
+}
+
+// The search's round and the alarms to check, as a loaded controller has
+// them once its play state came back and its first root was made.
+struct SearchAndAlarms {
+  int32_t ply = 0;
+  int32_t time = 0;
+  std::vector<int32_t> checks;
+};
+
+class SavedSearchTest : public ControllerTest {
+ protected:
+  // A patrol objective behind a plain one, with alarms heard, and a root
+  // in the middle of a round; saved in that version and loaded as the game
+  // loads (see APlayStateComesBack...).
+  SearchAndAlarms SaveAndLoad(uint32_t version) {
+    controller->GetObjectives()->Append(new YBObjective);
+    auto* patrol = new YBObjectivePatrol;
+    patrol->CheckList = {9, 5};
+    controller->GetObjectives()->Append(patrol);
+    UnitInfo* unit = MakeUnit(1, 3, 4, 4);
+    controller->Compute();
+    controller->GetRoot()->Ply = 7;
+    controller->GetRoot()->Time = 2;
+    const Bytes saved = SaveBytes(*controller, version);
+    auto loaded = LoadBytes<YBMasterMind>(saved);
+    SearchAndAlarms found;
+    if (loaded == nullptr) {
+      ADD_FAILURE() << "no controller loaded";
+      return found;
+    }
+    loaded->SetBots(bots);
+    knowledge->SetController(loaded.get());
+    ReplaceMap(kRows, kCell);
+    loaded->AddThing(unit);
+    loaded->RestorePlay();
+    loaded->Start();
+    found.ply = loaded->GetRoot()->Ply;
+    found.time = loaded->GetRoot()->Time;
+    found.checks = static_cast<YBObjectivePatrol*>(loaded->GetObjectives()->last)->CheckList;
+    knowledge->SetController(controller);
+    loaded.reset();
+    controller->MakeCurrent();
+    ReplaceMap(kRows, kCell);
+    return found;
+  }
+};
+
+TEST_F(SavedSearchTest, ALoadedGamesFirstRootTakesUpTheRoundWhereTheSavedOneStood) {
+  const SearchAndAlarms found = SaveAndLoad(kVersion_1_6_0_10);
+  EXPECT_EQ(found.ply, 7);
+  EXPECT_EQ(found.time, 2);
+}
+
+TEST_F(SavedSearchTest, TheAlarmsThePatrolsHeardAreStillToCheckAfterALoad) {
+  EXPECT_EQ(SaveAndLoad(kVersion_1_6_0_10).checks, (std::vector<int32_t>{9, 5}));
+}
+
+TEST_F(SavedSearchTest, AnOlderSaveStartsTheRoundAfreshWithNoAlarms) {
+  const SearchAndAlarms found = SaveAndLoad(kVersion_1_6_0_9);
+  EXPECT_EQ(found.ply, 0);
+  EXPECT_EQ(found.time, 0);
+  EXPECT_TRUE(found.checks.empty());
+}
+
+// A damaged record of the search's round or of the alarms: its bytes, the
+// reader, and the log line it is refused with.
+struct DamagedSearchRecord {
+  const char* name;
+  std::vector<std::vector<int32_t>> lists;  // each in the identifier list's form
+  std::optional<int32_t> count;             // before the lists, when any
+  bool alarms;
+};
+
+void PrintTo(const DamagedSearchRecord& record, std::ostream* out) { *out << record.name; }
+
+class DamagedSearchTest : public ControllerTest, public ::testing::WithParamInterface<DamagedSearchRecord> {};
+
+TEST_P(DamagedSearchTest, IsRefusedWithALogLine) {
+  const DamagedSearchRecord& record = GetParam();
+  LumoMemoryStream stream;
+  ASSERT_TRUE(stream.OpenNew(256, 1, 0));
+  stream.SetGrowth(256);
+  if (record.count.has_value()) {
+    ASSERT_TRUE(stream.WriteInteger(*record.count));
+  }
+  for (const std::vector<int32_t>& values : record.lists) {
+    const YBIdentifierList list(values);
+    ASSERT_TRUE(YBIdentifierList::Save(&stream, &list));
+  }
+  Bytes bytes(stream.buffer, stream.buffer + stream.position);
+  bytes.push_back(0);
+  LumoMemoryStream reader;
+  ASSERT_TRUE(reader.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
+  const bool read = record.alarms ? controller->LoadAlarms(&reader, nullptr) : controller->LoadSearch(&reader, nullptr);
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(controller->HasPendingPlay());
+  const char* line = record.alarms ? "(BOT) YBMasterMind::LoadAlarms() could not read the alarms to check"
+                                   : "(BOT) YBMasterMind::LoadSearch() could not read the search's round";
+  EXPECT_NE(Log().find(line), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedSearchTest,
+    ::testing::Values(DamagedSearchRecord{"RoundTooShort", {{7}}, std::nullopt, false},
+                      DamagedSearchRecord{"RoundTooLong", {{7, 0, 1}}, std::nullopt, false},
+                      DamagedSearchRecord{"NegativePly", {{-1, 0}}, std::nullopt, false},
+                      DamagedSearchRecord{"HugePly", {{1 << 30, 0}}, std::nullopt, false},
+                      DamagedSearchRecord{"RoundCut", {}, 2, false},
+                      DamagedSearchRecord{"AlarmsCut", {}, 1, true},
+                      DamagedSearchRecord{"NegativeAlarmCount", {}, -1, true},
+                      DamagedSearchRecord{"AlarmCountPastTheBytes", {{1, 9}}, 5000, true},
+                      DamagedSearchRecord{"EmptyAlarmList", {{}}, 1, true},
+                      DamagedSearchRecord{"NegativeObjectivePlace", {{-2, 9}}, 1, true},
+                      DamagedSearchRecord{"TooManyAlarms", {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, 1, true}),
+    [](const ::testing::TestParamInfo<DamagedSearchRecord>& info) { return std::string(info.param.name); });
+
+// What a realisation leaves: the play state and every bot's tasks.
+std::string Realised(YBMasterMind& controller) {
+  std::string text = PlayState(controller);
+  for (int32_t player = 0; player < 4; ++player) {
+    const YBBot* bot = controller.GetBot(player);
+    for (int32_t index = 0; index < bot->GetTaskCount(); ++index) {
+      text += "task " + std::to_string(player) + " " + bot->GetTask(index)->GetText() + "\n";
+    }
+  }
+  return text;
+}
+
+class SavedTreeTest : public ControllerTest {
+ protected:
+  // Crews of players 1 and 2 played into the middle of a round; then the
+  // units walk elsewhere, which the tree grown before knows nothing of.
+  void SetUp() override {
+    ControllerTest::SetUp();
+    auto* objective = new YBObjective;
+    objective->SetID((4u << 16) | 2u);
+    objective->Priority = 0.25f;
+    controller->GetObjectives()->Append(objective);
+    units = {MakeUnit(1, 2, 4, 4), MakeUnit(1, 2, 5, 4), MakeUnit(1, 2, 30, 30), MakeUnit(1, 1, 18, 30)};
+    for (int32_t call = 0; call < 24; ++call) {
+      controller->Compute();
+    }
+    botBytes = SaveBytes(*bots);
+    for (UnitInfo* unit : units) {
+      unit->X = static_cast<int16_t>(kMapSize - 1 - unit->X);
+      unit->Y = static_cast<int16_t>(kMapSize - 1 - unit->Y);
+      controller->AddThing(unit);
+    }
+  }
+
+  // The controller's calls up to and through the next realisation.
+  static std::string PlayOn(YBMasterMind& played) {
+    while (played.GetCallCounter() % 16 != 1) {
+      played.Compute();
+    }
+    return Realised(played);
+  }
+
+  // A controller of the record, loaded as the game loads it (see
+  // APlayStateComesBack...), with its own bots, played on.
+  std::string LoadAndPlayOn(const Bytes& record) {
+    auto loaded = LoadBytes<YBMasterMind>(record);
+    auto loadedBots = LoadBytes<YBBotList>(botBytes);
+    if (loaded == nullptr || loadedBots == nullptr) {
+      ADD_FAILURE() << "no controller loaded";
+      return "";
+    }
+    loaded->SetBots(loadedBots.get());
+    knowledge->SetController(loaded.get());
+    ReplaceMap(kRows, kCell);
+    for (UnitInfo* unit : units) {
+      loaded->AddThing(unit);
+    }
+    loaded->RestorePlay();
+    const std::string played = PlayOn(*loaded);
+    knowledge->SetController(controller);
+    loaded.reset();
+    loadedBots.reset();
+    controller->MakeCurrent();
+    return played;
+  }
+
+  std::vector<UnitInfo*> units;
+  Bytes botBytes;
+};
+
+TEST_F(SavedTreeTest, ALoadedControllerRealisesTheLineTheSavedOneWould) {
+  const Bytes withTree = SaveBytes(*controller, kVersion_1_6_0_11);
+  const Bytes withoutTree = SaveBytes(*controller, kVersion_1_6_0_10);
+  const std::string unsaved = PlayOn(*controller);
+  EXPECT_EQ(LoadAndPlayOn(withTree), unsaved);
+  // The units' walk since the tree was grown is what a tree made afresh
+  // at the load sees: without the tree the realisation is another.
+  EXPECT_NE(LoadAndPlayOn(withoutTree), unsaved);
+}
+
+// A damaged tree record: the damage done to a whole one (its values: the
+// form, the count of situations, then the root's parent, time, ply, key,
+// changes, flags, best child, moved crew, crew table, overlaid count ...).
+struct DamagedTreeRecord {
+  const char* name;
+  void (*damage)(std::vector<int32_t>& values);
+};
+
+void PrintTo(const DamagedTreeRecord& record, std::ostream* out) { *out << record.name; }
+
+class DamagedTreeTest : public SavedTreeTest, public ::testing::WithParamInterface<DamagedTreeRecord> {};
+
+TEST_P(DamagedTreeTest, IsRefusedWithALogLineAndTheTreeStaysAsItWas) {
+  std::vector<int32_t> values = YBSearchSave::Write(*controller);
+  ASSERT_GT(values.size(), 20u);
+  YBSearchSave::tTree tree;
+  ASSERT_TRUE(YBSearchSave::Read(*controller, values, tree));
+  DestroyObject(tree.Root);
+  GetParam().damage(values);
+  YBSituation* root = controller->GetRoot();
+  EXPECT_FALSE(YBSearchSave::Read(*controller, values, tree));
+  EXPECT_NE(Log().find("(BOT) YBMasterMind::LoadTree() refused the search tree"), std::string::npos) << Log();
+  EXPECT_EQ(controller->GetRoot(), root);
+  controller->Compute();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedTreeTest,
+    ::testing::Values(
+        DamagedTreeRecord{"UnknownForm", [](std::vector<int32_t>& values) { values[0] = 2; }},
+        DamagedTreeRecord{"NoSituations", [](std::vector<int32_t>& values) { values[1] = 0; }},
+        DamagedTreeRecord{"SituationsPastTheRecord", [](std::vector<int32_t>& values) { values[1] = 1 << 20; }},
+        DamagedTreeRecord{"RootWithAParent", [](std::vector<int32_t>& values) { values[2] = 0; }},
+        DamagedTreeRecord{"NegativePly", [](std::vector<int32_t>& values) { values[4] = -1; }},
+        DamagedTreeRecord{"BestChildNotAChild", [](std::vector<int32_t>& values) { values[8] = 0; }},
+        DamagedTreeRecord{"MovedCrewPastTheCrews", [](std::vector<int32_t>& values) { values[9] = 1 << 20; }},
+        DamagedTreeRecord{"CrewTablePastTheTables", [](std::vector<int32_t>& values) { values[10] = 1 << 20; }},
+        DamagedTreeRecord{"TooManyOverlaidCrews", [](std::vector<int32_t>& values) { values[11] = 5; }},
+        DamagedTreeRecord{"Cut", [](std::vector<int32_t>& values) { values.pop_back(); }},
+        DamagedTreeRecord{"ValuesPastTheEnd", [](std::vector<int32_t>& values) { values.push_back(0); }},
+        DamagedTreeRecord{"AssignmentCrewPastTheCrews", [](std::vector<int32_t>& values) { values.back() = 1 << 20; }},
+        DamagedTreeRecord{"AssignmentsOfAnotherSave",
+                          [](std::vector<int32_t>& values) {
+                            values.push_back(0);
+                            ++values[values.size() - 5];
+                          }}),
+    [](const ::testing::TestParamInfo<DamagedTreeRecord>& info) { return std::string(info.param.name); });
+
+TEST_F(SavedTreeTest, AnUnreadableTreeRecordIsRefusedWithALogLine) {
+  LumoMemoryStream stream;
+  ASSERT_TRUE(stream.OpenNew(64, 1, 0));
+  ASSERT_TRUE(stream.WriteInteger(5000));
+  ASSERT_TRUE(stream.WriteInteger(1));
+  Bytes bytes(stream.buffer, stream.buffer + stream.position);
+  bytes.push_back(0);
+  LumoMemoryStream reader;
+  ASSERT_TRUE(reader.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
+  EXPECT_FALSE(controller->LoadTree(&reader, nullptr));
+  EXPECT_NE(Log().find("(BOT) YBMasterMind::LoadTree() could not read the search tree"), std::string::npos) << Log();
 }
 
 TEST_F(ControllerTest, LoadDropsItemsOfOtherClassesAndPlacesCriminalsByIdentifier) {

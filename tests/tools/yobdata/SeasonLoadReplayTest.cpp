@@ -11,13 +11,18 @@
 // alike, its state and every order the computer players and the police
 // send, for 1,000 frames.
 //
-// Saved during a rival's answer to an attack (Level4, Level6, Level11), or
-// on a crew's way back to a broken-off loot, the loaded game still drifts
-// (see the README): that comparison is the disabled test below.
+// Saved during a rival's answer to an attack (early or late in Level4,
+// Level6 and Level11), or on a crew's way back to a broken-off loot, the
+// loaded game plays on alike for 1,000 frames too: the save keeps the
+// search tree the next realisation walks, so the loaded game realises the
+// line the saved one would have, also where the save came just before a
+// realisation; and a police answer started again after the load keeps
+// the arrest group its officers were in.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,36 +51,30 @@ struct ReplayLevel {
   std::vector<ReplayCheck> checks;
 };
 
+// A level's cases print as the level's name.
+void PrintTo(const ReplayLevel& level, std::ostream* out) { *out << level.level; }
+
 // Orders the last frame sent wait for the next one.
 bool OrdersWaiting(YBMasterMind& /*controller*/) { return !CommsQueued().empty(); }
 
 // The saves whose loaded games play on alike.
 const std::vector<ReplayLevel>& AlikeLevels() {
   using yobdata_testing::AnswerRuns;
+  using yobdata_testing::GoingBackToLoot;
   using yobdata_testing::PoliceInPairs;
   static const std::vector<ReplayLevel> levels = {
       {"Level11",
        {{{"Level11OrdersWaiting", 100, OrdersWaiting}, 1},
-        {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames}}},
-  };
-  return levels;
-}
-
-// The saves whose loaded games drift still.
-const std::vector<ReplayLevel>& DriftingLevels() {
-  using yobdata_testing::AnswerRuns;
-  using yobdata_testing::GoingBackToLoot;
-  static const std::vector<ReplayLevel> levels = {
-      {"Level6",
-       {{{"Level6Answer", 1000, AnswerRuns}, kComparedFrames},
-        {{"Level6LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
+        {{"Level11PolicePairs", 0, PoliceInPairs}, kComparedFrames},
+        {{"Level11Answer", 1300, AnswerRuns}, kComparedFrames},
+        {{"Level11LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
       {"Level4",
        {{{"Level4Answer", 1000, AnswerRuns}, kComparedFrames},
         {{"Level4BackToLoot", 1200, GoingBackToLoot}, kComparedFrames},
         {{"Level4LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
-      {"Level11",
-       {{{"Level11Answer", 1300, AnswerRuns}, kComparedFrames},
-        {{"Level11LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
+      {"Level6",
+       {{{"Level6Answer", 1000, AnswerRuns}, kComparedFrames},
+        {{"Level6LateAnswer", 2000, AnswerRuns}, kComparedFrames}}},
   };
   return levels;
 }
@@ -102,15 +101,10 @@ class SeasonLoadReplay : public yobdata_testing::LoadedGameReplay,
   }
 };
 
-using SeasonLoadReplayDrifting = SeasonLoadReplay;
-
 TEST_P(SeasonLoadReplay, ALoadedGamePlaysOnAsTheGameNeverSaved) { Check(); }
-
-TEST_P(SeasonLoadReplayDrifting, DISABLED_ALoadedGamePlaysOnAsTheGameNeverSaved) { Check(); }
 
 std::string LevelName(const ::testing::TestParamInfo<ReplayLevel>& info) { return info.param.level; }
 
 INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplay, ::testing::ValuesIn(AlikeLevels()), LevelName);
-INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplayDrifting, ::testing::ValuesIn(DriftingLevels()), LevelName);
 
 }  // namespace
