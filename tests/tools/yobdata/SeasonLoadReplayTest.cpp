@@ -93,10 +93,13 @@ class SeasonLoadReplay : public yobdata_testing::LoadedGameReplay,
     }
     ASSERT_NO_FATAL_FAILURE(PlayAndSave(points, frames, kLastFrame));
     for (const ReplayCheck& check : GetParam().checks) {
-      if (savedAt.count(check.point.name) != 0) {
-        EXPECT_EQ(LoadAndCompare(check.point, check.frames, check.frames > 1), check.frames)
-            << check.point.name << " saved at frame " << savedAt[check.point.name];
+      // A situation the level no longer comes to proves nothing.
+      if (savedAt.count(check.point.name) == 0) {
+        ADD_FAILURE() << check.point.name << ": the game never came to it by frame " << kLastFrame;
+        continue;
       }
+      EXPECT_EQ(LoadAndCompare(check.point, check.frames, check.frames > 1), check.frames)
+          << check.point.name << " saved at frame " << savedAt[check.point.name];
     }
   }
 };
