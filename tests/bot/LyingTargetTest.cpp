@@ -19,21 +19,31 @@
 namespace bot_testing {
 namespace {
 
-using LyingTargetTest = PoliceTest;
+class LyingTargetTest : public PoliceTest {
+ protected:
+  static constexpr int32_t kRivals = 2;
+
+  // A rivals' fan beside a rioter, whose step attacks the rioter: the step
+  // the fan's own temper or a finished task's order leaves.
+  void FanAttackingARioter() {
+    fan = MakeUnit(3, kRivals, 4, 4);
+    rioter = MakeUnit(3, kRioters, 5, 4);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_NE(rioter, nullptr);
+    auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
+    ASSERT_NE(unit, nullptr);
+    unit->CurrentMove.reset(new PsychicPlanAttack(rioter->Tid, 0, 0.7f, false));
+  }
+
+  const UnitInfo* fan = nullptr;
+  UnitInfo* rioter = nullptr;
+};
 
 TEST_F(LyingTargetTest, AUnitInNoGroupHittingOneLyingIsStoppedAndOneStandingIsNot) {
-  constexpr int32_t kRivals = 2;
   YBBot* rivals = Bot(kRivals);
   OrderRecorder sent;
   sent.Attach(rivals);
-  const UnitInfo* fan = MakeUnit(3, kRivals, 4, 4);
-  UnitInfo* rioter = MakeUnit(3, kRioters, 5, 4);
-  ASSERT_NE(fan, nullptr);
-  ASSERT_NE(rioter, nullptr);
-  // The step the fan's own temper or a finished task's order leaves.
-  auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
-  ASSERT_NE(unit, nullptr);
-  unit->CurrentMove.reset(new PsychicPlanAttack(rioter->Tid, 0, 0.7f, false));
+  ASSERT_NO_FATAL_FAILURE(FanAttackingARioter());
   const SentOrder cancel = Take(GenerateCancelOrder(kRivals, false));
   for (const bool lying : {false, true}) {
     SCOPED_TRACE(lying);
@@ -51,7 +61,6 @@ TEST_F(LyingTargetTest, AUnitInNoGroupHittingOneLyingIsStoppedAndOneStandingIsNo
 // A unit its task gave up is stopped, unless it already stands stopped:
 // a cancel then changes nothing and goes to every peer.
 TEST_F(LyingTargetTest, AReleasedUnitIsStoppedUnlessItAlreadyStandsStopped) {
-  constexpr int32_t kRivals = 2;
   YBBot* rivals = Bot(kRivals);
   OrderRecorder sent;
   sent.Attach(rivals);
@@ -63,9 +72,9 @@ TEST_F(LyingTargetTest, AReleasedUnitIsStoppedUnlessItAlreadyStandsStopped) {
   int32_t x = 4;
   for (const Case& c : {Case{OrderKind::kGoto, true}, Case{OrderKind::kCancel, false}}) {
     SCOPED_TRACE(c.kind);
-    const UnitInfo* fan = MakeUnit(3, kRivals, x++, 4);
-    ASSERT_NE(fan, nullptr);
-    auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
+    const UnitInfo* released = MakeUnit(3, kRivals, x++, 4);
+    ASSERT_NE(released, nullptr);
+    auto* unit = static_cast<YLUnit*>(DebugGetThing(released->Tid));
     ASSERT_NE(unit, nullptr);
     const std::unique_ptr<COrderPackage, void (*)(COrderPackage*)> package(
         c.kind == OrderKind::kCancel ? GenerateCancelOrder(kRivals, false)
@@ -74,8 +83,8 @@ TEST_F(LyingTargetTest, AReleasedUnitIsStoppedUnlessItAlreadyStandsStopped) {
     const std::unique_ptr<COrder> order = CreateOrder(package->Kind);
     ASSERT_TRUE(order != nullptr && order->Unpack(*package));
     unit->CurrentMove.reset(order->BuildPlan());
-    ASSERT_EQ(GetCurrMove(fan->Tid)->Action, c.kind);
-    rivals->NoteReleased(fan->Tid);
+    ASSERT_EQ(GetCurrMove(released->Tid)->Action, c.kind);
+    rivals->NoteReleased(released->Tid);
     sent.sent.clear();
     rivals->RunTasks();
     const bool stopped = std::find(sent.sent.begin(), sent.sent.end(), cancel) != sent.sent.end();
@@ -89,17 +98,10 @@ TEST_F(LyingTargetTest, AReleasedUnitIsStoppedUnlessItAlreadyStandsStopped) {
 // so the unit has put nothing aside and is not turned back to the order.
 // Still at it a run later, it is.
 TEST_F(LyingTargetTest, AUnitSentItsGroupsOrderInThisRunIsNotTurnedBackToIt) {
-  constexpr int32_t kRivals = 2;
   YBBot* rivals = Bot(kRivals);
   OrderRecorder sent;
   sent.Attach(rivals);
-  const UnitInfo* fan = MakeUnit(3, kRivals, 4, 4);
-  UnitInfo* rioter = MakeUnit(3, kRioters, 5, 4);
-  ASSERT_NE(fan, nullptr);
-  ASSERT_NE(rioter, nullptr);
-  auto* unit = static_cast<YLUnit*>(DebugGetThing(fan->Tid));
-  ASSERT_NE(unit, nullptr);
-  unit->CurrentMove.reset(new PsychicPlanAttack(rioter->Tid, 0, 0.7f, false));
+  ASSERT_NO_FATAL_FAILURE(FanAttackingARioter());
   rioter->MoveNumber = kMoveLying;
   const std::unique_ptr<YBCommandGroup, tObjectDestroyer> group(new YBCommandChantGroup(rivals, nullptr));
   const SentOrder chant = Take(GenerateChantOrder(kRivals, false, false));
