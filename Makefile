@@ -43,7 +43,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+# An allocation's and a release's stacks are kept 8 calls deep (30 by
+# default): a report still names where the block came from, and the tests,
+# which allocate much, spend a tenth less time unwinding.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:malloc_context_size=8 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TEST_ENV      := YOB_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 

@@ -1,6 +1,7 @@
 #include "navigation/YLKnowledgeMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -285,6 +286,10 @@ bool YLKnowledgeMap::SaveData(LumoStream* stream, const LumoProperty*) {
     return false;
   }
   const size_t count = cells != nullptr ? CellCount() : 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The cells already lie in memory as the stream form has them.
+    return count == 0 || stream->WriteBlock(cells.get(), static_cast<uint32_t>(count * 4));
+  }
   std::vector<uint8_t> bytes(count * 4);
   for (size_t at = 0; at < count; ++at) {
     for (int shift = 0; shift < 32; shift += 8) {

@@ -1,5 +1,6 @@
 #include "logic/core/RecordFields.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,8 +77,21 @@ bool WriteCountedValues(LumoStream* stream, const tCollection<int32_t>& values) 
   if (!stream->WriteInteger(values.count)) {
     return false;
   }
-  for (int32_t index = 0; index < values.count; ++index) {
-    if (!stream->WriteInteger(values[index])) {
+  // Each value big-endian as WriteInteger writes it, a block of them at a
+  // time: a save writes many long lists, and a call a value cost the most.
+  constexpr int32_t kBlockValues = 64;
+  uint8_t bytes[kBlockValues * 4];
+  for (int32_t first = 0; first < values.count; first += kBlockValues) {
+    const int32_t count = std::min(kBlockValues, values.count - first);
+    for (int32_t index = 0; index < count; ++index) {
+      const auto value = static_cast<uint32_t>(values[first + index]);
+      uint8_t* at = bytes + 4 * index;
+      at[0] = static_cast<uint8_t>(value >> 24);
+      at[1] = static_cast<uint8_t>(value >> 16);
+      at[2] = static_cast<uint8_t>(value >> 8);
+      at[3] = static_cast<uint8_t>(value);
+    }
+    if (!stream->WriteBlock(bytes, static_cast<uint32_t>(count) * 4)) {
       return false;
     }
   }

@@ -22,15 +22,18 @@ inline uint64_t HashBytes(const uint8_t* bytes, size_t count) {
 // logic member of a save written in that state.
 inline uint64_t LogicStateHash() {
   // A test hashes frame after frame of one game, whose saves stay near one
-  // size: the stream starts at the last one's, not growing step by step
-  // (and copying all it holds) through the whole save each time.
+  // size: one stream serves every call, written again from its start, so a
+  // frame's hash neither allocates nor clears a save's worth of memory.
   constexpr uint32_t kGrowth = 65536;
-  static uint32_t lastSize = 0;
-  LumoMemoryStream stream;
-  if (!stream.OpenNew(lastSize + kGrowth, 1, 0) || stream.SetGrowth(kGrowth) == 0 || !LogicSave(&stream)) {
+  static LumoMemoryStream stream;
+  if (!stream.IsOpen() && (!stream.OpenNew(kGrowth, 1, 0) || stream.SetGrowth(kGrowth) == 0)) {
     return 0;
   }
-  lastSize = stream.position;
+  if (stream.SetPosition(0) != 0 || !LogicSave(&stream)) {
+    // A failed save leaves the stream in error: the next call starts afresh.
+    stream.Close();
+    return 0;
+  }
   return HashBytes(stream.buffer, stream.position);
 }
 

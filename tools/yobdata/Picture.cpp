@@ -39,19 +39,6 @@ Picture::Picture(int32_t width, int32_t height, uint32_t colour)
       height(std::max(height, 1)),
       pixels(static_cast<size_t>(this->width) * static_cast<size_t>(this->height), colour) {}
 
-uint32_t Picture::At(int32_t x, int32_t y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) {
-    return kKey;
-  }
-  return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-}
-
-void Picture::Set(int32_t x, int32_t y, uint32_t colour) {
-  if (x >= 0 && y >= 0 && x < width && y < height) {
-    pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = colour;
-  }
-}
-
 void Picture::Fill(uint32_t colour) { std::fill(pixels.begin(), pixels.end(), colour); }
 
 void Picture::Rectangle(int32_t left, int32_t top, int32_t rectangleWidth, int32_t rectangleHeight,

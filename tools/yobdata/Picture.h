@@ -17,8 +17,19 @@ class Picture {
 
   int32_t Width() const { return width; }
   int32_t Height() const { return height; }
-  uint32_t At(int32_t x, int32_t y) const;
-  void Set(int32_t x, int32_t y, uint32_t colour);
+  // Outside the picture a pixel is the key, and a set changes nothing.
+  // Defined here: drawing calls them for every pixel.
+  uint32_t At(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+      return kKey;
+    }
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+  void Set(int32_t x, int32_t y, uint32_t colour) {
+    if (x >= 0 && y >= 0 && x < width && y < height) {
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = colour;
+    }
+  }
 
   void Fill(uint32_t colour);
   void Rectangle(int32_t left, int32_t top, int32_t width, int32_t height, uint32_t colour);

@@ -680,20 +680,42 @@ uint64_t HashBytes(const void* data, size_t length, uint64_t hash) {
   return hash;
 }
 
+namespace {
+
+// The logic saved now, into one stream that serves every call: a test
+// saves frame after frame, and a stream made afresh would grow step by
+// step (copying all it holds) through the whole save each time. Null when
+// the save fails.
+const LumoMemoryStream* SaveNow() {
+  constexpr uint32_t kGrowth = 1 << 16;
+  static LumoMemoryStream stream;
+  if (!stream.IsOpen() && (!stream.OpenNew(kGrowth, 1, 0) || stream.SetGrowth(kGrowth) == 0)) {
+    return nullptr;
+  }
+  if (stream.SetPosition(0) != 0 || !LogicSave(&stream)) {
+    // A failed save leaves the stream in error: the next call starts afresh.
+    stream.Close();
+    return nullptr;
+  }
+  return &stream;
+}
+
+}  // namespace
+
 std::string SavedBytes() {
-  LumoMemoryStream stream;
-  if (!stream.OpenNew(1 << 16, 1, 0) || stream.SetGrowth(1 << 16) == 0 || !LogicSave(&stream)) {
+  const LumoMemoryStream* stream = SaveNow();
+  if (stream == nullptr) {
     return {};
   }
-  return std::string(reinterpret_cast<const char*>(stream.buffer), stream.position);
+  return std::string(reinterpret_cast<const char*>(stream->buffer), stream->position);
 }
 
 uint64_t StateHash() {
-  const std::string bytes = SavedBytes();
-  if (bytes.empty()) {
+  const LumoMemoryStream* stream = SaveNow();
+  if (stream == nullptr || stream->position == 0) {
     Fail("LogicSave failed");
   }
-  return HashBytes(bytes.data(), bytes.size());
+  return HashBytes(stream->buffer, stream->position);
 }
 
 bool LoadBytes(const std::string& bytes) {
