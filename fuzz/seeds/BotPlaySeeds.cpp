@@ -22,7 +22,7 @@ void WriteBotPlaySeeds(const std::filesystem::path& folder) {
       continue;
     }
     WriteSeed(folder, withPolice ? "play-level-police.mm" : "play-level.mm",
-              std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_11));
+              std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_12));
   }
 }
 
@@ -36,7 +36,7 @@ void WriteBotPlaySaveSeeds(const std::filesystem::path& folder) {
       level.Frame();
     }
     WriteSeed(folder, "play-level-save.mm",
-              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_11));
+              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_12));
     WriteSeed(folder, "play-level-save.bots", std::string(1, '\1') + SeedRecordOf(*level.Bots()));
   } catch (const std::runtime_error&) {
     // A level that does not play writes no seeds (the bot play tests fail).

@@ -38,7 +38,7 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     criminal->SetID(2);
     criminal->Crime = 4.5f;
     (*criminals)[2] = criminal;
-    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_11);
+    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_12);
     WriteSeed(folder, "controller.mm", std::string(1, '\0') + record);
     WriteSeed(folder, "controller-older.mm", std::string(1, '\0') + SeedRecordOf(*controller, 0));
     // The objectives' assignment count made huge.
