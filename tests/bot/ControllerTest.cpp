@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -14,13 +13,13 @@
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
 #include "bot/YBObjectiveProgram.h"
-#include "bot/YBProposition.h"
 #include "bot/YBSearchSave.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/BotMidTaskLevel.h"
 
 namespace bot_testing {
 namespace {
@@ -486,16 +485,10 @@ class SavedProgramTreeTest : public SavedTreeTest {
     program->SetProperty(4, "Wait AI");
     program->SetProperty(4, "Move AI 7 ; Wait AI");
   }
-  static bool TreeHoldsAProgramStep() {
-    const std::vector<YBProposition*> linked = YBProposition::GetLinked();
-    return std::any_of(linked.begin(), linked.end(), [](YBProposition* proposition) {
-      return dynamic_cast<YBPropositionProgram*>(proposition) != nullptr && proposition->Holder != nullptr;
-    });
-  }
 };
 
 TEST_F(SavedProgramTreeTest, ALoadedControllerRealisesAProgramsStepAsTheSavedOneWould) {
-  ASSERT_TRUE(TreeHoldsAProgramStep());
+  ASSERT_TRUE(bot_play::TreeHoldsProgramStep());
   ASSERT_FALSE(YBSearchSave::Write(*controller).empty()) << Log();
   const Bytes saved = SaveBytes(*controller, kVersion_1_6_0_12);
   const std::string unsaved = PlayOn(*controller);
