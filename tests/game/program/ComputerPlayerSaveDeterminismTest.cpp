@@ -55,8 +55,6 @@ struct SavePoint {
   const char* level;
   // True at the frame to save in.
   std::function<bool()> due;
-  // Whether the loads go on as the unsaved game; else only alike.
-  bool asUnsaved = true;
 };
 
 constexpr char kLevel[] = "botlevel";
@@ -137,8 +135,7 @@ TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAsTheUnsavedGame) {
   const std::string path = SavePath(point.name);
 
   // Two children load the save while this process plays the unsaved game
-  // on and then loads the save (or, where the loads only go on alike,
-  // loads it twice).
+  // on and then loads the save.
   // The disc's music streams on a thread of its own, which a child would
   // not have: the music stops first, and each game starts its own.
   StopCDAudio();
@@ -159,19 +156,18 @@ TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAsTheUnsavedGame) {
       std::_Exit(0);
     });
   }
-  const bot_play::PlayRecord first = point.asUnsaved ? ContinueUnsaved() : ContinueFrom(path);
-  const bot_play::PlayRecord second = ContinueFrom(path);
+  const bot_play::PlayRecord unsaved = ContinueUnsaved();
+  const bot_play::PlayRecord loaded = ContinueFrom(path);
   int codes[2] = {0, 0};
   for (int32_t child = 0; child < 2; ++child) {
     codes[child] = testing_support::WaitForChild(children[child]);
   }
-  ASSERT_EQ(first.hashes.size(), static_cast<size_t>(kFramesAfterLoad));
-  ASSERT_FALSE(first.sent.empty());
-  EXPECT_EQ(bot_play::FirstDifference(first, second), "")
-      << (point.asUnsaved ? "load against the unsaved game" : "second load in this process");
+  ASSERT_EQ(unsaved.hashes.size(), static_cast<size_t>(kFramesAfterLoad));
+  ASSERT_FALSE(unsaved.sent.empty());
+  EXPECT_EQ(bot_play::FirstDifference(unsaved, loaded), "") << "load in this process";
   for (int32_t child = 0; child < 2; ++child) {
     ASSERT_EQ(codes[child], 0) << "child " << child;
-    EXPECT_EQ(bot_play::FirstDifference(first, bot_play::ReadRun(RunFile(child))), "") << "child " << child;
+    EXPECT_EQ(bot_play::FirstDifference(unsaved, bot_play::ReadRun(RunFile(child))), "") << "child " << child;
   }
 }
 
