@@ -350,21 +350,9 @@ class DamagedSearchTest : public ControllerTest, public ::testing::WithParamInte
 
 TEST_P(DamagedSearchTest, IsRefusedWithALogLine) {
   const DamagedSearchRecord& record = GetParam();
-  LumoMemoryStream stream;
-  ASSERT_TRUE(stream.OpenNew(256, 1, 0));
-  stream.SetGrowth(256);
-  if (record.count.has_value()) {
-    ASSERT_TRUE(stream.WriteInteger(*record.count));
-  }
-  for (const std::vector<int32_t>& values : record.lists) {
-    const YBIdentifierList list(values);
-    ASSERT_TRUE(YBIdentifierList::Save(&stream, &list));
-  }
-  Bytes bytes(stream.buffer, stream.buffer + stream.position);
-  bytes.push_back(0);
-  LumoMemoryStream reader;
-  ASSERT_TRUE(reader.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
-  const bool read = record.alarms ? controller->LoadAlarms(&reader, nullptr) : controller->LoadSearch(&reader, nullptr);
+  ListsStream reader(record.lists, record.count);
+  const bool read =
+      record.alarms ? controller->LoadAlarms(reader.Get(), nullptr) : controller->LoadSearch(reader.Get(), nullptr);
   EXPECT_FALSE(read);
   EXPECT_FALSE(controller->HasPendingPlay());
   const char* line = record.alarms ? "(BOT) YBMasterMind::LoadAlarms() could not read the alarms to check"

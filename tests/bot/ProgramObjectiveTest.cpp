@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "base/LumoClass.h"
-#include "base/LumoMemoryStream.h"
-#include "bot/YBIdentifierList.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
@@ -286,17 +284,9 @@ TEST_P(DamagedProgramsTest, IsRefusedWithALogLineAndTheTasksStayAsTheyWere) {
   const int32_t place = controller->GetObjectives()->Count - 1;
   std::vector<int32_t> values{9, place, 3, 6, kPolice, heldAt, 7, -1, -1, 8, -1, -1};
   GetParam().damage(values);
-  LumoMemoryStream stream;
-  ASSERT_TRUE(stream.OpenNew(256, 1, 0));
-  stream.SetGrowth(256);
-  const YBIdentifierList list(values);
-  ASSERT_TRUE(YBIdentifierList::Save(&stream, &list));
-  Bytes bytes(stream.buffer, stream.buffer + stream.position);
-  bytes.push_back(0);
-  LumoMemoryStream reader;
-  ASSERT_TRUE(reader.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
+  ListsStream reader({values});
   const std::vector<uint32_t> numbers = Numbers(*program);
-  EXPECT_EQ(controller->LoadPrograms(&reader, nullptr), GetParam().atRestore);
+  EXPECT_EQ(controller->LoadPrograms(reader.Get(), nullptr), GetParam().atRestore);
   controller->RestorePlay();
   const char* line = GetParam().atRestore
                          ? "(BOT) YBMasterMind::RestorePlay() refused the program objectives' tasks"
