@@ -62,6 +62,11 @@ constexpr uint32_t kMarkedNodeFlag = 1u << 31;
 // assignments or tasks than it has things.
 constexpr int32_t kMaxSavedBots = 16;
 constexpr int32_t kMaxSavedLists = 1 << 16;
+// The program objectives' record: the count of program tasks numbered,
+// then for each program objective its place, its count of tasks and these
+// values a task: its number, and the player and place in the list of the
+// bot that holds it (-1 and -1 for none).
+constexpr size_t kProgramTaskValues = 3;
 
 // The places of a crew assignment's fields in its saved list; its units'
 // identifiers follow them.
@@ -513,14 +518,6 @@ bool YBMasterMind::LoadAlarms(LumoStream* stream, const LumoProperty*) {
   PendingPlay->HasAlarms = true;
   return true;
 }
-
-// The program objectives' record: the count of program tasks numbered,
-// then for each program objective its place, its count of tasks and three
-// values a task: its number, and the player and place in the list of the
-// bot that holds it (-1 and -1 for none).
-namespace {
-constexpr size_t kProgramTaskValues = 3;
-}  // namespace
 
 bool YBMasterMind::SavePrograms(LumoStream* stream, const LumoProperty*) {
   std::vector<int32_t> values{static_cast<int32_t>(ProgramTaskCount)};

@@ -15,8 +15,10 @@ class YBSituation;
 // the children in their order; every other record refers to a situation by
 // its place in that list, to a crew by its place in the list of crews, to a
 // shared table by its place in its kind's list of tables, to a task by its
-// bot's player and its place in the bot's list, to an objective by its
-// place in the controller's list and to a sector by its index. Floats are
+// bot's player and its place in the bot's list (a program objective's task
+// by the objective's place and the task's place in its script), to an
+// objective by its place in the controller's list and to a sector by its
+// index. Floats are
 // kept as their bits, so the loaded scores are the very ones saved.
 class YBSearchSave {
  public:
