@@ -43,6 +43,7 @@ LUMO_FIELD_PROPERTY(kVersion_1_6_0_9, YBMasterMind, Groups, PropertyPointer, "tP
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Search, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Alarms, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_11, YBMasterMind, Tree, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_12, YBMasterMind, Programs, PropertyPointer, "tPointer");
 
 YBMasterMind* currentController = nullptr;
 
@@ -61,6 +62,11 @@ constexpr uint32_t kMarkedNodeFlag = 1u << 31;
 // assignments or tasks than it has things.
 constexpr int32_t kMaxSavedBots = 16;
 constexpr int32_t kMaxSavedLists = 1 << 16;
+// The program objectives' record: the count of program tasks numbered,
+// then for each program objective its place, its count of tasks and these
+// values a task: its number, and the player and place in the list of the
+// bot that holds it (-1 and -1 for none).
+constexpr size_t kProgramTaskValues = 3;
 
 // The places of a crew assignment's fields in its saved list; its units'
 // identifiers follow them.
@@ -513,6 +519,121 @@ bool YBMasterMind::LoadAlarms(LumoStream* stream, const LumoProperty*) {
   return true;
 }
 
+bool YBMasterMind::SavePrograms(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> values{static_cast<int32_t>(ProgramTaskCount)};
+  int32_t place = 0;
+  Objectives->VisitItems([&](LumoNode* item) {
+    if (const auto* program = dynamic_cast<const YBObjectiveProgram*>(item); program != nullptr) {
+      values.insert(values.end(), {place, program->GetTaskCount()});
+      for (int32_t index = 0; index < program->GetTaskCount(); ++index) {
+        const YBTask* task = program->GetTask(index);
+        std::pair<int32_t, int32_t> held{-1, -1};
+        for (int32_t player = 0; task != nullptr && task->Bot != nullptr && player < kPlayers; ++player) {
+          const YBBot* bot = GetBot(player);
+          for (int32_t at = 0; bot == task->Bot && at < bot->GetTaskCount(); ++at) {
+            if (bot->GetTask(at) == task) {
+              held = {player, at};
+            }
+          }
+        }
+        values.insert(values.end(),
+                      {static_cast<int32_t>(program->GetTaskNumber(index)), held.first, held.second});
+      }
+    }
+    ++place;
+    return false;
+  });
+  return SaveValues(stream, values);
+}
+
+bool YBMasterMind::LoadPrograms(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> values;
+  if (!LoadValues(stream, values) || !ProgramsHoldTogether(values)) {
+    DebugPrint("(BOT) YBMasterMind::LoadPrograms() could not read the program objectives' tasks\n");
+    return false;
+  }
+  if (PendingPlay == nullptr) {
+    PendingPlay = std::make_unique<tSavedPlay>();
+  }
+  PendingPlay->Programs = std::move(values);
+  return true;
+}
+
+bool YBMasterMind::ProgramsHoldTogether(const std::vector<int32_t>& values) {
+  if (values.empty() || values[0] < 0) {
+    return false;
+  }
+  const int32_t numbered = values[0];
+  int32_t lastPlace = -1;
+  for (size_t at = 1; at < values.size();) {
+    if (values.size() - at < 2 || values[at] <= lastPlace || values[at] >= kMaxSavedLists || values[at + 1] < 0 ||
+        static_cast<size_t>(values[at + 1]) > (values.size() - at - 2) / kProgramTaskValues) {
+      return false;
+    }
+    lastPlace = values[at];
+    const size_t end = at + 2 + static_cast<size_t>(values[at + 1]) * kProgramTaskValues;
+    for (at += 2; at < end; at += kProgramTaskValues) {
+      const int32_t number = values[at];
+      const int32_t player = values[at + 1];
+      const int32_t index = values[at + 2];
+      if (number < 0 || number > numbered || player < -1 || player >= kPlayers || (player < 0) != (index < 0) ||
+          index >= kMaxSavedLists) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void YBMasterMind::RestorePrograms(const std::vector<int32_t>& values) {
+  if (values.empty()) {
+    return;
+  }
+  std::vector<YBObjective*> objectives;
+  Objectives->VisitItems([&](LumoNode* item) {
+    objectives.push_back(dynamic_cast<YBObjective*>(item));
+    return false;
+  });
+  const auto refuse = [](const char* what) {
+    DebugPrint("(BOT) YBMasterMind::RestorePlay() refused the program objectives' tasks: %s\n", what);
+  };
+  // Checked whole against the loaded objectives and bots before anything
+  // changes; the record's form was checked at the load.
+  struct tHeld {
+    YBObjectiveProgram* program;
+    int32_t index;
+    uint32_t number;
+    YBTask* held;
+  };
+  std::vector<tHeld> tasks;
+  for (size_t at = 1; at < values.size();) {
+    const auto place = static_cast<size_t>(values[at]);
+    auto* program = place < objectives.size() ? dynamic_cast<YBObjectiveProgram*>(objectives[place]) : nullptr;
+    if (program == nullptr || program->GetTaskCount() != values[at + 1]) {
+      return refuse("an objective that is not the save's program");
+    }
+    at += 2;
+    for (int32_t index = 0; index < program->GetTaskCount(); ++index, at += kProgramTaskValues) {
+      YBTask* held = values[at + 1] >= 0 ? TaskAt(values[at + 1], values[at + 2]) : nullptr;
+      const YBTask* copy = program->GetTask(index);
+      if (values[at + 1] >= 0 && (held == nullptr || copy == nullptr ||
+                                  std::strcmp(held->GetClassName(), copy->GetClassName()) != 0 ||
+                                  std::any_of(tasks.begin(), tasks.end(),
+                                              [&](const tHeld& other) { return other.held == held; }))) {
+        return refuse("a task no bot holds");
+      }
+      tasks.push_back({program, index, static_cast<uint32_t>(values[at]), held});
+    }
+  }
+  ProgramTaskCount = static_cast<uint32_t>(values[0]);
+  for (const tHeld& task : tasks) {
+    task.program->SetTaskNumber(task.index, task.number);
+    if (task.held != nullptr) {
+      task.program->TakeHeldTask(task.index, task.held);
+    }
+  }
+}
+
 YBCommandGroup* YBMasterMind::GroupAt(int32_t player, int32_t task, int32_t slot) const {
   const YBTask* found = TaskAt(player, task);
   return found != nullptr && found->State != nullptr && slot >= 0 && slot < found->State->count
@@ -577,6 +698,8 @@ void YBMasterMind::RestorePlay() {
     return;
   }
   const std::unique_ptr<tSavedPlay> play = std::move(PendingPlay);
+  // First: the tree and the assignments refer to the programs' tasks.
+  RestorePrograms(play->Programs);
   if (play->Header.size() >= kSavedHeaderSize) {
     CallCounter = play->Header[kSavedCallCounter];
     LastGasFrame = play->Header[kSavedLastGasFrame];

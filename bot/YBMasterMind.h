@@ -100,6 +100,13 @@ class YBMasterMind : public LumoObject {
   // makes a tree afresh, as for a save without one.
   virtual bool LoadTree(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveTree(LumoStream* stream, const LumoProperty* property);
+  // The program objectives' tasks: the numbers they were given (their
+  // propositions' keys hold them) and, for each task a bot holds, that
+  // bot's player and place in its list. The bot saves the task too, and
+  // the load makes two of it; RestorePlay gives the objective the bot's,
+  // the one that runs, before it gives back the tree that refers to it.
+  virtual bool LoadPrograms(LumoStream* stream, const LumoProperty* property);
+  virtual bool SavePrograms(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
   // 187 views the child number - 1 and 189 the parent (both reset the
   // number); 192 scores the child at the number again; 220 steps along the
@@ -289,7 +296,8 @@ class YBMasterMind : public LumoObject {
   int32_t DebugLevel = 0;
   // The number the debug keys build.
   int32_t KeyNumber = 0;
-  // Program tasks numbered so far. Not saved: a load numbers them again.
+  // Program tasks numbered so far. A load numbers the loaded ones again,
+  // then takes the saved numbers and count back (SavePrograms).
   uint32_t ProgramTaskCount = 0;
 
   // The play state a load read, until RestorePlay applies it.
@@ -314,6 +322,8 @@ class YBMasterMind : public LumoObject {
     bool HasAlarms = false;
     // The search tree's record: see SaveTree.
     std::vector<int32_t> Tree;
+    // The program objectives' record: see SavePrograms.
+    std::vector<int32_t> Programs;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
 
@@ -395,6 +405,13 @@ class YBMasterMind : public LumoObject {
   // The saved tree takes the place of a first root made afresh, once the
   // rest of the play state is back; nothing for a save without one.
   void RestoreTree(const tSavedPlay& play);
+  // Whether a program objectives' record has its form: every count and
+  // value in range (the objectives and bots are checked at the restore).
+  static bool ProgramsHoldTogether(const std::vector<int32_t>& values);
+  // The saved numbers, and the bots' tasks in the place of the objectives'
+  // copies; a record that does not fit the loaded objectives and bots is
+  // refused with a logged error, and the load's copies stay.
+  void RestorePrograms(const std::vector<int32_t>& values);
   // A restored game's first root keeps the crew assignments as saved: an
   // update there would drop strays before the realisation that drops them.
   bool restoredPlay_ = false;

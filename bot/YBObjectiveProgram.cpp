@@ -58,6 +58,34 @@ uint32_t YBObjectiveProgram::GetTaskNumber(int32_t index) const {
   return index >= 0 && static_cast<size_t>(index) < numbers_.size() ? numbers_[static_cast<size_t>(index)] : 0;
 }
 
+int32_t YBObjectiveProgram::IndexOfTask(const YBTask* task) const {
+  for (int32_t index = 0; task != nullptr && index < GetTaskCount(); ++index) {
+    if (GetTask(index) == task) {
+      return index;
+    }
+  }
+  return -1;
+}
+
+void YBObjectiveProgram::SetTaskNumber(int32_t index, uint32_t number) {
+  if (index >= 0 && static_cast<size_t>(index) < numbers_.size()) {
+    numbers_[static_cast<size_t>(index)] = number;
+  }
+}
+
+bool YBObjectiveProgram::TakeHeldTask(int32_t index, YBTask* held) {
+  YBTask* copy = GetTask(index);
+  if (held == nullptr || copy == nullptr || copy == held) {
+    return copy != nullptr && copy == held;
+  }
+  RemoveReference(copy);
+  (*Tasks)[index] = held;
+  held->Flags |= YBTask::kKeptFlag;
+  AddReference(held);
+  DestroyObject(copy);
+  return true;
+}
+
 void YBObjectiveProgram::Adopt(LumoObjects* tasks) {
   ReleaseTasks();
   Tasks.reset(tasks);
@@ -221,6 +249,18 @@ void YBPropositionProgram::DoAbortReferenceTo(LumoObject* other) {
 }
 
 uint32_t YBPropositionProgram::GetKey() { return YBProposition::GetKey() ^ TaskNumber; }
+
+void YBPropositionProgram::SetProgramTask(YBTask* task, uint32_t number) {
+  if (ProgramTask != nullptr) {
+    RemoveReference(ProgramTask);
+  }
+  ProgramTask = task;
+  TaskNumber = number;
+  if (task != nullptr) {
+    AddReference(task);
+  }
+  NoteLinks();
+}
 
 YBProposition* YBPropositionProgram::CreateNew() const { return new YBPropositionProgram(ProgramTask, TaskNumber); }
 

@@ -49,6 +49,15 @@ class YBObjectiveProgram : public YBObjective {
   YBTask* GetTask(int32_t index) const;
   // The number the controller gave the task at the index; 0 when none.
   uint32_t GetTaskNumber(int32_t index) const;
+  // The place of the task in the script; -1 when it is not the objective's.
+  int32_t IndexOfTask(const YBTask* task) const;
+  // A load gives back the number the saved game gave the task at the index.
+  void SetTaskNumber(int32_t index, uint32_t number);
+  // The task at the index becomes the one a bot holds: a save writes the
+  // task with the objective and again with the bot, and the load makes two
+  // of it, of which the bot's is the one that runs. The objective's copy is
+  // destroyed. False, and nothing changed, outside 0..count - 1.
+  bool TakeHeldTask(int32_t index, YBTask* held);
   // Whether the walk counts the task as done: a task without a bot cannot
   // run, and some kinds need their bot's player to answer at all.
   static bool IsDone(YBTask* task);
@@ -83,6 +92,8 @@ class YBPropositionProgram : public YBProposition {
   YBProposition* CreateNew() const override;
   YBTask* GetTask() override { return ProgramTask; }
   std::string GetDescription() const override;
+  // Refers to the task (none for null) with the number it was given.
+  void SetProgramTask(YBTask* task, uint32_t number);
 
   YBTask* ProgramTask = nullptr;
   uint32_t TaskNumber = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "bot/YBIdentifierList.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveProgram.h"
 #include "bot/YBPolicePropositions.h"
 #include "bot/YBProposition.h"
 #include "bot/YBPropositionDrive.h"
@@ -55,7 +57,7 @@ struct tKind {
   std::array<bool, 4> sectors;
   bool list;
 };
-const std::array<tKind, 21> kKinds = {{
+const std::array<tKind, 22> kKinds = {{
     {0, "YBProposition", MakeKind<YBProposition>, 0, {}, false},
     {YBPropositionWait::kKind, "YBPropositionWait", MakeKind<YBPropositionWait>, 0, {}, false},
     {YBPropositionMove::kKind, "YBPropositionMove", MakeKind<YBPropositionMove>, 1, {true}, false},
@@ -122,13 +124,24 @@ const std::array<tKind, 21> kKinds = {{
      1,
      {true},
      false},
+    // From the second form on: the program objective's place, the task's
+    // place in its script and the task's number.
+    {YBPropositionProgram::kKind,
+     "YBPropositionProgram",
+     MakeKind<YBPropositionProgram>,
+     3,
+     {},
+     false},
 }};
 
-// The kind's entry; null for a kind a tree does not hold (a program
-// objective's task, whose proposition a load could not give back).
-const tKind* KindOf(int32_t kind) {
+// The first form that holds program propositions.
+constexpr int32_t kProgramForm = 2;
+
+// The kind's entry in a record of the form; null for a kind it does not
+// hold.
+const tKind* KindOf(int32_t kind, int32_t form = YBSearchSave::kForm) {
   for (const tKind& known : kKinds) {
-    if (known.kind == kind) {
+    if (known.kind == kind && (form >= kProgramForm || kind != YBPropositionProgram::kKind)) {
       return &known;
     }
   }
@@ -202,6 +215,10 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
   if (root == nullptr) {
     return {};
   }
+  const auto giveUp = [](const char* what) {
+    DebugPrint("(BOT) YBMasterMind::SaveTree() left the search tree out: %s\n", what);
+    return std::vector<int32_t>{};
+  };
   // The tasks a proposition may refer to: those of the bots' lists.
   std::map<const YBTask*, std::pair<int32_t, int32_t>> taskPlaces;
   for (int32_t player = 0; player < kPlayers; ++player) {
@@ -212,11 +229,30 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
     }
   }
   std::map<const YBObjective*, int32_t> objectivePlaces;
+  // The program objectives, by place, whose scripts a program proposition
+  // refers to.
+  std::vector<std::pair<const YBObjectiveProgram*, int32_t>> programs;
   int32_t objectiveCount = 0;
   controller.GetObjectives()->VisitItems([&](LumoNode* item) {
+    if (const auto* program = dynamic_cast<const YBObjectiveProgram*>(item); program != nullptr) {
+      programs.emplace_back(program, objectiveCount);
+    }
     objectivePlaces.emplace(dynamic_cast<const YBObjective*>(item), objectiveCount++);
     return false;
   });
+  // The objective's place and the task's place in its script; none for
+  // no task.
+  const auto scriptPlaceOf = [&](const YBTask* task) -> std::optional<std::pair<int32_t, int32_t>> {
+    if (task == nullptr) {
+      return std::make_pair(kNone, kNone);
+    }
+    for (const auto& [program, place] : programs) {
+      if (const int32_t index = program->IndexOfTask(task); index != kNone) {
+        return std::make_pair(place, index);
+      }
+    }
+    return std::nullopt;
+  };
   const auto objectiveOf = [&](const YBObjective* objective) {
     const auto at = objective != nullptr ? objectivePlaces.find(objective) : objectivePlaces.end();
     return at != objectivePlaces.end() ? at->second : kNone;
@@ -309,7 +345,7 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
   for (const YBCrew* crew : crews.Items()) {
     const int32_t maker = situations.Find(crew->Situation);
     if (crew->Situation != nullptr && maker == kNone) {
-      return {};
+      return giveUp("a crew of a situation outside the tree");
     }
     out.insert(out.end(), {crew->Player,
                            static_cast<int32_t>(crew->ID),
@@ -347,16 +383,20 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
     const int32_t kind = proposition->GetKind();
     const tKind* known = KindOf(kind);
     if (known == nullptr || std::strcmp(known->name, proposition->GetClassName()) != 0) {
-      // A program objective's task, or a kind this form does not know.
-      return {};
+      return giveUp("a kind of proposition this form does not know");
     }
     std::pair<int32_t, int32_t> task{kNone, kNone};
     if (const YBTask* held = proposition->PeekTask(); held != nullptr) {
       const auto at = taskPlaces.find(held);
       if (at == taskPlaces.end()) {
-        return {};
+        return giveUp("a proposition's task that no bot holds");
       }
       task = at->second;
+    }
+    std::optional<std::pair<int32_t, int32_t>> script;
+    const auto* program = dynamic_cast<const YBPropositionProgram*>(proposition);
+    if (program != nullptr && !(script = scriptPlaceOf(program->ProgramTask)).has_value()) {
+      return giveUp("a program proposition's task that no program objective holds");
     }
     out.insert(out.end(),
                {kind, FloatBits(proposition->Priority), proposition->Time,
@@ -418,6 +458,9 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
     } else if (const auto* patrol = dynamic_cast<const YBPropositionPatrol*>(proposition);
                patrol != nullptr) {
       out.push_back(patrol->SectorNumber);
+    } else if (program != nullptr) {
+      out.insert(out.end(),
+                 {script->first, script->second, static_cast<int32_t>(program->TaskNumber)});
     }
   }
 
@@ -448,7 +491,7 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
     for (const YBSituation* situation : open) {
       const int32_t place = situations.Find(situation);
       if (place == kNone) {
-        return {};
+        return giveUp("an open situation outside the tree");
       }
       out.push_back(place);
     }
@@ -458,7 +501,7 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
     out.push_back(crews.Find(controller.GetAssignment(index)->Crew));
   }
   if (out.size() > static_cast<size_t>(kMostValues)) {
-    return {};
+    return giveUp("more values than a record may hold");
   }
   return out;
 }
@@ -603,12 +646,27 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
     DebugPrint("(BOT) YBMasterMind::LoadTree() refused the search tree: %s\n", what);
     return false;
   };
+  // A program proposition's objective place, task place and number: none
+  // and none, or a task of a program objective's script; a number the
+  // controller may have given.
+  const auto programAt = [&](int32_t place) {
+    return place >= 0 && place < objectiveCount
+               ? dynamic_cast<YBObjectiveProgram*>(objectives[static_cast<size_t>(place)])
+               : nullptr;
+  };
+  const auto programTaskFits = [&](const std::array<int32_t, 4>& fields) {
+    const YBObjectiveProgram* program = programAt(fields[0]);
+    const bool none = fields[0] == kNone && fields[1] == kNone;
+    return (none || (program != nullptr && program->GetTask(fields[1]) != nullptr)) &&
+           fields[2] >= 0 && static_cast<uint32_t>(fields[2]) <= controller.ProgramTaskCount;
+  };
 
   // ---- The record, read and checked whole before anything is made ----
   Cursor cursor(values);
   int32_t form = 0;
   int32_t situationCount = 0;
-  if (!cursor.Take(form) || form != kForm) {
+  // The first form differs only in holding no program propositions.
+  if (!cursor.Take(form, 1, kForm)) {
     return refuse("not a form this build reads");
   }
   if (!cursor.Count(situationCount, kSituationValues) || situationCount == 0) {
@@ -722,7 +780,7 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
     if (!crew.hasProposition) {
       continue;
     }
-    const tKind* kind = KindOf(proposition.kind);
+    const tKind* kind = KindOf(proposition.kind, form);
     int32_t owns = 0;
     read = kind != nullptr && cursor.Take(proposition.priority) && cursor.Take(proposition.time) &&
            cursor.Take(proposition.key) &&
@@ -740,6 +798,9 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
           (kind->sectors[static_cast<size_t>(field)] && (value < kNone || value >= sectorCount))) {
         return refuse("a proposition's fields");
       }
+    }
+    if (proposition.kind == YBPropositionProgram::kKind && !programTaskFits(proposition.fields)) {
+      return refuse("a program proposition's task");
     }
     if (kind->list) {
       int32_t count = 0;
@@ -963,6 +1024,11 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
       cordon->FarSector = controller.GetSector(f[3]);
     } else if (auto* patrol = dynamic_cast<YBPropositionPatrol*>(proposition); patrol != nullptr) {
       patrol->SectorNumber = f[0];
+    } else if (auto* program = dynamic_cast<YBPropositionProgram*>(proposition);
+               program != nullptr) {
+      const YBObjectiveProgram* objective = programAt(f[0]);
+      program->SetProgramTask(objective != nullptr ? objective->GetTask(f[1]) : nullptr,
+                              static_cast<uint32_t>(f[2]));
     }
     crew->SetProposition(proposition);
   }

@@ -15,20 +15,25 @@ class YBSituation;
 // the children in their order; every other record refers to a situation by
 // its place in that list, to a crew by its place in the list of crews, to a
 // shared table by its place in its kind's list of tables, to a task by its
-// bot's player and its place in the bot's list, to an objective by its
-// place in the controller's list and to a sector by its index. Floats are
+// bot's player and its place in the bot's list (a program objective's task
+// by the objective's place and the task's place in its script), to an
+// objective by its place in the controller's list and to a sector by its
+// index. Floats are
 // kept as their bits, so the loaded scores are the very ones saved.
 class YBSearchSave {
  public:
-  // The first value of a record, for the form written here.
-  static constexpr int32_t kForm = 1;
+  // The first value of a record, for the form written here: the second
+  // holds program propositions (a program objective's task by the
+  // objective's place and the task's place in its script), which the
+  // first left out. Both are read.
+  static constexpr int32_t kForm = 2;
   // The most values a record may hold; a longer one is refused.
   static constexpr int32_t kMostValues = 1 << 24;
 
   // The values of the controller's tree; empty when it has none, or when
-  // it refers to something a load could not find again (a task no bot
-  // holds, a program objective's task): the load then makes its tree
-  // afresh.
+  // it refers to something a load could not find again (a task neither a
+  // bot nor a program objective holds; logged): the load then makes its
+  // tree afresh.
   static std::vector<int32_t> Write(const YBMasterMind& controller);
 
   // What a record gives back.

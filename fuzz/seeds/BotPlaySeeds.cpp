@@ -11,6 +11,7 @@
 #include "bot/YBMasterMind.h"
 #include "fuzz/seeds/SeedRecords.h"
 #include "fuzz/seeds/Seeds.h"
+#include "tests/bot/BotMidTaskLevel.h"
 #include "tests/bot/BotPlayLevel.h"
 
 void WriteBotPlaySeeds(const std::filesystem::path& folder) {
@@ -22,7 +23,7 @@ void WriteBotPlaySeeds(const std::filesystem::path& folder) {
       continue;
     }
     WriteSeed(folder, withPolice ? "play-level-police.mm" : "play-level.mm",
-              std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_11));
+              std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_12));
   }
 }
 
@@ -36,9 +37,24 @@ void WriteBotPlaySaveSeeds(const std::filesystem::path& folder) {
       level.Frame();
     }
     WriteSeed(folder, "play-level-save.mm",
-              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_11));
+              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_12));
     WriteSeed(folder, "play-level-save.bots", std::string(1, '\1') + SeedRecordOf(*level.Bots()));
   } catch (const std::runtime_error&) {
     // A level that does not play writes no seeds (the bot play tests fail).
+  }
+  // The level with program objectives, saved once the search tree holds a
+  // program's step: the tree's record refers to the programs' tasks, and
+  // the controller's record says which bot holds each.
+  try {
+    bot_play::BotPlayLevel level(true, bot_play::MidTaskExtras());
+    level.Start();
+    for (int32_t frame = 0; frame < 400 && (frame < 40 || !bot_play::TreeHoldsProgramStep()); ++frame) {
+      level.Frame();
+    }
+    WriteSeed(folder, "program-level-save.mm",
+              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_12));
+    WriteSeed(folder, "program-level-save.bots", std::string(1, '\1') + SeedRecordOf(*level.Bots()));
+  } catch (const std::runtime_error&) {
+    // As above.
   }
 }

@@ -11,6 +11,7 @@
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
+#include "bot/YBObjectiveProgram.h"
 #include "bot/YBTask.h"
 #include "fuzz/seeds/SeedRecords.h"
 #include "fuzz/seeds/Seeds.h"
@@ -38,7 +39,7 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     criminal->SetID(2);
     criminal->Crime = 4.5f;
     (*criminals)[2] = criminal;
-    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_11);
+    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_12);
     WriteSeed(folder, "controller.mm", std::string(1, '\0') + record);
     WriteSeed(folder, "controller-older.mm", std::string(1, '\0') + SeedRecordOf(*controller, 0));
     // The objectives' assignment count made huge.
@@ -46,6 +47,28 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     if (count != std::string::npos) {
       WriteSeed(folder, "damaged-assignment-count.mm", std::string(1, '\0') + PatchedBigEndian(record, count, 0x7FFFFFFF));
     }
+  }
+  // A program objective whose script was set twice (its tasks numbered 2
+  // and 3), its first task held by player 2's bot: the controller's record
+  // keeps the numbers and the bot's place of it.
+  {
+    std::unique_ptr<YBBotList, tObjectDestroyer> bots(new YBBotList);
+    auto* bot = new YBBot;
+    bot->SetID(2);
+    bots->Append(bot);
+    std::unique_ptr<YBMasterMind, tObjectDestroyer> controller(new YBMasterMind);
+    controller->SetBots(bots.get());
+    controller->GetObjectives()->Append(new YBObjective);
+    auto* program = new YBObjectiveProgram;
+    program->SetID((4u << 16) | 2u);
+    controller->GetObjectives()->Append(program);
+    program->SetProperty(4, "Wait AI");
+    program->SetProperty(4, "Move 1-3 7 ; Wait AI");
+    bot->AddTask(YBTask::CreateFromText("Dummy 1-3,7"));
+    bot->AddTask(program->GetTask(0));
+    WriteSeed(folder, "controller-program.mm", std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_12));
+    WriteSeed(folder, "controller-program.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
+    controller.reset();
   }
   {
     std::unique_ptr<YBBotList, tObjectDestroyer> bots(new YBBotList);

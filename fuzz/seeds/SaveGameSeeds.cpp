@@ -11,6 +11,7 @@
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjectiveKinds.h"
+#include "bot/YBObjectiveProgram.h"
 #include "fuzz/LogicGame.h"
 #include "fuzz/SaveGameMembers.h"
 #include "fuzz/seeds/Seeds.h"
@@ -64,6 +65,17 @@ std::vector<std::optional<std::string>> SavedMembers() {
   auto* patrol = new YBObjectivePatrol;
   patrol->CheckList = {4, 7};
   loader->MasterMind->GetObjectives()->Append(patrol);
+  // A program objective whose script was set twice, its first task held by
+  // player 2's bot: the record keeps the tasks' numbers and the bot's place
+  // of the task.
+  auto* program = new YBObjectiveProgram;
+  program->SetID((4u << 16) | 2u);
+  loader->MasterMind->GetObjectives()->Append(program);
+  program->SetProperty(4, "Wait AI");
+  program->SetProperty(4, "Move 1-3 7 ; Wait AI");
+  if (YBBot* bot = loader->BotList->GetBot(2); bot != nullptr) {
+    bot->AddTask(program->GetTask(0));
+  }
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "yob-save-seed.lmp";
   std::string path = "C:" + file.string();
   for (char& character : path) {

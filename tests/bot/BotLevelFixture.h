@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBCommandGroup.h"
+#include "bot/YBIdentifierList.h"
 #include "bot/YBKnowledgeListener.h"
 #include "bot/YBTask.h"
 #include "bot/YBMasterMind.h"
@@ -71,6 +74,35 @@ inline void ReplaceMap(const std::vector<std::string>& rows, int32_t cell) {
   ASSERT_TRUE(stream.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
   ReplacePathPlanning(&stream);
 }
+
+// A stream over records of the controller's play state as a load reads
+// them: a count when one is given, then identifier lists in their stream
+// form.
+class ListsStream {
+ public:
+  explicit ListsStream(const std::vector<std::vector<int32_t>>& lists, std::optional<int32_t> count = std::nullopt) {
+    LumoMemoryStream writer;
+    EXPECT_TRUE(writer.OpenNew(256, 1, 0));
+    writer.SetGrowth(256);
+    if (count.has_value()) {
+      EXPECT_TRUE(writer.WriteInteger(*count));
+    }
+    for (const std::vector<int32_t>& values : lists) {
+      const YBIdentifierList list(values);
+      EXPECT_TRUE(YBIdentifierList::Save(&writer, &list));
+    }
+    bytes_.assign(writer.buffer, writer.buffer + writer.position);
+    bytes_.push_back(0);
+    EXPECT_TRUE(reader_.OpenBuffer(bytes_.data(), static_cast<uint32_t>(bytes_.size() - 1), 1, 0));
+  }
+  ListsStream(const ListsStream&) = delete;
+  ListsStream& operator=(const ListsStream&) = delete;
+  LumoStream* Get() { return &reader_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  LumoMemoryStream reader_;
+};
 
 class BotLevelTest : public ::testing::Test {
  protected:

@@ -7,12 +7,16 @@
 //
 // No GoogleTest calls: a child process may run it.
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bot/YBBot.h"
 #include "bot/YBCordon.h"
+#include "bot/YBObjectiveProgram.h"
+#include "bot/YBProposition.h"
 #include "bot/YBTaskAdvance.h"
 #include "bot/YBTaskBomb.h"
 #include "bot/YBTaskDrive.h"
@@ -105,6 +109,14 @@ inline bool DrivingToTarget(YBBot* bot) {
 inline bool InBombFlight(YBBot* bot) {
   const YBTaskBomb* bomb = StartedTask<YBTaskBomb>(bot);
   return bomb != nullptr && bomb->FleeTimer > 1 && bomb->FleeTimer < YBTaskBomb::kFlightRuns;
+}
+
+// Whether a crew of a search tree follows a program objective's step.
+inline bool TreeHoldsProgramStep() {
+  const std::vector<YBProposition*> linked = YBProposition::GetLinked();
+  return std::any_of(linked.begin(), linked.end(), [](const YBProposition* proposition) {
+    return dynamic_cast<const YBPropositionProgram*>(proposition) != nullptr && proposition->Holder != nullptr;
+  });
 }
 
 }  // namespace bot_play

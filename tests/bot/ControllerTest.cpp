@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <optional>
 
 #include "base/LumoMemoryStream.h"
@@ -11,12 +12,14 @@
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
+#include "bot/YBObjectiveProgram.h"
 #include "bot/YBSearchSave.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/BotMidTaskLevel.h"
 
 namespace bot_testing {
 namespace {
@@ -347,21 +350,9 @@ class DamagedSearchTest : public ControllerTest, public ::testing::WithParamInte
 
 TEST_P(DamagedSearchTest, IsRefusedWithALogLine) {
   const DamagedSearchRecord& record = GetParam();
-  LumoMemoryStream stream;
-  ASSERT_TRUE(stream.OpenNew(256, 1, 0));
-  stream.SetGrowth(256);
-  if (record.count.has_value()) {
-    ASSERT_TRUE(stream.WriteInteger(*record.count));
-  }
-  for (const std::vector<int32_t>& values : record.lists) {
-    const YBIdentifierList list(values);
-    ASSERT_TRUE(YBIdentifierList::Save(&stream, &list));
-  }
-  Bytes bytes(stream.buffer, stream.buffer + stream.position);
-  bytes.push_back(0);
-  LumoMemoryStream reader;
-  ASSERT_TRUE(reader.OpenBuffer(bytes.data(), static_cast<uint32_t>(bytes.size() - 1), 1, 0));
-  const bool read = record.alarms ? controller->LoadAlarms(&reader, nullptr) : controller->LoadSearch(&reader, nullptr);
+  ListsStream reader(record.lists, record.count);
+  const bool read =
+      record.alarms ? controller->LoadAlarms(reader.Get(), nullptr) : controller->LoadSearch(reader.Get(), nullptr);
   EXPECT_FALSE(read);
   EXPECT_FALSE(controller->HasPendingPlay());
   const char* line = record.alarms ? "(BOT) YBMasterMind::LoadAlarms() could not read the alarms to check"
@@ -406,6 +397,7 @@ class SavedTreeTest : public ControllerTest {
     objective->SetID((4u << 16) | 2u);
     objective->Priority = 0.25f;
     controller->GetObjectives()->Append(objective);
+    AddObjectives();
     units = {MakeUnit(1, 2, 4, 4), MakeUnit(1, 2, 5, 4), MakeUnit(1, 2, 30, 30), MakeUnit(1, 1, 18, 30)};
     for (int32_t call = 0; call < 24; ++call) {
       controller->Compute();
@@ -417,6 +409,9 @@ class SavedTreeTest : public ControllerTest {
       controller->AddThing(unit);
     }
   }
+
+  // Objectives beside the plain one, before the first call.
+  virtual void AddObjectives() {}
 
   // The controller's calls up to and through the next realisation.
   static std::string PlayOn(YBMasterMind& played) {
@@ -455,13 +450,37 @@ class SavedTreeTest : public ControllerTest {
 };
 
 TEST_F(SavedTreeTest, ALoadedControllerRealisesTheLineTheSavedOneWould) {
-  const Bytes withTree = SaveBytes(*controller, kVersion_1_6_0_11);
+  const Bytes withTree = SaveBytes(*controller, kVersion_1_6_0_12);
   const Bytes withoutTree = SaveBytes(*controller, kVersion_1_6_0_10);
   const std::string unsaved = PlayOn(*controller);
   EXPECT_EQ(LoadAndPlayOn(withTree), unsaved);
   // The units' walk since the tree was grown is what a tree made afresh
   // at the load sees: without the tree the realisation is another.
   EXPECT_NE(LoadAndPlayOn(withoutTree), unsaved);
+}
+
+// Player 2's program: its crew walks to the far corner, then waits. The
+// walk's task joined player 2's bot at the first realisation, and the tree
+// holds program propositions on it. The script was set twice, so its tasks'
+// numbers are not those a load gives the loaded tasks.
+class SavedProgramTreeTest : public SavedTreeTest {
+ protected:
+  void AddObjectives() override {
+    auto* program = new YBObjectiveProgram;
+    program->SetID((5u << 16) | 2u);
+    program->Priority = 1.0f;
+    controller->GetObjectives()->Append(program);
+    program->SetProperty(4, "Wait AI");
+    program->SetProperty(4, "Move AI 7 ; Wait AI");
+  }
+};
+
+TEST_F(SavedProgramTreeTest, ALoadedControllerRealisesAProgramsStepAsTheSavedOneWould) {
+  ASSERT_TRUE(bot_play::TreeHoldsProgramStep());
+  ASSERT_FALSE(YBSearchSave::Write(*controller).empty()) << Log();
+  const Bytes saved = SaveBytes(*controller, kVersion_1_6_0_12);
+  const std::string unsaved = PlayOn(*controller);
+  EXPECT_EQ(LoadAndPlayOn(saved), unsaved);
 }
 
 // A damaged tree record: the damage done to a whole one (its values: the
@@ -474,7 +493,25 @@ struct DamagedTreeRecord {
 
 void PrintTo(const DamagedTreeRecord& record, std::ostream* out) { *out << record.name; }
 
-class DamagedTreeTest : public SavedTreeTest, public ::testing::WithParamInterface<DamagedTreeRecord> {};
+class DamagedTreeTest : public SavedProgramTreeTest, public ::testing::WithParamInterface<DamagedTreeRecord> {};
+
+// The place of the first program proposition's kind in a whole record:
+// its kind, priority 1, and a key of the kind and the task's number (the
+// last of its values).
+constexpr size_t kProgramObjectiveValue = 8;
+constexpr size_t kProgramTaskValue = 9;
+constexpr size_t kProgramNumberValue = 10;
+size_t ProgramStep(const std::vector<int32_t>& values) {
+  const auto kind = static_cast<int32_t>(YBPropositionProgram::kKind);
+  for (size_t at = 0; at + kProgramNumberValue < values.size(); ++at) {
+    if (values[at] == kind && values[at + 1] == std::bit_cast<int32_t>(1.0f) &&
+        values[at + 3] == ((kind << 16) ^ values[at + kProgramNumberValue])) {
+      return at;
+    }
+  }
+  ADD_FAILURE() << "no program proposition in the record";
+  return 0;
+}
 
 TEST_P(DamagedTreeTest, IsRefusedWithALogLineAndTheTreeStaysAsItWas) {
   std::vector<int32_t> values = YBSearchSave::Write(*controller);
@@ -493,7 +530,7 @@ TEST_P(DamagedTreeTest, IsRefusedWithALogLineAndTheTreeStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Records, DamagedTreeTest,
     ::testing::Values(
-        DamagedTreeRecord{"UnknownForm", [](std::vector<int32_t>& values) { values[0] = 2; }},
+        DamagedTreeRecord{"UnknownForm", [](std::vector<int32_t>& values) { values[0] = 3; }},
         DamagedTreeRecord{"NoSituations", [](std::vector<int32_t>& values) { values[1] = 0; }},
         DamagedTreeRecord{"SituationsPastTheRecord", [](std::vector<int32_t>& values) { values[1] = 1 << 20; }},
         DamagedTreeRecord{"RootWithAParent", [](std::vector<int32_t>& values) { values[2] = 0; }},
@@ -509,7 +546,24 @@ INSTANTIATE_TEST_SUITE_P(
                           [](std::vector<int32_t>& values) {
                             values.push_back(0);
                             ++values[values.size() - 5];
-                          }}),
+                          }},
+        DamagedTreeRecord{"ProgramStepInTheFirstForm", [](std::vector<int32_t>& values) { values[0] = 1; }},
+        DamagedTreeRecord{"ProgramObjectivePastTheObjectives",
+                          [](std::vector<int32_t>& values) {
+                            values[ProgramStep(values) + kProgramObjectiveValue] = 1 << 20;
+                          }},
+        DamagedTreeRecord{"ProgramStepOfAPlainObjective",
+                          [](std::vector<int32_t>& values) { values[ProgramStep(values) + kProgramObjectiveValue] = 0; }},
+        DamagedTreeRecord{"ProgramTaskPastTheScript",
+                          [](std::vector<int32_t>& values) { values[ProgramStep(values) + kProgramTaskValue] = 2; }},
+        DamagedTreeRecord{"ProgramTaskWithoutItsObjective",
+                          [](std::vector<int32_t>& values) {
+                            values[ProgramStep(values) + kProgramObjectiveValue] = -1;
+                          }},
+        DamagedTreeRecord{"ProgramNumberNeverGiven",
+                          [](std::vector<int32_t>& values) { values[ProgramStep(values) + kProgramNumberValue] = 1 << 20; }},
+        DamagedTreeRecord{"NegativeProgramNumber",
+                          [](std::vector<int32_t>& values) { values[ProgramStep(values) + kProgramNumberValue] = -1; }}),
     [](const ::testing::TestParamInfo<DamagedTreeRecord>& info) { return std::string(info.param.name); });
 
 TEST_F(SavedTreeTest, AnUnreadableTreeRecordIsRefusedWithALogLine) {

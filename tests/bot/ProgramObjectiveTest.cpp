@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/LumoClass.h"
+#include "bot/YBMasterMind.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
 #include "bot/YBCrew.h"
@@ -200,6 +202,22 @@ TEST_F(ProgramObjectiveTest, KeysAreEqualOnlyForTheSameTaskAndTheSameInEveryRunA
   EXPECT_EQ(loads[0], KeysOf(*program));
 }
 
+TEST_F(ProgramObjectiveTest, AScriptSetAgainKeepsItsKeysThroughASave) {
+  // Set again, the script's tasks are numbered after the first script's;
+  // a load numbers them from 1, then takes the saved numbers back.
+  YBObjectiveProgram* program = Program(controller, "Wait AI ; Dummy AI");
+  program->SetProperty(4, "Wait AI ; Move 3 4");
+  const std::vector<uint32_t> keys = KeysOf(*program);
+  auto loaded = LoadBytes<YBMasterMind>(SaveBytes(*controller, kVersion_1_6_0_12));
+  ASSERT_NE(loaded, nullptr);
+  loaded->RestorePlay();
+  auto* found = dynamic_cast<YBObjectiveProgram*>(loaded->GetObjectives()->last);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(KeysOf(*found), keys);
+  EXPECT_EQ(loaded->NumberProgramTask(), controller->NumberProgramTask());
+  controller->MakeCurrent();
+}
+
 TEST_F(ProgramObjectiveTest, ALoadedProgramsTasksGetTheirBotAtTheMapEvent) {
   Program(controller, "Patrol " + Walker() + " 6 ; Wait AI");
   const Bytes save = SaveBytes(*controller, 0);
@@ -232,6 +250,91 @@ TEST_F(ProgramObjectiveTest, ALoadedProgramsTasksGetTheirBotAtTheMapEvent) {
   }
   controller->MakeCurrent();
 }
+
+// A damaged record of the program objectives' tasks: the damage done to a
+// whole one (the count numbered, then the program's place, its three
+// tasks' count, and number, player and place of each: the first, of the
+// second's kind, held by the police's bot), and whether the load refuses
+// it or, with the objectives and bots in, the restore.
+struct DamagedProgramsRecord {
+  const char* name;
+  void (*damage)(std::vector<int32_t>& values);
+  bool atRestore;
+};
+
+void PrintTo(const DamagedProgramsRecord& record, std::ostream* out) { *out << record.name; }
+
+class DamagedProgramsTest : public ProgramObjectiveTest,
+                            public ::testing::WithParamInterface<DamagedProgramsRecord> {
+ protected:
+  static std::vector<uint32_t> Numbers(const YBObjectiveProgram& program) {
+    std::vector<uint32_t> numbers;
+    for (int32_t index = 0; index < program.GetTaskCount(); ++index) {
+      numbers.push_back(program.GetTaskNumber(index));
+    }
+    return numbers;
+  }
+};
+
+TEST_P(DamagedProgramsTest, IsRefusedWithALogLineAndTheTasksStayAsTheyWere) {
+  YBObjectiveProgram* program = Program(controller, "Wait AI ; Wait AI ; Dummy AI");
+  YBTask* held = program->GetTask(0);
+  bot->AddTask(held);
+  const int32_t heldAt = bot->GetTaskCount() - 1;
+  const int32_t place = controller->GetObjectives()->Count - 1;
+  std::vector<int32_t> values{9, place, 3, 6, kPolice, heldAt, 7, -1, -1, 8, -1, -1};
+  GetParam().damage(values);
+  ListsStream reader({values});
+  const std::vector<uint32_t> numbers = Numbers(*program);
+  EXPECT_EQ(controller->LoadPrograms(reader.Get(), nullptr), GetParam().atRestore);
+  controller->RestorePlay();
+  const char* line = GetParam().atRestore
+                         ? "(BOT) YBMasterMind::RestorePlay() refused the program objectives' tasks"
+                         : "(BOT) YBMasterMind::LoadPrograms() could not read the program objectives' tasks";
+  EXPECT_NE(Log().find(line), std::string::npos) << Log();
+  EXPECT_EQ(program->GetTask(0), held);
+  EXPECT_EQ(Numbers(*program), numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedProgramsTest,
+    ::testing::Values(
+        DamagedProgramsRecord{"Empty", [](std::vector<int32_t>& values) { values.clear(); }, false},
+        DamagedProgramsRecord{"NegativeCount", [](std::vector<int32_t>& values) { values[0] = -1; }, false},
+        DamagedProgramsRecord{"NegativePlace", [](std::vector<int32_t>& values) { values[1] = -1; }, false},
+        DamagedProgramsRecord{"PlaceTwice",
+                              [](std::vector<int32_t>& values) {
+                                values.insert(values.end(), {values[1], 0});
+                              },
+                              false},
+        DamagedProgramsRecord{"TasksPastTheRecord", [](std::vector<int32_t>& values) { values[2] = 4; }, false},
+        DamagedProgramsRecord{"Cut", [](std::vector<int32_t>& values) { values.pop_back(); }, false},
+        DamagedProgramsRecord{"NumberNeverGiven", [](std::vector<int32_t>& values) { values[3] = 10; }, false},
+        DamagedProgramsRecord{"PlayerPastThePlayers", [](std::vector<int32_t>& values) { values[4] = 4; }, false},
+        DamagedProgramsRecord{"PlayerWithoutAPlace", [](std::vector<int32_t>& values) { values[5] = -1; }, false},
+        DamagedProgramsRecord{"PlaceOfNoProgram", [](std::vector<int32_t>& values) { values[1] += 1; }, true},
+        DamagedProgramsRecord{"OtherTaskCount",
+                              [](std::vector<int32_t>& values) {
+                                values[2] = 2;
+                                values.resize(9);
+                              },
+                              true},
+        DamagedProgramsRecord{"TaskNoBotHolds", [](std::vector<int32_t>& values) { values[5] += 1; }, true},
+        DamagedProgramsRecord{"TaskOfAnotherKind",
+                              [](std::vector<int32_t>& values) {
+                                values[10] = values[4];
+                                values[11] = values[5];
+                                values[4] = -1;
+                                values[5] = -1;
+                              },
+                              true},
+        DamagedProgramsRecord{"OneTaskForTwo",
+                              [](std::vector<int32_t>& values) {
+                                values[7] = values[4];
+                                values[8] = values[5];
+                              },
+                              true}),
+    [](const ::testing::TestParamInfo<DamagedProgramsRecord>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bot_testing

@@ -1,5 +1,5 @@
-// A saved single-player game with computer players goes on the same way
-// each time it is loaded: in this process and in others.
+// A saved single-player game with computer players goes on as the unsaved
+// game does, each time it is loaded: in this process and in others.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -92,6 +92,23 @@ class ComputerPlayerSaveDeterminismTest : public ComputerPlayerGame,
     if (!LogicListener(wrapper.get()) || !PulseUntilRunning()) {
       return {};
     }
+    PlayOn(run, frame);
+    return run;
+  }
+
+  // The unsaved game played on from its save, recorded the same way. A
+  // load plays the frame it was saved in while it starts (its orders of
+  // that frame stamped -1, no state recorded): so does this first.
+  bot_play::PlayRecord ContinueUnsaved() {
+    bot_play::PlayRecord run;
+    int32_t frame = -1;
+    RecordBroadcasts(run.sent, frame);
+    Frames(1);
+    PlayOn(run, frame);
+    return run;
+  }
+
+  void PlayOn(bot_play::PlayRecord& run, int32_t& frame) {
     for (int32_t played = 0; played < kFramesAfterLoad; ++played) {
       frame = static_cast<int32_t>(GetFrame());
       Frames(1);
@@ -101,11 +118,10 @@ class ComputerPlayerSaveDeterminismTest : public ComputerPlayerGame,
     for (int32_t index = 0; index < LevelLoader->BotList->Count; ++index) {
       LevelLoader->BotList->GetBot(index)->SetBroadcast([](COrderPackage* package) { CommsSend(package); });
     }
-    return run;
   }
 };
 
-TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAlike) {
+TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAsTheUnsavedGame) {
   const SavePoint& point = GetParam();
   if (std::string(point.level) != kLevel) {
     WriteLevel(ComputerPlayerLevel(bot_play::MidTaskExtras()), point.level);
@@ -118,7 +134,8 @@ TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAlike) {
   ASSERT_TRUE(Game->SaveGame(1, point.name, point.name));
   const std::string path = SavePath(point.name);
 
-  // Two children load the save while this process loads it twice.
+  // Two children load the save while this process plays the unsaved game
+  // on and then loads the save.
   // The disc's music streams on a thread of its own, which a child would
   // not have: the music stops first, and each game starts its own.
   StopCDAudio();
@@ -139,18 +156,18 @@ TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAlike) {
       std::_Exit(0);
     });
   }
-  const bot_play::PlayRecord first = ContinueFrom(path);
-  const bot_play::PlayRecord second = ContinueFrom(path);
+  const bot_play::PlayRecord unsaved = ContinueUnsaved();
+  const bot_play::PlayRecord loaded = ContinueFrom(path);
   int codes[2] = {0, 0};
   for (int32_t child = 0; child < 2; ++child) {
     codes[child] = testing_support::WaitForChild(children[child]);
   }
-  ASSERT_EQ(first.hashes.size(), static_cast<size_t>(kFramesAfterLoad));
-  ASSERT_FALSE(first.sent.empty());
-  EXPECT_EQ(bot_play::FirstDifference(first, second), "") << "second load in this process";
+  ASSERT_EQ(unsaved.hashes.size(), static_cast<size_t>(kFramesAfterLoad));
+  ASSERT_FALSE(unsaved.sent.empty());
+  EXPECT_EQ(bot_play::FirstDifference(unsaved, loaded), "") << "load in this process";
   for (int32_t child = 0; child < 2; ++child) {
     ASSERT_EQ(codes[child], 0) << "child " << child;
-    EXPECT_EQ(bot_play::FirstDifference(first, bot_play::ReadRun(RunFile(child))), "") << "child " << child;
+    EXPECT_EQ(bot_play::FirstDifference(unsaved, bot_play::ReadRun(RunFile(child))), "") << "child " << child;
   }
 }
 
