@@ -285,73 +285,6 @@ void YBTaskAttack::ReleaseStrandedMembers() {
   std::erase_if(heldOrder_, [&](int32_t id) { return Assignment == nullptr || !Assignment->Contains(id); });
 }
 
-bool YBTaskAttack::InReach(const YBUnit* unit, const YBCommandThingGroup* group) {
-  const YBThing* target = group->Target;
-  const auto* targetUnit = dynamic_cast<const YBUnit*>(target);
-  return target != nullptr && (targetUnit == nullptr || !YBCommandGroup::IsContained(targetUnit)) &&
-         SquaredDistance(unit, target) < kFightReach;
-}
-
-bool YBTaskAttack::AnyInReach(const YBUnit* unit) const {
-  for (int32_t index = 0; index < State->count; ++index) {
-    const YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
-    if (IsOpen(group) && InReach(unit, group)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-void YBTaskAttack::LeaveTargetsOutOfReach() {
-  if (!IsAnswer()) {
-    return;
-  }
-  std::vector<std::pair<YBCommandThingGroup*, YBUnit*>> leaving;
-  for (int32_t index = 0; index < State->count; ++index) {
-    YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
-    if (!IsOpen(group) || dynamic_cast<const YBUnit*>(group->Target) == nullptr) {
-      continue;
-    }
-    for (YBUnit* member : group->Members) {
-      if (member != nullptr && member->Info != nullptr && !member->IsGone() && !IsKnockedDown(member) &&
-          !YBCommandGroup::IsOutOfAction(member) && !YBCommandGroup::IsContained(member) &&
-          !InReach(member, group)) {
-        leaving.emplace_back(group, member);
-      }
-    }
-  }
-  for (const auto& [group, member] : leaving) {
-    if (AnyInReach(member)) {
-      ForgetHeldOrder(member->GetID());
-      group->RemoveMember(member);
-    }
-  }
-}
-
-YBCommandThingGroup* YBTaskAttack::BestGroupFor(const YBUnit* unit) const {
-  const bool reachOnly = IsAnswer() && AnyInReach(unit);
-  YBCommandThingGroup* best = nullptr;
-  float bestScore = kLowestScore;
-  for (int32_t index = 0; index < State->count; ++index) {
-    YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
-    if (!IsOpen(group) || (reachOnly && !InReach(unit, group))) {
-      continue;
-    }
-    float score = RawScore(unit, group) / static_cast<float>(group->GetMemberCount() + 1);
-    // The nearest attacker first, as the police's self-defence does: by
-    // worth alone a unit walked past the one hitting it to one across the
-    // street.
-    if (IsAnswer() && score > 0.0f) {
-      score /= static_cast<float>(SquaredDistance(unit, group->Target) + 1);
-    }
-    if (score > bestScore) {
-      best = group;
-      bestScore = score;
-    }
-  }
-  return best;
-}
-
 bool YBTaskAttack::HasVehicleGroup(const YBVehicle* vehicle) const {
   for (int32_t index = 0; index < State->count; ++index) {
     const auto* group = dynamic_cast<const YBCommandAttackVehicleGroup*>(State->At(index));
@@ -568,7 +501,6 @@ bool YBTaskAttack::Compute() {
     }
     LeaveFinishedTargets();
     ReleaseStrandedMembers();
-    LeaveTargetsOutOfReach();
     const YBMasterMind* controller = YBMasterMind::GetCurrent();
     if (controller == nullptr || Assignment == nullptr) {
       return true;
@@ -578,7 +510,20 @@ bool YBTaskAttack::Compute() {
       if (unit == nullptr || unit->Group != nullptr) {
         continue;
       }
-      if (YBCommandThingGroup* best = BestGroupFor(unit); best != nullptr) {
+      YBCommandThingGroup* best = nullptr;
+      float bestScore = kLowestScore;
+      for (int32_t index = 0; index < State->count; ++index) {
+        YBCommandThingGroup* group = ThingGroupAt(State.get(), index);
+        if (!IsOpen(group)) {
+          continue;
+        }
+        const float score = RawScore(unit, group) / static_cast<float>(group->GetMemberCount() + 1);
+        if (score > bestScore) {
+          best = group;
+          bestScore = score;
+        }
+      }
+      if (best != nullptr) {
         best->AddMember(unit, true);
         if (dynamic_cast<YBCommandShootThingGroup*>(best) != nullptr) {
           ShootPause = kShootPause;

@@ -83,21 +83,6 @@ class YBTaskAttack : public YBTargetTask {
   // leave them, so that nobody beats a downed attacker while another
   // still stands.
   void LeaveFinishedTargets();
-  // Whether the group's target stands, outside every building and
-  // vehicle, within fighting reach of the unit.
-  static bool InReach(const YBUnit* unit, const YBCommandThingGroup* group);
-  // Whether an open group's target stands within the unit's reach.
-  bool AnyInReach(const YBUnit* unit) const;
-  // An answer's members whose target got out of their reach leave its
-  // group when another target stands within it, to join that one's:
-  // chasing an attacker across the map (an officer walking his beat),
-  // a member neither fought back nor got away from the attackers around
-  // it. With none within reach a member keeps its target.
-  void LeaveTargetsOutOfReach();
-  // The group a free unit joins: the best score shared by its members; for
-  // an answer, weighed by nearness and among the groups within the unit's
-  // reach while any is. Null for none.
-  YBCommandThingGroup* BestGroupFor(const YBUnit* unit) const;
   // Makes the groups a save held; false when it held none.
   bool StartSavedGroups();
   // Notes the answer's members that carry out their group's order, and

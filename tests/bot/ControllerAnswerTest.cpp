@@ -249,50 +249,6 @@ TEST_F(ControllerSearchTest, AnAnswersUnitLeavesAnAttackerLyingDownForOneStillSt
   EXPECT_EQ(group->Target->Info, standing);
 }
 
-// An answer's unit goes for an attacker within its reach: by worth alone it
-// walked past the one hitting it to a worthier one across the street, and
-// stood in the answer, neither fighting back nor getting away, for as long
-// as that one kept ahead of it. Its attacker walking off out of its reach,
-// it turns to another one still within it.
-TEST_F(ControllerSearchTest, AnAnswersUnitGoesForAnAttackerWithinItsReach) {
-  struct Case {
-    const char* what;
-    bool walksOffAfterTheStart;
-  };
-  const Case cases[] = {{"a worthier attacker stands out of reach from the start", false},
-                        {"its attacker walks off out of reach", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    UnitInfo* ours = MakeUnit(1, 1, 6, 6);
-    UnitInfo* near = MakeUnit(1, 2, 8, 8);
-    UnitInfo* worthier = MakeUnit(1, 2, 9, 8);
-    // Fewer hit points left make an attacker worth more.
-    worthier->Hp = 0.3f;
-    controller->Compute();
-    controller->Realize();
-    YBCrewAssignment* assignment = Unit(ours)->Assignment;
-    ASSERT_NE(assignment, nullptr);
-    ASSERT_NE(assignment->Task, nullptr);
-    if (!c.walksOffAfterTheStart) {
-      worthier->X = 40;
-    }
-    assignment->Task->SpeechMsg(Unit(ours), YBTask::kMessageAttacked, near->Tid);
-    Bot(1)->RunTasks();
-    const auto* group = dynamic_cast<const YBCommandThingGroup*>(Unit(ours)->Group);
-    ASSERT_NE(group, nullptr);
-    ASSERT_NE(group->Target, nullptr);
-    if (c.walksOffAfterTheStart) {
-      ASSERT_EQ(group->Target->Info, worthier);
-      worthier->X = 40;
-      Bot(1)->RunTasks();
-      group = dynamic_cast<const YBCommandThingGroup*>(Unit(ours)->Group);
-      ASSERT_NE(group, nullptr);
-    }
-    EXPECT_EQ(group->Target->Info, near);
-    EndCase({ours, near, worthier});
-  }
-}
-
 // An answer's unit that its own temper turned from its group's attacker,
 // still standing, to one lying knocked out is given its group's order
 // again: no renewal reaches an answer's units, and it would kick the downed

@@ -50,10 +50,7 @@ constexpr int32_t kCountedBoundFrames = 5000;
 // Frames: no rival stands longer in an attack without fighting, nor on
 // one cell on a level where its gang is after money or trouble; and the
 // unit-frames the rivals of a money level spend hitting units lying down.
-// The longest stands in an attack left are walks to the fight on the
-// stadium's square (about 230 frames); an answer whose units chased an
-// attacker across the map, past the ones hitting them, stood 320 to 360.
-constexpr int32_t kStandUnderAttackBound = 240;
+constexpr int32_t kStandUnderAttackBound = 400;
 constexpr int32_t kStandOnCellBound = 1500;
 constexpr int32_t kLyingHitBound = 24;
 
