@@ -25,7 +25,10 @@
 // gangs play on after their fights is held to bounds in every run: the
 // longest a rival stands in an attack with no fight of its own, the longest
 // one stands on one cell, and the unit-frames each side spends hitting
-// units lying knocked out.
+// units lying knocked out. Beside the time on one cell the report gives,
+// without a bound yet, the time on one cell on its feet: a unit knocked
+// out lies where it fell for about 500 frames, which no computer player
+// shortens.
 //
 // The rivals stay in the level: on a level where a gang loots or makes
 // trouble, every 2,500-frame window has a rival free (not in custody, not

@@ -38,11 +38,11 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
   const RivalWatch& rivals = counts.rivals;
   std::printf(
       "%s after fights: longest stand under an attack %d (unit %d), longest on one cell %d (unit "
-      "%d);"
+      "%d), on its feet %d (unit %d);"
       " hits on lying units by the human side %d, the rivals %d, the police %d\n",
       name.c_str(), rivals.longestUnderAttack, rivals.longestUnderAttackUnit, rivals.longestOnCell,
-      rivals.longestOnCellUnit, rivals.lyingHits[kHitByHuman], rivals.lyingHits[kHitByRival],
-      rivals.lyingHits[kHitByPolice]);
+      rivals.longestOnCellUnit, rivals.longestOnFeetOnCell, rivals.longestOnFeetOnCellUnit,
+      rivals.lyingHits[kHitByHuman], rivals.lyingHits[kHitByRival], rivals.lyingHits[kHitByPolice]);
   std::printf("%s looted kinds: %s\n", name.c_str(), KindsText(counts.lootedKinds).c_str());
   std::printf(
       "%s police and repeats: farthest the nearest officer stayed from a looted building within %d "
@@ -91,6 +91,7 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
   ::testing::Test::RecordProperty("orders_sent_again", counts.ordersResent);
   ::testing::Test::RecordProperty("longest_stand_under_attack", rivals.longestUnderAttack);
   ::testing::Test::RecordProperty("longest_stand_on_one_cell", rivals.longestOnCell);
+  ::testing::Test::RecordProperty("longest_stand_on_one_cell_on_feet", rivals.longestOnFeetOnCell);
   ::testing::Test::RecordProperty("rival_hits_on_lying_units", rivals.lyingHits[kHitByRival]);
 }
 

@@ -87,6 +87,8 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
     const bool sameCell = free && cell.count(id) != 0 && cell[id] == place;
     cell[id] = place;
     Lengthen(onCellSince, id, frame, sameCell, longestOnCell, longestOnCellUnit);
+    Lengthen(onFeetOnCellSince, id, frame, sameCell && !IsLying(unit), longestOnFeetOnCell,
+             longestOnFeetOnCellUnit);
   }
 }
 

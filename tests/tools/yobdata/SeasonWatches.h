@@ -28,17 +28,23 @@ namespace season_testing {
 // How the rival gangs play on after a fight, seen each frame: the longest
 // a rival (not a supporter, who follows its leader) stood in an attack
 // task with no attack step of its own, the longest one stood on one cell
-// while free, and the unit-frames each side spent on an attack step
-// against a unit lying knocked out.
+// while free, lying there or not, and on its feet, and the unit-frames
+// each side spent on an attack step against a unit lying knocked out. A
+// unit knocked out lies where it fell until it comes to (about 500
+// frames), which no computer player shortens: the count on its feet says
+// how long a rival stood there while its player could move it.
 enum HittingSide : size_t { kHitByHuman, kHitByRival, kHitByPolice, kHittingSides };
 struct RivalWatch {
   std::map<int32_t, int32_t> standingSince;
   std::map<int32_t, std::pair<int32_t, int32_t>> cell;
   std::map<int32_t, int32_t> onCellSince;
+  std::map<int32_t, int32_t> onFeetOnCellSince;
   int32_t longestUnderAttack = 0;
   int32_t longestUnderAttackUnit = 0;
   int32_t longestOnCell = 0;
   int32_t longestOnCellUnit = 0;
+  int32_t longestOnFeetOnCell = 0;
+  int32_t longestOnFeetOnCellUnit = 0;
   std::array<int32_t, kHittingSides> lyingHits{};
 
   static bool IsAttackStep(const PsychicPlanItem* move);
