@@ -200,8 +200,15 @@ function(lumo_gtest_runs target)
   # code took most of the build; the code under test is what runs long. So
   # the sanitizer build compiles the tests unoptimised, with the address
   # checks made through calls: the same checks, far less code to compile.
+  # The null and alignment checks of every pointer use are left out of the
+  # test programs' own code, where the test framework's templates made them
+  # a third of the build; the libraries under test keep them (an inline
+  # function of a library header compiled into a test may run unchecked
+  # there), and a null pointer used still stops the test with the address
+  # sanitizer's report.
   if(LUMO_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0 --param=asan-instrumentation-with-call-threshold=0)
+    target_compile_options(${target} PRIVATE -O0 --param=asan-instrumentation-with-call-threshold=0
+      -fno-sanitize=null,alignment)
   endif()
   set(environment "YOB_HEADLESS=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   set(results ${CMAKE_BINARY_DIR}/test-results)
