@@ -2,6 +2,7 @@
 // the logic's state "cogito", the computer-player controller "MasterMind"
 // and the bot list "BotList".
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
+#include "game/YGGameLevel.h"
 #include "game/YGPendingOrders.h"
 #include "game/YGLevel.h"
 #include "game/YGView.h"
@@ -188,15 +190,38 @@ bool YGGame::SaveGame(uint32_t number, const char* description, const char* name
 
 namespace {
 
+// What a player has selected, in the order its selection orders are saved.
+// The logic keeps a selection sorted by id, but the local player's info
+// panel shows the units in the order they were picked, and the loaded
+// game's panel lists them as its selection orders arrive: the local
+// player's units go in the panel's order, so the loaded game shows them as
+// the saved one did. The logic's selection is the same either way.
+std::vector<int32_t> SelectedInSavedOrder(int32_t player) {
+  std::vector<int32_t> selected;
+  for (int32_t index = 0; index < GetSelectionCount(player); ++index) {
+    selected.push_back(GetSelectedID(player, index));
+  }
+  const auto* level = dynamic_cast<const YGGameLevel*>(GameLevel);
+  if (level == nullptr || player != LoadedLocalPlayer()) {
+    return selected;
+  }
+  const std::vector<int32_t>& shown = level->SelectionIds;
+  const auto shownAt = [&](int32_t id) { return std::find(shown.begin(), shown.end(), id) - shown.begin(); };
+  std::stable_sort(selected.begin(), selected.end(),
+                   [&](int32_t first, int32_t second) { return shownAt(first) < shownAt(second); });
+  return selected;
+}
+
 // The "orders" member of a save: a selection order for each thing a player
 // has selected (the first of each player's replacing what the player has
 // selected), then the orders sent and not yet applied.
 std::vector<uint8_t> PendingOrders() {
   std::vector<std::unique_ptr<COrderPackage, void (*)(COrderPackage*)>> selections;
   for (int32_t player = 0; player <= GetPlayerCount(); ++player) {
-    for (int32_t index = 0; index < GetSelectionCount(player); ++index) {
-      selections.emplace_back(GenerateSelectionOrder(player, GetSelectedID(player, index), index > 0, true),
-                              DeleteOrderPackage);
+    bool first = true;
+    for (const int32_t id : SelectedInSavedOrder(player)) {
+      selections.emplace_back(GenerateSelectionOrder(player, id, !first, true), DeleteOrderPackage);
+      first = false;
     }
   }
   std::vector<const COrderPackage*> orders;

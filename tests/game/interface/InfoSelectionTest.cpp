@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -429,6 +430,34 @@ TEST_F(SelectionPage, GroupIconClicksWithUnitsLeftOut) {
     Frames(2);
     EXPECT_EQ(Selected(), test.selected) << test.flags;
   }
+}
+
+// The logic keeps a selection in id order; the portraits go in the order
+// the units were picked, and a loaded game shows them as the saved one did.
+TEST_F(SelectionPage, ALoadedGameShowsThePortraitsInTheOrderTheUnitsWerePicked) {
+  PlayUnits({"UnitRat", "UnitRaver", "UnitBiker"});
+  ClickUnit(2);
+  ClickUnit(0, platform::kButtonShift);
+  ClickUnit(1, platform::kButtonShift);
+  const std::vector<int32_t> picked = {2, 0, 1};
+  const auto expectPortraitsInPickedOrder = [&](const char* when) {
+    ASSERT_EQ(Current(), Page()) << when;
+    ASSERT_EQ(ShownIcons(), 3) << when;
+    for (int32_t index = 0; index < 3; ++index) {
+      YGThing* unit = Thing(picked[static_cast<size_t>(index)]);
+      EXPECT_EQ(Icon(index)->Thing, unit) << when << " icon " << index;
+      EXPECT_EQ(PanelPixel(IconLeft(index) + kPortraitX, IconTop(index) + kPortraitY),
+                ConvertRGB(PortraitColour(YGInfoPanel::UnitTypeOf(unit), 0)))
+          << when << " icon " << index;
+    }
+  };
+  expectPortraitsInPickedOrder("saved game");
+  ASSERT_TRUE(Game->SaveGame(0, "picked", "picked"));
+  std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", SavePath("picked").c_str());
+  Game->RunGame();
+  ASSERT_TRUE(PulseUntilRunning());
+  Frames(2);
+  expectPortraitsInPickedOrder("loaded game");
 }
 
 }  // namespace
