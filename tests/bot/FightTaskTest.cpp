@@ -26,6 +26,7 @@
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/OrderKinds.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/OneBotFixture.h"
 #include "tests/bot/OrderRecorder.h"
 
 namespace bot_testing {
@@ -104,14 +105,7 @@ class FightTest : public BotLevelTest {
     return kinds;
   }
   // Applies what the bot sent, in order, as the comms layer would.
-  void Deliver(int32_t player) {
-    for (const SentOrder& order : recorders[player].sent) {
-      COrderPackage package;
-      package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
-      EXPECT_TRUE(AcceptOrder(&package)) << order;
-    }
-    recorders[player].sent.clear();
-  }
+  void Deliver(int32_t player) { DeliverRecorded(recorders[player]); }
   // Sets the controller's distance between two sectors.
   void SetDistance(int32_t a, int32_t b, uint16_t value) {
     const size_t row = static_cast<size_t>(std::max(a, b));
