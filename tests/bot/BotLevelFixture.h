@@ -188,44 +188,72 @@ inline bool StartAgainFromItsPlayState(YBTask* task) {
   return task->Start();
 }
 
-// StartAgainFromItsPlayState, then the groups made again take back their
-// members by their places in the started state, and each member the order
-// it held, as the controller does for a loaded game.
-inline bool StartAgainAsALoadDoes(YBTask* task) {
-  struct Ordered {
-    YBUnit* unit;
-    size_t slot;
-    int32_t id;
-  };
-  std::vector<std::vector<YBUnit*>> members;
-  std::vector<Ordered> ordered;
-  for (int32_t slot = 0; task->State != nullptr && slot < task->State->count; ++slot) {
-    const auto* group = dynamic_cast<const YBCommandGroup*>((*task->State)[slot]);
-    members.push_back(group != nullptr ? group->Members : std::vector<YBUnit*>{});
-    for (YBUnit* member : members.back()) {
-      if (member->OrderedBy == group) {
-        ordered.push_back({member, static_cast<size_t>(slot), member->OrderedID});
+// The members of a started task's groups by their places in its state, and
+// the order each held from its group: taken before the task stops, then
+// given back to the groups its start made again, as the controller does
+// for a loaded game. No member holds an order while the groups are emptied
+// and filled, so moving one lets no order go.
+class MembersBySlot {
+ public:
+  explicit MembersBySlot(const YBTask& task) {
+    for (int32_t slot = 0; task.State != nullptr && slot < task.State->count; ++slot) {
+      const auto* group = dynamic_cast<const YBCommandGroup*>((*task.State)[slot]);
+      for (int32_t index = 0; group != nullptr && index < group->GetMemberCount(); ++index) {
+        YBUnit* unit = group->GetMember(index);
+        members_.push_back({unit, slot});
+        if (unit->OrderedBy == group) {
+          ordered_.push_back({unit, slot, unit->OrderedID});
+        }
       }
     }
   }
+
+  void GiveBackTo(const YBTask& task) const {
+    const auto groupAt = [&task](int32_t slot) {
+      return task.State != nullptr && slot < task.State->count ? dynamic_cast<YBCommandGroup*>((*task.State)[slot])
+                                                                : nullptr;
+    };
+    for (const Member& member : members_) {
+      member.unit->OrderedBy = nullptr;
+      if (YBCommandGroup* group = groupAt(member.slot); group != nullptr) {
+        while (group->GetMemberCount() > 0) {
+          group->RemoveMember(group->GetMember(0));
+        }
+      }
+    }
+    for (const Member& member : members_) {
+      if (YBCommandGroup* group = groupAt(member.slot); group != nullptr) {
+        group->AddMember(member.unit, false);
+      }
+    }
+    for (const Ordered& order : ordered_) {
+      order.unit->OrderedBy = groupAt(order.slot);
+      order.unit->OrderedID = order.id;
+    }
+  }
+
+ private:
+  struct Member {
+    YBUnit* unit;
+    int32_t slot;
+  };
+  struct Ordered {
+    YBUnit* unit;
+    int32_t slot;
+    int32_t id;
+  };
+  std::vector<Member> members_;
+  std::vector<Ordered> ordered_;
+};
+
+// StartAgainFromItsPlayState, then the groups made again take back their
+// members and orders (MembersBySlot).
+inline bool StartAgainAsALoadDoes(YBTask* task) {
+  const MembersBySlot members(*task);
   if (!StartAgainFromItsPlayState(task)) {
     return false;
   }
-  const auto groupAt = [&](size_t slot) {
-    return slot < static_cast<size_t>(task->State->count) ? dynamic_cast<YBCommandGroup*>((*task->State)[slot])
-                                                          : nullptr;
-  };
-  for (size_t slot = 0; slot < members.size(); ++slot) {
-    for (YBUnit* member : members[slot]) {
-      if (YBCommandGroup* group = groupAt(slot); group != nullptr) {
-        group->AddMember(member, false);
-      }
-    }
-  }
-  for (const Ordered& each : ordered) {
-    each.unit->OrderedBy = groupAt(each.slot);
-    each.unit->OrderedID = each.id;
-  }
+  members.GiveBackTo(*task);
   return true;
 }
 
@@ -236,27 +264,7 @@ inline bool StartAgainAsALoadDoes(YBTask* task) {
 // it noted as let go. The old task is destroyed; answers the fresh one, or
 // null when it does not start.
 inline YBTask* ContinueInFreshTask(YBBot* bot, YBTask* task) {
-  struct Member {
-    YBUnit* unit;
-    int32_t slot;
-  };
-  struct Ordered {
-    YBUnit* unit;
-    int32_t slot;
-    int32_t id;
-  };
-  std::vector<Member> members;
-  std::vector<Ordered> ordered;
-  for (int32_t slot = 0; task->State != nullptr && slot < task->State->count; ++slot) {
-    const auto* group = dynamic_cast<const YBCommandGroup*>((*task->State)[slot]);
-    for (int32_t index = 0; group != nullptr && index < group->GetMemberCount(); ++index) {
-      YBUnit* unit = group->GetMember(index);
-      members.push_back({unit, slot});
-      if (unit->OrderedBy == group) {
-        ordered.push_back({unit, slot, unit->OrderedID});
-      }
-    }
-  }
+  const MembersBySlot members(*task);
   YBPlayFields saved;
   task->SavePlay(saved);
   const std::string text = task->GetText();
@@ -282,26 +290,7 @@ inline YBTask* ContinueInFreshTask(YBBot* bot, YBTask* task) {
   if (!started) {
     return nullptr;
   }
-  const auto groupAt = [fresh](int32_t slot) {
-    return slot < fresh->State->count ? dynamic_cast<YBCommandGroup*>((*fresh->State)[slot]) : nullptr;
-  };
-  for (const Member& member : members) {
-    member.unit->OrderedBy = nullptr;
-    if (YBCommandGroup* group = groupAt(member.slot); group != nullptr) {
-      while (group->GetMemberCount() > 0) {
-        group->RemoveMember(group->GetMember(0));
-      }
-    }
-  }
-  for (const Member& member : members) {
-    if (YBCommandGroup* group = groupAt(member.slot); group != nullptr) {
-      group->AddMember(member.unit, false);
-    }
-  }
-  for (const Ordered& order : ordered) {
-    order.unit->OrderedBy = groupAt(order.slot);
-    order.unit->OrderedID = order.id;
-  }
+  members.GiveBackTo(*fresh);
   bot->SetReleased(released);
   return fresh;
 }

@@ -28,6 +28,7 @@
 #include "logic/world/PsychicPlanKinds.h"
 #include "logic/world/YLUnit.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/OneBotFixture.h"
 #include "tests/bot/OrderRecorder.h"
 
 namespace bot_testing {
@@ -99,12 +100,7 @@ class ControllerSearchTest : public BotLevelTest {
       Bot(player)->RunTasks();
     }
     for (OrderRecorder& recorder : recorders) {
-      for (const SentOrder& order : recorder.sent) {
-        COrderPackage package;
-        package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
-        EXPECT_TRUE(AcceptOrder(&package)) << order;
-      }
-      recorder.sent.clear();
+      DeliverRecorded(recorder);
     }
     ASSERT_TRUE(LogicCompute());
   }

@@ -60,6 +60,18 @@ class ControllerTest : public BotLevelTest {
     controller->AddCriminal(Unit(MakeUnit(1, 1, 4, 4)), 2.5f);
     controller->AddCriminal(Unit(MakeUnit(1, 2, 30, 30)), 1.0f);
   }
+  // A loaded controller brought into play as the game loads: its bots,
+  // then the logic tells of the map and the things, then the play state
+  // comes back.
+  void BringIntoPlay(YBMasterMind& loaded, YBBotList* loadedBots, const std::vector<UnitInfo*>& units) {
+    loaded.SetBots(loadedBots);
+    knowledge->SetController(&loaded);
+    ReplaceMap(kRows, kCell);
+    for (UnitInfo* unit : units) {
+      loaded.AddThing(unit);
+    }
+    loaded.RestorePlay();
+  }
 };
 
 TEST_F(ControllerTest, CriminalsGrowWithCrimeAndTheCallCounter) {
@@ -246,15 +258,7 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loadedBots, nullptr);
     EXPECT_EQ(loaded->HasPendingPlay(), record == &newer);
-    // As the game loads: the bots, then the logic tells of the map and the
-    // things, then the play state comes back.
-    loaded->SetBots(loadedBots.get());
-    knowledge->SetController(loaded.get());
-    ReplaceMap(kRows, kCell);
-    for (UnitInfo* unit : units) {
-      loaded->AddThing(unit);
-    }
-    loaded->RestorePlay();
+    BringIntoPlay(*loaded, loadedBots.get(), units);
     EXPECT_FALSE(loaded->HasPendingPlay());
     if (record == &newer) {
       EXPECT_EQ(PlayState(*loaded), saved);
@@ -284,7 +288,7 @@ class SavedSearchTest : public ControllerTest {
  protected:
   // A patrol objective behind a plain one, with alarms heard, and a root
   // in the middle of a round; saved in that version and loaded as the game
-  // loads (see APlayStateComesBack...).
+  // loads (BringIntoPlay).
   SearchAndAlarms SaveAndLoad(uint32_t version) {
     controller->GetObjectives()->Append(new YBObjective);
     auto* patrol = new YBObjectivePatrol;
@@ -301,11 +305,7 @@ class SavedSearchTest : public ControllerTest {
       ADD_FAILURE() << "no controller loaded";
       return found;
     }
-    loaded->SetBots(bots);
-    knowledge->SetController(loaded.get());
-    ReplaceMap(kRows, kCell);
-    loaded->AddThing(unit);
-    loaded->RestorePlay();
+    BringIntoPlay(*loaded, bots, {unit});
     loaded->Start();
     found.ply = loaded->GetRoot()->Ply;
     found.time = loaded->GetRoot()->Time;
@@ -421,8 +421,8 @@ class SavedTreeTest : public ControllerTest {
     return Realised(played);
   }
 
-  // A controller of the record, loaded as the game loads it (see
-  // APlayStateComesBack...), with its own bots, played on.
+  // A controller of the record, loaded as the game loads it
+  // (BringIntoPlay), with its own bots, played on.
   std::string LoadAndPlayOn(const Bytes& record) {
     auto loaded = LoadBytes<YBMasterMind>(record);
     auto loadedBots = LoadBytes<YBBotList>(botBytes);
@@ -430,13 +430,7 @@ class SavedTreeTest : public ControllerTest {
       ADD_FAILURE() << "no controller loaded";
       return "";
     }
-    loaded->SetBots(loadedBots.get());
-    knowledge->SetController(loaded.get());
-    ReplaceMap(kRows, kCell);
-    for (UnitInfo* unit : units) {
-      loaded->AddThing(unit);
-    }
-    loaded->RestorePlay();
+    BringIntoPlay(*loaded, loadedBots.get(), units);
     const std::string played = PlayOn(*loaded);
     knowledge->SetController(controller);
     loaded.reset();

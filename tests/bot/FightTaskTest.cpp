@@ -26,6 +26,7 @@
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/OrderKinds.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/OneBotFixture.h"
 #include "tests/bot/OrderRecorder.h"
 
 namespace bot_testing {
@@ -70,6 +71,21 @@ class FightTest : public BotLevelTest {
     }
     return list;
   }
+  // A thug of player 1 given an attack on a thug of player 2, not started,
+  // so that a play state can be loaded into it first.
+  struct UnstartedAttack {
+    UnitInfo* enemy;
+    UnitInfo* fighter;
+    YBTaskAttack* attack;
+  };
+  UnstartedAttack GiveUnstartedAttack() {
+    UnitInfo* enemy = MakeUnit(kThugType, 2, 20, 20);
+    UnitInfo* fighter = MakeUnit(kThugType, 1, 4, 4);
+    auto* attack = new YBTaskAttack;
+    attack->SetProperty(1, ListOf({enemy}).ToText().c_str());
+    Give(1, attack, {fighter}, false);
+    return {enemy, fighter, attack};
+  }
   UnitInfo* Armed(UnitInfo* unit, int32_t ammo, int32_t weapon = 0) {
     unit->Ammo = ammo;
     unit->Weapon = weapon;
@@ -89,14 +105,7 @@ class FightTest : public BotLevelTest {
     return kinds;
   }
   // Applies what the bot sent, in order, as the comms layer would.
-  void Deliver(int32_t player) {
-    for (const SentOrder& order : recorders[player].sent) {
-      COrderPackage package;
-      package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
-      EXPECT_TRUE(AcceptOrder(&package)) << order;
-    }
-    recorders[player].sent.clear();
-  }
+  void Deliver(int32_t player) { DeliverRecorded(recorders[player]); }
   // Sets the controller's distance between two sectors.
   void SetDistance(int32_t a, int32_t b, uint16_t value) {
     const size_t row = static_cast<size_t>(std::max(a, b));
@@ -329,11 +338,7 @@ TEST_F(FightTest, AnAttackStartedAgainFromItsPlayStateMakesTheGroupsItHad) {
 // wrong sort is left out; the attack starts all the same.
 TEST_F(FightTest, AnAttackStartsFromADamagedPlayStateLeavingOutWhatItCannotMake) {
   ThingInfo* car = Make("Vehicle022-Manta", 28, 28, 2);
-  UnitInfo* enemy = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* fighter = MakeUnit(kThugType, 1, 4, 4);
-  auto* attack = new YBTaskAttack;
-  attack->SetProperty(1, ListOf({enemy}).ToText().c_str());
-  Give(1, attack, {fighter}, false);
+  const auto [enemy, fighter, attack] = GiveUnstartedAttack();
   YBPlayFields tooMany;
   tooMany.Values = {0, -1, 1, 0, 1000000, 0, enemy->Tid};
   attack->LoadPlay(tooMany);
@@ -355,11 +360,7 @@ TEST_F(FightTest, AnAttackStartsFromADamagedPlayStateLeavingOutWhatItCannotMake)
 // past what it holds, is refused with a log line; the saved groups are
 // made all the same.
 TEST_F(FightTest, AnAttackRefusesAMemberCountPastItsPlayState) {
-  UnitInfo* enemy = MakeUnit(kThugType, 2, 20, 20);
-  UnitInfo* fighter = MakeUnit(kThugType, 1, 4, 4);
-  auto* attack = new YBTaskAttack;
-  attack->SetProperty(1, ListOf({enemy}).ToText().c_str());
-  Give(1, attack, {fighter}, false);
+  const auto [enemy, fighter, attack] = GiveUnstartedAttack();
   YBPlayFields tooMany;
   tooMany.Values = {0, -1, 1, 0, 1, 0, enemy->Tid, 5, fighter->Tid};
   attack->LoadPlay(tooMany);

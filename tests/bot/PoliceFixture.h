@@ -1,9 +1,8 @@
 #pragma once
 
 // The small logic level with what the police pairs need: a police
-// department (the police base), police units of player 3, the bot of the
-// police with a recorder of what it sends, and the borders of the drawn
-// sector map by the sectors they join.
+// department (the police base), police units of player 3, and the bot of
+// the police seen as OneBotTest sees it.
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,13 @@
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 #include "logic/core/ThingInfo.h"
-#include "navigation/YLSectors.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/OneBotFixture.h"
 #include "tests/bot/OrderRecorder.h"
 
 namespace bot_testing {
 
 using Bytes = std::vector<uint8_t>;
-using SituationPointer = std::unique_ptr<YBSituation, tObjectDestroyer>;
 
 inline Bytes SaveBytes(LumoObject& object, uint32_t version) {
   LumoMemoryStream stream;
@@ -47,7 +45,7 @@ std::unique_ptr<T, tObjectDestroyer> LoadBytes(Bytes bytes) {
   return std::unique_ptr<T, tObjectDestroyer>(typed);
 }
 
-class PoliceTest : public BotLevelTest {
+class PoliceTest : public OneBotTest {
  protected:
   static constexpr int32_t kPolice = 3;
   static constexpr int32_t kRioters = 1;
@@ -55,11 +53,7 @@ class PoliceTest : public BotLevelTest {
   static constexpr int32_t kConstable = 5;
   static constexpr int32_t kRiotSquad = 6;
 
-  void SetUp() override {
-    BotLevelTest::SetUp();
-    bot = Bot(kPolice);
-    recorder.Attach(bot);
-  }
+  PoliceTest() : OneBotTest(kPolice) {}
 
   // The police department: the controller's police base.
   YBThing* MakePoliceBase(int32_t x = 28, int32_t y = 28) {
@@ -86,37 +80,6 @@ class PoliceTest : public BotLevelTest {
     }
     return text;
   }
-  // The identifier of the border between two sectors of the drawn map; -1
-  // when none.
-  int32_t BorderBetween(int32_t first, int32_t second) const {
-    const YLSector* sector = controller->SectorMap->GetSector(first);
-    YLSectorBorder* border = sector != nullptr ? sector->FindBorderToID(second) : nullptr;
-    return border != nullptr ? static_cast<int32_t>(border->GetID()) : -1;
-  }
-  // The identifier of a border of the sector with no sector beyond it.
-  int32_t WallOf(int32_t sector) const {
-    const YLSector* record = controller->SectorMap->GetSector(sector);
-    for (int32_t index = 0; index < record->GetBorderCount(); ++index) {
-      YLSectorBorder* border = record->GetBorder(index);
-      if (!border->HasBothSides()) {
-        return static_cast<int32_t>(border->GetID());
-      }
-    }
-    return -1;
-  }
-  // A task of the police bot made from its text, with the Assignment given.
-  template <typename Kind>
-  Kind* AddTask(const std::string& text) {
-    YBTask* made = YBTask::CreateFromText(text.c_str());
-    auto* task = dynamic_cast<Kind*>(made);
-    EXPECT_NE(task, nullptr) << text;
-    if (task == nullptr) {
-      DestroyObject(made);
-      return nullptr;
-    }
-    bot->AddTask(task);
-    return task;
-  }
   static YBCrew* Crew(uint32_t id, int32_t player, int16_t sector, int16_t destination, uint32_t specials = 0) {
     auto* crew = new YBCrew;
     crew->ID = id;
@@ -126,14 +89,6 @@ class PoliceTest : public BotLevelTest {
     crew->Health = crew->Damage = crew->Consciousness = 1.0f;
     crew->Specials = specials;
     return crew;
-  }
-  static SituationPointer Root(const std::vector<YBCrew*>& crews) {
-    SituationPointer root(new YBSituation);
-    for (YBCrew* crew : crews) {
-      root->AddCrew(crew);
-    }
-    root->RecomputeThreat();
-    return root;
   }
   // What one call of a task did: where each unit's group aims (-1, -1 for
   // none), the kinds of the orders sent, and whether the task was done.
@@ -184,20 +139,6 @@ class PoliceTest : public BotLevelTest {
     }
     return differing;
   }
-  // Applies the orders the bot sent, as the comms layer would, then steps
-  // the logic one frame.
-  void DeliverAndStep() {
-    for (const SentOrder& order : recorder.sent) {
-      COrderPackage package;
-      package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
-      EXPECT_TRUE(AcceptOrder(&package)) << order;
-    }
-    recorder.sent.clear();
-    ASSERT_TRUE(LogicCompute());
-  }
-
-  YBBot* bot = nullptr;
-  OrderRecorder recorder;
 };
 
 }  // namespace bot_testing

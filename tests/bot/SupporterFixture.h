@@ -1,8 +1,8 @@
 #pragma once
 
 // The small logic level with what the supporters' pairs need: the bot of
-// player 1 with a recorder of what it sends, and helpers that make a pub,
-// homes, a brick pile, an obstacle, a car and the units of any type.
+// player 1 seen as OneBotTest sees it, and helpers that make a pub, homes, a
+// brick pile, an obstacle, a car and the units of any type.
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,13 @@
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
 #include "tests/bot/BotLevelFixture.h"
+#include "tests/bot/OneBotFixture.h"
 #include "tests/bot/OrderRecorder.h"
 #include "tests/bot/PoliceFixture.h"
 
 namespace bot_testing {
 
-class SupporterTest : public BotLevelTest {
+class SupporterTest : public OneBotTest {
  protected:
   static constexpr int32_t kFans = 1;
   static constexpr int32_t kRivals = 2;
@@ -32,11 +33,7 @@ class SupporterTest : public BotLevelTest {
   static constexpr int32_t kSkin = 8;
   static constexpr int32_t kRozav = 9;
 
-  void SetUp() override {
-    BotLevelTest::SetUp();
-    bot = Bot(kFans);
-    recorder.Attach(bot);
-  }
+  SupporterTest() : OneBotTest(kFans) {}
 
   ThingInfo* Pub(int32_t x, int32_t y, int32_t owner = 0) { return Make("Pub01-Bulldog", x, y, owner); }
   ThingInfo* Home(int32_t x, int32_t y) { return Make("Home01-House", x, y); }
@@ -67,35 +64,6 @@ class SupporterTest : public BotLevelTest {
     }
     return text;
   }
-  // A task of the fans' bot made from its text.
-  template <typename Kind>
-  Kind* AddTask(const std::string& text) {
-    YBTask* made = YBTask::CreateFromText(text.c_str());
-    auto* task = dynamic_cast<Kind*>(made);
-    EXPECT_NE(task, nullptr) << text;
-    if (task == nullptr) {
-      DestroyObject(made);
-      return nullptr;
-    }
-    bot->AddTask(task);
-    return task;
-  }
-  int32_t BorderBetween(int32_t first, int32_t second) const {
-    const YLSector* sector = controller->SectorMap->GetSector(first);
-    YLSectorBorder* border = sector != nullptr ? sector->FindBorderToID(second) : nullptr;
-    return border != nullptr ? static_cast<int32_t>(border->GetID()) : -1;
-  }
-  // The identifier of a border of the sector with no sector beyond it.
-  int32_t WallOf(int32_t sector) const {
-    const YLSector* record = controller->SectorMap->GetSector(sector);
-    for (int32_t index = 0; index < record->GetBorderCount(); ++index) {
-      YLSectorBorder* border = record->GetBorder(index);
-      if (!border->HasBothSides()) {
-        return static_cast<int32_t>(border->GetID());
-      }
-    }
-    return -1;
-  }
   static YBCrew* Crew(uint32_t id, int32_t player, int16_t sector, int16_t destination = -1) {
     auto* crew = new YBCrew;
     crew->ID = id;
@@ -104,14 +72,6 @@ class SupporterTest : public BotLevelTest {
     crew->Destination = crew->FinalDestination = destination < 0 ? sector : destination;
     crew->Health = crew->Damage = crew->Consciousness = 1.0f;
     return crew;
-  }
-  static SituationPointer Root(const std::vector<YBCrew*>& crews) {
-    SituationPointer root(new YBSituation);
-    for (YBCrew* crew : crews) {
-      root->AddCrew(crew);
-    }
-    root->RecomputeThreat();
-    return root;
   }
   // The orders sent of one kind.
   std::vector<SentOrder> SentOfKind(int16_t kind) const {
@@ -123,25 +83,11 @@ class SupporterTest : public BotLevelTest {
     }
     return found;
   }
-  // Applies the orders the bot sent, as the comms layer would, then steps
-  // the logic one frame.
-  void DeliverAndStep() {
-    for (const SentOrder& order : recorder.sent) {
-      COrderPackage package;
-      package.Create(order.kind, order.bytes.data(), static_cast<int32_t>(order.bytes.size()));
-      EXPECT_TRUE(AcceptOrder(&package)) << order;
-    }
-    recorder.sent.clear();
-    ASSERT_TRUE(LogicCompute());
-  }
   // One frame: the bot's tasks, their orders applied, the logic's step.
   void Frame() {
     bot->RunTasks();
     DeliverAndStep();
   }
-
-  YBBot* bot = nullptr;
-  OrderRecorder recorder;
 };
 
 }  // namespace bot_testing
