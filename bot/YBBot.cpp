@@ -193,7 +193,7 @@ void YBBot::StopReleasedUnits() {
   }
   // After the cancel: the groups' orders select units of their own.
   for (YBCommandGroup* group : turnedBack) {
-    group->IssueToNewAtOnce();
+    group->IssueToNew();
   }
 }
 

@@ -98,59 +98,11 @@ YBContainer* YBCommandGroup::FindContainer(const YBUnit* unit) {
   return controller != nullptr ? controller->GetContainerOf(unit) : nullptr;
 }
 
-void YBCommandGroup::Issue() { IssueTo(false, true); }
+void YBCommandGroup::Issue() { IssueTo(false); }
 
-void YBCommandGroup::IssueToNew() { IssueTo(true, false); }
+void YBCommandGroup::IssueToNew() { IssueTo(true); }
 
-void YBCommandGroup::IssueToNewAtOnce() { IssueTo(true, true); }
-
-bool YBCommandGroup::WaitsToRetry(YBUnit* unit) const {
-  if (unit->OrderedBy != this || IsStepOfGroup(unit->GetPlannedOrder())) {
-    return false;
-  }
-  const auto now = static_cast<int32_t>(GetFrame());
-  if (unit->PutAsideAt < 0 || unit->PutAsideAt > now) {
-    unit->PutAsideAt = now;
-  }
-  return now - unit->PutAsideAt < kRetryFrames;
-}
-
-void YBCommandGroup::PutAsideNotes(const std::vector<const YBUnit*>& units, YBPlayFields& fields) {
-  std::vector<const YBUnit*> noted;
-  for (const YBUnit* unit : units) {
-    if (unit != nullptr && unit->PutAsideAt >= 0) {
-      noted.push_back(unit);
-    }
-  }
-  fields.Put(static_cast<int32_t>(noted.size()));
-  for (const YBUnit* unit : noted) {
-    fields.Put(unit->GetID());
-    fields.Put(unit->PutAsideAt);
-  }
-}
-
-bool YBCommandGroup::TakeAsideNotes(YBPlayFields& fields, std::vector<std::pair<int32_t, int32_t>>& notes,
-                                    const char* caller) {
-  notes.clear();
-  const int32_t count = fields.Take(0);
-  // Two values a note: a count the values cannot hold, or a note out of
-  // its range, is a damaged save, whose notes are left out.
-  bool damaged = count < 0 || static_cast<size_t>(count) > fields.Remaining() / 2;
-  for (int32_t index = 0; index < count && !damaged; ++index) {
-    const int32_t unit = fields.Take(-1);
-    const int32_t frame = fields.Take(-1);
-    damaged = unit < 0 || frame < 0;
-    notes.emplace_back(unit, frame);
-  }
-  if (damaged) {
-    DebugPrint("(BOT) %s refused %d saved put-aside notes\n", caller, count);
-    notes.clear();
-    return false;
-  }
-  return true;
-}
-
-void YBCommandGroup::IssueTo(bool onlyNew, bool retryAtOnce) {
+void YBCommandGroup::IssueTo(bool onlyNew) {
   if (Package == nullptr) {
     return;
   }
@@ -174,7 +126,7 @@ void YBCommandGroup::IssueTo(bool onlyNew, bool retryAtOnce) {
     // set to hold the place it already stands at.
     const bool stays = HasArrived(*member) && member->OrderedBy == this;
     if (!onlyNew || (!Holds(member) && !IsOutOfAction(member) && !IsKnockedDown(member) && !stays &&
-                     !TakeOverCarriedOut(member) && (retryAtOnce || !RetriesAfterWait || !WaitsToRetry(member)))) {
+                     !TakeOverCarriedOut(member))) {
       members.push_back(member);
     }
   }
@@ -313,7 +265,6 @@ bool YBCommandGroup::CarriesOut(const YBUnit* unit) const {
 void YBCommandGroup::NoteOrdered(YBUnit* unit) {
   unit->OrderedBy = IsKnockedDown(unit) ? nullptr : this;
   unit->OrderedID = unit->GetID();
-  unit->PutAsideAt = -1;
   if (Bot != nullptr) {
     Bot->NoteSentNow(unit->GetID());
   }
@@ -335,7 +286,6 @@ void YBCommandGroup::ForgetOrdered() {
   for (YBUnit* unit : Members) {
     if (unit->OrderedBy == this) {
       unit->OrderedBy = nullptr;
-      unit->PutAsideAt = -1;
     }
   }
 }
@@ -345,7 +295,6 @@ void YBCommandGroup::LetGo(YBUnit* unit) {
     return;
   }
   unit->OrderedBy = nullptr;
-  unit->PutAsideAt = -1;
   // A running task orders the units its groups let go of itself; one that
   // stops gives them up with their orders.
   if (Bot != nullptr && (Task == nullptr || Task->IsLettingGo())) {

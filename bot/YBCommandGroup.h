@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "base/LumoObject.h"
@@ -9,7 +8,6 @@
 struct COrderPackage;
 class PsychicPlanItem;
 class YBBot;
-class YBPlayFields;
 class YBContainer;
 class YBTask;
 class YBThing;
@@ -38,30 +36,8 @@ class YBCommandGroup : public LumoObject {
   // Gives the group's order to the members in action that do not hold it:
   // a unit carrying the order out is not sent it again, nor one standing
   // where the order would take it, nor one knocked down or in custody; one
-  // that was never sent it or has put it aside is, in a kind that
-  // RetriesAfterWait once it has waited kRetryFrames (WaitsToRetry).
+  // that was never sent it or has put it aside is.
   void IssueToNew();
-  // As IssueToNew, but a member that put the order aside is sent it at
-  // once: for a unit whose own temper turned it to a blow at one lying
-  // down, which nothing this player wants is served by.
-  void IssueToNewAtOnce();
-  // Frames a unit that put the group's order aside (its own temper turned
-  // it to a flight or another fight, or the logic found no way) is left
-  // to it before it is sent the order again: two of the controller's
-  // renewals. Sent at each renewal, the order went out every 16 frames to
-  // a unit that put it aside as often, to every peer of a network game.
-  static constexpr int32_t kRetryFrames = 32;
-  // Whether the member, sent this group's order, has put it aside and is
-  // still to wait before it is sent it again; the first time it is found
-  // so starts the wait. A member whose plan still holds the order at its
-  // top (a walk the kind finds stalled) does not wait: its kind judges it.
-  bool WaitsToRetry(YBUnit* unit) const;
-  // The units' put-aside notes as a save keeps them (a count, then a
-  // unit's identifier and frame each), and taken back; a damaged list is
-  // refused whole with a log line naming the caller.
-  static void PutAsideNotes(const std::vector<const YBUnit*>& units, YBPlayFields& fields);
-  static bool TakeAsideNotes(YBPlayFields& fields, std::vector<std::pair<int32_t, int32_t>>& notes,
-                             const char* caller);
   // Whether the unit already stands where the group's order would take it;
   // false in the base, whose orders are not to a place.
   virtual bool HasArrived(const YBUnit& /*unit*/) const { return false; }
@@ -117,15 +93,6 @@ class YBCommandGroup : public LumoObject {
   std::vector<YBUnit*> Members;              // in the order they were added; not owned
   YBTask* Task = nullptr;
   bool LeaveContainers = true;
-  // Whether IssueToNew lets a member that put the order aside wait
-  // kRetryFrames before it sends it again (WaitsToRetry); otherwise such a
-  // member is sent it at each renewal. The looters' group sets it: a
-  // looter's temper turns him from the break-in to a fight with a passer-by
-  // for long stretches, and the break-in went out every round meanwhile.
-  // Moves and attacks keep the renewal at each round: left to their
-  // tempers a round or two longer, fans run from fights their crews then
-  // lose, and crews left weak stand idle for good.
-  bool RetriesAfterWait = false;
 
  protected:
   // Hands a package to the bot; the group keeps it.
@@ -146,7 +113,7 @@ class YBCommandGroup : public LumoObject {
   virtual bool WalkGoesOn(const YBUnit& /*unit*/) const { return true; }
 
  private:
-  void IssueTo(bool onlyNew, bool retryAtOnce);
+  void IssueTo(bool onlyNew);
   // Whether the unit, inside, is leaving its container on the way to the
   // follow-up.
   bool IsLeavingFor(const YBUnit* unit) const;

@@ -58,7 +58,6 @@ YBCommandBuildingGroup::YBCommandBuildingGroup(YBBot* bot, YBTask* task, YBBuild
 YBCommandLootBuildingGroup::YBCommandLootBuildingGroup(YBBot* bot, YBTask* task, YBBuilding* building)
     : YBCommandBuildingGroup(bot, task, building) {
   Package = GenerateLootOrder(GetPlayer(), GetTargetID(), false, false);
-  RetriesAfterWait = true;
 }
 
 bool YBCommandLootBuildingGroup::MustBreakIn() const {

@@ -97,9 +97,7 @@ enum tSavedSearch : size_t { kSearchPly, kSearchTime, kSearchSize };
 constexpr int32_t kMaxSavedPly = 1 << 28;
 
 // The header's places. The units' stances in self-defence follow them
-// (YBTaskSelfdefence::PutStances), then the units' notes of an order put
-// aside (YBCommandGroup::PutAsideNotes); an older save's header ends
-// before the notes, or here.
+// (YBTaskSelfdefence::PutStances); an older save's header ends here.
 enum tSavedHeader : size_t { kSavedCallCounter, kSavedLastGasFrame, kSavedMoney, kSavedHeaderSize = kSavedMoney + 4 };
 
 bool SaveValues(LumoStream* stream, const std::vector<int32_t>& values) {
@@ -294,16 +292,13 @@ bool YBMasterMind::SavePlay(LumoStream* stream, const LumoProperty*) {
     header[kSavedMoney + static_cast<size_t>(player)] = Money[player];
   }
   std::vector<int32_t> units;
-  std::vector<const YBUnit*> unitRecords;
   for (const YBThing* record : Things) {
     if (const auto* unit = dynamic_cast<const YBUnit*>(record); unit != nullptr) {
       units.push_back(unit->GetID());
-      unitRecords.push_back(unit);
     }
   }
   YBPlayFields stances;
   YBTaskSelfdefence::PutStances(*this, units, stances);
-  YBCommandGroup::PutAsideNotes(unitRecords, stances);
   header.insert(header.end(), stances.Values.begin(), stances.Values.end());
   std::vector<int32_t> crime;
   for (const YBSector* sector : Sectors) {
@@ -589,13 +584,10 @@ void YBMasterMind::RestorePlay() {
       Money[player] = play->Header[kSavedMoney + static_cast<size_t>(player)];
     }
   }
-  std::vector<std::pair<int32_t, int32_t>> putAside;
   if (play->Header.size() > kSavedHeaderSize) {
     YBPlayFields stances;
     stances.Values.assign(play->Header.begin() + kSavedHeaderSize, play->Header.end());
-    if (YBTaskSelfdefence::TakeStances(this, stances, "YBMasterMind::LoadPlay()") && stances.Remaining() > 0) {
-      YBCommandGroup::TakeAsideNotes(stances, putAside, "YBMasterMind::LoadPlay()");
-    }
+    YBTaskSelfdefence::TakeStances(this, stances, "YBMasterMind::LoadPlay()");
   }
   for (size_t index = 0; index < play->Crime.size() && index < Sectors.size(); ++index) {
     if (Sectors[index] != nullptr) {
@@ -664,12 +656,6 @@ void YBMasterMind::RestorePlay() {
   // ones.
   if (play->HasGroups) {
     RestoreStartedTasks(*play);
-  }
-  // After the groups: a unit let go by one forgets its note.
-  for (const auto& [id, frame] : putAside) {
-    if (YBUnit* unit = GetUnit(id); unit != nullptr) {
-      unit->PutAsideAt = frame;
-    }
   }
   for (const tSavedPlay::tBotPlay& saved : play->Bots) {
     if (YBBot* bot = saved.Player >= 0 ? GetBot(saved.Player) : nullptr; bot != nullptr) {

@@ -122,10 +122,6 @@ class YBUnit : public YBThing {
     int32_t Since = -1;
   };
   StanceTaken Stance;
-  // The logic frame a renewal of the group's order (OrderedBy) first found
-  // the unit to have put it aside, -1 while it holds the order: the unit
-  // is sent it again only once YBCommandGroup::kRetryFrames have passed.
-  int32_t PutAsideAt = -1;
 };
 
 // Status bits of a thing's record that the computer player tests.

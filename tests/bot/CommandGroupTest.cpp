@@ -613,52 +613,6 @@ TEST_F(CommandGroupTest, IssuingToNewMembersGivesTheOrderAgainToAUnitThatPutItAs
   EXPECT_TRUE(group->Holds(Unit(second)));
 }
 
-// A group whose orders a fan's own temper puts aside (a gang's break-in
-// and loot) does not send the order again at every
-// renewal to a unit that put it aside: the unit is left to what it took
-// up for kRetryFrames, then sent the order once. Sent at each renewal, the
-// order went out every 16 frames for as long as the unit kept putting it
-// aside.
-TEST_F(CommandGroupTest, AUnitThatPutTheOrderAsideWaitsBeforeItIsSentItAgain) {
-  const TwoOfficers walking = WalkTwoOfficers();
-  ASSERT_NE(walking.group, nullptr);
-  const ThingInfo* first = walking.first;
-  const ThingInfo* second = walking.second;
-  YBCommandGroup* group = walking.group.get();
-  group->RetriesAfterWait = true;
-  ASSERT_TRUE(TakeUp(first, second));
-  // The second unit walks off elsewhere, as its own temper would send it.
-  std::vector<SentOrder> aside = {Take(GenerateSelectionOrder(kPolice, 0, false, true)),
-                                  Take(GenerateSelectionOrder(kPolice, second->Tid, true, true)),
-                                  Take(GenerateGotoOrder(kPolice, 40, 40, false, false))};
-  Deliver(aside);
-  for (int32_t frame = 0; frame < 60 && group->Holds(Unit(second)); ++frame) {
-    ASSERT_TRUE(LogicCompute());
-  }
-  ASSERT_FALSE(group->Holds(Unit(second)));
-  const SentOrder selectSecond = Take(GenerateSelectionOrder(kPolice, second->Tid, true, true));
-  int32_t frames = 0;
-  int32_t sentAt = -1;
-  while (frames <= YBCommandGroup::kRetryFrames + 16 && sentAt < 0) {
-    group->IssueToNew();
-    if (std::count(recorder.sent.begin(), recorder.sent.end(), selectSecond) > 0) {
-      sentAt = frames;
-    }
-    recorder.sent.clear();
-    for (int32_t step = 0; step < 16; ++step) {
-      ASSERT_TRUE(LogicCompute());
-    }
-    frames += 16;
-  }
-  EXPECT_EQ(sentAt, YBCommandGroup::kRetryFrames);
-  // The kinds a gang's temper works against wait; the others renew at once.
-  const ThingInfo* shop = Make("Pub01-Bulldog", 26, 26);
-  ASSERT_NE(shop, nullptr);
-  EXPECT_TRUE(GroupPointer(new YBCommandLootBuildingGroup(bot, task, controller->GetBuilding(shop->Tid)))
-                  ->RetriesAfterWait);
-  EXPECT_FALSE(GroupPointer(new YBCommandGotoGroup(bot, task, 8, 8))->RetriesAfterWait);
-}
-
 // On a long walk a unit's present step is only a leg of the way (or none
 // between two legs); the order at the top of its plan is the group's
 // goto all along. Renewing the order sends it nothing on the whole way,

@@ -8,7 +8,6 @@
 #include "bot/YBCriminal.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
-#include "bot/YBCommandGroup.h"
 #include "bot/YBIdentifierList.h"
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
@@ -183,9 +182,6 @@ std::string PlayState(YBMasterMind& controller) {
       text += "stance of " + std::to_string(id) + " " + std::to_string(unit->Stance.Flees) + " since " +
               std::to_string(unit->Stance.Since) + "\n";
     }
-    if (const YBUnit* unit = controller.GetUnit(id); unit != nullptr && unit->PutAsideAt >= 0) {
-      text += "order of " + std::to_string(id) + " put aside at " + std::to_string(unit->PutAsideAt) + "\n";
-    }
   }
   for (int32_t player = 0; player < 4; ++player) {
     const YBBot* bot = controller.GetBot(player);
@@ -229,15 +225,12 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
   // A unit's choice in a self-defence outlives the task: the controller
   // keeps it.
   Unit(units[3])->Stance = {true, 15};
-  // So does the frame a unit was found to have put its order aside.
-  Unit(units[2])->PutAsideAt = 40;
   controller->SetMoney(2, 350);
   controller->GetSector(7)->Crime = 2.5f;
   const std::string saved = PlayState(*controller);
   ASSERT_NE(saved.find("objective 1"), std::string::npos) << saved;
   ASSERT_NE(saved.find("answer 1 to"), std::string::npos) << saved;
   ASSERT_NE(saved.find("stance of " + std::to_string(units[3]->Tid) + " 1 since 15"), std::string::npos) << saved;
-  ASSERT_NE(saved.find("order of " + std::to_string(units[2]->Tid) + " put aside at 40"), std::string::npos) << saved;
 
   const Bytes newer = SaveBytes(*controller, kVersion_1_6_0_8);
   const Bytes older = SaveBytes(*controller, kVersion_1_6_0_7);
@@ -273,33 +266,6 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
     controller->MakeCurrent();
     // The first controller gets a map of its own again.
     ReplaceMap(kRows, kCell);
-  }
-}
-
-// The notes of orders put aside, as the play header holds them after the
-// stances: a count, then a unit and a frame each. A count the values
-// cannot hold, or a note out of range, is refused whole with a log line;
-// an older header, which ends with the stances, holds none.
-TEST_F(ControllerTest, DamagedPutAsideNotesAreRefusedWholeWithALogLine) {
-  struct Case {
-    const char* name;
-    std::vector<int32_t> values;
-    bool taken;
-  };
-  const Case cases[] = {{"Whole", {2, 7, 40, 9, 0}, true},
-                        {"Older", {}, true},
-                        {"NegativeCount", {-1}, false},
-                        {"CountPastTheValues", {3, 7, 40, 9, 0}, false},
-                        {"NegativeUnit", {1, -7, 40}, false},
-                        {"NegativeFrame", {1, 7, -40}, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    YBPlayFields fields;
-    fields.Values = c.values;
-    std::vector<std::pair<int32_t, int32_t>> notes{{1, 1}};
-    EXPECT_EQ(YBCommandGroup::TakeAsideNotes(fields, notes, c.name), c.taken);
-    EXPECT_EQ(notes.size(), c.taken && !c.values.empty() ? static_cast<size_t>(c.values[0]) : 0u);
-    EXPECT_EQ(Log().find("(BOT) " + std::string(c.name) + " refused") != std::string::npos, !c.taken);
   }
 }
 
