@@ -387,6 +387,11 @@ class YBMasterMind : public LumoObject {
   // does not move the crew would otherwise leave them without work until
   // the plan next changes the crew's task.
   void TakeInFreedUnits();
+  // Takes each thing a check has looked at off the patrols' lists, first
+  // in every call. Here and not in the check's IsFinished: whoever asked
+  // that first would decide when the list changes, and a watcher asking
+  // between frames would change what the search proposes.
+  void ClearLookedChecks();
   // Hands the task of the crew's proposition to its assignment and bot.
   void RealiseProposition(YBCrew* crew);
   // Merges later assignments of the same kind into the one at index.

@@ -14,6 +14,7 @@
 #include "bot/YBCriminal.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBObjective.h"
+#include "bot/YBObjectiveKinds.h"
 #include "bot/YBPolicePropositions.h"
 #include "bot/YBProposition.h"
 #include "bot/YBSector.h"
@@ -116,6 +117,7 @@ bool YBMasterMind::Compute() {
   return BotGuard("(BOT)Unhandled exception during YBMasterMind::Compute()\n", [&] {
     const uint32_t start = GetSystemUpTime();
     RestorePlay();
+    ClearLookedChecks();
     const bool realising = Root != nullptr && CallCounter % kRealiseEvery == 0;
     if (Root == nullptr) {
       Start();
@@ -210,6 +212,15 @@ bool YBMasterMind::Realize() {
            [&] { RecreateTree(stopped); });
   RemoveIdleTasks();
   return true;
+}
+
+void YBMasterMind::ClearLookedChecks() {
+  VisitTasks([&](YBBot&, YBTask& task) {
+    const auto* check = dynamic_cast<const YBTaskCheck*>(&task);
+    if (check != nullptr && check->IsLookedAt()) {
+      YBObjectivePatrol::Checked(this, check->Target);
+    }
+  });
 }
 
 void YBMasterMind::TakeInFreedUnits() {

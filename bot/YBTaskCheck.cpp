@@ -6,7 +6,6 @@
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
 #include "bot/YBMasterMind.h"
-#include "bot/YBObjectiveKinds.h"
 #include "bot/YBTaskForm.h"
 #include "bot/YBThing.h"
 
@@ -74,10 +73,10 @@ bool YBTaskCheck::Compute() {
   });
 }
 
-bool YBTaskCheck::IsFinished() {
+YBTaskCheck::Progress YBTaskCheck::GetProgress() const {
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   if (controller == nullptr || Assignment == nullptr) {
-    return true;
+    return Progress::kNoOfficer;
   }
   const YBCommandGroup* group = GetFirstGroup();
   bool known = false;
@@ -88,7 +87,7 @@ bool YBTaskCheck::IsFinished() {
       continue;
     }
     if (group == nullptr || unit->Group != group) {
-      return false;
+      return Progress::kOnTheWay;
     }
     known = true;
     const int64_t dx = static_cast<int64_t>(unit->GetX()) - group->GetX();
@@ -96,18 +95,16 @@ bool YBTaskCheck::IsFinished() {
     looked = looked || dx * dx + dy * dy <= kLookedSquared;
   }
   if (!known) {
-    return true;
+    return Progress::kNoOfficer;
   }
   // The thing is looked at once an officer stands within sight of it. A
   // crew that stopped as it entered the thing's sector, a whole block of
   // streets, turned back short of the looters it was sent for.
-  if (!looked) {
-    return false;
-  }
-  // The patrols that listed it after its alarm need not propose the check
-  // again.
-  YBObjectivePatrol::Checked(YBMasterMind::GetCurrent(), Target);
-  return true;
+  return looked ? Progress::kLookedAt : Progress::kOnTheWay;
 }
+
+bool YBTaskCheck::IsFinished() { return GetProgress() != Progress::kOnTheWay; }
+
+bool YBTaskCheck::IsLookedAt() const { return GetProgress() == Progress::kLookedAt; }
 
 void YBTaskCheck::GetCode(uint8_t code[3]) const { YBTaskForm::SetCode(code, 32, 32, 176); }

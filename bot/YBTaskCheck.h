@@ -17,8 +17,12 @@ class YBTaskCheck : public YBTaskPolice {
   static constexpr int64_t kLookedSquared = 25;
 
   // Done when every known unit is in the run group and one of them has
-  // looked at the thing; done at once without a known unit.
+  // looked at the thing; done at once without a known unit. Only asks:
+  // the controller's next call takes the thing off the patrols' lists
+  // (YBMasterMind::ClearLookedChecks), so a watcher may ask at any time.
   bool IsFinished() override;
+  // Done because an officer of the run group looked at the thing.
+  bool IsLookedAt() const;
   int32_t GetKind() const override { return kKind; }
   // "Target", -1 shown as " ".
   void GetProperties(YBTextList& names, YBTextList& values) override;
@@ -46,6 +50,9 @@ class YBTaskCheck : public YBTaskPolice {
   int32_t Target = 0;
 
  private:
+  enum class Progress { kNoOfficer, kOnTheWay, kLookedAt };
+  Progress GetProgress() const;
+
   // What a load gave for the next start; taken once.
   std::optional<GroupPoint> saved_;
 };

@@ -84,6 +84,14 @@ class PatrolAlarmTest : public BotLevelTest {
     RunCalls(kRealiseEvery * 2);
     EXPECT_EQ(Unit(officer)->GetTask(), check);
   }
+  // A check of the thing by the officer's crew, given to the police's bot.
+  YBTaskCheck* CheckWith(UnitInfo* officer, ThingInfo* thing) {
+    auto* check = new YBTaskCheck;
+    check->Target = thing->Tid;
+    check->Assign(Unit(officer)->Assignment);
+    Bot(kPatrolAlarmPolice)->AddTask(check);
+    return check;
+  }
   // The things the objective proposes to check, in order.
   std::vector<int32_t> ProposedChecks(YBObjectivePatrol* patrol) {
     std::vector<int32_t> things;
@@ -140,17 +148,35 @@ TEST_F(PatrolAlarmTest, OfficersStandingAtTheThingEndItsCheck) {
   controller->Compute();
   ASSERT_TRUE(LogicCompute());
   ASSERT_EQ(patrol->CheckList, std::vector<int32_t>{home->Tid});
-  auto* check = new YBTaskCheck;
-  check->Target = home->Tid;
-  check->Assign(Unit(officer)->Assignment);
-  Bot(kPatrolAlarmPolice)->AddTask(check);
+  YBTaskCheck* check = CheckWith(officer, home);
   // Not yet with the officer: the check goes on.
   EXPECT_FALSE(check->IsFinished());
+  EXPECT_FALSE(check->IsLookedAt());
   EXPECT_EQ(patrol->CheckList.size(), 1u);
   Bot(kPatrolAlarmPolice)->RunTasks();
   ASSERT_EQ(Unit(officer)->GetTask(), check);
   EXPECT_TRUE(check->IsFinished());
+  EXPECT_TRUE(check->IsLookedAt());
+  // The controller's next call takes the thing off the list.
+  RunCalls(1);
   EXPECT_TRUE(patrol->CheckList.empty());
+}
+
+// Asking a check whether it is finished, as a watcher does between the
+// game's frames, leaves the patrols' lists as they were: cleared by the
+// asking, a list would hold the thing in the game and not under the
+// watcher, and the two searches would propose otherwise from then on.
+TEST_F(PatrolAlarmTest, AskingWhetherACheckIsFinishedLeavesThePatrolsListsAlone) {
+  YBObjectivePatrol* patrol = AddPatrol("0");
+  ThingInfo* home = BreakingHome(3, 3, 0);
+  UnitInfo* officer = MakeUnit(4, kPatrolAlarmPolice, 6, 6);
+  controller->Compute();
+  ASSERT_TRUE(LogicCompute());
+  YBTaskCheck* check = CheckWith(officer, home);
+  Bot(kPatrolAlarmPolice)->RunTasks();
+  ASSERT_TRUE(check->IsFinished());
+  EXPECT_EQ(patrol->CheckList, std::vector<int32_t>{home->Tid});
+  EXPECT_TRUE(YBObjectivePatrol::IsLatestAlarm(controller, kPatrolAlarmPolice, home->Tid));
 }
 
 // Officers guarding the first sector of their beat while a break-in goes

@@ -114,4 +114,38 @@ INSTANTIATE_TEST_SUITE_P(EverySeasonLevel, SeasonBots,
                          ::testing::Range<size_t>(0, levels::SampleLevels().size() - 1),
                          SeasonLevelName);
 
+// The watches only look: the level played under them and played as the
+// game plays it, in a child process, go through the same logic states.
+// A watch that changed what the computer players decide (a question whose
+// answer also cleared a list the search reads) would part the two runs.
+// Under the soak only, over the first kWatchedFrames frames: `make test`
+// does not even set its levels up.
+class SeasonWatching : public SeasonBots {};
+
+TEST_P(SeasonWatching, WatchingTheComputerPlayersChangesNothingTheyDo) {
+  constexpr int32_t kWatchedFrames = 5000;
+  const int32_t frames =
+      std::min(kWatchedFrames, season_testing::SeasonFramesToPlay(Level().description.name));
+  const std::filesystem::path childRun = testing_support::TestFolder() / "unwatched-run.bin";
+  const pid_t child = testing_support::StartInChild([&] {
+    season_testing::WriteFingerprints(childRun, PlayUnwatched(frames));
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  });
+  ASSERT_GE(child, 0);
+  const Counts counts = Play(frames);
+  ASSERT_EQ(testing_support::WaitForChild(child), 0);
+  const std::vector<uint64_t> unwatched = season_testing::ReadFingerprints(childRun);
+  ASSERT_EQ(unwatched.size(), counts.stateHashes.size());
+  for (size_t index = 0; index < unwatched.size(); ++index) {
+    ASSERT_EQ(unwatched[index], counts.stateHashes[index])
+        << "the runs part by frame " << index * season_testing::kStateHashEvery;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySeasonLevel, SeasonWatching,
+    ::testing::Range<size_t>(0, season_testing::SeasonSoak() ? levels::SampleLevels().size() - 1 : 0),
+    SeasonLevelName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SeasonWatching);
+
 }  // namespace

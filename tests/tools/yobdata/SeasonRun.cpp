@@ -434,7 +434,8 @@ Counts SeasonBots::Play(int32_t frames) {
     }
     counts.fingerprints.push_back(fingerprint);
     if (frame % kStateHashEvery == 0) {
-      counts.fingerprints.push_back(testing_support::LogicStateHash());
+      counts.stateHashes.push_back(testing_support::LogicStateHash());
+      counts.fingerprints.push_back(counts.stateHashes.back());
     }
   }
   counts.ordersResent = orders.resent;
@@ -452,6 +453,35 @@ Counts SeasonBots::Play(int32_t frames) {
   }
   police.Judge(looted, counts.framesPlayed, counts.policeFarthest, counts.policeNeverNear);
   return counts;
+}
+
+std::vector<uint64_t> SeasonBots::PlayUnwatched(int32_t frames) {
+  std::vector<uint64_t> stateHashes;
+  if (!PlayLevel() || LevelLoader == nullptr || !LevelLoader->MasterMind) {
+    ADD_FAILURE() << "the level did not start";
+    return stateHashes;
+  }
+  if (Level().description.name == "Level1") {
+    PlanLvl1TrainTriggersNow();
+  }
+  for (int32_t frame = 0; frame < frames; ++frame) {
+    const uint32_t before = YLThing::GetLogic()->Time;
+    for (int32_t pulse = 0; pulse < kPulsesPerFrame && YLThing::GetLogic()->Time == before;
+         ++pulse) {
+      Pulse();
+    }
+    if (Engine->Level != GameLevel) {
+      break;
+    }
+    if (YLThing::GetLogic()->Time == before) {
+      ADD_FAILURE() << "the logic stopped at frame " << frame;
+      break;
+    }
+    if (frame % kStateHashEvery == 0) {
+      stateHashes.push_back(testing_support::LogicStateHash());
+    }
+  }
+  return stateHashes;
 }
 
 void WriteFingerprints(const std::filesystem::path& file, const std::vector<uint64_t>& values) {

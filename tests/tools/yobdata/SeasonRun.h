@@ -46,6 +46,10 @@ class SeasonBots : public yobdata_testing::SampleGame,
 
   // Plays the level, counting as it goes.
   Counts Play(int32_t frames);
+  // Plays the level as the game does, with no watch asking anything of the
+  // computer players: the logic's state every kStateHashEvery frames, as
+  // Play gives it in Counts::stateHashes.
+  std::vector<uint64_t> PlayUnwatched(int32_t frames);
 };
 
 // The computer players' units each frame and the logic's state, as one run

@@ -119,6 +119,8 @@ struct Counts {
   // What the computer players' units did each frame, and the logic's state
   // every kStateHashEvery frames.
   std::vector<uint64_t> fingerprints;
+  // The logic's state alone, every kStateHashEvery frames.
+  std::vector<uint64_t> stateHashes;
 };
 
 // What a computer player's orders do on their way to the comms gate: its
