@@ -106,6 +106,20 @@ class PatrolAlarmTest : public BotLevelTest {
     DestroyObject(list);
     return things;
   }
+  // A patrol that heard a home broken into (sector 0) and an officer three
+  // cells off, the controller's first call made and the frame played.
+  struct HeardBreakIn {
+    YBObjectivePatrol* patrol;
+    ThingInfo* home;
+    UnitInfo* officer;
+  };
+  HeardBreakIn HearBreakIn() {
+    HeardBreakIn heard{AddPatrol("0"), BreakingHome(3, 3, 0), nullptr};
+    heard.officer = MakeUnit(4, kPatrolAlarmPolice, 6, 6);
+    controller->Compute();
+    EXPECT_TRUE(LogicCompute());
+    return heard;
+  }
 };
 
 TEST_F(PatrolAlarmTest, ABrokenBuildingIsCheckedByThePatrolsOfItsSectorOnly) {
@@ -142,11 +156,7 @@ TEST_F(PatrolAlarmTest, TheListKeepsTheNewestAlarms) {
 }
 
 TEST_F(PatrolAlarmTest, OfficersStandingAtTheThingEndItsCheck) {
-  YBObjectivePatrol* patrol = AddPatrol("0");
-  ThingInfo* home = BreakingHome(3, 3, 0);
-  UnitInfo* officer = MakeUnit(4, kPatrolAlarmPolice, 6, 6);
-  controller->Compute();
-  ASSERT_TRUE(LogicCompute());
+  const auto [patrol, home, officer] = HearBreakIn();
   ASSERT_EQ(patrol->CheckList, std::vector<int32_t>{home->Tid});
   YBTaskCheck* check = CheckWith(officer, home);
   // Not yet with the officer: the check goes on.
@@ -167,11 +177,7 @@ TEST_F(PatrolAlarmTest, OfficersStandingAtTheThingEndItsCheck) {
 // asking, a list would hold the thing in the game and not under the
 // watcher, and the two searches would propose otherwise from then on.
 TEST_F(PatrolAlarmTest, AskingWhetherACheckIsFinishedLeavesThePatrolsListsAlone) {
-  YBObjectivePatrol* patrol = AddPatrol("0");
-  ThingInfo* home = BreakingHome(3, 3, 0);
-  UnitInfo* officer = MakeUnit(4, kPatrolAlarmPolice, 6, 6);
-  controller->Compute();
-  ASSERT_TRUE(LogicCompute());
+  const auto [patrol, home, officer] = HearBreakIn();
   YBTaskCheck* check = CheckWith(officer, home);
   Bot(kPatrolAlarmPolice)->RunTasks();
   ASSERT_TRUE(check->IsFinished());
