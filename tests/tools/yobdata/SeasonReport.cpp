@@ -37,10 +37,12 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
       counts.deathsInOwnBreak, counts.mostSwitches, counts.tasksMadeAgain, counts.ordersResent);
   const RivalWatch& rivals = counts.rivals;
   std::printf(
-      "%s after fights: longest stand under an attack %d (unit %d), longest on one cell %d (unit "
+      "%s after fights: longest stand under an attack %d (unit %d), of it on one cell %d (unit %d), "
+      "longest on one cell %d (unit "
       "%d), on its feet %d (unit %d);"
       " hits on lying units by the human side %d, the rivals %d, the police %d\n",
-      name.c_str(), rivals.longestUnderAttack, rivals.longestUnderAttackUnit, rivals.longestOnCell,
+      name.c_str(), rivals.longestUnderAttack, rivals.longestUnderAttackUnit,
+      rivals.longestStillInAttack, rivals.longestStillInAttackUnit, rivals.longestOnCell,
       rivals.longestOnCellUnit, rivals.longestOnFeetOnCell, rivals.longestOnFeetOnCellUnit,
       rivals.lyingHits[kHitByHuman], rivals.lyingHits[kHitByRival], rivals.lyingHits[kHitByPolice]);
   std::printf("%s looted kinds: %s\n", name.c_str(), KindsText(counts.lootedKinds).c_str());
@@ -90,6 +92,7 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
   ::testing::Test::RecordProperty("tasks_made_again", counts.tasksMadeAgain);
   ::testing::Test::RecordProperty("orders_sent_again", counts.ordersResent);
   ::testing::Test::RecordProperty("longest_stand_under_attack", rivals.longestUnderAttack);
+  ::testing::Test::RecordProperty("longest_stand_in_attack_on_one_cell", rivals.longestStillInAttack);
   ::testing::Test::RecordProperty("longest_stand_on_one_cell", rivals.longestOnCell);
   ::testing::Test::RecordProperty("longest_stand_on_one_cell_on_feet", rivals.longestOnFeetOnCell);
   ::testing::Test::RecordProperty("rival_hits_on_lying_units", rivals.lyingHits[kHitByRival]);

@@ -18,6 +18,8 @@ void CheckRivalsStayAndMove(const SeasonRunSeen& run) {
   // money does not beat a downed unit (one out for trouble may kick).
   EXPECT_LE(rivals.longestUnderAttack, kStandUnderAttackBound)
       << "a rival standing in an attack, unit " << rivals.longestUnderAttackUnit;
+  EXPECT_LE(rivals.longestStillInAttack, kStandStillInAttackBound)
+      << "a rival standing still in an attack, unit " << rivals.longestStillInAttackUnit;
   if (run.money || run.trouble) {
     EXPECT_LE(rivals.longestOnCell, kStandOnCellBound)
         << "a rival on one cell, unit " << rivals.longestOnCellUnit;

@@ -51,6 +51,9 @@ constexpr int32_t kCountedBoundFrames = 5000;
 // one cell on a level where its gang is after money or trouble; and the
 // unit-frames the rivals of a money level spend hitting units lying down.
 constexpr int32_t kStandUnderAttackBound = 400;
+// Of that, on one cell: a rival waits so long at most before it hits,
+// goes for another target or leaves the attack.
+constexpr int32_t kStandStillInAttackBound = 86;
 constexpr int32_t kStandOnCellBound = 1500;
 constexpr int32_t kLyingHitBound = 24;
 

@@ -89,6 +89,8 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
     Lengthen(onCellSince, id, frame, sameCell, longestOnCell, longestOnCellUnit);
     Lengthen(onFeetOnCellSince, id, frame, sameCell && !IsLying(unit), longestOnFeetOnCell,
              longestOnFeetOnCellUnit);
+    Lengthen(stillInAttackSince, id, frame, standing && sameCell, longestStillInAttack,
+             longestStillInAttackUnit);
   }
 }
 

@@ -32,15 +32,20 @@ namespace season_testing {
 // each side spent on an attack step against a unit lying knocked out. A
 // unit knocked out lies where it fell until it comes to (about 500
 // frames), which no computer player shortens: the count on its feet says
-// how long a rival stood there while its player could move it.
+// how long a rival stood there while its player could move it. A rival
+// on its way to an attack's target has no attack step either: the count
+// still in an attack takes only the frames it spent on one cell.
 enum HittingSide : size_t { kHitByHuman, kHitByRival, kHitByPolice, kHittingSides };
 struct RivalWatch {
   std::map<int32_t, int32_t> standingSince;
   std::map<int32_t, std::pair<int32_t, int32_t>> cell;
   std::map<int32_t, int32_t> onCellSince;
   std::map<int32_t, int32_t> onFeetOnCellSince;
+  std::map<int32_t, int32_t> stillInAttackSince;
   int32_t longestUnderAttack = 0;
   int32_t longestUnderAttackUnit = 0;
+  int32_t longestStillInAttack = 0;
+  int32_t longestStillInAttackUnit = 0;
   int32_t longestOnCell = 0;
   int32_t longestOnCellUnit = 0;
   int32_t longestOnFeetOnCell = 0;
