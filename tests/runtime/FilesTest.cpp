@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "runtime/Files.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -176,6 +178,32 @@ TEST(FilesTest, SeeksBackAndForthReadTheBytesAtEachPlace) {
     ASSERT_TRUE(ReadFileExactly(reader, buffer, 1));
     EXPECT_EQ(buffer[0], text[static_cast<size_t>(place) + 1]) << place;
   }
+  CloseFile(reader);
+}
+
+// A child forked to run beside the test reads the files the test has open
+// without moving the test's place in them: the test's next read, past what
+// its buffer holds, goes on where its last one ended.
+TEST(FilesTest, ReadsInAForkedChildLeaveTheParentsPlace) {
+  std::string text;
+  for (int32_t index = 0; index < 20000; ++index) {
+    text += static_cast<char>('a' + index % 23);
+  }
+  WriteText("shared.bin", text);
+  FileHandle reader = OpenFile("shared.bin", FileModeRead, OpenModeExisting, ShareModeDenyNone);
+  ASSERT_NE(reader, nullptr);
+  char start[10] = {};
+  ASSERT_TRUE(ReadFileExactly(reader, start, sizeof start));
+  const int childExit = testing_support::RunInChild([&] {
+    char piece[6] = {};
+    const bool read = SeekFile(reader, 15000, SeekModeStart) == 15000 &&
+                      ReadFileExactly(reader, piece, sizeof piece);
+    std::_Exit(read ? 0 : 1);
+  });
+  EXPECT_EQ(childExit, 0);
+  std::string rest(8000, '\0');
+  ASSERT_TRUE(ReadFileExactly(reader, rest.data(), static_cast<uint32_t>(rest.size())));
+  EXPECT_EQ(rest, text.substr(sizeof start, rest.size()));
   CloseFile(reader);
 }
 
