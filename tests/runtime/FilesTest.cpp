@@ -15,6 +15,17 @@ void WriteText(const char* name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
 }
 
+// 20,000 letters, a through w over and over, written to the file: several
+// buffers' worth, each place told apart from its neighbours.
+std::string WriteMarks(const char* name) {
+  std::string text;
+  for (int32_t index = 0; index < 20000; ++index) {
+    text += static_cast<char>('a' + index % 23);
+  }
+  WriteText(name, text);
+  return text;
+}
+
 std::string ReadFileText(const char* name) {
   std::ifstream file(name, std::ios::binary);
   std::ostringstream contents;
@@ -159,11 +170,7 @@ TEST(FilesTest, PositionQueriesKeepTheReadingPlaceAndEndOfFileIsNotSticky) {
 // not yet read and past the end read, each read after a seek answering the
 // bytes at that place.
 TEST(FilesTest, SeeksBackAndForthReadTheBytesAtEachPlace) {
-  std::string text;
-  for (int32_t index = 0; index < 20000; ++index) {
-    text += static_cast<char>('a' + index % 23);
-  }
-  WriteText("marks.bin", text);
+  const std::string text = WriteMarks("marks.bin");
   FileHandle reader = OpenFile("marks.bin", FileModeRead, OpenModeExisting, ShareModeDenyNone);
   ASSERT_NE(reader, nullptr);
   char buffer[16] = {};
@@ -185,11 +192,7 @@ TEST(FilesTest, SeeksBackAndForthReadTheBytesAtEachPlace) {
 // without moving the test's place in them: the test's next read, past what
 // its buffer holds, goes on where its last one ended.
 TEST(FilesTest, ReadsInAForkedChildLeaveTheParentsPlace) {
-  std::string text;
-  for (int32_t index = 0; index < 20000; ++index) {
-    text += static_cast<char>('a' + index % 23);
-  }
-  WriteText("shared.bin", text);
+  const std::string text = WriteMarks("shared.bin");
   FileHandle reader = OpenFile("shared.bin", FileModeRead, OpenModeExisting, ShareModeDenyNone);
   ASSERT_NE(reader, nullptr);
   char start[10] = {};
