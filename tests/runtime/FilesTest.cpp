@@ -1,16 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "runtime/Files.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
 void WriteText(const char* name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
+}
+
+// 20,000 letters, a through w over and over, written to the file: several
+// buffers' worth, each place told apart from its neighbours.
+std::string WriteMarks(const char* name) {
+  std::string text;
+  for (int32_t index = 0; index < 20000; ++index) {
+    text += static_cast<char>('a' + index % 23);
+  }
+  WriteText(name, text);
+  return text;
 }
 
 std::string ReadFileText(const char* name) {
@@ -157,11 +170,7 @@ TEST(FilesTest, PositionQueriesKeepTheReadingPlaceAndEndOfFileIsNotSticky) {
 // not yet read and past the end read, each read after a seek answering the
 // bytes at that place.
 TEST(FilesTest, SeeksBackAndForthReadTheBytesAtEachPlace) {
-  std::string text;
-  for (int32_t index = 0; index < 20000; ++index) {
-    text += static_cast<char>('a' + index % 23);
-  }
-  WriteText("marks.bin", text);
+  const std::string text = WriteMarks("marks.bin");
   FileHandle reader = OpenFile("marks.bin", FileModeRead, OpenModeExisting, ShareModeDenyNone);
   ASSERT_NE(reader, nullptr);
   char buffer[16] = {};
@@ -176,6 +185,28 @@ TEST(FilesTest, SeeksBackAndForthReadTheBytesAtEachPlace) {
     ASSERT_TRUE(ReadFileExactly(reader, buffer, 1));
     EXPECT_EQ(buffer[0], text[static_cast<size_t>(place) + 1]) << place;
   }
+  CloseFile(reader);
+}
+
+// A child forked to run beside the test reads the files the test has open
+// without moving the test's place in them: the test's next read, past what
+// its buffer holds, goes on where its last one ended.
+TEST(FilesTest, ReadsInAForkedChildLeaveTheParentsPlace) {
+  const std::string text = WriteMarks("shared.bin");
+  FileHandle reader = OpenFile("shared.bin", FileModeRead, OpenModeExisting, ShareModeDenyNone);
+  ASSERT_NE(reader, nullptr);
+  char start[10] = {};
+  ASSERT_TRUE(ReadFileExactly(reader, start, sizeof start));
+  const int childExit = testing_support::RunInChild([&] {
+    char piece[6] = {};
+    const bool read = SeekFile(reader, 15000, SeekModeStart) == 15000 &&
+                      ReadFileExactly(reader, piece, sizeof piece);
+    std::_Exit(read ? 0 : 1);
+  });
+  EXPECT_EQ(childExit, 0);
+  std::string rest(8000, '\0');
+  ASSERT_TRUE(ReadFileExactly(reader, rest.data(), static_cast<uint32_t>(rest.size())));
+  EXPECT_EQ(rest, text.substr(sizeof start, rest.size()));
   CloseFile(reader);
 }
 
