@@ -1,8 +1,10 @@
 #include "SeasonRun.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "FleeFightWatch.h"
 #include "bot/YBBot.h"
@@ -150,6 +152,32 @@ bool SeasonBots::WorksForObjective(const YBCrewAssignment& assignment) {
          (following != nullptr && following->Objective != nullptr);
 }
 
+namespace {
+
+// Lines of the debug log shown when the logic stops: what the game said
+// (an exception caught every frame, a failed load) while it stood.
+constexpr size_t kLogLinesShownWhenStopped = 20;
+
+// The last lines of the game's debug log in the test's folder (empty when
+// it has none).
+std::string DebugLogTail(size_t count) {
+  std::ifstream log("Debug.txt");
+  std::deque<std::string> lines;
+  for (std::string line; std::getline(log, line);) {
+    lines.push_back(line);
+    if (lines.size() > count) {
+      lines.pop_front();
+    }
+  }
+  std::string tail;
+  for (const std::string& line : lines) {
+    tail += line + "\n";
+  }
+  return tail;
+}
+
+}  // namespace
+
 Counts SeasonBots::Play(int32_t frames) {
   Counts counts;
   if (!PlayLevel() || LevelLoader == nullptr || !LevelLoader->MasterMind) {
@@ -229,7 +257,8 @@ Counts SeasonBots::Play(int32_t frames) {
       break;
     }
     if (YLThing::GetLogic()->Time == before) {
-      ADD_FAILURE() << "the logic stopped at frame " << frame;
+      ADD_FAILURE() << "the logic stopped at frame " << frame
+                    << "; the end of the debug log:\n" << DebugLogTail(kLogLinesShownWhenStopped);
       return counts;
     }
     uint64_t fingerprint = 14695981039346656037ull;
@@ -474,7 +503,8 @@ std::vector<uint64_t> SeasonBots::PlayUnwatched(int32_t frames) {
       break;
     }
     if (YLThing::GetLogic()->Time == before) {
-      ADD_FAILURE() << "the logic stopped at frame " << frame;
+      ADD_FAILURE() << "the logic stopped at frame " << frame
+                    << "; the end of the debug log:\n" << DebugLogTail(kLogLinesShownWhenStopped);
       break;
     }
     if (frame % kStateHashEvery == 0) {
