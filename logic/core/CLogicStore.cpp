@@ -28,8 +28,48 @@
 #include "logic/world/YLThing.h"
 #include "logic/world/YLTCar.h"
 #include "logic/world/YLUnit.h"
+#include "navigation/YLKnowledgeMap.h"
 
 namespace {
+
+// Every cell of the grid, row by row; none without a grid.
+std::vector<uint32_t> CellsOf(const YLKnowledgeMap* grid) {
+  std::vector<uint32_t> cells;
+  if (grid == nullptr) {
+    return cells;
+  }
+  cells.reserve(static_cast<size_t>(grid->GetWidth()) * static_cast<size_t>(grid->GetHeight()));
+  for (int32_t y = 0; y < grid->GetHeight(); ++y) {
+    for (int32_t x = 0; x < grid->GetWidth(); ++x) {
+      cells.push_back(grid->GetCell(x, y));
+    }
+  }
+  return cells;
+}
+
+// A cell that the placement gave to one listed thing while the saved map
+// gave it to another listed thing gets its saved word back. Any other
+// difference (a record whose cells name no things) is the placement's.
+void GiveSharedCellsBack(YLKnowledgeMap* grid, const std::vector<uint32_t>& saved, const std::vector<bool>& listed) {
+  if (grid == nullptr || saved.size() != static_cast<size_t>(grid->GetWidth()) * static_cast<size_t>(grid->GetHeight())) {
+    return;
+  }
+  const auto isListed = [&](uint32_t word) {
+    const uint32_t id = word & YLKnowledgeMap::kUnitMask;
+    return id != 0 && id < listed.size() && listed[id];
+  };
+  size_t at = 0;
+  for (int32_t y = 0; y < grid->GetHeight(); ++y) {
+    for (int32_t x = 0; x < grid->GetWidth(); ++x, ++at) {
+      const uint32_t now = grid->GetCell(x, y);
+      if (now != saved[at] && isListed(now) && isListed(saved[at]) &&
+          (now & YLKnowledgeMap::kUnitMask) != (saved[at] & YLKnowledgeMap::kUnitMask)) {
+        grid->SetCell(x, y, saved[at]);
+      }
+    }
+  }
+}
+
 
 LumoClassOf<CLogic> classOfCLogic(kVersion_1_6_0_6, "CLogic", "LumoObject");
 LOGIC_FIELD_PROPERTY(CLogic, Map, PropertyObject, "tUnknown");
@@ -471,6 +511,13 @@ bool CLogic::OnLoadFrom(LumoStream* stream) {
       listed[static_cast<size_t>(id)] = true;
     }
   }
+  // Two things may stand on one cell (a unit over one lying down, a unit
+  // stepping out of a door); the cell names the one that came there last.
+  // Placed again in id order, the higher id would take the cell, and the
+  // loaded game would find its way blocked where the saved one found it
+  // free. The saved cells tell which it was.
+  YLKnowledgeMap* grid = listing ? Map->GetStratMap() : nullptr;
+  const std::vector<uint32_t> savedCells = CellsOf(grid);
   for (int32_t id = 1; id < Things->count; ++id) {
     YLThing* thing = GetThing(id);
     if (thing == nullptr) {
@@ -490,6 +537,7 @@ bool CLogic::OnLoadFrom(LumoStream* stream) {
       }
     }
   }
+  GiveSharedCellsBack(grid, savedCells, listed);
   for (int32_t id = 1; id < Things->count; ++id) {
     if (YLThing* thing = GetThing(id)) {
       thing->InitFromType();

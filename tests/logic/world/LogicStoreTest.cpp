@@ -74,6 +74,18 @@ class LogicStoreTest : public LogicMapTest {
     return AsLogic(loaded);
   }
 
+  // Every cell of a loaded logic's map, row by row.
+  static std::vector<uint32_t> CellsOf(const CLogic& copy) {
+    const YLKnowledgeMap& grid = *copy.Map->GetStratMap();
+    std::vector<uint32_t> words;
+    for (int32_t y = 0; y < grid.GetHeight(); ++y) {
+      for (int32_t x = 0; x < grid.GetWidth(); ++x) {
+        words.push_back(grid.GetCell(x, y));
+      }
+    }
+    return words;
+  }
+
   std::unique_ptr<LumoObject, tObjectDestroyer> loaded;
 };
 
@@ -347,13 +359,26 @@ TEST_F(LogicStoreTest, AUnitThatDiedStaysOffTheLoadedMap) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Map->GetThingIDAt(6, 6), 0);
   EXPECT_EQ(copy->Map->GetThingIDAt(9, 9), 6);
-  std::vector<uint32_t> loadedCells;
-  for (int32_t y = 0; y < copy->Map->GetStratMap()->GetHeight(); ++y) {
-    for (int32_t x = 0; x < copy->Map->GetStratMap()->GetWidth(); ++x) {
-      loadedCells.push_back(copy->Map->GetStratMap()->GetCell(x, y));
-    }
-  }
-  EXPECT_EQ(loadedCells, running);
+  EXPECT_EQ(CellsOf(*copy), running);
+}
+
+// Two units on one cell (one stepped onto the cell of one lying there): the
+// cell names the one that came last, here the lower id, and the loaded game
+// finds the cell as the running one had it, whoever the placement in id
+// order would put there.
+TEST_F(LogicStoreTest, ACellTwoUnitsShareNamesTheOneTheRunningGameHad) {
+  Owned<StoredUnit>(6, 5, 5);
+  Owned<StoredUnit>(5, 5, 5);
+  Owned<StoredUnit>(7, 9, 9);
+  ASSERT_EQ(Map().GetThingIDAt(5, 5), 5);
+  const std::vector<uint32_t> running = Cells();
+  const Bytes saved = Save(logic);
+  CLogic* copy = LoadLogic(saved);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Map->GetThingIDAt(5, 5), 5);
+  EXPECT_EQ(copy->Map->GetThingIDAt(9, 9), 7);
+  EXPECT_EQ(CellsOf(*copy), running);
+  EXPECT_EQ(Save(*copy), saved);
 }
 
 // A game without a police player, or with a plain player in its slot, gets
