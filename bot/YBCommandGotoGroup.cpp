@@ -1,5 +1,6 @@
 #include "bot/YBCommandGotoGroup.h"
 
+#include "base/DebugFormat.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBSector.h"
 #include "bot/YBTaskPatrol.h"
@@ -71,6 +72,32 @@ void YBCommandGotoSectorGroup::BeforeIssue() {
     }
   }
   Walks = std::move(walks);
+}
+
+void YBCommandGotoSectorGroup::SaveWalks(std::vector<int32_t>& values) const {
+  for (const auto& [id, walk] : Walks) {
+    const auto squared = static_cast<uint64_t>(walk.squared);
+    values.push_back(id);
+    values.push_back(static_cast<int32_t>(walk.frame));
+    values.push_back(static_cast<int32_t>(squared >> 32));
+    values.push_back(static_cast<int32_t>(squared & 0xFFFFFFFFu));
+    values.push_back(walk.stalled ? 1 : 0);
+  }
+}
+
+void YBCommandGotoSectorGroup::LoadWalks(const std::vector<int32_t>& values) {
+  Walks.clear();
+  for (size_t at = 0; at + kSavedWalkValues <= values.size(); at += kSavedWalkValues) {
+    const uint64_t high = static_cast<uint32_t>(values[at + 2]);
+    const uint64_t low = static_cast<uint32_t>(values[at + 3]);
+    const auto squared = static_cast<int64_t>((high << 32) | low);
+    const int32_t stalled = values[at + 4];
+    if (squared < 0 || (stalled != 0 && stalled != 1)) {
+      DebugPrint("(BOT) YBCommandGotoSectorGroup::LoadWalks() left out a damaged walk of unit %d\n", values[at]);
+      continue;
+    }
+    Walks[values[at]] = {static_cast<uint32_t>(values[at + 1]), squared, stalled != 0};
+  }
 }
 
 bool YBCommandGotoSectorGroup::WalkGoesOn(const YBUnit& unit) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "bot/YBCommandGroup.h"
 
@@ -59,6 +60,16 @@ class YBCommandGotoSectorGroup : public YBCommandGotoGroup {
   // of the controller's renewals, so that a way round a block, which leads
   // away from the point for a while, is not planned over again.
   static constexpr uint32_t kProgressFrames = 32;
+  // Values a member's walk takes in a save.
+  static constexpr size_t kSavedWalkValues = 5;
+
+  // The members' walks as judged so far, kSavedWalkValues a member in the
+  // order of their identifiers: a group made again after a load judges a
+  // walk stalled, or going on, as the saved one would have.
+  void SaveWalks(std::vector<int32_t>& values) const;
+  // Takes back what SaveWalks put; a damaged entry (a negative distance, a
+  // mark other than 0 or 1) is left out with a log line.
+  void LoadWalks(const std::vector<int32_t>& values);
 
  protected:
   void BeforeIssue() override;

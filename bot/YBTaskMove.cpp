@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/DebugFormat.h"
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
 #include "bot/YBCommandGotoGroup.h"
@@ -35,16 +36,47 @@ int32_t YBTaskMove::SetProperty(int32_t index, const char* text) {
 
 bool YBTaskMove::Start() {
   if (!YBTask::Start()) {
+    savedWalks_.clear();
     return false;
   }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   YBSector* sector = controller != nullptr ? controller->GetSector(Sector) : nullptr;
   if (sector == nullptr) {
+    savedWalks_.clear();
     Stop();
     return false;
   }
-  AddToState(new YBCommandGotoSectorGroup(Bot, this, sector));
+  auto* group = new YBCommandGotoSectorGroup(Bot, this, sector);
+  group->LoadWalks(savedWalks_);
+  savedWalks_.clear();
+  AddToState(group);
   return true;
+}
+
+void YBTaskMove::SavePlay(YBPlayFields& fields) const {
+  YBTask::SavePlay(fields);
+  std::vector<int32_t> walks;
+  if (const auto* group = dynamic_cast<const YBCommandGotoSectorGroup*>(GetFirstGroup()); group != nullptr) {
+    group->SaveWalks(walks);
+  }
+  fields.Put(static_cast<int32_t>(walks.size() / YBCommandGotoSectorGroup::kSavedWalkValues));
+  for (const int32_t value : walks) {
+    fields.Put(value);
+  }
+}
+
+void YBTaskMove::LoadPlay(YBPlayFields& fields) {
+  YBTask::LoadPlay(fields);
+  savedWalks_.clear();
+  const int32_t count = fields.Take(0);
+  constexpr size_t kValues = YBCommandGotoSectorGroup::kSavedWalkValues;
+  if (count < 0 || static_cast<size_t>(count) * kValues > fields.Remaining()) {
+    DebugPrint("(BOT) YBTaskMove::LoadPlay() refused a count of %d walks\n", count);
+    return;
+  }
+  for (size_t index = 0; index < static_cast<size_t>(count) * kValues; ++index) {
+    savedWalks_.push_back(fields.Take(0));
+  }
 }
 
 bool YBTaskMove::Compute() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "bot/YBTask.h"
 
@@ -25,8 +26,13 @@ class YBTaskMove : public YBTask {
   // Index 1 sets the sector; the task stops and starts again.
   int32_t SetProperty(int32_t index, const char* text) override;
   // One goto group to the sector; false without the sector's record.
+  // Made again after a load, the group judges its members' walks as the
+  // saved one did.
   bool Start() override;
   bool Compute() override;
+  // The group's walks beside the base's play state.
+  void SavePlay(YBPlayFields& fields) const override;
+  void LoadPlay(YBPlayFields& fields) override;
   void GetCode(uint8_t code[3]) const override;
 
   virtual void SetSector(int32_t value) { Sector = value; }
@@ -39,4 +45,7 @@ class YBTaskMove : public YBTask {
   // Whether the crew the unit works for through this task counts in the
   // sector where its units stand now; true for a unit of no such crew.
   bool CrewCountsIn(const YBUnit& unit) const;
+
+  // The walks of the saved group, which the next start gives its group.
+  std::vector<int32_t> savedWalks_;
 };

@@ -594,6 +594,46 @@ TEST_F(SectorTaskTest, AMoveSendsItsOrderOnlyToAUnitThatJoins) {
   EXPECT_EQ(recorder.sent.back(), Peek(task->GetFirstGroup()->Package));
 }
 
+// A move made again from its play state holds its members' walks as the
+// saved one had judged them (where each stood, when, whether it stalled),
+// so it sends on again the walks the saved one would have. A damaged play
+// state is refused, or its damaged walk left out, with a log line; the
+// move starts all the same.
+TEST_F(SectorTaskTest, AMoveStartedAgainFromItsPlayStateJudgesItsWalksAsBefore) {
+  YBUnit* first = Rat(4, 4);
+  YBUnit* second = Rat(5, 5);
+  auto* task = AddTask<YBTaskMove>(IdsOf({first, second}), "7");
+  bot->RunTasks();
+  const auto walks = [&] {
+    std::vector<int32_t> values;
+    dynamic_cast<YBCommandGotoSectorGroup&>(*task->GetFirstGroup()).SaveWalks(values);
+    return values;
+  };
+  const std::vector<int32_t> judged = walks();
+  ASSERT_EQ(judged.size(), 2 * YBCommandGotoSectorGroup::kSavedWalkValues);
+  ASSERT_TRUE(StartAgainFromItsPlayState(task));
+  EXPECT_EQ(walks(), judged);
+
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  YBPlayFields tooMany;
+  tooMany.Values = {saved.Values[0], saved.Values[1], saved.Values[2], 1000};
+  task->Stop();
+  task->LoadPlay(tooMany);
+  ASSERT_TRUE(task->Start());
+  EXPECT_TRUE(walks().empty());
+  EXPECT_NE(Log().find("(BOT) YBTaskMove::LoadPlay() refused a count of 1000 walks"), std::string::npos);
+  YBPlayFields damaged;
+  damaged.Values = saved.Values;
+  damaged.Values.back() = 2;  // the second walk's stalled mark
+  task->Stop();
+  task->LoadPlay(damaged);
+  ASSERT_TRUE(task->Start());
+  EXPECT_EQ(walks(), std::vector<int32_t>(judged.begin(), judged.begin() + YBCommandGotoSectorGroup::kSavedWalkValues));
+  EXPECT_NE(Log().find("LoadWalks() left out a damaged walk of unit " + std::to_string(second->GetID())),
+            std::string::npos);
+}
+
 // ---- Predictions ----
 
 TEST_F(SectorTaskTest, GuardAndLootApplyOnlyInTheirSector) {
