@@ -47,6 +47,7 @@ constexpr uint32_t kVersion_1_6_0_9 = 0x01060009;  // the units' ordering comman
 constexpr uint32_t kVersion_1_6_0_10 = 0x0106000A;  // the search's round in a save
 constexpr uint32_t kVersion_1_6_0_11 = 0x0106000B;  // the search tree in a save
 constexpr uint32_t kVersion_1_6_0_12 = 0x0106000C;  // the program objectives' tasks in a save
+constexpr uint32_t kVersion_1_6_0_13 = 0x0106000D;  // the computer players' cached routes in a save
 constexpr uint32_t kVersion_1_7_8_0 = 0x01070800;  // the engine version
 constexpr uint32_t kClassDefaultVersion = kVersion_1_4_0_0;
 constexpr uint32_t kPropertyDefaultVersion = kVersion_1_7_8_0;

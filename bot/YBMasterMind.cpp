@@ -29,6 +29,7 @@
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
 #include "navigation/YLKnowledgeMap.h"
+#include "navigation/YLPath.h"
 #include "navigation/YLPathFinder.h"
 #include "navigation/YLSectors.h"
 #include "runtime/Timer.h"
@@ -44,6 +45,7 @@ LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Search, PropertyPointer, "t
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_10, YBMasterMind, Alarms, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_11, YBMasterMind, Tree, PropertyPointer, "tPointer");
 LUMO_FIELD_PROPERTY(kVersion_1_6_0_12, YBMasterMind, Programs, PropertyPointer, "tPointer");
+LUMO_FIELD_PROPERTY(kVersion_1_6_0_13, YBMasterMind, Routes, PropertyPointer, "tPointer");
 
 YBMasterMind* currentController = nullptr;
 
@@ -559,6 +561,54 @@ bool YBMasterMind::LoadPrograms(LumoStream* stream, const LumoProperty*) {
   return true;
 }
 
+bool YBMasterMind::SaveRoutes(LumoStream* stream, const LumoProperty*) {
+  const YLSectors* sectors = Map != nullptr ? Map->GetSectors() : nullptr;
+  std::vector<int32_t> values;
+  for (int32_t slot = 0; slot < YLPathFinder::kCacheSize; ++slot) {
+    AppendPathValues(PathFinder != nullptr ? PathFinder->GetCachedPath(slot) : nullptr, sectors, values);
+  }
+  AppendPathValues(PathFinder != nullptr ? PathFinder->GetVehiclePath() : nullptr, sectors, values);
+  return SaveValues(stream, values);
+}
+
+bool YBMasterMind::LoadRoutes(LumoStream* stream, const LumoProperty*) {
+  std::vector<int32_t> values;
+  if (!LoadValues(stream, values)) {
+    DebugPrint("(BOT) YBMasterMind::LoadRoutes() could not read the cached routes\n");
+    return false;
+  }
+  if (PendingPlay == nullptr) {
+    PendingPlay = std::make_unique<tSavedPlay>();
+  }
+  PendingPlay->Routes = std::move(values);
+  PendingPlay->HasRoutes = true;
+  return true;
+}
+
+void YBMasterMind::RestoreRoutes(const tSavedPlay& play) {
+  if (!play.HasRoutes || PathFinder == nullptr) {
+    return;
+  }
+  const YLSectors* sectors = Map != nullptr ? Map->GetSectors() : nullptr;
+  std::unique_ptr<YLPath> routes[YLPathFinder::kCacheSize];
+  std::unique_ptr<YLPath> vehicle;
+  size_t at = 0;
+  for (std::unique_ptr<YLPath>& route : routes) {
+    if (!ReadPathValues(play.Routes, at, sectors, route, "(BOT) YBMasterMind::RestorePlay()")) {
+      return;
+    }
+  }
+  if (!ReadPathValues(play.Routes, at, sectors, vehicle, "(BOT) YBMasterMind::RestorePlay()")) {
+    return;
+  }
+  if (at != play.Routes.size()) {
+    DebugPrint("(BOT) YBMasterMind::RestorePlay() refused the cached routes: %zu values left over\n",
+               play.Routes.size() - at);
+    return;
+  }
+  PathFinder->RestoreRoutes(routes, std::move(vehicle));
+}
+
 bool YBMasterMind::ProgramsHoldTogether(const std::vector<int32_t>& values) {
   if (values.empty() || values[0] < 0) {
     return false;
@@ -811,6 +861,7 @@ void YBMasterMind::RestorePlay() {
     restoredTime_ = play->Search[kSearchTime];
   }
   restoredPlay_ = true;
+  RestoreRoutes(*play);
   RestoreTree(*play);
 }
 

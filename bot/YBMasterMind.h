@@ -107,6 +107,14 @@ class YBMasterMind : public LumoObject {
   // the one that runs, before it gives back the tree that refers to it.
   virtual bool LoadPrograms(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePrograms(LumoStream* stream, const LumoProperty* property);
+  // The routes the path finder keeps from recent searches (AppendPathValues
+  // each, the cache's slots in order, then the vehicle route): a search
+  // answers a cached route for a start anywhere in its first sector, so a
+  // loaded game's search weighs the moves the saved one would have.
+  // RestorePlay gives them back; a record that does not hold together is
+  // refused there with a logged error, and the cache starts empty.
+  virtual bool LoadRoutes(LumoStream* stream, const LumoProperty* property);
+  virtual bool SaveRoutes(LumoStream* stream, const LumoProperty* property);
   // The debug key handler: key-down events only. Digits build a number;
   // 187 views the child number - 1 and 189 the parent (both reset the
   // number); 192 scores the child at the number again; 220 steps along the
@@ -324,6 +332,9 @@ class YBMasterMind : public LumoObject {
     std::vector<int32_t> Tree;
     // The program objectives' record: see SavePrograms.
     std::vector<int32_t> Programs;
+    // The path finder's routes: see SaveRoutes.
+    std::vector<int32_t> Routes;
+    bool HasRoutes = false;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
 
@@ -410,6 +421,9 @@ class YBMasterMind : public LumoObject {
   // The saved tree takes the place of a first root made afresh, once the
   // rest of the play state is back; nothing for a save without one.
   void RestoreTree(const tSavedPlay& play);
+  // The saved routes take the place of the path finder's; nothing for a
+  // save without them.
+  void RestoreRoutes(const tSavedPlay& play);
   // Whether a program objectives' record has its form: every count and
   // value in range (the objectives and bots are checked at the restore).
   static bool ProgramsHoldTogether(const std::vector<int32_t>& values);

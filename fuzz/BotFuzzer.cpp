@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++data;
   --size;
   if (mode == 0) {
-    if (auto* controller = LoadChecked<YBMasterMind>(data, size, kVersion_1_6_0_12)) {
+    if (auto* controller = LoadChecked<YBMasterMind>(data, size, kVersion_1_6_0_13)) {
       BotWorld(controller, nullptr).Run();
     }
   } else if (mode == 1) {

@@ -290,7 +290,7 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
     // written with the version of its newest property.
     if (LevelLoader != nullptr && LevelLoader->MasterMind) {
       WriteMember(archive.get(), *stream, "MasterMind", path,
-                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), kVersion_1_6_0_12); });
+                  [&] { return LevelLoader->MasterMind->SaveObject(stream.get(), kVersion_1_6_0_13); });
     }
     if (LevelLoader != nullptr && LevelLoader->BotList) {
       WriteMember(archive.get(), *stream, "BotList", path,

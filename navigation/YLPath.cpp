@@ -4,6 +4,7 @@
 
 #include "base/DebugFormat.h"
 #include "navigation/YLKnowledgeMap.h"
+#include "navigation/YLSectors.h"
 
 namespace {
 
@@ -141,4 +142,68 @@ void YLPath::Reverse() {
     chain = std::move(node);
   }
   first = std::move(chain);
+}
+
+void AppendPathValues(const YLPath* path, const YLSectors* sectors, std::vector<int32_t>& values) {
+  const size_t countAt = values.size();
+  values.push_back(0);
+  int32_t count = 0;
+  for (const YLPathPlanNode* node = path != nullptr ? path->GetFirst() : nullptr; node != nullptr;
+       node = node->next.get()) {
+    const int32_t border = node->border != nullptr && sectors != nullptr ? sectors->IndexOfBorder(node->border) : -1;
+    values.insert(values.end(), {border, node->x, node->y, node->costFromStart, node->estimate,
+                                 int32_t{node->entersFromLeft}, int32_t{node->limitedCrossing}});
+    ++count;
+  }
+  values[countAt] = count;
+}
+
+bool ReadPathValues(const std::vector<int32_t>& values, size_t& at, const YLSectors* sectors,
+                    std::unique_ptr<YLPath>& path, const char* reader) {
+  if (at >= values.size()) {
+    DebugPrint("%s: a route's node count is missing\n", reader);
+    return false;
+  }
+  const int32_t count = values[at];
+  if (count < 0 || static_cast<uint64_t>(count) * kPathNodeValues > values.size() - at - 1) {
+    DebugPrint("%s: a route of %d nodes does not fit the values left\n", reader, count);
+    return false;
+  }
+  std::unique_ptr<YLPath> route;
+  YLPathPlanNode* previous = nullptr;
+  for (size_t index = 0; index < static_cast<size_t>(count); ++index) {
+    const int32_t* entry = &values[at + 1 + index * kPathNodeValues];
+    YLSectorBorder* border = nullptr;
+    if (entry[0] != -1) {
+      border = sectors != nullptr ? sectors->GetBorder(entry[0]) : nullptr;
+      if (border == nullptr) {
+        DebugPrint("%s: a route crosses border %d, which the map does not have\n", reader, entry[0]);
+        return false;
+      }
+    }
+    if ((entry[5] != 0 && entry[5] != 1) || (entry[6] != 0 && entry[6] != 1)) {
+      DebugPrint("%s: a route's node has marks %d and %d\n", reader, entry[5], entry[6]);
+      return false;
+    }
+    auto node = std::make_unique<YLPathPlanNode>(border, entry[1], entry[2]);
+    node->costFromStart = entry[3];
+    node->estimate = entry[4];
+    node->entersFromLeft = static_cast<uint8_t>(entry[5]);
+    node->limitedCrossing = static_cast<uint8_t>(entry[6]);
+    node->previous = previous;
+    YLPathPlanNode* added = node.get();
+    if (route == nullptr) {
+      route = std::make_unique<YLPath>();
+      route->first = std::move(node);
+    } else {
+      previous->next = std::move(node);
+    }
+    previous = added;
+  }
+  if (route != nullptr) {
+    route->last = previous;
+  }
+  at += 1 + static_cast<size_t>(count) * kPathNodeValues;
+  path = std::move(route);
+  return true;
 }

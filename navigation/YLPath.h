@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "navigation/YLPathPlanNode.h"
 
 class YLKnowledgeMap;
+class YLSectors;
 
 // Plan nodes kept for the next chains to fill, so that a route longer than
 // the one it replaces takes kept nodes instead of new ones. It keeps at
@@ -54,3 +57,16 @@ class YLPath {
   std::unique_ptr<YLPathPlanNode> first;  // the start of the chain
   YLPathPlanNode* last = nullptr;         // the goal
 };
+
+// A route as a save's 32-bit values: its node count (0 for no route), then
+// kPathNodeValues a node, start to goal: the index of the border it crosses
+// in the sector map (-1 for none), x, y, the cost from the start, the
+// estimate, and its two marks (0 or 1).
+constexpr size_t kPathNodeValues = 7;
+void AppendPathValues(const YLPath* path, const YLSectors* sectors, std::vector<int32_t>& values);
+// Reads the route whose values start at `at` (moved past them) into path
+// (null for a count of 0). False, with a log line naming the reader and the
+// path left as it was, for values that hold no route: a count beyond what
+// is left, a border the map does not have, a mark other than 0 or 1.
+bool ReadPathValues(const std::vector<int32_t>& values, size_t& at, const YLSectors* sectors,
+                    std::unique_ptr<YLPath>& path, const char* reader);

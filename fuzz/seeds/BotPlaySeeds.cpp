@@ -23,7 +23,7 @@ void WriteBotPlaySeeds(const std::filesystem::path& folder) {
       continue;
     }
     WriteSeed(folder, withPolice ? "play-level-police.mm" : "play-level.mm",
-              std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_12));
+              std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_13));
   }
 }
 
@@ -37,7 +37,7 @@ void WriteBotPlaySaveSeeds(const std::filesystem::path& folder) {
       level.Frame();
     }
     WriteSeed(folder, "play-level-save.mm",
-              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_12));
+              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_13));
     WriteSeed(folder, "play-level-save.bots", std::string(1, '\1') + SeedRecordOf(*level.Bots()));
   } catch (const std::runtime_error&) {
     // A level that does not play writes no seeds (the bot play tests fail).
@@ -52,7 +52,7 @@ void WriteBotPlaySaveSeeds(const std::filesystem::path& folder) {
       level.Frame();
     }
     WriteSeed(folder, "program-level-save.mm",
-              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_12));
+              std::string(1, '\0') + SeedRecordOf(*level.Controller(), kVersion_1_6_0_13));
     WriteSeed(folder, "program-level-save.bots", std::string(1, '\1') + SeedRecordOf(*level.Bots()));
   } catch (const std::runtime_error&) {
     // As above.

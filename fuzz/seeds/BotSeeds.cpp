@@ -39,7 +39,7 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     criminal->SetID(2);
     criminal->Crime = 4.5f;
     (*criminals)[2] = criminal;
-    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_12);
+    const std::string record = SeedRecordOf(*controller, kVersion_1_6_0_13);
     WriteSeed(folder, "controller.mm", std::string(1, '\0') + record);
     WriteSeed(folder, "controller-older.mm", std::string(1, '\0') + SeedRecordOf(*controller, 0));
     // The objectives' assignment count made huge.
@@ -66,7 +66,7 @@ void WriteBotSeeds(const std::filesystem::path& folder) {
     program->SetProperty(4, "Move 1-3 7 ; Wait AI");
     bot->AddTask(YBTask::CreateFromText("Dummy 1-3,7"));
     bot->AddTask(program->GetTask(0));
-    WriteSeed(folder, "controller-program.mm", std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_12));
+    WriteSeed(folder, "controller-program.mm", std::string(1, '\0') + SeedRecordOf(*controller, kVersion_1_6_0_13));
     WriteSeed(folder, "controller-program.bl", std::string(1, '\x01') + SeedRecordOf(*bots));
     controller.reset();
   }

@@ -18,6 +18,8 @@
 #include "bot/YBSituation.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
+#include "navigation/YLPath.h"
+#include "navigation/YLPathFinder.h"
 #include "tests/bot/BotLevelFixture.h"
 #include "tests/bot/BotMidTaskLevel.h"
 
@@ -610,6 +612,79 @@ TEST_F(ControllerTest, ATruncatedControllerIsRefusedWithALogLine) {
         << cut;
   }
   EXPECT_NE(Log().find("(BOT) YBMasterMind::Load"), std::string::npos);
+}
+
+// The routes the controller's path finder holds, slot by slot, as values.
+std::vector<int32_t> CachedRoutes(const YBMasterMind& held) {
+  std::vector<int32_t> values;
+  const YLPathFinder* finder = held.GetPathFinder();
+  const YLSectors* sectors = held.GetMap() != nullptr ? held.GetMap()->GetSectors() : nullptr;
+  for (int32_t slot = 0; slot < YLPathFinder::kCacheSize; ++slot) {
+    AppendPathValues(finder != nullptr ? finder->GetCachedPath(slot) : nullptr, sectors, values);
+  }
+  return values;
+}
+
+// The path finder answers a route it holds for a start anywhere in the
+// route's first sector, so the routes it holds decide how far the search
+// finds a crew from a sector: a loaded controller holds the saved one's.
+// An older save's starts with none, as before.
+TEST_F(ControllerTest, ALoadedControllersPathFinderHoldsTheSavedRoutes) {
+  ASSERT_NE(controller->FindRoute(4, 4, controller->GetSector(7), false), nullptr);
+  ASSERT_NE(controller->FindRoute(30, 6, controller->GetSector(5), false), nullptr);
+  const std::vector<int32_t> saved = CachedRoutes(*controller);
+  const std::vector<int32_t> none(YLPathFinder::kCacheSize, 0);
+  ASSERT_NE(saved, none);
+  const Bytes newer = SaveBytes(*controller, kVersion_1_6_0_13);
+  const Bytes older = SaveBytes(*controller, kVersion_1_6_0_12);
+  const Bytes botBytes = SaveBytes(*bots);
+  for (const Bytes* record : {&newer, &older}) {
+    SCOPED_TRACE(record == &newer ? "1.6.0.13" : "1.6.0.12");
+    auto loaded = LoadBytes<YBMasterMind>(*record);
+    auto loadedBots = LoadBytes<YBBotList>(botBytes);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loadedBots, nullptr);
+    BringIntoPlay(*loaded, loadedBots.get(), {});
+    EXPECT_EQ(CachedRoutes(*loaded), record == &newer ? saved : none);
+    knowledge->SetController(controller);
+    loaded.reset();
+    controller->MakeCurrent();
+    ReplaceMap(kRows, kCell);
+  }
+}
+
+// A damaged record of the routes is refused when the play state comes
+// back, with a log line, and the path finder keeps what it holds.
+TEST_F(ControllerTest, DamagedRoutesAreRefusedWithALogLine) {
+  ASSERT_NE(controller->FindRoute(4, 4, controller->GetSector(7), false), nullptr);
+  const std::vector<int32_t> held = CachedRoutes(*controller);
+  // One route of a start and a goal node, the other slots and the vehicle
+  // route empty; then the damage.
+  std::vector<int32_t> whole = {2, -1, 4, 4, 0, 10, 0, 0, -1, 20, 20, 10, 0, 0, 0};
+  whole.resize(whole.size() + YLPathFinder::kCacheSize, 0);
+  const struct {
+    const char* name;
+    void (*damage)(std::vector<int32_t>& values);
+    const char* line;
+  } damages[] = {
+      {"a border the map lacks", [](std::vector<int32_t>& values) { values[1] = 9999; },
+       "a route crosses border 9999, which the map does not have"},
+      {"a mark other than 0 or 1", [](std::vector<int32_t>& values) { values[6] = 2; },
+       "a route's node has marks 2 and 0"},
+      {"a count past the values", [](std::vector<int32_t>& values) { values[0] = 100; },
+       "a route of 100 nodes does not fit the values left"},
+      {"values left over", [](std::vector<int32_t>& values) { values.push_back(0); }, "1 values left over"},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    std::vector<int32_t> values = whole;
+    damage.damage(values);
+    ListsStream reader({values});
+    ASSERT_TRUE(controller->LoadRoutes(reader.Get(), nullptr));
+    controller->RestorePlay();
+    EXPECT_EQ(CachedRoutes(*controller), held);
+    EXPECT_NE(Log().find(damage.line), std::string::npos) << Log();
+  }
 }
 
 TEST_F(ControllerTest, BotListSavesAndLoadsToEqualBytes) {
