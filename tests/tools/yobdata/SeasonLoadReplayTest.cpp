@@ -18,6 +18,10 @@
 // line the saved one would have, also where the save came just before a
 // realisation; and a police answer started again after the load keeps
 // the arrest group its officers were in.
+//
+// Saved while the player's unit fights an officer the player sent it at,
+// the loaded game plays on alike as well: a rival crew whose walk the fight
+// held up is judged stalled, or walking on, as in the saved game.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,12 @@
 
 #include "LoadedGameReplay.h"
 #include "SeasonSavePoints.h"
+#include "bot/YBThing.h"
+#include "game/CommandOrders.h"
 #include "game/CommsFrontEnd.h"
+#include "game/YGGame.h"
+#include "game/YGLevel.h"
+#include "logic/core/ThingInfo.h"
 
 namespace {
 
@@ -109,5 +118,73 @@ TEST_P(SeasonLoadReplay, ALoadedGamePlaysOnAsTheGameNeverSaved) { Check(); }
 std::string LevelName(const ::testing::TestParamInfo<ReplayLevel>& info) { return info.param.level; }
 
 INSTANTIATE_TEST_SUITE_P(SavePoints, SeasonLoadReplay, ::testing::ValuesIn(AlikeLevels()), LevelName);
+
+// The officer nearest to a thing; null when there is none.
+const ThingInfo* NearestOfficer(const YBMasterMind& controller, const ThingInfo& from) {
+  const ThingInfo* nearest = nullptr;
+  int64_t best = 0;
+  for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+    const YBThing* record = controller.GetThing(id);
+    if (record == nullptr || record->Info == nullptr || !record->Info->IsUnit() || record->IsGone() ||
+        record->Info->Owner != yobdata_testing::kPolicePlayer) {
+      continue;
+    }
+    const int64_t dx = record->Info->X - from.X;
+    const int64_t dy = record->Info->Y - from.Y;
+    if (nearest == nullptr || dx * dx + dy * dy < best) {
+      nearest = record->Info;
+      best = dx * dx + dy * dy;
+    }
+  }
+  return nearest;
+}
+
+// The player picks the first of his units that is not the leader and
+// sends it at the nearest officer, as a click on the unit and then on the
+// officer does; false when there is no such unit or officer.
+bool SendAtNearestOfficer(YBMasterMind& controller) {
+  const int32_t player = LoadedLocalPlayer();
+  for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+    const YBThing* unit = controller.GetThing(id);
+    if (unit == nullptr || unit->Info == nullptr || !unit->Info->IsUnit() || unit->IsGone() ||
+        unit->Info->Owner != player || unit->Info->IsLeader()) {
+      continue;
+    }
+    const ThingInfo* officer = NearestOfficer(controller, *unit->Info);
+    if (officer == nullptr) {
+      return false;
+    }
+    return SendOrder(BuildSelectionOrder(player, unit->Info->Tid, 0)) &&
+           SendOrder(BuildCommandOrder(CommandAttack, player, officer, officer->X / 20, officer->Y / 10, false,
+                                       false, 0));
+  }
+  return false;
+}
+
+class PlayerFightLoadReplay : public yobdata_testing::LoadedGameReplay {
+ protected:
+  size_t LevelIndex() const override { return IndexOf("Level3"); }
+};
+
+TEST_F(PlayerFightLoadReplay, ALoadedFightThePlayerStartedPlaysOnAsTheGameNeverSaved) {
+  bool sent = false;
+  const std::vector<ReplaySavePoint> points = {
+      // Saved with the player's orders waiting for the next frame.
+      {"Level3PlayerOrder", 300,
+       [&sent](YBMasterMind& controller) {
+         sent = SendAtNearestOfficer(controller);
+         return true;
+       }},
+      // The rivals' crew on its way to a sector meets the fight and is
+      // held up: sent on again later in the saved game, so in the loaded.
+      {"Level3PlayerFight", 340, [](YBMasterMind&) { return true; }},
+      {"Level3PlayerFightLate", 500, [](YBMasterMind&) { return true; }},
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayAndSave(points, kComparedFrames, kLastFrame));
+  ASSERT_TRUE(sent) << "no unit of the player's was sent at an officer";
+  for (const ReplaySavePoint& point : points) {
+    EXPECT_EQ(LoadAndCompare(point, kComparedFrames, true), kComparedFrames) << point.name;
+  }
+}
 
 }  // namespace
