@@ -51,7 +51,8 @@ std::vector<uint32_t> CellsOf(const YLKnowledgeMap* grid) {
 // gave it to another listed thing gets its saved word back. Any other
 // difference (a record whose cells name no things) is the placement's.
 void GiveSharedCellsBack(YLKnowledgeMap* grid, const std::vector<uint32_t>& saved, const std::vector<bool>& listed) {
-  if (grid == nullptr || saved.size() != static_cast<size_t>(grid->GetWidth()) * static_cast<size_t>(grid->GetHeight())) {
+  if (grid == nullptr ||
+      saved.size() != static_cast<size_t>(grid->GetWidth()) * static_cast<size_t>(grid->GetHeight())) {
     return;
   }
   const auto isListed = [&](uint32_t word) {
@@ -69,7 +70,6 @@ void GiveSharedCellsBack(YLKnowledgeMap* grid, const std::vector<uint32_t>& save
     }
   }
 }
-
 
 LumoClassOf<CLogic> classOfCLogic(kVersion_1_6_0_6, "CLogic", "LumoObject");
 LOGIC_FIELD_PROPERTY(CLogic, Map, PropertyObject, "tUnknown");
@@ -511,8 +511,8 @@ bool CLogic::OnLoadFrom(LumoStream* stream) {
       listed[static_cast<size_t>(id)] = true;
     }
   }
-  // Two things may stand on one cell (a unit over one lying down, a unit
-  // stepping out of a door); the cell names the one that came there last.
+  // Two things may stand on one cell (a unit the logic let step onto a
+  // cell another holds); the cell names the one that came there last.
   // Placed again in id order, the higher id would take the cell, and the
   // loaded game would find its way blocked where the saved one found it
   // free. The saved cells tell which it was.
