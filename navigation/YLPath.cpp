@@ -144,6 +144,17 @@ void YLPath::Reverse() {
   first = std::move(chain);
 }
 
+void YLPath::Append(std::unique_ptr<YLPathPlanNode> node) {
+  YLPathPlanNode* added = node.get();
+  added->previous = last;
+  if (last == nullptr) {
+    first = std::move(node);
+  } else {
+    last->next = std::move(node);
+  }
+  last = added;
+}
+
 void AppendPathValues(const YLPath* path, const YLSectors* sectors, std::vector<int32_t>& values) {
   const size_t countAt = values.size();
   values.push_back(0);
@@ -169,8 +180,7 @@ bool ReadPathValues(const std::vector<int32_t>& values, size_t& at, const YLSect
     DebugPrint("%s: a route of %d nodes does not fit the values left\n", reader, count);
     return false;
   }
-  std::unique_ptr<YLPath> route;
-  YLPathPlanNode* previous = nullptr;
+  std::unique_ptr<YLPath> route = count > 0 ? std::make_unique<YLPath>() : nullptr;
   for (size_t index = 0; index < static_cast<size_t>(count); ++index) {
     const int32_t* entry = &values[at + 1 + index * kPathNodeValues];
     YLSectorBorder* border = nullptr;
@@ -190,18 +200,7 @@ bool ReadPathValues(const std::vector<int32_t>& values, size_t& at, const YLSect
     node->estimate = entry[4];
     node->entersFromLeft = static_cast<uint8_t>(entry[5]);
     node->limitedCrossing = static_cast<uint8_t>(entry[6]);
-    node->previous = previous;
-    YLPathPlanNode* added = node.get();
-    if (route == nullptr) {
-      route = std::make_unique<YLPath>();
-      route->first = std::move(node);
-    } else {
-      previous->next = std::move(node);
-    }
-    previous = added;
-  }
-  if (route != nullptr) {
-    route->last = previous;
+    route->Append(std::move(node));
   }
   at += 1 + static_cast<size_t>(count) * kPathNodeValues;
   path = std::move(route);

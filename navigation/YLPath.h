@@ -53,6 +53,9 @@ class YLPath {
   // crossing then enters from its other side. Costs stay as they were
   // computed, from the old start.
   void Reverse();
+  // Links the node behind the goal, as the new goal reached from the old
+  // one (the start of an empty path).
+  void Append(std::unique_ptr<YLPathPlanNode> node);
 
   std::unique_ptr<YLPathPlanNode> first;  // the start of the chain
   YLPathPlanNode* last = nullptr;         // the goal

@@ -760,7 +760,6 @@ bool LoadRoute(LumoStream* stream, YLSectors* sectors, std::unique_ptr<YLPath>& 
     return true;
   }
   auto route = std::make_unique<YLPath>();
-  YLPathPlanNode* previous = nullptr;
   for (int32_t index = 0; index < count; ++index) {
     int32_t borderIndex = -1;
     auto node = std::make_unique<YLPathPlanNode>();
@@ -777,16 +776,8 @@ bool LoadRoute(LumoStream* stream, YLSectors* sectors, std::unique_ptr<YLPath>& 
         return false;
       }
     }
-    node->previous = previous;
-    YLPathPlanNode* added = node.get();
-    if (previous == nullptr) {
-      route->first = std::move(node);
-    } else {
-      previous->next = std::move(node);
-    }
-    previous = added;
+    route->Append(std::move(node));
   }
-  route->last = previous;
   path = std::move(route);
   return true;
 }
