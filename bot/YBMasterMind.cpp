@@ -396,6 +396,13 @@ bool YBMasterMind::LoadPlay(LumoStream* stream, const LumoProperty*) {
   return true;
 }
 
+YBMasterMind::tSavedPlay& YBMasterMind::Pending() {
+  if (PendingPlay == nullptr) {
+    PendingPlay = std::make_unique<tSavedPlay>();
+  }
+  return *PendingPlay;
+}
+
 bool YBMasterMind::SaveGroups(LumoStream* stream, const LumoProperty*) {
   // Where a group stands: its bot, its task's place and its place in the
   // task's started state; none for a group of no task of a bot.
@@ -448,12 +455,9 @@ bool YBMasterMind::LoadGroups(LumoStream* stream, const LumoProperty*) {
     DebugPrint("(BOT) YBMasterMind::LoadGroups() could not read the command groups\n");
     return false;
   }
-  if (PendingPlay == nullptr) {
-    PendingPlay = std::make_unique<tSavedPlay>();
-  }
-  PendingPlay->Ordered = std::move(ordered);
-  PendingPlay->Members = std::move(members);
-  PendingPlay->HasGroups = true;
+  Pending().Ordered = std::move(ordered);
+  Pending().Members = std::move(members);
+  Pending().HasGroups = true;
   return true;
 }
 
@@ -471,10 +475,7 @@ bool YBMasterMind::LoadSearch(LumoStream* stream, const LumoProperty*) {
     DebugPrint("(BOT) YBMasterMind::LoadSearch() could not read the search's round\n");
     return false;
   }
-  if (PendingPlay == nullptr) {
-    PendingPlay = std::make_unique<tSavedPlay>();
-  }
-  PendingPlay->Search = std::move(values);
+  Pending().Search = std::move(values);
   return true;
 }
 
@@ -513,11 +514,8 @@ bool YBMasterMind::LoadAlarms(LumoStream* stream, const LumoProperty*) {
     DebugPrint("(BOT) YBMasterMind::LoadAlarms() could not read the alarms to check\n");
     return false;
   }
-  if (PendingPlay == nullptr) {
-    PendingPlay = std::make_unique<tSavedPlay>();
-  }
-  PendingPlay->Alarms = std::move(lists);
-  PendingPlay->HasAlarms = true;
+  Pending().Alarms = std::move(lists);
+  Pending().HasAlarms = true;
   return true;
 }
 
@@ -554,10 +552,7 @@ bool YBMasterMind::LoadPrograms(LumoStream* stream, const LumoProperty*) {
     DebugPrint("(BOT) YBMasterMind::LoadPrograms() could not read the program objectives' tasks\n");
     return false;
   }
-  if (PendingPlay == nullptr) {
-    PendingPlay = std::make_unique<tSavedPlay>();
-  }
-  PendingPlay->Programs = std::move(values);
+  Pending().Programs = std::move(values);
   return true;
 }
 
@@ -577,11 +572,8 @@ bool YBMasterMind::LoadRoutes(LumoStream* stream, const LumoProperty*) {
     DebugPrint("(BOT) YBMasterMind::LoadRoutes() could not read the cached routes\n");
     return false;
   }
-  if (PendingPlay == nullptr) {
-    PendingPlay = std::make_unique<tSavedPlay>();
-  }
-  PendingPlay->Routes = std::move(values);
-  PendingPlay->HasRoutes = true;
+  Pending().Routes = std::move(values);
+  Pending().HasRoutes = true;
   return true;
 }
 

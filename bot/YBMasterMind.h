@@ -337,6 +337,8 @@ class YBMasterMind : public LumoObject {
     bool HasRoutes = false;
   };
   std::unique_ptr<tSavedPlay> PendingPlay;
+  // The play a load is reading, made when its first record comes.
+  tSavedPlay& Pending();
 
  private:
   // Stops every task of every bot, so no started state holds a record.

@@ -1144,10 +1144,7 @@ bool YBMasterMind::LoadTree(LumoStream* stream, const LumoProperty*) {
     DebugPrint("(BOT) YBMasterMind::LoadTree() could not read the search tree\n");
     return false;
   }
-  if (PendingPlay == nullptr) {
-    PendingPlay = std::make_unique<tSavedPlay>();
-  }
-  PendingPlay->Tree = values != nullptr ? std::move(values->Values) : std::vector<int32_t>{};
+  Pending().Tree = values != nullptr ? std::move(values->Values) : std::vector<int32_t>{};
   return true;
 }
 
