@@ -16,8 +16,9 @@
 # which it ended. A program that fails though its report holds no failure is
 # named with the suite whose set-up or tear-down failed, or, when it failed
 # after writing its report (a crash at exit, a leak found), with the last
-# test that ended. Skipped tests are named; an entry ctest did not run counts
-# as failed and is named too.
+# test that ended. Skipped tests are named, as is an entry that skipped
+# itself (its SKIP_RETURN_CODE); an entry ctest did not run counts as failed
+# and is named too.
 #
 # No program can hang the run: a listing ends after LUMO_LIST_SECONDS (120
 # by default), an entry without a time-out of its own after
@@ -164,8 +165,20 @@ fi
 
 wait "$listing"
 
-# ctest's own report: one line per entry, its name and status.
-entries=$(sed -n 's/.*<testcase name="\([^"]*\)".*status="\([a-z]*\)".*/\1 \2/p' "$results/ctest.xml" 2>/dev/null)
+# ctest's own report: one line per entry, its name and status. ctest says
+# "notrun" of an entry it never started (its program missing, a fixture it
+# needs failed) and of one that skipped itself (its SKIP_RETURN_CODE, or a
+# SKIP_REGULAR_EXPRESSION matched); the latter is "skipped" here.
+entries=$(awk '
+  function flush() { if (entry != "") print entry " " state; entry = "" }
+  /<testcase / {
+    flush()
+    entry = $0; sub(/.*<testcase name="/, "", entry); sub(/".*/, "", entry)
+    state = $0; sub(/.*status="/, "", state); sub(/".*/, "", state)
+    next
+  }
+  /<skipped message="SKIP_/ { if (state == "notrun") state = "skipped" }
+  END { flush() }' "$results/ctest.xml" 2>/dev/null)
 if [ -z "$entries" ]; then
   echo "no test ran"
   exit 1
@@ -304,6 +317,11 @@ while read -r name state; do
         skipped=$((skipped + 1))
         continue
       fi
+      if [ "$state" = skipped ]; then
+        echo "$name skipped itself"
+        skipped=$((skipped + 1))
+        continue
+      fi
       set -- $(entry_run "$name")
       program=$1
       list=$(list_file "$1" "$2")
@@ -368,6 +386,10 @@ while read -r name state; do
         run) passed=$((passed + 1)) ;;
         fail) failed=$((failed + 1)) ;;
         disabled) skipped=$((skipped + 1)) ;;
+        skipped)
+          echo "$name skipped itself"
+          skipped=$((skipped + 1))
+          ;;
         *)
           echo "$name was not run"
           notRun=$((notRun + 1))

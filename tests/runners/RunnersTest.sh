@@ -31,6 +31,7 @@ project(RunnerToys LANGUAGES NONE)
 set(LUMO_SOURCE "$source")
 set(TOY_NAME runner_toy)
 set(TOY_PROGRAM "$3")
+set(TOY_SKIPS_ENTRY $([ "$2" = entry-skips ] && echo ON || echo OFF))
 include("$source/tests/runners/ToyBuild.cmake")
 LISTS
   if ! cmake -S "$folder/source" -B "$folder/build" > "$folder/configure.txt" 2>&1; then
@@ -78,6 +79,8 @@ cases=$(cat <<CASES
 RunTests.sh|passes|passes|3 passed, 0 failed|
 RunTests.sh|skips|passes|skipped: Toy.Skips|
 RunTests.sh|skips|passes|3 passed, 0 failed (1 skipped)|
+RunTests.sh|entry-skips|passes|3 passed, 0 failed (1 skipped)|was not run
+RunTests.sh|entry-skips|passes|ToySkipsItself skipped itself|
 RunTests.sh|exits-before-listing|fails|runner_toy lists no test|
 RunTests.sh|no-tests|fails|runner_toy lists no test|
 RunTests.sh|list-hangs|fails|its listing did not end within $bound s|
