@@ -83,6 +83,7 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   season_testing::ReportSeasonRun(run);
   season_testing::CheckRivalsStayAndMove(run);
   season_testing::CheckPoliceAnswerLoots(run);
+  season_testing::CheckPoliceStay(run);
   season_testing::CheckMannersAndGoals(run);
 }
 

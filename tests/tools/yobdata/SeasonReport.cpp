@@ -72,6 +72,21 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
       "%d\n",
       name.c_str(), kRivalWindow, windows.c_str(), kFleeFightWindow, counts.mostFleeFightSwitches,
       counts.mostFleeFightUnit, counts.ordersToCustody);
+  std::string police;
+  for (const Counts::RivalWindow& window : counts.rivalWindows) {
+    police += (police.empty() ? "" : " ") + std::to_string(window.officersAlive) + "/" +
+              std::to_string(window.officersOnFeet) + "/" + std::to_string(window.arrests);
+  }
+  std::printf(
+      "%s police by %d-frame window (officers alive / on their feet at its end, -1 for a window "
+      "not played to its end / arrests in it): %s; hits on dead units by the human side %d, the "
+      "rivals %d, the police %d\n",
+      name.c_str(), kRivalWindow, police.c_str(), rivals.deadHits[kHitByHuman],
+      rivals.deadHits[kHitByRival], rivals.deadHits[kHitByPolice]);
+  ::testing::Test::RecordProperty("police_windows", police);
+  ::testing::Test::RecordProperty("hits_on_dead_units",
+                                  rivals.deadHits[kHitByHuman] + rivals.deadHits[kHitByRival] +
+                                      rivals.deadHits[kHitByPolice]);
   ::testing::Test::RecordProperty("rival_windows", windows);
   ::testing::Test::RecordProperty("most_flee_fight_switches", counts.mostFleeFightSwitches);
   ::testing::Test::RecordProperty("orders_to_units_in_custody", counts.ordersToCustody);

@@ -327,6 +327,11 @@ Counts SeasonBots::Play(int32_t frames) {
         wantsUnits[player] = WantsUnits(controller, player);
       }
     }
+    // The window this frame falls in: its rivals, officers and arrests.
+    const auto window = static_cast<size_t>(frame / kRivalWindow);
+    if (counts.rivalWindows.size() <= window) {
+      counts.rivalWindows.resize(window + 1);
+    }
     std::set<int32_t> policeSectors;
     targetBefore.clear();
     for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
@@ -337,6 +342,7 @@ Counts SeasonBots::Play(int32_t frames) {
       const ThingInfo& info = *unit->Info;
       if ((info.Status & kInCustody) != 0 && inCustody.insert(id).second && !IsPolice(info.Owner)) {
         ++counts.arrests;
+        ++counts.rivalWindows[window].arrests;
       }
       if (!IsComputer(info.Owner)) {
         continue;
@@ -396,21 +402,29 @@ Counts SeasonBots::Play(int32_t frames) {
       }
     }
     police.See(frame, alarms, controller, [this](int32_t owner) { return IsPolice(owner); });
-    // The rivals free in this window, and the officers' choices to flee
-    // or fight in their self-defence.
-    const auto window = static_cast<size_t>(frame / kRivalWindow);
-    if (counts.rivalWindows.size() <= window) {
-      counts.rivalWindows.resize(window + 1);
-    }
+    // The rivals free in this window, the officers alive and free (and of
+    // them on their feet) on its last frame, and the officers' choices to
+    // flee or fight in their self-defence.
     int32_t freeRivals = 0;
+    int32_t officersAlive = 0;
+    int32_t officersOnFeet = 0;
     for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
       const YBUnit* unit = controller.GetUnit(id);
-      if (unit == nullptr || unit->Info == nullptr || unit->IsGone()) {
+      if (unit == nullptr || unit->Info == nullptr || unit->IsGone() ||
+          IsInCustody(unit->Info) || !(unit->Info->Hp > 0.0f)) {
         continue;
       }
-      if (IsGang(unit->Info->Owner) && !IsInCustody(unit->Info) && unit->Info->Hp > 0.0f) {
+      if (IsGang(unit->Info->Owner)) {
         ++freeRivals;
       }
+      if (IsPolice(unit->Info->Owner)) {
+        ++officersAlive;
+        officersOnFeet += RivalWatch::IsLying(unit) ? 0 : 1;
+      }
+    }
+    if ((frame + 1) % kRivalWindow == 0) {
+      counts.rivalWindows[window].officersAlive = officersAlive;
+      counts.rivalWindows[window].officersOnFeet = officersOnFeet;
     }
     fleeFight.See(controller, frame, [this](int32_t player) { return IsPolice(player); });
     counts.mostFleeFightSwitches = fleeFight.most;

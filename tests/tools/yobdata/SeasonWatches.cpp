@@ -29,6 +29,10 @@ bool RivalWatch::IsLying(const YBUnit* unit) {
          unit->Info->MoveNumber == kMoveLying;
 }
 
+bool RivalWatch::IsDead(const YBUnit* unit) {
+  return unit != nullptr && unit->Info != nullptr && !(unit->Info->Hp > 0.0f);
+}
+
 std::set<int32_t> RivalWatch::InAttacks(const YBBotList* bots,
                                         const std::function<bool(int32_t)>& isGang) {
   std::set<int32_t> units;
@@ -74,9 +78,12 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
     const ThingInfo& info = *unit->Info;
     const PsychicPlanItem* move = GetCurrMove(id);
     const bool free = !unit->IsGone() && (info.Status & kInCustody) == 0 && info.Hp > 0.0f;
-    if (free && !IsLying(unit) && IsAttackStep(move) && IsLying(controller.GetUnit(move->Param1))) {
-      ++lyingHits[isGang(info.Owner) ? kHitByRival
-                                     : (isPolice(info.Owner) ? kHitByPolice : kHitByHuman)];
+    const size_t side =
+        isGang(info.Owner) ? kHitByRival : (isPolice(info.Owner) ? kHitByPolice : kHitByHuman);
+    if (free && !IsLying(unit) && IsAttackStep(move)) {
+      const YBUnit* target = controller.GetUnit(move->Param1);
+      lyingHits[side] += IsLying(target) ? 1 : 0;
+      deadHits[side] += IsDead(target) ? 1 : 0;
     }
     if (!isGang(info.Owner) || IsSupporter(info.Gfx)) {
       continue;

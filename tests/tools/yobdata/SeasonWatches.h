@@ -51,9 +51,11 @@ struct RivalWatch {
   int32_t longestOnFeetOnCell = 0;
   int32_t longestOnFeetOnCellUnit = 0;
   std::array<int32_t, kHittingSides> lyingHits{};
+  std::array<int32_t, kHittingSides> deadHits{};
 
   static bool IsAttackStep(const PsychicPlanItem* move);
   static bool IsLying(const YBUnit* unit);
+  static bool IsDead(const YBUnit* unit);
   // The units of the gangs' attack tasks.
   static std::set<int32_t> InAttacks(const YBBotList* bots,
                                      const std::function<bool(int32_t)>& isGang);
@@ -109,10 +111,16 @@ struct Counts {
   int32_t policeNeverNear = 0;
   RivalWatch rivals;
   // The rivals in each kRivalWindow-frame window: the most of them free at
-  // once, and the objective tasks their crews took up.
+  // once, and the objective tasks their crews took up; and the police: the
+  // officers alive and free, and of them on their feet, on the window's
+  // last frame (-1 while the window is not played to its end), and the
+  // arrests made within it.
   struct RivalWindow {
     int32_t mostFree = 0;
     int32_t objectiveTasks = 0;
+    int32_t officersAlive = -1;
+    int32_t officersOnFeet = -1;
+    int32_t arrests = 0;
   };
   std::vector<RivalWindow> rivalWindows;
   // The most switches of one officer between a self-defence's flee and
