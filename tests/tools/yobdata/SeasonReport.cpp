@@ -83,6 +83,21 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
       "rivals %d, the police %d\n",
       name.c_str(), kRivalWindow, police.c_str(), rivals.deadHits[kHitByHuman],
       rivals.deadHits[kHitByRival], rivals.deadHits[kHitByPolice]);
+  std::printf(
+      "%s in attacks: longest a rival stood on one cell on its feet in an attack task, whatever "
+      "its step, %d (unit %d), within the first %d frames %d\n",
+      name.c_str(), rivals.longestOnCellInAttack, rivals.longestOnCellInAttackUnit,
+      kCountedBoundFrames, counts.longestOnCellInAttackBounded);
+  std::printf(
+      "%s money falls: %d; the longest from a fall of a building's money to an officer within %d "
+      "cells of it %d, falls not reached so within %d frames %d; within the first %d frames %d "
+      "and %d\n",
+      name.c_str(), counts.moneyFalls, kPoliceNearCells, counts.moneyFallSlowest, kPoliceNearWindow,
+      counts.moneyFallsLate, kCountedBoundFrames, counts.moneyFallSlowestBounded,
+      counts.moneyFallsLateBounded);
+  ::testing::Test::RecordProperty("longest_on_one_cell_in_attack", rivals.longestOnCellInAttack);
+  ::testing::Test::RecordProperty("money_fall_slowest_officer", counts.moneyFallSlowest);
+  ::testing::Test::RecordProperty("money_falls_reached_late", counts.moneyFallsLate);
   ::testing::Test::RecordProperty("police_windows", police);
   ::testing::Test::RecordProperty("hits_on_dead_units",
                                   rivals.deadHits[kHitByHuman] + rivals.deadHits[kHitByRival] +

@@ -197,6 +197,7 @@ Counts SeasonBots::Play(int32_t frames) {
   };
   RepeatWatch repeats;
   PoliceNearWatch police;
+  MoneyFallWatch moneyFalls;
   if (LevelLoader->BotList) {
     for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
       if (auto* bot = dynamic_cast<YBBot*>(item)) {
@@ -285,6 +286,9 @@ Counts SeasonBots::Play(int32_t frames) {
         continue;
       }
       const int32_t taken = was->second.money - building.money;
+      if (taken > 0) {
+        moneyFalls.Fell(id, frame);
+      }
       if (taken > 0 && building.wrecked && !was->second.wrecked) {
         for (auto& [player, rise] : rises) {
           if (rise >= taken) {
@@ -402,6 +406,7 @@ Counts SeasonBots::Play(int32_t frames) {
       }
     }
     police.See(frame, alarms, controller, [this](int32_t owner) { return IsPolice(owner); });
+    moneyFalls.See(frame, controller, [this](int32_t owner) { return IsPolice(owner); });
     // The rivals free in this window, the officers alive and free (and of
     // them on their feet) on its last frame, and the officers' choices to
     // flee or fight in their self-defence.
@@ -474,6 +479,8 @@ Counts SeasonBots::Play(int32_t frames) {
     if (frame < kCountedBoundFrames) {
       counts.mostSwitchesBounded = counts.mostSwitches;
       counts.ordersRepeatedBounded = repeats.repeated;
+      counts.longestOnCellInAttackBounded = counts.rivals.longestOnCellInAttack;
+      moneyFalls.Judge(frame + 1, counts.moneyFallSlowestBounded, counts.moneyFallsLateBounded);
     }
     counts.fingerprints.push_back(fingerprint);
     if (frame % kStateHashEvery == 0) {
@@ -495,6 +502,8 @@ Counts SeasonBots::Play(int32_t frames) {
     }
   }
   police.Judge(looted, counts.framesPlayed, counts.policeFarthest, counts.policeNeverNear);
+  counts.moneyFalls = static_cast<int32_t>(moneyFalls.falls.size());
+  moneyFalls.Judge(counts.framesPlayed, counts.moneyFallSlowest, counts.moneyFallsLate);
   return counts;
 }
 

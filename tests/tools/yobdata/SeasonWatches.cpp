@@ -98,6 +98,9 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
              longestOnFeetOnCellUnit);
     Lengthen(stillInAttackSince, id, frame, standing && sameCell, longestStillInAttack,
              longestStillInAttackUnit);
+    Lengthen(onCellInAttackSince, id, frame,
+             sameCell && !IsLying(unit) && inAttacks.count(id) != 0, longestOnCellInAttack,
+             longestOnCellInAttackUnit);
   }
 }
 
@@ -214,6 +217,43 @@ void PoliceNearWatch::Judge(const std::set<int32_t>& looted, int32_t framesPlaye
     }
     farthest = std::max(farthest, cells);
     neverNear += squared > kNearSquared ? 1 : 0;
+  }
+}
+
+void MoneyFallWatch::See(int32_t frame, YBMasterMind& controller,
+                         const std::function<bool(int32_t)>& isOfficer) {
+  constexpr int64_t kNearSquared = static_cast<int64_t>(kPoliceNearCells) * kPoliceNearCells;
+  std::vector<std::pair<int32_t, int32_t>> officers;
+  for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+    const YBUnit* unit = controller.GetUnit(id);
+    if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() &&
+        isOfficer(unit->Info->Owner)) {
+      officers.emplace_back(unit->Info->X, unit->Info->Y);
+    }
+  }
+  for (Fall& fall : falls) {
+    const YBThing* building = controller.GetThing(fall.building);
+    if (fall.reached >= 0 || building == nullptr) {
+      continue;
+    }
+    for (const auto& [x, y] : officers) {
+      const int64_t dx = static_cast<int64_t>(x) - building->GetX();
+      const int64_t dy = static_cast<int64_t>(y) - building->GetY();
+      if (dx * dx + dy * dy <= kNearSquared) {
+        fall.reached = frame;
+        break;
+      }
+    }
+  }
+}
+
+void MoneyFallWatch::Judge(int32_t framesPlayed, int32_t& slowest, int32_t& late) const {
+  slowest = -1;
+  late = 0;
+  for (const Fall& fall : falls) {
+    const int32_t took = (fall.reached >= 0 ? fall.reached : framesPlayed) - fall.frame;
+    slowest = std::max(slowest, took);
+    late += took > kPoliceNearWindow ? 1 : 0;
   }
 }
 
