@@ -98,6 +98,11 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
   ::testing::Test::RecordProperty("longest_on_one_cell_in_attack", rivals.longestOnCellInAttack);
   ::testing::Test::RecordProperty("money_fall_slowest_officer", counts.moneyFallSlowest);
   ::testing::Test::RecordProperty("money_falls_reached_late", counts.moneyFallsLate);
+  std::printf(
+      "%s hits on units dead since an earlier frame by the human side %d, the rivals %d, the "
+      "police %d; player 1's leaders as last seen: %s\n",
+      name.c_str(), rivals.deadHitsAfterFall[kHitByHuman], rivals.deadHitsAfterFall[kHitByRival],
+      rivals.deadHitsAfterFall[kHitByPolice], counts.humanLeaders.c_str());
   ::testing::Test::RecordProperty("police_windows", police);
   ::testing::Test::RecordProperty("hits_on_dead_units",
                                   rivals.deadHits[kHitByHuman] + rivals.deadHits[kHitByRival] +

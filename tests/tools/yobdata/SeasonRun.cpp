@@ -198,6 +198,10 @@ Counts SeasonBots::Play(int32_t frames) {
   RepeatWatch repeats;
   PoliceNearWatch police;
   MoneyFallWatch moneyFalls;
+  // Player 1's leaders: hit points and custody as last seen.
+  constexpr int32_t kHumanPlayer = 1;
+  constexpr int32_t kLeaderType = 10;
+  std::map<int32_t, std::pair<float, bool>> humanLeaders;
   if (LevelLoader->BotList) {
     for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
       if (auto* bot = dynamic_cast<YBBot*>(item)) {
@@ -347,6 +351,9 @@ Counts SeasonBots::Play(int32_t frames) {
       if ((info.Status & kInCustody) != 0 && inCustody.insert(id).second && !IsPolice(info.Owner)) {
         ++counts.arrests;
         ++counts.rivalWindows[window].arrests;
+      }
+      if (info.Owner == kHumanPlayer && info.Gfx == kLeaderType) {
+        humanLeaders[id] = {info.Hp, IsInCustody(&info)};
       }
       if (!IsComputer(info.Owner)) {
         continue;
@@ -502,6 +509,11 @@ Counts SeasonBots::Play(int32_t frames) {
     }
   }
   police.Judge(looted, counts.framesPlayed, counts.policeFarthest, counts.policeNeverNear);
+  for (const auto& [id, leader] : humanLeaders) {
+    counts.humanLeaders += (counts.humanLeaders.empty() ? "" : ", ") + std::to_string(id) +
+                           " hp " + std::to_string(static_cast<int32_t>(leader.first)) +
+                           (leader.second ? " in custody" : "");
+  }
   counts.moneyFalls = static_cast<int32_t>(moneyFalls.falls.size());
   moneyFalls.Judge(counts.framesPlayed, counts.moneyFallSlowest, counts.moneyFallsLate);
   return counts;

@@ -76,6 +76,9 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
       continue;
     }
     const ThingInfo& info = *unit->Info;
+    if (IsDead(unit)) {
+      deadSince.emplace(id, frame);
+    }
     const PsychicPlanItem* move = GetCurrMove(id);
     const bool free = !unit->IsGone() && (info.Status & kInCustody) == 0 && info.Hp > 0.0f;
     const size_t side =
@@ -83,7 +86,11 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
     if (free && !IsLying(unit) && IsAttackStep(move)) {
       const YBUnit* target = controller.GetUnit(move->Param1);
       lyingHits[side] += IsLying(target) ? 1 : 0;
-      deadHits[side] += IsDead(target) ? 1 : 0;
+      if (IsDead(target)) {
+        ++deadHits[side];
+        const auto since = deadSince.find(move->Param1);
+        deadHitsAfterFall[side] += since != deadSince.end() && since->second < frame ? 1 : 0;
+      }
     }
     if (!isGang(info.Owner) || IsSupporter(info.Gfx)) {
       continue;

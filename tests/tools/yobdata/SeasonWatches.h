@@ -57,6 +57,10 @@ struct RivalWatch {
   int32_t longestOnFeetOnCellUnit = 0;
   std::array<int32_t, kHittingSides> lyingHits{};
   std::array<int32_t, kHittingSides> deadHits{};
+  // Of them, the hits on a unit already dead when the frame before was
+  // seen: a computer player has had its run since the fall to stop them.
+  std::array<int32_t, kHittingSides> deadHitsAfterFall{};
+  std::map<int32_t, int32_t> deadSince;
 
   static bool IsAttackStep(const PsychicPlanItem* move);
   static bool IsLying(const YBUnit* unit);
@@ -101,6 +105,9 @@ struct Counts {
   int32_t mostSwitchesBounded = 0;
   int32_t ordersRepeatedBounded = 0;
   int32_t longestOnCellInAttackBounded = 0;
+  // Player 1's leaders as the last frame played left them: id, hit points
+  // and whether in custody, as text.
+  std::string humanLeaders;
   // Reported only: tasks that replaced their crew's task with the same
   // text for the same units. A task taken up again after its units
   // answered an attack, or chosen again once it had finished, counts too.
