@@ -127,7 +127,9 @@ bool YBBot::IsHittingOneDown(const YBUnit* unit, int32_t player) const {
     return false;
   }
   const YBUnit* target = Controller->GetUnit(move->Param1);
-  return target != nullptr && target->Info != nullptr && target->Info->Hp > 0.0f && IsKnockedDown(target);
+  // One lying dead is as far out of the fight as one knocked out.
+  return target != nullptr && target->Info != nullptr &&
+         (!(target->Info->Hp > 0.0f) || IsKnockedDown(target));
 }
 
 bool YBBot::IsStopped(const YBUnit* unit) {
@@ -164,10 +166,10 @@ void YBBot::StopReleasedUnits() {
     BroadcastOnce(GenerateSelectionOrder(player, id, true, true));
   }
   released_.resize(kept);
-  // A unit no group orders may still be hitting one lying knocked out: the
-  // logic keeps an attack on a target that falls, and a fan's own temper
-  // starts one. Nothing this player wants is served by it. A unit of a
-  // group that its own temper turned from the group's target to one lying
+  // A unit no group orders may still be hitting one lying knocked out or
+  // dead: the logic keeps an attack on a target that falls, and a fan's own
+  // temper starts one. Nothing this player wants is served by it. A unit of
+  // a group that its own temper turned from the group's target to one lying
   // down goes back to its group's order instead: no renewal reaches it
   // while its task is no crew's, as an answer is.
   std::vector<YBCommandGroup*> turnedBack;

@@ -92,7 +92,7 @@ class YBBot : public LumoNode {
   // it is up again, since the logic drops orders to a unit on the ground.
   void StopReleasedUnits();
   // Whether the unit is this player's, on its feet and free, and its
-  // current step attacks a unit lying knocked out, while it is in no group
+  // current step attacks a unit lying knocked out or dead, while it is in no group
   // or in one whose order it put aside for that (its own temper turned it
   // from the group's target to one lying down). A unit its group sent the
   // order in this run has put nothing aside: the logic has not taken the

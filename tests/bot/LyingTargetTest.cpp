@@ -1,5 +1,5 @@
 // A computer player's unit that no group orders and that is hitting a unit
-// lying knocked out: the bot stops it.
+// lying knocked out or dead: the bot stops it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,22 +39,34 @@ class LyingTargetTest : public PoliceTest {
   UnitInfo* rioter = nullptr;
 };
 
-TEST_F(LyingTargetTest, AUnitInNoGroupHittingOneLyingIsStoppedAndOneStandingIsNot) {
+// A target standing goes on being fought; one lying knocked out, or lying
+// dead (the logic keeps an attack on a target that falls, and blows on a
+// body serve no one), is left.
+TEST_F(LyingTargetTest, AUnitInNoGroupHittingOneLyingOrDeadIsStoppedAndOneStandingIsNot) {
   YBBot* rivals = Bot(kRivals);
   OrderRecorder sent;
   sent.Attach(rivals);
   ASSERT_NO_FATAL_FAILURE(FanAttackingARioter());
   const SentOrder cancel = Take(GenerateCancelOrder(kRivals, false));
-  for (const bool lying : {false, true}) {
-    SCOPED_TRACE(lying);
-    rioter->MoveNumber = lying ? kMoveLying : 0;
+  struct Case {
+    const char* target;
+    int32_t move;
+    float hp;
+    bool stopped;
+  };
+  const float alive = rioter->Hp;
+  for (const Case& c : {Case{"standing", 0, alive, false}, Case{"lying knocked out", kMoveLying, alive, true},
+                        Case{"lying dead", kMoveLying, 0.0f, true}, Case{"dead", 0, -1.0f, true}}) {
+    SCOPED_TRACE(c.target);
+    rioter->MoveNumber = c.move;
+    rioter->Hp = c.hp;
     const PsychicPlanItem* move = GetCurrMove(fan->Tid);
     ASSERT_NE(move, nullptr);
     ASSERT_EQ(move->Action, OrderKind::kAttack);
     sent.sent.clear();
     rivals->RunTasks();
     const bool stopped = std::find(sent.sent.begin(), sent.sent.end(), cancel) != sent.sent.end();
-    EXPECT_EQ(stopped, lying);
+    EXPECT_EQ(stopped, c.stopped);
   }
 }
 

@@ -650,6 +650,12 @@ constexpr int32_t kRivalGangTypes[] = {UnitType::kLeader, UnitType::kRat, UnitTy
 // the middle square: the rivals' trouble asks nothing of them on a square
 // no one contests, so from about frame 10,000 they stood there for good.
 // The pairs last a player who does nothing 20,000 frames.
+// The looting levels' police have them too, patrolling their first pair's
+// beat of the yards and streets: the rivals, brought back each time they
+// are down to one, loot the weapon shop and shoot, and without new pairs
+// the police there were all dead by about frame 10,600 (the shopping
+// street's six by 18,000), after which no one arrested anyone and the
+// rivals looted the same buildings each time their money came back.
 constexpr int32_t kPoliceReinforcements = 16;
 constexpr int32_t kFirstPoliceReinforcementObjective = 5;
 constexpr int32_t kFirstPoliceReinforcementTrigger = 30;
@@ -668,7 +674,11 @@ bool RivalsGetReinforcements(const LevelSketch& sketch) {
          sketch.rivals == Rivals::MeetTheVisitors || sketch.rivals == Rivals::FightTheVisitors;
 }
 
-bool PoliceGetReinforcements(const LevelSketch& sketch) { return sketch.rivals == Rivals::MeetTheVisitors; }
+// Wherever the rivals come back and the police patrol a beat (the stadium's
+// police guard the bank, and its level ends within the first minutes).
+bool PoliceGetReinforcements(const LevelSketch& sketch) {
+  return RivalsGetReinforcements(sketch) && sketch.rivals != Rivals::FightTheVisitors;
+}
 
 // The action, numbered so, that brings units of the types to the cell for
 // the player's objective.

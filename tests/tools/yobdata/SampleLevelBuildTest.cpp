@@ -675,33 +675,39 @@ std::vector<PoliceReinforcement> PoliceReinforcementsOf(const LevelDescription& 
 // pair's beat from the rivals' square: the survivor of a pair keeps by his
 // fallen partner, and a pair whose beat began on its own street guarded
 // that street, two against the three rivals who held the square, while
-// the rivals waited there with no one to fight.
-TEST(LevelBuilderTest, OnTheTroubleOnTheBeatLevelAPairOfOfficersComesToTheRivalsSquareForEveryOfficerLost) {
-  int32_t levelsSeen = 0;
+// the rivals waited there with no one to fight. Where the rivals loot the
+// yards and come back each time they are down to one, the pairs come too,
+// on the first pair's beat of the yards and streets: the looters shot the
+// police there dead one by one, and no arrest came again.
+TEST(LevelBuilderTest, WhereTheRivalsComeBackAPairOfOfficersComesOnTheBeatForEveryOfficerLost) {
+  std::vector<std::string> levelsSeen;
   for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
     const LevelDescription& description = SampleLevels()[index].description;
     SCOPED_TRACE(description.name);
     const std::vector<PoliceReinforcement> pairs = PoliceReinforcementsOf(description);
-    const bool troubleOnTheBeat =
-        ObjectiveKindOf(description, levels::kRivalObjective) == "YBObjectiveTrouble" &&
-        ObjectiveKindOf(description, levels::kPoliceObjective) == "YBObjectivePatrol";
-    if (!troubleOnTheBeat) {
+    const std::string rivals = ObjectiveKindOf(description, levels::kRivalObjective);
+    const bool trouble = rivals == "YBObjectiveTrouble";
+    const bool onTheBeat = (trouble || rivals == "YBObjectiveMoney") &&
+                           ObjectiveKindOf(description, levels::kPoliceObjective) == "YBObjectivePatrol";
+    if (!onTheBeat) {
       EXPECT_TRUE(pairs.empty());
       continue;
     }
-    ++levelsSeen;
+    levelsSeen.push_back(description.name);
     std::map<std::string, std::map<std::string, std::string>> actions = ObjectiveActionsOf(description);
     const std::string firstBeat = actions[std::to_string(levels::kPoliceObjective)]["4"];
-    const std::string troubleSquare = actions[std::to_string(levels::kRivalObjective)]["4"];
-    ASSERT_EQ(ListedSectors(troubleSquare).size(), 1u);
-    EXPECT_EQ(firstBeat.substr(0, firstBeat.find(',')), troubleSquare);
+    if (trouble) {
+      const std::string troubleSquare = actions[std::to_string(levels::kRivalObjective)]["4"];
+      ASSERT_EQ(ListedSectors(troubleSquare).size(), 1u);
+      EXPECT_EQ(firstBeat.substr(0, firstBeat.find(',')), troubleSquare);
+    }
     ASSERT_FALSE(pairs.empty());
     for (size_t pair = 0; pair < pairs.size(); ++pair) {
       EXPECT_EQ(pairs[pair].lostOver, static_cast<int32_t>(pair)) << "pair " << pair;
       EXPECT_EQ(pairs[pair].beat, firstBeat) << "pair " << pair;
     }
   }
-  EXPECT_EQ(levelsSeen, 1);
+  EXPECT_EQ(levelsSeen, (std::vector<std::string>{"Level2", "Level3", "Level4", "Level6", "Level11"}));
 }
 
 // The rivals' loot takes every building of its yard, so the yards they are

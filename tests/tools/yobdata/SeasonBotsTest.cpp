@@ -35,7 +35,14 @@
 // down for good) and an objective task taken up by one of the gang's
 // crews. No order goes to a unit in custody. The most switches of an
 // officer between the self-defence's flee and attack groups within 160
-// frames are reported.
+// frames are reported. The police last beside rivals that come back: on
+// those levels every whole window ends with an officer free on his feet,
+// and every window after the first has an arrest. No unit of any side
+// hits a unit lying dead. Reported beside them: each fall of a building's
+// money until an officer comes within 8 cells of it (the falls that follow
+// the first loot as the money comes back included), and the longest a
+// rival stands on its feet on one cell in an attack task, whatever its
+// step.
 // (The lengths played and the bounds: SeasonTables.h.)
 
 #include <gtest/gtest.h>
@@ -83,6 +90,7 @@ TEST_P(SeasonBots, ComputerPlayersPlayTheLevelTheSameWayTwice) {
   season_testing::ReportSeasonRun(run);
   season_testing::CheckRivalsStayAndMove(run);
   season_testing::CheckPoliceAnswerLoots(run);
+  season_testing::CheckPoliceStay(run);
   season_testing::CheckMannersAndGoals(run);
 }
 

@@ -29,6 +29,9 @@ void CheckRivalsStayAndMove(const SeasonRunSeen& run);
 // The rivals loot the buildings they are after, and the police come to
 // each one looted.
 void CheckPoliceAnswerLoots(const SeasonRunSeen& run);
+// The police last the level: an officer on his feet at the end of every
+// window, and arrests in every window after the first.
+void CheckPoliceStay(const SeasonRunSeen& run);
 // The computer players' orders and tasks, the level's end and the season's
 // goals.
 void CheckMannersAndGoals(const SeasonRunSeen& run);

@@ -1,4 +1,5 @@
-// The buildings the rivals loot, and the police answering each loot.
+// The buildings the rivals loot, the police answering each loot, and the
+// police lasting the level beside rivals that come back.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,27 @@ void CheckPoliceAnswerLoots(const SeasonRunSeen& run) {
       EXPECT_EQ(counts.policeNeverNear, 0)
           << "looted buildings no officer came within " << kPoliceNearCells << " cells of within "
           << kPoliceNearWindow << " frames of the alarm";
+    }
+  }
+}
+
+void CheckPoliceStay(const SeasonRunSeen& run) {
+  if (!run.money && !run.trouble) {
+    return;
+  }
+  // Where the rivals loot or make trouble, and come back as they fall, the
+  // police last too: at the end of every whole window played an officer
+  // stands free on his feet, and every window after the first has an
+  // arrest.
+  const Counts& counts = run.counts;
+  for (size_t window = 0; (window + 1) * kRivalWindow <= static_cast<size_t>(counts.framesPlayed);
+       ++window) {
+    const Counts::RivalWindow& seen = counts.rivalWindows.at(window);
+    EXPECT_GT(seen.officersOnFeet, 0) << "no officer on his feet at the end of the window from frame "
+                                      << window * kRivalWindow << " (alive " << seen.officersAlive
+                                      << ")";
+    if (window > 0) {
+      EXPECT_GT(seen.arrests, 0) << "no arrest in the window from frame " << window * kRivalWindow;
     }
   }
 }

@@ -72,6 +72,41 @@ void ReportSeasonRun(const SeasonRunSeen& run) {
       "%d\n",
       name.c_str(), kRivalWindow, windows.c_str(), kFleeFightWindow, counts.mostFleeFightSwitches,
       counts.mostFleeFightUnit, counts.ordersToCustody);
+  std::string police;
+  for (const Counts::RivalWindow& window : counts.rivalWindows) {
+    police += (police.empty() ? "" : " ") + std::to_string(window.officersAlive) + "/" +
+              std::to_string(window.officersOnFeet) + "/" + std::to_string(window.arrests);
+  }
+  std::printf(
+      "%s police by %d-frame window (officers alive / on their feet at its end, -1 for a window "
+      "not played to its end / arrests in it): %s; hits on dead units by the human side %d, the "
+      "rivals %d, the police %d\n",
+      name.c_str(), kRivalWindow, police.c_str(), rivals.deadHits[kHitByHuman],
+      rivals.deadHits[kHitByRival], rivals.deadHits[kHitByPolice]);
+  std::printf(
+      "%s in attacks: longest a rival stood on one cell on its feet in an attack task, whatever "
+      "its step, %d (unit %d), within the first %d frames %d\n",
+      name.c_str(), rivals.longestOnCellInAttack, rivals.longestOnCellInAttackUnit,
+      kCountedBoundFrames, counts.longestOnCellInAttackBounded);
+  std::printf(
+      "%s money falls: %d; the longest from a fall of a building's money to an officer within %d "
+      "cells of it %d, falls not reached so within %d frames %d; within the first %d frames %d "
+      "and %d\n",
+      name.c_str(), counts.moneyFalls, kPoliceNearCells, counts.moneyFallSlowest, kPoliceNearWindow,
+      counts.moneyFallsLate, kCountedBoundFrames, counts.moneyFallSlowestBounded,
+      counts.moneyFallsLateBounded);
+  ::testing::Test::RecordProperty("longest_on_one_cell_in_attack", rivals.longestOnCellInAttack);
+  ::testing::Test::RecordProperty("money_fall_slowest_officer", counts.moneyFallSlowest);
+  ::testing::Test::RecordProperty("money_falls_reached_late", counts.moneyFallsLate);
+  std::printf(
+      "%s hits on units dead since an earlier frame by the human side %d, the rivals %d, the "
+      "police %d; player 1's leaders as last seen: %s\n",
+      name.c_str(), rivals.deadHitsAfterFall[kHitByHuman], rivals.deadHitsAfterFall[kHitByRival],
+      rivals.deadHitsAfterFall[kHitByPolice], counts.humanLeaders.c_str());
+  ::testing::Test::RecordProperty("police_windows", police);
+  ::testing::Test::RecordProperty("hits_on_dead_units",
+                                  rivals.deadHits[kHitByHuman] + rivals.deadHits[kHitByRival] +
+                                      rivals.deadHits[kHitByPolice]);
   ::testing::Test::RecordProperty("rival_windows", windows);
   ::testing::Test::RecordProperty("most_flee_fight_switches", counts.mostFleeFightSwitches);
   ::testing::Test::RecordProperty("orders_to_units_in_custody", counts.ordersToCustody);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "SeasonChecks.h"
@@ -38,6 +39,11 @@ void CheckRivalsStayAndMove(const SeasonRunSeen& run) {
     EXPECT_LE(rivals.lyingHits[kHitByRival], kLyingHitBound)
         << "unit-frames of rivals hitting units lying down";
   }
+  // No one, on any level, goes on hitting a unit lying dead.
+  EXPECT_EQ(rivals.deadHits, (std::array<int32_t, kHittingSides>{}))
+      << "unit-frames hitting dead units by the human side " << rivals.deadHits[kHitByHuman]
+      << ", the rivals " << rivals.deadHits[kHitByRival] << ", the police "
+      << rivals.deadHits[kHitByPolice];
 }
 
 }  // namespace season_testing

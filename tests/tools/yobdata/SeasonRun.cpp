@@ -197,6 +197,11 @@ Counts SeasonBots::Play(int32_t frames) {
   };
   RepeatWatch repeats;
   PoliceNearWatch police;
+  MoneyFallWatch moneyFalls;
+  // Player 1's leaders: hit points and custody as last seen.
+  constexpr int32_t kHumanPlayer = 1;
+  constexpr int32_t kLeaderType = 10;
+  std::map<int32_t, std::pair<float, bool>> humanLeaders;
   if (LevelLoader->BotList) {
     for (LumoNode* item = LevelLoader->BotList->first; item != nullptr; item = item->next) {
       if (auto* bot = dynamic_cast<YBBot*>(item)) {
@@ -285,6 +290,9 @@ Counts SeasonBots::Play(int32_t frames) {
         continue;
       }
       const int32_t taken = was->second.money - building.money;
+      if (taken > 0) {
+        moneyFalls.Fell(id, frame);
+      }
       if (taken > 0 && building.wrecked && !was->second.wrecked) {
         for (auto& [player, rise] : rises) {
           if (rise >= taken) {
@@ -327,6 +335,11 @@ Counts SeasonBots::Play(int32_t frames) {
         wantsUnits[player] = WantsUnits(controller, player);
       }
     }
+    // The window this frame falls in: its rivals, officers and arrests.
+    const auto window = static_cast<size_t>(frame / kRivalWindow);
+    if (counts.rivalWindows.size() <= window) {
+      counts.rivalWindows.resize(window + 1);
+    }
     std::set<int32_t> policeSectors;
     targetBefore.clear();
     for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
@@ -337,6 +350,10 @@ Counts SeasonBots::Play(int32_t frames) {
       const ThingInfo& info = *unit->Info;
       if ((info.Status & kInCustody) != 0 && inCustody.insert(id).second && !IsPolice(info.Owner)) {
         ++counts.arrests;
+        ++counts.rivalWindows[window].arrests;
+      }
+      if (info.Owner == kHumanPlayer && info.Gfx == kLeaderType) {
+        humanLeaders[id] = {info.Hp, IsInCustody(&info)};
       }
       if (!IsComputer(info.Owner)) {
         continue;
@@ -396,21 +413,30 @@ Counts SeasonBots::Play(int32_t frames) {
       }
     }
     police.See(frame, alarms, controller, [this](int32_t owner) { return IsPolice(owner); });
-    // The rivals free in this window, and the officers' choices to flee
-    // or fight in their self-defence.
-    const auto window = static_cast<size_t>(frame / kRivalWindow);
-    if (counts.rivalWindows.size() <= window) {
-      counts.rivalWindows.resize(window + 1);
-    }
+    moneyFalls.See(frame, controller, [this](int32_t owner) { return IsPolice(owner); });
+    // The rivals free in this window, the officers alive and free (and of
+    // them on their feet) on its last frame, and the officers' choices to
+    // flee or fight in their self-defence.
     int32_t freeRivals = 0;
+    int32_t officersAlive = 0;
+    int32_t officersOnFeet = 0;
     for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
       const YBUnit* unit = controller.GetUnit(id);
-      if (unit == nullptr || unit->Info == nullptr || unit->IsGone()) {
+      if (unit == nullptr || unit->Info == nullptr || unit->IsGone() ||
+          IsInCustody(unit->Info) || !(unit->Info->Hp > 0.0f)) {
         continue;
       }
-      if (IsGang(unit->Info->Owner) && !IsInCustody(unit->Info) && unit->Info->Hp > 0.0f) {
+      if (IsGang(unit->Info->Owner)) {
         ++freeRivals;
       }
+      if (IsPolice(unit->Info->Owner)) {
+        ++officersAlive;
+        officersOnFeet += RivalWatch::IsLying(unit) ? 0 : 1;
+      }
+    }
+    if ((frame + 1) % kRivalWindow == 0) {
+      counts.rivalWindows[window].officersAlive = officersAlive;
+      counts.rivalWindows[window].officersOnFeet = officersOnFeet;
     }
     fleeFight.See(controller, frame, [this](int32_t player) { return IsPolice(player); });
     counts.mostFleeFightSwitches = fleeFight.most;
@@ -460,6 +486,8 @@ Counts SeasonBots::Play(int32_t frames) {
     if (frame < kCountedBoundFrames) {
       counts.mostSwitchesBounded = counts.mostSwitches;
       counts.ordersRepeatedBounded = repeats.repeated;
+      counts.longestOnCellInAttackBounded = counts.rivals.longestOnCellInAttack;
+      moneyFalls.Judge(frame + 1, counts.moneyFallSlowestBounded, counts.moneyFallsLateBounded);
     }
     counts.fingerprints.push_back(fingerprint);
     if (frame % kStateHashEvery == 0) {
@@ -481,6 +509,13 @@ Counts SeasonBots::Play(int32_t frames) {
     }
   }
   police.Judge(looted, counts.framesPlayed, counts.policeFarthest, counts.policeNeverNear);
+  for (const auto& [id, leader] : humanLeaders) {
+    counts.humanLeaders += (counts.humanLeaders.empty() ? "" : ", ") + std::to_string(id) +
+                           " hp " + std::to_string(static_cast<int32_t>(leader.first)) +
+                           (leader.second ? " in custody" : "");
+  }
+  counts.moneyFalls = static_cast<int32_t>(moneyFalls.falls.size());
+  moneyFalls.Judge(counts.framesPlayed, counts.moneyFallSlowest, counts.moneyFallsLate);
   return counts;
 }
 

@@ -147,14 +147,15 @@ struct SeasonEnding {
   int32_t by;
   const char* why;
 };
-// Four of the rivals' levels end by design for a player who does nothing:
+// Three of the rivals' levels end by design for a player who does nothing:
 // on the high street the looting rivals, reinforced as the police jail
 // them, reach the score limit; on the stadium level the rivals' trouble is
 // on player 1's own square, where the idle gang's leader goes down; on the
-// trouble level and the final the idle gang, drawn into the fights around
-// it, loses its leader to the police's arrests.
+// final the idle gang, drawn into the fights around it, loses its leader
+// to the police's arrests. On the trouble level, since the computer
+// players stop their units' blows on the dead, the fights go otherwise and
+// the idle gang's leader lasts the soak's 20,000 frames.
 constexpr SeasonEnding kSeasonEndings[] = {
-    {"Level2", 10000, "lost: player 1's idle gang loses its leader"},
     {"Level4", 10000, "lost: the looting rivals reach the score limit"},
     {"Level7", 4200, "won: player 1 survives to the end"},
     {"Level9", 1600, "closing time: the best score wins"},

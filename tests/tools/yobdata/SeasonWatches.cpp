@@ -29,6 +29,10 @@ bool RivalWatch::IsLying(const YBUnit* unit) {
          unit->Info->MoveNumber == kMoveLying;
 }
 
+bool RivalWatch::IsDead(const YBUnit* unit) {
+  return unit != nullptr && unit->Info != nullptr && !(unit->Info->Hp > 0.0f);
+}
+
 std::set<int32_t> RivalWatch::InAttacks(const YBBotList* bots,
                                         const std::function<bool(int32_t)>& isGang) {
   std::set<int32_t> units;
@@ -72,11 +76,21 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
       continue;
     }
     const ThingInfo& info = *unit->Info;
+    if (IsDead(unit)) {
+      deadSince.emplace(id, frame);
+    }
     const PsychicPlanItem* move = GetCurrMove(id);
     const bool free = !unit->IsGone() && (info.Status & kInCustody) == 0 && info.Hp > 0.0f;
-    if (free && !IsLying(unit) && IsAttackStep(move) && IsLying(controller.GetUnit(move->Param1))) {
-      ++lyingHits[isGang(info.Owner) ? kHitByRival
-                                     : (isPolice(info.Owner) ? kHitByPolice : kHitByHuman)];
+    const size_t side =
+        isGang(info.Owner) ? kHitByRival : (isPolice(info.Owner) ? kHitByPolice : kHitByHuman);
+    if (free && !IsLying(unit) && IsAttackStep(move)) {
+      const YBUnit* target = controller.GetUnit(move->Param1);
+      lyingHits[side] += IsLying(target) ? 1 : 0;
+      if (IsDead(target)) {
+        ++deadHits[side];
+        const auto since = deadSince.find(move->Param1);
+        deadHitsAfterFall[side] += since != deadSince.end() && since->second < frame ? 1 : 0;
+      }
     }
     if (!isGang(info.Owner) || IsSupporter(info.Gfx)) {
       continue;
@@ -91,6 +105,9 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
              longestOnFeetOnCellUnit);
     Lengthen(stillInAttackSince, id, frame, standing && sameCell, longestStillInAttack,
              longestStillInAttackUnit);
+    Lengthen(onCellInAttackSince, id, frame,
+             sameCell && !IsLying(unit) && inAttacks.count(id) != 0, longestOnCellInAttack,
+             longestOnCellInAttackUnit);
   }
 }
 
@@ -207,6 +224,43 @@ void PoliceNearWatch::Judge(const std::set<int32_t>& looted, int32_t framesPlaye
     }
     farthest = std::max(farthest, cells);
     neverNear += squared > kNearSquared ? 1 : 0;
+  }
+}
+
+void MoneyFallWatch::See(int32_t frame, YBMasterMind& controller,
+                         const std::function<bool(int32_t)>& isOfficer) {
+  constexpr int64_t kNearSquared = static_cast<int64_t>(kPoliceNearCells) * kPoliceNearCells;
+  std::vector<std::pair<int32_t, int32_t>> officers;
+  for (int32_t id = 0; id < controller.GetThingRecordCount(); ++id) {
+    const YBUnit* unit = controller.GetUnit(id);
+    if (unit != nullptr && unit->Info != nullptr && !unit->IsGone() &&
+        isOfficer(unit->Info->Owner)) {
+      officers.emplace_back(unit->Info->X, unit->Info->Y);
+    }
+  }
+  for (Fall& fall : falls) {
+    const YBThing* building = controller.GetThing(fall.building);
+    if (fall.reached >= 0 || building == nullptr) {
+      continue;
+    }
+    for (const auto& [x, y] : officers) {
+      const int64_t dx = static_cast<int64_t>(x) - building->GetX();
+      const int64_t dy = static_cast<int64_t>(y) - building->GetY();
+      if (dx * dx + dy * dy <= kNearSquared) {
+        fall.reached = frame;
+        break;
+      }
+    }
+  }
+}
+
+void MoneyFallWatch::Judge(int32_t framesPlayed, int32_t& slowest, int32_t& late) const {
+  slowest = -1;
+  late = 0;
+  for (const Fall& fall : falls) {
+    const int32_t took = (fall.reached >= 0 ? fall.reached : framesPlayed) - fall.frame;
+    slowest = std::max(slowest, took);
+    late += took > kPoliceNearWindow ? 1 : 0;
   }
 }
 

@@ -42,18 +42,29 @@ struct RivalWatch {
   std::map<int32_t, int32_t> onCellSince;
   std::map<int32_t, int32_t> onFeetOnCellSince;
   std::map<int32_t, int32_t> stillInAttackSince;
+  std::map<int32_t, int32_t> onCellInAttackSince;
   int32_t longestUnderAttack = 0;
   int32_t longestUnderAttackUnit = 0;
   int32_t longestStillInAttack = 0;
   int32_t longestStillInAttackUnit = 0;
+  // On its feet on one cell in an attack task, whatever its step: blows
+  // at a target that does not fall, or at one lying, included.
+  int32_t longestOnCellInAttack = 0;
+  int32_t longestOnCellInAttackUnit = 0;
   int32_t longestOnCell = 0;
   int32_t longestOnCellUnit = 0;
   int32_t longestOnFeetOnCell = 0;
   int32_t longestOnFeetOnCellUnit = 0;
   std::array<int32_t, kHittingSides> lyingHits{};
+  std::array<int32_t, kHittingSides> deadHits{};
+  // Of them, the hits on a unit already dead when the frame before was
+  // seen: a computer player has had its run since the fall to stop them.
+  std::array<int32_t, kHittingSides> deadHitsAfterFall{};
+  std::map<int32_t, int32_t> deadSince;
 
   static bool IsAttackStep(const PsychicPlanItem* move);
   static bool IsLying(const YBUnit* unit);
+  static bool IsDead(const YBUnit* unit);
   // The units of the gangs' attack tasks.
   static std::set<int32_t> InAttacks(const YBBotList* bots,
                                      const std::function<bool(int32_t)>& isGang);
@@ -93,6 +104,10 @@ struct Counts {
   // The counts above and below as they stood after kCountedBoundFrames.
   int32_t mostSwitchesBounded = 0;
   int32_t ordersRepeatedBounded = 0;
+  int32_t longestOnCellInAttackBounded = 0;
+  // Player 1's leaders as the last frame played left them: id, hit points
+  // and whether in custody, as text.
+  std::string humanLeaders;
   // Reported only: tasks that replaced their crew's task with the same
   // text for the same units. A task taken up again after its units
   // answered an attack, or chosen again once it had finished, counts too.
@@ -107,12 +122,27 @@ struct Counts {
   // judged), and how many no officer came within kPoliceNearCells of.
   int32_t policeFarthest = -1;
   int32_t policeNeverNear = 0;
+  // Over every fall of a building's money: the longest until an officer
+  // came within kPoliceNearCells, and the falls none came that near within
+  // kPoliceNearWindow frames; and the same within the first
+  // kCountedBoundFrames.
+  int32_t moneyFalls = 0;
+  int32_t moneyFallSlowest = -1;
+  int32_t moneyFallsLate = 0;
+  int32_t moneyFallSlowestBounded = -1;
+  int32_t moneyFallsLateBounded = 0;
   RivalWatch rivals;
   // The rivals in each kRivalWindow-frame window: the most of them free at
-  // once, and the objective tasks their crews took up.
+  // once, and the objective tasks their crews took up; and the police: the
+  // officers alive and free, and of them on their feet, on the window's
+  // last frame (-1 while the window is not played to its end), and the
+  // arrests made within it.
   struct RivalWindow {
     int32_t mostFree = 0;
     int32_t objectiveTasks = 0;
+    int32_t officersAlive = -1;
+    int32_t officersOnFeet = -1;
+    int32_t arrests = 0;
   };
   std::vector<RivalWindow> rivalWindows;
   // The most switches of one officer between a self-defence's flee and
@@ -168,6 +198,26 @@ struct PoliceNearWatch {
   // near.
   void Judge(const std::set<int32_t>& looted, int32_t framesPlayed, int32_t& farthest,
              int32_t& neverNear) const;
+};
+
+// How soon an officer comes within kPoliceNearCells of a building after
+// each fall of its money (a loot, the first or one of those that follow as
+// its money comes back): the frame of each fall and of the first officer
+// that near after it (-1 none yet).
+struct MoneyFallWatch {
+  struct Fall {
+    int32_t building = 0;
+    int32_t frame = 0;
+    int32_t reached = -1;
+  };
+  std::vector<Fall> falls;
+
+  void Fell(int32_t building, int32_t frame) { falls.push_back({building, frame, -1}); }
+  void See(int32_t frame, YBMasterMind& controller, const std::function<bool(int32_t)>& isOfficer);
+  // Over the falls: the longest to the first officer near (a fall no
+  // officer reached counts up to the frames played), and the falls not
+  // reached within kPoliceNearWindow frames.
+  void Judge(int32_t framesPlayed, int32_t& slowest, int32_t& late) const;
 };
 
 // A building's record as the frame left it.
