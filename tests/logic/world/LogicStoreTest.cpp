@@ -410,9 +410,8 @@ TEST_F(LogicStoreTest, ACellThreeOrFourUnitsShareLoadsAsTheRunningGameHadIt) {
     logic.Players->SetCount(4);
     AddPlayer(1, new CPlayer);
     AddPlayer(CLogic::kPolicePlayer, new YLPlayerPolice);
-    std::vector<StoredUnit*> units;
     for (const int32_t id : each.placed) {
-      units.push_back(Owned<StoredUnit>(id, 5, 5));
+      Owned<StoredUnit>(id, 5, 5);
     }
     int32_t exitX = 6;
     for (const int32_t id : each.leaving) {
