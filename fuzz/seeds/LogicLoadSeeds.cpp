@@ -34,14 +34,32 @@ void WriteScenarioSeeds(const std::filesystem::path& folder) {
   LogicStop();
 }
 
+// The small game with three units made on one free cell, the last made (the
+// one the cell names) moved off again: the cell names none of the two left.
+void WriteSharedCellSeed(const std::filesystem::path& folder) {
+  StartSmallLogic(0);
+  ThingInfo* last = nullptr;
+  for (int32_t made = 0; made < 3; ++made) {
+    last = CreateThing("UnitRat", 6, 2, 0, 0, 2);
+  }
+  const bool moved = last != nullptr && MoveThing(last, 7, 2, 0, 0);
+  const std::string saved = moved ? SavedLogic() : std::string();
+  LogicStop();
+  if (!saved.empty()) {
+    WriteSeed(folder, "written-game-shared-cell.bin", saved);
+  }
+}
+
 }  // namespace
 
 // Saved small games holding one plan item of every kind (and one holding a
 // trigger, condition and action of every class as well), and damaged copies:
 // cut at several places, a count made huge, a class name changed; and the
-// shared scenario saved at several frames.
+// shared scenario saved at several frames; and a small game whose units
+// share a cell.
 void WriteLogicLoadSeeds(const std::filesystem::path& folder) {
   WriteScenarioSeeds(folder);
+  WriteSharedCellSeed(folder);
   for (int variant = 0; variant < 4; ++variant) {
     StartSmallLogic(variant);
     const std::string saved = SavedLogic();

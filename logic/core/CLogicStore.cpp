@@ -47,9 +47,12 @@ std::vector<uint32_t> CellsOf(const YLKnowledgeMap* grid) {
   return cells;
 }
 
-// A cell that the placement gave to one listed thing while the saved map
-// gave it to another listed thing gets its saved word back. Any other
-// difference (a record whose cells name no things) is the placement's.
+// A cell that the placement gave to a listed thing gets its saved word back
+// where the saved map gave it to another listed thing, or to no thing: the
+// units on a shared cell stay where they are when the one the cell names
+// walks off, and the cell then names none of them until one of them moves
+// on it again. Any other difference (a record whose cells name things it
+// does not list) is the placement's.
 void GiveSharedCellsBack(YLKnowledgeMap* grid, const std::vector<uint32_t>& saved, const std::vector<bool>& listed) {
   if (grid == nullptr ||
       saved.size() != static_cast<size_t>(grid->GetWidth()) * static_cast<size_t>(grid->GetHeight())) {
@@ -63,8 +66,9 @@ void GiveSharedCellsBack(YLKnowledgeMap* grid, const std::vector<uint32_t>& save
   for (int32_t y = 0; y < grid->GetHeight(); ++y) {
     for (int32_t x = 0; x < grid->GetWidth(); ++x, ++at) {
       const uint32_t now = grid->GetCell(x, y);
-      if (now != saved[at] && isListed(now) && isListed(saved[at]) &&
-          (now & YLKnowledgeMap::kUnitMask) != (saved[at] & YLKnowledgeMap::kUnitMask)) {
+      const uint32_t savedId = saved[at] & YLKnowledgeMap::kUnitMask;
+      if (now != saved[at] && isListed(now) && (savedId == 0 || isListed(saved[at])) &&
+          (now & YLKnowledgeMap::kUnitMask) != savedId) {
         grid->SetCell(x, y, saved[at]);
       }
     }
@@ -511,11 +515,12 @@ bool CLogic::OnLoadFrom(LumoStream* stream) {
       listed[static_cast<size_t>(id)] = true;
     }
   }
-  // Two things may stand on one cell (a unit the logic let step onto a
-  // cell another holds); the cell names the one that came there last.
-  // Placed again in id order, the higher id would take the cell, and the
+  // Two or more things may stand on one cell (a unit the logic let step
+  // onto a cell another holds, a gang made on one spot); the cell names the
+  // one that came there last, and none once that one has walked off.
+  // Placed again in id order, the highest id would take the cell, and the
   // loaded game would find its way blocked where the saved one found it
-  // free. The saved cells tell which it was.
+  // free, or turn another unit on it. The saved cells tell which it was.
   YLKnowledgeMap* grid = listing ? Map->GetStratMap() : nullptr;
   const std::vector<uint32_t> savedCells = CellsOf(grid);
   for (int32_t id = 1; id < Things->count; ++id) {

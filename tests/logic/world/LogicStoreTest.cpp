@@ -381,6 +381,77 @@ TEST_F(LogicStoreTest, ACellTwoUnitsShareNamesTheOneTheRunningGameHad) {
   EXPECT_EQ(Save(*copy), saved);
 }
 
+// Three or four units on one cell, as a gang made on one spot stands: the
+// cell names the one placed last, and once that one has walked off it names
+// none of them, until one of those left turns or steps on it. The loaded
+// game finds every cell as the running one had it (not the highest id, as
+// the placement in id order would leave it), saves the same bytes, and
+// lets the same unit turn on the cell.
+struct SharedCellCase {
+  const char* name;
+  std::vector<int32_t> placed;  // placed on (5, 5) in this order
+  std::vector<int32_t> leaving;  // then walk off to (6, 5), (7, 5)... in this order
+  int32_t named;                 // the id the cell names then
+};
+
+TEST_F(LogicStoreTest, ACellThreeOrFourUnitsShareLoadsAsTheRunningGameHadIt) {
+  const std::vector<SharedCellCase> cases = {
+      {"three, the last placed in the middle", {7, 5, 6}, {}, 6},
+      {"four, the last placed the lowest", {8, 6, 7, 5}, {}, 5},
+      {"three, the named one walked off", {5, 7, 6}, {6}, 0},
+      {"four, the named one walked off", {5, 8, 6, 7}, {7}, 0},
+      {"four, the named one and another walked off", {6, 8, 5, 7}, {7, 8}, 0},
+      {"four, another walked off", {6, 8, 5, 7}, {5}, 7},
+  };
+  for (const SharedCellCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    Refresh();
+    logic.Players.reset(new LumoObjects(true));
+    logic.Players->SetCount(4);
+    AddPlayer(1, new CPlayer);
+    AddPlayer(CLogic::kPolicePlayer, new YLPlayerPolice);
+    for (const int32_t id : each.placed) {
+      Owned<StoredUnit>(id, 5, 5);
+    }
+    int32_t exitX = 6;
+    for (const int32_t id : each.leaving) {
+      ASSERT_TRUE(MoveTo(logic.GetThing(id), exitX++, 5));
+    }
+    ASSERT_EQ(Map().GetThingIDAt(5, 5), each.named);
+    const std::vector<uint32_t> running = Cells();
+    const Bytes saved = Save(logic);
+    CLogic* copy = LoadLogic(saved);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Map->GetThingIDAt(5, 5), each.named);
+    EXPECT_EQ(CellsOf(*copy), running);
+    EXPECT_EQ(Save(*copy), saved);
+
+    // Each unit still on the cell tries to turn on it, in the loaded game
+    // and in the running one: the same turn, the same cells after.
+    std::vector<bool> loadedTurns;
+    std::vector<bool> runningTurns;
+    for (const int32_t id : each.placed) {
+      if (std::find(each.leaving.begin(), each.leaving.end(), id) != each.leaving.end()) {
+        continue;
+      }
+      YLThing* there = copy->GetThing(id);
+      ASSERT_NE(there, nullptr);
+      loadedTurns.push_back(copy->UpdateThingOnMap(there, 5, 5, 3));
+    }
+    const std::vector<uint32_t> loadedAfter = CellsOf(*copy);
+    YLThing::SetLogicContext(logic.Map.get(), &logic);
+    for (const int32_t id : each.placed) {
+      if (std::find(each.leaving.begin(), each.leaving.end(), id) == each.leaving.end()) {
+        runningTurns.push_back(logic.UpdateThingOnMap(logic.GetThing(id), 5, 5, 3));
+      }
+    }
+    EXPECT_EQ(loadedTurns, runningTurns);
+    EXPECT_EQ(loadedAfter, Cells());
+    loaded.reset();
+    YLThing::SetLogicContext(logic.Map.get(), &logic);
+  }
+}
+
 // A game without a police player, or with a plain player in its slot, gets
 // a police player; the plain one's state is taken over and it is freed.
 TEST_F(LogicStoreTest, APoliceSlotWithoutPoliceGetsAFreshPolicePlayer) {

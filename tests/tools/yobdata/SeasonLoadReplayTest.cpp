@@ -22,10 +22,17 @@
 // Saved while the player's unit fights an officer the player sent it at,
 // the loaded game plays on alike as well: a rival crew whose walk the fight
 // held up is judged stalled, or walking on, as in the saved game.
+//
+// Saved while three or four units stand on one cell (a gang made on one
+// spot), and on the frames right after one of them walks off, the loaded
+// game plays on alike too: the cell names the unit the saved one named, or
+// none, so the same unit turns and steps on it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,7 +44,12 @@
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
+#include "logic/core/CLogic.h"
+#include "logic/core/CMap.h"
+#include "logic/core/KnownCasts.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/world/YLThing.h"
+#include "logic/world/YLUnit.h"
 
 namespace {
 
@@ -184,6 +196,80 @@ TEST_F(PlayerFightLoadReplay, ALoadedFightThePlayerStartedPlaysOnAsTheGameNeverS
   ASSERT_TRUE(sent) << "no unit of the player's was sent at an officer";
   for (const ReplaySavePoint& point : points) {
     EXPECT_EQ(LoadAndCompare(point, kComparedFrames, true), kComparedFrames) << point.name;
+  }
+}
+
+// The units standing on each cell shared by several, frame by frame: each
+// look at a new frame keeps the last frame's counts beside the new ones.
+class SharedCells {
+ public:
+  void Look() {
+    const int32_t frame = static_cast<int32_t>(YLThing::GetLogic()->Time);
+    if (frame == frame_) {
+      return;
+    }
+    frame_ = frame;
+    before_ = std::move(now_);
+    now_.clear();
+    const CMapSector* list = YLThing::GetLogic()->Map->GetSector(0);
+    for (const CMapSector::Entry& entry : list->GetThings()) {
+      if (UnitOf(entry.thing) != nullptr && entry.thing->Info->Z == 0) {
+        ++now_[{entry.x, entry.y}];
+      }
+    }
+  }
+  // Some cell holds at least `units` units.
+  bool Shared(int32_t units) const {
+    return std::any_of(now_.begin(), now_.end(), [units](const auto& cell) { return cell.second >= units; });
+  }
+  // A cell that `units` units shared in the frame before holds one fewer.
+  bool OneLeft(int32_t units) const {
+    return std::any_of(before_.begin(), before_.end(), [&](const auto& cell) {
+      const auto found = now_.find(cell.first);
+      return cell.second == units && found != now_.end() && found->second == units - 1;
+    });
+  }
+
+ private:
+  int32_t frame_ = -1;
+  std::map<std::pair<int32_t, int32_t>, int32_t> now_;
+  std::map<std::pair<int32_t, int32_t>, int32_t> before_;
+};
+
+class SharedCellLoadReplay : public yobdata_testing::LoadedGameReplay {
+ protected:
+  // Level4's rival gang comes on one spot, four at a time.
+  size_t LevelIndex() const override { return IndexOf("Level4"); }
+};
+
+// The frames compared after each load of a shared cell's save.
+constexpr int32_t kSharedCellFrames = 300;
+
+TEST_F(SharedCellLoadReplay, ALoadedCellSeveralUnitsSharePlaysOnAsTheGameNeverSaved) {
+  SharedCells cells;
+  const std::vector<ReplaySavePoint> points = {
+      {"Level4FourOnACell", 0,
+       [&cells](YBMasterMind&) {
+         cells.Look();
+         return cells.Shared(4);
+       }},
+      // The one the cell named walks off first: the three left stand on a
+      // cell that names none of them.
+      {"Level4OneLeftFour", 0,
+       [&cells](YBMasterMind&) {
+         cells.Look();
+         return cells.OneLeft(4) && cells.Shared(3);
+       }},
+      {"Level4OneLeftThree", 0,
+       [&cells](YBMasterMind&) {
+         cells.Look();
+         return cells.OneLeft(3);
+       }},
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayAndSave(points, kSharedCellFrames, kLastFrame));
+  for (const ReplaySavePoint& point : points) {
+    EXPECT_EQ(LoadAndCompare(point, kSharedCellFrames, true), kSharedCellFrames)
+        << point.name << " saved at frame " << savedAt[point.name];
   }
 }
 
