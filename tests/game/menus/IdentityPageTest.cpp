@@ -20,6 +20,7 @@
 #include "game/menus/YGMenuIDEdit.h"
 #include "game/menus/YGMenuIDIconButton.h"
 #include "game/menus/YGMenuIDRemoveButton.h"
+#include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuTables.h"
 #include "game/menus/YGProfileData.h"
 #include "game/menus/YGProfileList.h"
@@ -27,6 +28,7 @@
 #include "platform/Testing.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
+#include "runtime/Graphics.h"
 #include "runtime/Input.h"
 #include "support/TempFolder.h"
 
@@ -205,6 +207,57 @@ TEST_F(IdentityPageTest, FirstStartMakesAProfileOnTheIdentityPageWithTheNameBoxF
   EXPECT_FALSE(Page().TeamPage->Animating);
   EXPECT_FALSE(List().Animating);
   EXPECT_FALSE(MenuLevel->TypingFocused());
+}
+
+// The identity page shows which of the menu bar's buttons work on it: those
+// that do nothing there (every one but the held identity button, until the
+// page is confirmed) show their disabled face, the face's black in the menu
+// colour at the disabled alpha over the backdrop, not the bare backdrop a
+// working button shows; a click on one leaves the page as it is. The main
+// menu shows them again as working buttons.
+TEST_F(IdentityPageTest, TheMenuBarsButtonsThatDoNothingOnThePageLookDisabled) {
+  ASSERT_TRUE(OpenIdentityPage(0));
+  MouseTo(20, 580);
+  Pulse();
+  const auto presented = [](const YGMenuPButton& button) {
+    // The face's black half, away from its magenta corner.
+    return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), button.Left + 10,
+                                             button.Top + kFaceHeight - 3);
+  };
+  const uint32_t backdrop = GetColor(0, 0, 120);
+  int32_t inert = 0;
+  for (int32_t index = kMainBarFirst; index < kMainBarFirst + kBarSetSize; ++index) {
+    YGMenuPButton* button = MenuLevel->MenuBar[index];
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->FaceName);
+    ASSERT_TRUE(button->Animating);
+    if (index == BarIdentify) {
+      EXPECT_TRUE(button->Held);
+      continue;
+    }
+    EXPECT_FALSE(button->Enabled);
+    ++inert;
+    EXPECT_EQ(button->SequenceList, button->Faces[YGMenuPButton::FaceDisabled]);
+    EXPECT_NE(presented(*button), backdrop);
+    ClickOn(button);
+    for (int32_t pulse = 0; pulse < 10; ++pulse) {
+      Pulse();
+    }
+    EXPECT_EQ(MenuLevel->CurrentPage, 11);
+  }
+  EXPECT_EQ(inert, kBarSetSize - 1);
+  // Confirmed, the page leads to the main menu, where the bar works.
+  Press(Page().Confirm, [] { return MenuLevel->CurrentPage == 5; });
+  ASSERT_EQ(MenuLevel->CurrentPage, 5);
+  MouseTo(20, 580);
+  Pulse();
+  for (const int32_t index : {BarRumble, BarLoad, BarOptions, BarExit}) {
+    EXPECT_TRUE(MenuLevel->MenuBar[index]->Enabled) << index;
+    EXPECT_EQ(presented(*MenuLevel->MenuBar[index]), backdrop) << index;
+  }
+  // The riot button never works: it looks so on every page.
+  EXPECT_FALSE(MenuLevel->MenuBar[BarRiot]->Enabled);
+  EXPECT_NE(presented(*MenuLevel->MenuBar[BarRiot]), backdrop);
 }
 
 // On a first start the Space that ends the intro leads to the identity
