@@ -151,6 +151,17 @@ void YGProfileListPage::DrawLit(bool lit) {
   Lit = lit && (NamePage != nullptr || SeasonPage != nullptr);
 }
 
+void YGProfileListPage::ShowName(const char* name) {
+  if (NamePage == nullptr) {
+    return;
+  }
+  const bool lit = Lit;
+  DrawLit(false);
+  NamePage->ClearPage();
+  NamePage->PrintText(name != nullptr ? name : "");
+  DrawLit(lit);
+}
+
 bool YGProfileListPage::DoMouseEnter(tInputEvent* event) {
   if (!Selected && !Hot) {
     Hot = true;

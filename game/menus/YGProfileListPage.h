@@ -45,6 +45,9 @@ class YGProfileListPage : public LumoPage {
   void Unselect();
   // Recolours both pages between black and the accent colour.
   void DrawLit(bool lit);
+  // The row names its profile so for now (the name being typed for it),
+  // lit as it was; the next build of the row shows the profile's own name.
+  void ShowName(const char* name);
 
   YGProfileData* Profile = nullptr;  // not owned
   YGProfileList* List = nullptr;     // the list the row lies in

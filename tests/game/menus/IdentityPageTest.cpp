@@ -302,6 +302,46 @@ TEST_F(IdentityPageTest, TheKeyThatEndsTheIntroIsNotTypedAndTypingReplacesTheDef
   EXPECT_STREQ(field->Text.data(), "ROZAVX");
 }
 
+// On a first start the page offers a profile, listed under the default
+// name, whose name is the player's to type: the name typed shows in its row
+// as it is typed, so the row is seen to be the profile being made. The
+// profile takes the name when the names are applied.
+TEST_F(IdentityPageTest, TheOfferedProfilesRowShowsTheNameAsItIsTyped) {
+  ASSERT_TRUE(OpenIdentityPage(0));
+  YGMenuIDEdit* field = Page().PlayerField;
+  ASSERT_TRUE(field->Focused);
+  YGProfileListPage* row = List().RowOf(Current());
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->NamePage, nullptr);
+  Pulse();
+  // The list font's glyphs are 4 pixels wide: the caret tells the length.
+  const int32_t offered = row->NamePage->CaretX;  // "ROZAV"
+  Type("yo");
+  Pulse();
+  const int32_t two = row->NamePage->CaretX;
+  EXPECT_LT(two, offered);
+  Type("bbo");
+  Pulse();
+  EXPECT_EQ(row->NamePage->CaretX, offered);
+  EXPECT_STREQ(Current()->PlayerName, "ROZAV");
+  // Nothing typed: the row shows the name the profile would be given.
+  for (int32_t character = 0; character < 5; ++character) {
+    Send({platform::MessageKind::Character, YGMenuIDEdit::kBackspaceCode, 0, 0, 0});
+  }
+  Pulse();
+  EXPECT_EQ(row->NamePage->CaretX, offered);
+  Type("yob");
+  Pulse();
+  const int32_t three = row->NamePage->CaretX;
+  EXPECT_GT(three, two);
+  Key(13);
+  EXPECT_STREQ(Current()->PlayerName, "YOB");
+  YGProfileListPage* named = List().RowOf(Current());
+  ASSERT_NE(named, nullptr);
+  ASSERT_NE(named->NamePage, nullptr);
+  EXPECT_EQ(named->NamePage->CaretX, three);
+}
+
 TEST_F(IdentityPageTest, NamesAreStoredWithoutTrailingBlanks) {
   ASSERT_TRUE(OpenIdentityPage());
   TypeInto(Page().PlayerField, "yob  ");
