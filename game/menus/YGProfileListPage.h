@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/LumoPage.h"
 
@@ -55,6 +56,7 @@ class YGProfileListPage : public LumoPage {
   bool Hot = false;
   LumoPage* NamePage = nullptr;  // in the list's cell, referenced
   LumoPage* SeasonPage = nullptr;
+  std::string ShownName;  // what the name page shows
   const char* ClickSoundName = "mnbtclick2";
 
  private:

@@ -310,36 +310,38 @@ TEST_F(IdentityPageTest, TheOfferedProfilesRowShowsTheNameAsItIsTyped) {
   ASSERT_TRUE(OpenIdentityPage(0));
   YGMenuIDEdit* field = Page().PlayerField;
   ASSERT_TRUE(field->Focused);
-  YGProfileListPage* row = List().RowOf(Current());
-  ASSERT_NE(row, nullptr);
-  ASSERT_NE(row->NamePage, nullptr);
-  Pulse();
-  // The list font's glyphs are 4 pixels wide: the caret tells the length.
-  const int32_t offered = row->NamePage->CaretX;  // "ROZAV"
+  // The list font's glyphs are 4 pixels wide: where the row's caret ends
+  // tells how long the name it shows is.
+  const auto shown = [this] {
+    // The box draws its text anew at its next frame.
+    for (int32_t pulse = 0; pulse < 5; ++pulse) {
+      Pulse();
+    }
+    YGProfileListPage* row = List().RowOf(Current());
+    EXPECT_NE(row, nullptr);
+    EXPECT_TRUE(row == nullptr || row->NamePage != nullptr);
+    return row != nullptr && row->NamePage != nullptr ? row->NamePage->CaretX : -1;
+  };
+  const int32_t offered = shown();  // "ROZAV"
   Type("yo");
-  Pulse();
-  const int32_t two = row->NamePage->CaretX;
+  const int32_t two = shown();
   EXPECT_LT(two, offered);
   Type("bbo");
-  Pulse();
-  EXPECT_EQ(row->NamePage->CaretX, offered);
+  EXPECT_EQ(shown(), offered);
   EXPECT_STREQ(Current()->PlayerName, "ROZAV");
   // Nothing typed: the row shows the name the profile would be given.
   for (int32_t character = 0; character < 5; ++character) {
     Send({platform::MessageKind::Character, YGMenuIDEdit::kBackspaceCode, 0, 0, 0});
   }
-  Pulse();
-  EXPECT_EQ(row->NamePage->CaretX, offered);
+  EXPECT_STREQ(field->Text.data(), "");
+  EXPECT_EQ(shown(), offered);
   Type("yob");
-  Pulse();
-  const int32_t three = row->NamePage->CaretX;
+  const int32_t three = shown();
   EXPECT_GT(three, two);
+  EXPECT_LT(three, offered);
   Key(13);
   EXPECT_STREQ(Current()->PlayerName, "YOB");
-  YGProfileListPage* named = List().RowOf(Current());
-  ASSERT_NE(named, nullptr);
-  ASSERT_NE(named->NamePage, nullptr);
-  EXPECT_EQ(named->NamePage->CaretX, three);
+  EXPECT_EQ(shown(), three);
 }
 
 TEST_F(IdentityPageTest, NamesAreStoredWithoutTrailingBlanks) {
