@@ -1,11 +1,12 @@
 // A save game: the fuzzer fills the members "save", "cogito", "MasterMind",
-// "BotList" and "orders" (see SaveGameMembers.h), which are written into a compound
-// archive as a save holds them. The game object loads it as a save game is
-// loaded from the menus, and the level loader makes the computer players
-// from the controller and bot list blocks read, as the game does when the
-// logic starts. A load succeeds only when the archive has its "cogito" (and
-// a whole "save" header, which a cut one fails, and orders that read whole),
-// and no block is larger than the input that held it.
+// "BotList", "orders" and "gore" (see SaveGameMembers.h), which are written
+// into a compound archive as a save holds them. The game object loads it as
+// a save game is loaded from the menus, and the level loader makes the
+// computer players from the controller and bot list blocks read, as the
+// game does when the logic starts. A load succeeds only when the archive
+// has its "cogito" (and a whole "save" header, which a cut one fails, and
+// orders and gore that read whole), and no block is larger than the input
+// that held it.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
 #include "game/YGPendingOrders.h"
+#include "game/YGSavedGore.h"
 #include "game/YGLevel.h"
 #include "runtime/Compound.h"
 #include "runtime/FileNames.h"
@@ -80,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   pending_orders::Decode(reinterpret_cast<const uint8_t*>(members[4]->data()),
                                          static_cast<uint32_t>(members[4]->size()), "fuzz", orders),
               "a save whose orders are unreadable never loads");
+  std::vector<saved_gore::Decal> gore;
+  FuzzRequire(!loaded || !members[5] ||
+                  saved_gore::Decode(reinterpret_cast<const uint8_t*>(members[5]->data()),
+                                     static_cast<uint32_t>(members[5]->size()), "fuzz", gore),
+              "a save whose gore is unreadable never loads");
+  FuzzRequire(loaded || game.SavedGore.empty(), "a refused save leaves no gore to show");
+  FuzzRequire(!loaded || game.SavedGore == gore, "a loaded save's gore is its member's");
   FuzzRequire(game.LogicBlockSize <= size && game.ComputerPlayerBlockSize <= size && game.BotBlockSize <= size,
               "no block is larger than the input");
   if (loaded) {

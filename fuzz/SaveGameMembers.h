@@ -7,17 +7,18 @@
 #include <vector>
 
 // The members of a save game as the SaveGame fuzz target takes them: for
-// "save", "cogito", "MasterMind", "BotList" and "orders" in turn, a 32-bit
+// "save", "cogito", "MasterMind", "BotList", "orders" and "gore" in turn, a 32-bit
 // little-endian length and that many bytes; the length 0xFFFFFFFF leaves the
 // member out, and a length beyond the input takes what is left. Missing
 // trailing members are left out.
 
-inline const char* const kSaveGameMembers[5] = {"save", "cogito", "MasterMind", "BotList", "orders"};
+inline const char* const kSaveGameMembers[6] = {"save", "cogito", "MasterMind", "BotList", "orders", "gore"};
+constexpr size_t kSaveGameMemberCount = 6;
 constexpr uint32_t kMissingMember = 0xFFFFFFFFu;
 
-// Splits an input into the five members (none for a member left out).
+// Splits an input into the six members (none for a member left out).
 inline std::vector<std::optional<std::string>> SplitSaveGameMembers(const uint8_t* data, size_t size) {
-  std::vector<std::optional<std::string>> members(5);
+  std::vector<std::optional<std::string>> members(kSaveGameMemberCount);
   size_t at = 0;
   for (auto& member : members) {
     if (size - at < 4) {

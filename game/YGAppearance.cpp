@@ -585,6 +585,12 @@ void YGAppearance::SetVisible(bool visible) {
       DeleteShadow(false);
       ForEachPart(Body.get(), [](LumoSprite* part) { part->PreventAnimation(); });
       PreventAnimation();
+      // Its input area goes with it, and the mouse's leave with the area:
+      // the pointer no longer rests on it. Kept, the mark would make it the
+      // thing pointed at whenever another is left, its name following the
+      // pointer over the ground.
+      PointerOver = 0;
+      PixelHover = 0;
       return;
     }
     if (SelectionMark != nullptr) {

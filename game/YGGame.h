@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "base/LumoObject.h"
 #include "runtime/Compound.h"
 #include "game/YCommsBase.h"
 #include "game/YCommsRecords.h"
+#include "game/YGSavedGore.h"
 
 struct COrderPackage;
 struct ConnectionData;
@@ -157,6 +159,9 @@ class YGGame {
   uint32_t LogicBlockSize = 0;
   uint32_t ComputerPlayerBlockSize = 0;
   uint32_t BotBlockSize = 0;
+  // The gore decals of the save LoadGame read (none for a level, or a save
+  // without them); the game level puts them on its ground as it starts.
+  std::vector<saved_gore::Decal> SavedGore;
   // The view position to scroll to when the logic starts; -1, -1 is the
   // local player's start position.
   int32_t StartViewX = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "base/DebugFormat.h"
 #include "bot/YBBot.h"
@@ -111,6 +112,8 @@ void YGGameLevel::OnPopulate() {
     }
     if (Game != nullptr) {
       Game->StartLogic();
+      // A loaded game's ground shows the blood the saved one showed.
+      RestoreGore(std::exchange(Game->SavedGore, {}));
     }
     BuildTrackTable();
     if (LumoSoundList* sounds = LoaderSounds()) {

@@ -1,6 +1,7 @@
 // The game object's save games: a compound archive of the header "save",
-// the logic's state "cogito", the computer-player controller "MasterMind"
-// and the bot list "BotList".
+// the logic's state "cogito", the computer-player controller "MasterMind",
+// the bot list "BotList", a single-player game's pending "orders" and the
+// decals on the ground, "gore".
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "base/DebugFormat.h"
@@ -19,7 +21,9 @@
 #include "game/CommsFrontEnd.h"
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
+#include "game/YGGoreMap.h"
 #include "game/YGPendingOrders.h"
+#include "game/YGSavedGore.h"
 #include "game/YGLevel.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
@@ -307,6 +311,14 @@ bool YGGame::SaveGameTo(const char* path, uint32_t number, const char* descripti
         return stream->WriteBlock(orders.data(), static_cast<uint32_t>(orders.size()));
       });
     }
+    // The blood and debris on the ground; a game with gore switched off has
+    // none, and its save loads with a clean ground as an older one does.
+    if (GoreMap != nullptr) {
+      const std::vector<uint8_t> gore = saved_gore::Encode(saved_gore::Collect(GoreMap));
+      WriteMember(archive.get(), *stream, "gore", path, [&] {
+        return stream->WriteBlock(gore.data(), static_cast<uint32_t>(gore.size()));
+      });
+    }
     stream.reset();
     if (!CloseCompound(archive.release()) || !ReplaceFileWith(temporary, path)) {
       DebugPrint("(INT) Couldn't write game %s\n", path);
@@ -334,6 +346,7 @@ bool YGGame::LoadGame(const char* path) {
     }
     // Nothing of an earlier load stays behind a load that fails.
     FreeBlocks();
+    SavedGore.clear();
     archive.reset(OpenCompound(name, false));
     if (!archive) {
       DebugPrint("(INT) Couldn't open savegame %s for reading\n", name);
@@ -370,6 +383,18 @@ bool YGGame::LoadGame(const char* path) {
     if (orderBlock != nullptr && !pending_orders::Decode(orderBlock.get(), orderBlockSize, name, orders)) {
       FreeBlocks();
       throw YGSavegameException();
+    }
+    // The same for the ground's decals: a save older than the member loads
+    // with a clean ground, a damaged member fails the load whole.
+    std::vector<saved_gore::Decal> gore;
+    if (LookupCompound(archive.get(), "gore", offset, size) != nullptr) {
+      std::unique_ptr<uint8_t[]> goreBlock;
+      uint32_t goreBlockSize = 0;
+      readOptional("gore", goreBlock, goreBlockSize);
+      if (goreBlock == nullptr || !saved_gore::Decode(goreBlock.get(), goreBlockSize, name, gore)) {
+        FreeBlocks();
+        throw YGSavegameException();
+      }
     }
     archive.reset();
 
@@ -413,6 +438,7 @@ bool YGGame::LoadGame(const char* path) {
         CommsSend(order.release());
       }
     }
+    SavedGore = std::move(gore);
     StartViewX = viewX;
     StartViewY = viewY;
     return true;

@@ -58,6 +58,22 @@ YGGore::YGGore(uint32_t age, int32_t x, int32_t y, int16_t type, float size) : A
   }
 }
 
+YGGore* YGGore::Restore(uint32_t age, int32_t x, int32_t y, int32_t width, int32_t height, int16_t type,
+                        float goreSize) {
+  LumoGraphicNode* graphic = LookUp(type, goreSize);
+  if (graphic == nullptr || graphic->Width != width || graphic->Height != height) {
+    return nullptr;
+  }
+  auto* decal = new YGGore;
+  decal->Age = age;
+  decal->GoreSize = goreSize;
+  decal->Type = type;
+  decal->origin = Point(x, y);
+  decal->size = Point(width, height);
+  decal->Picture = graphic;
+  return decal;
+}
+
 LumoGraphicNode* YGGore::LookUp(int16_t type, float size) {
   return GoreResourceSet != nullptr ? GoreResourceSet->GetGore(type, size) : nullptr;
 }

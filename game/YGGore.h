@@ -20,6 +20,12 @@ class YGGore : public LumoBSPObject<2, int32_t> {
   // (x, y). Throws (logged) when the set gives no graphic.
   YGGore(uint32_t age, int32_t x, int32_t y, int16_t type, float size);
 
+  // A decal as a save kept it: its box where it lay, the graphic of
+  // (type, size) from the gore set. Null when the set has no graphic for
+  // it, or one of another size than the box.
+  static YGGore* Restore(uint32_t age, int32_t x, int32_t y, int32_t width, int32_t height, int16_t type,
+                         float goreSize);
+
   const char* GetClassName() const override { return "YGGore"; }
   // Looks the graphic up again; fails without a gore set or when the set
   // has none for the decal's type and size.

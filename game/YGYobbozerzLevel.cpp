@@ -20,6 +20,7 @@
 #include "game/YGDesktop.h"
 #include "game/YGGore.h"
 #include "game/YGGoreMap.h"
+#include "game/YGSavedGore.h"
 #include "game/YGChantController.h"
 #include "game/YGEffect.h"
 #include "game/YGEffects.h"
@@ -672,6 +673,16 @@ void YGYobbozerzLevel::ClearDebrisOf(const ThingInfo& building) {
     DestroyObject(decal);
   }
   RedrawGore(left, top, right, bottom);
+}
+
+void YGYobbozerzLevel::RestoreGore(const std::vector<saved_gore::Decal>& decals) {
+  if (!GoreTree || decals.empty()) {
+    return;
+  }
+  YGTileGraphic* ground = TileLayer != nullptr ? TileLayer->TileGraphic : nullptr;
+  if (saved_gore::Restore(*GoreTree, decals) && ground != nullptr) {
+    ground->RefreshTiles(ground->TileLeft, ground->TileTop, ground->Columns, ground->Rows);
+  }
 }
 
 void YGYobbozerzLevel::RedrawGore(int64_t left, int64_t top, int64_t right, int64_t bottom) {

@@ -14,6 +14,9 @@ class YG2DSoundController;
 class YGDesktop;
 class ThingInfo;
 class YGGoreMap;
+namespace saved_gore {
+struct Decal;
+}
 class YGEffects;
 class YGProjectileLayer;
 class YGSelector;
@@ -134,6 +137,9 @@ class YGYobbozerzLevel : public LumoLevel {
   // the debris kind whose middles lie on the cells the logic drops it on)
   // goes, and the ground there is drawn again with the gore that stays.
   void ClearDebrisOf(const ThingInfo& building);
+  // The decals of a saved game put back on the ground (none while gore is
+  // switched off), and the ground in view drawn again with them.
+  void RestoreGore(const std::vector<saved_gore::Decal>& decals);
   // Every watched building highlights its view while it overlaps a
   // player's unit or vehicle standing behind it.
   void WatchOverlaps();

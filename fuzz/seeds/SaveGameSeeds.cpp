@@ -17,6 +17,7 @@
 #include "fuzz/seeds/Seeds.h"
 #include "game/YGGame.h"
 #include "game/YGPendingOrders.h"
+#include "game/YGSavedGore.h"
 #include "game/YGLevel.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
@@ -45,7 +46,7 @@ std::optional<std::string> MemberOf(CompoundHandle archive, const char* member) 
 // a controller over two bots; its members read back. The file is removed
 // again.
 std::vector<std::optional<std::string>> SavedMembers() {
-  std::vector<std::optional<std::string>> members(5);
+  std::vector<std::optional<std::string>> members(kSaveGameMemberCount);
   StartSmallLogic(0);
   std::unique_ptr<YGGame> game(new YGGame);
   Game = game.get();
@@ -127,6 +128,13 @@ void WriteSaveGameSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "orders-cut-short",
             JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders.substr(0, orders.size() - 3)}));
   WriteSeed(folder, "full", JoinSaveGameMembers(full));
+  // The blood on the ground of a fight: two splashes and a building's debris.
+  const std::vector<uint8_t> goreBytes = saved_gore::Encode(
+      {{500, 300, 21, 11, 40, 0.6f, 1}, {508, 304, 13, 3, 41, 0.15f, 1}, {720, 410, 25, 15, 90, 0.8f, 2}});
+  const std::string gore(goreBytes.begin(), goreBytes.end());
+  WriteSeed(folder, "with-gore", JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders, gore}));
+  WriteSeed(folder, "gore-cut-short",
+            JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders, gore.substr(0, gore.size() - 5)}));
   WriteSeed(folder, "without-computer-players", JoinSaveGameMembers({full[0], full[1], std::nullopt, std::nullopt}));
   WriteSeed(folder, "without-logic", JoinSaveGameMembers({full[0], std::nullopt, full[2], full[3]}));
   WriteSeed(folder, "level-archive", JoinSaveGameMembers({std::nullopt, full[1], full[2], std::nullopt}));

@@ -55,6 +55,7 @@ constexpr SeedTarget kTargets[] = {
     {"ResourceSet", WriteResourceSetSeeds},
     {"LevelArchive", WriteLevelArchiveSeeds},
     {"GoreMap", WriteGoreMapSeeds},
+    {"SavedGore", WriteSavedGoreSeeds},
     {"EmoticonIcons", WriteEmoticonIconsSeeds},
     {"Bot", WriteObjectiveKindSeeds},
     {"ChatOrder", WriteChatOrderSeeds},

@@ -45,6 +45,7 @@ void WriteBotSeeds(const std::filesystem::path& folder);
 void WriteResourceSetSeeds(const std::filesystem::path& folder);
 void WriteLevelArchiveSeeds(const std::filesystem::path& folder);
 void WriteGoreMapSeeds(const std::filesystem::path& folder);
+void WriteSavedGoreSeeds(const std::filesystem::path& folder);
 void WriteEmoticonIconsSeeds(const std::filesystem::path& folder);
 void WriteObjectiveKindSeeds(const std::filesystem::path& folder);
 void WriteChatOrderSeeds(const std::filesystem::path& folder);

@@ -106,11 +106,13 @@ void YGExtensionPanel::OnPopulate() {
     display->Define(140, top, 50, 18, sRGB{0, 0, 0}, LcdFont, true);
     return display;
   };
-  FirstDisplay = makeDisplay(16);
-  SecondDisplay = makeDisplay(51);
+  FirstDisplay = makeDisplay(kFirstDisplayTop);
+  SecondDisplay = makeDisplay(kSecondDisplayTop);
   Timer = new YGTimer;
   Append(Timer);
-  Timer->Define(140, 90, 50, 18, sRGB{255, 0, 255}, LcdFont, true);
+  // Four pixels lower than a panel without names would have it: the name
+  // over the timer keeps clear of the name under the second display.
+  Timer->Define(140, kTimerTop, 50, 18, sRGB{255, 0, 255}, LcdFont, true);
   if (Timer->Graphic != nullptr) {
     Timer->Graphic->SetSourceKey(sRGB{255, 0, 255});
   }

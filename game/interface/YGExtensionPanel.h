@@ -29,6 +29,12 @@ class YGExtensionPanel : public YGPanel {
   // A free slot of the tip ring. Tip numbers come from level data, so any
   // other value, -1 included, is a tip that waits.
   static constexpr int32_t kEmptySlot = INT32_MIN;
+  // The displays' tops in the panel: the two numbers and the timer. The
+  // panel's picture names each next to its well (tools/yobdata draws them
+  // from the same tops).
+  static constexpr int32_t kFirstDisplayTop = 16;
+  static constexpr int32_t kSecondDisplayTop = 51;
+  static constexpr int32_t kTimerTop = 94;
 
   YGExtensionPanel(LumoList* parent, LumoFontNode* lcdFont);
   ~YGExtensionPanel() override;

@@ -93,6 +93,13 @@ bool YGMenuIDEdit::DoMouseDown(tInputEvent* event) {
 
 void YGMenuIDEdit::Redraw() {
   YGMenuNameEdit::Redraw();
+  // The player's name typed for the profile shows in its row of the list
+  // as it is typed.
+  YGProfileList* list = MenuLevel != nullptr ? MenuLevel->ProfileList : nullptr;
+  if (list != nullptr && Focused && this == MenuLevel->Identity.PlayerField && list->GetCurrent() != nullptr &&
+      list->GetCurrent() == RememberedProfile) {
+    list->ShowTypedName(Text.data());
+  }
   if (!WholeSelected || Graphic == nullptr || Graphic->Graphic() == nullptr) {
     return;
   }

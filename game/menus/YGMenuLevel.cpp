@@ -407,7 +407,9 @@ void YGMenuLevel::BuildMenuBar() {
     button->SetPosition(record.Left + Layout.Left, record.Top + Layout.Top);
     button->LumoButton::Define(record.Left + Layout.Left, record.Top + Layout.Top, true, record.Face, nullptr,
                                nullptr, nullptr, nullptr, nullptr);
-    button->Define(record.Face, nullptr, nullptr, false);
+    // Every button of the bar has its disabled look: a page shows which of
+    // them work on it.
+    button->Define(record.Face, nullptr, nullptr, true);
     button->PreventAnimation();
     MenuBar[index] = button;
   }

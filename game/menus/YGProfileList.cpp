@@ -450,6 +450,13 @@ void YGProfileList::RenameCurrent(const char* name, const char* team) {
   }
 }
 
+void YGProfileList::ShowTypedName(const char* name) {
+  YGProfileListPage* row = RowsShown ? RowOf(Current) : nullptr;
+  if (row != nullptr) {
+    row->ShowName(name != nullptr && *name != '\0' ? name : kDefaultPlayerName);
+  }
+}
+
 // Without a profile left, Current is cleared: it must never point at the
 // removed profile, which the save at exit would otherwise write into.
 void YGProfileList::RemoveAt(int32_t index) {

@@ -90,6 +90,11 @@ class YGProfileList : public YGScrollCell {
   void SelectProfile(YGProfileData* profile);
   // Applies two edited texts to the current profile (copies are kept).
   void RenameCurrent(const char* name, const char* team);
+  // The current profile's row shows the player name being typed for it
+  // (the default name for none), so the row is seen to be the one named:
+  // on a first start the list offers a profile, whose name is the player's
+  // to type. The profile keeps its name until the names are applied.
+  void ShowTypedName(const char* name);
   // Removes the profile at a zero-based index and makes the first one left
   // current (none when the list is empty).
   void RemoveAt(int32_t index);

@@ -1,6 +1,7 @@
 #include "game/menus/YGProfileListPage.h"
 
 #include <cstdio>
+#include <string>
 
 #include "framework/LumoCell.h"
 #include "framework/LumoEngine.h"
@@ -92,9 +93,8 @@ void YGProfileListPage::BuildPages() {
   if (NamePage->Graphic != nullptr) {
     NamePage->Graphic->SetTransparent();
   }
-  if (Profile->PlayerName != nullptr) {
-    NamePage->PrintText(Profile->PlayerName);
-  }
+  ShownName = Profile->PlayerName != nullptr ? Profile->PlayerName : "";
+  NamePage->PrintText(ShownName.c_str());
   // Clicks go through the pages to the row under them.
   NamePage->SetInput(false);
   AddReference(NamePage);
@@ -149,6 +149,20 @@ void YGProfileListPage::DrawLit(bool lit) {
     Recolour(SeasonPage, LitColour, kProfileListPageBlack);
   }
   Lit = lit && (NamePage != nullptr || SeasonPage != nullptr);
+}
+
+void YGProfileListPage::ShowName(const char* name) {
+  const std::string text = name != nullptr ? name : "";
+  // The box draws itself again at every blink of its caret.
+  if (NamePage == nullptr || text == ShownName) {
+    return;
+  }
+  ShownName = text;
+  const bool lit = Lit;
+  DrawLit(false);
+  NamePage->ClearPage();
+  NamePage->PrintText(text.c_str());
+  DrawLit(lit);
 }
 
 bool YGProfileListPage::DoMouseEnter(tInputEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/LumoPage.h"
 
@@ -45,6 +46,9 @@ class YGProfileListPage : public LumoPage {
   void Unselect();
   // Recolours both pages between black and the accent colour.
   void DrawLit(bool lit);
+  // The row names its profile so for now (the name being typed for it),
+  // lit as it was; the next build of the row shows the profile's own name.
+  void ShowName(const char* name);
 
   YGProfileData* Profile = nullptr;  // not owned
   YGProfileList* List = nullptr;     // the list the row lies in
@@ -52,6 +56,7 @@ class YGProfileListPage : public LumoPage {
   bool Hot = false;
   LumoPage* NamePage = nullptr;  // in the list's cell, referenced
   LumoPage* SeasonPage = nullptr;
+  std::string ShownName;  // what the name page shows
   const char* ClickSoundName = "mnbtclick2";
 
  private:

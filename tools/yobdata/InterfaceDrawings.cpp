@@ -184,7 +184,7 @@ Picture Drawings::PanelFrame(const manifest::Entry& entry) const {
   }
   if (name == "IBXR") {
     // Sunk wells under the two number displays and the timer (50 by 18 at
-    // 4 pixels in, 16, 51 and 90 down), each named next to its well in the
+    // 4 pixels in, 16, 51 and 94 down), each named next to its well in the
     // displays' green. Nothing is written on the bar, which stays in sight
     // while the panel is closed and the displays are not.
     for (const DisplayLabel& label : DisplayLabels()) {
@@ -217,9 +217,11 @@ const std::vector<Drawings::DisplayLabel>& Drawings::DisplayLabels() {
   // player's gang knocked down and the lads it has left, and the level's
   // time. Each fits the display's width. The first display stands right
   // under the bar, so the counters are named under their displays; the
-  // timer, with no room left under it, above its own.
+  // timer, with no room left under it, above its own. The timer stands low
+  // enough (94, not 90) for its name and the one under the second display
+  // to keep clear of each other and of the rule between them.
   static const std::vector<DisplayLabel> labels = {
-      {"FOES DOWN", 16, true}, {"LADS LEFT", 51, true}, {"TIME LEFT", 90, false}};
+      {"FOES DOWN", 16, true}, {"LADS LEFT", 51, true}, {"TIME LEFT", 94, false}};
   return labels;
 }
 

@@ -11,6 +11,7 @@
 #include "base/LumoMemoryStream.h"
 #include "game/YGCleanPatch.h"
 #include "game/YGGore.h"
+#include "game/YGSavedGore.h"
 #include "logic/core/GroundMap.h"
 #include "logic/core/ThingInfo.h"
 #include "game/YGLevel.h"
@@ -450,6 +451,108 @@ TEST_F(GroundTest, ADecalOfATypeTheSetLacksFailsItsLoad) {
   GoreResourceSet = nullptr;
   EXPECT_EQ(Load(good), nullptr);
   GoreResourceSet = goreSet.get();
+}
+
+
+// ---- The decals a save game keeps ----
+
+// Blood and debris put on the ground, overlapping (some merged and grown,
+// some only touching, so the order they are drawn in shows), a view moved
+// over them: the decals written as a save writes them and read back into a
+// fresh tree of a level whose ground is clean give the same decals in the
+// same places and the same ground, pixel for pixel.
+TEST_F(GroundTest, SavedDecalsPutBackGiveTheSameGround) {
+  StartGround(60, 45);
+  ground->SetViewPosition(5 * 40, 10 * 40);
+  const std::vector<uint32_t> clean = SurfacePixels();
+  ProgramRandom().SetSeed(31);
+  for (int32_t step = 0; step < 40; ++step) {
+    game->AddGore(14 + (step * 7) % 24, 45 + (step * 5) % 40, 1 + step % 2, 0.1f + 0.02f * static_cast<float>(step));
+  }
+  game->AddGore(20, 60, 1, 0.9f);
+  game->AddGore(21, 61, 2, 0.9f);
+  const std::vector<uint32_t> bloody = SurfacePixels();
+  ASSERT_FALSE(bloody == clean);
+  const std::vector<saved_gore::Decal> saved = saved_gore::Collect(GoreMap);
+  ASSERT_GT(saved.size(), 10u);
+  const std::vector<uint8_t> member = saved_gore::Encode(saved);
+  EXPECT_EQ(member.size(), 8 + saved.size() * saved_gore::kDecalBytes);
+
+  // Gore off and on again: a new, empty tree, the ground clean.
+  recording->gore = false;
+  game->OnContinue();
+  recording->gore = true;
+  game->OnContinue();
+  ASSERT_TRUE(SurfacePixels() == clean);
+
+  std::vector<saved_gore::Decal> read;
+  ASSERT_TRUE(saved_gore::Decode(member.data(), static_cast<uint32_t>(member.size()), "ground", read));
+  EXPECT_EQ(read, saved);
+  game->RestoreGore(read);
+  EXPECT_EQ(saved_gore::Collect(GoreMap), saved);
+  EXPECT_TRUE(SurfacePixels() == bloody);
+  EXPECT_EQ(GoreMap->GetStatistic(BSPStatisticObjects), static_cast<int32_t>(saved.size()));
+
+  // A decal the set has no graphic of that size for leaves the ground as
+  // it is: nothing of the member goes on it.
+  recording->gore = false;
+  game->OnContinue();
+  recording->gore = true;
+  game->OnContinue();
+  std::vector<saved_gore::Decal> strange = read;
+  strange.back().Width += 1;
+  game->RestoreGore(strange);
+  EXPECT_TRUE(DecalsOf(GoreMap).empty());
+  EXPECT_TRUE(SurfacePixels() == clean);
+  EXPECT_TRUE(framework_testing::LogHas("the saved gore is left out"));
+}
+
+// A member damaged anywhere is refused whole, with a line naming the save.
+TEST_F(GroundTest, ADamagedGoreMemberIsRefusedWhole) {
+  StartGround(30, 20);
+  const std::vector<saved_gore::Decal> decals = {{100, 50, 21, 11, 3, 0.6f, 1}, {300, 200, 13, 3, 4, 0.15f, 2}};
+  const std::vector<uint8_t> good = saved_gore::Encode(decals);
+  const auto word = [&](size_t at, uint32_t value) {
+    std::vector<uint8_t> bytes = good;
+    for (size_t index = 0; index < 4; ++index) {
+      bytes[at + index] = static_cast<uint8_t>(value >> (8 * index));
+    }
+    return bytes;
+  };
+  const size_t second = 8 + saved_gore::kDecalBytes;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"empty", {}, "is cut short"},
+      {"cut in its head", std::vector<uint8_t>(good.begin(), good.begin() + 6), "is cut short"},
+      {"cut in a decal", std::vector<uint8_t>(good.begin(), good.end() - 3), "counts 2 decals"},
+      {"a byte too many", [&] { auto bytes = good; bytes.push_back(0); return bytes; }(), "counts 2 decals"},
+      {"a later version", word(0, 2), "of version 2"},
+      {"too many decals", word(4, saved_gore::kMaxDecals + 1), "counts 65537 decals"},
+      {"a count beyond its bytes", word(4, 3), "counts 3 decals"},
+      {"no width", word(second + 8, 0), "Decal 1 of the gore"},
+      {"too high", word(second + 12, saved_gore::kMaxExtent + 1), "Decal 1 of the gore"},
+      {"far off the map", word(second, 0x7FFFFFF0u), "Decal 1 of the gore"},
+      {"a size that is no number", word(second + 20, 0x7FC00000u), "Decal 1 of the gore"},
+      {"a size above 1", word(second + 20, 0x40000000u), "Decal 1 of the gore"},
+      {"type 0", word(second + 24, 0), "Decal 1 of the gore"},
+      {"a type beyond a short", word(second + 24, 0x10001u), "Decal 1 of the gore"},
+      {"a type no set holds", word(second + 24, YGGoreResourceSet::kMaxKinds + 1), "Decal 1 of the gore"},
+  };
+  for (const Case& test : cases) {
+    std::vector<saved_gore::Decal> read = {decals[0]};
+    EXPECT_FALSE(saved_gore::Decode(test.bytes.data(), static_cast<uint32_t>(test.bytes.size()), "slot9", read))
+        << test.what;
+    EXPECT_TRUE(read.empty()) << test.what;
+    EXPECT_TRUE(framework_testing::LogHas(test.logged)) << test.what;
+  }
+  EXPECT_TRUE(framework_testing::LogHas("of game slot9 "));
+  std::vector<saved_gore::Decal> read;
+  EXPECT_TRUE(saved_gore::Decode(good.data(), static_cast<uint32_t>(good.size()), "slot9", read));
+  EXPECT_EQ(read, decals);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
+#include "game/YGView.h"
+#include "game/YGViewPort.h"
+#include "game/interface/YGMouse.h"
 
 namespace input_testing {
 namespace {
@@ -58,6 +61,27 @@ TEST_F(Pointer, AnUnlockWithNothingUnderTheMouseShowsThePlainPointer) {
   PointAway();
   Level()->UnlockPointerShape();
   EXPECT_EQ(Level()->PointerShape, 0);
+}
+
+// A thing scrolled out of view under a resting pointer gets no leave: its
+// input area goes with it. It is no longer under the pointer, so leaving
+// another thing later shows nothing, not the name of the one scrolled away
+// (which would then follow the pointer over the ground).
+TEST_F(Pointer, AThingScrolledAwayFromUnderThePointerIsNotPointedAtAgain) {
+  PointAt(52, 102);
+  ASSERT_EQ(Level()->PointedThingId, ids[0]);
+  const int32_t startX = View->ViewPort->origin.x + 400;
+  const int32_t startY = View->ViewPort->origin.y + 300;
+  Level()->ScrollTo(2000, 300);  // both rats out of view
+  EXPECT_EQ(Level()->PointedThingId, 0);
+  PointAway();
+  Level()->ScrollTo(startX, startY);
+  PointAt(60, 102);
+  ASSERT_EQ(Level()->PointedThingId, ids[1]);
+  PointAway();
+  EXPECT_EQ(Level()->PointedThingId, 0);
+  EXPECT_EQ(Level()->PointerShape, 0);
+  EXPECT_TRUE(MousePointer->TooltipText.empty());
 }
 
 // Two rats a cell apart up and down: their 20 x 20 boxes, each from its

@@ -20,6 +20,7 @@
 #include "game/menus/YGMenuIDEdit.h"
 #include "game/menus/YGMenuIDIconButton.h"
 #include "game/menus/YGMenuIDRemoveButton.h"
+#include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuTables.h"
 #include "game/menus/YGProfileData.h"
 #include "game/menus/YGProfileList.h"
@@ -27,6 +28,7 @@
 #include "platform/Testing.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
+#include "runtime/Graphics.h"
 #include "runtime/Input.h"
 #include "support/TempFolder.h"
 
@@ -207,6 +209,57 @@ TEST_F(IdentityPageTest, FirstStartMakesAProfileOnTheIdentityPageWithTheNameBoxF
   EXPECT_FALSE(MenuLevel->TypingFocused());
 }
 
+// The identity page shows which of the menu bar's buttons work on it: those
+// that do nothing there (every one but the held identity button, until the
+// page is confirmed) show their disabled face, the face's black in the menu
+// colour at the disabled alpha over the backdrop, not the bare backdrop a
+// working button shows; a click on one leaves the page as it is. The main
+// menu shows them again as working buttons.
+TEST_F(IdentityPageTest, TheMenuBarsButtonsThatDoNothingOnThePageLookDisabled) {
+  ASSERT_TRUE(OpenIdentityPage(0));
+  MouseTo(20, 580);
+  Pulse();
+  const auto presented = [](const YGMenuPButton& button) {
+    // The face's black half, away from its magenta corner.
+    return platform::testing::PresentedPixel(platform::testing::LastPresentedFrame(), button.Left + 10,
+                                             button.Top + kFaceHeight - 3);
+  };
+  const uint32_t backdrop = GetColor(0, 0, 120);
+  int32_t inert = 0;
+  for (int32_t index = kMainBarFirst; index < kMainBarFirst + kBarSetSize; ++index) {
+    YGMenuPButton* button = MenuLevel->MenuBar[index];
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->FaceName);
+    ASSERT_TRUE(button->Animating);
+    if (index == BarIdentify) {
+      EXPECT_TRUE(button->Held);
+      continue;
+    }
+    EXPECT_FALSE(button->Enabled);
+    ++inert;
+    EXPECT_EQ(button->SequenceList, button->Faces[YGMenuPButton::FaceDisabled]);
+    EXPECT_NE(presented(*button), backdrop);
+    ClickOn(button);
+    for (int32_t pulse = 0; pulse < 10; ++pulse) {
+      Pulse();
+    }
+    EXPECT_EQ(MenuLevel->CurrentPage, 11);
+  }
+  EXPECT_EQ(inert, kBarSetSize - 1);
+  // Confirmed, the page leads to the main menu, where the bar works.
+  Press(Page().Confirm, [] { return MenuLevel->CurrentPage == 5; });
+  ASSERT_EQ(MenuLevel->CurrentPage, 5);
+  MouseTo(20, 580);
+  Pulse();
+  for (const int32_t index : {BarRumble, BarLoad, BarOptions, BarExit}) {
+    EXPECT_TRUE(MenuLevel->MenuBar[index]->Enabled) << index;
+    EXPECT_EQ(presented(*MenuLevel->MenuBar[index]), backdrop) << index;
+  }
+  // The riot button never works: it looks so on every page.
+  EXPECT_FALSE(MenuLevel->MenuBar[BarRiot]->Enabled);
+  EXPECT_NE(presented(*MenuLevel->MenuBar[BarRiot]), backdrop);
+}
+
 // On a first start the Space that ends the intro leads to the identity
 // page with the new profile's name box focused: its character is not typed
 // there. The default name shows selected, and what the player types
@@ -247,6 +300,48 @@ TEST_F(IdentityPageTest, TheKeyThatEndsTheIntroIsNotTypedAndTypingReplacesTheDef
   Key(35);  // End
   Type("X");
   EXPECT_STREQ(field->Text.data(), "ROZAVX");
+}
+
+// On a first start the page offers a profile, listed under the default
+// name, whose name is the player's to type: the name typed shows in its row
+// as it is typed, so the row is seen to be the profile being made. The
+// profile takes the name when the names are applied.
+TEST_F(IdentityPageTest, TheOfferedProfilesRowShowsTheNameAsItIsTyped) {
+  ASSERT_TRUE(OpenIdentityPage(0));
+  YGMenuIDEdit* field = Page().PlayerField;
+  ASSERT_TRUE(field->Focused);
+  // The list font's glyphs are 4 pixels wide: where the row's caret ends
+  // tells how long the name it shows is.
+  const auto shown = [this] {
+    // The box draws its text anew at its next frame.
+    for (int32_t pulse = 0; pulse < 5; ++pulse) {
+      Pulse();
+    }
+    YGProfileListPage* row = List().RowOf(Current());
+    EXPECT_NE(row, nullptr);
+    EXPECT_TRUE(row == nullptr || row->NamePage != nullptr);
+    return row != nullptr && row->NamePage != nullptr ? row->NamePage->CaretX : -1;
+  };
+  const int32_t offered = shown();  // "ROZAV"
+  Type("yo");
+  const int32_t two = shown();
+  EXPECT_LT(two, offered);
+  Type("bbo");
+  EXPECT_EQ(shown(), offered);
+  EXPECT_STREQ(Current()->PlayerName, "ROZAV");
+  // Nothing typed: the row shows the name the profile would be given.
+  for (int32_t character = 0; character < 5; ++character) {
+    Send({platform::MessageKind::Character, YGMenuIDEdit::kBackspaceCode, 0, 0, 0});
+  }
+  EXPECT_STREQ(field->Text.data(), "");
+  EXPECT_EQ(shown(), offered);
+  Type("yob");
+  const int32_t three = shown();
+  EXPECT_GT(three, two);
+  EXPECT_LT(three, offered);
+  Key(13);
+  EXPECT_STREQ(Current()->PlayerName, "YOB");
+  EXPECT_EQ(shown(), three);
 }
 
 TEST_F(IdentityPageTest, NamesAreStoredWithoutTrailingBlanks) {

@@ -18,8 +18,15 @@
 #include "bot/YBMasterMind.h"
 #include "bot/YBTaskWait.h"
 #include "framework/LumoEngine.h"
+#include "SpriteFixture.h"
+#include "game/YGGoreMap.h"
+#include "game/YGGoreResource.h"
+#include "game/YGGoreResourceSet.h"
 #include "game/YGPendingOrders.h"
 #include "game/YGResourceSet.h"
+#include "game/YGSavedGore.h"
+#include "game/YGTileGraphic.h"
+#include "game/YGTileLayer.h"
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
 #include "logic/core/LogicLifecycle.h"
@@ -158,7 +165,7 @@ TEST_F(SaveGameTest, HeaderAndMembersAreWrittenInOrder) {
 
   CompoundHandle archive = OpenCompound(path.c_str(), false);
   ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(GetCompoundCount(archive), 5);
+  EXPECT_EQ(GetCompoundCount(archive), 6);
   CloseCompound(archive);
 
   // Each member holds exactly what its reader takes: its size is what was
@@ -180,6 +187,12 @@ TEST_F(SaveGameTest, HeaderAndMembersAreWrittenInOrder) {
   std::vector<ycPackagePointer> read;
   EXPECT_TRUE(pending_orders::Decode(reinterpret_cast<const uint8_t*>(orders.data()),
                                      static_cast<uint32_t>(orders.size()), "slot1", read));
+  // The ground is clean: the member counts no decal.
+  const std::string gore = MemberBytes(path, "gore");
+  std::vector<saved_gore::Decal> decals;
+  EXPECT_TRUE(saved_gore::Decode(reinterpret_cast<const uint8_t*>(gore.data()), static_cast<uint32_t>(gore.size()),
+                                 "slot1", decals));
+  EXPECT_TRUE(decals.empty());
 }
 
 TEST_F(SaveGameTest, SaveOfTheLoadedLevelKeepsItsResources) {
@@ -209,7 +222,7 @@ TEST_F(SaveGameTest, SavingOverAFileReplacesItWhole) {
   ASSERT_TRUE(Game->SaveGame(2, "new", "over"));
   CompoundHandle archive = OpenCompound(path.c_str(), false);
   ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(GetCompoundCount(archive), 5);
+  EXPECT_EQ(GetCompoundCount(archive), 6);
   EXPECT_EQ(GetCompoundIndexOf(archive, "junk"), -1);
   CloseCompound(archive);
   EXPECT_NE(MemberBytes(path, "save").find("new\r\n"), std::string::npos);
@@ -357,6 +370,100 @@ TEST_F(SaveGameTest, LevelWithoutOrWithDamagedCogitoReturnsToTheMainMenu) {
     EXPECT_EQ(GameLevel, nullptr) << test.name;
     Game->Clear();
   }
+}
+
+
+// The level's own gore set finds no pictures here: one is made in code for
+// the test, kind 1 a red and kind 2 a grey splash of (9 + 2 s) x (5 + s)
+// pixels at step s. The loader, which keeps the level it holds across a
+// load of its save, keeps the set as the program-wide one.
+class TestGoreSet {
+ public:
+  TestGoreSet() : before(GoreResourceSet), set(new YGGoreResourceSet(2)) {
+    for (int32_t kind = 1; kind <= 2; ++kind) {
+      for (int32_t step = 0; step < YGGoreResourceSet::kSteps; ++step) {
+        LumoGraphicNode* graphic = framework_testing::MadeGraphic(
+            9 + 2 * step, 5 + step, kind == 1 ? sRGB{20, 10, static_cast<uint8_t>(150 + 10 * step)} : sRGB{90, 90, 90});
+        graphics.emplace_back(graphic);
+        set->Append(new YGGoreResource(graphic));
+      }
+    }
+    GoreResourceSet = set.get();
+  }
+  ~TestGoreSet() { GoreResourceSet = before; }
+  TestGoreSet(const TestGoreSet&) = delete;
+  TestGoreSet& operator=(const TestGoreSet&) = delete;
+
+ private:
+  YGGoreResourceSet* before;
+  std::unique_ptr<YGGoreResourceSet, tObjectDestroyer> set;
+  std::vector<std::unique_ptr<LumoGraphicNode, tObjectDestroyer>> graphics;
+};
+
+// The ground the view holds, pixel by pixel.
+std::vector<uint32_t> GroundPixels() {
+  std::vector<uint32_t> pixels;
+  if (TileLayer == nullptr || TileLayer->TileGraphic == nullptr || TileLayer->TileGraphic->Surface() == nullptr) {
+    ADD_FAILURE() << "no ground";
+    return pixels;
+  }
+  GraphicHandle surface = TileLayer->TileGraphic->Surface()->Graphic();
+  int32_t width = 0;
+  int32_t height = 0;
+  GetGraphicSize(surface, width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      pixels.push_back(GetGraphicPixel(surface, x, y));
+    }
+  }
+  return pixels;
+}
+
+// Blood and debris of a fight on the ground in view, saved: the loaded game
+// shows the same ground, pixel for pixel, with the same decals under it. A
+// save of an earlier build (no "gore") loads with a clean ground; a damaged
+// "gore" fails the load whole, logged, and the game played goes on as it was.
+TEST_F(SaveGameTest, ALoadedGameShowsTheBloodOnTheSavedGround) {
+  ASSERT_TRUE(PlayLevel());
+  TestGoreSet gore;
+  Frames(2);
+  const std::vector<uint32_t> clean = GroundPixels();
+  YGGameLevel* level = Running();
+  ASSERT_NE(level, nullptr);
+  for (int32_t hit = 0; hit < 12; ++hit) {
+    level->AddGore(kStartX - 6 + hit, kStartY - 3 + (hit * 5) % 7, 1 + hit % 3 / 2, 0.15f + 0.06f * hit);
+  }
+  level->AddGore(kStartX, kStartY, 1, 0.9f);
+  const std::vector<uint32_t> bloody = GroundPixels();
+  ASSERT_FALSE(bloody == clean);
+  const std::vector<saved_gore::Decal> decals = saved_gore::Collect(GoreMap);
+  ASSERT_GT(decals.size(), 3u);
+  ASSERT_TRUE(Game->SaveGame(1, "blood", "blood"));
+  const std::string path = SavePath("blood");
+
+  ASSERT_TRUE(Reload(path));
+  ASSERT_NE(Running(), level);
+  EXPECT_EQ(saved_gore::Collect(GoreMap), decals);
+  EXPECT_TRUE(GroundPixels() == bloody);
+
+  std::vector<std::pair<std::string, std::string>> members;
+  for (const char* member : {"save", "cogito", "MasterMind", "BotList", "orders"}) {
+    members.emplace_back(member, MemberBytes(path, member));
+  }
+  ASSERT_TRUE(Reload(WriteSave("older", members)));
+  EXPECT_TRUE(saved_gore::Collect(GoreMap).empty());
+  EXPECT_TRUE(GroundPixels() == clean);
+
+  // Cut short: the last decal lacks its type.
+  std::string cut = MemberBytes(path, "gore");
+  cut.resize(cut.size() - 4);
+  members.emplace_back("gore", cut);
+  const std::string damaged = WriteSave("damaged", members);
+  YGGameLevel* playing = Running();
+  EXPECT_FALSE(Game->LoadGame(damaged.c_str()));
+  EXPECT_TRUE(LogHas("(INT) The gore of game " + damaged + " counts "));
+  EXPECT_TRUE(Game->SavedGore.empty());
+  EXPECT_EQ(Running(), playing);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/TextUtils.h"
+#include "game/interface/YGExtensionPanel.h"
 #include "game/menus/YGCampaignTables.h"
 #include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/Drawings.h"
@@ -510,7 +511,8 @@ TEST_F(PageLayout, CommandIconsFitTheirSlotsAndTheirWords) {
 // pixels in, the tops Drawings::DisplayLabels gives) in the displays' green,
 // in one line right under it or right above it, off the bar: each name
 // centred on its display. Where a name under one display meets the name
-// over the next, a rule between them says which is whose.
+// over the next, a rule between them says which is whose, and the two names
+// keep clear of the rule and of each other.
 TEST_F(PageLayout, ExtensionPanelNamesEachDisplayNextToIt) {
   const Picture panel = drawings.Draw(Graphic("IBXR"));
   const std::vector<Drawings::DisplayLabel>& labels = Drawings::DisplayLabels();
@@ -518,6 +520,11 @@ TEST_F(PageLayout, ExtensionPanelNamesEachDisplayNextToIt) {
   const uint32_t ink = 0x40FF40u;
   constexpr int32_t kBar = 15;
   constexpr int32_t kBand = 10;  // rows next to a well's frame searched for its name
+  // The wells are where the game puts its displays.
+  EXPECT_EQ(labels[0].top, YGExtensionPanel::kFirstDisplayTop);
+  EXPECT_EQ(labels[1].top, YGExtensionPanel::kSecondDisplayTop);
+  EXPECT_EQ(labels[2].top, YGExtensionPanel::kTimerTop);
+  std::vector<Rect> names;
   for (size_t index = 0; index < labels.size(); ++index) {
     const Drawings::DisplayLabel& label = labels[index];
     SCOPED_TRACE(label.words);
@@ -527,6 +534,7 @@ TEST_F(PageLayout, ExtensionPanelNamesEachDisplayNextToIt) {
     Picture band(panel.Width(), kBand);
     band.Paste(panel, 0, -from);
     const Rect name = InkOf(band, 0, from, label.words, &ink);
+    names.push_back(name);
     EXPECT_GE(name.width, 5 * static_cast<int32_t>(std::string(label.words).size()) / 2);
     EXPECT_GE(name.height, 5);
     EXPECT_LE(name.height, 8);
@@ -538,14 +546,23 @@ TEST_F(PageLayout, ExtensionPanelNamesEachDisplayNextToIt) {
     EXPECT_LE(gap, 3);
     if (index > 0 && labels[index - 1].below && !label.below) {
       int32_t ruled = 0;
+      const Rect& upper = names[index - 1];
       for (int32_t y = labels[index - 1].top + 19; y < label.top - 1; ++y) {
         int32_t steel = 0;
         for (int32_t x = 4; x < 54; ++x) {
           steel += panel.At(x, y) != 0x000000u && panel.At(x, y) != ink ? 1 : 0;
         }
-        ruled += steel >= 40 ? 1 : 0;
+        if (steel >= 40) {
+          ++ruled;
+          // Clear of both names by a row of the panel's black at least.
+          EXPECT_GE(y, upper.top + upper.height + 1) << "the rule touches " << labels[index - 1].words;
+          EXPECT_LE(y, name.top - 2) << "the rule touches " << label.words;
+        }
       }
       EXPECT_GE(ruled, 1) << "no rule between " << labels[index - 1].words << " and " << label.words;
+      // The two names stand apart: room for the rule and a clear row on
+      // each side of it, and more.
+      EXPECT_GE(name.top - (upper.top + upper.height), 5) << labels[index - 1].words << " touches " << label.words;
     }
   }
 }
