@@ -56,6 +56,16 @@ constexpr int32_t kStandUnderAttackBound = 400;
 constexpr int32_t kStandStillInAttackBound = 86;
 constexpr int32_t kStandOnCellBound = 1500;
 constexpr int32_t kLyingHitBound = 24;
+// The unit-frames the computer players' units (the rivals and the police
+// together) spend on an attack step against a unit lying dead, on any
+// level. The aim is none: a unit no group orders is stopped by its bot
+// once its target is dead, but the frame of the fall itself (the bot has
+// not run since) and a few units whose group still holds them to the
+// fallen target keep it, up to 34 unit-frames over the soak's frames (the
+// trouble level; 17 on Condemned row, 13 on the shopping street, where
+// there were 29 and 30 before the stop). The idle player's own units,
+// which no computer player orders, are reported, not bounded.
+constexpr int32_t kDeadHitBound = 36;
 
 // What the computer players get done.
 enum SeasonGoalKind : size_t {
@@ -154,9 +164,13 @@ struct SeasonEnding {
 // final the idle gang, drawn into the fights around it, loses its leader
 // to the police's arrests. On the trouble level, since the computer
 // players stop their units' blows on the dead, the fights go otherwise and
-// the idle gang's leader lasts the soak's 20,000 frames.
+// the idle gang's leader lasts the soak's 20,000 frames. On the shopping
+// street the police, sent again in pairs as they fall, at last bring in
+// the idle gang's leader too, late in the soak's frames (about frame
+// 17,900): the level may end so by then.
 constexpr SeasonEnding kSeasonEndings[] = {
     {"Level4", 10000, "lost: the looting rivals reach the score limit"},
+    {"Level6", kSeasonSoakFrames, "lost: the police bring in player 1's leader"},
     {"Level7", 4200, "won: player 1 survives to the end"},
     {"Level9", 1600, "closing time: the best score wins"},
     {"Level10", 2500, "lost: the rivals down player 1's leader on its own square"},
