@@ -127,6 +127,9 @@ void WriteSaveGameSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "orders-cut-short",
             JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders.substr(0, orders.size() - 3)}));
   WriteSeed(folder, "full", JoinSaveGameMembers(full));
+  // An empty orders member: the archive stores none, and the save loads
+  // without orders.
+  WriteSeed(folder, "empty-orders", JoinSaveGameMembers({full[0], full[1], full[2], full[3], std::string()}));
   WriteSeed(folder, "without-computer-players", JoinSaveGameMembers({full[0], full[1], std::nullopt, std::nullopt}));
   WriteSeed(folder, "without-logic", JoinSaveGameMembers({full[0], std::nullopt, full[2], full[3]}));
   WriteSeed(folder, "level-archive", JoinSaveGameMembers({std::nullopt, full[1], full[2], std::nullopt}));
