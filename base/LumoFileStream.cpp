@@ -26,7 +26,7 @@ void LumoFileStream::DoFree() {
 
 void LumoFileStream::CatchError() { fileError = GetFileError(); }
 
-void LumoFileStream::DumpErrorDetails() { DebugPrint(", Error=%X", fileError); }
+void LumoFileStream::DumpErrorDetails() { DebugPrint(", Error=%s", FileErrorText(fileError)); }
 
 void LumoFileStream::ForgetCompound() {
   file = nullptr;

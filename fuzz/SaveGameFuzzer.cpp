@@ -6,7 +6,7 @@
 // game does when the logic starts. A load succeeds only when the archive
 // has its "cogito" (and a whole "save" header, which a cut one fails, and
 // orders and gore that read whole), and no block is larger than the input
-// that held it.
+// that held it; computer players that do not load are made not at all.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,12 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool loaded = game.LoadGame(name.c_str());
   FuzzRequire(!loaded || hasLogic, "a save without its logic never loads");
   std::vector<ycPackagePointer> orders;
-  FuzzRequire(!loaded || !members[4] ||
+  // An empty orders member is written as none, and a save without orders
+  // loads.
+  FuzzRequire(!loaded || !members[4] || members[4]->empty() ||
                   pending_orders::Decode(reinterpret_cast<const uint8_t*>(members[4]->data()),
                                          static_cast<uint32_t>(members[4]->size()), "fuzz", orders),
               "a save whose orders are unreadable never loads");
   std::vector<saved_gore::Decal> gore;
-  FuzzRequire(!loaded || !members[5] ||
+  // So is an empty gore member: the save loads with a clean ground.
+  FuzzRequire(!loaded || !members[5] || members[5]->empty() ||
                   saved_gore::Decode(reinterpret_cast<const uint8_t*>(members[5]->data()),
                                      static_cast<uint32_t>(members[5]->size()), "fuzz", gore),
               "a save whose gore is unreadable never loads");
@@ -94,11 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded) {
     FuzzRequire(game.LogicBlockSize == members[1]->size(), "the logic block is the member whole");
     FuzzRequire(LevelLoader != nullptr && GameLevel != nullptr, "a loaded save prepares its loader and level");
-    LevelLoader->CreateBots(game.ComputerPlayerBlock.get(), game.ComputerPlayerBlockSize, game.BotBlock.get(),
-                            game.BotBlockSize);
+    const bool made = LevelLoader->CreateBots(game.ComputerPlayerBlock.get(), game.ComputerPlayerBlockSize,
+                                              game.BotBlock.get(), game.BotBlockSize);
     FuzzRequire(LevelLoader->BotList != nullptr, "the computer players have a bot list");
-    FuzzRequire((LevelLoader->MasterMind != nullptr) == (game.ComputerPlayerBlockSize > 0 ||
-                                                        LevelLoader->ComputerPlayerBlockSize > 0),
+    // A controller or bot list that does not load leaves none of them: the
+    // game refuses the load rather than play on with them stripped.
+    FuzzRequire(made || (LevelLoader->MasterMind == nullptr && LevelLoader->BotList->Count == 0),
+                "computer players that do not load leave nothing behind");
+    FuzzRequire(!made || (LevelLoader->MasterMind != nullptr) == (game.ComputerPlayerBlockSize > 0 ||
+                                                                  LevelLoader->ComputerPlayerBlockSize > 0),
                 "a controller block gives a controller");
     if (LevelLoader->MasterMind) {
       FuzzRequire(LevelLoader->MasterMind->GetBots() == LevelLoader->BotList.get(),

@@ -170,7 +170,19 @@ bool YGGame::StartLogic() {
     }
     if (SinglePlayer && LevelLoader != nullptr) {
       LogicListener(KnowledgeListener.get());
-      LevelLoader->CreateBots(ComputerPlayerBlock.get(), ComputerPlayerBlockSize, BotBlock.get(), BotBlockSize);
+      if (!LevelLoader->CreateBots(ComputerPlayerBlock.get(), ComputerPlayerBlockSize, BotBlock.get(),
+                                   BotBlockSize)) {
+        // A game without its computer players' state would play on with
+        // them stripped: back to the menus, as for a logic that does not
+        // load.
+        DebugPrint("(INT) Couldn't load the computer players of level %s, back to the menus\n", LevelName);
+        DropComputerPlayers();
+        LogicBlock.reset();
+        LogicBlockSize = 0;
+        started = false;
+        StartMenu(false, 0, 0, kMainMenuPage);
+        return;
+      }
       KnowledgeListener->SetBots(LevelLoader->BotList.get());
       KnowledgeListener->SetController(LevelLoader->MasterMind.get());
       LogicListener(TaskListener.get());

@@ -362,23 +362,19 @@ bool YGGame::LoadGame(const char* path) {
       ReadHeader(archive.get(), name, levelName, sizeof levelName, viewX, viewY);
     }
     ReadGameEntry("cogito", archive.get(), LogicBlock, LogicBlockSize);
+    // The computer players' members and the orders are left out of a game
+    // without computer players, a level and an older save: a member that is
+    // there is read whole, or the load fails.
     const auto readOptional = [&](const char* member, std::unique_ptr<uint8_t[]>& block, uint32_t& blockSize) {
-      try {
+      if (LookupCompound(archive.get(), member, offset, size) != nullptr) {
         ReadGameEntry(member, archive.get(), block, blockSize);
-      } catch (const YGSavegameException&) {
-        block.reset();
-        blockSize = 0;
       }
     };
     readOptional("MasterMind", ComputerPlayerBlock, ComputerPlayerBlockSize);
     readOptional("BotList", BotBlock, BotBlockSize);
-    // A level, and a save older than the member, has no orders: that is no
-    // fault to log.
     std::unique_ptr<uint8_t[]> orderBlock;
     uint32_t orderBlockSize = 0;
-    if (LookupCompound(archive.get(), "orders", offset, size) != nullptr) {
-      readOptional("orders", orderBlock, orderBlockSize);
-    }
+    readOptional("orders", orderBlock, orderBlockSize);
     std::vector<ycPackagePointer> orders;
     if (orderBlock != nullptr && !pending_orders::Decode(orderBlock.get(), orderBlockSize, name, orders)) {
       FreeBlocks();
@@ -444,6 +440,7 @@ bool YGGame::LoadGame(const char* path) {
     return true;
   } catch (const YGSavegameException&) {
     archive.reset();
+    FreeBlocks();
     return false;
   } catch (...) {
     DebugPrint("(INT) Unhandled exception during loading of game %s\n", name);

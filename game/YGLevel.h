@@ -116,10 +116,12 @@ class YGLevel : public LumoLevel {
   // Makes the bot list and the controller anew. The controller comes from
   // block (the level's computer-player block when block is null); size 0
   // leaves an empty bot list and no controller. The bots are the saved
-  // bot list when botList holds one that loads; otherwise (logged when it
-  // does not load) each player's bot from the level's bot block, an empty
-  // bot (logged) where that is missing or does not load.
-  void CreateBots(const uint8_t* block, uint32_t size, const uint8_t* botList = nullptr, uint32_t botListSize = 0);
+  // bot list when botList holds one; otherwise each player's bot from the
+  // level's bot block, an empty bot (logged) where that is missing or does
+  // not load. False (logged, with no controller and an empty bot list) when
+  // the controller's block or a saved bot list given does not load: the
+  // game is not played with its computer players stripped.
+  bool CreateBots(const uint8_t* block, uint32_t size, const uint8_t* botList = nullptr, uint32_t botListSize = 0);
 
   // ---- Queries ----
 

@@ -38,7 +38,7 @@ Kind* LoadBlockObjectOf(const uint8_t* block, uint32_t size) {
 
 }  // namespace
 
-void YGLevel::CreateBots(const uint8_t* block, uint32_t size, const uint8_t* botList, uint32_t botListSize) {
+bool YGLevel::CreateBots(const uint8_t* block, uint32_t size, const uint8_t* botList, uint32_t botListSize) {
   if (block == nullptr) {
     block = ComputerPlayerBlock.get();
     size = ComputerPlayerBlockSize;
@@ -47,14 +47,18 @@ void YGLevel::CreateBots(const uint8_t* block, uint32_t size, const uint8_t* bot
   MasterMind.reset();
   BotList.reset(new YBBotList);
   if (size == 0) {
-    return;
+    return true;
   }
+  // A saved bot list or controller that is there but does not load is a
+  // damaged game: it is refused whole rather than played on with its
+  // computer players stripped.
   if (botList != nullptr && botListSize > 0) {
-    if (YBBotList* saved = LoadBlockObjectOf<YBBotList>(botList, botListSize)) {
-      BotList.reset(saved);
-    } else {
-      DebugPrint("(INT)Couldn't load the saved bot list, the level's bots are used\n");
+    YBBotList* saved = LoadBlockObjectOf<YBBotList>(botList, botListSize);
+    if (saved == nullptr) {
+      DebugPrint("(INT)Couldn't load the saved bot list\n");
+      return false;
     }
+    BotList.reset(saved);
   }
   if (BotList->Count == 0) {
     for (int32_t player = 0; player < PlayerCount && player < kMaxPlayers; ++player) {
@@ -70,8 +74,10 @@ void YGLevel::CreateBots(const uint8_t* block, uint32_t size, const uint8_t* bot
   YBMasterMind* controller = LoadBlockObjectOf<YBMasterMind>(block, size);
   if (controller == nullptr) {
     DebugPrint("(INT)Couldn't load mastermind\n");
-    controller = new YBMasterMind;
+    BotList.reset(new YBBotList);
+    return false;
   }
   MasterMind.reset(controller);
   MasterMind->SetBots(BotList.get());
+  return true;
 }

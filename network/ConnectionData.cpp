@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <mutex>
 
@@ -52,10 +53,33 @@ bool WaitReadable(tSocket socket, Clock::time_point deadline) {
   }
 }
 
+// The first wait for the server's connect-back before the ask goes again;
+// each wait after is twice the last, up to kLongestAskInterval. A server
+// on the LAN connects back within milliseconds, so a wait this long means
+// the ask (or the server's answer) was lost, or its queue was full.
+constexpr auto kFirstAskInterval = std::chrono::milliseconds(250);
+constexpr auto kLongestAskInterval = std::chrono::milliseconds(1000);
+
 // Accepts the first connection from the host's address; others are closed.
+// The ask goes again whenever its interval passes without one.
 tSocket AcceptFromHost(tSocket listening, const sockaddr_in& host, Clock::time_point deadline,
-                       sockaddr_in& peer) {
-  while (WaitReadable(listening, deadline)) {
+                       sockaddr_in& peer, const std::function<bool()>& askAgain) {
+  auto interval = std::chrono::duration_cast<Clock::duration>(kFirstAskInterval);
+  Clock::time_point nextAsk = Clock::now() + interval;
+  for (;;) {
+    if (!WaitReadable(listening, std::min(deadline, nextAsk))) {
+      if (Clock::now() >= deadline) {
+        break;
+      }
+      if (Clock::now() >= nextAsk) {
+        if (!askAgain()) {
+          return kInvalidSocket;
+        }
+        interval = std::min(interval * 2, std::chrono::duration_cast<Clock::duration>(kLongestAskInterval));
+        nextAsk = Clock::now() + interval;
+      }
+      continue;
+    }
     socklen_t length = sizeof peer;
     const int accepted =
         accept4(listening, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -179,23 +203,32 @@ ConnectionData* OpenConnection(HostData* host, ConnectionHandlers* handlers) {
     ReportLastSocketError("OpenConnection3");
     return nullptr;
   }
-  {
-    OwnedSocket datagram(OpenBCSocket());
-    if (!datagram.Valid()) {
-      return nullptr;
-    }
-    const Datagram request = FormatConnectRequest(ntohs(local.sin_port));
+  // The ask is one datagram, which a full queue at the server (or the
+  // network) may drop: it goes again while the client waits. A server
+  // that answers both connects back twice; the first connection taken is
+  // kept, and the other is refused once the listening socket closes.
+  OwnedSocket datagram(OpenBCSocket());
+  if (!datagram.Valid()) {
+    return nullptr;
+  }
+  const Datagram request = FormatConnectRequest(ntohs(local.sin_port));
+  const auto ask = [&] {
     if (sendto(datagram.Get(), request.data(), request.size(), MSG_NOSIGNAL,
                reinterpret_cast<const sockaddr*>(&host->address), sizeof host->address) < 0) {
       ReportLastSocketError("OpenConnection2");
-      return nullptr;
+      return false;
     }
+    return true;
+  };
+  if (!ask()) {
+    return nullptr;
   }
   sockaddr_in peer{};
-  OwnedSocket connected(AcceptFromHost(listening.Get(), host->address, deadline, peer));
+  OwnedSocket connected(AcceptFromHost(listening.Get(), host->address, deadline, peer, ask));
   if (!connected.Valid()) {
     return nullptr;
   }
+  datagram.Destroy();
   listening.Destroy();
   if (!ReadGreeting(connected.Get(), deadline)) {
     return nullptr;

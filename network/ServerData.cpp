@@ -63,6 +63,12 @@ constexpr uint32_t kLoggedConnectBacksPerSecond = 8;
 constexpr auto kSlotWaitLimit = 1000ms;
 // How often the thread looks for that slot meanwhile.
 constexpr auto kSlotLookInterval = 10ms;
+// How long a connection whose peer has begun to speak is not closed to make
+// room: the game reads a join within a frame or two.
+constexpr auto kSpokenGrace = 1000ms;
+// The datagram socket's receive buffer asked for: some 4,000 asks of 256
+// bytes as the system counts them.
+constexpr int kServerReceiveBuffer = 4 * 1024 * 1024;
 
 // The library owns every server.
 struct ServerRecords {
@@ -388,8 +394,27 @@ bool ServerThreadState::EvictAConnection() {
   ConnectionData* victim = nullptr;
   {
     std::lock_guard lock(server_.lock);
-    const auto evictable = [](ConnectionData* connection) {
+    const auto unadmitted = [](ConnectionData* connection) {
       return !connection->admitted && !connection->closed && !connection->channel->Closing();
+    };
+    // A connection whose peer has begun to speak (a client sends its join
+    // the moment it is greeted) waits for the game to read it: it is kept
+    // for a while, and then goes only when no silent one is left. Closed
+    // to make room, a real player was greeted and never admitted while a
+    // crowd kept asking.
+    const Clock::time_point now = Clock::now();
+    const auto spoke = [](ConnectionData* connection) {
+      return connection->channel->FirstReceived() != Clock::time_point{};
+    };
+    const auto candidate = [&](ConnectionData* connection) {
+      return unadmitted(connection) && (!spoke(connection) || now - connection->channel->FirstReceived() >= kSpokenGrace);
+    };
+    bool anySilent = false;
+    for (ConnectionData* connection : server_.connections) {
+      anySilent = anySilent || (candidate(connection) && !spoke(connection));
+    }
+    const auto evictable = [&](ConnectionData* connection) {
+      return candidate(connection) && (!anySilent || !spoke(connection));
     };
     std::map<in_addr_t, size_t> held;
     for (ConnectionData* connection : server_.connections) {
@@ -584,6 +609,17 @@ bool BindServerPort(tSocket socket, int32_t port) {
   return false;
 }
 
+// Gives the datagram socket room for a burst of asks: the default queue
+// (about 200 datagrams) overflows while many hosts ask at once, and a
+// player's ask is lost with the rest. The system may grant less than
+// asked for; a privileged process is granted it whole.
+void WidenReceiveBuffer(tSocket socket) {
+  const int bytes = kServerReceiveBuffer;
+  if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
+    setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  }
+}
+
 void StopServer(ServerData& server) {
   server.stop.Raise();
   if (server.thread.joinable()) {
@@ -606,6 +642,7 @@ ServerData* CreateServer(tAcceptHandler accept, ConnectionHandlers* handlers, in
     ReportLastSocketError("FindLANHosts2\n");
     return nullptr;
   }
+  WidenReceiveBuffer(socket.Get());
   auto record = std::make_unique<ServerData>();
   sockaddr_in bound{};
   socklen_t length = sizeof bound;

@@ -75,9 +75,11 @@ LUMOCONNECTION_API bool GetServerInfo(ServerData* server, char* buffer);
 // being made, have not yet joined or are leaving, and the other hosts keep
 // room to join. When a new ask finds every slot taken, the server closes a
 // connection not yet admitted to make room (of the host holding the most
-// such, its oldest): a client joins the moment it is greeted, so such a
-// connection is never a player's for long, and many hosts together cannot
-// hold the slots either. The owner sets the flag in the server's record,
+// such, its oldest; one whose peer has said nothing before one that has,
+// and one whose peer began to speak within the last second not at all):
+// a client joins the moment it is greeted, so such a connection is never
+// a player's for long, and many hosts together cannot hold the slots
+// either. The owner sets the flag in the server's record,
 // which the server thread reads: no function of the library.
 inline void RequireAdmission(ServerData* server) {
   if (server != nullptr) {

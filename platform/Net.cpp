@@ -236,6 +236,11 @@ bool SocketChannel::Closing() {
   return closing_;
 }
 
+std::chrono::steady_clock::time_point SocketChannel::FirstReceived() {
+  std::lock_guard lock(mutex_);
+  return firstReceived_;
+}
+
 void SocketChannel::Release() {
   std::lock_guard lock(mutex_);
   closing_ = true;
@@ -316,6 +321,9 @@ void SocketChannel::Fill() {
       if (!closing_) {
         received_.Append(chunk, static_cast<size_t>(result));
         newBytes_ = true;
+        if (firstReceived_ == Clock::time_point{}) {
+          firstReceived_ = Clock::now();
+        }
       }
     } else if (result == 0) {
       endOfStream_ = true;

@@ -100,6 +100,9 @@ class SocketChannel {
   uint32_t ErrorCode();
   // Shutdown was called.
   bool Closing();
+  // When the peer's first byte came (before the owner closed); none (the
+  // clock's epoch) while it has sent nothing.
+  std::chrono::steady_clock::time_point FirstReceived();
   // The connection is over and no longer registered: frees both buffers,
   // which a peer that sent much and never read could otherwise keep large
   // for the rest of the run. Every later Receive and Send gives Closed.
@@ -161,6 +164,7 @@ class SocketChannel {
   bool readOutstanding_ = false;   // a read event is on its way or handled
   bool closePosted_ = false;
   bool newBytes_ = false;          // bytes came since the last read event
+  Clock::time_point firstReceived_{};  // when the first byte came
   bool consumed_ = false;          // the reader took bytes since the last read event
 };
 

@@ -112,7 +112,8 @@ int OpenDescriptor(int folder, const char* path, tFileMode fileMode, tOpenMode o
   const int lock = LockFor(shareMode);
   if (lock != 0 && flock(descriptor, lock | LOCK_NB) != 0) {
     close(descriptor);
-    errno = EACCES;
+    // Held by another handle: not the file's permissions.
+    errno = EWOULDBLOCK;
     return -1;
   }
   if (openMode == OpenModeCreate) {
@@ -248,7 +249,7 @@ FileHandle OpenFile(const char* name, tFileMode fileMode, tOpenMode openMode,
   const int descriptor = OpenDescriptor(AT_FDCWD, path->c_str(), fileMode, openMode, shareMode);
   if (descriptor < 0) {
     RememberError();
-    DebugPrint("OpenFile() Cannot open file (Name=%s, Error=%X)\n", name, GetFileError());
+    DebugPrint("OpenFile() Cannot open file (Name=%s, Error=%s)\n", name, FileErrorText(GetFileError()));
     return nullptr;
   }
   auto file = std::make_unique<tFileRecord>();
@@ -258,7 +259,7 @@ FileHandle OpenFile(const char* name, tFileMode fileMode, tOpenMode openMode,
   if (file->stream == nullptr) {
     RememberError();
     close(descriptor);
-    DebugPrint("OpenFile() Cannot buffer file (Name=%s, Error=%X)\n", name, GetFileError());
+    DebugPrint("OpenFile() Cannot buffer file (Name=%s, Error=%s)\n", name, FileErrorText(GetFileError()));
     return nullptr;
   }
   return file.release();
@@ -268,7 +269,7 @@ int OpenFileInFolder(int folder, const char* leaf, const char* name) {
   const int descriptor = OpenDescriptor(folder, leaf, FileModeRead, OpenModeExisting, ShareModeDenyWrite);
   if (descriptor < 0) {
     RememberError();
-    DebugPrint("OpenFile() Cannot open file (Name=%s, Error=%X)\n", name, GetFileError());
+    DebugPrint("OpenFile() Cannot open file (Name=%s, Error=%s)\n", name, FileErrorText(GetFileError()));
   }
   return descriptor;
 }
@@ -489,6 +490,18 @@ bool CheckFile(const char* name) {
 }
 
 uint32_t GetFileError() { return lastFileError; }
+
+const char* FileErrorText(uint32_t error) {
+  if (error == 0) {
+    return "no error";
+  }
+  if (error == EWOULDBLOCK) {
+    return "held by another handle";
+  }
+  return std::strerror(static_cast<int>(error));
+}
+
+bool IsPermissionError(uint32_t error) { return error == EACCES || error == EPERM; }
 
 void RawCopy(void* destination, const void* source, uint32_t count) {
   if (destination != nullptr && source != nullptr && count > 0) {

@@ -76,7 +76,13 @@ int64_t RegularFileSize(FileHandle file);
 bool TruncateFile(FileHandle file, uint32_t length);
 // True when a file or folder of that name exists.
 LUMOGAME_API bool CheckFile(const char* name);
-// The system's code (errno) of the last failed file operation.
+// The system's code (errno) of the last failed file operation. A file held
+// by another handle against this one's share mode gives EWOULDBLOCK.
 LUMOGAME_API uint32_t GetFileError();
+// The words of such a code, as the debug log writes them.
+LUMOGAME_API const char* FileErrorText(uint32_t error);
+// Whether such a code says the file may not be read or written by this
+// user (its permissions), not that it is missing, held or damaged.
+LUMOGAME_API bool IsPermissionError(uint32_t error);
 // Copies count bytes; the areas may overlap.
 LUMOGAME_API void RawCopy(void* destination, const void* source, uint32_t count);

@@ -135,6 +135,9 @@ void WriteSaveGameSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "with-gore", JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders, gore}));
   WriteSeed(folder, "gore-cut-short",
             JoinSaveGameMembers({full[0], full[1], full[2], full[3], orders, gore.substr(0, gore.size() - 5)}));
+  // An empty orders member: the archive stores none, and the save loads
+  // without orders.
+  WriteSeed(folder, "empty-orders", JoinSaveGameMembers({full[0], full[1], full[2], full[3], std::string()}));
   WriteSeed(folder, "without-computer-players", JoinSaveGameMembers({full[0], full[1], std::nullopt, std::nullopt}));
   WriteSeed(folder, "without-logic", JoinSaveGameMembers({full[0], std::nullopt, full[2], full[3]}));
   WriteSeed(folder, "level-archive", JoinSaveGameMembers({std::nullopt, full[1], full[2], std::nullopt}));

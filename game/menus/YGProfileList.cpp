@@ -41,9 +41,11 @@ bool selectingProfile = false;
 // The slider's 0..100 from a mixer reading of -100..0.
 int32_t SliderFromMixer(int32_t reading) { return std::clamp(reading + 100, 0, 100); }
 
-// The whole file, or nothing; exists tells whether there was a file.
-bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, bool& exists) {
+// The whole file, or nothing; exists tells whether there was a file, and
+// denied whether it was one this user may not read.
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, bool& exists, bool& denied) {
   exists = false;
+  denied = false;
   if (!CheckFile(name.c_str())) {
     return true;
   }
@@ -52,6 +54,7 @@ bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, bool& e
   exists = true;
   FileHandle file = OpenFile(name.c_str(), FileModeRead, OpenModeExisting, ShareModeDenyWrite);
   if (file == nullptr) {
+    denied = IsPermissionError(GetFileError());
     return false;
   }
   const int32_t size = SeekFile(file, 0, SeekModeEnd);
@@ -126,13 +129,15 @@ bool YGProfileList::TakeLoadedList(LumoObject* loaded) {
   return true;
 }
 
-bool YGProfileList::LoadFile(const std::string& name, bool& damaged) {
+bool YGProfileList::LoadFile(const std::string& name, bool& damaged, bool& denied) {
   damaged = false;
   std::vector<uint8_t> bytes;
   bool exists = false;
-  if (!ReadWholeFile(name, bytes, exists)) {
-    DebugPrint("(PRF) YGProfileList::Load() Cannot read %s\n", name.c_str());
-    damaged = exists;
+  if (!ReadWholeFile(name, bytes, exists, denied)) {
+    DebugPrint("(PRF) YGProfileList::Load() Cannot read %s (%s)\n", name.c_str(), FileErrorText(GetFileError()));
+    // A file this user may not read is not known to be damaged: it stays
+    // where it is, as it is.
+    damaged = exists && !denied;
     return false;
   }
   if (!exists || bytes.empty()) {
@@ -182,11 +187,21 @@ uintptr_t YGProfileList::Load() {
   KeepUnreadFile = false;
   const std::string name = GetFileName();
   bool damaged = false;
-  if (!LoadFile(name, damaged)) {
+  bool denied = false;
+  if (!LoadFile(name, damaged, denied)) {
     // A file that was not read and could not be kept either is never
     // written over: its profiles would be lost for good.
     if (damaged && !KeepBackup(name)) {
       KeepUnreadFile = true;
+    }
+    // Nor is one the player may not read: set aside, his profiles would
+    // be gone until he named the file back; left in place, they are all
+    // there once he lets the game read it.
+    if (denied) {
+      KeepUnreadFile = true;
+      DebugPrint("(PRF) YGProfileList::Load() %s may not be read: it is left where it is and not written over; "
+                 "let the game read it to have its profiles again\n",
+                 name.c_str());
     }
     if (Host != nullptr) {
       Host->SetPlayerNameText(kDefaultPlayerName);
@@ -314,12 +329,14 @@ int32_t YGProfileList::PendingRemoval() {
   const std::string noteName = GetRemovalNoteName();
   std::vector<uint8_t> note;
   bool exists = false;
-  if (!ReadWholeFile(noteName, note, exists) || !exists) {
+  bool noteDenied = false;
+  if (!ReadWholeFile(noteName, note, exists, noteDenied) || !exists) {
     return -1;
   }
   std::vector<uint8_t> profiles;
   bool profilesExist = false;
-  const bool profilesRead = ReadWholeFile(GetFileName(), profiles, profilesExist);
+  bool profilesDenied = false;
+  const bool profilesRead = ReadWholeFile(GetFileName(), profiles, profilesExist, profilesDenied);
   int32_t index = -1;
   if (note.size() > 4) {
     index = static_cast<int32_t>((uint32_t{note[0]} << 24) | (uint32_t{note[1]} << 16) | (uint32_t{note[2]} << 8) |

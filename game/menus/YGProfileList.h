@@ -129,7 +129,7 @@ class YGProfileList : public YGScrollCell {
  private:
   // Takes the loaded object when it is a list of profiles only.
   bool TakeLoadedList(LumoObject* loaded);
-  bool LoadFile(const std::string& name, bool& damaged);
+  bool LoadFile(const std::string& name, bool& damaged, bool& denied);
   // Copies the file to its backup name; false (logged) when it could not.
   bool KeepBackup(const std::string& name);
   // The bytes of "Profiles" as Save writes them.

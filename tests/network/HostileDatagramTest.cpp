@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "DiscoveryFixture.h"
+#include "network/ConnectionLimits.h"
 #include "network/Datagram.h"
 #include "network/SocketEventSlots.h"
 
@@ -432,6 +435,64 @@ TEST_F(HostileDatagramTest, AHostTakingAndClosingConnectionsAsFastAsItCanGetsOne
 }
 
 
+// A client sends its join the moment it is greeted, and the game admits it
+// when it has read the join. Until then its connection counts with the
+// others not yet admitted, which a burst of asks from a crowd of addresses
+// closed to make room, all of them at times: a real player was greeted and
+// never admitted. A connection whose peer has begun to speak is now kept a
+// while, and then goes only when no silent one is left.
+TEST_F(HostileDatagramTest, AGreetedPeerThatHasSpokenIsNotClosedToMakeRoomForACrowd) {
+  ServerData* server = KeptServer(true);
+  ASSERT_NE(server, nullptr);
+  // More addresses than the server has slots, each asking once a round.
+  std::vector<std::unique_ptr<AskingHost>> crowd;
+  for (int index = 0; index < 200; ++index) {
+    const std::string address = "127.0.3." + std::to_string(index + 1);
+    crowd.push_back(std::make_unique<AskingHost>(address.c_str()));
+  }
+  const auto crowdAsks = [&] {
+    for (const auto& member : crowd) {
+      SendDatagram(member->asker.Get(), member->request.data(), member->request.size(), server->port);
+    }
+    PumpFor(100ms);
+  };
+  crowdAsks();
+  AskingHost player("127.0.0.3");
+  SendDatagram(player.asker.Get(), player.request.data(), player.request.size(), server->port);
+  // The game's thread runs meanwhile: it tears down the connections closed
+  // to make room, whose slots the player's takes.
+  ASSERT_TRUE(PumpUntil([&] { return player.listener.ConnectionWaits(0ms); }, 2000ms));
+  ScopedFd taken = player.listener.Accept();
+  std::vector<uint8_t> greeting(kDatagramSize);
+  size_t greeted = 0;
+  while (greeted < greeting.size()) {
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          pollfd polled = {taken.Get(), POLLIN, 0};
+          return poll(&polled, 1, 0) == 1;
+        },
+        2000ms));
+    const ssize_t got = recv(taken.Get(), greeting.data() + greeted, greeting.size() - greeted, 0);
+    ASSERT_GT(got, 0);
+    greeted += static_cast<size_t>(got);
+  }
+  SendAll(taken.Get(), "j", 1);  // a join that waits for the game
+  PumpFor(50ms);
+  // Half a second of a game that has not yet read the join.
+  for (int round = 0; round < 5; ++round) {
+    crowdAsks();
+  }
+  // More of the crowd were connected to than the server has slots: theirs
+  // were closed to make room, the player's not.
+  const auto served = std::count_if(crowd.begin(), crowd.end(),
+                                    [](const auto& member) { return member->listener.ConnectionWaits(0ms); });
+  EXPECT_GT(served, static_cast<std::ptrdiff_t>(kSocketSlotCount));
+  char byte = 0;
+  errno = 0;
+  EXPECT_EQ(recv(taken.Get(), &byte, 1, MSG_DONTWAIT), -1);
+  EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK) << errno;
+}
+
 // Asks as forged datagrams do, at a steady rate, each from the next of many
 // addresses and for a connect-back to a port whose queue is full there: the
 // connect-back is neither taken nor refused and would wait out its whole
@@ -482,7 +543,9 @@ class ForgedAsks {
 // limit, so that above about eight a second every other ask was turned
 // away, a real player's too.
 TEST_F(HostileDatagramTest, ARealPlayerGetsInAtEveryAskWhileForgedAsksArrive) {
-  for (const int perSecond : {20, 100}) {
+  // The player waits as the game's client does.
+  ConnectionTimeLimits().connect = 3000ms;
+  for (const int perSecond : {20, 100, 1000}) {
     SCOPED_TRACE(std::to_string(perSecond) + " forged asks a second");
     ServerData* server = KeptServer();
     ASSERT_NE(server, nullptr);
@@ -503,9 +566,8 @@ TEST_F(HostileDatagramTest, ARealPlayerGetsInAtEveryAskWhileForgedAsksArrive) {
       }
       PumpFor(500ms);
     }
-    // Before, no ask got in above about eight forged asks a second; one in
-    // four may still time out on a loaded machine, which is no lock-out.
-    EXPECT_GE(admitted, kAsks - 1);
+    // Before, no ask got in above about eight forged asks a second.
+    EXPECT_EQ(admitted, kAsks);
     // The connect-backs' lines, refusals and drops stay within a few
     // hundred bytes a second.
     EXPECT_LE(WrittenSinceMark().size(), AtMostPerSecond(2048));

@@ -135,6 +135,38 @@ TEST_F(OpenConnectionTest, AStrangerConnectingFirstIsClosedAndTheServerStillTake
   EXPECT_NE(DebugLog().find("not the server"), std::string::npos);
 }
 
+// The ask is one datagram, which a server's full queue drops: the client
+// used to send it once and wait its whole limit for nothing. It now asks
+// again within its wait, for the same port, so that the server takes the
+// repeat for the same ask.
+TEST_F(OpenConnectionTest, AnAskThatIsLostGoesAgainWithinTheWait) {
+  FakeServer fake;
+  HostData host = fake.Host();
+  ScopedFd serverEnd;
+  int firstPort = 0;
+  int secondPort = 0;
+  std::thread side([&] {
+    firstPort = fake.ReceiveRequest();  // dropped, as by a full queue
+    secondPort = fake.ReceiveRequest(500ms);
+    if (secondPort == 0) {
+      return;
+    }
+    serverEnd = ConnectTo(secondPort);
+    const std::vector<uint8_t> greeting = Greeting();
+    SendAll(serverEnd.Get(), greeting.data(), greeting.size());
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ConnectionData* client = OpenConnection(&host, RecordingHandlers());
+  const auto took = std::chrono::steady_clock::now() - start;
+  side.join();
+  ASSERT_NE(firstPort, 0);
+  EXPECT_EQ(secondPort, firstPort);
+  ASSERT_NE(client, nullptr);
+  EXPECT_LT(took, 600ms);
+  SendAll(serverEnd.Get(), "again", 5);
+  EXPECT_TRUE(PumpUntil([&] { return Log().received[client] == "again"; }));
+}
+
 TEST_F(OpenConnectionTest, NoHostGivesNull) { EXPECT_EQ(OpenConnection(nullptr, RecordingHandlers()), nullptr); }
 
 }  // namespace

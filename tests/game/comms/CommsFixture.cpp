@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -124,14 +125,24 @@ bool RawPeer::Connect(int serverPort, const char* from, int listenPort) {
   }
   // The request comes from the same address: the server connects back to
   // the address it came from.
+  // As the network library's client does, the ask goes again while the
+  // connect-back does not come: after 250 ms, then twice as long each
+  // time up to a second, for 3 s in all.
   const int datagram = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   const sockaddr_in datagramFrom = Bound(from, 0);
   bind(datagram, reinterpret_cast<const sockaddr*>(&datagramFrom), sizeof datagramFrom);
   const Datagram request = FormatConnectRequest(ntohs(local.sin_port));
   const sockaddr_in server = Loopback(serverPort);
-  sendto(datagram, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+  const auto deadline = std::chrono::steady_clock::now() + 3000ms;
+  bool reached = false;
+  for (auto interval = 250ms; !reached && std::chrono::steady_clock::now() < deadline;
+       interval = std::min(interval * 2, std::chrono::milliseconds(1000))) {
+    sendto(datagram, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    reached = WaitFor(listening, POLLIN, std::min(interval, left));
+  }
   close(datagram);
-  if (!WaitFor(listening, POLLIN, 3000ms)) {
+  if (!reached) {
     close(listening);
     return false;
   }

@@ -3,9 +3,11 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -209,14 +211,15 @@ TEST_F(FrontEndTest, AHostJoiningAndLeavingInALoopStaysWithinItsCapAndAnotherIsG
   EXPECT_TRUE(last.Connect(port));
 }
 
-// Addresses 127.0.1.1 and on, each asking the server again and again to
+// Addresses 127.0.1.1 and on (250 to a third number), each asking the server again and again to
 // connect back, taking every connection it makes and never joining on it:
 // what a crowd of hostile hosts on the LAN can do to hold the lobby's slots.
 class AskingCrowd {
  public:
   AskingCrowd(int addresses, int serverPort) {
     for (int index = 0; index < addresses; ++index) {
-      const std::string address = "127.0.1." + std::to_string(index + 1);
+      const std::string address =
+          "127.0." + std::to_string(1 + index / 250) + "." + std::to_string(1 + index % 250);
       Member member;
       member.listening = Open(SOCK_STREAM, address);
       member.asking = Open(SOCK_DGRAM, address);
@@ -304,10 +307,19 @@ class AskingCrowd {
 
 // Many addresses asking without end used to hold all 64 slots: two each
 // with connections that never join, kept for the join deadline and taken
-// again the moment they were freed. A player asking from an address of its
-// own, as the game's client does (one ask, 3 s to be greeted, the join at
-// once), now gets in at every ask, however many addresses ask.
+// again the moment they were freed. Later, with 1,000 addresses asking, the
+// server's datagram queue overflowed and lost a player's one ask, and a
+// player greeted could have his connection closed to make room before his
+// join was read. A player asking from an address of its own, as the game's
+// client does (asking again while no connect-back comes, 3 s to be greeted,
+// the join at once), now gets in at every ask, however many addresses ask.
 TEST_F(FrontEndTest, ARealPlayerGetsInAtEveryAskWhileManyAddressesKeepAsking) {
+  // Each address asking holds two descriptors here.
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+  ASSERT_GE(files.rlim_cur, 2200u) << "too few descriptors allowed for 1,000 addresses asking";
   ServerScript script;
   script.joinLimit = 0ms;  // the game's own
   const int port = StartServer(script);
@@ -318,7 +330,7 @@ TEST_F(FrontEndTest, ARealPlayerGetsInAtEveryAskWhileManyAddressesKeepAsking) {
     return error ? 0 : static_cast<size_t>(size);
   };
   int player = 0;
-  for (const int addresses : {64, 200}) {
+  for (const int addresses : {64, 200, 1000}) {
     SCOPED_TRACE(std::to_string(addresses) + " addresses asking");
     AskingCrowd crowd(addresses, port);
     // Every slot the crowd can take is taken before the player asks.
@@ -326,21 +338,19 @@ TEST_F(FrontEndTest, ARealPlayerGetsInAtEveryAskWhileManyAddressesKeepAsking) {
     const size_t logged = serverLogSize();
     const auto started = std::chrono::steady_clock::now();
     constexpr int kAsks = 4;
-    int admitted = 0;
     for (int ask = 0; ask < kAsks; ++ask) {
+      SCOPED_TRACE("ask " + std::to_string(ask));
       const std::string name = "real" + std::to_string(player++);
       RawPeer real;
-      if (real.Connect(port)) {
+      const bool greeted = real.Connect(port);
+      EXPECT_TRUE(greeted);
+      if (greeted) {
         real.Send(JoinMessage(0, name, "127.0.0.1", static_cast<uint32_t>(real.LocalPort())));
-        admitted += WaitForText("server.log", "join " + name, 3000ms) ? 1 : 0;
+        EXPECT_TRUE(WaitForText("server.log", "join " + name, 3000ms));
       }
       real.Close();
       std::this_thread::sleep_for(500ms);
     }
-    // Before, the crowd held every slot and no ask got in; one ask in four
-    // may still time out when a loaded machine runs the server's thread
-    // late, which is no lock-out.
-    EXPECT_GE(admitted, kAsks - 1);
     EXPECT_GT(crowd.Taken(), 64);
     // A few KB of log a second at most, however many ask.
     const auto seconds =

@@ -25,6 +25,7 @@
 #include "bot/YBTaskWait.h"
 #include "bot/YBThing.h"
 #include "framework/LumoEngine.h"
+#include "game/menus/YGProfileList.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/OrderBuilders.h"
 #include "runtime/Compound.h"
@@ -263,31 +264,87 @@ TEST_F(ComputerPlayerGameTest, ASaveKeepsTheControllerAndTheBotsTasks) {
   EXPECT_EQ(Engine->Level, GameLevel);
 }
 
-TEST_F(ComputerPlayerGameTest, ADamagedBotListFallsBackToTheLevelsBots) {
+// A save whose controller or bot list does not load is refused whole, as
+// one whose logic does not load: the game goes back to the main menu
+// rather than play on with its computer players stripped (a blank
+// controller, or the level's bots in place of the saved ones).
+TEST_F(ComputerPlayerGameTest, ASaveWhoseComputerPlayersDoNotLoadIsRefusedWhole) {
   ASSERT_TRUE(PlayLevel("botlevel"));
   Frames(40);
   ASSERT_GT(LevelLoader->BotList->GetBot(kComputer)->GetTaskCount(), 0);
   ASSERT_TRUE(Game->SaveGame(1, "whole", "whole"));
   const std::string whole = SavePath("whole");
-  std::string damaged = MemberBytes(whole, "BotList");
-  ASSERT_GT(damaged.size(), 16u);
-  damaged.resize(damaged.size() / 2);
-  const std::string path = WriteSave("damaged", {{"save", MemberBytes(whole, "save")},
-                                                 {"cogito", MemberBytes(whole, "cogito")},
-                                                 {"MasterMind", MemberBytes(whole, "MasterMind")},
-                                                 {"BotList", damaged}});
-  ASSERT_TRUE(Reload(path));
-  EXPECT_EQ(LogCount("(INT)Couldn't load the saved bot list, the level's bots are used\n"), 1u);
-  ASSERT_NE(LevelLoader->BotList, nullptr);
-  ASSERT_EQ(LevelLoader->BotList->Count, 4);
-  for (int32_t player = 0; player < 4; ++player) {
-    EXPECT_EQ(LevelLoader->BotList->GetBot(player)->ID, static_cast<uint32_t>(player));
-    EXPECT_EQ(LevelLoader->BotList->GetBot(player)->GetTaskCount(), 0) << player;
+  const std::vector<int32_t> objectives = ObjectiveKinds(*LevelLoader->MasterMind);
+  const int32_t tasks = LevelLoader->BotList->GetBot(kComputer)->GetTaskCount();
+  const auto cut = [](std::string bytes) {
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+  };
+  // The record's class name written over: another class's record.
+  const auto renamed = [](std::string bytes) {
+    const size_t at = bytes.find("YB");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) {
+      bytes.replace(at, 2, "QQ");
+    }
+    return bytes;
+  };
+  const auto last = [](std::string bytes) {
+    bytes.pop_back();
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    const char* member;
+    std::function<std::string(std::string)> damage;
+  };
+  const Case cases[] = {
+      {"controller cut short", "MasterMind", cut},
+      {"controller without its last byte", "MasterMind", last},
+      {"controller of another class", "MasterMind", renamed},
+      {"bot list cut short", "BotList", cut},
+      {"bot list without its last byte", "BotList", last},
+      {"bot list of another class", "BotList", renamed},
+  };
+  // The player has a profile: the main menu shows rather than the identity page.
+  MenuLevel->ProfileList->CreateProfile();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<std::pair<std::string, std::string>> members;
+    for (const char* member : {"save", "cogito", "MasterMind", "BotList"}) {
+      const std::string bytes = MemberBytes(whole, member);
+      ASSERT_GT(bytes.size(), 16u) << member;
+      members.emplace_back(member, std::string(member) == test.member ? test.damage(bytes) : bytes);
+    }
+    const std::string path = WriteSave("damaged", members);
+    const size_t refusals = LogCount("(INT) Couldn't load the computer players of level ");
+    // As the load page starts a saved game.
+    Game->StartSinglePlayer();
+    std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", path.c_str());
+    Game->RunGame();
+    // Until the game's start has refused it and the menus show.
+    for (int32_t pulse = 0;
+         pulse < 60 && (LogCount("(INT) Couldn't load the computer players of level ") == refusals ||
+                        Engine->Level != MenuLevel || MenuLevel->CurrentPage != 5);
+         ++pulse) {
+      Pulse();
+    }
+    EXPECT_EQ(Engine->Level, MenuLevel);
+    EXPECT_EQ(MenuLevel->CurrentPage, 5);
+    EXPECT_EQ(GameLevel, nullptr);
+    EXPECT_EQ(LogCount("(INT) Couldn't load the computer players of level "), refusals + 1);
+    EXPECT_EQ(LevelLoader == nullptr ? nullptr : LevelLoader->MasterMind.get(), nullptr);
+    Game->Clear();
   }
+  // The whole save loads whole.
+  Game->StartSinglePlayer();
+  ASSERT_TRUE(Reload(whole));
+  ASSERT_NE(LevelLoader->MasterMind, nullptr);
+  EXPECT_EQ(ObjectiveKinds(*LevelLoader->MasterMind), objectives);
+  EXPECT_EQ(LevelLoader->BotList->GetBot(kComputer)->GetTaskCount(), tasks);
   EXPECT_EQ(LevelLoader->MasterMind->GetBots(), LevelLoader->BotList.get());
-  Frames(20);
+  Frames(2);
   EXPECT_EQ(Engine->Level, GameLevel);
-  EXPECT_GT(LevelLoader->BotList->GetBot(kComputer)->GetTaskCount(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -446,6 +449,74 @@ TEST_F(ProfileFixture, FileThatCannotBeOpenedIsKeptOrLeftAlone) {
       EXPECT_EQ(again->Profiles->Count, 2);
     }
   }
+}
+
+// While it lives, the calling thread meets file permissions as a user
+// without privileges does: root's overrides of them are taken out of its
+// effective capabilities (per thread), and put back at the end. A user
+// without them has nothing to take out.
+class WithoutPermissionOverrides {
+ public:
+  WithoutPermissionOverrides() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) {
+      return;
+    }
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+      lowered[capability / 32].effective &= ~(1u << (capability % 32));
+    }
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~WithoutPermissionOverrides() {
+    if (lowered_) {
+      syscall(SYS_capset, &header_, saved_);
+    }
+  }
+  WithoutPermissionOverrides(const WithoutPermissionOverrides&) = delete;
+  WithoutPermissionOverrides& operator=(const WithoutPermissionOverrides&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
+
+// A "Profiles" the player may not read is not damaged: it stays where it is
+// (it was set aside once, and the player's profiles were gone until he
+// named the file back), is not written over, and the log says so in words.
+TEST_F(ProfileFixture, FileThatMayNotBeReadIsLeftWhereItIs) {
+  Add("FIRST");
+  Add("SECOND");
+  ASSERT_TRUE(list->Save());
+  const std::string before = ReadBytes(ProfilesPath());
+  struct stat kept {};
+  ASSERT_EQ(stat(ProfilesPath().c_str(), &kept), 0);
+  std::filesystem::permissions(ProfilesPath(), std::filesystem::perms::none);
+  {
+    WithoutPermissionOverrides unprivileged;
+    ASSERT_EQ(access(ProfilesPath().c_str(), F_OK), 0);
+    ASSERT_FALSE(std::ifstream(ProfilesPath()).good()) << "the file is still readable";
+    auto loaded = MakeList();
+    loaded->Load();
+    EXPECT_EQ(loaded->Profiles->Count, 0);
+    loaded->CreateProfile();
+    EXPECT_FALSE(loaded->Save());
+  }
+  std::filesystem::permissions(ProfilesPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(Backups().empty());
+  struct stat after {};
+  ASSERT_EQ(stat(ProfilesPath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, kept.st_ino);
+  EXPECT_EQ(ReadBytes(ProfilesPath()), before);
+  const std::string log = testing_support::ReadDebugLog();
+  EXPECT_EQ(CountLines(log, "may not be read: it is left where it is and not written over"), 1u);
+  EXPECT_EQ(CountLines(log, "Permission denied"), 2u);  // the open, and the profiles' read
+  EXPECT_EQ(log.find("Error=D"), std::string::npos);
+  EXPECT_EQ(CountLines(log, "kept as"), 0u);
+  // Readable again, every profile is there.
+  auto again = MakeList();
+  again->Load();
+  EXPECT_EQ(again->Profiles->Count, 2);
 }
 
 }  // namespace
