@@ -1,9 +1,19 @@
 #include "game/interface/YGT1Steps.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/LumoList.h"
 #include "framework/ProgramRandom.h"
+#include "game/YGThing.h"
+#include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGT1Conditions.h"
 #include "game/interface/YGTutorial.h"
+#include "logic/core/ThingInfo.h"
 #include "logic/core/TriggerExports.h"
 
 namespace {
@@ -66,6 +76,115 @@ YGT1_INSTRUCTION(YGT1STurret, 20, YGT1SGoodLuck, YGTutorial::OpenGates({28}); Ad
 YGT1_INSTRUCTION(YGT1SGoodLuck, 21, YGT1SFinished, )
 
 #undef YGT1_INSTRUCTION
+
+// ---- The shops left to loot ----
+
+namespace {
+
+constexpr int32_t kFoodShop = 2;
+constexpr int32_t kPub = 3;
+constexpr int32_t kWreckedState = 2;
+constexpr char kPlaceMark = '|';
+
+// "a grocer", "an ..." or "two grocers" for as many of that name.
+std::string Counted(const std::string& name, int32_t count) {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char character) { return static_cast<char>(std::tolower(static_cast<unsigned char>(character))); });
+  if (count == 2) {
+    return "two " + lower + "s";
+  }
+  const bool vowel = !lower.empty() && std::string("aeiou").find(lower.front()) != std::string::npos;
+  return (vowel ? "an " : "a ") + lower;
+}
+
+// The names in the order met, counted, joined with commas and a last "and".
+std::string Listed(const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, int32_t>> counts;
+  for (const std::string& name : names) {
+    auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found == counts.end()) {
+      counts.emplace_back(name, 1);
+    } else {
+      found->second += 1;
+    }
+  }
+  std::string list;
+  for (size_t index = 0; index < counts.size(); ++index) {
+    if (index > 0) {
+      list += index + 1 == counts.size() ? " and " : ", ";
+    }
+    list += Counted(counts[index].first, counts[index].second);
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string YGT1SLoot2ndShop::ShopsLeft(const std::string& nearThePub, const std::string& elsewhere) {
+  const YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  if (level == nullptr) {
+    return "";
+  }
+  const YGThing* pub = nullptr;
+  for (const YGThing* thing : level->Things) {
+    if (thing != nullptr && thing->Info != nullptr && thing->GetBuildingType() == kPub) {
+      pub = thing;
+      break;
+    }
+  }
+  std::vector<std::string> near;
+  std::vector<std::string> far;
+  for (YGThing* thing : level->Things) {
+    if (thing == nullptr || thing->Info == nullptr || thing->Info->IsUnit() || thing->GetBuildingType() != kFoodShop ||
+        thing->Info->MoveNumber == kWreckedState) {
+      continue;
+    }
+    const char* name = thing->GetName();
+    if (name == nullptr || name[0] == '\0') {
+      continue;
+    }
+    const bool byThePub = pub != nullptr && std::abs(thing->Info->X - pub->Info->X) <= kNearThePub &&
+                          std::abs(thing->Info->Y - pub->Info->Y) <= kBesideThePub;
+    (byThePub ? near : far).emplace_back(name);
+  }
+  std::string list;
+  if (!near.empty()) {
+    list = Listed(near) + (nearThePub.empty() ? "" : " " + nearThePub);
+  }
+  if (!far.empty()) {
+    list += (list.empty() ? "" : ", ") + Listed(far) + (elsewhere.empty() ? "" : " " + elsewhere);
+  }
+  return list;
+}
+
+std::string YGT1SLoot2ndShop::Words() const {
+  const std::string line = YGTStep::Words();
+  const size_t firstMark = line.find(kPlaceMark);
+  if (firstMark == std::string::npos) {
+    return line;
+  }
+  std::string sentence = line.substr(0, firstMark);
+  const size_t secondMark = line.find(kPlaceMark, firstMark + 1);
+  const std::string nearThePub = line.substr(firstMark + 1, secondMark == std::string::npos
+                                                                ? std::string::npos
+                                                                : secondMark - firstMark - 1);
+  const std::string elsewhere = secondMark == std::string::npos ? "" : line.substr(secondMark + 1);
+  const size_t slot = sentence.find("%s");
+  if (slot == std::string::npos) {
+    return sentence;
+  }
+  const std::string shops = ShopsLeft(nearThePub, elsewhere);
+  if (!shops.empty()) {
+    return sentence.replace(slot, 2, shops);
+  }
+  // No shop left to name: the sentence ends before its list.
+  size_t end = slot;
+  while (end > 0 && (sentence[end - 1] == ' ' || sentence[end - 1] == ':')) {
+    --end;
+  }
+  return sentence.substr(0, end) + ".";
+}
 
 YGT1SFinished::YGT1SFinished() : YGTStep(kNoText, nullptr) {
   YGTutorial::OpenAllGates();

@@ -23,7 +23,24 @@ YGT1_STEP(YGT1SSelectUnit)
 YGT1_STEP(YGT1SMoveUnit)
 YGT1_STEP(YGT1STrashObject)
 YGT1_STEP(YGT1SLootShop)
-YGT1_STEP(YGT1SLoot2ndShop)
+// The words name the food shops not looted yet (see Words).
+class YGT1SLoot2ndShop : public YGTStep {
+ public:
+  YGT1SLoot2ndShop();
+  const char* GetClassName() const override { return "YGT1SLoot2ndShop"; }
+  YGTStep* CreateNext() override;
+  // The slot's line is "sentence|near the pub|elsewhere": the sentence's
+  // "%s" becomes the list of the food shops that stand not yet wrecked, each
+  // by the name the pointer gives it ("a bakery and a grocer"), those in the
+  // training level's pub's row (kNearThePub cells across, kBesideThePub along)
+  // followed by the first place words, the others by the second. Without shops left the sentence ends
+  // before its list; a line without "|" is shown as it stands.
+  std::string Words() const override;
+  static std::string ShopsLeft(const std::string& nearThePub, const std::string& elsewhere);
+
+  static constexpr int32_t kNearThePub = 24;
+  static constexpr int32_t kBesideThePub = 3;
+};
 YGT1_STEP(YGT1SEnterPub)
 YGT1_STEP(YGT1SClickHouseIcon)
 YGT1_STEP(YGT1SBuyBeer)

@@ -21,6 +21,8 @@ bool TStepGate(int32_t flag) { return YGTutorial::Gates[flag]; }
 
 YGTStep::YGTStep(int32_t text, const char* soundName) : Text(text), SoundName(soundName) {}
 
+std::string YGTStep::Words() const { return YGTutorial::TextOf(Text); }
+
 bool YGTStep::ClearsMessage() { return true; }
 bool YGTStep::StopsSound() { return true; }
 bool YGTStep::IsWarning() { return false; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/LumoList.h"
 
@@ -31,6 +32,9 @@ class YGTStep : public LumoList {
 
   // The step that follows, or null when the script ends here.
   virtual YGTStep* CreateNext() = 0;
+  // The words the message window shows for the step: its text slot as it
+  // stands (empty without a slot).
+  virtual std::string Words() const;
   // Whether activating this step takes the message shown so far away.
   virtual bool ClearsMessage();
   // Whether activating this step stops the sound playing so far.

@@ -398,7 +398,7 @@ void YGTutorial::Activate(YGTStep* step) {
     ReleaseSound();
   }
   if (step->HasText()) {
-    const std::string& text = TextOf(step->Text);
+    const std::string text = step->Words();
     if (!text.empty() && MessageWindow != nullptr) {
       RemoveMessage();
       Keep(CurrentMessage, MessageWindow->AddMessage(text.c_str(), YGMessageWindow::kForever));

@@ -76,8 +76,13 @@ class YLUnitSupporter : public YLUnit {
   // Attacks (or throws a brick at) the best perceived enemy when angry
   // enough, otherwise the last thrower.
   void ChooseAttack();
-  // A drunk fan now and then chants, a very drunk one passes out.
+  // A drunk fan now and then chants, a very drunk one passes out; not while
+  // it carries out an order (the draw is made all the same).
   void ChooseChant();
+  // Whether the plan's first step is one an order gives: any but a chant or
+  // a pass-out, with at least an order's motivation (1.0, the least loyalty
+  // a hard-core fan is given its orders with, unless charmed).
+  bool CarriesOutAnOrder() const;
   // Copies the innermost step of the unit it follows.
   void Imitate();
   // Carries out a follow order: leaves its container, or goes to GotoTarget.

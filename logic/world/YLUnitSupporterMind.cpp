@@ -45,6 +45,9 @@ constexpr float kFastThrowerAnger = 0.7f;
 constexpr float kChantBeer = 0.3f;
 constexpr float kOutBeer = 0.8f;
 constexpr float kChantMotivation = 1.1f;
+// The least motivation of a step a player's order gives a hard-core fan:
+// its loyalty, 1.1 from the start and 1.0 once a call has set it.
+constexpr float kOrderWeight = 1.0f;
 constexpr int32_t kChantPeriod = 10;
 constexpr int32_t kOutPeriod = 3;
 
@@ -440,12 +443,24 @@ void YLUnitSupporter::ChooseAttack() {
   ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, score, score > kSlowUpTo));
 }
 
+bool YLUnitSupporter::CarriesOutAnOrder() const {
+  const PsychicPlanItem* top = Plan.child;
+  return top != nullptr && top->Action != OrderKind::kChant && top->Action != OrderKind::kPassOut &&
+         top->Motivation >= kOrderWeight;
+}
+
 void YLUnitSupporter::ChooseChant() {
   const UnitInfo* info = GetUnitInfo();
   if (info == nullptr || !(info->Beer > kChantBeer)) {
     return;
   }
+  // Drawn whatever comes of it, so that the draws after it stay the same.
   const float draw = static_cast<float>(RandomFloat());
+  // A chant of its own never ends, and lying out drops the plan: either
+  // would leave an order the fan was given undone without a word.
+  if (CarriesOutAnOrder()) {
+    return;
+  }
   if (draw < info->Beer * 0.01f) {
     auto* chant = new PsychicPlanChant(0, 0, kChantMotivation, false);
     chant->Period = kChantPeriod;

@@ -265,10 +265,11 @@ std::string DataWriter::TutorialText() {
       "Move him: right-click on the ground where he should go.",
       "Trash a lamp (not a car): hold right-click on it, let go on HIT.",
       "Loot a food shop (a bakery or a grocer): hold right-click on it, HIT to break in, then LOOT.",
-      // Whichever shop was looted first: the words name the three and ask
-      // for the two left.
-      "Now loot two more shops the same way, the food shops you have not looted yet: a bakery and a grocer stand "
-      "by the pub (top left), a grocer by your square.",
+      // The game names the food shops not looted yet in place of "%s", each
+      // followed by the words after the first "|" when it stands by the pub,
+      // by those after the second otherwise.
+      "Now loot two more shops the same way, the food shops you have not looted yet: %s.|by the pub (top left)|"
+      "by your square",
       "Go into the pub: hold right-click on it, let go on ENTER.",
       "Look inside: left-click the pub's picture on the info panel.",
       "Buy a round: set the beer with the slider, then click the bell.",

@@ -136,6 +136,60 @@ TEST_F(FanPlansTest, AFollowerOfAnIdleLeaderHoldsWithIt) {
   EXPECT_EQ(fan->FollowLeader, leader->GetTid());
 }
 
+// A drunk fan chants now and then of its own, and a very drunk one passes
+// out; a hard-core fan sent somewhere by its player gets there all the
+// same, drunk all the way, with its loyalty as it comes (1.1) or as a call
+// leaves it (1.0), back and forth across the level: its own chants and
+// falls wait until it has arrived.
+struct DrunkRunCase {
+  const char* name;
+  const char* kind;
+  float loyalty;
+};
+
+void PrintTo(const DrunkRunCase& entry, std::ostream* out) { *out << entry.name; }
+
+class DrunkRunTest : public FanPlansTest, public ::testing::WithParamInterface<DrunkRunCase> {};
+
+TEST_P(DrunkRunTest, ADrunkFanSentRunningGetsThereEveryTime) {
+  const DrunkRunCase& entry = GetParam();
+  auto* fan = MakeAs<YLUnitHardCore>(entry.kind, 6, 24, 0, 1);
+  ASSERT_NE(fan, nullptr);
+  fan->GetUnitInfo()->Loyalty = entry.loyalty;
+  Apply(GenerateSelectionOrder(1, fan->GetTid(), false, true));
+  constexpr int32_t kEnds[] = {40, 6};
+  for (int32_t trip = 0; trip < 6; ++trip) {
+    const int32_t goalX = kEnds[trip % 2];
+    Apply(GenerateGotoOrder(1, goalX, 24, false, true));
+    int32_t frames = 0;
+    for (; frames < 600 && (fan->GetX() != goalX || fan->GetY() != 24); ++frames) {
+      fan->GetUnitInfo()->Beer = 1.0f;
+      Run(1);
+    }
+    EXPECT_EQ(fan->GetX(), goalX) << "trip " << trip;
+    EXPECT_EQ(fan->GetY(), 24) << "trip " << trip;
+  }
+  // Once there, drink still has its way: standing idle, it chants or
+  // passes out.
+  bool chanted = false;
+  for (int32_t frame = 0; frame < 4000 && !chanted; ++frame) {
+    fan->GetUnitInfo()->Beer = 1.0f;
+    Run(1);
+    const PsychicPlanItem* top = fan->Plan.child;
+    chanted = top != nullptr && (top->Action == OrderKind::kChant || top->Action == OrderKind::kPassOut);
+  }
+  EXPECT_TRUE(chanted);
+}
+
+const DrunkRunCase kDrunkRunCases[] = {
+    {"RaverAsHeComes", "UnitRaver", 1.1f},
+    {"RaverAfterACall", "UnitRaver", 1.0f},
+    {"SkinAfterACall", "UnitSkin", 1.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loyalties, DrunkRunTest, ::testing::ValuesIn(kDrunkRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct DopeCase {
   const char* name;
   int32_t leaderOwner;

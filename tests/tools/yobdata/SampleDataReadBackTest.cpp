@@ -189,8 +189,14 @@ TEST_F(SampleDataTest, EveryLetterOfTheTextsTheGamePrintsHasAGlyphInItsFont) {
   const std::string tutorial = DataWriter::TutorialText();
   for (size_t start = 0, end = 0; (end = tutorial.find("\r\n", start)) != std::string::npos; start = end + 2) {
     const std::string line = tutorial.substr(start, end - start);
-    if (line.rfind("//", 0) != 0) {
-      textsByFont["MLFnt"].insert(line);
+    if (line.rfind("//", 0) == 0) {
+      continue;
+    }
+    // A line's "|" parts (the shop lesson's sentence and its place words)
+    // are printed, never the marks between them.
+    for (size_t part = 0, mark = 0; part <= line.size(); part = mark + 1) {
+      mark = std::min(line.find('|', part), line.size());
+      textsByFont["MLFnt"].insert(line.substr(part, mark - part));
     }
   }
   std::vector<std::string> resources = levels::SampleResourceNames();
@@ -343,7 +349,8 @@ TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
       {3, {"not a car", "hold right-click", "HIT"}},
       // Only the food shops count, and the tooltips name them so.
       {4, {"hold right-click", "LOOT", "bakery", "grocer"}},
-      {5, {"two more shops", "bakery", "grocer"}},
+      // The game lists the shops not looted yet in place of "%s".
+      {5, {"two more shops", "%s", "by the pub", "by your square"}},
       {6, {"hold right-click", "ENTER"}},
       {7, {"left-click"}},
       {8, {"slider", "bell"}},

@@ -55,11 +55,15 @@
 #include "game/interface/YGTCondition.h"
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
+#include "logic/core/CLogic.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/core/UnitInfo.h"
+#include "logic/world/YLThing.h"
 #include "runtime/Cursor.h"
 #include "runtime/Graphics.h"
+#include "runtime/Input.h"
 #include "support/FramePictures.h"
 #include "support/InjectedInput.h"
 #include "support/TempFolder.h"
@@ -207,7 +211,7 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
   // rests there; false when no press reaches the map there or the pointer
   // does not rest on the thing. A thing on the move is followed for a few
   // frames, as a player's hand follows it.
-  bool PointOfThing(int32_t id, int32_t& x, int32_t& y) {
+  bool PointOfThing(int32_t id, int32_t& x, int32_t& y, double along = 0.5) {
     for (int32_t frame = 0; frame < 8; ++frame) {
       const YGThing* thing = View(id);
       if (thing == nullptr || thing->Appearance == nullptr) {
@@ -215,7 +219,7 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
       }
       const YGAppearance* look = thing->Appearance;
       x = look->CellToScreenX(look->ActualLeft + look->ActualWidth / 2);
-      y = look->CellToScreenY(look->ActualTop + look->ActualHeight / 2);
+      y = look->CellToScreenY(look->ActualTop + static_cast<int32_t>(look->ActualHeight * along));
       if (!InPressablePart(x, y)) {
         return false;
       }
@@ -397,6 +401,75 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
   }
 
   static YGInfoPubInternals* PubInside() { return InfoPageAs<YGInfoPubInternals>(YGInfoPanel::kPubInternals); }
+
+  // The pub's recruits' faces on its inside page.
+  static YGPubIcon* Face(int32_t place) { return PubInside() != nullptr ? PubInside()->Icons[place] : nullptr; }
+
+  // The beer slider pushed to its top: a press on the right end of its
+  // track, half way down.
+  bool RoundToTop() { return RoundAt(1.0); }
+
+  // A press on the beer slider's track that far along it (0 its left end,
+  // 1 its right end), half way down.
+  bool RoundAt(double along) {
+    YGBeerSlider* slider = PubInside() != nullptr ? PubInside()->Slider : nullptr;
+    if (slider == nullptr || slider->Invisible) {
+      return false;
+    }
+    const int32_t x =
+        slider->CellToScreenX(slider->ActualLeft + static_cast<int32_t>(along * (slider->ActualWidth - 1)));
+    const int32_t y = slider->CellToScreenY(slider->ActualTop + slider->ActualHeight / 2);
+    testing_support::LeftClick(x, y);
+    Pulse();
+    return true;
+  }
+
+  // The round the bell buys now: the pub's beer price.
+  static int32_t Round() {
+    const YGThing* pub = InfoPanel != nullptr ? InfoPanel->GetSubject() : nullptr;
+    return pub != nullptr ? pub->ShopCounter : 0;
+  }
+
+  // The plain supporters the pub holds.
+  static int32_t SupportersInThePub() {
+    const YGThing* pub = View(levels::kPubId);
+    if (pub == nullptr || pub->Info == nullptr || !pub->Info->IsContainer()) {
+      return 0;
+    }
+    const auto* inside = static_cast<const ContainerInfo*>(pub->Info);
+    int32_t count = 0;
+    for (int32_t index = 0; index < inside->GetContainedCount(); ++index) {
+      const YGThing* thing = View(inside->GetContainedID(index));
+      count += thing != nullptr && thing->Info->IsUnit() && thing->Info->Gfx == kPlainSupporter ? 1 : 0;
+    }
+    return count;
+  }
+
+  // The second leader, known by his button.
+  static int32_t SecondLeader() {
+    YGShortcut* button = ShortcutPanel != nullptr ? ShortcutPanel->ButtonAt(1) : nullptr;
+    return button != nullptr && button->Leader != nullptr ? InfoThingId(button->Leader) : 0;
+  }
+
+  // A right click on the middle of a leader's button: the view goes to him.
+  bool LookThroughButton(int32_t place) {
+    return ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(place), true);
+  }
+
+  // He came in the pub and walks out of it: once he stands clear of its
+  // door.
+  bool OutOfThePub(int32_t leader) {
+    const int32_t pubX = CellX(levels::kPubId);
+    const int32_t pubY = CellY(levels::kPubId);
+    return FramesUntil(
+        [&] {
+          return View(leader) != nullptr && View(leader)->Container == nullptr &&
+                 std::abs(CellX(leader) - pubX) + std::abs(CellY(leader) - pubY) >= 2;
+        },
+        kWalkBound);
+  }
+
+  static constexpr int32_t kPlainSupporter = 3;
 
   void Picture(int32_t step, const std::string& name) {
     char label[64] = "";
@@ -732,77 +805,14 @@ struct Choices {
   bool findLeaderByButton;
   // The cell the raver runs to, from the pile of bricks.
   std::pair<int32_t, int32_t> runOffset;
+  // The shops the next lesson's words name once the first is looted.
+  const char* shopsLeft;
 };
 
 // Names the choices in a failure's message.
 void PrintTo(const Choices& choices, std::ostream* stream) { *stream << choices.name; }
 
-class TrainingLevelPlayThrough : public TrainingLevelPlay, public testing::WithParamInterface<Choices> {
- protected:
-  // The pub's recruits' faces on its inside page.
-  static YGPubIcon* Face(int32_t place) { return PubInside() != nullptr ? PubInside()->Icons[place] : nullptr; }
-
-  // The beer slider pushed to its top: a press on the right end of its
-  // track, half way down.
-  bool RoundToTop() {
-    YGBeerSlider* slider = PubInside() != nullptr ? PubInside()->Slider : nullptr;
-    if (slider == nullptr || slider->Invisible) {
-      return false;
-    }
-    const int32_t x = slider->CellToScreenX(slider->ActualLeft + slider->ActualWidth - 1);
-    const int32_t y = slider->CellToScreenY(slider->ActualTop + slider->ActualHeight / 2);
-    testing_support::LeftClick(x, y);
-    Pulse();
-    return true;
-  }
-
-  // The round the bell buys now: the pub's beer price.
-  static int32_t Round() {
-    const YGThing* pub = InfoPanel != nullptr ? InfoPanel->GetSubject() : nullptr;
-    return pub != nullptr ? pub->ShopCounter : 0;
-  }
-
-  // The plain supporters the pub holds.
-  static int32_t SupportersInThePub() {
-    const YGThing* pub = View(levels::kPubId);
-    if (pub == nullptr || pub->Info == nullptr || !pub->Info->IsContainer()) {
-      return 0;
-    }
-    const auto* inside = static_cast<const ContainerInfo*>(pub->Info);
-    int32_t count = 0;
-    for (int32_t index = 0; index < inside->GetContainedCount(); ++index) {
-      const YGThing* thing = View(inside->GetContainedID(index));
-      count += thing != nullptr && thing->Info->IsUnit() && thing->Info->Gfx == kPlainSupporter ? 1 : 0;
-    }
-    return count;
-  }
-
-  // The second leader, known by his button.
-  static int32_t SecondLeader() {
-    YGShortcut* button = ShortcutPanel != nullptr ? ShortcutPanel->ButtonAt(1) : nullptr;
-    return button != nullptr && button->Leader != nullptr ? InfoThingId(button->Leader) : 0;
-  }
-
-  // A right click on the middle of a leader's button: the view goes to him.
-  bool LookThroughButton(int32_t place) {
-    return ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(place), true);
-  }
-
-  // He came in the pub and walks out of it: once he stands clear of its
-  // door.
-  bool OutOfThePub(int32_t leader) {
-    const int32_t pubX = CellX(levels::kPubId);
-    const int32_t pubY = CellY(levels::kPubId);
-    return FramesUntil(
-        [&] {
-          return View(leader) != nullptr && View(leader)->Container == nullptr &&
-                 std::abs(CellX(leader) - pubX) + std::abs(CellY(leader) - pubY) >= 2;
-        },
-        kWalkBound);
-  }
-
-  static constexpr int32_t kPlainSupporter = 3;
-};
+class TrainingLevelPlayThrough : public TrainingLevelPlay, public testing::WithParamInterface<Choices> {};
 
 TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShownToTheEnd) {
   const Choices& choices = GetParam();
@@ -954,8 +964,13 @@ TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShown
     ASSERT_TRUE(step.act());
     ASSERT_TRUE(ReachInstruction(step.next, step.bound)) << Instruction();
     slot += 1;
-    ASSERT_TRUE(FramesUntil([&] { return Shown() == YGTutorial::TextOf(slot); }, 3)) << Shown();
+    ASSERT_TRUE(FramesUntil([&] { return Shown() == Tutorial->LastInstruction->Words(); }, 3)) << Shown();
     EXPECT_FALSE(Shown().empty());
+    if (std::string(step.next) == "YGT1SLoot2ndShop") {
+      // The words name the food shops left, and only those.
+      EXPECT_EQ(Shown(), "Now loot two more shops the same way, the food shops you have not looted yet: " +
+                             std::string(choices.shopsLeft) + ".");
+    }
     EXPECT_EQ(Tutorial->LastWarning, nullptr);
     Picture(slot, step.next);
     if (std::string(step.next) == "YGT1SAssign2Leader") {
@@ -1002,7 +1017,8 @@ INSTANTIATE_TEST_SUITE_P(
                             {0, 0},
                             {0, 4},
                             false,
-                            {-2, 0}},
+                            {-2, 0},
+                            "a grocer by the pub (top left), a grocer by your square"},
                     Choices{"other",
                             levels::kThirdShopId,
                             {levels::kShopId, levels::kSecondShopId},
@@ -1011,7 +1027,221 @@ INSTANTIATE_TEST_SUITE_P(
                             {6, -3},
                             {3, 6},
                             true,
-                            {4, 1}}),
+                            {4, 1},
+                            "a bakery and a grocer by the pub (top left)"}),
     [](const testing::TestParamInfo<Choices>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// A newcomer's play of the lessons up to the run to the bricks, with other
+// choices than the two players above: a key pressed before it is taught
+// (Space), the rightmost lad for the first errands, a trio picked by a box
+// for the first shop (the bakery), both grocers broken into at once by two
+// parts of the trio, the beer slider pressed at three quarters, the fourth
+// face, and the raver given to the second leader by a hold on the leader
+// found on the map (not through his button). The raver, who drank in the
+// pub and chanted in the square, is then sent running above the pile.
+class NewcomerPlay : public TrainingLevelPlay {
+ protected:
+  static constexpr int32_t kSpaceKey = 32;
+
+  // The gang's hard-core lads, the ones a player selects (not the leader,
+  // not the plain supporters).
+  static std::vector<int32_t> Lads() {
+    std::vector<int32_t> lads;
+    for (int32_t id = levels::kFirstGangId; id < levels::kFirstGangId + levels::kGangSize; ++id) {
+      if (View(id) != nullptr && View(id)->Info->Gfx != kPlainSupporter) {
+        lads.push_back(id);
+      }
+    }
+    return lads;
+  }
+
+  // A box dragged with the left button over the units' pictures.
+  void BoxOver(const std::vector<int32_t>& ids) {
+    int32_t left = kScreenWidth;
+    int32_t top = kScreenHeight;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    for (const int32_t id : ids) {
+      const YGAppearance* look = View(id)->Appearance;
+      left = std::min(left, look->CellToScreenX(look->ActualLeft) - 4);
+      right = std::max(right, look->CellToScreenX(look->ActualLeft + look->ActualWidth) + 4);
+      top = std::min(top, look->CellToScreenY(look->ActualTop) - 4);
+      bottom = std::max(bottom, look->CellToScreenY(look->ActualTop + look->ActualHeight) + 4);
+    }
+    Pulse();
+    platform::testing::StepClock(DoubleClickMilliseconds + 100);
+    testing_support::MouseTo(left, top);
+    testing_support::SendInput({platform::MessageKind::LeftButtonDown, 0, left, top, platform::kButtonLeft});
+    Pulse();
+    testing_support::MouseTo((left + right) / 2, (top + bottom) / 2, platform::kButtonLeft);
+    Pulse();
+    testing_support::MouseTo(right, bottom, platform::kButtonLeft);
+    Pulse();
+    testing_support::SendInput({platform::MessageKind::LeftButtonUp, 0, right, bottom, 0});
+    Frames(2);
+  }
+
+  static std::vector<int32_t> Selected() {
+    std::vector<int32_t> ids;
+    for (const YGThing* thing : Running()->Things) {
+      if (thing != nullptr && thing->Info != nullptr && thing->IsSelected()) {
+        ids.push_back(thing->Info->Tid);
+      }
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  // The units picked by clicks, the first alone and the others added with
+  // Shift; each must stand outside.
+  bool Pick(const std::vector<int32_t>& ids) {
+    for (size_t index = 0; index < ids.size(); ++index) {
+      Pulse();
+      platform::testing::StepClock(DoubleClickMilliseconds + 100);
+      if (!Show(ids[index]) || !LeftClickOn(ids[index], index == 0 ? 0 : platform::kButtonShift)) {
+        return false;
+      }
+    }
+    std::vector<int32_t> wanted = ids;
+    std::sort(wanted.begin(), wanted.end());
+    return FramesUntil([&] { return Selected() == wanted; }, 10);
+  }
+
+  static bool Outside(int32_t id) { return View(id) != nullptr && View(id)->Container == nullptr; }
+};
+
+TEST_F(NewcomerPlay, TheRaverSentAboveThePileRunsThereAfterBeerAChantAndAHoldOnTheSecondLeader) {
+  ASSERT_TRUE(PlayLevel());
+  ClearPictures("newcomer");
+  const int32_t raver = levels::kFirstGangId + 3;
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit", kSpeechBound));
+  // Space before keys are taught: a warning, heard out, and the lesson's
+  // words come back.
+  testing_support::Key(kSpaceKey, true);
+  testing_support::Key(kSpaceKey, false);
+  ASSERT_TRUE(FramesUntil([] { return Tutorial->LastWarning != nullptr; }, 10));
+  ASSERT_TRUE(FramesUntil([] { return Shown() == YGTutorial::TextOf(1); }, 2 * kSpeechBound)) << Shown();
+
+  // The rightmost lad runs the first errands.
+  ASSERT_TRUE(Show(levels::kLeaderId));
+  std::vector<int32_t> lads = Lads();
+  const int32_t errands = *std::max_element(lads.begin(), lads.end(), [](int32_t a, int32_t b) {
+    return CellX(a) < CellX(b);
+  });
+  ASSERT_TRUE(LeftClickOn(errands));
+  ASSERT_TRUE(ReachInstruction("YGT1SMoveUnit", 10)) << Instruction();
+  ASSERT_TRUE(RightClickNear(CellX(errands) - 3, CellY(errands) + 4));
+  ASSERT_TRUE(ReachInstruction("YGT1STrashObject", 10)) << Instruction();
+  ASSERT_TRUE(Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kAttack));
+  ASSERT_TRUE(ReachInstruction("YGT1SLootShop", kWalkBound)) << Instruction();
+
+  // The trio: the two hard-core lads by the leader in a box, and the one
+  // at the lamp added with Shift and a click.
+  std::vector<int32_t> trio = lads;
+  std::vector<int32_t> pair;
+  for (const int32_t id : lads) {
+    if (id != errands) {
+      pair.push_back(id);
+    }
+  }
+  ASSERT_TRUE(Show(raver));
+  BoxOver(pair);
+  ASSERT_TRUE(Show(errands));
+  Pulse();
+  platform::testing::StepClock(DoubleClickMilliseconds + 100);
+  ASSERT_TRUE(LeftClickOn(errands, platform::kButtonShift));
+  ASSERT_EQ(Selected(), trio);
+  Picture(4, "trio");
+  ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
+  ASSERT_TRUE(ReachInstruction("YGT1SLoot2ndShop", kWalkBound)) << Instruction();
+  ASSERT_TRUE(FramesUntil([] { return !Shown().empty(); }, 3));
+  Picture(5, "both-grocers");
+  EXPECT_EQ(Shown(), "Now loot two more shops the same way, the food shops you have not looted yet: a grocer by the "
+                     "pub (top left), a grocer by your square.");
+
+  // The two grocers, by the trio.
+  ASSERT_TRUE(BreakInAndLoot(levels::kSecondShopId));
+  ASSERT_TRUE(FramesUntil([] { return StateOf(levels::kSecondShopId) == kWrecked; }, kWalkBound));
+  ASSERT_TRUE(BreakInAndLoot(levels::kThirdShopId));
+  ASSERT_TRUE(ReachInstruction("YGT1SEnterPub", kWalkBound)) << Instruction();
+
+  // The trio into the pub, where the round's beer is drunk.
+  ASSERT_TRUE(Show(levels::kPubId) && PopupCommandOn(levels::kPubId, kEnter));
+  // With three inside, the panel shows them: a click on the pub shows it.
+  ASSERT_TRUE(FramesUntil([&] { return View(raver)->Container == View(levels::kPubId); }, 2 * kWalkBound));
+  ASSERT_TRUE(Show(levels::kPubId) && LeftClickOn(levels::kPubId));
+  ASSERT_TRUE(ReachInstruction("YGT1SClickHouseIcon", kWalkBound)) << Instruction();
+  ASSERT_TRUE(ClickBuildingIcon(levels::kPubId));
+  ASSERT_TRUE(ReachInstruction("YGT1SBuyBeer", 10)) << Instruction();
+  ASSERT_TRUE(RoundAt(0.75));
+  ASSERT_TRUE(PubInside() != nullptr && ClickItem(PubInside()->Bell));
+  ASSERT_TRUE(ReachInstruction("YGT1SRecruitHardcore", kSpeechBound)) << Instruction();
+  ASSERT_TRUE(ClickItem(Face(3)) && ClickItem(PubInside()->BuyButton));
+  ASSERT_TRUE(ReachInstruction("YGT1SExitPub", 10)) << Instruction();
+  ASSERT_TRUE(PubInside() != nullptr && ClickItem(PubInside()->BackButton) &&
+              ClickItem(YGInfoSelection::SelectAll) &&
+              RightClickNear(CellX(levels::kPubId) - 1, CellY(levels::kPubId) + 7));
+  ASSERT_TRUE(ReachInstruction("YGT1SAssign2Leader", kWalkBound)) << Instruction();
+  ASSERT_TRUE(View(raver)->IsSelected());
+  ASSERT_TRUE(Show(levels::kLeaderId) && PopupCommandOn(levels::kLeaderId, kAddToGroup));
+  ASSERT_TRUE(ReachInstruction("YGT1SChant", kSpeechBound)) << Instruction();
+  // A hold on one of them, the raver if he is in sight.
+  bool chanted = false;
+  for (const int32_t id : {raver, errands}) {
+    chanted = chanted || (Show(id) && PopupCommandOn(id, kChant));
+  }
+  ASSERT_TRUE(chanted);
+  ASSERT_TRUE(ReachInstruction("YGT1SCheckStatistics", 10)) << Instruction();
+  Picture(14, "chant");
+  ASSERT_TRUE(ReachInstruction("YGT1SReinforcements", 2 * levels::kSecondLeaderDelay + kSpeechBound)) << Instruction();
+  ASSERT_TRUE(ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(1)));
+  ASSERT_TRUE(ReachInstruction("YGT1SAssignNewUnits", 10)) << Instruction();
+  Picture(16, "second-leader");
+  // The second leader found on the map, beside the pub, and held on.
+  const int32_t second = SecondLeader();
+  ASSERT_NE(second, 0);
+  ASSERT_TRUE(OutOfThePub(second));
+  // He may stand half behind another: the player clicks his head.
+  bool picked = false;
+  for (int32_t attempt = 0; attempt < 20 && !picked; ++attempt) {
+    int32_t headX = 0;
+    int32_t headY = 0;
+    Pulse();
+    platform::testing::StepClock(DoubleClickMilliseconds + 100);
+    if (Show(raver) && PointOfThing(raver, headX, headY, 0.15)) {
+      testing_support::LeftClick(headX, headY);
+      Pulse();
+    }
+    picked = FramesUntil([&] { return Selected() == std::vector<int32_t>{raver}; }, 10);
+  }
+  ASSERT_TRUE(picked);
+  ASSERT_TRUE(Show(second) && PopupCommandOn(second, kAddToGroup));
+  ASSERT_TRUE(ReachInstruction("YGT1SRun", 10)) << Instruction();
+  Picture(17, "given");
+
+  // Control and a right click a cell above the pile's picture.
+  ASSERT_TRUE(Show(levels::kBrickPileId));
+  const YGAppearance* pile = View(levels::kBrickPileId)->Appearance;
+  const int32_t x = pile->CellToScreenX(pile->ActualLeft + pile->ActualWidth / 2);
+  const int32_t y = pile->CellToScreenY(pile->ActualTop) - 5;
+  ASSERT_TRUE(InPressablePart(x, y) && ShowsGround(x, y)) << x << ", " << y;
+  const int32_t goalX = (x + ::View->ViewPort->origin.x) / 20;
+  const int32_t goalY = (y + ::View->ViewPort->origin.y) / 10;
+  testing_support::RightClick(x, y, platform::kButtonControl);
+  Pulse();
+  ASSERT_TRUE(ReachInstruction("YGT1SThrowBricks", 10)) << Instruction();
+  const auto near = [&] { return std::abs(CellX(raver) - goalX) <= 1 && std::abs(CellY(raver) - goalY) <= 2; };
+  EXPECT_TRUE(FramesUntil(near, kWalkBound))
+      << "the raver at " << CellX(raver) << ", " << CellY(raver) << ", sent to " << goalX << ", " << goalY;
+  Frames(100);
+  EXPECT_TRUE(near()) << "the raver at " << CellX(raver) << ", " << CellY(raver) << ", sent to " << goalX << ", "
+                      << goalY;
+  EXPECT_LT(CellY(raver), CellY(levels::kBrickPileId));
+  Picture(18, "ran");
+}
 
 }  // namespace
