@@ -58,7 +58,7 @@ using yobdata_testing::ReplaySavePoint;
 // Frames played and compared after each load.
 constexpr int32_t kComparedFrames = 1000;
 // No situation is looked for past this frame.
-constexpr int32_t kLastFrame = 3000;
+constexpr int32_t kLastFrame = 4000;
 
 // A save point and the frames compared after the load: one compares the
 // state the first frame leaves, more the state and the orders of each.
