@@ -743,14 +743,22 @@ TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
 }
 
 TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
-  // A suit can rob (6), which shares the slot of looting (5) on a pub.
+  // A suit can rob (6), which shares the slot of looting (5) on a pub that
+  // lets looters in: one of nobody's, whose default is entering.
   ThingInfo* made = CreateThing("UnitSuit", 54, 112, 0, 0, 1);
   ASSERT_NE(made, nullptr);
   YGThing* suit = ViewOf(made->Tid);
   ASSERT_NE(suit, nullptr);
   suit->SetSelection(true);
+  ThingInfo* pub = CreateThing("PubRedLion", 40, 120, 0, 0, 0);
+  ASSERT_NE(pub, nullptr);
   Frames(1);
-  EXPECT_EQ(HoldOn(kPub), (std::vector<Shown>{{3, -32, 16}, {6, 32, 16}, {12, 0, -32}}));
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(pub->X, pub->Y, x, y);
+  Press(x, y);
+  Frames(3);
+  EXPECT_EQ(Visible(), (std::vector<Shown>{{3, -32, 16}, {6, 32, 16}, {12, 0, -32}, {19, 0, 0}}));
 }
 
 TEST_F(CommandPopup, ThePartsUnfoldOnTheThirdFrameAndASecondOpeningDoesNothing) {
