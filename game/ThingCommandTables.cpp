@@ -49,6 +49,20 @@ bool LastMoveWas(const ThingCommandFacts& facts, int32_t first, int32_t second) 
   return facts.lastMoveId == first || facts.lastMoveId == second;
 }
 
+// A building's states, the numbers of its moves.
+constexpr int32_t kStateNormal = 0;
+constexpr int32_t kStateBroken = 1;
+constexpr int32_t kStateTrashed = 2;
+// The record's mark of a wreck.
+constexpr uint32_t kStatusWrecked = 1u << 29;
+// Building kinds the admission rule names: the pub, the shops that let
+// customers in while nobody holds them, and the bank.
+constexpr int32_t kPubKind = 3;
+constexpr int32_t kFirstCustomerShop = 4;
+constexpr int32_t kLastCustomerShop = 6;
+constexpr int32_t kPublicKind = 9;
+constexpr int32_t kBankKind = 12;
+
 }  // namespace
 
 int32_t ThingPointerShape(const ThingInfo& info, const ThingCommandFacts& facts) {
@@ -212,8 +226,9 @@ bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandF
         default:
           return false;
       }
+    // A building is left as a vehicle is: the units inside walk out.
     case 20:
-      return info.IsVehicle() && !facts.occupants.empty();
+      return (info.IsVehicle() || info.IsBuilding()) && !facts.occupants.empty();
     case 21:
       return local && IsLeaderUnit(info);
     case 22:
@@ -234,4 +249,31 @@ bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandF
     default:
       return false;
   }
+}
+
+tLootAccess ThingLootAccess(const ThingInfo& info, const ThingCommandFacts& facts) {
+  const int32_t kind = info.BuildingType;
+  if (!info.IsBuilding() || kind == kBankKind || (info.Status & kStatusWrecked) != 0) {
+    return tLootAccess::kNever;
+  }
+  const bool own = IsLocal(info, facts);
+  if (own && kind == kPubKind) {
+    return tLootAccess::kNever;
+  }
+  const int32_t state = info.MoveNumber;
+  if (state == kStateBroken || state == kStateTrashed) {
+    return info.Owner == 0 || own ? tLootAccess::kOpen : tLootAccess::kNever;
+  }
+  if (state != kStateNormal) {
+    return tLootAccess::kNever;
+  }
+  const bool customers = kind == kPubKind || (kind >= kFirstCustomerShop && kind <= kLastCustomerShop);
+  if (own || kind == kPublicKind || (customers && info.Owner == 0)) {
+    return tLootAccess::kOpen;
+  }
+  // The side of the first unit inside is let in too.
+  if (!facts.occupants.empty() && facts.occupants.front()->Owner == facts.localPlayer) {
+    return tLootAccess::kOpen;
+  }
+  return tLootAccess::kShut;
 }

@@ -34,3 +34,13 @@ int32_t ThingPointerShape(const ThingInfo& info, const ThingCommandFacts& facts)
 bool ThingCanPerformCommand(const ThingInfo& info, int32_t code, const ThingCommandFacts& facts);
 // Whether a command can be aimed at the thing (code 1..23; others false).
 bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandFacts& facts);
+
+// What a loot order of the local player's units finds at a building (the
+// logic's rule of admission, as the thing's record shows it):
+enum class tLootAccess : int32_t {
+  kOpen,   // the looters are let in: the order is carried out
+  kShut,   // intact and not the looters' side's: they must break it open
+  kNever,  // a bank, a wreck, one under repair, the looters' own pub, or
+           // no building: the order would be dropped
+};
+tLootAccess ThingLootAccess(const ThingInfo& info, const ThingCommandFacts& facts);

@@ -246,6 +246,20 @@ void YGGameLevel::RunCompleteFrame() {
     ++GameFrameCounter;
     LogicCompute();
   });
+  // The selection, or the thing, changed under a resting pointer: it shows
+  // what a click on the thing gives now.
+  GameLevelGuarded("(INT) Unhandled exception during the pointer's refresh\n", [&] {
+    YGThing* pointed = PointerLocks == 0 && PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
+    if (pointed == nullptr || pointed->Info == nullptr ||
+        (Tutorial != nullptr && !Tutorial->AllowPointerMove(pointed))) {
+      return;
+    }
+    const int32_t shape = YGPopupMenu::DefaultOf(pointed);
+    if (shape != PointerShape) {
+      PointerShape = shape;
+      ShowPointerOf(pointed);
+    }
+  });
   GameLevelGuarded("(INT) Unhandled exception in YGExtensionPanel::Update\n", [] {
     if (ExtensionPanel != nullptr) {
       ExtensionPanel->UpdateTips();

@@ -292,7 +292,8 @@ bool YGGameLevel::ClickedThingRight(YGThing* thing, uint32_t flags) {
   if (Tutorial != nullptr && !Tutorial->AllowSelect(thing, flags)) {
     return true;
   }
-  const int32_t shape = thing->GetPointerShape();
+  // The command the pointer shows over the thing: none is nothing.
+  const int32_t shape = YGPopupMenu::DefaultOf(thing);
   if (shape == 0) {
     return false;
   }
@@ -335,7 +336,7 @@ void YGGameLevel::PointThing(YGViewThing* target, uint32_t flags) {
         }
         YGThing* shown = PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
         if (PointerLocks == 0 && (Tutorial == nullptr || Tutorial->AllowPointerMove(thing))) {
-          PointerShape = shown != nullptr ? shown->GetPointerShape() : 0;
+          PointerShape = YGPopupMenu::DefaultOf(shown);
           ShowPointerOf(shown);
         }
       });
@@ -388,7 +389,7 @@ void YGGameLevel::UnlockPointerShape() {
     if (pointed != nullptr && Tutorial != nullptr && !Tutorial->AllowPointerMove(pointed)) {
       return;
     }
-    PointerShape = pointed != nullptr ? pointed->GetPointerShape() : 0;
+    PointerShape = YGPopupMenu::DefaultOf(pointed);
     ShowPointerOf(pointed);
   }
 }

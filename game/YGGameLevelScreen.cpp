@@ -6,13 +6,14 @@
 #include "game/YGThing.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGMouse.h"
+#include "game/interface/YGPopupMenu.h"
 #include "game/interface/YGPopupWindow.h"
 #include "game/interface/YGScoreBoard.h"
 #include "logic/core/ThingInfo.h"
 
 namespace {
 
-// The pointer a thing's shape (the command a right click on it gives)
+// The pointer a thing's default command (what a right click on it gives)
 // shows: none the plain pointer, an attack the attack pointer, any other
 // command the select pointer.
 int32_t PointerOfShape(int32_t shape) {
@@ -77,7 +78,7 @@ void YGGameLevel::ShowPointerOf(YGThing* thing) {
     MousePointer->SetTooltip(nullptr);
     return;
   }
-  MousePointer->SetPointer(PointerOfShape(thing->GetPointerShape()));
+  MousePointer->SetPointer(PointerOfShape(YGPopupMenu::DefaultOf(thing)));
   MousePointer->SetTooltip(thing->GetName());
 }
 

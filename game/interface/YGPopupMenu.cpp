@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "framework/LumoCell.h"
@@ -10,6 +11,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/ThingCommandTables.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
@@ -60,7 +62,9 @@ constexpr tSlot kOwnUnitSlots[] = {{8, 2}, {9, 1}, {17, 5}, {18, 4}, {21, 0}};
 constexpr tSlot kOtherUnitSlots[] = {{3, 4}, {4, 5}, {7, 1}, {9, 1}, {10, 3}, {12, 2}, {21, 0}, {22, 6}};
 constexpr tSlot kVehicleSlots[] = {{3, 4}, {4, 5}, {7, 1}, {12, 2}, {13, 3}, {19, 6}, {20, 0}};
 constexpr tSlot kObjectSlots[] = {{3, 4}, {4, 5}, {7, 1}, {12, 2}, {15, 0}, {23, 5}};
-constexpr tSlot kBuildingSlots[] = {{3, 4}, {4, 5}, {5, 3}, {6, 3}, {12, 1}, {16, 2}, {19, 6}, {22, 4}};
+// A building's leave has no slot of its own: it lies under the press point
+// as the default or takes a slot left free.
+constexpr tSlot kBuildingSlots[] = {{3, 4}, {4, 5}, {5, 3}, {6, 3}, {12, 1}, {16, 2}, {19, 6}, {20, 0}, {22, 4}};
 
 template <size_t Size>
 int32_t Lookup(const tSlot (&table)[Size], int32_t code) {
@@ -70,6 +74,24 @@ int32_t Lookup(const tSlot (&table)[Size], int32_t code) {
     }
   }
   return -1;
+}
+
+// What a loot order of the local player's units finds at the thing.
+tLootAccess LootAccessOf(const YGThing& thing) {
+  std::vector<const ThingInfo*> occupants;
+  for (const LumoNode* node = thing.Occupants ? thing.Occupants->first : nullptr; node != nullptr;
+       node = node->next) {
+    const auto* occupant = reinterpret_cast<const YGThing*>(node->Data);
+    if (occupant != nullptr && occupant->Info != nullptr) {
+      occupants.push_back(occupant->Info);
+    }
+  }
+  ThingCommandFacts facts;
+  facts.localPlayer = LoadedLocalPlayer();
+  facts.resource = thing.Resource;
+  facts.lastMoveId = thing.LastMoveId;
+  facts.occupants = occupants;
+  return ThingLootAccess(*thing.Info, facts);
 }
 
 }  // namespace
@@ -203,17 +225,63 @@ int32_t YGPopupMenu::KindOf(const YGThing* target) {
   return target->GetBuildingType() == 0 ? kObject : kBuilding;
 }
 
-bool YGPopupMenu::SelectionCanPerform(int32_t code) {
+bool YGPopupMenu::SelectionCanPerform(int32_t code) { return SelectionCanPerformOn(code, nullptr); }
+
+bool YGPopupMenu::SelectionCanPerformOn(int32_t code, const YGThing* target) {
   const YGGameLevel* level = RunningGameLevel();
   if (level == nullptr) {
     return false;
   }
   for (const YGThing* thing : level->Things) {
-    if (thing != nullptr && thing->Info != nullptr && thing->IsSelected() && thing->CanPerformCommand(code)) {
+    if (thing == nullptr || thing->Info == nullptr || !thing->IsSelected() || !thing->CanPerformCommand(code)) {
+      continue;
+    }
+    // From inside a thing a unit loots it or leaves it, and aims nothing
+    // else at it; it leaves nothing else.
+    const bool inside = target != nullptr && thing->Container == target;
+    if (code == kLeaveCode ? inside || target == nullptr
+                           : !inside || code == kLootCode || code == kRobCode) {
       return true;
     }
   }
   return false;
+}
+
+bool YGPopupMenu::CanGive(int32_t code, const YGThing* target) {
+  if (target != nullptr && (target->Info == nullptr || !target->CanBeTargetOf(code))) {
+    return false;
+  }
+  if (!SelectionCanPerformOn(code, target)) {
+    return false;
+  }
+  // The logic drops a loot order on a building that lets the looters take
+  // nothing.
+  const bool loot = code == kLootCode || code == kRobCode;
+  return !loot || target == nullptr || LootAccessOf(*target) == tLootAccess::kOpen;
+}
+
+int32_t YGPopupMenu::DefaultOf(const YGThing* target) {
+  if (target == nullptr || target->Info == nullptr) {
+    return 0;
+  }
+  const int32_t own = target->GetPointerShape();
+  // Selecting one's own unit needs nothing of the selection.
+  if (own == kSelectCode || (own != 0 && CanGive(own, target))) {
+    return own;
+  }
+  // Units inside a building it cannot be given on walk out of it.
+  if (target->Info->IsBuilding() && CanGive(kLeaveCode, target)) {
+    return kLeaveCode;
+  }
+  if (own == kLootCode || own == kBurgleCode) {
+    if (CanGive(kLootCode, target)) {
+      return kLootCode;
+    }
+    if (LootAccessOf(*target) == tLootAccess::kShut && CanGive(kAttackCode, target)) {
+      return kAttackCode;
+    }
+  }
+  return 0;
 }
 
 void YGPopupMenu::SetTarget(YGThing* target) {
@@ -304,7 +372,8 @@ bool YGPopupMenu::LayOutIcons() {
     }
   }
   const int32_t kind = KindOf(Target);
-  const int32_t defaultCode = Target != nullptr ? Target->GetPointerShape() : 0;
+  const int32_t defaultCode = DefaultOf(Target);
+  YGPopupIcon* placed = nullptr;
   YGPopupIcon* inSlot[kSlotCount] = {};
   for (YGPopupIcon* icon : Icons) {
     if (icon == nullptr) {
@@ -312,24 +381,44 @@ bool YGPopupMenu::LayOutIcons() {
     }
     const int32_t code = icon->CommandCode;
     const int32_t slot = SlotOf(kind, code);
-    icon->Hidden = slot < 0 || (Target != nullptr && !Target->CanBeTargetOf(code)) || !SelectionCanPerform(code);
+    icon->Hidden = slot < 0 || !CanGive(code, Target);
     if (icon->Hidden) {
       continue;
     }
-    const tOffset offset = code == defaultCode ? tOffset{0, 0} : kSlotOffsets[slot];
-    icon->SetPosition(Left + offset.x, Top + offset.y);
+    // The default lies at the pop-up's own place, under the press point,
+    // and takes no slot of the ring.
+    if (code == defaultCode) {
+      icon->SetPosition(Left, Top);
+      placed = icon;
+      continue;
+    }
     // Of two commands in one slot the later, higher code shows.
     if (inSlot[slot] != nullptr) {
       inSlot[slot]->Hidden = true;
     }
     inSlot[slot] = icon;
   }
-  for (const YGPopupIcon* icon : inSlot) {
-    if (icon != nullptr) {
-      return true;
+  // A release where the button went down gives the default, which the
+  // pointer showed, or nothing: a command of slot 0 that is not the
+  // default takes the first slot of the ring left free.
+  if (YGPopupIcon* first = inSlot[0]) {
+    inSlot[0] = nullptr;
+    first->Hidden = true;
+    for (int32_t slot = 1; slot < kSlotCount; ++slot) {
+      if (inSlot[slot] == nullptr) {
+        inSlot[slot] = first;
+        first->Hidden = false;
+        break;
+      }
     }
   }
-  return false;
+  for (int32_t slot = 1; slot < kSlotCount; ++slot) {
+    if (YGPopupIcon* icon = inSlot[slot]) {
+      icon->SetPosition(Left + kSlotOffsets[slot].x, Top + kSlotOffsets[slot].y);
+      placed = icon;
+    }
+  }
+  return placed != nullptr;
 }
 
 // A pop-up opened near the window's edge would unfold parts past it, where

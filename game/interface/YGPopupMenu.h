@@ -19,9 +19,10 @@ class YGThing;
 // through a show command in the game level's command list; while that
 // command is held the pop-up counts as open and cannot open again.
 //
-// The parts lie around the pointer: the default command's icon (or the
-// slot-0 one) at the pop-up's own place, with the pointer on its top left
-// pixel, every other part clear of that pixel. Near the window's edge the
+// The parts lie around the pointer: the default command's icon (DefaultOf,
+// what the pointer showed and a quick click gives) at the pop-up's own
+// place, with the pointer on its top left pixel, every other part clear of
+// that pixel; without a default nothing lies there. Near the window's edge the
 // pop-up moves inward to lie wholly inside it, and when the parts unfold the
 // pointer moves along by as much: every part keeps its place from the
 // pointer, so a release where the button went down (the hand did not move)
@@ -41,6 +42,12 @@ class YGPopupMenu : public LumoSprite {
   static constexpr int32_t kSlotCount = 7;
   static constexpr int32_t kUnfoldFrames = 3;
   static constexpr int32_t kBarricadeCode = 14;
+  static constexpr int32_t kSelectCode = 1;
+  static constexpr int32_t kAttackCode = 3;
+  static constexpr int32_t kLootCode = 5;
+  static constexpr int32_t kRobCode = 6;
+  static constexpr int32_t kBurgleCode = 16;
+  static constexpr int32_t kLeaveCode = 20;
 
   // The slot tables, by what the pop-up opens on.
   enum tTargetKind : int32_t {
@@ -87,6 +94,24 @@ class YGPopupMenu : public LumoSprite {
   static int32_t KindOf(const YGThing* target);
   // Whether any selected thing of the level can perform the command.
   static bool SelectionCanPerform(int32_t code);
+  // The same, for a command on the target (none for a map position): a
+  // unit inside the target loots or leaves it and aims nothing else at it,
+  // and leaves no other thing.
+  static bool SelectionCanPerformOn(int32_t code, const YGThing* target);
+  // Whether the selection can be given the command on the target (none for
+  // a map position) and carry it out: the target takes it, a selected
+  // thing performs it, and a loot finds the building open to the looters.
+  static bool CanGive(int32_t code, const YGThing* target);
+  // The command a right click on the thing gives, which the pointer shows
+  // over it and the pop-up puts under the press point; 0 for none. It is
+  // the thing's own command (its pointer shape) when the selection can
+  // carry it out there. A food shop or a house the selection cannot loot
+  // or rob as it stands gives the loot when it is open to them, and a hit
+  // to break it open while it is shut to them: the next click then loots.
+  // Units inside a building whose own command they cannot be given there
+  // walk out of it. Anything else whose own command cannot be carried out
+  // gives none.
+  static int32_t DefaultOf(const YGThing* target);
 
   YGPopupIcon* Icons[kIconCount] = {};         // referenced; none for codes 0 and 1
   YGPushPopupArrow* Arrows[kArrowCount] = {};  // referenced

@@ -53,7 +53,9 @@ YGT1_INSTRUCTION(YGT1SMoveUnit, 2, YGT1STrashObject, YGTutorial::OpenGates({8, 9
 YGT1_INSTRUCTION(YGT1STrashObject, 3, YGT1SLootShop, YGTutorial::OpenGates({22, 13, 12});
                  AddCondition(new YGT1CObjectTrashed))
 YGT1_INSTRUCTION(YGT1SLootShop, 4, YGT1SLoot2ndShop, YGTutorial::OpenGates({11, 24}); AddCondition(new YGT1CShopLooted))
-YGT1_INSTRUCTION(YGT1SLoot2ndShop, 5, YGT1SEnterPub, AddCondition(new YGT1CQueueLooted))
+// The lads that looted the first shop are still inside it: the shop's
+// page lets the player pick them all at once (ALL) from here on.
+YGT1_INSTRUCTION(YGT1SLoot2ndShop, 5, YGT1SEnterPub, YGTutorial::OpenGates({20}); AddCondition(new YGT1CQueueLooted))
 YGT1_INSTRUCTION(YGT1SEnterPub, 6, YGT1SClickHouseIcon, YGTutorial::OpenGates({26, 2}); AddCondition(new YGT1CPubEntered))
 YGT1_INSTRUCTION(YGT1SClickHouseIcon, 7, YGT1SBuyBeer, YGTutorial::OpenGates({18});
                  AddCondition(new YGT1CHouseIconClicked))

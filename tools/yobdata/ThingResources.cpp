@@ -117,6 +117,9 @@ std::string Formatted(const char* format, int32_t a, int32_t b, int32_t c = 0, i
 
 bool AddUnitMoves(YGThingResource& resource, int32_t unitType, LumoGraphicList& graphics) {
   for (const MoveLook& look : UnitMoves()) {
+    if (!UnitTypeHasMove(unitType, look.moveId)) {
+      continue;
+    }
     auto* move = new YGResourceMove(static_cast<uint16_t>(look.moveId), figures::kDirections, kUnitColours,
                                     -2, look.movement);
     move->MaskColor = figures::HasTeamShirt(unitType);
@@ -365,6 +368,12 @@ const char* MoveSoundOf(const Thing& thing, int32_t moveId) {
                                                                                                   : "ThEngine";
   }
   return nullptr;
+}
+
+bool UnitTypeHasMove(int32_t unitType, int32_t moveId) {
+  constexpr int32_t kBurgleMove = 22;
+  constexpr int32_t kRatType = 1;
+  return moveId != kBurgleMove || unitType == kRatType;
 }
 
 const std::vector<MoveLook>& UnitMoves() {

@@ -38,6 +38,10 @@ struct MoveLook {
 
 // The unit moves, by the codes of the logic's unit move table (0-31).
 const std::vector<MoveLook>& UnitMoves();
+// Whether a unit of that type has the move: every move but the burgle,
+// which only the rat plays. The game reads a unit's moves as what it can
+// do: a unit without the burgle is offered no robbing of a house.
+bool UnitTypeHasMove(int32_t unitType, int32_t moveId);
 
 // Scenery: street furniture that stands on the map without moving.
 enum class Family : int32_t { Unit, Building, Vehicle, Scenery };

@@ -11,6 +11,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/YGEventListener.h"
 #include "game/YGGame.h"
 #include "game/YGLevel.h"
 #include "game/YGTileLayer.h"
@@ -185,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Nobody can hijack or enter the car.
         LayoutCase{"Vehicle", kCar, {{3, -32, 16}, {12, 32, -16}}},
         LayoutCase{"Object", kBin, {{3, -32, 16}, {12, 32, -16}}},
-        // Entering, the pub's default, is not for another player's pub.
-        LayoutCase{"Building", kPub, {{3, -32, 16}, {5, 32, 16}, {12, 0, -32}}},
+        // Entering, the pub's default, is not for another player's pub,
+        // nor looting it while it is shut to the selection: no default.
+        LayoutCase{"Building", kPub, {{3, -32, 16}, {12, 0, -32}}},
         LayoutCase{"PushableObstacle",
                    kCrate,
                    {{100, 0, -32}, {101, 22, -22}, {102, 32, 0}, {103, 22, 22}, {104, 0, 32}, {105, -22, 22},
@@ -741,14 +743,22 @@ TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
 }
 
 TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
-  // A suit can rob (6), which shares the slot of looting (5) on a pub.
+  // A suit can rob (6), which shares the slot of looting (5) on a pub that
+  // lets looters in: one of nobody's, whose default is entering.
   ThingInfo* made = CreateThing("UnitSuit", 54, 112, 0, 0, 1);
   ASSERT_NE(made, nullptr);
   YGThing* suit = ViewOf(made->Tid);
   ASSERT_NE(suit, nullptr);
   suit->SetSelection(true);
+  ThingInfo* pub = CreateThing("PubRedLion", 40, 120, 0, 0, 0);
+  ASSERT_NE(pub, nullptr);
   Frames(1);
-  EXPECT_EQ(HoldOn(kPub), (std::vector<Shown>{{3, -32, 16}, {6, 32, 16}, {12, 0, -32}}));
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(pub->X, pub->Y, x, y);
+  Press(x, y);
+  Frames(3);
+  EXPECT_EQ(Visible(), (std::vector<Shown>{{3, -32, 16}, {6, 32, 16}, {12, 0, -32}, {19, 0, 0}}));
 }
 
 TEST_F(CommandPopup, ThePartsUnfoldOnTheThirdFrameAndASecondOpeningDoesNothing) {
@@ -839,6 +849,36 @@ TEST_F(CommandPopup, AQuickClickGivesTheDefaultCommandAndLeavesThePopupClosed) {
   EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{8, OnThing(1, ids[kEnemy], false, true)}}));
   EXPECT_TRUE(Visible().empty());
   EXPECT_EQ(Commands(), before);
+}
+
+// The selected rat and yobbozer inside the other player's pub: aimed at
+// the pub they are in, they can loot it (their side holds its first place)
+// and walk out of it, nothing else. Walking out is the default: the
+// pointer shows it, it lies under the press point and a quick click gives
+// it.
+TEST_F(CommandPopup, OnTheBuildingTheSelectionIsInItLootsOrWalksOut) {
+  ASSERT_NE(Game->EventListener, nullptr);
+  Game->EventListener->EventEnter(ids[kRat], ids[kPub]);
+  Game->EventListener->EventEnter(ids[kYobbozer], ids[kPub]);
+  Frames(1);
+  YGThing* pub = ViewOf(ids[kPub]);
+  EXPECT_EQ(YGPopupMenu::DefaultOf(pub), 20);
+  EXPECT_EQ(HoldOn(kPub), (std::vector<Shown>{{5, 32, 16}, {20, 0, 0}}));
+  int32_t x = 0;
+  int32_t y = 0;
+  PointOf(kPub, x, y);
+  Release(x, y);
+  Frames(1);
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{17, OnThing(1, ids[kPub], false, false)}}));
+  // The yobbozer out again: he hits it and throws his molotov at it, the
+  // rat still walks out.
+  Game->EventListener->EventExit(ids[kYobbozer], ids[kPub]);
+  Frames(1);
+  EXPECT_EQ(YGPopupMenu::DefaultOf(pub), 20);
+  EXPECT_EQ(HoldOn(kPub), (std::vector<Shown>{{3, -32, 16}, {5, 32, 16}, {12, 0, -32}, {20, 0, 0}}));
+  Release(x + 150, y + 100);
+  Frames(1);
+  EXPECT_TRUE(TakeOrders().empty());
 }
 
 TEST_F(CommandPopup, FiftyOpeningsLeaveTheCommandListAsItWas) {

@@ -66,9 +66,12 @@ class MousePointerTest : public InterfaceTest {
     InterfaceTest::SetUp();
   }
 
+  // The player's rat is selected: it can attack the other player's.
   void PlayWithRats() {
     PlayScreen({{"UnitRat", kOwnRatX, kRatY}, {"UnitRat", kEnemyRatX, kRatY, 2}});
     ASSERT_NE(MousePointer, nullptr);
+    ViewOf(ids[0])->SetSelection(true);
+    Frames(1);
   }
   void PointAt(int32_t cellX, int32_t cellY) {
     ScreenPointOf(cellX, cellY, pointerX, pointerY);
@@ -158,6 +161,25 @@ TEST_F(MousePointerTest, PointingAtAThingShowsItsPointerAndName) {
   EXPECT_FALSE(TooltipShown());
   Frames(1);
   EXPECT_NE(Presented(left, top), ConvertRGB(kWhite));
+}
+
+// The pointer offers an order only while a selected unit can carry it
+// out: over the enemy rat with nothing selected it stays plain (the name
+// still shows), and it turns to the attack as the player's rat is
+// selected, the pointer resting where it is.
+TEST_F(MousePointerTest, ThePointerOffersAnOrderOnlyWhileTheSelectionCanCarryItOut) {
+  PlayWithRats();
+  ViewOf(ids[0])->SetSelection(false);
+  Frames(1);
+  PointAt(kEnemyRatX, kRatY);
+  EXPECT_EQ(MousePointer->Pointer, YGMouse::kDefaultPointer);
+  EXPECT_TRUE(TooltipShown());
+  ViewOf(ids[0])->SetSelection(true);
+  Frames(1);
+  EXPECT_EQ(MousePointer->Pointer, YGMouse::kAttackPointer);
+  ViewOf(ids[0])->SetSelection(false);
+  Frames(1);
+  EXPECT_EQ(MousePointer->Pointer, YGMouse::kDefaultPointer);
 }
 
 TEST_F(MousePointerTest, APointerLockKeepsThePlainPointerUntilTheLastUnlock) {

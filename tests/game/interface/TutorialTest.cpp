@@ -344,7 +344,8 @@ TEST_F(TutorialTest, APlayerWalksTheWholeChainToTheEnd) {
        "tut04",
        {22, 13, 12}},
       {"the bench is trashed", [&] { Act(kBench, 1); }, "YGT1SLootShop", "tut05", {11, 24}},
-      {"the shop is looted", [&] { Act(kShop, 2); }, "YGT1SLoot2ndShop", "tut06", {}},
+      // The looters are inside the shop: its page's ALL picks them.
+      {"the shop is looted", [&] { Act(kShop, 2); }, "YGT1SLoot2ndShop", "tut06", {20}},
       {"a shop is looted twice more",
        [&] {
          Act(kShop, 2);

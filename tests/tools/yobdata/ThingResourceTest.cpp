@@ -20,6 +20,7 @@
 #include "game/YGResourceMove.h"
 #include "game/YGResourceSet.h"
 #include "game/YGThingResource.h"
+#include "logic/core/UnitTypes.h"
 #include "logic/world/YLTBuilding.h"
 #include "logic/world/YLUnit.h"
 #include "tools/yobdata/Picture.h"
@@ -94,6 +95,16 @@ TEST(ThingResourceTableTest, EveryLogicMoveCodeHasOneLook) {
   EXPECT_EQ(seen, MoveIdsOf(Family::Unit));
 }
 
+// The pop-up offers a robbery to a selection with the burgle move: a rat's
+// and nobody else's.
+TEST(ThingResourceTableTest, OnlyTheRatHasTheBurgle) {
+  constexpr int32_t kBurgle = 22;
+  for (int32_t type = 1; type <= 15; ++type) {
+    EXPECT_EQ(thing_resources::UnitTypeHasMove(type, kBurgle), type == UnitType::kRat) << type;
+    EXPECT_TRUE(thing_resources::UnitTypeHasMove(type, kBurgle - 1)) << type;
+  }
+}
+
 TEST_F(ThingResourceTest, EveryThingLoadsWithItsKindAndAFramedGraphicForEveryMoveAndDirection) {
   ASSERT_FALSE(Things().empty());
   std::set<Family> families;
@@ -114,7 +125,10 @@ TEST_F(ThingResourceTest, EveryThingLoadsWithItsKindAndAFramedGraphicForEveryMov
     const int32_t directions = thing.parts > 0 ? thing.parts : still ? 1 : 8;
     for (int32_t id = 0; id < resource->count; ++id) {
       YGResourceMove* move = resource->GetMove(id);
-      ASSERT_EQ(move != nullptr, MoveIdsOf(thing.family).count(id) == 1) << "move " << id;
+      // A unit has the moves its type plays: the burgle is the rat's alone.
+      const bool has = MoveIdsOf(thing.family).count(id) == 1 &&
+                       (thing.family != Family::Unit || thing_resources::UnitTypeHasMove(thing.variant, id));
+      ASSERT_EQ(move != nullptr, has) << "move " << id;
       if (move == nullptr) {
         continue;
       }

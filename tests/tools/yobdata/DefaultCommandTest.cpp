@@ -1,0 +1,285 @@
+// The command a player gives by letting go of the right button where he
+// pressed it, on the sample levels with four of the gang's lads selected:
+// what the pointer showed over the thing, what the held pop-up puts under
+// the press point and what a quick click gives are one command, and it is
+// one the lads carry out there. An intact food shop or house is broken open
+// by it, and looted by the same release once it is open.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SampleGameFixture.h"
+#include "game/YGAppearance.h"
+#include "game/YGGame.h"
+#include "game/YGGameLevel.h"
+#include "game/YGThing.h"
+#include "game/YGView.h"
+#include "game/YGViewPort.h"
+#include "game/interface/YGMouse.h"
+#include "game/interface/YGPopupIcon.h"
+#include "game/interface/YGPopupMenu.h"
+#include "logic/core/CPlayer.h"
+#include "logic/core/LogicQueries.h"
+#include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
+#include "support/DebugLogReader.h"
+#include "support/InjectedInput.h"
+#include "tools/yobdata/SampleLevels.h"
+
+namespace default_command_testing {
+namespace {
+
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyUp = 38;
+constexpr int32_t kKeyRight = 39;
+constexpr int32_t kKeyDown = 40;
+constexpr int32_t kAttack = 3;
+constexpr int32_t kLoot = 5;
+// A building's states.
+constexpr int32_t kIntact = 0;
+constexpr int32_t kWrecked = 2;
+// The part of the screen the map is clicked in: clear of the scroll strips
+// and of the leader bar, the panels slid away with Space.
+constexpr int32_t kSpace = 32;
+constexpr int32_t kClearLeft = 40;
+constexpr int32_t kClearTop = 40;
+constexpr int32_t kClearRight = 760;
+constexpr int32_t kClearBottom = 560;
+// Frames a release's order may take to show on the building.
+constexpr int32_t kVisibleBound = 600;
+// The four lads the player can pick: the leader, the skin, the raver and
+// the yobbozer (the two plain supporters follow the leader).
+constexpr int32_t kLads = 4;
+constexpr int32_t kLadIds[kLads] = {levels::kLeaderId, levels::kFirstGangId + 2, levels::kFirstGangId + 3,
+                                    levels::kFirstGangId + 4};
+
+class DefaultCommand : public yobdata_testing::SampleGame, public ::testing::WithParamInterface<const char*> {
+ protected:
+  size_t LevelIndex() const override { return IndexOf(GetParam()); }
+
+  void SetUp() override {
+    yobdata_testing::SampleGame::SetUp();
+    ASSERT_TRUE(PlayLevel());
+    Frames(2);
+    for (int32_t lad = 0; lad < kLads; ++lad) {
+      ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, kLadIds[lad], lad != 0, true)));
+    }
+    ASSERT_TRUE(FramesUntil(
+        [] {
+          for (int32_t lad = 0; lad < kLads; ++lad) {
+            if (!View(kLadIds[lad])->IsSelected()) {
+              return false;
+            }
+          }
+          return true;
+        },
+        30));
+    testing_support::Key(kSpace, true);
+    testing_support::Key(kSpace, false);
+    Frames(30);
+  }
+
+  static YGThing* View(int32_t id) { return Running() != nullptr ? Running()->GetThing(id) : nullptr; }
+  static int32_t StateOf(int32_t id) { return View(id) != nullptr ? View(id)->Info->MoveNumber : -1; }
+  static int32_t Money() { return GetPlayerParam(levels::kHumanPlayer, ParamMoney); }
+
+  static void PointOfCell(int32_t cellX, int32_t cellY, int32_t& x, int32_t& y) {
+    x = cellX * 20 + 10 - ::View->ViewPort->origin.x;
+    y = cellY * 10 + 5 - ::View->ViewPort->origin.y;
+  }
+  static bool InClearPart(int32_t x, int32_t y) {
+    return x >= kClearLeft && x < kClearRight && y >= kClearTop && y < kClearBottom;
+  }
+
+  // Scrolls with the arrow keys until the thing lies near the middle of
+  // the clear part of the screen.
+  bool BringIntoView(int32_t id) {
+    const YGThing* thing = View(id);
+    if (thing == nullptr) {
+      return false;
+    }
+    for (int32_t frame = 0; frame < 200; ++frame) {
+      int32_t x = 0;
+      int32_t y = 0;
+      PointOfCell(thing->Info->X, thing->Info->Y, x, y);
+      const bool left = x < 300;
+      const bool right = x > 500;
+      const bool up = y < 200;
+      const bool down = y > 400;
+      for (const auto& [key, held] : {std::pair{kKeyLeft, left}, std::pair{kKeyRight, right}, std::pair{kKeyUp, up},
+                                      std::pair{kKeyDown, down}}) {
+        testing_support::Key(key, held);
+      }
+      if (!left && !right && !up && !down) {
+        break;
+      }
+      const auto before = ::View->ViewPort->origin;
+      Pulse();
+      if (::View->ViewPort->origin.x == before.x && ::View->ViewPort->origin.y == before.y) {
+        break;
+      }
+    }
+    for (const int32_t key : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown}) {
+      testing_support::Key(key, false);
+    }
+    return true;
+  }
+
+  // A point where the pointer comes to rest on the thing, as a player finds
+  // one: over its picture (a building's stands on its cell and rises above
+  // it), within the screen's clear part; false for none.
+  bool PointAt(int32_t id, int32_t& x, int32_t& y) {
+    if (!BringIntoView(id)) {
+      return false;
+    }
+    const YGThing* thing = View(id);
+    if (thing->Appearance == nullptr || thing->Visible == 0) {
+      return false;
+    }
+    for (int32_t frame = 0; frame < 8; ++frame) {
+      const YGAppearance* look = thing->Appearance;
+      for (const int32_t eighths : {4, 3, 5, 2, 6}) {
+        x = look->CellToScreenX(look->ActualLeft + look->ActualWidth / 2);
+        y = look->CellToScreenY(look->ActualTop + look->ActualHeight * eighths / 8);
+        if (look->ActualWidth <= 0 || !InClearPart(x, y)) {
+          continue;
+        }
+        testing_support::MouseTo(x - 1, y);
+        testing_support::MouseTo(x, y);
+        if (Running()->PointedThingId == id) {
+          return true;
+        }
+      }
+      Pulse();
+    }
+    return false;
+  }
+
+  // What the pointer shows over the thing, as the pointer's index.
+  static int32_t PointerOf(int32_t command) {
+    return command == 0 ? YGMouse::kDefaultPointer
+                        : command == kAttack ? YGMouse::kAttackPointer : YGMouse::kSelectPointer;
+  }
+
+  // Holds the right button at the point until the pop-up unfolds: the
+  // command of the icon under the point (0 for none). The button stays
+  // down.
+  int32_t HoldAt(int32_t x, int32_t y) {
+    testing_support::RightPress(x, y);
+    Frames(YGPopupMenu::kUnfoldFrames + 1);
+    int32_t under = 0;
+    for (YGPopupIcon* icon : CommandPopup->Icons) {
+      if (icon != nullptr && !icon->Invisible && !icon->Hidden &&
+          icon->Hits(CommandPopup->ScreenToCellX(x), CommandPopup->ScreenToCellY(y))) {
+        EXPECT_EQ(under, 0) << "two icons under the press point";
+        under = icon->CommandCode;
+      }
+    }
+    return under;
+  }
+
+  // The orders player 1 gave since the debug log was that long: the logic
+  // logs each one it carries out.
+  static int32_t OrdersSince(size_t mark) {
+    const std::string log = testing_support::ReadDebugLog();
+    int32_t orders = 0;
+    for (size_t at = log.find("::Execute(1)\n", mark); at != std::string::npos;
+         at = log.find("::Execute(1)\n", at + 1)) {
+      ++orders;
+    }
+    return orders;
+  }
+  static size_t LogMark() { return testing_support::ReadDebugLog().size(); }
+
+  template <typename Test>
+  bool FramesUntil(Test&& test, int32_t limit) {
+    for (int32_t frame = 0; frame < limit; ++frame) {
+      if (test()) {
+        return true;
+      }
+      Pulse();
+    }
+    return test();
+  }
+
+  // Presses on the building and lets go where it was pressed, after
+  // checking that the pointer showed the command the pop-up put there.
+  void ReleaseInPlaceOn(int32_t id, int32_t expected) {
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(PointAt(id, x, y));
+    EXPECT_EQ(MousePointer->Pointer, PointerOf(expected));
+    EXPECT_EQ(HoldAt(x, y), expected);
+    testing_support::RightRelease(x, y);
+    Pulse();
+  }
+};
+
+// An intact food shop or house shut to the lads: the release where they
+// pressed breaks it open (the pointer showed an attack), and the same
+// release on the broken building then loots it (the pointer showed the
+// loot).
+TEST_P(DefaultCommand, DISABLED_BreaksOpenAndLootsAnIntactShopOrHouse) {
+  for (const int32_t building : {static_cast<int32_t>(levels::kShopId), static_cast<int32_t>(levels::kHomeId)}) {
+    SCOPED_TRACE(building);
+    ASSERT_EQ(StateOf(building), kIntact);
+    ReleaseInPlaceOn(building, kAttack);
+    EXPECT_TRUE(FramesUntil([&] { return StateOf(building) != kIntact; }, kVisibleBound));
+    const int32_t money = Money();
+    ReleaseInPlaceOn(building, kLoot);
+    EXPECT_TRUE(FramesUntil([&] { return StateOf(building) == kWrecked; }, kVisibleBound));
+    EXPECT_GT(Money(), money);
+  }
+}
+
+// What the pointer shows over a thing is what lies under the press point
+// of the pop-up held there and what a quick click gives: on the crate and
+// the bank, whose own commands the lads cannot carry out, nothing.
+TEST_P(DefaultCommand, DISABLED_PointerPopupAndQuickClickAgree) {
+  const struct {
+    int32_t id;
+    int32_t command;  // none: 0
+  } cases[] = {{levels::kCrateId, 0},
+               {levels::kBankId, 0},
+               {levels::kSecondShopId, kAttack},
+               {levels::kWeaponShopId, YGPopupMenu::DefaultOf(View(levels::kWeaponShopId))},
+               {levels::kPubId, YGPopupMenu::DefaultOf(View(levels::kPubId))}};
+  int32_t checked = 0;
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.id);
+    // A level may have wrecked and cleared away the crate.
+    const YGThing* view = View(entry.id);
+    if (view == nullptr || view->Visible == 0 || view->Appearance == nullptr) {
+      continue;
+    }
+    ++checked;
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(PointAt(entry.id, x, y));
+    EXPECT_EQ(YGPopupMenu::DefaultOf(View(entry.id)), entry.command);
+    EXPECT_EQ(MousePointer->Pointer, PointerOf(entry.command));
+    const size_t mark = LogMark();
+    EXPECT_EQ(HoldAt(x, y), entry.command);
+    testing_support::RightRelease(x, y);
+    Frames(2);
+    if (entry.command == 0) {
+      // Let go in place, and clicked quickly: the lads are given nothing.
+      EXPECT_EQ(OrdersSince(mark), 0);
+      testing_support::RightClick(x, y);
+      Frames(2);
+      EXPECT_EQ(OrdersSince(mark), 0);
+    } else {
+      EXPECT_EQ(OrdersSince(mark), 1);
+    }
+    testing_support::MouseTo(kClearLeft + 1, kClearTop + 1);
+    Pulse();
+  }
+  EXPECT_GE(checked, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefaultCommand, ::testing::Values("Level2", "Level3"));
+
+}  // namespace
+}  // namespace default_command_testing
