@@ -20,6 +20,7 @@
 #include "game/interface/YGMouse.h"
 #include "game/interface/YGPopupIcon.h"
 #include "game/interface/YGPopupMenu.h"
+#include "game/menus/YGMenuLevel.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
@@ -61,6 +62,11 @@ class DefaultCommand : public yobdata_testing::SampleGame, public ::testing::Wit
 
   void SetUp() override {
     yobdata_testing::SampleGame::SetUp();
+    // Chosen on the season page as the menus choose it: the game mode is
+    // the level's, so the training script (which holds back the pointer,
+    // the keys and the orders) does not run.
+    ASSERT_NE(MenuLevel, nullptr);
+    MenuLevel->GameMode = static_cast<int32_t>(LevelIndex());
     ASSERT_TRUE(PlayLevel());
     Frames(2);
     for (int32_t lad = 0; lad < kLads; ++lad) {
@@ -211,9 +217,11 @@ class DefaultCommand : public yobdata_testing::SampleGame, public ::testing::Wit
     int32_t y = 0;
     ASSERT_TRUE(PointAt(id, x, y));
     EXPECT_EQ(MousePointer->Pointer, PointerOf(expected));
+    const size_t mark = LogMark();
     EXPECT_EQ(HoldAt(x, y), expected);
     testing_support::RightRelease(x, y);
     Pulse();
+    EXPECT_EQ(OrdersSince(mark), 1);
   }
 };
 
@@ -221,7 +229,7 @@ class DefaultCommand : public yobdata_testing::SampleGame, public ::testing::Wit
 // pressed breaks it open (the pointer showed an attack), and the same
 // release on the broken building then loots it (the pointer showed the
 // loot).
-TEST_P(DefaultCommand, DISABLED_BreaksOpenAndLootsAnIntactShopOrHouse) {
+TEST_P(DefaultCommand, BreaksOpenAndLootsAnIntactShopOrHouse) {
   for (const int32_t building : {static_cast<int32_t>(levels::kShopId), static_cast<int32_t>(levels::kHomeId)}) {
     SCOPED_TRACE(building);
     ASSERT_EQ(StateOf(building), kIntact);
@@ -237,7 +245,7 @@ TEST_P(DefaultCommand, DISABLED_BreaksOpenAndLootsAnIntactShopOrHouse) {
 // What the pointer shows over a thing is what lies under the press point
 // of the pop-up held there and what a quick click gives: on the crate and
 // the bank, whose own commands the lads cannot carry out, nothing.
-TEST_P(DefaultCommand, DISABLED_PointerPopupAndQuickClickAgree) {
+TEST_P(DefaultCommand, PointerPopupAndQuickClickAgree) {
   const struct {
     int32_t id;
     int32_t command;  // none: 0
