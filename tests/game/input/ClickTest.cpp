@@ -58,6 +58,11 @@ class Clicks : public InputTest {
     ScreenPointOf(thing->Info->X, thing->Info->Y, x, y);
     RightClick(x, y, modifiers);
   }
+  // The player's rat selected, as a click would, without its order.
+  void SelectRat() {
+    Rat()->SetSelection(true);
+    Sent();
+  }
   // The orders the next frame delivers.
   std::vector<Delivered> Sent() {
     Frames(1);
@@ -163,6 +168,11 @@ TEST_P(ClickOnAThing, SendsWhatTheButtonAndTheKeysAsk) {
   // The car's driver is the second rat, unless the case is of the empty car.
   static_cast<VehicleInfo*>(Car()->Info)->DriverID =
       std::string(test.name).find("Empty") == 0 ? 0 : ids[1];
+  // A right-click on the enemy attacks with the player's rat selected: with
+  // nothing selected no one could carry the attack out.
+  if (thing == Enemy() && (test.flags & kRight) != 0) {
+    SelectRat();
+  }
   EXPECT_EQ(Level()->ClickedThing(thing, test.flags), test.handled);
   EXPECT_EQ(Sent(), Expected(test.orders));
 }
@@ -255,6 +265,7 @@ TEST_F(Clicks, BlockedClicksOnThingsDoNothing) {
 }
 
 TEST_F(Clicks, ARightClickOnTheScreenGivesThePointersCommand) {
+  SelectRat();
   RightClickOn(Enemy());
   EXPECT_EQ(Sent(), (std::vector<Delivered>{{8, OnThing(1, ids[2], false, true)}}));
 }

@@ -17,6 +17,10 @@ class Pointer : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     Play({{"UnitRat", 52, 102}, {"UnitRat", 60, 102, 2}});
+    // The player's rat is selected: it can attack the other player's, so
+    // the pointer offers the attack there.
+    ViewOf(ids[0])->SetSelection(true);
+    Frames(1);
   }
   void PointAt(int32_t cellX, int32_t cellY) {
     int32_t x = 0;
@@ -92,6 +96,8 @@ class OverlappingPointer : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     Play({{"UnitRat", 52, 102}, {"UnitRat", 52, 103, 2}});
+    ViewOf(ids[0])->SetSelection(true);
+    Frames(1);
   }
 };
 
