@@ -346,7 +346,10 @@ TEST_F(FrontEndTest, ARealPlayerGetsInAtEveryAskWhileManyAddressesKeepAsking) {
       EXPECT_TRUE(greeted);
       if (greeted) {
         real.Send(JoinMessage(0, name, "127.0.0.1", static_cast<uint32_t>(real.LocalPort())));
-        EXPECT_TRUE(WaitForText("server.log", "join " + name, 3000ms));
+        // Admitted is what counts, not how soon: a server that reads 1,000
+        // addresses' asks in a sanitizer build on a busy machine may log the
+        // join late; one that closed the player never logs it.
+        EXPECT_TRUE(WaitForText("server.log", "join " + name, 10000ms));
       }
       real.Close();
       std::this_thread::sleep_for(500ms);
