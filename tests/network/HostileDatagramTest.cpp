@@ -458,10 +458,16 @@ TEST_F(HostileDatagramTest, AGreetedPeerThatHasSpokenIsNotClosedToMakeRoomForACr
   };
   crowdAsks();
   AskingHost player("127.0.0.3");
-  SendDatagram(player.asker.Get(), player.request.data(), player.request.size(), server->port);
-  // The game's thread runs meanwhile: it tears down the connections closed
-  // to make room, whose slots the player's takes.
-  ASSERT_TRUE(PumpUntil([&] { return player.listener.ConnectionWaits(0ms); }, 2000ms));
+  // The player asks again while no connect-back comes, as the library's
+  // connect does: a datagram may be lost. The game's thread runs meanwhile:
+  // it tears down the connections closed to make room, whose slots the
+  // player's takes.
+  bool connectedBack = false;
+  for (int ask = 0; ask < 12 && !connectedBack; ++ask) {
+    SendDatagram(player.asker.Get(), player.request.data(), player.request.size(), server->port);
+    connectedBack = PumpUntil([&] { return player.listener.ConnectionWaits(0ms); }, 250ms);
+  }
+  ASSERT_TRUE(connectedBack);
   ScopedFd taken = player.listener.Accept();
   std::vector<uint8_t> greeting(kDatagramSize);
   size_t greeted = 0;
