@@ -5,11 +5,10 @@
 # way the toy can go wrong (LUMO_TOY). Each run must end with the verdict
 # expected (a run with a fault in it fails), say the line expected (the
 # fault named) and not say a line that would name the wrong test. The runs
-# go side by side, each in a folder of its own; the bounds on the listings
-# and the tests are a few seconds, so a hang costs only that. The bound
-# leaves room for some 25 runs that start together on a loaded machine: at
-# 4 s the passing toy's listing once ran out of time while other tests ran
-# beside it.
+# go four at a time, each in a folder of its own; the bounds on the listings
+# and the tests are a few seconds, so a hang costs only that. At 4 s the
+# passing toy's listing once ran out of time while other tests ran beside
+# it, and at 10 s with all 25 runs started together on two cores.
 # Usage: tests/runners/RunnersTest.sh <source folder> <toy program> <work folder>
 
 set -u
@@ -108,15 +107,28 @@ RunAlone.sh|is-gone|fails|cannot list the tests of|
 CASES
 )
 
-# Each runner over each way the table names, once, side by side; a toy that
-# "is-gone" is registered at a path where no program is.
+# Each runner over each way the table names, once, a few side by side; a
+# toy that "is-gone" is registered at a path where no program is. All of
+# them at once, each configuring a build and running its own ctest, kept
+# the passing toy's listing past its bound on two busy cores: a slot is
+# taken from the pipe below before a run starts and given back when it
+# ends.
 printf '%s\n' "$cases" | cut -d'|' -f1,2 | sort -u > "$work/runs.txt"
+mkfifo "$work/slots"
+exec 3<> "$work/slots"
+slot=0
+while [ "$slot" -lt 4 ]; do
+  echo >&3
+  slot=$((slot + 1))
+done
 while IFS='|' read -r runner way; do
   program=$toy
   [ "$way" = is-gone ] && program=$work/gone/runner_toy
-  run "$runner" "$way" "$program" &
+  read -r _ <&3
+  { run "$runner" "$way" "$program"; echo >&3; } &
 done < "$work/runs.txt"
 wait
+exec 3>&-
 
 while IFS='|' read -r runner way verdict says saysNot; do
   expect "$runner" "$way" "$verdict" "$says" "$saysNot"
