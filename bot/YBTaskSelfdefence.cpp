@@ -13,6 +13,7 @@
 #include "bot/YBThing.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "navigation/YLKnowledgeMap.h"
 
 namespace {
 
