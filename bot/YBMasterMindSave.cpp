@@ -126,18 +126,6 @@ bool LoadLists(LumoStream* stream, std::vector<std::vector<int32_t>>& lists) {
   return true;
 }
 
-int32_t FloatBits(float value) {
-  int32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float BitsFloat(int32_t bits) {
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 // Keeps a bot quiet while it lives, also when a task's start throws.
 class QuietBot {
  public:

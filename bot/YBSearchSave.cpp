@@ -41,118 +41,98 @@ constexpr int32_t kMostPly = 1 << 28;
 constexpr int32_t kSituationValues = 21 + 2 * kOverlaid + 2 * kPlayers + kInline;
 constexpr int32_t kCrewValues = 26;
 
-template <typename Kind>
-YBProposition* MakeKind() {
-  return new Kind;
+// ---- Each kind's fields, listed once ----
+//
+// A kind's fields follow the base values of its record in the order its
+// Fields lists them. The record's writer and its reader both walk that
+// list (a visit of each field by its sort: a plain value, a sector number,
+// a sector by its index, a float, a flag, an identifier list), so a field
+// is added to a kind in its Fields alone. Records of an older form do not
+// hold it: kForm goes up with it, and the reader visits it only in records
+// of the new form.
+
+// The base, the wait and the chant keep nothing more.
+template <typename Visit>
+void Fields(Visit&, YBProposition&) {}
+// The move, the loot and the guard.
+template <typename Visit>
+void Fields(Visit& visit, YBSectorProposition& proposition) {
+  visit.Sector(proposition.SectorNumber);
 }
-
-// The kinds of proposition a tree holds: the class of each, how many
-// values follow the base ones in a record, which of those name a sector
-// (-1 for none), and whether an identifier list follows them.
-struct tKind {
-  int32_t kind;
-  const char* name;
-  YBProposition* (*make)();
-  int32_t count;
-  std::array<bool, 4> sectors;
-  bool list;
-};
-const std::array<tKind, 22> kKinds = {{
-    {0, "YBProposition", MakeKind<YBProposition>, 0, {}, false},
-    {YBPropositionWait::kKind, "YBPropositionWait", MakeKind<YBPropositionWait>, 0, {}, false},
-    {YBPropositionMove::kKind, "YBPropositionMove", MakeKind<YBPropositionMove>, 1, {true}, false},
-    {YBPropositionDrive::kKind,
-     "YBPropositionDrive",
-     MakeKind<YBPropositionDrive>,
-     1,
-     {true},
-     true},
-    {YBPropositionAttack::kKind,
-     "YBPropositionAttack",
-     MakeKind<YBPropositionAttack>,
-     1,
-     {},
-     false},
-    {YBPropositionDestroy::kKind,
-     "YBPropositionDestroy",
-     MakeKind<YBPropositionDestroy>,
-     0,
-     {},
-     true},
-    {YBPropositionBomb::kKind, "YBPropositionBomb", MakeKind<YBPropositionBomb>, 0, {}, true},
-    {YBPropositionLoot::kKind, "YBPropositionLoot", MakeKind<YBPropositionLoot>, 1, {true}, false},
-    {YBPropositionGuardBorder::kKind,
-     "YBPropositionGuardBorder",
-     MakeKind<YBPropositionGuardBorder>,
-     4,
-     {false, true, true, true},
-     false},
-    {YBPropositionEnter::kKind, "YBPropositionEnter", MakeKind<YBPropositionEnter>, 0, {}, true},
-    {YBPropositionChant::kKind, "YBPropositionChant", MakeKind<YBPropositionChant>, 0, {}, false},
-    {YBPropositionBrick::kKind, "YBPropositionBrick", MakeKind<YBPropositionBrick>, 2, {}, false},
-    {YBPropositionTurret::kKind,
-     "YBPropositionTurret",
-     MakeKind<YBPropositionTurret>,
-     1,
-     {true},
-     false},
-    {YBPropositionBeer::kKind, "YBPropositionBeer", MakeKind<YBPropositionBeer>, 2, {true}, false},
-    {YBPropositionCheck::kKind, "YBPropositionCheck", MakeKind<YBPropositionCheck>, 2, {}, false},
-    {YBPropositionGas::kKind, "YBPropositionGas", MakeKind<YBPropositionGas>, 1, {}, false},
-    {YBPropositionRout::kKind, "YBPropositionRout", MakeKind<YBPropositionRout>, 2, {true}, false},
-    {YBPropositionGuard::kKind,
-     "YBPropositionGuard",
-     MakeKind<YBPropositionGuard>,
-     1,
-     {true},
-     false},
-    {YBPropositionArrest::kKind,
-     "YBPropositionArrest",
-     MakeKind<YBPropositionArrest>,
-     2,
-     {},
-     false},
-    {YBPropositionCordon::kKind,
-     "YBPropositionCordon",
-     MakeKind<YBPropositionCordon>,
-     4,
-     {false, true, true, true},
-     false},
-    {YBPropositionPatrol::kKind,
-     "YBPropositionPatrol",
-     MakeKind<YBPropositionPatrol>,
-     1,
-     {true},
-     false},
-    // From the second form on: the program objective's place, the task's
-    // place in its script and the task's number.
-    {YBPropositionProgram::kKind,
-     "YBPropositionProgram",
-     MakeKind<YBPropositionProgram>,
-     3,
-     {},
-     false},
-}};
-
-// The first form that holds program propositions.
-constexpr int32_t kProgramForm = 2;
-
-// The kind's entry in a record of the form; null for a kind it does not
-// hold.
-const tKind* KindOf(int32_t kind, int32_t form = YBSearchSave::kForm) {
-  for (const tKind& known : kKinds) {
-    if (known.kind == kind && (form >= kProgramForm || kind != YBPropositionProgram::kKind)) {
-      return &known;
-    }
-  }
-  return nullptr;
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionDrive& proposition) {
+  visit.Sector(proposition.SectorNumber);
+  visit.List(proposition.Vehicles);
 }
-
-int32_t FloatBits(float value) {
-  return std::bit_cast<int32_t>(value);
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionAttack& proposition) {
+  visit.Value(proposition.CrewID);
 }
-float BitsFloat(int32_t bits) {
-  return std::bit_cast<float>(bits);
+// The destroy and the bomb.
+template <typename Visit>
+void Fields(Visit& visit, YBListProposition& proposition) {
+  visit.List(proposition.Targets);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionGuardBorder& proposition) {
+  visit.Value(proposition.BorderNumber);
+  visit.Sector(proposition.SectorNumber);
+  visit.SectorAt(proposition.OwnSector);
+  visit.SectorAt(proposition.FarSector);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionEnter& proposition) {
+  visit.List(proposition.Targets);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionBrick& proposition) {
+  visit.Value(proposition.CrewID);
+  visit.Value(proposition.Pile);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionTurret& proposition) {
+  visit.Sector(proposition.SectorNumber);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionBeer& proposition) {
+  visit.Sector(proposition.SectorNumber);
+  visit.Float(proposition.Limit);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionCheck& proposition) {
+  visit.Value(proposition.Thing);
+  visit.Flag(proposition.LatestAlarm);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionGas& proposition) {
+  visit.Value(proposition.CrewID);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionRout& proposition) {
+  visit.Sector(proposition.SectorNumber);
+  visit.Value(proposition.BorderNumber);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionArrest& proposition) {
+  visit.Value(proposition.CrewID);
+  visit.Value(proposition.Prison);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionCordon& proposition) {
+  visit.Value(proposition.BorderNumber);
+  visit.Sector(proposition.SectorNumber);
+  visit.SectorAt(proposition.NearSector);
+  visit.SectorAt(proposition.FarSector);
+}
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionPatrol& proposition) {
+  visit.Sector(proposition.SectorNumber);
+}
+// The program objective's place, the task's place in its script and the
+// task's number.
+template <typename Visit>
+void Fields(Visit& visit, YBPropositionProgram& proposition) {
+  visit.Script(proposition);
 }
 
 // The place of each thing of a list, in the order first met; lookups only,
@@ -207,6 +187,192 @@ class Cursor {
   const std::vector<int32_t>& values_;
   size_t next_ = 0;
 };
+
+// Puts a kind's fields into the record. The search's propositions are
+// only read: the visit's fields are those Fields lists for both ways.
+class FieldWriter {
+ public:
+  using SectorPlace = std::function<int32_t(const YBSector*)>;
+  using ScriptPlace = std::function<std::optional<std::pair<int32_t, int32_t>>(const YBTask*)>;
+  FieldWriter(std::vector<int32_t>& out, SectorPlace sectorOf, ScriptPlace scriptOf)
+      : out_(out), sectorOf_(std::move(sectorOf)), scriptOf_(std::move(scriptOf)) {}
+
+  void Value(int32_t value) { out_.push_back(value); }
+  void Value(uint32_t value) { out_.push_back(static_cast<int32_t>(value)); }
+  void Sector(int32_t number) { out_.push_back(number); }
+  void SectorAt(const YBSector* sector) { out_.push_back(sectorOf_(sector)); }
+  void Float(float value) { out_.push_back(FloatBits(value)); }
+  void Flag(bool value) { out_.push_back(value ? 1 : 0); }
+  // The count, then the values; none (-1) for no list.
+  void List(const std::unique_ptr<YBIdentifierList>& list) {
+    if (list == nullptr) {
+      out_.push_back(kNone);
+      return;
+    }
+    out_.push_back(list->Count());
+    out_.insert(out_.end(), list->Values.begin(), list->Values.end());
+  }
+  void Script(const YBPropositionProgram& program) {
+    const std::optional<std::pair<int32_t, int32_t>> place = scriptOf_(program.ProgramTask);
+    lost_ = lost_ || !place.has_value();
+    out_.insert(out_.end(), {place.has_value() ? place->first : kNone, place.has_value() ? place->second : kNone,
+                             static_cast<int32_t>(program.TaskNumber)});
+  }
+  // A program proposition's task that no program objective holds.
+  bool Lost() const { return lost_; }
+
+ private:
+  std::vector<int32_t>& out_;
+  SectorPlace sectorOf_;
+  ScriptPlace scriptOf_;
+  bool lost_ = false;
+};
+
+// Takes a kind's fields back from the record into a proposition made for
+// it, each checked as it is read; the first value that does not fit is
+// the fault, and nothing is read after it. A program proposition's task is
+// kept aside: it is given once the proposition holds its own task, as
+// before.
+class FieldReader {
+ public:
+  // The program objective's place, the task's place in its script and the
+  // task's number.
+  using ScriptValues = std::array<int32_t, 3>;
+  using ScriptFits = std::function<bool(const ScriptValues&)>;
+  FieldReader(Cursor& cursor, const YBMasterMind& controller, ScriptFits fits)
+      : cursor_(cursor), controller_(controller), fits_(std::move(fits)) {}
+
+  void Value(int32_t& value) { Read(value, INT32_MIN, INT32_MAX, "a proposition's fields"); }
+  void Value(uint32_t& value) {
+    int32_t read = 0;
+    Value(read);
+    value = static_cast<uint32_t>(read);
+  }
+  // A sector's number, or none.
+  void Sector(int32_t& number) { Read(number, kNone, controller_.GetSectorCount() - 1, "a proposition's fields"); }
+  void SectorAt(YBSector*& sector) {
+    int32_t number = kNone;
+    Sector(number);
+    sector = fault_ == nullptr && number != kNone ? controller_.GetSector(number) : nullptr;
+  }
+  void Float(float& value) {
+    int32_t bits = 0;
+    Value(bits);
+    value = BitsFloat(bits);
+  }
+  void Flag(bool& value) {
+    int32_t read = 0;
+    Value(read);
+    value = read != 0;
+  }
+  void List(std::unique_ptr<YBIdentifierList>& list) {
+    int32_t count = 0;
+    if (!Read(count, kNone, YBSearchSave::kMostValues, "a proposition's list") || count == kNone) {
+      return;
+    }
+    std::vector<int32_t> values(static_cast<size_t>(count));
+    for (int32_t& value : values) {
+      if (!Read(value, INT32_MIN, INT32_MAX, "a proposition's list")) {
+        return;
+      }
+    }
+    list = std::make_unique<YBIdentifierList>(values);
+  }
+  void Script(YBPropositionProgram&) {
+    for (int32_t& value : script_) {
+      Value(value);
+    }
+    if (fault_ == nullptr && !fits_(script_)) {
+      fault_ = "a program proposition's task";
+    }
+  }
+  // What did not fit; null when everything did.
+  const char* Fault() const { return fault_; }
+  const ScriptValues& TakenScript() const { return script_; }
+
+ private:
+  bool Read(int32_t& value, int32_t low, int32_t high, const char* what) {
+    if (fault_ == nullptr && !cursor_.Take(value, low, high)) {
+      fault_ = what;
+    }
+    return fault_ == nullptr;
+  }
+
+  Cursor& cursor_;
+  const YBMasterMind& controller_;
+  ScriptFits fits_;
+  ScriptValues script_{kNone, kNone, 0};
+  const char* fault_ = nullptr;
+};
+
+// The kinds of proposition a tree holds: the class of each, how to make
+// one, and its fields' visits.
+struct tKind {
+  int32_t kind;
+  const char* name;
+  YBProposition* (*make)();
+  void (*write)(FieldWriter&, YBProposition&);
+  void (*read)(FieldReader&, YBProposition&);
+};
+
+template <typename Kind>
+YBProposition* MakeKind() {
+  return new Kind;
+}
+// The table knows each entry's class, so the visit takes the kind's own
+// Fields.
+template <typename Kind, typename Visitor>
+void VisitKind(Visitor& visit, YBProposition& proposition) {
+  Fields(visit, static_cast<Kind&>(proposition));
+}
+template <typename Kind>
+constexpr tKind KindEntry(const char* name) {
+  return {Kind::kKind, name, MakeKind<Kind>, VisitKind<Kind, FieldWriter>, VisitKind<Kind, FieldReader>};
+}
+
+// The base's entry: the base proposition has no kind number of its own.
+YBProposition* MakeBase() {
+  return new YBProposition;
+}
+const std::array<tKind, 22> kKinds = {{
+    {0, "YBProposition", MakeBase, VisitKind<YBProposition, FieldWriter>, VisitKind<YBProposition, FieldReader>},
+    KindEntry<YBPropositionWait>("YBPropositionWait"),
+    KindEntry<YBPropositionMove>("YBPropositionMove"),
+    KindEntry<YBPropositionDrive>("YBPropositionDrive"),
+    KindEntry<YBPropositionAttack>("YBPropositionAttack"),
+    KindEntry<YBPropositionDestroy>("YBPropositionDestroy"),
+    KindEntry<YBPropositionBomb>("YBPropositionBomb"),
+    KindEntry<YBPropositionLoot>("YBPropositionLoot"),
+    KindEntry<YBPropositionGuardBorder>("YBPropositionGuardBorder"),
+    KindEntry<YBPropositionEnter>("YBPropositionEnter"),
+    KindEntry<YBPropositionChant>("YBPropositionChant"),
+    KindEntry<YBPropositionBrick>("YBPropositionBrick"),
+    KindEntry<YBPropositionTurret>("YBPropositionTurret"),
+    KindEntry<YBPropositionBeer>("YBPropositionBeer"),
+    KindEntry<YBPropositionCheck>("YBPropositionCheck"),
+    KindEntry<YBPropositionGas>("YBPropositionGas"),
+    KindEntry<YBPropositionRout>("YBPropositionRout"),
+    KindEntry<YBPropositionGuard>("YBPropositionGuard"),
+    KindEntry<YBPropositionArrest>("YBPropositionArrest"),
+    KindEntry<YBPropositionCordon>("YBPropositionCordon"),
+    KindEntry<YBPropositionPatrol>("YBPropositionPatrol"),
+    // From the second form on.
+    KindEntry<YBPropositionProgram>("YBPropositionProgram"),
+}};
+
+// The first form that holds program propositions.
+constexpr int32_t kProgramForm = 2;
+
+// The kind's entry in a record of the form; null for a kind it does not
+// hold.
+const tKind* KindOf(int32_t kind, int32_t form = YBSearchSave::kForm) {
+  for (const tKind& known : kKinds) {
+    if (known.kind == kind && (form >= kProgramForm || kind != YBPropositionProgram::kKind)) {
+      return &known;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -393,74 +559,14 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
       }
       task = at->second;
     }
-    std::optional<std::pair<int32_t, int32_t>> script;
-    const auto* program = dynamic_cast<const YBPropositionProgram*>(proposition);
-    if (program != nullptr && !(script = scriptPlaceOf(program->ProgramTask)).has_value()) {
-      return giveUp("a program proposition's task that no program objective holds");
-    }
     out.insert(out.end(),
                {kind, FloatBits(proposition->Priority), proposition->Time,
                 static_cast<int32_t>(proposition->Key), objectiveOf(proposition->Objective),
                 task.first, task.second, proposition->OwnsTask() ? 1 : 0});
-    const auto list = [&](const YBIdentifierList* values) {
-      if (values == nullptr) {
-        out.push_back(kNone);
-        return;
-      }
-      out.push_back(values->Count());
-      out.insert(out.end(), values->Values.begin(), values->Values.end());
-    };
-    if (const auto* sector = dynamic_cast<const YBSectorProposition*>(proposition);
-        sector != nullptr) {
-      out.push_back(sector->SectorNumber);
-    } else if (const auto* drive = dynamic_cast<const YBPropositionDrive*>(proposition);
-               drive != nullptr) {
-      out.push_back(drive->SectorNumber);
-      list(drive->Vehicles.get());
-    } else if (const auto* attack = dynamic_cast<const YBPropositionAttack*>(proposition);
-               attack != nullptr) {
-      out.push_back(static_cast<int32_t>(attack->CrewID));
-    } else if (const auto* targets = dynamic_cast<const YBListProposition*>(proposition);
-               targets != nullptr) {
-      list(targets->Targets.get());
-    } else if (const auto* guard = dynamic_cast<const YBPropositionGuardBorder*>(proposition);
-               guard != nullptr) {
-      out.insert(out.end(), {guard->BorderNumber, guard->SectorNumber, sectorOf(guard->OwnSector),
-                             sectorOf(guard->FarSector)});
-    } else if (const auto* enter = dynamic_cast<const YBPropositionEnter*>(proposition);
-               enter != nullptr) {
-      list(enter->Targets.get());
-    } else if (const auto* brick = dynamic_cast<const YBPropositionBrick*>(proposition);
-               brick != nullptr) {
-      out.insert(out.end(), {brick->CrewID, brick->Pile});
-    } else if (const auto* turret = dynamic_cast<const YBPropositionTurret*>(proposition);
-               turret != nullptr) {
-      out.push_back(turret->SectorNumber);
-    } else if (const auto* beer = dynamic_cast<const YBPropositionBeer*>(proposition);
-               beer != nullptr) {
-      out.insert(out.end(), {beer->SectorNumber, FloatBits(beer->Limit)});
-    } else if (const auto* check = dynamic_cast<const YBPropositionCheck*>(proposition);
-               check != nullptr) {
-      out.insert(out.end(), {check->Thing, check->LatestAlarm ? 1 : 0});
-    } else if (const auto* gas = dynamic_cast<const YBPropositionGas*>(proposition);
-               gas != nullptr) {
-      out.push_back(gas->CrewID);
-    } else if (const auto* rout = dynamic_cast<const YBPropositionRout*>(proposition);
-               rout != nullptr) {
-      out.insert(out.end(), {rout->SectorNumber, rout->BorderNumber});
-    } else if (const auto* arrest = dynamic_cast<const YBPropositionArrest*>(proposition);
-               arrest != nullptr) {
-      out.insert(out.end(), {arrest->CrewID, arrest->Prison});
-    } else if (const auto* cordon = dynamic_cast<const YBPropositionCordon*>(proposition);
-               cordon != nullptr) {
-      out.insert(out.end(), {cordon->BorderNumber, cordon->SectorNumber,
-                             sectorOf(cordon->NearSector), sectorOf(cordon->FarSector)});
-    } else if (const auto* patrol = dynamic_cast<const YBPropositionPatrol*>(proposition);
-               patrol != nullptr) {
-      out.push_back(patrol->SectorNumber);
-    } else if (program != nullptr) {
-      out.insert(out.end(),
-                 {script->first, script->second, static_cast<int32_t>(program->TaskNumber)});
+    FieldWriter fields(out, sectorOf, scriptPlaceOf);
+    known->write(fields, const_cast<YBProposition&>(*proposition));
+    if (fields.Lost()) {
+      return giveUp("a program proposition's task that no program objective holds");
     }
   }
 
@@ -508,6 +614,8 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
 
 namespace {
 
+// A proposition's base values; its kind's fields are read into the
+// proposition made for it.
 struct tPropositionRecord {
   int32_t kind = kNone;
   int32_t priority = 0;
@@ -517,9 +625,9 @@ struct tPropositionRecord {
   int32_t taskPlayer = kNone;
   int32_t taskIndex = kNone;
   bool owns = false;
-  std::array<int32_t, 4> fields{};
-  bool hasList = false;
-  std::vector<int32_t> list;
+  std::unique_ptr<YBProposition, tObjectDestroyer> made;
+  // A program proposition's task, given once it holds its own.
+  std::optional<FieldReader::ScriptValues> script;
 };
 
 // The crew's values in the order written, then its route and proposition.
@@ -654,7 +762,7 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
                ? dynamic_cast<YBObjectiveProgram*>(objectives[static_cast<size_t>(place)])
                : nullptr;
   };
-  const auto programTaskFits = [&](const std::array<int32_t, 4>& fields) {
+  const auto programTaskFits = [&](const FieldReader::ScriptValues& fields) {
     const YBObjectiveProgram* program = programAt(fields[0]);
     const bool none = fields[0] == kNone && fields[1] == kNone;
     return (none || (program != nullptr && program->GetTask(fields[1]) != nullptr)) &&
@@ -792,31 +900,14 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
       return refuse("a proposition's values or task");
     }
     proposition.owns = owns != 0;
-    for (int32_t field = 0; field < kind->count; ++field) {
-      int32_t& value = proposition.fields[static_cast<size_t>(field)];
-      if (!cursor.Take(value) ||
-          (kind->sectors[static_cast<size_t>(field)] && (value < kNone || value >= sectorCount))) {
-        return refuse("a proposition's fields");
-      }
+    proposition.made.reset(kind->make());
+    FieldReader fields(cursor, controller, programTaskFits);
+    kind->read(fields, *proposition.made);
+    if (fields.Fault() != nullptr) {
+      return refuse(fields.Fault());
     }
-    if (proposition.kind == YBPropositionProgram::kKind && !programTaskFits(proposition.fields)) {
-      return refuse("a program proposition's task");
-    }
-    if (kind->list) {
-      int32_t count = 0;
-      if (!cursor.Take(count, kNone, kMostValues)) {
-        return refuse("a proposition's list");
-      }
-      proposition.hasList = count != kNone;
-      if (proposition.hasList && !cursor.Count(count, 1)) {
-        return refuse("a proposition's list");
-      }
-      proposition.list.resize(static_cast<size_t>(std::max(count, 0)));
-      for (int32_t& value : proposition.list) {
-        if (!cursor.Take(value)) {
-          return refuse("a proposition's list");
-        }
-      }
+    if (proposition.kind == YBPropositionProgram::kKind) {
+      proposition.script = fields.TakenScript();
     }
   }
 
@@ -930,7 +1021,7 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
   // ---- The tree, made from the checked record ----
   std::vector<YBCrew*> made(crews.size(), nullptr);
   for (size_t index = 0; index < crews.size(); ++index) {
-    const tCrewRecord& record = crews[index];
+    tCrewRecord& record = crews[index];
     const std::array<int32_t, kCrewFixed>& v = record.values;
     auto* crew = new YBCrew;
     made[index] = crew;
@@ -966,8 +1057,8 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
     if (!record.hasProposition) {
       continue;
     }
-    const tPropositionRecord& saved = record.proposition;
-    YBProposition* proposition = KindOf(saved.kind)->make();
+    tPropositionRecord& saved = record.proposition;
+    YBProposition* proposition = saved.made.release();
     proposition->Priority = BitsFloat(saved.priority);
     proposition->Time = saved.time;
     proposition->Key = static_cast<uint32_t>(saved.key);
@@ -976,59 +1067,12 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
     if (YBTask* task = taskAt(saved.taskPlayer, saved.taskIndex); task != nullptr) {
       proposition->HoldTask(task, saved.owns);
     }
-    const std::array<int32_t, 4>& f = saved.fields;
-    const auto list = [&]() {
-      return saved.hasList ? std::make_unique<YBIdentifierList>(saved.list)
-                           : std::unique_ptr<YBIdentifierList>();
-    };
-    if (auto* sector = dynamic_cast<YBSectorProposition*>(proposition); sector != nullptr) {
-      sector->SectorNumber = f[0];
-    } else if (auto* drive = dynamic_cast<YBPropositionDrive*>(proposition); drive != nullptr) {
-      drive->SectorNumber = f[0];
-      drive->Vehicles = list();
-    } else if (auto* attack = dynamic_cast<YBPropositionAttack*>(proposition); attack != nullptr) {
-      attack->CrewID = static_cast<uint32_t>(f[0]);
-    } else if (auto* targets = dynamic_cast<YBListProposition*>(proposition); targets != nullptr) {
-      targets->Targets = list();
-    } else if (auto* guard = dynamic_cast<YBPropositionGuardBorder*>(proposition);
-               guard != nullptr) {
-      guard->BorderNumber = f[0];
-      guard->SectorNumber = f[1];
-      guard->OwnSector = controller.GetSector(f[2]);
-      guard->FarSector = controller.GetSector(f[3]);
-    } else if (auto* enter = dynamic_cast<YBPropositionEnter*>(proposition); enter != nullptr) {
-      enter->Targets = list();
-    } else if (auto* brick = dynamic_cast<YBPropositionBrick*>(proposition); brick != nullptr) {
-      brick->CrewID = f[0];
-      brick->Pile = f[1];
-    } else if (auto* turret = dynamic_cast<YBPropositionTurret*>(proposition); turret != nullptr) {
-      turret->SectorNumber = f[0];
-    } else if (auto* beer = dynamic_cast<YBPropositionBeer*>(proposition); beer != nullptr) {
-      beer->SectorNumber = f[0];
-      beer->Limit = BitsFloat(f[1]);
-    } else if (auto* check = dynamic_cast<YBPropositionCheck*>(proposition); check != nullptr) {
-      check->Thing = f[0];
-      check->LatestAlarm = f[1] != 0;
-    } else if (auto* gas = dynamic_cast<YBPropositionGas*>(proposition); gas != nullptr) {
-      gas->CrewID = f[0];
-    } else if (auto* rout = dynamic_cast<YBPropositionRout*>(proposition); rout != nullptr) {
-      rout->SectorNumber = f[0];
-      rout->BorderNumber = f[1];
-    } else if (auto* arrest = dynamic_cast<YBPropositionArrest*>(proposition); arrest != nullptr) {
-      arrest->CrewID = f[0];
-      arrest->Prison = f[1];
-    } else if (auto* cordon = dynamic_cast<YBPropositionCordon*>(proposition); cordon != nullptr) {
-      cordon->BorderNumber = f[0];
-      cordon->SectorNumber = f[1];
-      cordon->NearSector = controller.GetSector(f[2]);
-      cordon->FarSector = controller.GetSector(f[3]);
-    } else if (auto* patrol = dynamic_cast<YBPropositionPatrol*>(proposition); patrol != nullptr) {
-      patrol->SectorNumber = f[0];
-    } else if (auto* program = dynamic_cast<YBPropositionProgram*>(proposition);
-               program != nullptr) {
-      const YBObjectiveProgram* objective = programAt(f[0]);
-      program->SetProgramTask(objective != nullptr ? objective->GetTask(f[1]) : nullptr,
-                              static_cast<uint32_t>(f[2]));
+    if (saved.script.has_value()) {
+      const FieldReader::ScriptValues& script = *saved.script;
+      const YBObjectiveProgram* objective = programAt(script[0]);
+      static_cast<YBPropositionProgram*>(proposition)
+          ->SetProgramTask(objective != nullptr ? objective->GetTask(script[1]) : nullptr,
+                           static_cast<uint32_t>(script[2]));
     }
     crew->SetProposition(proposition);
   }

@@ -2,10 +2,14 @@
 
 #include <bit>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "base/LumoMemoryStream.h"
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
+#include "bot/YBFightPropositions.h"
 #include "bot/YBCriminal.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
@@ -13,9 +17,11 @@
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
 #include "bot/YBObjectiveProgram.h"
+#include "bot/YBPropositionDrive.h"
 #include "bot/YBSearchSave.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
+#include "bot/YBSupporterPropositions.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
 #include "navigation/YLPath.h"
@@ -561,6 +567,75 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedTreeRecord{"NegativeProgramNumber",
                           [](std::vector<int32_t>& values) { values[ProgramStep(values) + kProgramNumberValue] = -1; }}),
     [](const ::testing::TestParamInfo<DamagedTreeRecord>& info) { return std::string(info.param.name); });
+
+// A proposition that holds an identifier list, made for assignment 0's
+// crew, and what of it a test compares.
+struct ListProposition {
+  const char* name;
+  YBProposition* (*make)(const YBIdentifierList& list);
+  std::string (*fields)(const YBProposition& proposition);
+};
+
+void PrintTo(const ListProposition& proposition, std::ostream* out) { *out << proposition.name; }
+
+std::string ListText(const YBIdentifierList* list) { return list != nullptr ? list->ToText() : "none"; }
+
+class SavedListTreeTest : public SavedTreeTest, public ::testing::WithParamInterface<ListProposition> {};
+
+// Each kind's fields are written and read through one list of them: a
+// crew's proposition that holds an identifier list (a destroy's targets, a
+// drive's sector and vehicles, an enter's buildings) comes back from the
+// record with its list and fields, and no list stays none.
+TEST_P(SavedListTreeTest, APropositionComesBackWithItsListAndFields) {
+  YBCrew* crew = controller->GetAssignment(0)->Crew;
+  ASSERT_NE(crew, nullptr);
+  YBProposition* written = GetParam().make(YBIdentifierList(std::vector<int32_t>{7, 9, 11}));
+  const std::string expected = GetParam().fields(*written);
+  crew->SetProposition(written);
+  const std::vector<int32_t> values = YBSearchSave::Write(*controller);
+  ASSERT_FALSE(values.empty()) << Log();
+  YBSearchSave::tTree tree;
+  ASSERT_TRUE(YBSearchSave::Read(*controller, values, tree)) << Log();
+  const YBProposition* read = controller->GetAssignment(0)->Crew->GetProposition();
+  ASSERT_NE(read, nullptr);
+  EXPECT_STREQ(read->GetClassName(), written->GetClassName());
+  EXPECT_EQ(GetParam().fields(*read), expected);
+  DestroyObject(tree.Root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SavedListTreeTest,
+    ::testing::Values(
+        ListProposition{"Destroy",
+                        [](const YBIdentifierList& list) -> YBProposition* { return new YBPropositionDestroy(&list); },
+                        [](const YBProposition& read) {
+                          return ListText(static_cast<const YBPropositionDestroy&>(read).Targets.get());
+                        }},
+        ListProposition{"DestroyOfNoList", [](const YBIdentifierList&) -> YBProposition* { return new YBPropositionDestroy; },
+                        [](const YBProposition& read) {
+                          return ListText(static_cast<const YBPropositionDestroy&>(read).Targets.get());
+                        }},
+        ListProposition{"Drive",
+                        [](const YBIdentifierList& list) -> YBProposition* {
+                          auto* drive = new YBPropositionDrive;
+                          drive->SectorNumber = 3;
+                          drive->Vehicles = list.Clone();
+                          return drive;
+                        },
+                        [](const YBProposition& read) {
+                          const auto& drive = static_cast<const YBPropositionDrive&>(read);
+                          return std::to_string(drive.SectorNumber) + " " + ListText(drive.Vehicles.get());
+                        }},
+        ListProposition{"Enter",
+                        [](const YBIdentifierList& list) -> YBProposition* {
+                          auto* enter = new YBPropositionEnter;
+                          enter->Targets = list.Clone();
+                          return enter;
+                        },
+                        [](const YBProposition& read) {
+                          return ListText(static_cast<const YBPropositionEnter&>(read).Targets.get());
+                        }}),
+    [](const ::testing::TestParamInfo<ListProposition>& info) { return std::string(info.param.name); });
 
 TEST_F(SavedTreeTest, AnUnreadableTreeRecordIsRefusedWithALogLine) {
   LumoMemoryStream stream;
