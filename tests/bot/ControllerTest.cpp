@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LumoClass.h"
 #include "base/LumoMemoryStream.h"
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
@@ -24,10 +25,12 @@
 #include "bot/YBSupporterPropositions.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
+#include "logic/core/OrderBuilders.h"
 #include "navigation/YLPath.h"
 #include "navigation/YLPathFinder.h"
 #include "tests/bot/BotLevelFixture.h"
 #include "tests/bot/BotMidTaskLevel.h"
+#include "tests/bot/OrderRecorder.h"
 
 namespace bot_testing {
 namespace {
@@ -282,6 +285,58 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
     // The first controller gets a map of its own again.
     ReplaceMap(kRows, kCell);
   }
+}
+
+// A task whose start sends its unit an order at once, as a drive's does
+// for a driver who does not carry out his group's order, or a bomb's
+// without the state it saved for its bomber.
+class OrderingTask : public YBTask {
+ public:
+  const char* GetClassName() const override { return "OrderingTestTask"; }
+  bool Start() override {
+    if (!YBTask::Start()) {
+      return false;
+    }
+    COrderPackage* order = GenerateSelectionOrder(2, Assignment->Values.front(), false, true);
+    Bot->Broadcast(order);
+    DeleteOrderPackage(order);
+    return true;
+  }
+};
+LumoClassOf<OrderingTask> classOfOrderingTask(kVersion_1_6_0_6, "OrderingTestTask", "YBTask");
+
+// A loaded game starts again the tasks its save had started, and then the
+// saved groups take their members back: the units carry out the orders
+// they had, so what a task's start sends meanwhile is not sent.
+TEST_F(ControllerTest, TasksStartedAgainAfterALoadSendNoOrder) {
+  UnitInfo* unit = MakeUnit(1, 2, 4, 4);
+  auto* task = new OrderingTask;
+  task->Assignment = std::make_unique<YBIdentifierList>(std::vector<int32_t>{unit->Tid});
+  Bot(2)->AddTask(task);
+  std::vector<SentOrder> sentBeforeTheSave;
+  Bot(2)->SetBroadcast([&](COrderPackage* package) { sentBeforeTheSave.push_back(Take(package)); });
+  ASSERT_TRUE(task->Start());
+  ASSERT_EQ(sentBeforeTheSave.size(), 1u);
+  const Bytes saved = SaveBytes(*controller, kVersion_1_6_0_13);
+  const Bytes botBytes = SaveBytes(*bots);
+  auto loaded = LoadBytes<YBMasterMind>(saved);
+  auto loadedBots = LoadBytes<YBBotList>(botBytes);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loadedBots, nullptr);
+  std::vector<SentOrder> sent;
+  loadedBots->GetBot(2)->SetBroadcast([&](COrderPackage* package) { sent.push_back(Take(package)); });
+  // The loaded controller runs the loaded bots, as a loaded game's does.
+  knowledge->SetBots(loadedBots.get());
+  BringIntoPlay(*loaded, loadedBots.get(), {unit});
+  ASSERT_EQ(loaded->GetBot(2), loadedBots->GetBot(2));
+  ASSERT_EQ(loadedBots->GetBot(2)->GetTaskCount(), 1);
+  EXPECT_TRUE(loadedBots->GetBot(2)->GetTask(0)->IsStarted());
+  EXPECT_EQ(sent, std::vector<SentOrder>{});
+  knowledge->SetBots(bots);
+  knowledge->SetController(controller);
+  loaded.reset();
+  controller->MakeCurrent();
+  ReplaceMap(kRows, kCell);
 }
 
 // The search's round and the alarms to check, as a loaded controller has
