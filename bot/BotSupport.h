@@ -5,7 +5,9 @@
 // on, the two squashing functions of the scores, and the starting score of
 // every choice among scored candidates.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -20,6 +22,11 @@ inline constexpr float kLowestScore = -3.4028235e38f;
 inline float SquashUnsigned(float x) { return static_cast<float>(2.0 / std::numbers::pi * std::atan(x)); }
 // Squashes a signed quantity into 0..1: 0.5 + atan(x)/pi.
 inline float SquashSigned(float x) { return static_cast<float>(0.5 + std::atan(x) / std::numbers::pi); }
+
+// A float as the 32-bit value a save keeps, bit for bit, and back: a
+// loaded score is the very one saved.
+inline int32_t FloatBits(float value) { return std::bit_cast<int32_t>(value); }
+inline float BitsFloat(int32_t bits) { return std::bit_cast<float>(bits); }
 
 // Runs body; when it throws, the line is logged and the exception passes on.
 template <typename Body>

@@ -173,9 +173,8 @@ void SaveCordonGroups(const YBTask& task, YBPlayFields& fields) {
 
 bool LoadCordonGroups(YBPlayFields& fields, std::vector<std::array<int32_t, 3>>& groups, const char* reader) {
   groups.clear();
-  const int32_t count = fields.Take(-1);
-  if (count < 0 || count > kMostSavedCordonGroups || static_cast<size_t>(count) * 3 > fields.Remaining()) {
-    DebugPrint("(BOT) %s refused a count of %d cordon groups\n", reader, count);
+  const int32_t count = fields.TakeCount(reader, {"cordon groups", 3, kMostSavedCordonGroups, 0, -1});
+  if (count < 0) {
     return false;
   }
   for (int32_t index = 0; index < count; ++index) {

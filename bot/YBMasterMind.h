@@ -49,6 +49,10 @@ class YBMasterMind : public LumoObject {
   static constexpr int32_t kMaxSectors = 255;
   static constexpr int32_t kNoSectorDistance = 1000;
   static constexpr uint16_t kMissingSectorDistance = 65535;
+  // Thing identifiers index the records and the criminal records; the
+  // logic's thing table never comes near this, so a larger identifier from a
+  // damaged stream is refused rather than allocated.
+  static constexpr int32_t kMaxThingId = 1 << 20;
 
   YBMasterMind();
   ~YBMasterMind() override;

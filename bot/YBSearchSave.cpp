@@ -25,12 +25,19 @@
 #include "bot/YBPropositionDrive.h"
 #include "bot/YBSectorPropositions.h"
 #include "bot/YBSituationCommon.h"
+#include "bot/YBSearchSaveFields.h"
 #include "bot/YBSupporterPropositions.h"
 #include "bot/YBTask.h"
 
 namespace {
 
-constexpr int32_t kNone = -1;
+using search_save::Cursor;
+using search_save::FieldReader;
+using search_save::FieldWriter;
+using search_save::KindOf;
+using search_save::kNone;
+using search_save::tKind;
+
 constexpr int32_t kPlayers = YBSituation::kPlayers;
 constexpr int32_t kOverlaid = YBSituation::kOverlaidCrews;
 constexpr int32_t kInline = YBSituation::kInlineObjectiveValues;
@@ -40,120 +47,6 @@ constexpr int32_t kMostPly = 1 << 28;
 // of a crew's (no route, no proposition).
 constexpr int32_t kSituationValues = 21 + 2 * kOverlaid + 2 * kPlayers + kInline;
 constexpr int32_t kCrewValues = 26;
-
-template <typename Kind>
-YBProposition* MakeKind() {
-  return new Kind;
-}
-
-// The kinds of proposition a tree holds: the class of each, how many
-// values follow the base ones in a record, which of those name a sector
-// (-1 for none), and whether an identifier list follows them.
-struct tKind {
-  int32_t kind;
-  const char* name;
-  YBProposition* (*make)();
-  int32_t count;
-  std::array<bool, 4> sectors;
-  bool list;
-};
-const std::array<tKind, 22> kKinds = {{
-    {0, "YBProposition", MakeKind<YBProposition>, 0, {}, false},
-    {YBPropositionWait::kKind, "YBPropositionWait", MakeKind<YBPropositionWait>, 0, {}, false},
-    {YBPropositionMove::kKind, "YBPropositionMove", MakeKind<YBPropositionMove>, 1, {true}, false},
-    {YBPropositionDrive::kKind,
-     "YBPropositionDrive",
-     MakeKind<YBPropositionDrive>,
-     1,
-     {true},
-     true},
-    {YBPropositionAttack::kKind,
-     "YBPropositionAttack",
-     MakeKind<YBPropositionAttack>,
-     1,
-     {},
-     false},
-    {YBPropositionDestroy::kKind,
-     "YBPropositionDestroy",
-     MakeKind<YBPropositionDestroy>,
-     0,
-     {},
-     true},
-    {YBPropositionBomb::kKind, "YBPropositionBomb", MakeKind<YBPropositionBomb>, 0, {}, true},
-    {YBPropositionLoot::kKind, "YBPropositionLoot", MakeKind<YBPropositionLoot>, 1, {true}, false},
-    {YBPropositionGuardBorder::kKind,
-     "YBPropositionGuardBorder",
-     MakeKind<YBPropositionGuardBorder>,
-     4,
-     {false, true, true, true},
-     false},
-    {YBPropositionEnter::kKind, "YBPropositionEnter", MakeKind<YBPropositionEnter>, 0, {}, true},
-    {YBPropositionChant::kKind, "YBPropositionChant", MakeKind<YBPropositionChant>, 0, {}, false},
-    {YBPropositionBrick::kKind, "YBPropositionBrick", MakeKind<YBPropositionBrick>, 2, {}, false},
-    {YBPropositionTurret::kKind,
-     "YBPropositionTurret",
-     MakeKind<YBPropositionTurret>,
-     1,
-     {true},
-     false},
-    {YBPropositionBeer::kKind, "YBPropositionBeer", MakeKind<YBPropositionBeer>, 2, {true}, false},
-    {YBPropositionCheck::kKind, "YBPropositionCheck", MakeKind<YBPropositionCheck>, 2, {}, false},
-    {YBPropositionGas::kKind, "YBPropositionGas", MakeKind<YBPropositionGas>, 1, {}, false},
-    {YBPropositionRout::kKind, "YBPropositionRout", MakeKind<YBPropositionRout>, 2, {true}, false},
-    {YBPropositionGuard::kKind,
-     "YBPropositionGuard",
-     MakeKind<YBPropositionGuard>,
-     1,
-     {true},
-     false},
-    {YBPropositionArrest::kKind,
-     "YBPropositionArrest",
-     MakeKind<YBPropositionArrest>,
-     2,
-     {},
-     false},
-    {YBPropositionCordon::kKind,
-     "YBPropositionCordon",
-     MakeKind<YBPropositionCordon>,
-     4,
-     {false, true, true, true},
-     false},
-    {YBPropositionPatrol::kKind,
-     "YBPropositionPatrol",
-     MakeKind<YBPropositionPatrol>,
-     1,
-     {true},
-     false},
-    // From the second form on: the program objective's place, the task's
-    // place in its script and the task's number.
-    {YBPropositionProgram::kKind,
-     "YBPropositionProgram",
-     MakeKind<YBPropositionProgram>,
-     3,
-     {},
-     false},
-}};
-
-// The first form that holds program propositions.
-constexpr int32_t kProgramForm = 2;
-
-// The kind's entry in a record of the form; null for a kind it does not
-// hold.
-const tKind* KindOf(int32_t kind, int32_t form = YBSearchSave::kForm) {
-  for (const tKind& known : kKinds) {
-    if (known.kind == kind && (form >= kProgramForm || kind != YBPropositionProgram::kKind)) {
-      return &known;
-    }
-  }
-  return nullptr;
-}
-
-int32_t FloatBits(float value) {
-  return std::bit_cast<int32_t>(value);
-}
-float BitsFloat(int32_t bits) {
-  return std::bit_cast<float>(bits);
-}
 
 // The place of each thing of a list, in the order first met; lookups only,
 // never walked.
@@ -179,33 +72,6 @@ class Places {
  private:
   std::map<const T*, int32_t> places_;
   std::vector<const T*> items_;
-};
-
-// Reads a record's values in order; every read past the end fails.
-class Cursor {
- public:
-  explicit Cursor(const std::vector<int32_t>& values) : values_(values) {}
-  bool Take(int32_t& value) {
-    if (next_ >= values_.size()) {
-      return false;
-    }
-    value = values_[next_++];
-    return true;
-  }
-  // A value from low to high, both included.
-  bool Take(int32_t& value, int32_t low, int32_t high) {
-    return Take(value) && value >= low && value <= high;
-  }
-  // A count of items of at least `size` values each that fits what is left.
-  bool Count(int32_t& count, int32_t size) {
-    return Take(count, 0, YBSearchSave::kMostValues) &&
-           int64_t{count} * size <= static_cast<int64_t>(values_.size() - next_);
-  }
-  bool AtEnd() const { return next_ == values_.size(); }
-
- private:
-  const std::vector<int32_t>& values_;
-  size_t next_ = 0;
 };
 
 }  // namespace
@@ -393,74 +259,14 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
       }
       task = at->second;
     }
-    std::optional<std::pair<int32_t, int32_t>> script;
-    const auto* program = dynamic_cast<const YBPropositionProgram*>(proposition);
-    if (program != nullptr && !(script = scriptPlaceOf(program->ProgramTask)).has_value()) {
-      return giveUp("a program proposition's task that no program objective holds");
-    }
     out.insert(out.end(),
                {kind, FloatBits(proposition->Priority), proposition->Time,
                 static_cast<int32_t>(proposition->Key), objectiveOf(proposition->Objective),
                 task.first, task.second, proposition->OwnsTask() ? 1 : 0});
-    const auto list = [&](const YBIdentifierList* values) {
-      if (values == nullptr) {
-        out.push_back(kNone);
-        return;
-      }
-      out.push_back(values->Count());
-      out.insert(out.end(), values->Values.begin(), values->Values.end());
-    };
-    if (const auto* sector = dynamic_cast<const YBSectorProposition*>(proposition);
-        sector != nullptr) {
-      out.push_back(sector->SectorNumber);
-    } else if (const auto* drive = dynamic_cast<const YBPropositionDrive*>(proposition);
-               drive != nullptr) {
-      out.push_back(drive->SectorNumber);
-      list(drive->Vehicles.get());
-    } else if (const auto* attack = dynamic_cast<const YBPropositionAttack*>(proposition);
-               attack != nullptr) {
-      out.push_back(static_cast<int32_t>(attack->CrewID));
-    } else if (const auto* targets = dynamic_cast<const YBListProposition*>(proposition);
-               targets != nullptr) {
-      list(targets->Targets.get());
-    } else if (const auto* guard = dynamic_cast<const YBPropositionGuardBorder*>(proposition);
-               guard != nullptr) {
-      out.insert(out.end(), {guard->BorderNumber, guard->SectorNumber, sectorOf(guard->OwnSector),
-                             sectorOf(guard->FarSector)});
-    } else if (const auto* enter = dynamic_cast<const YBPropositionEnter*>(proposition);
-               enter != nullptr) {
-      list(enter->Targets.get());
-    } else if (const auto* brick = dynamic_cast<const YBPropositionBrick*>(proposition);
-               brick != nullptr) {
-      out.insert(out.end(), {brick->CrewID, brick->Pile});
-    } else if (const auto* turret = dynamic_cast<const YBPropositionTurret*>(proposition);
-               turret != nullptr) {
-      out.push_back(turret->SectorNumber);
-    } else if (const auto* beer = dynamic_cast<const YBPropositionBeer*>(proposition);
-               beer != nullptr) {
-      out.insert(out.end(), {beer->SectorNumber, FloatBits(beer->Limit)});
-    } else if (const auto* check = dynamic_cast<const YBPropositionCheck*>(proposition);
-               check != nullptr) {
-      out.insert(out.end(), {check->Thing, check->LatestAlarm ? 1 : 0});
-    } else if (const auto* gas = dynamic_cast<const YBPropositionGas*>(proposition);
-               gas != nullptr) {
-      out.push_back(gas->CrewID);
-    } else if (const auto* rout = dynamic_cast<const YBPropositionRout*>(proposition);
-               rout != nullptr) {
-      out.insert(out.end(), {rout->SectorNumber, rout->BorderNumber});
-    } else if (const auto* arrest = dynamic_cast<const YBPropositionArrest*>(proposition);
-               arrest != nullptr) {
-      out.insert(out.end(), {arrest->CrewID, arrest->Prison});
-    } else if (const auto* cordon = dynamic_cast<const YBPropositionCordon*>(proposition);
-               cordon != nullptr) {
-      out.insert(out.end(), {cordon->BorderNumber, cordon->SectorNumber,
-                             sectorOf(cordon->NearSector), sectorOf(cordon->FarSector)});
-    } else if (const auto* patrol = dynamic_cast<const YBPropositionPatrol*>(proposition);
-               patrol != nullptr) {
-      out.push_back(patrol->SectorNumber);
-    } else if (program != nullptr) {
-      out.insert(out.end(),
-                 {script->first, script->second, static_cast<int32_t>(program->TaskNumber)});
+    FieldWriter fields(out, sectorOf, scriptPlaceOf);
+    known->write(fields, const_cast<YBProposition&>(*proposition));
+    if (fields.Lost()) {
+      return giveUp("a program proposition's task that no program objective holds");
     }
   }
 
@@ -508,6 +314,8 @@ std::vector<int32_t> YBSearchSave::Write(const YBMasterMind& controller) {
 
 namespace {
 
+// A proposition's base values; its kind's fields are read into the
+// proposition made for it.
 struct tPropositionRecord {
   int32_t kind = kNone;
   int32_t priority = 0;
@@ -517,9 +325,9 @@ struct tPropositionRecord {
   int32_t taskPlayer = kNone;
   int32_t taskIndex = kNone;
   bool owns = false;
-  std::array<int32_t, 4> fields{};
-  bool hasList = false;
-  std::vector<int32_t> list;
+  std::unique_ptr<YBProposition, tObjectDestroyer> made;
+  // A program proposition's task, given once it holds its own.
+  std::optional<FieldReader::ScriptValues> script;
 };
 
 // The crew's values in the order written, then its route and proposition.
@@ -654,7 +462,7 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
                ? dynamic_cast<YBObjectiveProgram*>(objectives[static_cast<size_t>(place)])
                : nullptr;
   };
-  const auto programTaskFits = [&](const std::array<int32_t, 4>& fields) {
+  const auto programTaskFits = [&](const FieldReader::ScriptValues& fields) {
     const YBObjectiveProgram* program = programAt(fields[0]);
     const bool none = fields[0] == kNone && fields[1] == kNone;
     return (none || (program != nullptr && program->GetTask(fields[1]) != nullptr)) &&
@@ -792,31 +600,14 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
       return refuse("a proposition's values or task");
     }
     proposition.owns = owns != 0;
-    for (int32_t field = 0; field < kind->count; ++field) {
-      int32_t& value = proposition.fields[static_cast<size_t>(field)];
-      if (!cursor.Take(value) ||
-          (kind->sectors[static_cast<size_t>(field)] && (value < kNone || value >= sectorCount))) {
-        return refuse("a proposition's fields");
-      }
+    proposition.made.reset(kind->make());
+    FieldReader fields(cursor, controller, programTaskFits);
+    kind->read(fields, *proposition.made);
+    if (fields.Fault() != nullptr) {
+      return refuse(fields.Fault());
     }
-    if (proposition.kind == YBPropositionProgram::kKind && !programTaskFits(proposition.fields)) {
-      return refuse("a program proposition's task");
-    }
-    if (kind->list) {
-      int32_t count = 0;
-      if (!cursor.Take(count, kNone, kMostValues)) {
-        return refuse("a proposition's list");
-      }
-      proposition.hasList = count != kNone;
-      if (proposition.hasList && !cursor.Count(count, 1)) {
-        return refuse("a proposition's list");
-      }
-      proposition.list.resize(static_cast<size_t>(std::max(count, 0)));
-      for (int32_t& value : proposition.list) {
-        if (!cursor.Take(value)) {
-          return refuse("a proposition's list");
-        }
-      }
+    if (proposition.kind == YBPropositionProgram::kKind) {
+      proposition.script = fields.TakenScript();
     }
   }
 
@@ -930,7 +721,7 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
   // ---- The tree, made from the checked record ----
   std::vector<YBCrew*> made(crews.size(), nullptr);
   for (size_t index = 0; index < crews.size(); ++index) {
-    const tCrewRecord& record = crews[index];
+    tCrewRecord& record = crews[index];
     const std::array<int32_t, kCrewFixed>& v = record.values;
     auto* crew = new YBCrew;
     made[index] = crew;
@@ -966,8 +757,8 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
     if (!record.hasProposition) {
       continue;
     }
-    const tPropositionRecord& saved = record.proposition;
-    YBProposition* proposition = KindOf(saved.kind)->make();
+    tPropositionRecord& saved = record.proposition;
+    YBProposition* proposition = saved.made.release();
     proposition->Priority = BitsFloat(saved.priority);
     proposition->Time = saved.time;
     proposition->Key = static_cast<uint32_t>(saved.key);
@@ -976,59 +767,12 @@ bool YBSearchSave::Read(YBMasterMind& controller, const std::vector<int32_t>& va
     if (YBTask* task = taskAt(saved.taskPlayer, saved.taskIndex); task != nullptr) {
       proposition->HoldTask(task, saved.owns);
     }
-    const std::array<int32_t, 4>& f = saved.fields;
-    const auto list = [&]() {
-      return saved.hasList ? std::make_unique<YBIdentifierList>(saved.list)
-                           : std::unique_ptr<YBIdentifierList>();
-    };
-    if (auto* sector = dynamic_cast<YBSectorProposition*>(proposition); sector != nullptr) {
-      sector->SectorNumber = f[0];
-    } else if (auto* drive = dynamic_cast<YBPropositionDrive*>(proposition); drive != nullptr) {
-      drive->SectorNumber = f[0];
-      drive->Vehicles = list();
-    } else if (auto* attack = dynamic_cast<YBPropositionAttack*>(proposition); attack != nullptr) {
-      attack->CrewID = static_cast<uint32_t>(f[0]);
-    } else if (auto* targets = dynamic_cast<YBListProposition*>(proposition); targets != nullptr) {
-      targets->Targets = list();
-    } else if (auto* guard = dynamic_cast<YBPropositionGuardBorder*>(proposition);
-               guard != nullptr) {
-      guard->BorderNumber = f[0];
-      guard->SectorNumber = f[1];
-      guard->OwnSector = controller.GetSector(f[2]);
-      guard->FarSector = controller.GetSector(f[3]);
-    } else if (auto* enter = dynamic_cast<YBPropositionEnter*>(proposition); enter != nullptr) {
-      enter->Targets = list();
-    } else if (auto* brick = dynamic_cast<YBPropositionBrick*>(proposition); brick != nullptr) {
-      brick->CrewID = f[0];
-      brick->Pile = f[1];
-    } else if (auto* turret = dynamic_cast<YBPropositionTurret*>(proposition); turret != nullptr) {
-      turret->SectorNumber = f[0];
-    } else if (auto* beer = dynamic_cast<YBPropositionBeer*>(proposition); beer != nullptr) {
-      beer->SectorNumber = f[0];
-      beer->Limit = BitsFloat(f[1]);
-    } else if (auto* check = dynamic_cast<YBPropositionCheck*>(proposition); check != nullptr) {
-      check->Thing = f[0];
-      check->LatestAlarm = f[1] != 0;
-    } else if (auto* gas = dynamic_cast<YBPropositionGas*>(proposition); gas != nullptr) {
-      gas->CrewID = f[0];
-    } else if (auto* rout = dynamic_cast<YBPropositionRout*>(proposition); rout != nullptr) {
-      rout->SectorNumber = f[0];
-      rout->BorderNumber = f[1];
-    } else if (auto* arrest = dynamic_cast<YBPropositionArrest*>(proposition); arrest != nullptr) {
-      arrest->CrewID = f[0];
-      arrest->Prison = f[1];
-    } else if (auto* cordon = dynamic_cast<YBPropositionCordon*>(proposition); cordon != nullptr) {
-      cordon->BorderNumber = f[0];
-      cordon->SectorNumber = f[1];
-      cordon->NearSector = controller.GetSector(f[2]);
-      cordon->FarSector = controller.GetSector(f[3]);
-    } else if (auto* patrol = dynamic_cast<YBPropositionPatrol*>(proposition); patrol != nullptr) {
-      patrol->SectorNumber = f[0];
-    } else if (auto* program = dynamic_cast<YBPropositionProgram*>(proposition);
-               program != nullptr) {
-      const YBObjectiveProgram* objective = programAt(f[0]);
-      program->SetProgramTask(objective != nullptr ? objective->GetTask(f[1]) : nullptr,
-                              static_cast<uint32_t>(f[2]));
+    if (saved.script.has_value()) {
+      const FieldReader::ScriptValues& script = *saved.script;
+      const YBObjectiveProgram* objective = programAt(script[0]);
+      static_cast<YBPropositionProgram*>(proposition)
+          ->SetProgramTask(objective != nullptr ? objective->GetTask(script[1]) : nullptr,
+                           static_cast<uint32_t>(script[2]));
     }
     crew->SetProposition(proposition);
   }

@@ -90,6 +90,55 @@ void YBTask::SetAnswering(YBCrewAssignment* assignment) {
   Answer = Answer || assignment != nullptr;
 }
 
+YBPlayFields::PutSection::PutSection(YBPlayFields& fields) : fields_(fields), count_(0) {
+  if (fields_.Values.empty()) {
+    fields_.Put(kSectionedTag);
+  }
+  count_ = fields_.Values.size();
+  fields_.Put(0);
+}
+
+YBPlayFields::PutSection::~PutSection() {
+  fields_.Values[count_] = static_cast<int32_t>(fields_.Values.size() - count_ - 1);
+}
+
+YBPlayFields::TakeSection::TakeSection(YBPlayFields& fields) : fields_(fields) {
+  if (fields_.form_ == Form::Unknown) {
+    const bool tagged = !fields_.Values.empty() && fields_.Values[0] == kSectionedTag;
+    fields_.form_ = tagged ? Form::Sectioned : Form::Flat;
+    fields_.next_ = tagged ? 1 : 0;
+    if (tagged && !fields_.SectionsHoldTogether()) {
+      DebugPrint("(BOT) YBPlayFields refused a damaged play record of %zu values\n", fields_.Values.size());
+      fields_.next_ = fields_.Values.size();
+    }
+  }
+  if (fields_.form_ != Form::Sectioned) {
+    return;
+  }
+  // A record of fewer sections (a class that kept none when it was saved)
+  // reads as empty sections.
+  const int32_t count = fields_.Take(0);
+  fields_.end_ = fields_.next_ + static_cast<size_t>(count);
+}
+
+YBPlayFields::TakeSection::~TakeSection() {
+  if (fields_.form_ == Form::Sectioned) {
+    fields_.next_ = fields_.End();
+    fields_.end_ = SIZE_MAX;
+  }
+}
+
+bool YBPlayFields::SectionsHoldTogether() const {
+  for (size_t at = 1; at < Values.size();) {
+    const int32_t count = Values[at];
+    if (count < 0 || count > kMostSectionValues || static_cast<size_t>(count) > Values.size() - at - 1) {
+      return false;
+    }
+    at += 1 + static_cast<size_t>(count);
+  }
+  return true;
+}
+
 int32_t YBPlayFields::TakeWithin(int32_t fallback, int32_t lowest, int32_t highest, const char* reader) {
   if (Remaining() == 0) {
     return fallback;
@@ -100,6 +149,15 @@ int32_t YBPlayFields::TakeWithin(int32_t fallback, int32_t lowest, int32_t highe
     return fallback;
   }
   return value;
+}
+
+int32_t YBPlayFields::TakeCount(const char* reader, const CountOf& count) {
+  const int32_t taken = Take(count.fallback);
+  if (taken < count.least || taken > count.most || static_cast<uint64_t>(taken) * count.size > Remaining()) {
+    DebugPrint("(BOT) %s refused a count of %d %s\n", reader, taken, count.items);
+    return -1;
+  }
+  return taken;
 }
 
 void YBTask::SaveGroupPoint(YBPlayFields& fields, const GroupPoint& point) {
@@ -120,6 +178,7 @@ std::optional<YBTask::GroupPoint> YBTask::LoadGroupPoint(YBPlayFields& fields, c
 }
 
 void YBTask::SavePlay(YBPlayFields& fields) const {
+  const YBPlayFields::PutSection own(fields);
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   fields.Put(Answer ? 1 : 0);
   fields.Put(controller != nullptr && Answering != nullptr ? controller->IndexOfAssignment(Answering) : -1);
@@ -127,6 +186,7 @@ void YBTask::SavePlay(YBPlayFields& fields) const {
 }
 
 void YBTask::LoadPlay(YBPlayFields& fields) {
+  const YBPlayFields::TakeSection own(fields);
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   const bool answer = fields.Take(0) != 0;
   const int32_t answering = fields.Take(-1);

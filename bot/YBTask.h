@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,24 +18,88 @@ class YBCrewAssignment;
 class YBUnit;
 
 // A task's state that play needs beyond its properties, as a save keeps
-// it: 32-bit values in order. A kind puts its own after the base's and
-// takes them back in the same order; a value past the end of what an older
-// save holds keeps the default the kind gives.
+// it: 32-bit values. Each class of a task that keeps play fields puts
+// them in a section of its own, after its base's (a PutSection in its
+// SavePlay, a TakeSection in its LoadPlay): the record opens with
+// kSectionedTag, and each section with its count of values. A reader
+// skips the values of its section it does not know, and a value past the
+// end of an older section keeps the default the reader gives: a class
+// adds a field at the end of its own section, and no other class's fields
+// move. A record without the tag (a save made before sections) is read as
+// it was written, every class's fields one after the other.
 class YBPlayFields {
  public:
+  // Opens the record of a sectioned one: no older record starts with it
+  // (their first value is 0 or 1).
+  static constexpr int32_t kSectionedTag = 0x59425346;
+  // The most values a section may hold: a bound on a damaged count.
+  static constexpr int32_t kMostSectionValues = 1 << 20;
+
+  // A class's section while SavePlay writes it: its count goes before its
+  // values once it ends.
+  class PutSection {
+   public:
+    explicit PutSection(YBPlayFields& fields);
+    ~PutSection();
+    PutSection(const PutSection&) = delete;
+    PutSection& operator=(const PutSection&) = delete;
+
+   private:
+    YBPlayFields& fields_;
+    size_t count_;
+  };
+  // A class's section while LoadPlay reads it: takes stop at its end, and
+  // the values it holds past what the class took are skipped once it ends.
+  // A sectioned record whose counts do not add up to its values is refused
+  // whole at its first section, with a log line: every take gives its
+  // default.
+  class TakeSection {
+   public:
+    explicit TakeSection(YBPlayFields& fields);
+    ~TakeSection();
+    TakeSection(const TakeSection&) = delete;
+    TakeSection& operator=(const TakeSection&) = delete;
+
+   private:
+    YBPlayFields& fields_;
+  };
+
   void Put(int32_t value) { Values.push_back(value); }
-  int32_t Take(int32_t fallback) { return next_ < Values.size() ? Values[next_++] : fallback; }
-  // The values not taken yet: bounds a count read from a save.
-  size_t Remaining() const { return Values.size() - next_; }
+  int32_t Take(int32_t fallback) { return next_ < End() ? Values[next_++] : fallback; }
+  // The values not taken yet of the section read (of the record when it
+  // is not sectioned): bounds a count read from a save.
+  size_t Remaining() const { return End() - std::min(next_, End()); }
   // The next value when it lies within lowest..highest; one outside (a
   // damaged save) is refused with a log line naming the reader, and the
   // fallback answered, as it is past the end.
   int32_t TakeWithin(int32_t fallback, int32_t lowest, int32_t highest, const char* reader);
+  // What a count read from a save may be: of `items` (named in the log
+  // line), each `size` values long, from `least` to `most`; `fallback`
+  // past the end.
+  struct CountOf {
+    const char* items;
+    size_t size = 1;
+    int32_t most = INT32_MAX;
+    int32_t least = 0;
+    int32_t fallback = 0;
+  };
+  // The next value as such a count; one outside its bounds or past the
+  // values left (a damaged save) is refused with a log line naming the
+  // reader and the items, and -1 answered.
+  int32_t TakeCount(const char* reader, const CountOf& count);
 
   std::vector<int32_t> Values;
 
  private:
+  enum class Form { Unknown, Flat, Sectioned };
+  size_t End() const { return std::min(end_, Values.size()); }
+  // Whether the sections from the first value past the tag hold together.
+  bool SectionsHoldTogether() const;
+
   size_t next_ = 0;
+  // The end of the section read; the record's while none is.
+  size_t end_ = SIZE_MAX;
+  Form form_ = Form::Unknown;
 };
 
 // A job that a bot runs for the units of one crew: it takes a crew

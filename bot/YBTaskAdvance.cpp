@@ -77,6 +77,7 @@ bool YBTaskAdvance::PathNamesMissingBorder() const {
 
 void YBTaskAdvance::SavePlay(YBPlayFields& fields) const {
   YBTaskPolice::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(WaitCount);
   fields.Put(Cordon != nullptr ? static_cast<int32_t>(Cordon->Word1) : 0);
   fields.Put(IndexOfStart());
@@ -88,6 +89,7 @@ void YBTaskAdvance::SavePlay(YBPlayFields& fields) const {
 
 void YBTaskAdvance::LoadPlay(YBPlayFields& fields) {
   YBTaskPolice::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   saved_.reset();
   // An older save, or a task saved before it started, starts afresh.
   if (fields.Remaining() == 0 || !WasStarted()) {

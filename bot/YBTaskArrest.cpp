@@ -91,6 +91,7 @@ bool YBTaskArrest::Start() {
 
 void YBTaskArrest::SavePlay(YBPlayFields& fields) const {
   YBTaskPolice::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   std::vector<int32_t> targets;
   for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
     const auto* group = dynamic_cast<const YBCommandArrestUnitGroup*>((*State)[index]);
@@ -106,13 +107,13 @@ void YBTaskArrest::SavePlay(YBPlayFields& fields) const {
 
 void YBTaskArrest::LoadPlay(YBPlayFields& fields) {
   YBTaskPolice::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   savedGroups_.reset();
   if (fields.Remaining() == 0) {
     return;
   }
-  const int32_t count = fields.Take(0);
-  if (count < 0 || static_cast<size_t>(count) > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskArrest::LoadPlay() refused a count of %d groups\n", count);
+  const int32_t count = fields.TakeCount("YBTaskArrest::LoadPlay()", {"groups"});
+  if (count < 0) {
     return;
   }
   savedGroups_.emplace();

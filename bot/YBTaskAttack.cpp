@@ -303,6 +303,7 @@ void YBTaskAttack::AddVehicleGroups(YBVehicle* vehicle) {
 
 void YBTaskAttack::SavePlay(YBPlayFields& fields) const {
   YBTargetTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(ShootPause);
   std::vector<std::pair<int32_t, int32_t>> groups;
   for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
@@ -325,12 +326,13 @@ void YBTaskAttack::SavePlay(YBPlayFields& fields) const {
 
 void YBTaskAttack::LoadPlay(YBPlayFields& fields) {
   YBTargetTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   savedShootPause_ = std::max(fields.Take(0), 0);
   savedGroups_.clear();
   heldOrder_.clear();
-  const int32_t count = fields.Take(0);
-  if (count < 0 || static_cast<size_t>(count) > kMostSavedGroups || static_cast<size_t>(count) * 2 > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskAttack::LoadPlay() refused a count of %d groups\n", count);
+  const char* reader = "YBTaskAttack::LoadPlay()";
+  const int32_t count = fields.TakeCount(reader, {"groups", 2, static_cast<int32_t>(kMostSavedGroups)});
+  if (count < 0) {
     return;
   }
   for (int32_t index = 0; index < count; ++index) {
@@ -338,9 +340,8 @@ void YBTaskAttack::LoadPlay(YBPlayFields& fields) {
     const int32_t target = fields.Take(-1);
     savedGroups_.emplace_back(kind, target);
   }
-  const int32_t held = fields.Take(0);
-  if (held < 0 || static_cast<size_t>(held) > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskAttack::LoadPlay() refused a count of %d members\n", held);
+  const int32_t held = fields.TakeCount(reader, {"members"});
+  if (held < 0) {
     return;
   }
   for (int32_t index = 0; index < held; ++index) {

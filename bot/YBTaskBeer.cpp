@@ -54,11 +54,13 @@ int32_t YBTaskBeer::SetProperty(int32_t index, const char* text) {
 
 void YBTaskBeer::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(PaymentCounter);
 }
 
 void YBTaskBeer::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   PaymentCounter = fields.TakeWithin(0, 0, kPaymentCalls, "YBTaskBeer::LoadPlay()");
 }
 

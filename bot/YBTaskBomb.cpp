@@ -81,6 +81,7 @@ bool YBTaskBomb::Stop() {
 
 void YBTaskBomb::SavePlay(YBPlayFields& fields) const {
   YBTargetTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(Bomber);
   fields.Put(FleeTimer);
   fields.Put(FollowCounter);
@@ -107,6 +108,7 @@ void YBTaskBomb::SavePlay(YBPlayFields& fields) const {
 
 void YBTaskBomb::LoadPlay(YBPlayFields& fields) {
   YBTargetTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   saved_.reset();
   // An older save, or a task saved before it started, starts afresh.
   if (fields.Remaining() == 0 || !WasStarted()) {
@@ -118,9 +120,8 @@ void YBTaskBomb::LoadPlay(YBPlayFields& fields) {
   saved.fleeTimer = fields.TakeWithin(0, 0, kFlightRuns, reader);
   saved.followCounter = fields.TakeWithin(0, 0, kFollowRuns, reader);
   // The shop, follow and flight groups: three at most.
-  const int32_t count = fields.Take(0);
-  if (count < 0 || count > 3 || static_cast<size_t>(count) * 3 > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskBomb::LoadPlay() refused a count of %d groups\n", count);
+  const int32_t count = fields.TakeCount(reader, {"groups", 3, 3});
+  if (count < 0) {
     return;
   }
   for (int32_t index = 0; index < count; ++index) {

@@ -34,12 +34,14 @@ int32_t YBTaskCheck::SetProperty(int32_t index, const char* text) {
 
 void YBTaskCheck::SavePlay(YBPlayFields& fields) const {
   YBTaskPolice::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   const YBCommandGroup* group = GetFirstGroup();
   SaveGroupPoint(fields, group != nullptr ? GroupPoint{true, group->GetX(), group->GetY()} : GroupPoint{});
 }
 
 void YBTaskCheck::LoadPlay(YBPlayFields& fields) {
   YBTaskPolice::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   saved_ = LoadGroupPoint(fields, "YBTaskCheck::LoadPlay()");
 }
 

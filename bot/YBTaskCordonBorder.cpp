@@ -62,12 +62,14 @@ int32_t YBTaskCordonBorder::SetProperty(int32_t index, const char* text) {
 
 void YBTaskCordonBorder::SavePlay(YBPlayFields& fields) const {
   YBTaskPolice::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(Cordon != nullptr && Cordon->Word1 != 0 ? 1 : 0);
   SaveCordonGroups(*this, fields);
 }
 
 void YBTaskCordonBorder::LoadPlay(YBPlayFields& fields) {
   YBTaskPolice::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   const char* reader = "YBTaskCordonBorder::LoadPlay()";
   savedSent_ = WasStarted() && fields.TakeWithin(0, 0, 1, reader) != 0;
   savedSent_ = savedSent_ && LoadCordonGroups(fields, savedGroups_, reader);

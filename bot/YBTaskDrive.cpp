@@ -156,9 +156,9 @@ void PutDriveList(YBPlayFields& fields, const std::unique_ptr<YBIdentifierList>&
 }
 
 bool TakeDriveList(YBPlayFields& fields, std::vector<int32_t>& list) {
-  const int32_t count = fields.Take(-1);
-  if (count < 0 || count > kMostSavedRiders || static_cast<size_t>(count) > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskDrive::LoadPlay() refused a list of %d units\n", count);
+  const int32_t count =
+      fields.TakeCount("YBTaskDrive::LoadPlay()", {.items = "units", .most = kMostSavedRiders, .fallback = -1});
+  if (count < 0) {
     return false;
   }
   for (int32_t index = 0; index < count; ++index) {
@@ -175,6 +175,7 @@ std::unique_ptr<YBIdentifierList> MakeDriveList(const std::vector<int32_t>& valu
 
 void YBTaskDrive::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(orderedVehicle_);
   fields.Put(GetDriveCount());
   for (int32_t index = 0; index < GetDriveCount(); ++index) {
@@ -204,6 +205,7 @@ bool YBTaskDrive::LoadDrive(YBPlayFields& fields, SavedDrive& drive) {
 
 void YBTaskDrive::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   saved_.reset();
   // An older save, or a task saved before it started, starts afresh.
   if (fields.Remaining() == 0 || !WasStarted()) {
@@ -211,9 +213,9 @@ void YBTaskDrive::LoadPlay(YBPlayFields& fields) {
   }
   SavedPlay saved;
   saved.ordered = fields.Take(0);
-  const int32_t count = fields.Take(-1);
-  if (count < 0 || count > kMostSavedDrives || static_cast<size_t>(count) > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskDrive::LoadPlay() refused a count of %d drives\n", count);
+  const int32_t count =
+      fields.TakeCount("YBTaskDrive::LoadPlay()", {.items = "drives", .most = kMostSavedDrives, .fallback = -1});
+  if (count < 0) {
     return;
   }
   saved.drives.resize(static_cast<size_t>(count));

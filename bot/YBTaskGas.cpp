@@ -41,11 +41,13 @@ int32_t YBTaskGas::SetProperty(int32_t index, const char* text) {
 
 void YBTaskGas::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   SaveGroupPoint(fields, GetFirstGroup() != nullptr ? thrown_ : GroupPoint{});
 }
 
 void YBTaskGas::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   saved_ = LoadGroupPoint(fields, "YBTaskGas::LoadPlay()");
 }
 

@@ -54,6 +54,7 @@ constexpr int32_t kMostSavedBurglars = 4096;
 
 void YBTaskHide::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   std::vector<int32_t> burgled;
   for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
     const auto* group = dynamic_cast<const YBCommandBurgleGroup*>((*State)[index]);
@@ -69,10 +70,10 @@ void YBTaskHide::SavePlay(YBPlayFields& fields) const {
 
 void YBTaskHide::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   savedBurgled_.clear();
-  const int32_t count = fields.Take(0);
-  if (count < 0 || count > kMostSavedBurglars || static_cast<size_t>(count) > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskHide::LoadPlay() refused a count of %d burgled homes\n", count);
+  const int32_t count = fields.TakeCount("YBTaskHide::LoadPlay()", {.items = "burgled homes", .most = kMostSavedBurglars});
+  if (count < 0) {
     return;
   }
   for (int32_t index = 0; index < count; ++index) {

@@ -48,6 +48,7 @@ int32_t YBTaskLoot::SetProperty(int32_t index, const char* text) {
 
 void YBTaskLoot::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   std::vector<const YBCommandLootBuildingGroup*> groups;
   for (int32_t index = 0; State != nullptr && index < State->count; ++index) {
     if (const YBCommandLootBuildingGroup* group = GroupAt(index); group != nullptr && group->Target != nullptr) {
@@ -63,10 +64,11 @@ void YBTaskLoot::SavePlay(YBPlayFields& fields) const {
 
 void YBTaskLoot::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   savedGroups_.clear();
-  const int32_t count = fields.Take(0);
-  if (count < 0 || static_cast<size_t>(count) > kMostSavedGroups || static_cast<size_t>(count) * 2 > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskLoot::LoadPlay() refused a count of %d groups\n", count);
+  const int32_t count =
+      fields.TakeCount("YBTaskLoot::LoadPlay()", {"groups", 2, static_cast<int32_t>(kMostSavedGroups)});
+  if (count < 0) {
     return;
   }
   for (int32_t index = 0; index < count; ++index) {

@@ -55,6 +55,7 @@ bool YBTaskMove::Start() {
 
 void YBTaskMove::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   std::vector<int32_t> walks;
   if (const auto* group = dynamic_cast<const YBCommandGotoSectorGroup*>(GetFirstGroup()); group != nullptr) {
     group->SaveWalks(walks);
@@ -67,11 +68,11 @@ void YBTaskMove::SavePlay(YBPlayFields& fields) const {
 
 void YBTaskMove::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   savedWalks_.clear();
-  const int32_t count = fields.Take(0);
   constexpr size_t kValues = YBCommandGotoSectorGroup::kSavedWalkValues;
-  if (count < 0 || static_cast<size_t>(count) * kValues > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskMove::LoadPlay() refused a count of %d walks\n", count);
+  const int32_t count = fields.TakeCount("YBTaskMove::LoadPlay()", {"walks", kValues});
+  if (count < 0) {
     return;
   }
   for (size_t index = 0; index < static_cast<size_t>(count) * kValues; ++index) {

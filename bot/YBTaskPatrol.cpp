@@ -42,11 +42,13 @@ YBSector* YBTaskPatrol::GetSectorRecord() const {
 
 void YBTaskPatrol::SavePlay(YBPlayFields& fields) const {
   YBTaskPolice::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(NextPoint);
 }
 
 void YBTaskPatrol::LoadPlay(YBPlayFields& fields) {
   YBTaskPolice::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   // A point past the groups made (a damaged save) is taken as the first
   // by the next computation.
   savedNextPoint_ = fields.Take(-1);

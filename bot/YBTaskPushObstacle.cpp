@@ -58,11 +58,13 @@ bool YBTaskPushObstacle::Stop() {
 
 void YBTaskPushObstacle::SavePlay(YBPlayFields& fields) const {
   YBTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(PushGroup != nullptr ? Direction : kNoDirection);
 }
 
 void YBTaskPushObstacle::LoadPlay(YBPlayFields& fields) {
   YBTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   savedDirection_ = fields.TakeWithin(kNoDirection, kNoDirection, 7, "YBTaskPushObstacle::LoadPlay()");
 }
 

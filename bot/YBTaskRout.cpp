@@ -120,6 +120,7 @@ int32_t YBTaskRout::IndexInSideLines(const YBCordonLine* line) const {
 
 void YBTaskRout::SavePlay(YBPlayFields& fields) const {
   YBTaskPolice::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   fields.Put(WaitCount);
   fields.Put(IndexInWay(CurrentNode));
   fields.Put(static_cast<int32_t>(Cordons.size()));
@@ -155,9 +156,8 @@ bool YBTaskRout::LoadCordon(YBPlayFields& fields, SavedCordon& cordon) {
                static_cast<double>(cordon.progress));
     return false;
   }
-  const int32_t count = fields.Take(-1);
-  if (count < 0 || count > kMostSavedPlaces || static_cast<size_t>(count) > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskRout::LoadPlay() refused a count of %d places\n", count);
+  const int32_t count = fields.TakeCount(reader, {.items = "places", .most = kMostSavedPlaces, .fallback = -1});
+  if (count < 0) {
     return false;
   }
   for (int32_t index = 0; index < count; ++index) {
@@ -168,6 +168,7 @@ bool YBTaskRout::LoadCordon(YBPlayFields& fields, SavedCordon& cordon) {
 
 void YBTaskRout::LoadPlay(YBPlayFields& fields) {
   YBTaskPolice::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   saved_.reset();
   // An older save, or a task saved before it started, starts afresh.
   if (fields.Remaining() == 0 || !WasStarted()) {
@@ -176,9 +177,9 @@ void YBTaskRout::LoadPlay(YBPlayFields& fields) {
   SavedPlay saved;
   saved.waitCount = fields.Take(-1);
   saved.currentNode = fields.Take(-1);
-  const int32_t count = fields.Take(-1);
-  if (count < 1 || count > kMostSavedCordons || static_cast<size_t>(count) > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskRout::LoadPlay() refused a count of %d cordons\n", count);
+  const int32_t count = fields.TakeCount("YBTaskRout::LoadPlay()",
+                                         {.items = "cordons", .most = kMostSavedCordons, .least = 1, .fallback = -1});
+  if (count < 0) {
     return;
   }
   saved.cordons.resize(static_cast<size_t>(count));

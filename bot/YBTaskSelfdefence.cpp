@@ -13,6 +13,7 @@
 #include "bot/YBThing.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "navigation/YLKnowledgeMap.h"
 
 namespace {
 
@@ -497,11 +498,13 @@ void YBTaskSelfdefence::PutStances(const YBMasterMind& controller, const std::ve
 }
 
 bool YBTaskSelfdefence::TakeStances(const YBMasterMind* controller, YBPlayFields& fields, const char* caller) {
-  const int32_t count = fields.Take(0);
-  // Three values a stance: a count the values cannot hold, or a stance cut
-  // short or out of its range, is a damaged save, whose stances are left
-  // out.
-  bool damaged = count < 0 || static_cast<size_t>(count) > fields.Remaining() / 3;
+  // Three values a stance: a count the values cannot hold, or a stance out
+  // of its range, is a damaged save, whose stances are left out.
+  const int32_t count = fields.TakeCount(caller, {"saved stances", 3});
+  if (count < 0) {
+    return false;
+  }
+  bool damaged = false;
   std::vector<std::pair<int32_t, YBUnit::StanceTaken>> stances;
   for (int32_t index = 0; index < count && !damaged; ++index) {
     const int32_t unit = fields.Take(-1);
@@ -523,7 +526,8 @@ bool YBTaskSelfdefence::TakeStances(const YBMasterMind* controller, YBPlayFields
 }
 
 void YBTaskSelfdefence::SavePlay(YBPlayFields& fields) const {
-  YBTask::SavePlay(fields);
+  YBTargetTask::SavePlay(fields);
+  const YBPlayFields::PutSection own(fields);
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
   if (controller != nullptr && Assignment != nullptr) {
     PutStances(*controller, Assignment->Values, fields);
@@ -550,16 +554,17 @@ void YBTaskSelfdefence::SavePlay(YBPlayFields& fields) const {
 }
 
 void YBTaskSelfdefence::LoadPlay(YBPlayFields& fields) {
-  YBTask::LoadPlay(fields);
+  YBTargetTask::LoadPlay(fields);
+  const YBPlayFields::TakeSection own(fields);
   savedGroups_.clear();
   hasSavedGroups_ = false;
   if (!TakeStances(YBMasterMind::GetCurrent(), fields, "YBTaskSelfdefence::LoadPlay()") || fields.Remaining() == 0) {
     return;
   }
-  const int32_t quiet = fields.Take(0);
-  const int32_t count = fields.Take(-1);
-  if (quiet < 0 || count < 0 || count > kMostSavedDefenceGroups || static_cast<size_t>(count) * 3 > fields.Remaining()) {
-    DebugPrint("(BOT) YBTaskSelfdefence::LoadPlay() refused a quiet counter of %d and %d groups\n", quiet, count);
+  const char* reader = "YBTaskSelfdefence::LoadPlay()";
+  const int32_t quiet = fields.TakeWithin(-1, 0, INT32_MAX, reader);
+  const int32_t count = fields.TakeCount(reader, {"groups", 3, kMostSavedDefenceGroups, 0, -1});
+  if (quiet < 0 || count < 0) {
     return;
   }
   for (int32_t index = 0; index < count; ++index) {

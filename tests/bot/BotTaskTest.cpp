@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "bot/YBSector.h"
 #include "bot/YBTask.h"
 #include "bot/YBTaskAttack.h"
+#include "bot/YBTaskBeer.h"
 #include "bot/YBTaskSelfdefence.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/OrderBuilders.h"
@@ -223,7 +225,7 @@ TEST_F(BotTaskTest, DamagedPlayFieldsAreRefusedWithALogLine) {
       {"Drive 1 7 2", {0, 1, 2, 3, 8, 0, 0, 0, 0}, "YBTaskDrive::" + refused + "a saved value of 8"},
       {"Drive 1 7 2", {0, 1, 2, 3, 1, 8, 0, 0, 0}, "YBTaskDrive::" + refused + "a saved value of 8"},
       {"Drive 1 7 2", {0, 1, 2, 3, 1, 0, -1, 0, 0}, "YBTaskDrive::" + refused + "a saved value of -1"},
-      {"Drive 1 7 2", {0, 1, 2, 3, 1, 0, 0, 5, 0}, "YBTaskDrive::" + refused + "a list of 5 units"},
+      {"Drive 1 7 2", {0, 1, 2, 3, 1, 0, 0, 5, 0}, "YBTaskDrive::" + refused + "a count of 5 units"},
       {"Advance 1 0 3", {0, 2, -1, 0, 1, 0}, "YBTaskAdvance::" + refused + "a saved value of 2"},
       {"Advance 1 0 3", {0, 0, -1, 0, 1, notANumber}, "YBTaskAdvance::" + refused + "a progress of nan"},
       {"Cordon 1 3 3", {2}, "YBTaskCordonBorder::" + refused + "a saved value of 2"},
@@ -259,6 +261,67 @@ TEST_F(BotTaskTest, DamagedPlayFieldsAreRefusedWithALogLine) {
     EXPECT_EQ(countOf("(BOT) " + c.line + "\n"), before + 1);
     DestroyObject(task);
   }
+}
+
+// Each class of a task keeps its play fields in a section of its own,
+// headed by its count: a reader skips a field it does not know and gives a
+// field a section lacks its default, the other sections read as written.
+// The beer run's record: the base's section (an answer, the assignment it
+// answers, started) and the beer's (the payment counter). A record whose
+// counts do not add up is refused whole with a log line; a record without
+// the tag is an older save's, read flat.
+TEST_F(BotTaskTest, EachClassesPlayFieldsReadFromASectionOfItsOwn) {
+  constexpr int32_t kTag = YBPlayFields::kSectionedTag;
+  struct Case {
+    const char* name;
+    std::vector<int32_t> values;
+    bool started;
+    int32_t payment;
+    const char* line;  // a log line the record adds; none when null
+  };
+  const Case cases[] = {
+      {"as written", {kTag, 3, 0, -1, 1, 1, 5}, true, 5, nullptr},
+      {"the base with a field more", {kTag, 4, 0, -1, 1, 99, 1, 5}, true, 5, nullptr},
+      {"the base with a field less", {kTag, 2, 0, -1, 1, 5}, false, 5, nullptr},
+      {"the kind with a field more", {kTag, 3, 0, -1, 1, 2, 5, 99}, true, 5, nullptr},
+      {"the kind with a field less", {kTag, 3, 0, -1, 1, 0}, true, 0, nullptr},
+      {"the kind's section left out", {kTag, 3, 0, -1, 1}, true, 0, nullptr},
+      {"an older save's flat record", {0, -1, 1, 5}, true, 5, nullptr},
+      {"a count past the record's end", {kTag, 3, 0, -1, 1, 2, 5}, false, 0,
+       "(BOT) YBPlayFields refused a damaged play record of 7 values"},
+      {"a negative count", {kTag, 3, 0, -1, 1, -1, 5}, false, 0,
+       "(BOT) YBPlayFields refused a damaged play record of 7 values"},
+  };
+  for (const Case& tested : cases) {
+    SCOPED_TRACE(tested.name);
+    std::unique_ptr<YBTaskBeer, tObjectDestroyer> task(new YBTaskBeer);
+    YBPlayFields fields;
+    fields.Values = tested.values;
+    const size_t logged = Log().size();
+    task->LoadPlay(fields);
+    EXPECT_EQ(task->WasStarted(), tested.started);
+    EXPECT_EQ(task->PaymentCounter, tested.payment);
+    const std::string added = Log().substr(logged);
+    EXPECT_EQ(added.find("(BOT)") != std::string::npos, tested.line != nullptr) << added;
+    if (tested.line != nullptr) {
+      EXPECT_NE(added.find(tested.line), std::string::npos) << added;
+    }
+  }
+}
+
+// A record as written now opens with the tag, then each class's section:
+// the beer run writes the base's and its own, and reads them back.
+TEST_F(BotTaskTest, APlayRecordIsWrittenInSectionsAndReadBack) {
+  std::unique_ptr<YBTaskBeer, tObjectDestroyer> task(new YBTaskBeer);
+  task->PaymentCounter = 4;
+  YBPlayFields saved;
+  task->SavePlay(saved);
+  EXPECT_EQ(saved.Values, (std::vector<int32_t>{YBPlayFields::kSectionedTag, 3, 0, -1, 0, 1, 4}));
+  std::unique_ptr<YBTaskBeer, tObjectDestroyer> loaded(new YBTaskBeer);
+  YBPlayFields read;
+  read.Values = saved.Values;
+  loaded->LoadPlay(read);
+  EXPECT_EQ(loaded->PaymentCounter, 4);
 }
 
 TEST_F(BotTaskTest, AnAttackedUnitsTaskHandsItsCrewToANewAttack) {

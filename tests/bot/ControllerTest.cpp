@@ -2,10 +2,15 @@
 
 #include <bit>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "base/LumoClass.h"
 #include "base/LumoMemoryStream.h"
 #include "bot/YBCrew.h"
 #include "bot/YBCrewAssignment.h"
+#include "bot/YBFightPropositions.h"
 #include "bot/YBCriminal.h"
 #include "bot/YBBot.h"
 #include "bot/YBBotList.h"
@@ -13,15 +18,19 @@
 #include "bot/YBObjective.h"
 #include "bot/YBObjectiveKinds.h"
 #include "bot/YBObjectiveProgram.h"
+#include "bot/YBPropositionDrive.h"
 #include "bot/YBSearchSave.h"
 #include "bot/YBSector.h"
 #include "bot/YBSituation.h"
+#include "bot/YBSupporterPropositions.h"
 #include "bot/YBTask.h"
 #include "logic/core/LogicQueries.h"
+#include "logic/core/OrderBuilders.h"
 #include "navigation/YLPath.h"
 #include "navigation/YLPathFinder.h"
 #include "tests/bot/BotLevelFixture.h"
 #include "tests/bot/BotMidTaskLevel.h"
+#include "tests/bot/OrderRecorder.h"
 
 namespace bot_testing {
 namespace {
@@ -276,6 +285,58 @@ TEST_F(ControllerTest, APlayStateComesBackOnceTheThingsArriveAndAnOlderRecordLoa
     // The first controller gets a map of its own again.
     ReplaceMap(kRows, kCell);
   }
+}
+
+// A task whose start sends its unit an order at once, as a drive's does
+// for a driver who does not carry out his group's order, or a bomb's
+// without the state it saved for its bomber.
+class OrderingTask : public YBTask {
+ public:
+  const char* GetClassName() const override { return "OrderingTestTask"; }
+  bool Start() override {
+    if (!YBTask::Start()) {
+      return false;
+    }
+    COrderPackage* order = GenerateSelectionOrder(2, Assignment->Values.front(), false, true);
+    Bot->Broadcast(order);
+    DeleteOrderPackage(order);
+    return true;
+  }
+};
+LumoClassOf<OrderingTask> classOfOrderingTask(kVersion_1_6_0_6, "OrderingTestTask", "YBTask");
+
+// A loaded game starts again the tasks its save had started, and then the
+// saved groups take their members back: the units carry out the orders
+// they had, so what a task's start sends meanwhile is not sent.
+TEST_F(ControllerTest, TasksStartedAgainAfterALoadSendNoOrder) {
+  UnitInfo* unit = MakeUnit(1, 2, 4, 4);
+  auto* task = new OrderingTask;
+  task->Assignment = std::make_unique<YBIdentifierList>(std::vector<int32_t>{unit->Tid});
+  Bot(2)->AddTask(task);
+  std::vector<SentOrder> sentBeforeTheSave;
+  Bot(2)->SetBroadcast([&](COrderPackage* package) { sentBeforeTheSave.push_back(Take(package)); });
+  ASSERT_TRUE(task->Start());
+  ASSERT_EQ(sentBeforeTheSave.size(), 1u);
+  const Bytes saved = SaveBytes(*controller, kVersion_1_6_0_13);
+  const Bytes botBytes = SaveBytes(*bots);
+  auto loaded = LoadBytes<YBMasterMind>(saved);
+  auto loadedBots = LoadBytes<YBBotList>(botBytes);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loadedBots, nullptr);
+  std::vector<SentOrder> sent;
+  loadedBots->GetBot(2)->SetBroadcast([&](COrderPackage* package) { sent.push_back(Take(package)); });
+  // The loaded controller runs the loaded bots, as a loaded game's does.
+  knowledge->SetBots(loadedBots.get());
+  BringIntoPlay(*loaded, loadedBots.get(), {unit});
+  ASSERT_EQ(loaded->GetBot(2), loadedBots->GetBot(2));
+  ASSERT_EQ(loadedBots->GetBot(2)->GetTaskCount(), 1);
+  EXPECT_TRUE(loadedBots->GetBot(2)->GetTask(0)->IsStarted());
+  EXPECT_EQ(sent, std::vector<SentOrder>{});
+  knowledge->SetBots(bots);
+  knowledge->SetController(controller);
+  loaded.reset();
+  controller->MakeCurrent();
+  ReplaceMap(kRows, kCell);
 }
 
 // The search's round and the alarms to check, as a loaded controller has
@@ -561,6 +622,75 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedTreeRecord{"NegativeProgramNumber",
                           [](std::vector<int32_t>& values) { values[ProgramStep(values) + kProgramNumberValue] = -1; }}),
     [](const ::testing::TestParamInfo<DamagedTreeRecord>& info) { return std::string(info.param.name); });
+
+// A proposition that holds an identifier list, made for assignment 0's
+// crew, and what of it a test compares.
+struct ListProposition {
+  const char* name;
+  YBProposition* (*make)(const YBIdentifierList& list);
+  std::string (*fields)(const YBProposition& proposition);
+};
+
+void PrintTo(const ListProposition& proposition, std::ostream* out) { *out << proposition.name; }
+
+std::string ListText(const YBIdentifierList* list) { return list != nullptr ? list->ToText() : "none"; }
+
+class SavedListTreeTest : public SavedTreeTest, public ::testing::WithParamInterface<ListProposition> {};
+
+// Each kind's fields are written and read through one list of them: a
+// crew's proposition that holds an identifier list (a destroy's targets, a
+// drive's sector and vehicles, an enter's buildings) comes back from the
+// record with its list and fields, and no list stays none.
+TEST_P(SavedListTreeTest, APropositionComesBackWithItsListAndFields) {
+  YBCrew* crew = controller->GetAssignment(0)->Crew;
+  ASSERT_NE(crew, nullptr);
+  YBProposition* written = GetParam().make(YBIdentifierList(std::vector<int32_t>{7, 9, 11}));
+  const std::string expected = GetParam().fields(*written);
+  crew->SetProposition(written);
+  const std::vector<int32_t> values = YBSearchSave::Write(*controller);
+  ASSERT_FALSE(values.empty()) << Log();
+  YBSearchSave::tTree tree;
+  ASSERT_TRUE(YBSearchSave::Read(*controller, values, tree)) << Log();
+  const YBProposition* read = controller->GetAssignment(0)->Crew->GetProposition();
+  ASSERT_NE(read, nullptr);
+  EXPECT_STREQ(read->GetClassName(), written->GetClassName());
+  EXPECT_EQ(GetParam().fields(*read), expected);
+  DestroyObject(tree.Root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SavedListTreeTest,
+    ::testing::Values(
+        ListProposition{"Destroy",
+                        [](const YBIdentifierList& list) -> YBProposition* { return new YBPropositionDestroy(&list); },
+                        [](const YBProposition& read) {
+                          return ListText(static_cast<const YBPropositionDestroy&>(read).Targets.get());
+                        }},
+        ListProposition{"DestroyOfNoList", [](const YBIdentifierList&) -> YBProposition* { return new YBPropositionDestroy; },
+                        [](const YBProposition& read) {
+                          return ListText(static_cast<const YBPropositionDestroy&>(read).Targets.get());
+                        }},
+        ListProposition{"Drive",
+                        [](const YBIdentifierList& list) -> YBProposition* {
+                          auto* drive = new YBPropositionDrive;
+                          drive->SectorNumber = 3;
+                          drive->Vehicles = list.Clone();
+                          return drive;
+                        },
+                        [](const YBProposition& read) {
+                          const auto& drive = static_cast<const YBPropositionDrive&>(read);
+                          return std::to_string(drive.SectorNumber) + " " + ListText(drive.Vehicles.get());
+                        }},
+        ListProposition{"Enter",
+                        [](const YBIdentifierList& list) -> YBProposition* {
+                          auto* enter = new YBPropositionEnter;
+                          enter->Targets = list.Clone();
+                          return enter;
+                        },
+                        [](const YBProposition& read) {
+                          return ListText(static_cast<const YBPropositionEnter&>(read).Targets.get());
+                        }}),
+    [](const ::testing::TestParamInfo<ListProposition>& info) { return std::string(info.param.name); });
 
 TEST_F(SavedTreeTest, AnUnreadableTreeRecordIsRefusedWithALogLine) {
   LumoMemoryStream stream;

@@ -1220,7 +1220,7 @@ TEST_F(SelfDefenceTest, AStanceIsKeptOverASaveAndALoad) {
     loaded->LoadPlay(read);
     EXPECT_EQ(Unit(officer)->Stance.Since, -1) << values[3];
   }
-  EXPECT_NE(Log().find("(BOT) YBTaskSelfdefence::LoadPlay() refused 2 saved stances"), std::string::npos);
+  EXPECT_NE(Log().find("(BOT) YBTaskSelfdefence::LoadPlay() refused a count of 2 saved stances"), std::string::npos);
 }
 
 // Started again from its play state, as a loaded game starts it, a
@@ -1306,7 +1306,7 @@ TEST_F(SelfDefenceTest, AnOlderOrDamagedPlayStateStartsTheTaskAsWellAsItCan) {
   EXPECT_EQ(startFrom({0, -1, 1, 0}), afresh);
   EXPECT_EQ(task->QuietCounter, 0);
   EXPECT_EQ(startFrom({0, -1, 1, 0, 7, 1000000, 0}), afresh);
-  EXPECT_NE(Log().find("(BOT) YBTaskSelfdefence::LoadPlay() refused a quiet counter of 7 and 1000000 groups"),
+  EXPECT_NE(Log().find("(BOT) YBTaskSelfdefence::LoadPlay() refused a count of 1000000 groups"),
             std::string::npos);
   EXPECT_EQ(startFrom({0, -1, 1, 0, 7, 3, 9, 0, 0, 0, 99999, 0, 2, 5, 6, 0}),
             std::vector<std::string>{"YBCommandFleeGroup"});

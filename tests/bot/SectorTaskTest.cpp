@@ -617,7 +617,10 @@ TEST_F(SectorTaskTest, AMoveStartedAgainFromItsPlayStateJudgesItsWalksAsBefore) 
   YBPlayFields saved;
   task->SavePlay(saved);
   YBPlayFields tooMany;
-  tooMany.Values = {saved.Values[0], saved.Values[1], saved.Values[2], 1000};
+  // The tag and the base's section as saved, then the move's section of a
+  // count of walks past its end.
+  tooMany.Values = {saved.Values.begin(), saved.Values.begin() + 5};
+  tooMany.Values.insert(tooMany.Values.end(), {1, 1000});
   task->Stop();
   task->LoadPlay(tooMany);
   ASSERT_TRUE(task->Start());

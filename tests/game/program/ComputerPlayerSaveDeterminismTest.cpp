@@ -11,11 +11,13 @@
 
 #include "ComputerPlayerLevel.h"
 #include "GameFixture.h"
+#include "OlderTaskRecords.h"
 #include "bot/YBBotList.h"
 #include "bot/YBMasterMind.h"
 #include "bot/YBTaskBeer.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
+#include "platform/FileSystem.h"
 #include "runtime/CdAudio.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -172,6 +174,96 @@ TEST_P(ComputerPlayerSaveDeterminismTest, LoadsOfOneSaveGoOnAsTheUnsavedGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SavePoints, ComputerPlayerSaveDeterminismTest, ::testing::ValuesIn(kSavePoints),
+                         [](const ::testing::TestParamInfo<SavePoint>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A save made before each class of a task kept its play fields in a
+// section of its own holds every task's fields one after the other. Such a
+// save (this game's, its task records written as those builds wrote them)
+// goes on as the unsaved game does: in the middle of a cordon's advance, a
+// drive and a bomber's flight, whose tasks keep the most.
+using OlderTaskRecordsTest = ComputerPlayerSaveDeterminismTest;
+
+TEST_P(OlderTaskRecordsTest, ASaveWithTheOlderTaskRecordsGoesOnAsTheUnsavedGame) {
+  const SavePoint& point = GetParam();
+  WriteLevel(ComputerPlayerLevel(bot_play::MidTaskExtras()), point.level);
+  ASSERT_TRUE(PlayLevel(point.level));
+  while (!point.due() && GetFrame() < static_cast<uint32_t>(kLastSaveFrame)) {
+    Frames(1);
+  }
+  ASSERT_TRUE(point.due()) << "no frame to save in up to " << kLastSaveFrame;
+  ASSERT_TRUE(Game->SaveGame(1, point.name, point.name));
+  std::vector<std::pair<std::string, std::string>> members;
+  int32_t flattened = 0;
+  for (const char* member : {"save", "cogito", "MasterMind", "BotList", "orders", "gore"}) {
+    std::string bytes = MemberBytes(SavePath(point.name), member);
+    if (std::string(member) == "MasterMind") {
+      bytes = WithFlatTaskRecords(bytes, flattened);
+    }
+    if (!bytes.empty()) {
+      members.emplace_back(member, bytes);
+    }
+  }
+  ASSERT_GT(flattened, 0);
+  const std::string older = WriteSave(std::string(point.name) + "Older", members);
+  StopCDAudio();
+  const bot_play::PlayRecord unsaved = ContinueUnsaved();
+  const bot_play::PlayRecord loaded = ContinueFrom(older);
+  ASSERT_EQ(unsaved.hashes.size(), static_cast<size_t>(kFramesAfterLoad));
+  EXPECT_EQ(bot_play::FirstDifference(unsaved, loaded), "");
+}
+
+const SavePoint kMidTaskSavePoints[] = {kSavePoints[4], kSavePoints[5], kSavePoints[6]};
+
+INSTANTIATE_TEST_SUITE_P(MidTaskSavePoints, OlderTaskRecordsTest, ::testing::ValuesIn(kMidTaskSavePoints),
+                         [](const ::testing::TestParamInfo<SavePoint>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Saves this game made before each class of a task kept its play fields in
+// a section of its own (older-saves/): the mid-task level saved during a
+// drive and during a bomber's flight, in the frame each names, with the
+// logic's state hash then. Each goes on as the unsaved game does. A game
+// that now plays otherwise up to that frame cannot tell whether the save
+// loads right: the test is skipped then, and OlderTaskRecordsTest, which
+// makes its older records from this game's own saves, holds the older form
+// to account alone.
+struct OlderSave {
+  const char* name;
+  uint32_t frame;
+  uint64_t hash;
+};
+const OlderSave kOlderSaves[] = {{"DriveToTarget", 69, 8960677773148510985u},
+                                 {"BombFlight", 117, 3035428342041900935u}};
+
+class OlderSaveTest : public ComputerPlayerSaveDeterminismTest {};
+
+TEST_P(OlderSaveTest, AnOlderSaveGoesOnAsTheUnsavedGame) {
+  const OlderSave* older = nullptr;
+  for (const OlderSave& each : kOlderSaves) {
+    older = std::string(each.name) == GetParam().name ? &each : older;
+  }
+  ASSERT_NE(older, nullptr);
+  WriteLevel(ComputerPlayerLevel(bot_play::MidTaskExtras()), kMidTaskLevel);
+  ASSERT_TRUE(PlayLevel(kMidTaskLevel));
+  while (GetFrame() < older->frame) {
+    Frames(1);
+  }
+  if (scenario::StateHash() != older->hash) {
+    GTEST_SKIP() << "the game plays otherwise up to frame " << older->frame << " than the one that saved "
+                 << older->name;
+  }
+  StopCDAudio();
+  const bot_play::PlayRecord unsaved = ContinueUnsaved();
+  const std::string path = platform::GameFileName(std::string(LUMO_OLDER_SAVES) + "/" + older->name + ".lmp");
+  const bot_play::PlayRecord loaded = ContinueFrom(path);
+  ASSERT_EQ(unsaved.hashes.size(), static_cast<size_t>(kFramesAfterLoad));
+  EXPECT_EQ(bot_play::FirstDifference(unsaved, loaded), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderSaves, OlderSaveTest,
+                         ::testing::Values(kSavePoints[5], kSavePoints[6]),
                          [](const ::testing::TestParamInfo<SavePoint>& info) {
                            return std::string(info.param.name);
                          });

@@ -469,6 +469,26 @@ TEST_F(LogicFrameTest, APerceptionOutsideTheSlowStepKeepsNothingForTheReflexes) 
   EXPECT_EQ(unit->runs[0].walked.rfind("7@", 0), 0u);
 }
 
+// A perceived id of 0 ends the reflexes' own walk, which looks at no unit
+// after it; the perception walk goes on past it. So it keeps nothing for
+// the reflexes then, and they flee what their own walk finds: nothing,
+// though an enemy stands three cells off after the 0.
+TEST_F(LogicFrameTest, APerceivedIdOfZeroLeavesTheReflexesToTheirOwnWalk) {
+  YLUnit::InitMoveTable();
+  auto* unit = Put<TwiceFleeingUnit<YLUnit>>(5, 10, 10);
+  unit->SetOwner(1);
+  unit->GetUnitInfo()->Fear = 0.8f;
+  Put<TestUnit>(7, 13, 10)->SetOwner(2);
+  unit->ClearPerception();
+  unit->AddNeighbour(0);
+  unit->AddNeighbour(7);
+  unit->Evolve();
+  ASSERT_EQ(unit->runs.size(), 1u);
+  EXPECT_FALSE(unit->runs[0].kept);
+  EXPECT_EQ(unit->runs[0].measured, unit->runs[0].walked);
+  EXPECT_EQ(unit->runs[0].walked, "none");
+}
+
 // A replaced player is freed (the sanitizer build reports the leak).
 TEST_F(LogicFrameTest, CreatePlayerGivesThePoliceSlotAPolicePlayerAndFreesWhatItReplaces) {
   logic.Players.reset(new LumoObjects(true));

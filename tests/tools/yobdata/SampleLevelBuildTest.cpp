@@ -323,6 +323,34 @@ TEST_P(SampleLevelBuildTest, TheLoadedLogicsMapMarksTheBrickCellsAndTheWaterAndN
   EXPECT_TRUE(marked.water == water) << marked.water.size() << " water cells of " << water.size();
 }
 
+// Wherever a player sends a lad "at the pile" of bricks, from any side, he
+// stands on bricks: they lie on every cell within 100 pixels of the pile's
+// cell on the screen, above it as below and beside it (a logic cell is 20
+// pixels wide and 10 high), and on no other. A level without a pile has
+// no bricks.
+TEST_P(SampleLevelBuildTest, TheBricksLieAsFarFromThePileEveryWayOnTheScreen) {
+  const std::vector<levels::Placement>& things = Description().things;
+  const auto pile = std::find_if(things.begin(), things.end(), [](const levels::Placement& thing) {
+    return thing.keyword == levels::kBrickPileKeyword;
+  });
+  const std::set<std::pair<int32_t, int32_t>> bricks(Description().brickCells.begin(),
+                                                     Description().brickCells.end());
+  if (pile == things.end()) {
+    EXPECT_TRUE(bricks.empty());
+    return;
+  }
+  constexpr int32_t kReach = 100;
+  constexpr int32_t kCellWidth = 20;
+  constexpr int32_t kCellHeight = 10;
+  std::set<std::pair<int32_t, int32_t>> withinReach;
+  for (int32_t y = pile->y - kReach / kCellHeight; y <= pile->y + kReach / kCellHeight; ++y) {
+    for (int32_t x = pile->x - kReach / kCellWidth; x <= pile->x + kReach / kCellWidth; ++x) {
+      withinReach.emplace(x, y);
+    }
+  }
+  EXPECT_EQ(bricks, withinReach);
+}
+
 TEST_P(SampleLevelBuildTest, TwoBuildsGiveEqualBytes) {
   const BuiltLevel again = levels::BuildLevel(Description());
   const tLevelArchive& first = Build().archive;
