@@ -558,6 +558,48 @@ void YLUnit::PlanReached(PsychicPlanItem* item) {
   }
 }
 
+namespace {
+
+// An Attack or Shoot step on a unit that is no longer alive.
+bool FightsTheDead(const CLogic& logic, const PsychicPlanItem& step) {
+  if (step.Action != OrderKind::kAttack && step.Action != OrderKind::kShoot) {
+    return false;
+  }
+  const YLThing* target = logic.GetThing(step.Param1);
+  return UnitOf(target) != nullptr && target->Info != nullptr && (target->Info->Status & StatusAlive) == 0;
+}
+
+}  // namespace
+
+void YLUnit::EndFightsWithTheDead() {
+  const CLogic* logic = GetLogic();
+  if (logic == nullptr || Info == nullptr || !HasStatus(StatusAlive)) {
+    return;
+  }
+  // Each round ends one step and plans what follows, which may be another
+  // fight with the dead; a plan holds only so many steps.
+  constexpr int32_t kMostEnded = 64;
+  for (int32_t ended = 0; ended < kMostEnded; ++ended) {
+    PsychicPlanItem* fight = nullptr;
+    for (PsychicPlanItem* step = GetPlanLeaf(); step != nullptr && step != &Plan; step = step->parent) {
+      if (FightsTheDead(*logic, *step)) {
+        fight = step;
+        break;
+      }
+    }
+    if (fight == nullptr) {
+      break;
+    }
+    // The way to the fallen target goes with the fight.
+    PsychicPlanItem::DeleteTree(fight->child);
+    fight->child = nullptr;
+    PlanReached(fight);
+  }
+  if (CurrentMove != nullptr && FightsTheDead(*logic, *CurrentMove)) {
+    ClearMove();
+  }
+}
+
 bool YLUnit::MakePlan() {
   Frustration = 0.0f;
   PsychicPlanItem* step = GetPlanLeaf();

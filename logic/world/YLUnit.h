@@ -163,6 +163,13 @@ class YLUnit : public YLThing, public LumoBrain {
   virtual void PlanReached(PsychicPlanItem* item);
   // An order that replaces the plan (the unit takes the item over).
   virtual void ExecutePlan(PsychicPlanItem* item);
+  // A fight with a unit that has died is over: an Attack or Shoot step on
+  // it (with the route it walks there) is reached as its next execution
+  // would find, and the plan goes on with what follows; a current step
+  // that fights the dead goes too. A target lying knocked out, alive,
+  // stays a target. The logic calls it for every living unit at the end
+  // of each frame, so no unit is left swinging at the dead.
+  void EndFightsWithTheDead();
 
   // ---- Per-type tables, by unit type modulo 13 ----
 

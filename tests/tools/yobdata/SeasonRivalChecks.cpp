@@ -38,12 +38,15 @@ void CheckRivalsStayAndMove(const SeasonRunSeen& run) {
     EXPECT_LE(rivals.lyingHits[kHitByRival], kLyingHitBound)
         << "unit-frames of rivals hitting units lying down";
   }
-  // The computer players stop their units hitting a unit lying dead.
-  EXPECT_LE(rivals.deadHits[kHitByRival] + rivals.deadHits[kHitByPolice], kDeadHitBound)
-      << "unit-frames hitting dead units by the rivals " << rivals.deadHits[kHitByRival]
-      << ", the police " << rivals.deadHits[kHitByPolice] << " (of them on units dead since an "
-      << "earlier frame " << rivals.deadHitsAfterFall[kHitByRival] << " and "
-      << rivals.deadHitsAfterFall[kHitByPolice] << ")";
+  // No unit of any side hits a unit lying dead.
+  EXPECT_LE(rivals.deadHits[kHitByHuman] + rivals.deadHits[kHitByRival] +
+                rivals.deadHits[kHitByPolice],
+            kDeadHitBound)
+      << "unit-frames hitting dead units by the human side " << rivals.deadHits[kHitByHuman]
+      << ", the rivals " << rivals.deadHits[kHitByRival] << ", the police "
+      << rivals.deadHits[kHitByPolice] << " (of them on units dead since an earlier frame "
+      << rivals.deadHitsAfterFall[kHitByHuman] << ", " << rivals.deadHitsAfterFall[kHitByRival]
+      << " and " << rivals.deadHitsAfterFall[kHitByPolice] << ")";
 }
 
 }  // namespace season_testing

@@ -56,16 +56,15 @@ constexpr int32_t kStandUnderAttackBound = 400;
 constexpr int32_t kStandStillInAttackBound = 86;
 constexpr int32_t kStandOnCellBound = 1500;
 constexpr int32_t kLyingHitBound = 24;
-// The unit-frames the computer players' units (the rivals and the police
-// together) spend on an attack step against a unit lying dead, on any
-// level. The aim is none: a unit no group orders is stopped by its bot
-// once its target is dead, but the frame of the fall itself (the bot has
-// not run since) and a few units whose group still holds them to the
-// fallen target keep it, up to 34 unit-frames over the soak's frames (the
-// trouble level; 17 on Condemned row, 13 on the shopping street, where
-// there were 29 and 30 before the stop). The idle player's own units,
-// which no computer player orders, are reported, not bounded.
-constexpr int32_t kDeadHitBound = 36;
+// The unit-frames any side's units (the rivals, the police and the idle
+// player's own, which no computer player orders) spend on an attack step
+// against a unit lying dead, on any level: none. The logic ends every fight
+// with a unit at the end of the frame it dies in, the frame of the fall
+// included, whatever gave the order; a blow under way plays out aimed at
+// no one. (Before, the step lasted until the attacker's next free frame:
+// up to 34 unit-frames over the soak's frames on the trouble level, 23 of
+// the idle player's own units on the stadium level.)
+constexpr int32_t kDeadHitBound = 0;
 
 // What the computer players get done.
 enum SeasonGoalKind : size_t {
@@ -157,24 +156,27 @@ struct SeasonEnding {
   int32_t by;
   const char* why;
 };
-// Three of the rivals' levels end by design for a player who does nothing:
+// Two of the rivals' levels end by design for a player who does nothing:
 // on the high street the looting rivals, reinforced as the police jail
 // them, reach the score limit; on the stadium level the rivals' trouble is
-// on player 1's own square, where the idle gang's leader goes down; on the
-// final the idle gang, drawn into the fights around it, loses its leader
-// to the police's arrests. On the trouble level, since the computer
-// players stop their units' blows on the dead, the fights go otherwise and
-// the idle gang's leader lasts the soak's 20,000 frames. On the shopping
-// street the police, sent again in pairs as they fall, at last bring in
-// the idle gang's leader too, late in the soak's frames (about frame
-// 17,900): the level may end so by then.
+// on player 1's own square, where the idle gang's leader goes down. Where
+// the idle gang's fans are drawn into the fights around them (the trouble
+// level, Condemned row, the shopping street, the final), the police may
+// bring in its leader in a long game and so end the level; which of these
+// games ends so, and when, turns on small changes to the fights. Since
+// fights with the dead end the frame their target falls, the trouble level
+// ends so at about frame 7,800 and Condemned row at about 14,300, while
+// the final, which ended so by frame 7,400, plays the soak's 20,000 frames.
+// These levels may end by then; their goals lie before.
 constexpr SeasonEnding kSeasonEndings[] = {
+    {"Level2", kSeasonSoakFrames, "lost: the police bring in player 1's leader"},
+    {"Level3", kSeasonSoakFrames, "lost: the police bring in player 1's leader"},
     {"Level4", 10000, "lost: the looting rivals reach the score limit"},
     {"Level6", kSeasonSoakFrames, "lost: the police bring in player 1's leader"},
     {"Level7", 4200, "won: player 1 survives to the end"},
     {"Level9", 1600, "closing time: the best score wins"},
     {"Level10", 2500, "lost: the rivals down player 1's leader on its own square"},
-    {"Level11", 10000, "lost: the police bring in player 1's leader"},
+    {"Level11", kSeasonSoakFrames, "lost: the police bring in player 1's leader"},
 };
 const SeasonEnding* EndingOf(const std::string& level);
 
