@@ -495,7 +495,7 @@ Counts SeasonBots::Play(int32_t frames) {
       counts.fingerprints.push_back(counts.stateHashes.back());
     }
   }
-  counts.ordersResent = orders.resent;
+  counts.ordersResent = orders.Resent();
   counts.ordersToCustody = orders.toCustody;
   counts.ordersRepeated = repeats.repeated;
   counts.lootedBuildings = static_cast<int32_t>(looted.size());

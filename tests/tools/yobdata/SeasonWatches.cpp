@@ -116,6 +116,14 @@ void OrderWatch::Sent(const COrderPackage& package) {
   if (order == nullptr || !order->Unpack(package)) {
     return;
   }
+  if (resentUnlessFollowed >= 0) {
+    const bool followed = resentUnlessFollowed == order->Player && order->FlagA != 0 &&
+                          dynamic_cast<const COrderSelection*>(order.get()) == nullptr;
+    if (!followed) {
+      ++resent;
+    }
+    resentUnlessFollowed = -1;
+  }
   std::set<int32_t>& selected = selections[order->Player];
   if (const auto* selection = dynamic_cast<const COrderSelection*>(order.get())) {
     if (selection->FlagB == 0) {
@@ -145,7 +153,9 @@ void OrderWatch::Sent(const COrderPackage& package) {
     return move != nullptr && move->Action == step->Action && move->Param1 == step->Param1 &&
            move->Param2 == step->Param2;
   });
-  if (carried) {
+  if (carried && step->Action == OrderKind::kLeave) {
+    resentUnlessFollowed = order->Player;
+  } else if (carried) {
     ++resent;
   }
 }

@@ -160,15 +160,23 @@ struct Counts {
 
 // What a computer player's orders do on their way to the comms gate: its
 // selection, as its own selection orders make it, and the unit orders sent
-// while the units already carry out the step they ask for.
+// while the units already carry out the step they ask for. A leave sent
+// to units already leaving, with the order to follow it queued right
+// behind, is no repeat: it is how a group swaps what the units do once
+// outside, and counts only when no queued order follows it.
 struct OrderWatch {
   std::map<int32_t, std::set<int32_t>> selections;
   int32_t resent = 0;
+  // The player whose last order would count as sent again unless a queued
+  // one follows it (-1 none).
+  int32_t resentUnlessFollowed = -1;
   // Whether a unit is in custody, and the orders that went to one.
   std::function<bool(int32_t)> inCustody;
   int32_t toCustody = 0;
 
   void Sent(const COrderPackage& package);
+  // The count with the last order judged.
+  int32_t Resent() const { return resent + (resentUnlessFollowed >= 0 ? 1 : 0); }
 };
 
 // The orders sent again within kRepeatWindow frames, by the plainest
