@@ -263,9 +263,12 @@ const LevelSketch kSketches[] = {
      Extra::None, Rivals::MeetTheVisitors, Police::PatrolTheMiddle},
     // Here the bank shares its yard with the police station, which the
     // rivals leave alone: officers watching from the bank would never meet
-    // them, so the police patrol the yards and streets.
+    // them. The police patrol from the shops, with a third pair: the rivals
+    // loot the row of shops in the far yard again each time their money
+    // comes back, and officers who patrolled the yards and streets from the
+    // other side of the town came there up to 2,200 frames after a loot.
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 2500}, false, Script::NoRepairs,
-     Extra::GangInCar, Rivals::LootTheShops, Police::PatrolTheStreets, kNoEnding, "or leader + fan in the car"},
+     Extra::GangInCar, Rivals::LootTheShops, Police::WatchTheShops, kNoEnding, "or leader + fan in the car"},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
      Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
      "or wreck the bank or the weapon shop",
@@ -993,7 +996,8 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   const bool secondPair = sketch.rivals == Rivals::LootTheShops || sketch.rivals == Rivals::LootTheShopsButTheGuns ||
                           sketch.rivals == Rivals::MeetTheVisitors;
   const SecondPatrol secondPatrol = secondPair ? AddSecondPatrol(town, beat, home) : SecondPatrol{};
-  // On the shopping street a third pair: the idle visitors stand beside
+  // Where the police patrol from the shops (the shopping street, Condemned
+  // row), a third pair. On the shopping street the idle visitors stand beside
   // the shops' yards and pick up the money the looters leave there, and
   // both pairs went chasing them across the town while an alarm in the far
   // yards waited the better part of 600 frames for an officer. On the high

@@ -582,9 +582,10 @@ std::vector<int32_t> ListedIds(const std::string& list) {
 // by a fight or lies down. The second pair are the level's last things (the
 // first pair's and the level's own things keep their ids), and start on
 // another street than the first, one that keeps off the human player's
-// square, where the idle gang's reflexes would start a fight. The shopping
-// street and the high street have a third pair after the second, alike but
-// on a street of its own. Every other level keeps its one pair.
+// square, where the idle gang's reflexes would start a fight. Condemned
+// row, the shopping street and the high street have a third pair after the
+// second, alike but on a street of its own. Every other level keeps its one
+// pair.
 TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
   std::vector<std::string> twoPairLevels;
   for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
@@ -617,7 +618,8 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
       continue;
     }
     const bool thirdPair = ObjectiveKindOf(description, levels::kThirdPoliceObjective) != "";
-    EXPECT_EQ(thirdPair, description.name == "Level4" || description.name == "Level6");
+    EXPECT_EQ(thirdPair,
+              description.name == "Level3" || description.name == "Level4" || description.name == "Level6");
     ASSERT_EQ(officers.size(),
               static_cast<size_t>(levels::kPoliceSize + levels::kSecondPatrolSize * (thirdPair ? 2 : 1)));
     const std::vector<int32_t> secondPair(officers.begin() + levels::kPoliceSize,

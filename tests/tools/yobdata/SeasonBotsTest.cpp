@@ -38,11 +38,12 @@
 // frames are reported. The police last beside rivals that come back: on
 // those levels every whole window ends with an officer free on his feet,
 // and every window after the first has an arrest. No unit of any side
-// hits a unit lying dead. Reported beside them: each fall of a building's
-// money until an officer comes within 8 cells of it (the falls that follow
-// the first loot as the money comes back included), and the longest a
-// rival stands on its feet on one cell in an attack task, whatever its
-// step.
+// hits a unit lying dead. On every looting level each fall of a
+// building's money (the falls that follow the first loot as the money
+// comes back included) has an officer within 8 cells of the building
+// within 400 frames, and on every level no rival stands on its feet on one
+// cell for more than 400 frames where it was in an attack task on any
+// frame of the stand, whatever its step, over the whole length played.
 // (The lengths played and the bounds: SeasonTables.h.)
 
 #include <gtest/gtest.h>

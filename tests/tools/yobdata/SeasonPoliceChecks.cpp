@@ -23,6 +23,15 @@ void CheckPoliceAnswerLoots(const SeasonRunSeen& run) {
         << "looted: " << KindsText(counts.lootedKinds);
   }
   for (const char* looting : kLootingLevels) {
+    // Every fall of a building's money, the first loot or one as its money
+    // came back, has an officer within kPoliceNearCells of the building
+    // within kPoliceNearWindow frames, over whatever length the level is
+    // played.
+    if (run.level == looting) {
+      EXPECT_LE(counts.moneyFallSlowest, kPoliceNearWindow)
+          << "frames from a fall of a building's money to an officer within " << kPoliceNearCells
+          << " cells of it (" << counts.moneyFallsLate << " falls late)";
+    }
     if (SeasonSoak() && run.level == looting) {
       EXPECT_GT(counts.lootedBuildings, 0);
       EXPECT_LE(counts.policeSlowest, kPoliceAnswerBound)

@@ -20,6 +20,10 @@ void CheckRivalsStayAndMove(const SeasonRunSeen& run) {
       << "a rival standing in an attack, unit " << rivals.longestUnderAttackUnit;
   EXPECT_LE(rivals.longestStillInAttack, kStandStillInAttackBound)
       << "a rival standing still in an attack, unit " << rivals.longestStillInAttackUnit;
+  // Nor on its feet on one cell, in an attack task on any frame of the
+  // stand, over any stretch of the run.
+  EXPECT_LE(rivals.longestOnCellInAttack, kStandUnderAttackBound)
+      << "a rival on its feet on one cell in an attack, unit " << rivals.longestOnCellInAttackUnit;
   if (run.money || run.trouble) {
     EXPECT_LE(rivals.longestOnCell, kStandOnCellBound)
         << "a rival on one cell, unit " << rivals.longestOnCellUnit;

@@ -105,9 +105,20 @@ void RivalWatch::See(YBMasterMind& controller, const YBBotList* bots, int32_t fr
              longestOnFeetOnCellUnit);
     Lengthen(stillInAttackSince, id, frame, standing && sameCell, longestStillInAttack,
              longestStillInAttackUnit);
-    Lengthen(onCellInAttackSince, id, frame,
-             sameCell && !IsLying(unit) && inAttacks.count(id) != 0, longestOnCellInAttack,
-             longestOnCellInAttackUnit);
+    // A stand on its feet on one cell counts whole once the unit was in an
+    // attack task on any frame of it: an attack taken up by a unit that
+    // had stood there long, or one left for a stand that goes on.
+    if (onFeetOnCellSince.count(id) == 0) {
+      attackedInStand.erase(id);
+    } else {
+      if (inAttacks.count(id) != 0) {
+        attackedInStand.insert(id);
+      }
+      if (attackedInStand.count(id) != 0 && frame - onFeetOnCellSince[id] > longestOnCellInAttack) {
+        longestOnCellInAttack = frame - onFeetOnCellSince[id];
+        longestOnCellInAttackUnit = id;
+      }
+    }
   }
 }
 

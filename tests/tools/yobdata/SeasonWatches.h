@@ -42,13 +42,17 @@ struct RivalWatch {
   std::map<int32_t, int32_t> onCellSince;
   std::map<int32_t, int32_t> onFeetOnCellSince;
   std::map<int32_t, int32_t> stillInAttackSince;
-  std::map<int32_t, int32_t> onCellInAttackSince;
+  // The units in an attack task on some frame of their present stand on
+  // one cell on their feet.
+  std::set<int32_t> attackedInStand;
   int32_t longestUnderAttack = 0;
   int32_t longestUnderAttackUnit = 0;
   int32_t longestStillInAttack = 0;
   int32_t longestStillInAttackUnit = 0;
-  // On its feet on one cell in an attack task, whatever its step: blows
-  // at a target that does not fall, or at one lying, included.
+  // On its feet on one cell, in an attack task on any frame of the stand,
+  // whatever its step: blows at a target that does not fall, or at one
+  // lying, and a stand before an attack was taken up or after it was
+  // left, included.
   int32_t longestOnCellInAttack = 0;
   int32_t longestOnCellInAttackUnit = 0;
   int32_t longestOnCell = 0;
