@@ -68,6 +68,15 @@ const char* ThingDisplayName(ThingInfo& info, const YGThingResource* resource) {
   return ResourceShortName(resource);
 }
 
+const char* BuildingConditionWord(const ThingInfo& info) {
+  // The wreck's mark stays while the building is mended (its fourth state).
+  constexpr int32_t kStateRepair = 3;
+  if (!info.IsBuilding() || (info.Status & StatusWrecked) == 0) {
+    return nullptr;
+  }
+  return info.MoveNumber == kStateRepair ? "UNDER REPAIR" : "WRECKED";
+}
+
 int32_t LeaderGroupID(ThingInfo& info, const std::function<ThingInfo*(int32_t)>& recordOf) {
   if (!info.IsUnit()) {
     return 0;

@@ -31,6 +31,10 @@ const char* ResourceShortName(const YGThingResource* resource);
 // A leader's name; a pub's name for building type 3; else the look's name.
 // A null leader or pub name gives the look's name as well.
 const char* ThingDisplayName(ThingInfo& info, const YGThingResource* resource);
+// What a building's record says of its state where no order of a looter
+// can be carried out any more: "WRECKED" for one brought down (looted, or
+// kicked in), "UNDER REPAIR" while it is mended; null for any other thing.
+const char* BuildingConditionWord(const ThingInfo& info);
 // The group of a unit's leader: climbs from unit to leader through the
 // records that recordOf gives for Leader ids (null for none). 0 for a thing
 // that is no unit, a missing or non-unit link, and a chain that comes back

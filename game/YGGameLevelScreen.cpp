@@ -1,8 +1,11 @@
 // The game level's pointer, message window, pop-up window and score board:
 // made while the level populates, items of the level from then on,
 // forgotten when it is freed.
+#include <string>
+
 #include "framework/LumoCell.h"
 #include "game/YGGameLevel.h"
+#include "game/ThingRecordQueries.h"
 #include "game/YGThing.h"
 #include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGMouse.h"
@@ -79,7 +82,15 @@ void YGGameLevel::ShowPointerOf(YGThing* thing) {
     return;
   }
   MousePointer->SetPointer(PointerOfShape(YGPopupMenu::DefaultOf(thing)));
-  MousePointer->SetTooltip(thing->GetName());
+  // A wreck is named as one: its pointer is plain, and the tooltip says
+  // why nothing is offered there.
+  const char* condition = BuildingConditionWord(*thing->Info);
+  if (condition == nullptr) {
+    MousePointer->SetTooltip(thing->GetName());
+    return;
+  }
+  const std::string named = std::string(thing->GetName()) + " - " + condition;
+  MousePointer->SetTooltip(named.c_str());
 }
 
 void YGGameLevel::ForgetScreenParts() {

@@ -9,6 +9,7 @@
 
 #include "base/LumoList.h"
 #include "framework/ProgramRandom.h"
+#include "game/ThingRecordQueries.h"
 #include "game/YGThing.h"
 #include "game/YGYobbozerzLevel.h"
 #include "game/interface/YGT1Conditions.h"
@@ -138,8 +139,9 @@ std::string YGT1SLoot2ndShop::ShopsLeft(const std::string& nearThePub, const std
   std::vector<std::string> near;
   std::vector<std::string> far;
   for (YGThing* thing : level->Things) {
+    // A wreck, and one mended under the wreck's mark, lets nobody loot it.
     if (thing == nullptr || thing->Info == nullptr || thing->Info->IsUnit() || thing->GetBuildingType() != kFoodShop ||
-        thing->Info->MoveNumber == kWreckedState) {
+        thing->Info->MoveNumber == kWreckedState || BuildingConditionWord(*thing->Info) != nullptr) {
       continue;
     }
     const char* name = thing->GetName();

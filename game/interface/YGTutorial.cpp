@@ -217,7 +217,23 @@ bool YGTutorial::OnFrame(uint32_t frame) {
   FramesSeen += 1;
   const bool allowed = Deliver([&](YGTStep& step) { return step.OnFrame(frame); });
   Advance();
+  RefreshInstructionWords();
   return allowed;
+}
+
+void YGTutorial::RefreshInstructionWords() {
+  if (LastInstruction == nullptr || CurrentMessage == nullptr || MessageWindow == nullptr ||
+      InstructionText.empty() || CurrentMessageText != InstructionText) {
+    return;
+  }
+  const std::string text = LastInstruction->Words();
+  if (text.empty() || text == InstructionText) {
+    return;
+  }
+  RemoveMessage();
+  Keep(CurrentMessage, MessageWindow->AddMessage(text.c_str(), YGMessageWindow::kForever));
+  CurrentMessageText = CurrentMessage != nullptr ? text : std::string();
+  InstructionText = CurrentMessageText;
 }
 
 bool YGTutorial::OnContainerChange(YGThing* unit, YGThing* building, bool entered) {
@@ -405,6 +421,9 @@ void YGTutorial::Activate(YGTStep* step) {
       CurrentMessageText = CurrentMessage != nullptr ? text : std::string();
       MessageShownFrame = FramesSeen;
       MessageReadingFrames = ReadingFrames(text);
+      if (!step->IsWarning()) {
+        InstructionText = CurrentMessageText;
+      }
     }
   }
   if (fresh) {

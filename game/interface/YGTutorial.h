@@ -118,6 +118,8 @@ class YGTutorial : public LumoSprite {
   bool OnLevelStart();
   // Also advances the script; false vetoes the game frame.
   bool OnFrame(uint32_t frame);
+  // The shown instruction's words again, when what they name has changed.
+  void RefreshInstructionWords();
   bool OnContainerChange(YGThing* unit, YGThing* building, bool entered);
   bool OnUnitsArrived(YGThing* thing);
   bool OnBuildingChanged(YGThing* thing, const MoveStep* action);
@@ -157,6 +159,10 @@ class YGTutorial : public LumoSprite {
   YGTStep* IdleWatcher = nullptr;
   LumoPage* CurrentMessage = nullptr;     // referenced
   std::string CurrentMessageText;         // what the current message says
+  // The words of the last instruction as the message shows them: words
+  // that name what lies on the map (the shops left to loot) follow it while
+  // they show.
+  std::string InstructionText;
   LumoSoundNode* CurrentSound = nullptr;  // referenced
   YGTStep* LastInstruction = nullptr;
   YGTStep* LastWarning = nullptr;

@@ -122,3 +122,26 @@ TEST(ThingRecordQueries, QarvTestAnswersWhetherAnyNameIsNoQarv) {
   EXPECT_TRUE(HasNonQarvName(lowerCase));
   EXPECT_TRUE(HasNonQarvName(noLook));
 }
+
+// A building with the wreck's mark is named a wreck, and one mended under
+// that mark as under repair; no other thing, and no unmarked building in
+// any state, has a word.
+TEST(ThingRecordQueries, ConditionWordsOfWreckedAndMendedBuildings) {
+  InfoOwner shop = MakeRecord("Shop");
+  InfoOwner unit = MakeRecord("Unit");
+  const struct {
+    int32_t state;
+    bool marked;
+    const char* word;  // null: none
+  } rows[] = {{0, false, nullptr}, {1, false, nullptr},     {2, false, nullptr},          {3, false, nullptr},
+              {2, true, "WRECKED"}, {1, true, "WRECKED"}, {3, true, "UNDER REPAIR"}};
+  for (const auto& row : rows) {
+    for (ThingInfo* record : {shop.get(), unit.get()}) {
+      record->MoveNumber = row.state;
+      record->Status = row.marked ? StatusWrecked : 0u;
+    }
+    const char* word = BuildingConditionWord(*shop);
+    EXPECT_STREQ(word != nullptr ? word : "(none)", row.word != nullptr ? row.word : "(none)") << row.state;
+    EXPECT_EQ(BuildingConditionWord(*unit), nullptr) << row.state;
+  }
+}

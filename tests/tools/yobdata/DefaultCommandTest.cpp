@@ -239,6 +239,14 @@ TEST_P(DefaultCommand, BreaksOpenAndLootsAnIntactShopOrHouse) {
     ReleaseInPlaceOn(building, kLoot);
     EXPECT_TRUE(FramesUntil([&] { return StateOf(building) == kWrecked; }, kVisibleBound));
     EXPECT_GT(Money(), money);
+    // The wreck offers no loot any more, and the pointer's name says why.
+    testing_support::MouseTo(kClearLeft + 1, kClearTop + 1);
+    Pulse();
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(PointAt(building, x, y));
+    EXPECT_NE(YGPopupMenu::DefaultOf(View(building)), kLoot);
+    EXPECT_EQ(MousePointer->TooltipText, std::string(View(building)->GetName()) + " - WRECKED");
   }
 }
 

@@ -1166,6 +1166,10 @@ TEST_F(NewcomerPlay, TheRaverSentAboveThePileRunsThereAfterBeerAChantAndAHoldOnT
   // The two grocers, by the trio.
   ASSERT_TRUE(BreakInAndLoot(levels::kSecondShopId));
   ASSERT_TRUE(FramesUntil([] { return StateOf(levels::kSecondShopId) == kWrecked; }, kWalkBound));
+  // Looted, the grocer by the pub is named no more: the words name the one
+  // left.
+  EXPECT_TRUE(FramesUntil([] { return Shown().find("by the pub") == std::string::npos; }, 3)) << Shown();
+  EXPECT_NE(Shown().find("a grocer by your square."), std::string::npos) << Shown();
   ASSERT_TRUE(BreakInAndLoot(levels::kThirdShopId));
   ASSERT_TRUE(ReachInstruction("YGT1SEnterPub", kWalkBound)) << Instruction();
 
