@@ -148,6 +148,10 @@ class ServerThreadState {
   // Registers the waiting connections for which a slot came free, and
   // gives up on those whose wait is over.
   void RegisterWaiting(Clock::time_point now);
+  // Whether a slot will come free for the connection, which waits for it:
+  // an evicted connection is being torn down, or one is closed to make
+  // room now (not for a host held back).
+  bool RoomComing(ConnectionData* connection);
   // A connect-back that failed: its host's allowance is spent, the
   // connection freed.
   void Fail(ConnectionData* connection);
@@ -597,13 +601,23 @@ void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
   Register(connection, Clock::now() + kSlotWaitLimit);
 }
 
+bool ServerThreadState::RoomComing(ConnectionData* connection) {
+  if (EvictionsUnderWay() > 0) {
+    return true;
+  }
+  // The room counted for it went to another (a slot freed and taken in
+  // between): a connection that reached its client makes room as its ask
+  // would have.
+  return server_.admits && !HeldBack(HostOf(connection), false, Clock::now()) && EvictAConnection();
+}
+
 void ServerThreadState::RegisterWaiting(Clock::time_point now) {
   while (!waitingForSlot_.empty()) {
     const ConnectBack waiting = waitingForSlot_.front();
     if (FreeSocketSlots() > 0) {
       waitingForSlot_.erase(waitingForSlot_.begin());
       Register(waiting.connection, waiting.deadline);
-    } else if (now >= waiting.deadline || EvictionsUnderWay() == 0) {
+    } else if (now >= waiting.deadline || !RoomComing(waiting.connection)) {
       waitingForSlot_.erase(waitingForSlot_.begin());
       drops_.Refuse(waiting.connection->peerAddress, "no connection slot came free");
       Abandon(waiting.connection);
@@ -616,7 +630,7 @@ void ServerThreadState::RegisterWaiting(Clock::time_point now) {
 void ServerThreadState::Register(ConnectionData* connection, Clock::time_point waitLimit) {
   // The slot an eviction frees comes when the game thread has torn the
   // evicted connection down; until then the new one waits for it.
-  if (FreeSocketSlots() == 0 && EvictionsUnderWay() > 0 && Clock::now() < waitLimit) {
+  if (FreeSocketSlots() == 0 && Clock::now() < waitLimit && RoomComing(connection)) {
     waitingForSlot_.push_back({connection, waitLimit});
     return;
   }
