@@ -24,6 +24,7 @@
 #include "game/YGLevel.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGMenuNotice.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/OrderKinds.h"
@@ -123,6 +124,7 @@ bool YGGame::RunGame() {
       // Nothing was loaded, so no level would ever follow: back to the
       // menus instead of waiting there for it.
       DebugPrint("(INT) Couldn't start game %s, back to the menus\n", path);
+      YGMenuNotice::TellGameRefused(SavedGame[0] != '\0');
       StartMenu(false, 0, 0, kMainMenuPage);
       return;
     }
@@ -176,6 +178,7 @@ bool YGGame::StartLogic() {
         // them stripped: back to the menus, as for a logic that does not
         // load.
         DebugPrint("(INT) Couldn't load the computer players of level %s, back to the menus\n", LevelName);
+        YGMenuNotice::TellGameRefused(SavedGame[0] != '\0');
         DropComputerPlayers();
         LogicBlock.reset();
         LogicBlockSize = 0;
@@ -230,6 +233,7 @@ bool YGGame::StartLogic() {
       // A game without its state would run an empty world: back to the
       // menus instead.
       DebugPrint("(INT) Couldn't load the logic of level %s, back to the menus\n", LevelName);
+      YGMenuNotice::TellGameRefused(SavedGame[0] != '\0');
       started = false;
       StartMenu(false, 0, 0, kMainMenuPage);
       return;

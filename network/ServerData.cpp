@@ -66,6 +66,15 @@ constexpr auto kSlotLookInterval = 10ms;
 // How long a connection whose peer has begun to speak is not closed to make
 // room: the game reads a join within a frame or two.
 constexpr auto kSpokenGrace = 1000ms;
+// How long a host whose connection was closed to make room is held back
+// (its asks close no connection to make room in turn): a crowd asking again
+// and again would otherwise close one another's connections without end,
+// faster than the game tears them down, and a player's ask would find every
+// slot closing. Closed so again, it is held back again from then.
+constexpr auto kHeldBackTime = 30000ms;
+// Hosts held back at most: as many as a LAN's /16 holds. Only a host that
+// took a connection is held back, so forged senders cannot fill the table.
+constexpr size_t kMostHeldBackHosts = 65536;
 // The datagram socket's receive buffer asked for: some 4,000 asks of 256
 // bytes as the system counts them.
 constexpr int kServerReceiveBuffer = 4 * 1024 * 1024;
@@ -139,6 +148,10 @@ class ServerThreadState {
   // Registers the waiting connections for which a slot came free, and
   // gives up on those whose wait is over.
   void RegisterWaiting(Clock::time_point now);
+  // Whether a slot will come free for the connection, which waits for it:
+  // an evicted connection is being torn down, or one is closed to make
+  // room now (not for a host held back).
+  bool RoomComing(ConnectionData* connection);
   // A connect-back that failed: its host's allowance is spent, the
   // connection freed.
   void Fail(ConnectionData* connection);
@@ -147,12 +160,15 @@ class ServerThreadState {
   // only waits to be seen.
   void FinishWritableConnectBacks();
   // Makes room for a new connect-back when every place is taken: drops the
-  // oldest of a host not seen to complete one, else the oldest.
-  void DropAConnectBack();
+  // oldest of a host held back, else of a host not seen to complete one,
+  // else (unless the asking host is held back) the oldest. False when
+  // none may go.
+  bool DropAConnectBack(bool heldBack);
   // Whether a slot will be free for one more connection once those started
   // before it have theirs; on a server that admits its connections, closes
-  // connections not yet admitted to make that room.
-  bool SlotForOneMore();
+  // connections not yet admitted to make that room, unless the asking host
+  // is held back.
+  bool SlotForOneMore(bool heldBack);
   // Closes at once the connection not yet admitted whose host holds the
   // most of them, the oldest of those; false when there is none.
   bool EvictAConnection();
@@ -162,8 +178,14 @@ class ServerThreadState {
   bool TakeAllowance(in_addr_t host, Clock::time_point now);
   // The host's allowance, kept or new; null when no more hosts are kept.
   Clock::time_point* AllowanceOf(in_addr_t host, Clock::time_point now);
-  // Connections from the sender's address not yet admitted, or closing.
-  size_t UnadmittedFrom(const sockaddr_in& sender);
+  // Connections from the sender's address not yet admitted, or closing;
+  // vouched tells whether one of its connections has a peer that spoke or
+  // was admitted.
+  size_t UnadmittedFrom(const sockaddr_in& sender, bool& vouched);
+  // Whether the sender's host is held back; a vouched one is not.
+  bool HeldBack(in_addr_t host, bool vouched, Clock::time_point now);
+  // Holds the host back from now on.
+  void HoldBack(in_addr_t host, Clock::time_point now);
   // Whether a connect-back's lines may be written now; first writes how
   // many were left out.
   bool LogConnectBack();
@@ -181,6 +203,8 @@ class ServerThreadState {
   std::map<in_addr_t, Clock::time_point> allowances_;
   // Hosts a connect-back reached: they cannot have been forged.
   std::set<in_addr_t> completedHosts_;
+  // Per host held back, until when.
+  std::map<in_addr_t, Clock::time_point> heldBack_;
 };
 
 void ServerThreadState::Run() {
@@ -279,26 +303,30 @@ void ServerThreadState::StartConnectBack(const sockaddr_in& sender, int32_t port
       return HostOf(pending.connection) == sender.sin_addr.s_addr;
     }));
   };
-  if (fromSender(connectBacks_) + fromSender(waitingForSlot_) + UnadmittedFrom(sender) >= kMostConnectBacksPerHost) {
+  bool vouched = false;
+  const size_t unadmitted = UnadmittedFrom(sender, vouched);
+  if (fromSender(connectBacks_) + fromSender(waitingForSlot_) + unadmitted >= kMostConnectBacksPerHost) {
     refusals_.Refuse(sender, "too many connections under way from this host");
     return;
   }
+  const bool heldBack = HeldBack(sender.sin_addr.s_addr, vouched, Clock::now());
   // Refused before any socket is opened: with every slot taken, each ask
   // would open a socket, connect back and fail to register, logging all
   // the way.
-  if (!SlotForOneMore()) {
+  if (!SlotForOneMore(heldBack)) {
     refusals_.Refuse(sender, "no free connection slot");
-    return;
-  }
-  if (!TakeAllowance(sender.sin_addr.s_addr, Clock::now())) {
-    refusals_.Refuse(sender, "this host asks too often");
     return;
   }
   if (connectBacks_.size() >= kMostConnectBacks) {
     FinishWritableConnectBacks();
   }
-  if (connectBacks_.size() >= kMostConnectBacks) {
-    DropAConnectBack();
+  if (!TakeAllowance(sender.sin_addr.s_addr, Clock::now())) {
+    refusals_.Refuse(sender, "this host asks too often");
+    return;
+  }
+  if (connectBacks_.size() >= kMostConnectBacks && !DropAConnectBack(heldBack)) {
+    refusals_.Refuse(sender, "no free connection slot");
+    return;
   }
   const tSocket socket = OpenSocket();
   if (socket == kInvalidSocket) {
@@ -352,20 +380,30 @@ void ServerThreadState::FinishWritableConnectBacks() {
   }
 }
 
-void ServerThreadState::DropAConnectBack() {
-  auto dropped = std::find_if(connectBacks_.begin(), connectBacks_.end(), [this](const ConnectBack& pending) {
-    return completedHosts_.count(HostOf(pending.connection)) == 0;
+bool ServerThreadState::DropAConnectBack(bool heldBack) {
+  const Clock::time_point now = Clock::now();
+  auto dropped = std::find_if(connectBacks_.begin(), connectBacks_.end(), [&](const ConnectBack& pending) {
+    return HeldBack(HostOf(pending.connection), false, now);
   });
   if (dropped == connectBacks_.end()) {
+    dropped = std::find_if(connectBacks_.begin(), connectBacks_.end(), [this](const ConnectBack& pending) {
+      return completedHosts_.count(HostOf(pending.connection)) == 0;
+    });
+  }
+  if (dropped == connectBacks_.end()) {
+    if (heldBack) {
+      return false;
+    }
     dropped = connectBacks_.begin();
   }
   drops_.Refuse(dropped->connection->peerAddress, "a newer ask took its place");
   // Not the host's fault: its allowance stays.
   Abandon(dropped->connection);
   connectBacks_.erase(dropped);
+  return true;
 }
 
-bool ServerThreadState::SlotForOneMore() {
+bool ServerThreadState::SlotForOneMore(bool heldBack) {
   // The connect-backs already under way take their slots first. (When
   // every place is taken one of them may give its place to this one, or
   // may have finished: it is counted all the same.)
@@ -374,7 +412,7 @@ bool ServerThreadState::SlotForOneMore() {
   if (free > ahead) {
     return true;
   }
-  if (!server_.admits) {
+  if (!server_.admits || heldBack) {
     return false;
   }
   // A connection that has been greeted and not joined is never an honest
@@ -437,6 +475,16 @@ bool ServerThreadState::EvictAConnection() {
     // No grace: nothing was said on it but the greeting, and the slot is
     // wanted now. The close event tears it down on the game thread.
     victim->channel->Shutdown(0ms);
+    // Its host is held back, unless a player of it has spoken or joined
+    // (several players may share an address).
+    const bool vouched =
+        std::any_of(server_.connections.begin(), server_.connections.end(), [&](ConnectionData* connection) {
+          return HostOf(connection) == HostOf(victim) && !connection->closed &&
+                 (connection->admitted || spoke(connection));
+        });
+    if (!vouched) {
+      HoldBack(HostOf(victim), now);
+    }
   }
   evictions_.Refuse(victim->peerAddress, "no free connection slot for a new one");
   evicted_.push_back(victim);
@@ -483,7 +531,8 @@ Clock::time_point* ServerThreadState::AllowanceOf(in_addr_t host, Clock::time_po
   return &found->second;
 }
 
-size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
+size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender, bool& vouched) {
+  vouched = false;
   if (!server_.admits) {
     return 0;
   }
@@ -491,11 +540,39 @@ size_t ServerThreadState::UnadmittedFrom(const sockaddr_in& sender) {
   // A player who left stays admitted while the owner closes the connection
   // (up to 2 s): counted as not admitted until it is gone, a host joining
   // and leaving in a loop would otherwise hold ever more sockets.
-  return static_cast<size_t>(
-      std::count_if(server_.connections.begin(), server_.connections.end(), [&](ConnectionData* connection) {
-        return (!connection->admitted || connection->channel->Closing()) && !connection->closed &&
-               HostOf(connection) == sender.sin_addr.s_addr;
-      }));
+  size_t unadmitted = 0;
+  for (ConnectionData* connection : server_.connections) {
+    if (HostOf(connection) != sender.sin_addr.s_addr || connection->closed) {
+      continue;
+    }
+    vouched = vouched || connection->admitted || connection->channel->FirstReceived() != Clock::time_point{};
+    if (!connection->admitted || connection->channel->Closing()) {
+      ++unadmitted;
+    }
+  }
+  return unadmitted;
+}
+
+bool ServerThreadState::HeldBack(in_addr_t host, bool vouched, Clock::time_point now) {
+  const auto found = heldBack_.find(host);
+  if (found == heldBack_.end()) {
+    return false;
+  }
+  if (vouched || now >= found->second) {
+    heldBack_.erase(found);
+    return false;
+  }
+  return true;
+}
+
+void ServerThreadState::HoldBack(in_addr_t host, Clock::time_point now) {
+  if (heldBack_.size() >= kMostHeldBackHosts && heldBack_.count(host) == 0) {
+    std::erase_if(heldBack_, [now](const auto& kept) { return kept.second <= now; });
+    if (heldBack_.size() >= kMostHeldBackHosts) {
+      return;
+    }
+  }
+  heldBack_[host] = now + kHeldBackTime;
 }
 
 bool ServerThreadState::LogConnectBack() {
@@ -524,13 +601,23 @@ void ServerThreadState::FinishConnectBack(ConnectionData* connection) {
   Register(connection, Clock::now() + kSlotWaitLimit);
 }
 
+bool ServerThreadState::RoomComing(ConnectionData* connection) {
+  if (EvictionsUnderWay() > 0) {
+    return true;
+  }
+  // The room counted for it went to another (a slot freed and taken in
+  // between): a connection that reached its client makes room as its ask
+  // would have.
+  return server_.admits && !HeldBack(HostOf(connection), false, Clock::now()) && EvictAConnection();
+}
+
 void ServerThreadState::RegisterWaiting(Clock::time_point now) {
   while (!waitingForSlot_.empty()) {
     const ConnectBack waiting = waitingForSlot_.front();
     if (FreeSocketSlots() > 0) {
       waitingForSlot_.erase(waitingForSlot_.begin());
       Register(waiting.connection, waiting.deadline);
-    } else if (now >= waiting.deadline || EvictionsUnderWay() == 0) {
+    } else if (now >= waiting.deadline || !RoomComing(waiting.connection)) {
       waitingForSlot_.erase(waitingForSlot_.begin());
       drops_.Refuse(waiting.connection->peerAddress, "no connection slot came free");
       Abandon(waiting.connection);
@@ -543,7 +630,7 @@ void ServerThreadState::RegisterWaiting(Clock::time_point now) {
 void ServerThreadState::Register(ConnectionData* connection, Clock::time_point waitLimit) {
   // The slot an eviction frees comes when the game thread has torn the
   // evicted connection down; until then the new one waits for it.
-  if (FreeSocketSlots() == 0 && EvictionsUnderWay() > 0 && Clock::now() < waitLimit) {
+  if (FreeSocketSlots() == 0 && Clock::now() < waitLimit && RoomComing(connection)) {
     waitingForSlot_.push_back({connection, waitLimit});
     return;
   }

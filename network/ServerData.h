@@ -79,7 +79,13 @@ LUMOCONNECTION_API bool GetServerInfo(ServerData* server, char* buffer);
 // and one whose peer began to speak within the last second not at all):
 // a client joins the moment it is greeted, so such a connection is never
 // a player's for long, and many hosts together cannot hold the slots
-// either. The owner sets the flag in the server's record,
+// either. A host whose connection was closed so is held back for a while:
+// its asks are served while a slot is free, but close no connection and
+// give way to other hosts' connect-backs. So a crowd of hosts asking again
+// and again cannot keep the slots churning, and a player asking from an
+// address of its own gets in at every ask. A host that has a connection
+// whose peer spoke or was admitted is not held back.
+// The owner sets the flag in the server's record,
 // which the server thread reads: no function of the library.
 inline void RequireAdmission(ServerData* server) {
   if (server != nullptr) {

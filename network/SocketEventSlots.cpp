@@ -147,6 +147,18 @@ void TearDownConnection(ConnectionData* connection) {
   const uint32_t message = connection->message;
   const uint32_t serial = connection->serial;
   UnselectSocket(connection);
+  // The slot is free before the connection reads as closed: the server
+  // thread, which waits for an evicted connection's slot, counts it under
+  // way until it is closed, and must then find its slot free. (An event
+  // of the slot still queued names the old serial and is dropped.)
+  if (message != 0) {
+    SlotTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    Slot& entry = table.slots[message - kFirstSocketMessage];
+    if (entry.serial == serial) {
+      entry = {};
+    }
+  }
   // The record stays the game's handle, but what its buffers held is no
   // use to anyone now.
   connection->channel->Release();
@@ -159,14 +171,6 @@ void TearDownConnection(ConnectionData* connection) {
   // file at once: the record must not keep it.
   DestroySocket(connection->socket, true);
   connection->socket = kInvalidSocket;
-  if (message != 0) {
-    SlotTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    Slot& entry = table.slots[message - kFirstSocketMessage];
-    if (entry.serial == serial) {
-      entry = {};
-    }
-  }
 }
 
 intptr_t SocketWinProc(tWindowHandle window, uint32_t message, uintptr_t wordParameter, intptr_t longParameter) {

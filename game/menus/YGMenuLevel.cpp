@@ -40,6 +40,7 @@
 #include "game/menus/YGMMenuIdentifyButton.h"
 #include "game/menus/YGMMenuLoadButton.h"
 #include "game/menus/YGMMenuOptionsButton.h"
+#include "game/menus/YGMenuNotice.h"
 #include "game/menus/YGMMenuRiotButton.h"
 #include "game/menus/YGMMenuRumbleButton.h"
 #include "game/menus/YGMenuBackground.h"
@@ -100,6 +101,8 @@ constexpr tMenuFont kMenuFonts[] = {
     {"IFF7Z", 9, 4, 2, -1, 33, 90},
     {"STFW", 12, 5, 1, 14, 33, 96},
     {"IGFF7WZ", 12, 5, 1, 14, 48, 57},
+    // The in-game messages' font (as their window sets it), for the notices.
+    {"MLFnt", 10, 3, 1, -1, 33, 96},
 };
 
 // The class of each menu-bar button, in the order of the bar's records.
@@ -252,6 +255,14 @@ void YGMenuLevel::Populate() {
   BuildSeasonPage();
   BuildMultiplayerPages();
   BuildOptionsPage();
+
+  // Over every page's widgets.
+  auto* notice = new YGMenuNotice;
+  RootCell->Append(notice);
+  notice->Build(Layout.Left, Layout.Top);
+  if (ProfileList != nullptr && !ProfileList->StartNotice.empty()) {
+    YGMenuNotice::Post(ProfileList->StartNotice);
+  }
 
   BlackPage = new LumoPage;
   RootCell->Append(BlackPage);
@@ -591,6 +602,9 @@ void YGMenuLevel::ShowPage(int32_t page) {
   // Page 4 is a passage: it has shown page 5 already.
   if (page != 4 && switchNumber == PageSwitches) {
     CurrentPage = page;
+    if (YGMenuNotice* notice = YGMenuNotice::Current()) {
+      notice->OnPageShown(page);
+    }
   }
 }
 
@@ -625,6 +639,9 @@ void YGMenuLevel::HideAllPages() {
   }
   if (HomePicture != nullptr) {
     HomePicture->PreventAnimation();
+  }
+  if (YGMenuNotice* notice = YGMenuNotice::Current()) {
+    notice->Hide();
   }
   HideSavePages();
   HideMultiplayerPages();

@@ -20,6 +20,7 @@
 #include "game/menus/YGFileListCell.h"
 #include "game/menus/YGFileListPage.h"
 #include "game/menus/YGMenuLevel.h"
+#include "game/menus/YGMenuNotice.h"
 #include "game/menus/YGMenuRLoadButton.h"
 #include "game/menus/YGMenuRRemoveButton.h"
 #include "game/menus/YGMenuSaveEdit.h"
@@ -415,7 +416,15 @@ void YGMenuLevel::LoadSelected() {
   RunMenuTimerPass();
   RunMenuTimerPass();
   if (InGame) {
-    Game->LoadGame(savePath.c_str());
+    if (!Game->LoadGame(savePath.c_str())) {
+      // Nothing of it was read into the game, which is as it was: the load
+      // page shows again, and says so.
+      ShowMenuWidget(BlackPage, false);
+      ShowMenuWidget(LoadPage.List, true);
+      YGMenuNotice::TellGameRefused(true);
+      ResetReportTable();
+      return;
+    }
   } else {
     ShowPage(6);
     Game->StartSinglePlayer();

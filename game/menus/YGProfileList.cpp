@@ -168,7 +168,7 @@ bool YGProfileList::LoadFile(const std::string& name, bool& damaged, bool& denie
   return true;
 }
 
-bool YGProfileList::KeepBackup(const std::string& name) {
+bool YGProfileList::KeepBackup(const std::string& name, std::string& kept) {
   // The damaged file is set aside under the backup name, not copied: a copy
   // of whatever size the file has (gigabytes, if that is what lies there)
   // would cost as much disk and time again, and the file's bytes are kept
@@ -179,20 +179,29 @@ bool YGProfileList::KeepBackup(const std::string& name) {
     return false;
   }
   DebugPrint("(PRF) YGProfileList::Load() Damaged %s kept as %s\n", name.c_str(), backupName);
+  kept = backupName;
   return true;
 }
 
 uintptr_t YGProfileList::Load() {
   Current = nullptr;
   KeepUnreadFile = false;
+  StartNotice.clear();
   const std::string name = GetFileName();
   bool damaged = false;
   bool denied = false;
   if (!LoadFile(name, damaged, denied)) {
     // A file that was not read and could not be kept either is never
     // written over: its profiles would be lost for good.
-    if (damaged && !KeepBackup(name)) {
+    std::string kept;
+    if (damaged && !KeepBackup(name, kept)) {
       KeepUnreadFile = true;
+      StartNotice = "The profiles file is damaged and could not be set aside: it is left as it is, not written "
+                    "over.";
+    } else if (damaged) {
+      const size_t slash = kept.find_last_of("/\\");
+      StartNotice = "The profiles file was damaged: it is kept as " +
+                    (slash == std::string::npos ? kept : kept.substr(slash + 1)) + ", and a new one is begun.";
     }
     // Nor is one the player may not read: set aside, his profiles would
     // be gone until he named the file back; left in place, they are all
@@ -202,6 +211,8 @@ uintptr_t YGProfileList::Load() {
       DebugPrint("(PRF) YGProfileList::Load() %s may not be read: it is left where it is and not written over; "
                  "let the game read it to have its profiles again\n",
                  name.c_str());
+      StartNotice = "The profiles file may not be read: it is left as it is. Let the game read it to have your "
+                    "profiles again.";
     }
     if (Host != nullptr) {
       Host->SetPlayerNameText(kDefaultPlayerName);

@@ -67,6 +67,9 @@ class YGProfileList : public YGScrollCell {
   // Takes the place of the node's resource loading; answers 1 when a list
   // came from the file, 0 when the list starts empty.
   uintptr_t Load() override;
+  // What the player must be told of the last Load (a file that may not be
+  // read, or a damaged one set aside or left), empty when all went well.
+  std::string StartNotice;
   // Writes the list and the current index through "Profiles.tmp", put over
   // "Profiles" in one step; a failure leaves "Profiles" as it was.
   bool Save();
@@ -131,7 +134,8 @@ class YGProfileList : public YGScrollCell {
   bool TakeLoadedList(LumoObject* loaded);
   bool LoadFile(const std::string& name, bool& damaged, bool& denied);
   // Copies the file to its backup name; false (logged) when it could not.
-  bool KeepBackup(const std::string& name);
+  // The backup's name goes to kept.
+  bool KeepBackup(const std::string& name, std::string& kept);
   // The bytes of "Profiles" as Save writes them.
   bool FileBytes(std::vector<uint8_t>& bytes);
   // Writes through name + ".tmp", put over name in one step.

@@ -499,6 +499,59 @@ TEST_F(HostileDatagramTest, AGreetedPeerThatHasSpokenIsNotClosedToMakeRoomForACr
   EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK) << errno;
 }
 
+// Many addresses asking again and again closed one another's connections
+// to make room without end, faster than a loaded game tore them down: a
+// real player's ask then found every slot closing, and was refused. A host
+// whose connection was closed to make room is now held back: its asks take
+// a free slot, but close no other's.
+TEST_F(HostileDatagramTest, AHostWhoseConnectionWasClosedToMakeRoomClosesNoOtherInTurn) {
+  ServerData* server = KeptServer(true);
+  ASSERT_NE(server, nullptr);
+  const auto hosts = [&] {
+    std::lock_guard lock(server->lock);
+    std::vector<in_addr_t> held;
+    for (ConnectionData* connection : server->connections) {
+      held.push_back(connection->peerAddress.sin_addr.s_addr);
+    }
+    return held;
+  };
+  const auto connected = [&](const AskingHost& host) {
+    SendDatagram(host.asker.Get(), host.request.data(), host.request.size(), server->port);
+    return PumpUntil([&] { return host.listener.ConnectionWaits(0ms); }, 2000ms);
+  };
+  // Every slot taken by a silent connection, one host each.
+  std::vector<std::unique_ptr<AskingHost>> crowd;
+  while (FreeSocketSlots() > 0 && crowd.size() < 2 * kSocketSlotCount) {
+    const std::string address = "127.0.4." + std::to_string(crowd.size() + 1);
+    crowd.push_back(std::make_unique<AskingHost>(address.c_str()));
+    ASSERT_TRUE(connected(*crowd.back())) << address;
+    ASSERT_TRUE(PumpUntil([&] { return hosts().size() == crowd.size(); }, 2000ms)) << address;
+  }
+  ASSERT_EQ(FreeSocketSlots(), 0u);
+  // A newcomer's ask closes the oldest to make room.
+  AskingHost newcomer("127.0.5.1");
+  ASSERT_TRUE(connected(newcomer));
+  in_addr_t first{};
+  inet_pton(AF_INET, "127.0.4.1", &first);
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<in_addr_t> now = hosts();
+    return std::find(now.begin(), now.end(), first) == now.end() && now.size() == crowd.size();
+  }, 2000ms));
+  const std::vector<in_addr_t> before = hosts();
+  MarkLog();
+  // The host closed to make room asks again: no slot is free, and it may
+  // close none.
+  AskingHost again("127.0.4.1");
+  SendDatagram(again.asker.Get(), again.request.data(), again.request.size(), server->port);
+  EXPECT_FALSE(PumpUntil([&] { return again.listener.ConnectionWaits(0ms); }, 500ms));
+  PumpFor(100ms);
+  EXPECT_EQ(hosts(), before);
+  EXPECT_EQ(WrittenSinceMark().find("closed a connection that had not joined"), std::string::npos);
+  // A newcomer still gets in.
+  AskingHost another("127.0.5.2");
+  EXPECT_TRUE(connected(another));
+}
+
 // Asks as forged datagrams do, at a steady rate, each from the next of many
 // addresses and for a connect-back to a port whose queue is full there: the
 // connect-back is neither taken nor refused and would wait out its whole

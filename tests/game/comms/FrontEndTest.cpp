@@ -313,10 +313,15 @@ class AskingCrowd {
 // join was read. A player asking from an address of its own, as the game's
 // client does (asking again while no connect-back comes, 3 s to be greeted,
 // the join at once), now gets in at every ask, however many addresses ask.
-// Disabled: on a machine running the sanitizer build eight entries at once a
-// player was not greeted within 3 s at 200 addresses, or his join not read;
-// whether a datagram or the player is lost there is still to be found.
-TEST_F(FrontEndTest, DISABLED_ARealPlayerGetsInAtEveryAskWhileManyAddressesKeepAsking) {
+// On a loaded machine he was still turned away now and then: his
+// connect-back reached him, but the slot freed for it by closing another's
+// connection still read as taken once that connection read as closed, and
+// the server gave his connection up; and the crowd's asks, each closing
+// another's connection, kept the slots closing. The slot is now free before
+// the connection reads as closed, a connection that reached its client
+// makes room itself when the room counted for it went to another, and a
+// host whose connection was closed to make room is held back.
+TEST_F(FrontEndTest, ARealPlayerGetsInAtEveryAskWhileManyAddressesKeepAsking) {
   // Each address asking holds two descriptors here.
   rlimit files{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);

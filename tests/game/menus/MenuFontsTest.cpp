@@ -14,7 +14,7 @@ using MenuFontsTest = MenuTest;
 
 // Every glyph of every font is written for codes 33..96; each font loads
 // only its own range, with its own metrics.
-TEST_F(MenuFontsTest, PopulationConfiguresTheFourFontsAndLoadsTheirRanges) {
+TEST_F(MenuFontsTest, PopulationConfiguresTheMenusFontsAndLoadsTheirRanges) {
   struct tCase {
     const char* Name;
     int32_t LineHeight;
@@ -29,6 +29,7 @@ TEST_F(MenuFontsTest, PopulationConfiguresTheFourFontsAndLoadsTheirRanges) {
       {"IFF7Z", 9, 4, 2, -1, 33, 90},
       {"STFW", 12, 5, 1, 14, 33, 96},
       {"IGFF7WZ", 12, 5, 1, 14, 48, 57},
+      {"MLFnt", 10, 3, 1, -1, 33, 96},  // the notices', as the in-game messages set it
   };
   char name[32];
   for (const tCase& c : cases) {

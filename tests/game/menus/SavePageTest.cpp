@@ -7,6 +7,7 @@
 #include "framework/LumoEngine.h"
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
+#include "game/menus/YGMenuNotice.h"
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSaveEdit.h"
 #include "game/menus/YGSavegameData.h"
@@ -188,6 +189,36 @@ TEST_F(SavePageTest, LoadingInAGameLoadsTheSaveIntoIt) {
   EXPECT_NE(std::string(Game->LevelFile).find("level\\ARENA"), std::string::npos);
   EXPECT_EQ(MenuLevel->ReportValues[0], -1);
   EXPECT_TRUE(PulseUntilRunning());
+}
+
+// A save whose file does not read whole (its orders damaged), loaded in a
+// game: the game goes on as it was, under the load page, which shows again
+// and says so. It was left on the black page it showed for the load.
+TEST_F(SavePageTest, ASaveThatDoesNotReadLeavesTheGameAsItWasAndTheLoadPageSaysSo) {
+  WriteSaveFile("Save001000", "");
+  {
+    ArchiveWriter writer(SaveFilePath("Save001000").c_str());
+    ASSERT_TRUE(writer.IsOpen());
+    ASSERT_TRUE(writer.AddBytes("save", SaveHeadBytes("arena", 0, "BROKEN", ClockAt(10, 0))));
+    ASSERT_TRUE(writer.AddBytes("cogito", std::string("state")));
+    ASSERT_TRUE(writer.AddBytes("orders", std::string("x")));
+    ASSERT_TRUE(writer.Close());
+  }
+  ClickOn(MenuLevel->MenuBar[BarInGameLoad]);
+  ASSERT_TRUE(PulseUntilPage(9, 20));
+  YGMenuLevel::tSavePageWidgets& load = MenuLevel->LoadPage;
+  ASSERT_EQ(load.List->Count(), 1);
+  ClickOn(dynamic_cast<YGSavegameListPage*>(load.List->first));
+  ASSERT_TRUE(load.Action->Animating);
+  const uint32_t frames = level->FrameCounter;
+  ASSERT_TRUE(PressUntil(load.Action, [] { return YGMenuNotice::Current()->Shown(); }));
+  Pulse();
+  EXPECT_NE(YGMenuNotice::Current()->Text().find("saved game could not be loaded"), std::string::npos);
+  EXPECT_EQ(MenuLevel->CurrentPage, 9);
+  EXPECT_TRUE(load.List->Animating);
+  EXPECT_FALSE(MenuLevel->BlackPage->Animating);
+  EXPECT_EQ(Running(), level);
+  EXPECT_EQ(level->FrameCounter, frames);
 }
 
 TEST_F(SavePageTest, LoadingFromTheMainMenuStartsTheSavesLevelAndContinuesIt) {

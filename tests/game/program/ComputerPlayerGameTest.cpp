@@ -25,9 +25,12 @@
 #include "bot/YBTaskWait.h"
 #include "bot/YBThing.h"
 #include "framework/LumoEngine.h"
+#include "game/menus/MenuLook.h"
+#include "game/menus/YGMenuNotice.h"
 #include "game/menus/YGProfileList.h"
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/OrderBuilders.h"
+#include "platform/Testing.h"
 #include "runtime/Compound.h"
 #include "runtime/FileNames.h"
 #include "runtime/Folders.h"
@@ -318,7 +321,10 @@ TEST_F(ComputerPlayerGameTest, ASaveWhoseComputerPlayersDoNotLoadIsRefusedWhole)
     }
     const std::string path = WriteSave("damaged", members);
     const size_t refusals = LogCount("(INT) Couldn't load the computer players of level ");
-    // As the load page starts a saved game.
+    // As the load page starts a saved game: the running game's page first.
+    MenuLevel->ShowPage(6);
+    ASSERT_NE(YGMenuNotice::Current(), nullptr);
+    ASSERT_FALSE(YGMenuNotice::Current()->Shown());
     Game->StartSinglePlayer();
     std::snprintf(Game->SavedGame, sizeof Game->SavedGame, "%s", path.c_str());
     Game->RunGame();
@@ -334,6 +340,14 @@ TEST_F(ComputerPlayerGameTest, ASaveWhoseComputerPlayersDoNotLoadIsRefusedWhole)
     EXPECT_EQ(GameLevel, nullptr);
     EXPECT_EQ(LogCount("(INT) Couldn't load the computer players of level "), refusals + 1);
     EXPECT_EQ(LevelLoader == nullptr ? nullptr : LevelLoader->MasterMind.get(), nullptr);
+    // The player is told, over the main menu, not only the log.
+    Pulse();
+    const YGMenuNotice& notice = *YGMenuNotice::Current();
+    EXPECT_TRUE(notice.Shown());
+    EXPECT_TRUE(notice.Animating);
+    EXPECT_NE(notice.Text().find("saved game could not be loaded"), std::string::npos) << notice.Text();
+    const platform::testing::PresentedFrame frame = platform::testing::LastPresentedFrame();
+    EXPECT_EQ(platform::testing::PresentedPixel(frame, notice.Left, notice.Top), ConvertRGB(MenuAccentColour()));
     Game->Clear();
   }
   // The whole save loads whole.

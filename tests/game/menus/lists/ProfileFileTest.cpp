@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "base/LumoMemoryStream.h"
 #include "runtime/Files.h"
 #include "ProfileFixture.h"
+#include "support/WithoutPermissionOverrides.h"
 
 namespace {
 
@@ -436,10 +435,14 @@ TEST_F(ProfileFixture, FileThatCannotBeOpenedIsKeptOrLeftAlone) {
     if (backupPossible) {
       ASSERT_EQ(Backups().size(), 1u);
       EXPECT_EQ(ReadBytes(Backups()[0]), before);
+      // The player is told where his profiles went.
+      EXPECT_NE(loaded->StartNotice.find("kept as " + Backups()[0].filename().string()), std::string::npos)
+          << loaded->StartNotice;
       EXPECT_TRUE(loaded->Save());
       EXPECT_NE(ReadBytes(ProfilesPath()), before);
       WriteBytes(ProfilesPath(), before);
     } else {
+      EXPECT_NE(loaded->StartNotice.find("could not be set aside"), std::string::npos) << loaded->StartNotice;
       EXPECT_FALSE(loaded->Save());
       EXPECT_EQ(ReadBytes(ProfilesPath()), before);
       EXPECT_EQ(CountLines(testing_support::ReadDebugLog(), "has no backup; it is not written over"), 1u);
@@ -451,35 +454,7 @@ TEST_F(ProfileFixture, FileThatCannotBeOpenedIsKeptOrLeftAlone) {
   }
 }
 
-// While it lives, the calling thread meets file permissions as a user
-// without privileges does: root's overrides of them are taken out of its
-// effective capabilities (per thread), and put back at the end. A user
-// without them has nothing to take out.
-class WithoutPermissionOverrides {
- public:
-  WithoutPermissionOverrides() {
-    if (syscall(SYS_capget, &header_, saved_) != 0) {
-      return;
-    }
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-      lowered[capability / 32].effective &= ~(1u << (capability % 32));
-    }
-    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~WithoutPermissionOverrides() {
-    if (lowered_) {
-      syscall(SYS_capset, &header_, saved_);
-    }
-  }
-  WithoutPermissionOverrides(const WithoutPermissionOverrides&) = delete;
-  WithoutPermissionOverrides& operator=(const WithoutPermissionOverrides&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2] = {};
-  bool lowered_ = false;
-};
+using testing_support::WithoutPermissionOverrides;
 
 // A "Profiles" the player may not read is not damaged: it stays where it is
 // (it was set aside once, and the player's profiles were gone until he
@@ -499,6 +474,8 @@ TEST_F(ProfileFixture, FileThatMayNotBeReadIsLeftWhereItIs) {
     auto loaded = MakeList();
     loaded->Load();
     EXPECT_EQ(loaded->Profiles->Count, 0);
+    // The player is told, not only the log.
+    EXPECT_NE(loaded->StartNotice.find("may not be read"), std::string::npos) << loaded->StartNotice;
     loaded->CreateProfile();
     EXPECT_FALSE(loaded->Save());
   }
