@@ -383,7 +383,7 @@ bool YBTaskAttack::StartSavedGroups() {
 }
 
 bool YBTaskAttack::Start() {
-  if (!YBTask::Start() || Targets == nullptr) {
+  if (!YBTargetTask::Start() || Targets == nullptr) {
     savedGroups_.clear();
     return false;
   }
@@ -487,7 +487,7 @@ bool YBTaskAttack::Compute() {
     if (ShootPause > 0) {
       --ShootPause;
     }
-    if (!YBTask::Compute()) {
+    if (!YBTargetTask::Compute()) {
       return false;
     }
     for (int32_t index = State->count - 1; index >= 0; --index) {
@@ -548,7 +548,7 @@ void YBTaskAttack::GetCode(uint8_t code[3]) const {
 }
 
 bool YBTaskDestroy::Start() {
-  if (!YBTask::Start() || Targets == nullptr) {
+  if (!YBTargetTask::Start() || Targets == nullptr) {
     return false;
   }
   const YBMasterMind* controller = YBMasterMind::GetCurrent();
@@ -574,7 +574,7 @@ bool YBTaskDestroy::Start() {
 
 bool YBTaskDestroy::Compute() {
   return BotGuard("(BOT) Unhandled exception during YBTaskDestroy::Compute()\n", [&] {
-    if (!YBTask::Compute()) {
+    if (!YBTargetTask::Compute()) {
       return false;
     }
     for (int32_t index = 0; index < State->count; ++index) {

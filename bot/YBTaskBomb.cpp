@@ -76,7 +76,7 @@ void YBTaskBomb::TargetsChanged() {
 
 bool YBTaskBomb::Stop() {
   ClearFields();
-  return YBTask::Stop();
+  return YBTargetTask::Stop();
 }
 
 void YBTaskBomb::SavePlay(YBPlayFields& fields) const {
@@ -161,7 +161,7 @@ void YBTaskBomb::StartSaved(const SavedPlay& saved) {
 
 bool YBTaskBomb::Start() {
   const std::optional<SavedPlay> saved = std::exchange(saved_, std::nullopt);
-  if (!YBTask::Start() || Targets == nullptr) {
+  if (!YBTargetTask::Start() || Targets == nullptr) {
     ClearFields();
     return false;
   }
@@ -314,7 +314,7 @@ void YBTaskBomb::Shop() {
 
 bool YBTaskBomb::Compute() {
   return BotGuard("(BOT) Unhandled exception during YBTaskBomb::Compute()\n", [&] {
-    if (!YBTask::Compute()) {
+    if (!YBTargetTask::Compute()) {
       return false;
     }
     YBMasterMind* controller = YBMasterMind::GetCurrent();

@@ -213,7 +213,7 @@ int32_t YBTaskSelfdefence::SetProperty(int32_t index, const char* text) {
 
 bool YBTaskSelfdefence::Start() {
   GasCommand = nullptr;
-  if (!YBTask::Start()) {
+  if (!YBTargetTask::Start()) {
     return false;
   }
   if (Targets == nullptr) {
@@ -581,7 +581,7 @@ void YBTaskSelfdefence::LoadPlay(YBPlayFields& fields) {
 
 bool YBTaskSelfdefence::Compute() {
   return BotGuard("(BOT) Unhandled exception during YBTaskSelfdefence::Compute()\n", [&] {
-    if (!YBTask::Compute()) {
+    if (!YBTargetTask::Compute()) {
       return false;
     }
     CleanCommands();
