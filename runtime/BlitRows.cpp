@@ -12,6 +12,9 @@
 #if defined(LUMO_HAS_AVX2_REGION)
 #include <immintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -201,6 +204,148 @@ inline void KeyedRow24Words(uint8_t* __restrict to, const uint8_t* __restrict fr
   KeyedPixels24(to, from, width - column, rule);
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels (48 bytes, three 16-byte vectors) a step with the vector
+// instructions every x86-64 processor has. Each byte is tested against its
+// channel's key byte; a pixel is keyed when all three of its bytes are, so
+// the byte tests are folded onto the pixel's first byte and spread back over
+// its three bytes. A byte-wise test needs each channel to be whole bytes for
+// a key range; a single key colour takes any mask.
+namespace sse2_kernels24 {
+
+constexpr int32_t kStepPixels = 16;
+
+// A 48-byte pattern of a 3-byte value, one vector per third of a step.
+struct Pattern48 {
+  __m128i part[3];
+};
+
+Pattern48 RepeatEvery3(uint32_t value) {
+  alignas(16) uint8_t bytes[48];
+  for (int index = 0; index < 48; ++index) {
+    bytes[index] = static_cast<uint8_t>(value >> (8 * (index % 3)));
+  }
+  Pattern48 pattern;
+  for (int part = 0; part < 3; ++part) {
+    pattern.part[part] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+  }
+  return pattern;
+}
+
+// All ones on the bytes of a keyed pixel's byte tests, for each byte test.
+struct SingleBytes {
+  Pattern48 mask;
+  Pattern48 key;
+  __m128i Test(__m128i bytes, int part) const {
+    return _mm_cmpeq_epi8(_mm_and_si128(bytes, mask.part[part]), key.part[part]);
+  }
+};
+
+struct RangeBytes {
+  Pattern48 low;
+  Pattern48 high;
+  __m128i Test(__m128i bytes, int part) const {
+    const __m128i atLeast = _mm_cmpeq_epi8(_mm_max_epu8(bytes, low.part[part]), bytes);
+    const __m128i atMost = _mm_cmpeq_epi8(_mm_min_epu8(bytes, high.part[part]), bytes);
+    return _mm_and_si128(atLeast, atMost);
+  }
+};
+
+SingleBytes BytesOf(const SingleKey& rule) { return {RepeatEvery3(rule.mask), RepeatEvery3(rule.key)}; }
+
+RangeBytes BytesOf(const RangeKey& rule) {
+  uint32_t low = 0;
+  uint32_t high = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    low |= rule.lows[channel];
+    high |= rule.highs[channel];
+  }
+  return {RepeatEvery3(low), RepeatEvery3(high)};
+}
+
+// Whether the byte tests decide the key: a single colour always; a range
+// when its three channels are the three whole bytes of the pixel.
+bool TestsByBytes(const SingleKey&) { return true; }
+
+bool TestsByBytes(const RangeKey& rule) {
+  uint32_t seen = 0;
+  for (const uint32_t mask : rule.masks) {
+    if (mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u) {
+      return false;
+    }
+    seen |= mask;
+  }
+  return seen == 0xFFFFFFu;
+}
+
+// Byte i of the 48 bytes takes byte i + Shift (a later one): the vectors
+// are the step's three thirds, and bytes past the step read as 0.
+template <int Shift>
+inline void Later(const __m128i (&in)[3], __m128i (&out)[3]) {
+  out[0] = _mm_or_si128(_mm_srli_si128(in[0], Shift), _mm_slli_si128(in[1], 16 - Shift));
+  out[1] = _mm_or_si128(_mm_srli_si128(in[1], Shift), _mm_slli_si128(in[2], 16 - Shift));
+  out[2] = _mm_srli_si128(in[2], Shift);
+}
+
+// Byte i takes byte i - Shift (an earlier one); bytes before the step read
+// as 0.
+template <int Shift>
+inline void Earlier(const __m128i (&in)[3], __m128i (&out)[3]) {
+  out[0] = _mm_slli_si128(in[0], Shift);
+  out[1] = _mm_or_si128(_mm_slli_si128(in[1], Shift), _mm_srli_si128(in[0], 16 - Shift));
+  out[2] = _mm_or_si128(_mm_slli_si128(in[2], Shift), _mm_srli_si128(in[1], 16 - Shift));
+}
+
+template <typename Rule, typename Tests>
+void KeyedRow24(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width, const Rule& rule,
+                const Tests& tests, const Pattern48& firstBytes) {
+  int32_t column = 0;
+  for (; column + kStepPixels <= width; column += kStepPixels, to += 48, from += 48) {
+    __m128i source[3];
+    __m128i destination[3];
+    __m128i matched[3];
+    for (int part = 0; part < 3; ++part) {
+      source[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
+      destination[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + 16 * part));
+      matched[part] = tests.Test(source[part], part);
+    }
+    // On each pixel's first byte: all three of its bytes matched.
+    __m128i second[3];
+    __m128i third[3];
+    Later<1>(matched, second);
+    Later<2>(matched, third);
+    __m128i keyed[3];
+    for (int part = 0; part < 3; ++part) {
+      keyed[part] = _mm_and_si128(_mm_and_si128(matched[part], firstBytes.part[part]),
+                                  _mm_and_si128(second[part], third[part]));
+    }
+    // Over the pixel's three bytes.
+    Earlier<1>(keyed, second);
+    Earlier<2>(keyed, third);
+    for (int part = 0; part < 3; ++part) {
+      const __m128i whole = _mm_or_si128(keyed[part], _mm_or_si128(second[part], third[part]));
+      const __m128i merged =
+          _mm_or_si128(_mm_and_si128(whole, destination[part]), _mm_andnot_si128(whole, source[part]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * part), merged);
+    }
+  }
+  KeyedRow24Words(to, from, width - column, rule);
+}
+
+template <typename Rule>
+void KeyedRows24(const KeyedBlock block, const Rule& rule) {
+  const auto tests = BytesOf(rule);
+  const Pattern48 firstBytes = RepeatEvery3(0xFF);
+  uint8_t* to = block.to;
+  const uint8_t* from = block.from;
+  for (int32_t row = 0; row < block.height; ++row, to += block.toPitch, from += block.fromPitch) {
+    KeyedRow24(to, from, block.width, rule, tests, firstBytes);
+  }
+}
+
+}  // namespace sse2_kernels24
+#endif
+
 template <typename Rule>
 void KeyedRows24Words(const KeyedBlock block, const Rule rule) {
   portable_kernels::ForRows<uint8_t>(block,
@@ -299,6 +444,12 @@ void KeyedRows24(const KeyedBlock block, const Rule rule) {
       avx2_kernels24::KeyedRows24(block, rule);
       return;
     }
+  }
+#endif
+#if defined(__SSE2__)
+  if (sse2_kernels24::TestsByBytes(rule)) {
+    sse2_kernels24::KeyedRows24(block, rule);
+    return;
   }
 #endif
   KeyedRows24Words(block, rule);

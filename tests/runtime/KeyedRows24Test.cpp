@@ -1,6 +1,7 @@
-// The keyed copies of 3-byte pixels, eight pixels a step with whole-word
-// reads and writes, against a pixel-by-pixel reference: every row width
-// around the step sizes, blocks starting at any byte, rows with bytes between
+// The keyed copies of 3-byte pixels, eight or sixteen pixels a step with
+// whole-word or vector reads and writes, against a pixel-by-pixel reference:
+// every row width around the step sizes (up to three sixteen-pixel steps
+// and a remainder), blocks starting at any byte, rows with bytes between
 // them, keyed pixels at every place of a step, with both builds of the
 // kernels. Nothing outside the destination block may change.
 
@@ -62,6 +63,14 @@ std::vector<KeyCase> KeyCases() {
       {"a range", MakeBlitKey(kRed, kGreen, kBlue, 0x101010, 0x303030), 0x201030, 0x311010},
       {"a range from black", MakeBlitKey(kRed, kGreen, kBlue, 0x000000, 0x0F0F0F), 0x0F000F, 0x000010},
       {"a range to white", MakeBlitKey(kRed, kGreen, kBlue, 0xF0F0F0, 0xFFFFFF), 0xF0FFF0, 0xEFFFFF},
+      {"a range over channels in another order", MakeBlitKey(kBlue, kGreen, kRed, 0x102030, 0x203040), 0x1A2B3C,
+       0x1A2B41},
+      // Channels narrower than their bytes: a key colour is still tested byte
+      // by byte under the masks, a range falls back to whole pixels.
+      {"one colour under narrow masks", MakeBlitKey(0xFC0000, 0x00FC00, 0x0000FC, 0xFC00FC, 0xFC00FC), 0xFF03FE,
+       0xFF04FC},
+      {"a range under narrow masks", MakeBlitKey(0xFC0000, 0x00FC00, 0x0000FC, 0x101010, 0x303030), 0x331213,
+       0x0F2020},
   };
 }
 
@@ -89,7 +98,7 @@ TEST_F(KeyedRows24Test, KeyedRowsMatchThePixelByPixelCopyAtEveryWidthAndAlignmen
   for (const bool portable : portableChoices) {
     ForcePortableKernels(portable);
     for (const KeyCase& keyCase : KeyCases()) {
-      for (int32_t width = 1; width <= 41; ++width) {
+      for (int32_t width = 1; width <= 53; ++width) {
         for (const int32_t sourceOffset : {0, 1, 3}) {
           for (const int32_t destinationOffset : {0, 2, 5}) {
             SCOPED_TRACE(::testing::Message() << keyCase.name << ", width " << width << ", source at byte "
