@@ -37,7 +37,10 @@
 // it grows each time the units double, with the neighbours a unit had
 // within 20 cells at the start and the end of each case: the frame on the
 // level's own map grows with the crowd's density too, on the grown map
-// only with the units. A profiler that counts instructions counts the
+// only with the units. Each case's line names the frames it measured: how
+// many, and the game's frame number before the first and after the last,
+// so figures taken over different windows are not compared unawares (the
+// crowd thins as the fights go on). A profiler that counts instructions counts the
 // measured frames alone with valgrind --tool=callgrind --collect-atstart=no
 // --toggle-collect='*MeasuredFrame*'. The headless back end mixes the sound
 // on this thread inside the frames, as many samples as the clock says are
@@ -279,6 +282,11 @@ double NeighboursPerUnit(const std::vector<int32_t>& played) {
 // What each case measured, for the growth the program prints when it ends:
 // by the case's family and its added units.
 struct CaseFigures {
+  // The game frames the measured loop played: the level's frame number
+  // before the first and after the last.
+  uint32_t firstFrame = 0;
+  uint32_t endFrame = 0;
+  int64_t measuredFrames = 0;
   double processorMillisecondsPerFrame = 0.0;
   double wallMillisecondsPerFrame = 0.0;
   double neighboursAtStart = 0.0;
@@ -419,6 +427,9 @@ void LevelFrames(benchmark::State& state, const levels::LevelDescription& level,
   const auto gameFrames = static_cast<int64_t>(running->FrameNumber - firstFrame);
   const bool gameRan = Engine->Level == running && gameFrames >= static_cast<int64_t>(state.iterations());
   state.counters["game_frames_run"] = static_cast<double>(gameFrames);
+  state.counters["first_measured_frame"] = static_cast<double>(firstFrame);
+  state.counters["end_measured_frame"] = static_cast<double>(running->FrameNumber);
+  const uint32_t endFrame = running->FrameNumber;
   state.counters["units_added"] = addedUnits;
   state.counters["logic_things"] = GetThingCount();
   const std::map<int32_t, int32_t> standing = StandingUnits();
@@ -452,6 +463,9 @@ void LevelFrames(benchmark::State& state, const levels::LevelDescription& level,
   CloseCompound(global);
   ShutdownRTS("", RTSSuccess);
   CaseFigures& figures = measuredCases[family][addedUnits];
+  figures.firstFrame = firstFrame;
+  figures.endFrame = endFrame;
+  figures.measuredFrames = static_cast<int64_t>(state.iterations());
   figures.processorMillisecondsPerFrame = frames > 0 ? processorTotal / frames : 0.0;
   double wallTotal = 0.0;
   for (double milliseconds : frameMilliseconds) {
@@ -515,9 +529,10 @@ void PrintGrowth() {
   for (const auto& [family, cases] : measuredCases) {
     std::printf("  %s\n", family.c_str());
     for (const auto& [units, figures] : cases) {
-      std::printf("    +%d units: %.2f ms (%.2f ms) a frame, %.1f neighbours a unit at the start, %.1f at the end"
-                  "%s%s\n",
+      std::printf("    +%d units: %.2f ms (%.2f ms) a frame over %lld measured frames (the game's frame number "
+                  "from %u to %u), %.1f neighbours a unit at the start, %.1f at the end%s%s\n",
                   units, figures.processorMillisecondsPerFrame, figures.wallMillisecondsPerFrame,
+                  static_cast<long long>(figures.measuredFrames), figures.firstFrame, figures.endFrame,
                   figures.neighboursAtStart, figures.neighboursAtEnd, figures.failure.empty() ? "" : ", failed: ",
                   figures.failure.c_str());
       const auto half = cases.find(units / 2);
