@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "game/YGSortComposite.h"
@@ -53,6 +54,7 @@ class YGThingSort {
   // Every sprite in drawing order (a composite gives its members).
   template <typename Visit>
   void VisitDrawOrder(Visit&& visit) const {
+    Settle();
     for (const Entry& entry : sortList) {
       if (entry.composite != nullptr) {
         for (LumoSprite* member : entry.composite->Members) {
@@ -70,7 +72,10 @@ class YGThingSort {
   // first (drawn beneath), so nothing leaves the layer unnoticed.
   void AppendInOrder(LumoList& layer);
 
-  const std::vector<Entry>& SortList() const { return sortList; }
+  const std::vector<Entry>& SortList() const {
+    Settle();
+    return sortList;
+  }
   const std::vector<YGSortComposite*>& Composites() const { return composites; }
   bool Contains(const LumoSprite* sprite) const;
 
@@ -86,12 +91,41 @@ class YGThingSort {
   static int32_t CompareDrawOrder(const Keyed& a, const Keyed& b);
 
  private:
-  std::vector<Entry> sortList;
+  // How often an element (a sprite or a composite) stands in the sort list,
+  // and how many of those places, the first ones, it has left since the list
+  // was last settled.
+  struct Listing {
+    uint32_t places = 0;
+    uint32_t leaving = 0;
+  };
+
+  // The sort list holds everything in the layer, seen or not, and things
+  // join and leave it every frame: a sprite leaving only counts here, and
+  // the list drops its first places in one walk before it is next read,
+  // which leaves the list as erasing each at once would have.
+  mutable std::vector<Entry> sortList;
   std::vector<YGSortComposite*> composites;  // owned
   std::vector<Keyed> keyed;                  // the frame's work list
-  std::vector<Keyed> mergeBuffer;
+  // The draw order's merge: indices into the work list, and where the
+  // composites stand among them.
+  std::vector<uint32_t> order;
+  std::vector<uint32_t> orderBuffer;
+  std::vector<uint32_t> compositePlaces;
+  std::vector<uint32_t> nextCompositePlaces;
   std::vector<LumoSprite*> detached;
+  // Looked up by element, never walked, so its order shows nowhere.
+  mutable std::unordered_map<const void*, Listing> listings;
+  mutable std::vector<const void*> leavers;  // elements with places to leave, sorted
+  mutable uint64_t leaverBits = 0;           // a quick no for most elements of the walk
 
-  Keyed KeyOf(const Entry& entry) const;
+  static const void* ElementOf(const Entry& entry) {
+    return entry.sprite != nullptr ? static_cast<const void*>(entry.sprite) : static_cast<const void*>(entry.composite);
+  }
+  void SortDrawOrder();
+  void AddPlace(const Entry& entry);
+  void DropPlace(const void* element) const;
+  bool Listed(const void* element) const;
+  // Drops the places left since the last walk.
+  void Settle() const;
   void EraseFromSortList(const void* element);
 };
