@@ -108,7 +108,7 @@ void YGThing::OnAbortReferenceTo(LumoObject* other) {
     Appearance = nullptr;
   }
   if (other == Mark) {
-    Mark = nullptr;
+    SetMark(nullptr);
   }
 }
 
@@ -122,12 +122,33 @@ sRGB YGThing::GetDebugColour() const {
   return YGViewThing::GetDebugColour();
 }
 
+namespace {
+
+std::vector<YGThing*>& SelectedThingViews() {
+  static std::vector<YGThing*> views;
+  return views;
+}
+
+}  // namespace
+
+const std::vector<YGThing*>& YGThing::SelectedViews() { return SelectedThingViews(); }
+
+void YGThing::SetMark(YGSelectionMark* mark) {
+  std::vector<YGThing*>& views = SelectedThingViews();
+  if (Mark == nullptr && mark != nullptr) {
+    views.push_back(this);
+  } else if (Mark != nullptr && mark == nullptr) {
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+  }
+  Mark = mark;
+}
+
 void YGThing::DeleteMark() {
   YGSelectionMark* mark = Mark;
   if (mark == nullptr) {
     return;
   }
-  Mark = nullptr;
+  SetMark(nullptr);
   RemoveReference(mark);
   if (Appearance != nullptr && Appearance->SelectionMark == mark) {
     Appearance->SetSelectionMark(nullptr);
@@ -225,7 +246,7 @@ void YGThing::SetSelection(bool selected) {
         return;
       }
       auto* mark = new YGSelectionMark(Info, SelectionResource);
-      Mark = mark;
+      SetMark(mark);
       AddReference(mark);
       if (ThingLayer != nullptr) {
         ThingLayer->Append(mark);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/LumoList.h"
 #include "game/YGViewThing.h"
@@ -48,6 +49,11 @@ class YGThing : public YGViewThing {
   void SetSelection(bool selected);
   // Whether the thing carries a selection mark.
   bool IsSelected() const { return Mark != nullptr; }
+  // Every thing view that carries a selection mark now, in the order they
+  // took it: a question about the selection asks these few rather than
+  // every thing of the level (the pointer's shape is asked again each time
+  // a thing leaves the screen).
+  static const std::vector<YGThing*>& SelectedViews();
   // The thing this one is inside (null: none); a contained thing's
   // appearance and mark are invisible.
   void SetContainer(YGThing* container);
@@ -110,6 +116,8 @@ class YGThing : public YGViewThing {
 
  private:
   YGSelectionMark* Mark = nullptr;  // owned while the thing is selected
+  // Stores the mark, joining or leaving the selected views.
+  void SetMark(YGSelectionMark* mark);
   void DeleteMark();
   void DeleteAppearance();
 };

@@ -227,13 +227,25 @@ int32_t YGPopupMenu::KindOf(const YGThing* target) {
 
 bool YGPopupMenu::SelectionCanPerform(int32_t code) { return SelectionCanPerformOn(code, nullptr); }
 
+namespace {
+
+bool LevelHolds(const YGGameLevel& level, const YGThing& thing) {
+  const int32_t id = thing.Info->Tid;
+  return id >= 0 && static_cast<size_t>(id) < level.Things.size() && level.Things[static_cast<size_t>(id)] == &thing;
+}
+
+}  // namespace
+
 bool YGPopupMenu::SelectionCanPerformOn(int32_t code, const YGThing* target) {
   const YGGameLevel* level = RunningGameLevel();
   if (level == nullptr) {
     return false;
   }
-  for (const YGThing* thing : level->Things) {
-    if (thing == nullptr || thing->Info == nullptr || !thing->IsSelected() || !thing->CanPerformCommand(code)) {
+  // Only a selected thing can answer, so only the selected views are asked
+  // (the answer is whether any can, whatever the order of asking); each
+  // counts when the level holds it, under its id.
+  for (const YGThing* thing : YGThing::SelectedViews()) {
+    if (thing->Info == nullptr || !thing->CanPerformCommand(code) || !LevelHolds(*level, *thing)) {
       continue;
     }
     // From inside a thing a unit loots it or leaves it, and aims nothing

@@ -881,6 +881,58 @@ TEST_F(CommandPopup, OnTheBuildingTheSelectionIsInItLootsOrWalksOut) {
   EXPECT_TRUE(TakeOrders().empty());
 }
 
+// Whether a selected thing the level holds can carry out the command on
+// the target, asked of every thing of the level, selected or not.
+bool EveryThingAnswer(const YGGameLevel& level, int32_t code, const YGThing* target) {
+  for (const YGThing* thing : level.Things) {
+    if (thing == nullptr || thing->Info == nullptr || !thing->IsSelected() || !thing->CanPerformCommand(code)) {
+      continue;
+    }
+    const bool inside = target != nullptr && thing->Container == target;
+    if (code == YGPopupMenu::kLeaveCode ? inside || target == nullptr
+                                        : !inside || code == YGPopupMenu::kLootCode || code == YGPopupMenu::kRobCode) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The selection's answers come from the selected views alone: for every
+// command on every placed thing (and on none) they are what a walk of all
+// the level's things answers, as the selection changes, as units enter a
+// building and when nothing is selected.
+TEST_F(CommandPopup, TheSelectionAnswersAsAWalkOfEveryThingWould) {
+  const auto expectSameAnswers = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int32_t yes = 0;
+    for (int32_t code = 0; code <= 24; ++code) {
+      for (int32_t placed = -1; placed <= static_cast<int32_t>(kLeader); ++placed) {
+        const YGThing* target = placed < 0 ? nullptr : ViewOf(ids[static_cast<size_t>(placed)]);
+        const bool answer = YGPopupMenu::SelectionCanPerformOn(code, target);
+        EXPECT_EQ(answer, EveryThingAnswer(*Level(), code, target)) << "code " << code << " on thing " << placed;
+        yes += answer ? 1 : 0;
+      }
+    }
+    return yes;
+  };
+  EXPECT_GT(expectSameAnswers("the rat and the yobbozer selected"), 0);
+  ViewOf(ids[kRat])->SetSelection(false);
+  ViewOf(ids[kLeader])->SetSelection(true);
+  ViewOf(ids[kEnemy])->SetSelection(true);
+  EXPECT_GT(expectSameAnswers("the yobbozer, the leader and a rival selected"), 0);
+  ASSERT_NE(Game->EventListener, nullptr);
+  Game->EventListener->EventEnter(ids[kYobbozer], ids[kPub]);
+  Frames(1);
+  expectSameAnswers("the yobbozer in the pub");
+  for (const PlacedThing placed : {kYobbozer, kLeader, kEnemy}) {
+    ViewOf(ids[placed])->SetSelection(false);
+  }
+  EXPECT_EQ(expectSameAnswers("nothing selected"), 0);
+  EXPECT_TRUE(YGThing::SelectedViews().empty());
+  ViewOf(ids[kRat])->SetSelection(true);
+  EXPECT_GT(expectSameAnswers("the rat selected again"), 0);
+}
+
 TEST_F(CommandPopup, FiftyOpeningsLeaveTheCommandListAsItWas) {
   int32_t x = 0;
   int32_t y = 0;
