@@ -263,11 +263,6 @@ int32_t ZoneIndex::FirstClaim(const YGSortKeys& keys) const {
   return first == kNone ? -1 : first;
 }
 
-// A quick filter of elements by a bit of their address.
-uint64_t AddressBit(const void* element) {
-  return uint64_t{1} << ((reinterpret_cast<uintptr_t>(element) >> 4) & 63);
-}
-
 }  // namespace
 
 YGThingSort::YGThingSort() = default;
@@ -299,7 +294,7 @@ void YGThingSort::Settle() const {
   if (leavers.empty()) {
     return;
   }
-  // A finer filter than the one kept between walks, for this walk alone.
+  // A quick no for most elements: a bit for each leaver's address.
   std::array<uint64_t, 16> filter{};
   const auto slot = [](const void* element) { return (reinterpret_cast<uintptr_t>(element) >> 4) & 1023; };
   for (const void* element : leavers) {
@@ -321,7 +316,6 @@ void YGThingSort::Settle() const {
   }
   sortList.resize(kept);
   leavers.clear();
-  leaverBits = 0;
 }
 
 bool YGThingSort::Contains(const LumoSprite* sprite) const {
@@ -347,7 +341,6 @@ void YGThingSort::EraseFromSortList(const void* element) {
   if (at == leavers.end() || *at != element) {
     leavers.insert(at, element);
   }
-  leaverBits |= AddressBit(element);
 }
 
 void YGThingSort::Remove(LumoSprite* sprite) {

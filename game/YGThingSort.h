@@ -116,7 +116,6 @@ class YGThingSort {
   // Looked up by element, never walked, so its order shows nowhere.
   mutable std::unordered_map<const void*, Listing> listings;
   mutable std::vector<const void*> leavers;  // elements with places to leave, sorted
-  mutable uint64_t leaverBits = 0;           // a quick no for most elements of the walk
 
   static const void* ElementOf(const Entry& entry) {
     return entry.sprite != nullptr ? static_cast<const void*>(entry.sprite) : static_cast<const void*>(entry.composite);
