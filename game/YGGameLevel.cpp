@@ -25,6 +25,7 @@
 #include "game/YGView.h"
 #include "game/interface/YGExtensionPanel.h"
 #include "game/interface/YGMiniMapPanel.h"
+#include "game/interface/YGMouse.h"
 #include "game/interface/YGPopupMenu.h"
 #include "game/interface/YGPopupWindow.h"
 #include "game/interface/YGScoreBoard.h"
@@ -247,7 +248,8 @@ void YGGameLevel::RunCompleteFrame() {
     LogicCompute();
   });
   // The selection, or the thing, changed under a resting pointer: it shows
-  // what a click on the thing gives now.
+  // what a click on the thing gives now, and names what the thing is now (a
+  // shop wrecked under it, say, whose default was none before and after).
   GameLevelGuarded("(INT) Unhandled exception during the pointer's refresh\n", [&] {
     YGThing* pointed = PointerLocks == 0 && PointedThingId != 0 ? GetThing(PointedThingId) : nullptr;
     if (pointed == nullptr || pointed->Info == nullptr ||
@@ -255,7 +257,7 @@ void YGGameLevel::RunCompleteFrame() {
       return;
     }
     const int32_t shape = YGPopupMenu::DefaultOf(pointed);
-    if (shape != PointerShape) {
+    if (shape != PointerShape || (MousePointer != nullptr && MousePointer->TooltipText != PointerNameOf(*pointed))) {
       PointerShape = shape;
       ShowPointerOf(pointed);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/LumoList.h"
@@ -211,6 +212,9 @@ class YGGameLevel : public YGYobbozerzLevel {
   // The mouse pointer shows the shape and the name of the thing, or the
   // plain pointer without a tooltip for none.
   static void ShowPointerOf(YGThing* thing);
+  // The name the pointer's tooltip gives the thing: its name, and a wreck's
+  // condition after it.
+  static std::string PointerNameOf(YGThing& thing);
   bool ClickedThingLeft(YGThing* thing, uint32_t flags);
   bool ClickedThingRight(YGThing* thing, uint32_t flags);
   static bool OpensCommandPopup(const YGThing& thing);

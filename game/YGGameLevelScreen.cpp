@@ -82,15 +82,18 @@ void YGGameLevel::ShowPointerOf(YGThing* thing) {
     return;
   }
   MousePointer->SetPointer(PointerOfShape(YGPopupMenu::DefaultOf(thing)));
+  MousePointer->SetTooltip(PointerNameOf(*thing).c_str());
+}
+
+std::string YGGameLevel::PointerNameOf(YGThing& thing) {
+  const char* name = thing.GetName();
+  std::string named = name != nullptr ? name : "";
   // A wreck is named as one: its pointer is plain, and the tooltip says
   // why nothing is offered there.
-  const char* condition = BuildingConditionWord(*thing->Info);
-  if (condition == nullptr) {
-    MousePointer->SetTooltip(thing->GetName());
-    return;
+  if (const char* condition = thing.Info != nullptr ? BuildingConditionWord(*thing.Info) : nullptr) {
+    named += std::string(" - ") + condition;
   }
-  const std::string named = std::string(thing->GetName()) + " - " + condition;
-  MousePointer->SetTooltip(named.c_str());
+  return named;
 }
 
 void YGGameLevel::ForgetScreenParts() {

@@ -190,6 +190,54 @@ std::string YGT1SLoot2ndShop::Words() const {
   return sentence.substr(0, end) + ".";
 }
 
+// ---- The leader out of sight ----
+
+namespace {
+
+constexpr int32_t kFirstLeader = 1;
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char character) { return static_cast<char>(std::tolower(static_cast<unsigned char>(character))); });
+  return text;
+}
+
+}  // namespace
+
+YGThing* YGT1SAssign2Leader::LeaderInside() {
+  const YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  if (level == nullptr) {
+    return nullptr;
+  }
+  for (const YGThing* thing : level->Things) {
+    if (thing != nullptr && thing->Info != nullptr && thing->Info->IsLeader() &&
+        thing->LeaderNumber == kFirstLeader) {
+      return dynamic_cast<YGThing*>(thing->Container);
+    }
+  }
+  return nullptr;
+}
+
+std::string YGT1SAssign2Leader::Words() const {
+  const std::string line = YGTStep::Words();
+  const size_t mark = line.find(kPlaceMark);
+  if (mark == std::string::npos) {
+    return line;
+  }
+  const std::string sentence = line.substr(0, mark);
+  YGThing* building = LeaderInside();
+  const char* name = building != nullptr ? building->GetName() : nullptr;
+  if (name == nullptr || name[0] == '\0') {
+    return sentence;
+  }
+  std::string inside = line.substr(mark + 1);
+  const size_t slot = inside.find("%s");
+  if (slot != std::string::npos) {
+    inside.replace(slot, 2, Lowered(name));
+  }
+  return sentence + " " + inside;
+}
+
 YGT1SFinished::YGT1SFinished() : YGTStep(kNoText, nullptr) {
   YGTutorial::OpenAllGates();
   AddCondition(new YGT1CWait(kFinishedWait));

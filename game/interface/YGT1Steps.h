@@ -47,7 +47,22 @@ YGT1_STEP(YGT1SBuyBeer)
 YGT1_STEP(YGT1SSupporters)
 YGT1_STEP(YGT1SRecruitHardcore)
 YGT1_STEP(YGT1SExitPub)
-YGT1_STEP(YGT1SAssign2Leader)
+// The words ask for a hold on the leader; while he is inside a building
+// (the shop he looted, say) they also say where he is (see Words).
+class YGT1SAssign2Leader : public YGTStep {
+ public:
+  YGT1SAssign2Leader();
+  const char* GetClassName() const override { return "YGT1SAssign2Leader"; }
+  YGTStep* CreateNext() override;
+  // The slot's line is "sentence|inside": while the player's first leader
+  // is inside a building, the words after the "|" follow the sentence, the
+  // building's name in small letters in place of their "%s"; otherwise the
+  // sentence alone. A line without "|" is shown as it stands.
+  std::string Words() const override;
+  // The building the player's first leader is inside; null when he stands
+  // on the map (or there is no such leader).
+  static YGThing* LeaderInside();
+};
 YGT1_STEP(YGT1SNormalSupporters)
 YGT1_STEP(YGT1SChant)
 // Also starts the level's own triggers.

@@ -45,6 +45,15 @@ bool YGMenuBackground::DoKeyDown(tInputEvent* event) {
   return true;
 }
 
+bool YGMenuBackground::DoKeyPress(tInputEvent* event) {
+  const bool handled = LumoSprite::DoKeyPress(event);
+  if (handled || event == nullptr || MenuLevel == nullptr || !MenuLevel->IdentityShown() ||
+      MenuLevel->TypingFocused()) {
+    return handled;
+  }
+  return MenuLevel->TypeIntoNameField(event);
+}
+
 void YGMenuBackground::ClearBackdrop() {
   // The frame showing the nameless backdrop frees it with the sequence.
   if (SequenceList != nullptr) {

@@ -21,6 +21,10 @@ class YGMenuBackground : public LumoSprite {
   void OnPopulate() override;
   // Escape goes back to a game that still runs behind the menus.
   bool DoKeyDown(tInputEvent* event) override;
+  // A character no widget took, typed on the identity page while neither
+  // name box has the keyboard (an Escape let the name box go, say), goes to
+  // the player's name box, which takes the focus with it.
+  bool DoKeyPress(tInputEvent* event) override;
 
   // Builds the backdrop from picture (may be none) and the menu picture;
   // the column mask is "mnpbutti" in game, "mnpbuttm" otherwise.

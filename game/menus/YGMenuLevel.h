@@ -23,6 +23,7 @@ class YGMenuLevel;
 class YGMenuProfileHost;
 class YGScrollBar;
 class YGScrolltje;
+struct tInputEvent;
 
 // The front-end menu level, made when the engine is populated; it lives as
 // long as the engine. Null before that.
@@ -187,6 +188,11 @@ class YGMenuLevel : public LumoLevel {
   int32_t ProbeTeamMaximum();
   // The keyboard focus on the player-name (team-name) box, when shown.
   void FocusNameField(bool team);
+  // A character typed while neither name box has the keyboard: the player's
+  // name box takes the focus (the offered name shows selected again) and
+  // the character; false, and nothing done, when the box is not shown or
+  // would not take it.
+  bool TypeIntoNameField(tInputEvent* event);
   // The remove and confirm buttons usable only with a current profile,
   // the badge arrows only where they lead to another badge.
   void EnableIdentityButtons();

@@ -258,6 +258,16 @@ void YGMenuLevel::FocusNameField(bool team) {
   }
 }
 
+bool YGMenuLevel::TypeIntoNameField(tInputEvent* event) {
+  YGMenuIDEdit* field = Identity.PlayerField;
+  if (event == nullptr || field == nullptr || !field->Animating || !field->Enabled ||
+      !field->AcceptsCharacter(static_cast<uint8_t>(event->Code))) {
+    return false;
+  }
+  FocusNameField(false);
+  return field->Focused && field->KeyPress(event);
+}
+
 void YGMenuLevel::ShowProfileNames(const YGProfileData* profile) {
   if (Identity.PlayerField != nullptr) {
     Identity.PlayerField->SetText(profile != nullptr ? profile->PlayerName : nullptr);

@@ -276,7 +276,11 @@ std::string DataWriter::TutorialText() {
       "Beer makes friends: each $100 of rounds brings a supporter to drink in the pub.",
       "Recruit a hard-core lad: click one of the faces, then RECRUIT.",
       "Leave the pub: click BACK, then ALL, then right-click the street. The supporters stay to drink.",
-      "Give the lads to your leader: hold right-click on him, pick GANG.",
+      // While the leader is inside a building (the shop he looted stays his
+      // cover) the game adds the words after the "|", naming the building in
+      // place of "%s".
+      "Give the lads to your leader: hold right-click on him, pick GANG.|He is inside the %s: click his button "
+      "(top left), then right-click the street to bring him out.",
       "Plain supporters follow the lads who lead them.",
       "Start a chant: hold right-click on one of your lads, pick CHANT.",
       "While help is on its way, click a lad and read his statistics on the panel: health, anger...",

@@ -4,6 +4,9 @@
 #include "game/YGView.h"
 #include "game/YGViewPort.h"
 #include "game/interface/YGMouse.h"
+#include "logic/core/CLogic.h"
+#include "logic/core/LogicLifecycle.h"
+#include "logic/world/YLTBuilding.h"
 
 namespace input_testing {
 namespace {
@@ -120,6 +123,32 @@ TEST_F(OverlappingPointer, LeavingAThingOverAnotherPointsAtTheOneStillUnderTheMo
   MouseTo(20, 580);
   EXPECT_EQ(Level()->PointedThingId, 0);
   EXPECT_EQ(Level()->PointerShape, 0);
+}
+
+// A shop wrecked under a resting pointer: with nothing selected the pointer
+// is plain over it before and after, yet its tooltip names it as it is
+// now, on the frames after, without a move of the mouse; the tooltip's
+// page holds those words.
+class WreckUnderThePointer : public InputTest {};
+
+TEST_F(WreckUnderThePointer, AShopWreckedUnderARestingPointerIsNamedAsAWreck) {
+  Play({{"ShopCorner", 52, 102, 0}});
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(52, 102, x, y);
+  MouseTo(x + 5, y + 5);
+  Frames(1);
+  ASSERT_EQ(Level()->PointedThingId, ids[0]);
+  const std::string name = MousePointer->TooltipText;
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(name.find("WRECKED"), std::string::npos) << name;
+  auto* shop = dynamic_cast<YLTBuilding*>(TheLogic()->GetThing(ids[0]));
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->TakeHeavyDamage(100.0f));
+  Frames(3);
+  EXPECT_EQ(Level()->PointerShape, 0);
+  EXPECT_EQ(MousePointer->TooltipText, name + " - WRECKED");
+  EXPECT_EQ(MousePointer->PrintedText, MousePointer->TooltipText);
 }
 
 }  // namespace

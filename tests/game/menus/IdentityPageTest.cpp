@@ -260,6 +260,43 @@ TEST_F(IdentityPageTest, TheMenuBarsButtonsThatDoNothingOnThePageLookDisabled) {
   EXPECT_NE(presented(*MenuLevel->MenuBar[BarRiot]), backdrop);
 }
 
+// An Escape lets the name box go (one pressed too many to skip the start,
+// say), and a click on a button of the menu bar that does nothing on the
+// page takes no focus: what the player types then still goes to the name
+// box, whose offered name it replaces, whichever inert button was clicked.
+// With a box focused, typing stays in it.
+TEST_F(IdentityPageTest, TypingAfterAnEscapeAndAClickOnAnInertButtonReplacesTheOfferedName) {
+  ASSERT_TRUE(OpenIdentityPage(0));
+  YGMenuIDEdit* field = Page().PlayerField;
+  for (int32_t index = kMainBarFirst; index < kMainBarFirst + kBarSetSize; ++index) {
+    YGMenuPButton* button = MenuLevel->MenuBar[index];
+    ASSERT_NE(button, nullptr);
+    if (index == BarIdentify) {
+      continue;
+    }
+    SCOPED_TRACE(button->FaceName);
+    field->SetText("ROZAV");
+    if (!field->Focused) {
+      MenuLevel->FocusNameField(false);
+    }
+    ASSERT_TRUE(field->WholeSelected);
+    Key(27);
+    ASSERT_FALSE(field->Focused);
+    ClickOn(button);
+    for (int32_t pulse = 0; pulse < 5; ++pulse) {
+      Pulse();
+    }
+    Type("ann");
+    EXPECT_TRUE(field->Focused);
+    EXPECT_STREQ(field->Text.data(), "ANN");
+  }
+  EXPECT_FALSE(Page().TeamField->Focused);
+  // The team box focused takes what is typed.
+  TypeInto(Page().TeamField, "reds");
+  EXPECT_STREQ(Page().TeamField->Text.data(), "REDS");
+  EXPECT_STREQ(field->Text.data(), "ANN");
+}
+
 // On a first start the Space that ends the intro leads to the identity
 // page with the new profile's name box focused: its character is not typed
 // there. The default name shows selected, and what the player types

@@ -469,6 +469,23 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
         kWalkBound);
   }
 
+  // The lessons before the named one taken as carried out: each
+  // instruction's condition met as it shows, the spoken ones heard out.
+  bool SkipTo(const std::string& name) {
+    return FramesUntil(
+        [&] {
+          YGTStep* step = Tutorial != nullptr ? Tutorial->LastInstruction : nullptr;
+          if (step == nullptr || step->GetClassName() == name) {
+            return step != nullptr;
+          }
+          if (auto* condition = dynamic_cast<YGTCondition*>(step->first)) {
+            condition->Done = true;
+          }
+          return false;
+        },
+        30 * kSpeechBound);
+  }
+
   static constexpr int32_t kPlainSupporter = 3;
 
   void Picture(int32_t step, const std::string& name) {
@@ -675,6 +692,37 @@ TEST_F(TrainingLevelPlay, TheLampIsPointedAtAnywhereInItsPicture) {
   EXPECT_GE(beside, 4);
 }
 
+// The leader who loots a food shop stays inside its wreck, out of sight:
+// the words that ask for a hold on him say where he is and how to bring him
+// out, and once he is out they ask for the hold alone.
+TEST_F(TrainingLevelPlay, TheWordsTellOfTheLeaderLeftInsideTheShopHeLootedUntilHeIsOut) {
+  ClearPictures("leader-inside");
+  ASSERT_TRUE(PlayLevel());
+  const int32_t leader = levels::kLeaderId;
+  ASSERT_TRUE(SkipTo("YGT1SLootShop")) << Instruction();
+  ASSERT_TRUE(Show(leader) && LeftClickOn(leader));
+  ASSERT_TRUE(FramesUntil([&] { return View(leader)->IsSelected(); }, 10));
+  ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
+  ASSERT_TRUE(FramesUntil([] { return StateOf(levels::kShopId) == kWrecked; }, kWalkBound));
+  ASSERT_TRUE(SkipTo("YGT1SAssign2Leader")) << Instruction();
+  ASSERT_EQ(View(leader)->Container, View(levels::kShopId));
+  const std::string line = YGTutorial::TextOf(12);
+  const std::string hold = line.substr(0, line.find('|'));
+  ASSERT_NE(hold, line);
+  EXPECT_TRUE(FramesUntil([&] { return Shown() != hold && !Shown().empty(); }, 3)) << Shown();
+  EXPECT_EQ(Shown(), hold + " He is inside the bakery: click his button (top left), then right-click the street "
+                            "to bring him out.");
+  Picture(0, "inside");
+  // As the words say: his button, then the street below the shop.
+  ASSERT_TRUE(ShortcutPanel != nullptr && ClickItem(ShortcutPanel->ButtonAt(0)));
+  ASSERT_TRUE(FramesUntil([&] { return View(leader)->IsSelected(); }, 10));
+  ASSERT_TRUE(RightClickNear(CellX(levels::kShopId), CellY(levels::kShopId) + 6));
+  ASSERT_TRUE(FramesUntil([&] { return View(leader)->Container == nullptr; }, kWalkBound));
+  EXPECT_TRUE(FramesUntil([&] { return Shown() == hold; }, 3)) << Shown();
+  EXPECT_EQ(Tutorial->LastWarning, nullptr);
+  Picture(1, "out");
+}
+
 // The side of the pile of bricks a player sends the raver to: a step
 // across or along the screen from the middle of the pile's picture.
 struct PileSide {
@@ -689,20 +737,7 @@ class BrickStepFromEverySide : public TrainingLevelPlay, public testing::WithPar
  protected:
   // The lessons before the bricks' taken as carried out: each instruction's
   // condition met as it shows, the spoken ones heard out.
-  bool SkipToTheBricks() {
-    return FramesUntil(
-        [] {
-          YGTStep* step = Tutorial != nullptr ? Tutorial->LastInstruction : nullptr;
-          if (step == nullptr || std::string(step->GetClassName()) == "YGT1SThrowBricks") {
-            return step != nullptr;
-          }
-          if (auto* condition = dynamic_cast<YGTCondition*>(step->first)) {
-            condition->Done = true;
-          }
-          return false;
-        },
-        30 * kSpeechBound);
-  }
+  bool SkipToTheBricks() { return SkipTo("YGT1SThrowBricks"); }
 
   // Waits until the unit has stood on one cell for a second's frames.
   bool StandsStill(int32_t id) {
