@@ -438,6 +438,7 @@ bool YGGameLevel::OnGameKey(int32_t key, uint32_t modifiers, bool down) {
     const int32_t bit = kScrollBits[key - kKeyLeft];
     if (down) {
       SetLevelFlag(bit);
+      TappedScrollKeys = static_cast<uint8_t>(TappedScrollKeys | (1u << bit));
     } else {
       ClearLevelFlag(bit);
     }

@@ -194,6 +194,7 @@ void YGYobbozerzLevel::OnFree() {
   WorldWidth = 0;
   WorldHeight = 0;
   LevelFlags = 0;
+  TappedScrollKeys = 0;
   Selector = nullptr;
   FrameNumber = 0;
   Money = 0;
@@ -283,7 +284,9 @@ void YGYobbozerzLevel::OnSelectFrame() {
 
   const int64_t step = 2 * static_cast<int64_t>(GetScrollSpeed());
   constexpr uint8_t kEdges = kScrollLeftEdge | kScrollRightEdge | kScrollUpEdge | kScrollDownEdge;
-  const uint8_t flags = EdgeScrollHeld ? static_cast<uint8_t>(LevelFlags & ~kEdges) : LevelFlags;
+  const uint8_t held = static_cast<uint8_t>(LevelFlags | TappedScrollKeys);
+  TappedScrollKeys = 0;
+  const uint8_t flags = EdgeScrollHeld ? static_cast<uint8_t>(held & ~kEdges) : held;
   int64_t dx = 0;
   int64_t dy = 0;
   if ((flags & (kScrollUpKey | kScrollUpEdge)) != 0) {
@@ -330,6 +333,7 @@ void YGYobbozerzLevel::OnPause() {
     controller->PauseAll();
   }
   LevelFlags = 0;
+  TappedScrollKeys = 0;
 }
 
 void YGYobbozerzLevel::OnContinue() {

@@ -170,6 +170,9 @@ class YGYobbozerzLevel : public LumoLevel {
   int32_t WorldWidth = 0;  // pixels
   int32_t WorldHeight = 0;
   uint8_t LevelFlags = 0;
+  // The arrow keys' scroll bits (4-7) pressed since the last scroll step: a
+  // key let go within the frame it went down in still scrolls one step.
+  uint8_t TappedScrollKeys = 0;
   // The pointer's scroll bits (0-3) wait while set: the running game holds
   // them while the command button holds a pop-up.
   bool EdgeScrollHeld = false;

@@ -7,6 +7,7 @@
 #include "InputFixture.h"
 #include "game/YGCheat.h"
 #include "game/YGThingLayer.h"
+#include "game/YGTileLayer.h"
 #include "runtime/FileNames.h"
 
 namespace input_testing {
@@ -46,6 +47,39 @@ TEST_P(ArrowKey, SetsItsScrollFlagWhileHeld) {
   EXPECT_EQ(Level()->LevelFlags, test.flag);
   EXPECT_TRUE(Key(test.key, 0, false));
   EXPECT_EQ(Level()->LevelFlags, 0);
+}
+
+// A quick tap, the key let go before the frame it went down in ends, moves
+// the view as far as the key held through that one frame does.
+TEST_P(ArrowKey, ATapWithinOneFrameScrollsOneStep) {
+  const ArrowCase& test = GetParam();
+  YGTileLayer* tiles = ::TileLayer;
+  ASSERT_NE(tiles, nullptr);
+  Level()->LevelFlags = 0;
+  // The view first stands clear of the map's edges, so that it can move
+  // every way.
+  Level()->ScrollTo(tiles->VirtualWidth / 2, tiles->VirtualHeight / 2);
+  Frames(1);
+  const int32_t x0 = tiles->OffsetX;
+  const int32_t y0 = tiles->OffsetY;
+  Key(test.key);
+  Frames(1);
+  Key(test.key, 0, false);
+  const int32_t heldX = tiles->OffsetX - x0;
+  const int32_t heldY = tiles->OffsetY - y0;
+  ASSERT_NE(heldX != 0, heldY != 0) << "held through a frame, the key moves the view one way";
+  Frames(2);
+  const int32_t x1 = tiles->OffsetX;
+  const int32_t y1 = tiles->OffsetY;
+  Key(test.key);
+  Key(test.key, 0, false);
+  Frames(1);
+  EXPECT_EQ(tiles->OffsetX - x1, heldX);
+  EXPECT_EQ(tiles->OffsetY - y1, heldY);
+  // A step, not a scroll that goes on.
+  Frames(2);
+  EXPECT_EQ(tiles->OffsetX - x1, heldX);
+  EXPECT_EQ(tiles->OffsetY - y1, heldY);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ArrowKey,
