@@ -143,6 +143,9 @@ class YLUnit : public YLThing, public LumoBrain {
   virtual void SetContainer(YLTContainerThing* container);
   // The unit record, or null when the record is of another kind.
   UnitInfo* GetUnitInfo() const { return Info != nullptr ? Info->UnitRecord() : nullptr; }
+  // What IsPolice answers, read without a virtual call: a unit weighs every
+  // enemy it perceives by it. Officers say so from their construction on.
+  bool IsPoliceUnit() const { return policeUnit; }
 
   // ---- Fixed answers the kinds override ----
 
@@ -557,6 +560,10 @@ class YLUnit : public YLThing, public LumoBrain {
   // True while Evolve runs: only its perception walk keeps the danger.
   bool slowStepRunning = false;
   KeptDanger keptDanger;
+
+ protected:
+  // Set by the officers' constructor, whose class answers IsPolice true.
+  bool policeUnit = false;
 };
 
 // Exported for the game program, with C linkage as the logic's other
