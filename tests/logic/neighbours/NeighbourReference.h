@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -77,10 +78,13 @@ inline ::testing::AssertionResult ColumnIndexMatchesList(const CMapSector& secto
   if (starts.empty()) {
     return ::testing::AssertionFailure() << "the column index is empty";
   }
+  // The list is sorted by x: the entries left of each column are counted
+  // on from the last column's.
+  int32_t before = 0;
   for (size_t column = 0; column < starts.size(); ++column) {
-    int32_t before = 0;
-    for (const CMapSector::Entry& entry : things) {
-      before += int64_t{entry.x} < static_cast<int64_t>(column) ? 1 : 0;
+    while (static_cast<size_t>(before) < things.size() &&
+           int64_t{things[static_cast<size_t>(before)].x} < static_cast<int64_t>(column)) {
+      ++before;
     }
     if (starts[column] != before) {
       return ::testing::AssertionFailure() << "column " << column << " starts at " << starts[column] << ", the list at "
@@ -127,8 +131,10 @@ inline void ExpectSearchesAsReference(const CMap& map, const std::string& where,
     }
     // A box off the thing's cell, so boxes whose middle holds nothing are
     // asked too.
-    const int32_t x = entry.x + static_cast<int32_t>(index % 7) - 3;
-    const int32_t y = entry.y + static_cast<int32_t>(index % 5) - 2;
+    const auto x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{entry.x} + static_cast<int64_t>(index % 7) - 3,
+                                                             INT32_MIN, INT32_MAX));
+    const auto y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{entry.y} + static_cast<int64_t>(index % 5) - 2,
+                                                             INT32_MIN, INT32_MAX));
     const int32_t r = static_cast<int32_t>(index % 23);
     map.ThingsInBox(x, y, r, 0, list);
     ASSERT_EQ(IdsOf(list), ReferenceBox(map, x, y, r, nullptr)) << where << ": box at " << x << "," << y << " r " << r;
