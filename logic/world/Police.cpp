@@ -65,7 +65,7 @@ LUMO_GENERIC_FIELD(Police, WorstUnit)
 LUMO_GENERIC_FIELD(Police, WorstValue)
 LUMO_GENERIC_FIELD(Police, CrimeCount)
 
-Police::Police() { policeUnit = true; }
+Police::Police() = default;
 const char* Police::GetClassName() const { return "Police"; }
 bool Police::IsSelectable() const { return true; }
 bool Police::IsPolice() const { return true; }
