@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ struct ColumnCase {
   const char* name;
   std::vector<int32_t> columns;
 };
+
+// A case prints as its name.
+void PrintTo(const ColumnCase& given, std::ostream* out) { *out << given.name; }
 
 constexpr int32_t kBound = CMapSector::kIndexedColumns;
 
