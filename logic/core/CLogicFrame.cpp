@@ -44,20 +44,20 @@ void LogThingInfo(const YLThing& thing) {
 // The brain's view for this re-plan: what shares the unit's container, or
 // else what the map sees around it.
 void Perceive(CLogic& logic, YLUnit& unit) {
+  auto* container = dynamic_cast<YLTContainerThing*>(unit.GetContainer());
+  if (container == nullptr && logic.Map != nullptr) {
+    // Gathered straight into the perceived ids, whose storage the unit keeps
+    // from one re-plan to the next: the search replaces the old ids whole.
+    logic.Map->CollectObstacles(&unit, kPerceptionRadius, unit.RefillNeighbours());
+    return;
+  }
   unit.ClearPerception();
-  if (auto* container = dynamic_cast<YLTContainerThing*>(unit.GetContainer())) {
+  if (container != nullptr) {
     const int32_t count = container->GetContainedCount();
     for (int32_t index = 0; index < count; ++index) {
       unit.AddNeighbour(container->GetContainedID(index));
     }
-    return;
   }
-  if (logic.Map == nullptr) {
-    return;
-  }
-  // Gathered straight into the perceived ids, whose storage the unit keeps
-  // from one re-plan to the next.
-  logic.Map->CollectObstacles(&unit, kPerceptionRadius, unit.RefillNeighbours());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 #include <utility>
 
 #include "base/DebugFormat.h"
@@ -510,54 +512,90 @@ void CMap::GetSectorPaths(int32_t sectorId, tCollection<int32_t>& list) const {
 }
 
 void CMap::ThingsInBox(int32_t x, int32_t y, int32_t r, int32_t, tCollection<int32_t>& list) const {
-  list.SetCountInCapacity(0);
-  AppendLivingThingsInBox(x, y, r, nullptr, list);
+  ReplaceIds(list, GatherLivingThingsInBox(x, y, r, nullptr, 0));
 }
 
-// The sector list is sorted by x, so the walk starts at the box's left edge
-// and stops past its right edge. The ids found are gathered first and added
-// to the list in one step: in a crowd a box holds a few hundred things, and
-// adding them one at a time went through the list's general insertion for
-// each. The gathering buffer is kept as long as the strip, so the walk
-// stores each id without a check of its room.
-void CMap::AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped,
-                                   tCollection<int32_t>& list) const {
+// The same list is filled again and again (a unit's perceived ids at every
+// re-plan): its old ids are overwritten in place, and only the slots the
+// new ones leave are cleared, where emptying it first cleared them all.
+void CMap::ReplaceIds(tCollection<int32_t>& list, size_t found) const {
+  const auto total = static_cast<int32_t>(found);
+  if (total > list.capacity) {
+    if (!list.SetCount(total)) {
+      return;
+    }
+  } else if (total > list.count) {
+    list.SetCountInCapacity(total);
+  }
+  std::copy(boxIds.begin(), boxIds.begin() + static_cast<std::ptrdiff_t>(found), list.items);
+  if (total < list.count) {
+    list.SetCountInCapacity(total);
+  }
+}
+
+// The sector list is sorted by x, then y, then id, so the things of a box in
+// list order are its columns' runs, each from the box's top to its bottom,
+// one column after the other: the search goes to each column's run through
+// the sector's column index and skips the things of the strip above and
+// below the box, which grow with the map's height. Columns the index does
+// not cover (left of 0, past its bound) are walked as a strip, each thing's
+// row tested. The ids found are gathered first and added to the list in one
+// step: in a crowd a box holds a few hundred things, and adding them one at
+// a time went through the list's general insertion for each. The gathering
+// buffer is kept longer than the list, so the search stores each id without
+// a check of its room.
+size_t CMap::GatherLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped, size_t found) const {
   const CMapSector* sector = GetSector(0);
   if (sector == nullptr || r < 0) {
-    return;
+    return found;
   }
-  const int64_t right = int64_t{x} + r;
+  const int64_t right = std::min<int64_t>(int64_t{x} + r, INT32_MAX);
   const int64_t left = std::max<int64_t>(int64_t{x} - r, INT32_MIN);
   const int64_t top = int64_t{y} - r;
   const int64_t bottom = int64_t{y} + r;
   const auto& things = sector->GetThings();
-  const auto first = things.begin() + sector->LowerBound(static_cast<int32_t>(left));
-  // The strip's end is searched for too, so the walk tests each thing's row
-  // alone: one unsigned comparison puts it between the box's top and bottom.
-  const auto end =
-      std::partition_point(first, things.end(), [right](const CMapSector::Entry& entry) { return entry.x <= right; });
-  const auto height = static_cast<uint64_t>(bottom - top);
-  if (boxIds.size() < static_cast<size_t>(end - first)) {
-    boxIds.resize(static_cast<size_t>(end - first));
+  if (boxIds.size() < found + things.size()) {
+    boxIds.resize(found + things.size());
   }
-  size_t found = 0;
-  for (auto at = first; at != end; ++at) {
-    const CMapSector::Entry& entry = *at;
-    if (static_cast<uint64_t>(entry.y - top) <= height && entry.thing != skipped && MapIsAlive(entry.thing)) {
+  // One unsigned comparison puts a row between the box's top and bottom.
+  const auto height = static_cast<uint64_t>(bottom - top);
+  const auto take = [&](const CMapSector::Entry& entry) {
+    if (entry.thing != skipped && MapIsAlive(entry.thing)) {
       boxIds[found++] = entry.tid;
       // A searcher looks up each thing found next, by its class (the
       // object's first bytes, apart from the record read here).
       __builtin_prefetch(entry.thing);
     }
+  };
+  const auto walkStrip = [&](int64_t firstColumn, int64_t lastColumn) {
+    const auto end = things.begin() + sector->UpperBound(static_cast<int32_t>(lastColumn));
+    for (auto at = things.begin() + sector->LowerBound(static_cast<int32_t>(firstColumn)); at < end; ++at) {
+      if (static_cast<uint64_t>(at->y - top) <= height) {
+        take(*at);
+      }
+    }
+  };
+  // Left of column 0.
+  if (left < 0) {
+    walkStrip(left, std::min<int64_t>(right, -1));
   }
-  if (found == 0) {
-    return;
+  // The indexed columns that hold things: each run is sorted by row.
+  const std::span<const int32_t> starts = sector->GetColumnStarts();
+  const int64_t firstIndexed = std::max<int64_t>(left, 0);
+  const int64_t lastIndexed = std::min<int64_t>(right, static_cast<int64_t>(starts.size()) - 2);
+  for (int64_t column = firstIndexed; column <= lastIndexed; ++column) {
+    const auto runEnd = things.begin() + starts[static_cast<size_t>(column) + 1];
+    auto at = std::partition_point(things.begin() + starts[static_cast<size_t>(column)], runEnd,
+                                   [top](const CMapSector::Entry& entry) { return entry.y < top; });
+    for (; at < runEnd && at->y <= bottom; ++at) {
+      take(*at);
+    }
   }
-  const int32_t start = list.count;
-  const int32_t total = start + static_cast<int32_t>(found);
-  if (total <= list.capacity ? list.SetCountInCapacity(total) : list.SetCount(total)) {
-    std::copy(boxIds.begin(), boxIds.begin() + static_cast<std::ptrdiff_t>(found), &list[start]);
+  // Past the index.
+  if (right >= CMapSector::kIndexedColumns) {
+    walkStrip(std::max<int64_t>(left, CMapSector::kIndexedColumns), right);
   }
+  return found;
 }
 
 // The walk from the list's head stops once the list has passed x by the best
@@ -587,22 +625,32 @@ YLUnit* CMap::FindUnitNear(int32_t x, int32_t y) const {
 }
 
 // The list keeps its storage: a unit's perceived ids are collected into the
-// same list at every re-plan.
+// same list at every re-plan, and replace the ids it held in place.
 void CMap::CollectObstacles(const YLThing* thing, int32_t r, tCollection<int32_t>& list) const {
-  list.SetCountInCapacity(0);
   if (thing == nullptr || thing->Info == nullptr) {
+    list.SetCountInCapacity(0);
     return;
   }
   const int32_t x = thing->Info->X;
   const int32_t y = thing->Info->Y;
+  if (boxIds.size() < std::size(kNeighbours)) {
+    boxIds.resize(std::size(kNeighbours));
+  }
+  size_t found = 0;
   if (StratMap != nullptr) {
     for (const Neighbour& neighbour : kNeighbours) {
-      if (StratMap->IsOccupied(x + neighbour.dx, y + neighbour.dy)) {
-        list.AppendInt(kBlockedCode + neighbour.direction);
+      // A thing a level file placed at the far end of the coordinates has
+      // neighbour cells past them: off the grid, so occupied, as any other
+      // cell off the grid.
+      const int64_t cellX = int64_t{x} + neighbour.dx;
+      const int64_t cellY = int64_t{y} + neighbour.dy;
+      if (!std::in_range<int32_t>(cellX) || !std::in_range<int32_t>(cellY) ||
+          StratMap->IsOccupied(static_cast<int32_t>(cellX), static_cast<int32_t>(cellY))) {
+        boxIds[found++] = kBlockedCode + neighbour.direction;
       }
     }
   }
-  AppendLivingThingsInBox(x, y, r, thing, list);
+  ReplaceIds(list, GatherLivingThingsInBox(x, y, r, thing, found));
 }
 
 void CMap::ResetPaths() { pathFinder.Reset(); }

@@ -135,10 +135,12 @@ class CMap : public LumoObject {
   std::unique_ptr<YLKnowledgeMap, tObjectDestroyer> StratMap;
 
  private:
-  // Appends the ids of the living listed things within r of (x, y) on both
-  // axes, in list order, leaving out the skipped one.
-  void AppendLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped,
-                               tCollection<int32_t>& list) const;
+  // Gathers the ids of the living listed things within r of (x, y) on both
+  // axes, in list order, leaving out the skipped one, into boxIds after the
+  // first `found`; answers the ids gathered then.
+  size_t GatherLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLThing* skipped, size_t found) const;
+  // Makes the list hold the first `found` ids of boxIds, in place.
+  void ReplaceIds(tCollection<int32_t>& list, size_t found) const;
 
   // Where the map keeps a thing, by id.
   struct Placement {

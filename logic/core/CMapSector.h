@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/LumoObject.h"
@@ -12,6 +13,12 @@ class YLThing;
 // the map gave each thing (a move updates it before the thing's record
 // follows), and ties on a cell are ordered by id, so the order never depends
 // on the order in which things were placed.
+//
+// Beside the list the sector keeps where each column's run of entries
+// starts, updated by every insertion, removal and move, so a search of a box
+// goes straight to each of its columns instead of walking every entry of
+// the strip above and below it: the strip grows with the map's height, the
+// box does not.
 class CMapSector : public LumoObject {
  public:
   // One placed thing at the position the map keeps for it.
@@ -31,6 +38,8 @@ class CMapSector : public LumoObject {
   int32_t GetThingCount() const { return static_cast<int32_t>(things.size()); }
   // The first entry whose x is at least x (the count when none).
   int32_t LowerBound(int32_t x) const;
+  // The first entry whose x is above x (the count when none).
+  int32_t UpperBound(int32_t x) const;
   // The entry of exactly this key; -1 when none.
   int32_t Find(int32_t x, int32_t y, int32_t tid) const;
   // Puts an entry at its sorted place; answers its index.
@@ -39,7 +48,16 @@ class CMapSector : public LumoObject {
   // Gives the entry at index a new position and moves it to its sorted
   // place; answers its new index.
   int32_t MoveEntry(int32_t index, int32_t x, int32_t y);
-  void Clear() { things.clear(); }
+  void Clear();
+  // The column index: element c is the first entry whose x is at least c,
+  // for c from 0 to the size less one; the columns from that last one up
+  // to kIndexedColumns hold no entry.
+  std::span<const int32_t> GetColumnStarts() const { return columnStarts; }
+
+  // Columns from 0 up to this bound get a start in the column index; a thing
+  // placed left of 0 or at this bound or beyond (a level file may place one
+  // anywhere) is found by a binary search of the list instead.
+  static constexpr int32_t kIndexedColumns = 1 << 15;
 
   // Values the sector carries beside its list; zero from construction and
   // never streamed (the class has no persistent property).
@@ -49,5 +67,21 @@ class CMapSector : public LumoObject {
   int32_t ThirdValues[8] = {};
 
  private:
+  // Where an entry of that key stands or would be inserted: the search
+  // stays within its column's run.
+  std::vector<Entry>::const_iterator PlaceOf(const Entry& key) const;
+  // Extends the column index past column (when it is below
+  // kIndexedColumns): no entry stands in the columns it gains.
+  void CoverColumn(int32_t column);
+  // Adds delta to the start of every indexed column after `after` up to
+  // `through` (both may lie outside the index): the entries of the columns
+  // between moved by delta places.
+  void ShiftColumnStarts(int64_t after, int64_t through, int32_t delta);
+
   std::vector<Entry> things;
+  // columnStarts[c] is the number of entries whose x is below c, for c from
+  // 0 to columnStarts.size() - 1; no entry stands at an x from that last
+  // column up to kIndexedColumns, so the last start holds for every column
+  // up to that bound.
+  std::vector<int32_t> columnStarts = {0};
 };

@@ -113,7 +113,8 @@ void LumoBrain::AddNeighbour(int32_t id) {
 
 tCollection<int32_t>& LumoBrain::RefillNeighbours() {
   ++perceptionChanges;
-  Neighbours.SetCountInCapacity(0);
+  Memory.Clear();
+  Pressure = 0.0f;
   return Neighbours;
 }
 

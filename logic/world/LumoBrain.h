@@ -56,8 +56,10 @@ class LumoBrain {
   // Empties both arrays and the pressure; the stimuli stay.
   void ClearPerception();
   void AddNeighbour(int32_t id);
-  // The perceived ids emptied, to be filled in place (the list keeps its
-  // storage).
+  // ClearPerception for a perception that replaces the perceived ids whole
+  // at once, as the map's CollectObstacles does: the ids are handed over as
+  // they stand, so the replacement overwrites them in place (the list keeps
+  // its storage) instead of their being cleared first.
   tCollection<int32_t>& RefillNeighbours();
   // Counts every change of the perceived ids made through the brain (clear,
   // add, refill, load), so a lookup of them can tell it is still current.

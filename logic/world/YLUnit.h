@@ -143,6 +143,15 @@ class YLUnit : public YLThing, public LumoBrain {
   virtual void SetContainer(YLTContainerThing* container);
   // The unit record, or null when the record is of another kind.
   UnitInfo* GetUnitInfo() const { return Info != nullptr ? Info->UnitRecord() : nullptr; }
+  // What IsPolice answers, asked once and kept: the answer goes with the
+  // unit's kind, and a unit weighs every enemy it perceives by it, where a
+  // virtual call for each would cost more than the weighing.
+  bool IsPoliceUnit() const {
+    if (policeAnswer < 0) [[unlikely]] {
+      policeAnswer = IsPolice() ? 1 : 0;
+    }
+    return policeAnswer != 0;
+  }
 
   // ---- Fixed answers the kinds override ----
 
@@ -557,6 +566,8 @@ class YLUnit : public YLThing, public LumoBrain {
   // True while Evolve runs: only its perception walk keeps the danger.
   bool slowStepRunning = false;
   KeptDanger keptDanger;
+  // IsPolice's answer once asked (1 or 0); -1 before.
+  mutable int8_t policeAnswer = -1;
 };
 
 // Exported for the game program, with C linkage as the logic's other

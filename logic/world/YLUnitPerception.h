@@ -89,7 +89,7 @@ bool YLUnit::PerceiveUnits(AlsoWeigh&& alsoWeigh) {
     fear += anger * w * 5.0f;
     care = care + (1.0f - care) * w;
     count += 1;
-    if (other->IsPolice()) {
+    if (other->IsPoliceUnit()) {
       fear += anger * w * 2.0f;
       care = care + (1.0f - care) * (4.0f * w);
       count += 1;
