@@ -228,9 +228,25 @@ LumoList* YBObjectiveTrouble::CreatePropositions(YBSituation* situation) {
     if (!held) {
       Propose(list, new YBPropositionMove(number),
               static_cast<float>(index) / static_cast<float>(sectors.size()) * 0.4f);
+      // A crew of ours already there, with no one to fight, holds the
+      // sector: its move there is over, and it would otherwise stand on
+      // one cell until someone came to hit it.
+      if (HasOwnCrewIn(situation, number)) {
+        Propose(list, new YBPropositionGuard(number), 0.2f);
+      }
     }
   }
   return list;
+}
+
+bool YBObjectiveTrouble::HasOwnCrewIn(const YBSituation* situation, int32_t sector) const {
+  for (int32_t index = 0; situation != nullptr && index < situation->GetCrewCount(); ++index) {
+    const YBCrew* crew = situation->GetCrew(index);
+    if (crew->Player == GetPlayer() && crew->Sector == sector) {
+      return true;
+    }
+  }
+  return false;
 }
 
 float YBObjectiveTrouble::Evaluate(YBSituation* situation) {

@@ -88,6 +88,10 @@ class YBObjectiveTrouble : public YBListObjective {
   const char* GetListName() const override { return "Sectors"; }
   LumoList* CreatePropositions(YBSituation* situation) override;
   float Evaluate(YBSituation* situation) override;
+
+ private:
+  // Whether a crew of the objective's player stands in the sector.
+  bool HasOwnCrewIn(const YBSituation* situation, int32_t sector) const;
 };
 
 // Partying in sectors: drinking in their pubs and chanting.

@@ -1,10 +1,16 @@
 #include "bot/YBTaskGuard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/LumoClass.h"
 #include "bot/BotSupport.h"
+#include "bot/YBBot.h"
 #include "bot/YBCommandGotoGroup.h"
+#include "bot/YBCrewAssignment.h"
+#include "bot/YBIdentifierList.h"
+#include "bot/YBMasterMind.h"
+#include "bot/YBThing.h"
 
 namespace {
 
@@ -37,6 +43,27 @@ int32_t YBTaskGuard::SetProperty(int32_t index, const char* text) {
   return -1;
 }
 
+bool YBTaskGuard::IsPoliceGuard() const {
+  // The police's player is the owner the offence reports spare.
+  return Bot == nullptr || static_cast<int32_t>(Bot->ID) == kSparedOwner;
+}
+
+int32_t YBTaskGuard::SpotOfTurn(int32_t calls) { return std::max(calls, 0) / kTurnFrames % kSpotCount; }
+
+bool YBTaskGuard::HoldsGangCrew() const {
+  const YBMasterMind* controller = YBMasterMind::GetCurrent();
+  if (IsPoliceGuard() || controller == nullptr || Assignment == nullptr) {
+    return false;
+  }
+  for (int32_t id : Assignment->Values) {
+    const YBUnit* unit = controller->GetUnit(id);
+    if (unit != nullptr && unit->Assignment != nullptr && unit->Assignment->Task == this) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool YBTaskGuard::Start() {
   if (!YBTask::Start()) {
     return false;
@@ -46,6 +73,13 @@ bool YBTaskGuard::Start() {
   auto* group = new YBCommandGotoGroup(Bot, this, X, Y);
   group->ArrivalReach = YBCommandGotoGroup::kAroundThePoint;
   AddToState(group);
+  if (HoldsGangCrew()) {
+    for (const auto& spot : kSpots) {
+      auto* beside = new YBCommandGotoGroup(Bot, this, std::max(X + spot[0], 0), std::max(Y + spot[1], 0));
+      beside->ArrivalReach = YBCommandGotoGroup::kAroundThePoint;
+      AddToState(beside);
+    }
+  }
   return true;
 }
 
@@ -54,9 +88,24 @@ bool YBTaskGuard::Compute() {
     if (!YBTask::Compute()) {
       return false;
     }
-    GatherInto(GetFirstGroup());
+    const YBMasterMind* controller = YBMasterMind::GetCurrent();
+    if (controller == nullptr || State == nullptr || State->count != 1 + kSpotCount) {
+      GatherInto(GetFirstGroup());
+      return true;
+    }
+    // The turn follows the controller's call counter, which a save keeps:
+    // a loaded game walks its units to the same spot as the saved one.
+    GatherInto(dynamic_cast<YBCommandGroup*>((*State)[1 + SpotOfTurn(controller->GetCallCounter())]));
     return true;
   });
+}
+
+void YBTaskGuard::SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) {
+  if (IsPoliceGuard()) {
+    YBTaskPolice::SpeechMsg(unit, message, parameter);
+  } else {
+    YBTask::SpeechMsg(unit, message, parameter);
+  }
 }
 
 void YBTaskGuard::GetCode(uint8_t code[3]) const {

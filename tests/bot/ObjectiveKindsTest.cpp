@@ -172,10 +172,26 @@ TEST_F(ObjectiveKindsTest, TroubleMovesToQuietSectorsByTheirPlaceInTheList) {
   ExpectProposals(Proposals(*trouble, quiet.get()), {{"Move 1", 0.0f}, {"Move 2", 0.1333333f}, {"Move 3", 0.2666667f}});
 
   // A hostile crew in sector 2 is attacked there; a rival crew of player 0
-  // counts as no one.
+  // counts as no one. The own crew standing in quiet sector 1 holds it.
   SituationPointer busy = With({Crew(4, kRivals, 2, 2), Crew(5, 0, 3, 3), Crew(6, kSupporters, 1, 1)});
-  ExpectProposals(Proposals(*trouble, busy.get()),
-                  {{"Move 1", 0.0f}, {"Move 2", 0.4f}, {"Attack 4", 0.8f}, {"Move 3", 0.2666667f}});
+  ExpectProposals(Proposals(*trouble, busy.get()), {{"Move 1", 0.0f},
+                                                    {"Guard 1", 0.2f},
+                                                    {"Move 2", 0.4f},
+                                                    {"Attack 4", 0.8f},
+                                                    {"Move 3", 0.2666667f}});
+}
+
+// A crew of its own that stands in one of its sectors with nobody to fight
+// there holds the sector with its guard; where a hostile crew stands, the
+// crew attacks it instead.
+TEST_F(ObjectiveKindsTest, TroubleHoldsTheQuietSectorsItsCrewsStandIn) {
+  ObjectivePointer trouble = Objective<YBObjectiveTrouble>(kSupporters, "1,2");
+  SituationPointer root = With({Crew(1, kSupporters, 1, 1), Crew(2, kSupporters, 2, 2), Crew(3, kCops, 2, 2)});
+  ExpectProposals(Proposals(*trouble, root.get()),
+                  {{"Move 1", 0.0f}, {"Guard 1", 0.2f}, {"Move 2", 0.4f}, {"Attack 3", 0.8f}});
+  // On its way there, the crew holds nothing yet.
+  SituationPointer going = With({Crew(1, kSupporters, 0, 1)});
+  ExpectProposals(Proposals(*trouble, going.get()), {{"Move 1", 0.0f}, {"Move 2", 0.2f}});
 }
 
 TEST_F(ObjectiveKindsTest, TroubleThrowsBricksFromAPileAtCrewsNextDoor) {
