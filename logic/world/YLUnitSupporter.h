@@ -83,13 +83,6 @@ class YLUnitSupporter : public YLUnit {
   // a pass-out, with at least an order's motivation (1.0, the least loyalty
   // a hard-core fan is given its orders with, unless charmed).
   bool CarriesOutAnOrder() const;
-  // Whether it carries out an order and walks there now: the innermost
-  // step of its plan is a Goto or a GotoThing (a route's waypoint, or the
-  // order itself on a short way).
-  bool UnderWayOnAnOrder() const;
-  // The unit's idle chance, drawn on every slow step; none is taken while
-  // the fan is under way on an order, which it carries out to the end.
-  void MaybeIdle() override;
   // Copies the innermost step of the unit it follows.
   void Imitate();
   // Carries out a follow order: leaves its container, or goes to GotoTarget.

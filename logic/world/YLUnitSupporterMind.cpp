@@ -449,27 +449,6 @@ bool YLUnitSupporter::CarriesOutAnOrder() const {
          top->Motivation >= kOrderWeight;
 }
 
-bool YLUnitSupporter::UnderWayOnAnOrder() const {
-  if (!CarriesOutAnOrder()) {
-    return false;
-  }
-  const PsychicPlanItem* leaf = Plan.child;
-  while (leaf->child != nullptr) {
-    leaf = leaf->child;
-  }
-  return leaf->Action == OrderKind::kGoto || leaf->Action == OrderKind::kGotoThing;
-}
-
-void YLUnitSupporter::MaybeIdle() {
-  if (!UnderWayOnAnOrder()) {
-    YLUnit::MaybeIdle();
-    return;
-  }
-  // Drawn whatever comes of it, so that the draws after it stay the same:
-  // a fan on its way where it was sent idles once it is there.
-  static_cast<void>(RandomFloat());
-}
-
 void YLUnitSupporter::ChooseChant() {
   const UnitInfo* info = GetUnitInfo();
   if (info == nullptr || !(info->Beer > kChantBeer)) {

@@ -1,12 +1,10 @@
 // Fans' own plans on a small level made through the logic's exports: drunk
-// fans pass out, a fan following an idle leader holds with it, lads sent
-// running get there without a stop, and a fan sent to its own leader for
-// dope takes one of the leader's doses.
+// fans pass out, a fan following an idle leader holds with it, and a fan
+// sent to its own leader for dope takes one of the leader's doses.
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -191,59 +189,6 @@ const DrunkRunCase kDrunkRunCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Loyalties, DrunkRunTest, ::testing::ValuesIn(kDrunkRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Lads sent running back and forth across open ground, each on a row of
-// his own, run all the way: from their first step to their arrival no
-// frame shows one standing or idling (the idle chance is drawn on every
-// slow step, ten or so in each trip, thirty trips in all).
-TEST_F(FanPlansTest, LadsSentRunningOverOpenGroundNeverStopBeforeTheyArrive) {
-  constexpr const char* kKinds[] = {"UnitRaver", "UnitSkin", "UnitRat", "UnitRozav", "UnitRaver"};
-  constexpr int32_t kRows[] = {12, 18, 24, 30, 36};
-  constexpr int32_t kEnds[] = {40, 6};
-  std::vector<YLUnitHardCore*> lads;
-  for (size_t index = 0; index < std::size(kKinds); ++index) {
-    lads.push_back(MakeAs<YLUnitHardCore>(kKinds[index], kEnds[1], kRows[index], 0, 1));
-    ASSERT_NE(lads.back(), nullptr);
-  }
-  for (int32_t trip = 0; trip < 6; ++trip) {
-    const int32_t goalX = kEnds[trip % 2];
-    for (YLUnitHardCore* lad : lads) {
-      Apply(GenerateSelectionOrder(1, lad->GetTid(), false, true));
-      Apply(GenerateGotoOrder(1, goalX, lad->GetY(), false, true));
-    }
-    std::vector<bool> started(lads.size(), false);
-    std::vector<int32_t> stops(lads.size(), 0);
-    std::vector<int32_t> firstStop(lads.size(), -1);
-    bool allThere = false;
-    for (int32_t frame = 0; frame < 600 && !allThere; ++frame) {
-      Run(1);
-      allThere = true;
-      for (size_t index = 0; index < lads.size(); ++index) {
-        const YLUnitHardCore& lad = *lads[index];
-        if (lad.GetX() == goalX) {
-          continue;
-        }
-        allThere = false;
-        // Turns on the way are steering (near the goal three cells are
-        // equally near it); a rest or an idle move is a stop.
-        const int32_t move = lad.Info->MoveNumber;
-        started[index] = started[index] || move == YLUnit::kMoveRun || move == YLUnit::kMoveRunOtherLeg;
-        if (started[index] && (move == YLUnit::kMoveRest || move == YLUnit::kMoveAmbient)) {
-          firstStop[index] = firstStop[index] < 0 ? frame : firstStop[index];
-          ++stops[index];
-        }
-      }
-    }
-    for (size_t index = 0; index < lads.size(); ++index) {
-      const YLUnitHardCore& lad = *lads[index];
-      SCOPED_TRACE(std::string(kKinds[index]) + " on row " + std::to_string(kRows[index]) + ", trip " +
-                   std::to_string(trip));
-      EXPECT_EQ(lad.GetX(), goalX);
-      EXPECT_EQ(lad.GetY(), kRows[index]);
-      EXPECT_EQ(stops[index], 0) << "first stopped on frame " << firstStop[index];
-    }
-  }
-}
 
 struct DopeCase {
   const char* name;
