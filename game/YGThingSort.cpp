@@ -227,39 +227,25 @@ int32_t ZoneIndex::FirstClaim(const YGSortKeys& keys) const {
     const YGSortComposite& composite = *composites[static_cast<size_t>(index)];
     return x < int64_t{composite.OriginX()} + composite.MinX - 9 && y <= int64_t{composite.OriginY()} + composite.MinY;
   };
-  for (uint32_t item = group->columnFirst[static_cast<size_t>(column)];
-       item < group->columnFirst[static_cast<size_t>(column) + 1]; ++item) {
-    const int32_t index = group->columnZones[item];
-    if (index >= first) {
-      break;
+  const auto behind = [&](int32_t index) { return composites[static_cast<size_t>(index)]->IsBehind(keys); };
+  // The first of a slot's zones, in list order, that comes before the one
+  // found so far and claims the sprite, if any does.
+  const auto earlier = [&first](const std::vector<uint32_t>& starts, const std::vector<int32_t>& zones, size_t slot,
+                                const auto& claims) {
+    for (uint32_t item = starts[slot]; item < starts[slot + 1]; ++item) {
+      const int32_t index = zones[item];
+      if (index >= first) {
+        return;
+      }
+      if (claims(index)) {
+        first = index;
+        return;
+      }
     }
-    if (before(index)) {
-      first = index;
-      break;
-    }
-  }
-  for (uint32_t item = group->rowFirst[static_cast<size_t>(row)]; item < group->rowFirst[static_cast<size_t>(row) + 1];
-       ++item) {
-    const int32_t index = group->rowZones[item];
-    if (index >= first) {
-      break;
-    }
-    if (before(index)) {
-      first = index;
-      break;
-    }
-  }
-  const size_t cell = static_cast<size_t>(column * group->rows + row);
-  for (uint32_t item = group->cellFirst[cell]; item < group->cellFirst[cell + 1]; ++item) {
-    const int32_t index = group->cellZones[item];
-    if (index >= first) {
-      break;
-    }
-    if (composites[static_cast<size_t>(index)]->IsBehind(keys)) {
-      first = index;
-      break;
-    }
-  }
+  };
+  earlier(group->columnFirst, group->columnZones, static_cast<size_t>(column), before);
+  earlier(group->rowFirst, group->rowZones, static_cast<size_t>(row), before);
+  earlier(group->cellFirst, group->cellZones, static_cast<size_t>(column * group->rows + row), behind);
   return first == kNone ? -1 : first;
 }
 
