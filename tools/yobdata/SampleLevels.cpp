@@ -964,8 +964,10 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
     AddTrainingThings(town, home);
   }
   if (sketch.extra == Extra::GangInCar) {
-    // The car stands on the street west of the gang's square.
-    town.AddWithId("Vehicle022-Manta", kParkedCarId, home.first - 10, home.second, 0, 2);
+    // The car stands on the street west of the gang's square. It is the
+    // gang's own: a car of nobody's is taken only by a biker, whom the gang
+    // lacks, while anyone gets into his own side's car.
+    town.AddWithId("Vehicle022-Manta", kParkedCarId, home.first - 10, home.second, kHumanPlayer, 2);
   }
   const std::pair<int32_t, int32_t> tramStop{kTramStopX, home.second};
   if (sketch.extra == Extra::Tram) {
@@ -983,8 +985,10 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   }
   if (sketch.script == Script::GetawayCar) {
     // The getaway car stands on the ring road west of the gang's square;
-    // the road leaves the map at its left edge.
-    town.AddWithId("Vehicle022-Manta", YLTriggerActionVehicleSpawnLvl5::kCarId, kGetawayX, kGetawayY, 0, 2);
+    // the road leaves the map at its left edge. The gang's own, as the
+    // parked car above.
+    town.AddWithId("Vehicle022-Manta", YLTriggerActionVehicleSpawnLvl5::kCarId, kGetawayX, kGetawayY, kHumanPlayer,
+                   2);
   }
 
   // Where the rivals loot the yards or make their trouble on the beat, the

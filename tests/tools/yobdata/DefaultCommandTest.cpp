@@ -3,10 +3,13 @@
 // what the pointer showed over the thing, what the held pop-up puts under
 // the press point and what a quick click gives are one command, and it is
 // one the lads carry out there. An intact food shop or house is broken open
-// by it, and looted by the same release once it is open.
+// by it, and looted by the same release once it is open. The gang's own
+// car is got into the same way, by the lads the player clicked on.
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,8 @@
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
+#include "logic/triggers/YLTriggerActionVehicleSpawn.h"
+#include "platform/Message.h"
 #include "support/DebugLogReader.h"
 #include "support/InjectedInput.h"
 #include "tools/yobdata/SampleLevels.h"
@@ -38,6 +43,7 @@ constexpr int32_t kKeyRight = 39;
 constexpr int32_t kKeyDown = 40;
 constexpr int32_t kAttack = 3;
 constexpr int32_t kLoot = 5;
+constexpr int32_t kEnter = 19;
 // A building's states.
 constexpr int32_t kIntact = 0;
 constexpr int32_t kWrecked = 2;
@@ -56,9 +62,11 @@ constexpr int32_t kLads = 4;
 constexpr int32_t kLadIds[kLads] = {levels::kLeaderId, levels::kFirstGangId + 2, levels::kFirstGangId + 3,
                                     levels::kFirstGangId + 4};
 
-class DefaultCommand : public yobdata_testing::SampleGame, public ::testing::WithParamInterface<const char*> {
+// A level of the season played from the map, its panels slid away.
+class MapPlay : public yobdata_testing::SampleGame {
  protected:
-  size_t LevelIndex() const override { return IndexOf(GetParam()); }
+  virtual const char* Named() const = 0;
+  size_t LevelIndex() const override { return IndexOf(Named()); }
 
   void SetUp() override {
     yobdata_testing::SampleGame::SetUp();
@@ -69,22 +77,26 @@ class DefaultCommand : public yobdata_testing::SampleGame, public ::testing::Wit
     MenuLevel->GameMode = static_cast<int32_t>(LevelIndex());
     ASSERT_TRUE(PlayLevel());
     Frames(2);
-    for (int32_t lad = 0; lad < kLads; ++lad) {
-      ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, kLadIds[lad], lad != 0, true)));
-    }
-    ASSERT_TRUE(FramesUntil(
-        [] {
-          for (int32_t lad = 0; lad < kLads; ++lad) {
-            if (!View(kLadIds[lad])->IsSelected()) {
+  }
+
+  void SlidePanelsAway() {
+    testing_support::Key(kSpace, true);
+    testing_support::Key(kSpace, false);
+    Frames(30);
+  }
+
+  // True once every one of the units is selected, within the frames.
+  bool Selected(const std::vector<int32_t>& units, int32_t limit) {
+    return FramesUntil(
+        [&] {
+          for (const int32_t unit : units) {
+            if (View(unit) == nullptr || !View(unit)->IsSelected()) {
               return false;
             }
           }
           return true;
         },
-        30));
-    testing_support::Key(kSpace, true);
-    testing_support::Key(kSpace, false);
-    Frames(30);
+        limit);
   }
 
   static YGThing* View(int32_t id) { return Running() != nullptr ? Running()->GetThing(id) : nullptr; }
@@ -225,6 +237,24 @@ class DefaultCommand : public yobdata_testing::SampleGame, public ::testing::Wit
   }
 };
 
+class DefaultCommand : public MapPlay, public ::testing::WithParamInterface<const char*> {
+ protected:
+  const char* Named() const override { return GetParam(); }
+
+  void SetUp() override {
+    MapPlay::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
+    const std::vector<int32_t> lads(std::begin(kLadIds), std::end(kLadIds));
+    for (const int32_t lad : lads) {
+      ASSERT_TRUE(SendOrder(GenerateSelectionOrder(levels::kHumanPlayer, lad, lad != lads.front(), true)));
+    }
+    ASSERT_TRUE(Selected(lads, 30));
+    SlidePanelsAway();
+  }
+};
+
 // An intact food shop or house shut to the lads: the release where they
 // pressed breaks it open (the pointer showed an attack), and the same
 // release on the broken building then loots it (the pointer showed the
@@ -259,6 +289,9 @@ TEST_P(DefaultCommand, PointerPopupAndQuickClickAgree) {
     int32_t command;  // none: 0
   } cases[] = {{levels::kCrateId, 0},
                {levels::kBankId, 0},
+               // Cars of nobody's, which only a biker takes.
+               {levels::kCarId, 0},
+               {levels::kGolfId, 0},
                {levels::kSecondShopId, kAttack},
                {levels::kWeaponShopId, YGPopupMenu::DefaultOf(View(levels::kWeaponShopId))},
                {levels::kPubId, YGPopupMenu::DefaultOf(View(levels::kPubId))}};
@@ -296,6 +329,60 @@ TEST_P(DefaultCommand, PointerPopupAndQuickClickAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DefaultCommand, ::testing::Values("Level2", "Level3"));
+
+// A car the gang gets into to win its level, and the lads it wants there:
+// the first clicked on, the others added with Shift.
+struct GangCarCase {
+  const char* level;
+  int32_t car;
+  std::vector<int32_t> riders;
+};
+
+void PrintTo(const GangCarCase& entry, std::ostream* out) { *out << entry.level; }
+
+class GangCar : public MapPlay, public ::testing::WithParamInterface<GangCarCase> {
+ protected:
+  const char* Named() const override { return GetParam().level; }
+
+  void SetUp() override {
+    MapPlay::SetUp();
+    if (!HasFatalFailure()) {
+      SlidePanelsAway();
+    }
+  }
+};
+
+// The player clicks on the lads, points at the car, which shows him its
+// enter, holds the right button on it and lets go where he pressed: the
+// enter goes, the lads get in, and the level is won.
+TEST_P(GangCar, TheLadsClickedOnGetInWhenToldAndWinTheLevel) {
+  const GangCarCase& entry = GetParam();
+  int32_t x = 0;
+  int32_t y = 0;
+  for (const int32_t rider : entry.riders) {
+    ASSERT_TRUE(PointAt(rider, x, y)) << rider;
+    testing_support::LeftClick(x, y, rider == entry.riders.front() ? 0 : platform::kButtonShift);
+    Pulse();
+  }
+  ASSERT_TRUE(Selected(entry.riders, 30));
+  ASSERT_TRUE(PointAt(entry.car, x, y));
+  EXPECT_EQ(YGPopupMenu::DefaultOf(View(entry.car)), kEnter);
+  EXPECT_EQ(MousePointer->Pointer, PointerOf(kEnter));
+  const size_t mark = LogMark();
+  EXPECT_EQ(HoldAt(x, y), kEnter);
+  testing_support::RightRelease(x, y);
+  Pulse();
+  EXPECT_EQ(OrdersSince(mark), 1);
+  // The lads walk over and get in; the level's check of the car then wins.
+  constexpr int32_t kWonBound = 1000;
+  EXPECT_TRUE(FramesUntil([] { return MenuLevel->CurrentPage == YGGameLevel::kWonPage; }, kWonBound));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GangCar,
+                         ::testing::Values(GangCarCase{"Level3", levels::kParkedCarId,
+                                                       {levels::kLeaderId, levels::kFirstGangId + 3}},
+                                           GangCarCase{"Level5", YLTriggerActionVehicleSpawnLvl5::kCarId,
+                                                       {levels::kLeaderId}}));
 
 }  // namespace
 }  // namespace default_command_testing
