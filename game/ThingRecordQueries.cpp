@@ -77,6 +77,14 @@ const char* BuildingConditionWord(const ThingInfo& info) {
   return info.MoveNumber == kStateRepair ? "UNDER REPAIR" : "WRECKED";
 }
 
+const char* HotelLootWord(const ThingInfo& info) {
+  constexpr int32_t kHotelType = 7;
+  if (!info.IsBuilding() || info.BuildingType != kHotelType || static_cast<const BuildingInfo&>(info).Money < 1) {
+    return nullptr;
+  }
+  return "ONLY SUITS LOOT";
+}
+
 int32_t LeaderGroupID(ThingInfo& info, const std::function<ThingInfo*(int32_t)>& recordOf) {
   if (!info.IsUnit()) {
     return 0;

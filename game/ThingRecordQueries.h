@@ -35,6 +35,10 @@ const char* ThingDisplayName(ThingInfo& info, const YGThingResource* resource);
 // can be carried out any more: "WRECKED" for one brought down (looted, or
 // kicked in), "UNDER REPAIR" while it is mended; null for any other thing.
 const char* BuildingConditionWord(const ThingInfo& info);
+// What a hotel's record says while it holds money: the gang's loot is never
+// aimed at a hotel, only a suit's, so "ONLY SUITS LOOT"; null for any other
+// thing, and for a hotel with nothing to take.
+const char* HotelLootWord(const ThingInfo& info);
 // The group of a unit's leader: climbs from unit to leader through the
 // records that recordOf gives for Leader ids (null for none). 0 for a thing
 // that is no unit, a missing or non-unit link, and a chain that comes back

@@ -92,6 +92,10 @@ std::string YGGameLevel::PointerNameOf(YGThing& thing) {
   // why nothing is offered there.
   if (const char* condition = thing.Info != nullptr ? BuildingConditionWord(*thing.Info) : nullptr) {
     named += std::string(" - ") + condition;
+  } else if (const char* looters = thing.Info != nullptr ? HotelLootWord(*thing.Info) : nullptr) {
+    // Broken open, a hotel still offers the gang no loot: the tooltip
+    // says whose it is.
+    named += std::string(" - ") + looters;
   }
   return named;
 }

@@ -46,6 +46,7 @@ constexpr int32_t kLoot = 5;
 constexpr int32_t kEnter = 19;
 // A building's states.
 constexpr int32_t kIntact = 0;
+constexpr int32_t kBroken = 1;
 constexpr int32_t kWrecked = 2;
 // The part of the screen the map is clicked in: clear of the scroll strips
 // and of the leader bar, the panels slid away with Space.
@@ -222,6 +223,26 @@ class MapPlay : public yobdata_testing::SampleGame {
     return test();
   }
 
+  // Holds the right button on the thing and lets go on the icon of the
+  // command; false when the pop-up shows none.
+  bool PopupCommandOn(int32_t id, int32_t command) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!PointAt(id, x, y)) {
+      return false;
+    }
+    HoldAt(x, y);
+    const YGPopupIcon* icon = CommandPopup->Icons[command];
+    if (icon == nullptr || icon->Invisible || icon->Hidden) {
+      testing_support::RightRelease(x, y);
+      return false;
+    }
+    testing_support::RightRelease(icon->CellToScreenX(icon->ActualLeft + icon->ActualWidth / 2),
+                                  icon->CellToScreenY(icon->ActualTop + icon->ActualHeight / 2));
+    Pulse();
+    return true;
+  }
+
   // Presses on the building and lets go where it was pressed, after
   // checking that the pointer showed the command the pop-up put there.
   void ReleaseInPlaceOn(int32_t id, int32_t expected) {
@@ -326,6 +347,29 @@ TEST_P(DefaultCommand, PointerPopupAndQuickClickAgree) {
     Pulse();
   }
   EXPECT_GE(checked, 4);
+}
+
+// A hotel is no loot for the lads: broken open by a hit from the pop-up, it
+// offers them no loot, neither under the pointer nor in the pop-up, and the
+// pointer's name says whose loot it is.
+TEST_P(DefaultCommand, ABrokenOpenHotelOffersTheLadsNoLootAndSaysWhose) {
+  const int32_t hotel = levels::kHotelId;
+  ASSERT_EQ(StateOf(hotel), kIntact);
+  ASSERT_TRUE(PopupCommandOn(hotel, kAttack));
+  ASSERT_TRUE(FramesUntil([&] { return StateOf(hotel) == kBroken; }, kVisibleBound));
+  testing_support::MouseTo(kClearLeft + 1, kClearTop + 1);
+  Pulse();
+  int32_t x = 0;
+  int32_t y = 0;
+  ASSERT_TRUE(PointAt(hotel, x, y));
+  EXPECT_NE(YGPopupMenu::DefaultOf(View(hotel)), kLoot);
+  HoldAt(x, y);
+  const YGPopupIcon* loot = CommandPopup->Icons[kLoot];
+  EXPECT_TRUE(loot == nullptr || loot->Invisible || loot->Hidden);
+  testing_support::RightRelease(kClearLeft + 1, kClearTop + 1);
+  Pulse();
+  ASSERT_TRUE(PointAt(hotel, x, y));
+  EXPECT_EQ(MousePointer->TooltipText, std::string(View(hotel)->GetName()) + " - ONLY SUITS LOOT");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DefaultCommand, ::testing::Values("Level2", "Level3"));
