@@ -55,6 +55,7 @@
 #include "game/interface/YGTCondition.h"
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
+#include "logic/core/BuildingInfo.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/LogicQueries.h"
@@ -702,8 +703,13 @@ TEST_F(TrainingLevelPlay, TheWordsTellOfTheLeaderLeftInsideTheShopHeLootedUntilH
   ASSERT_TRUE(SkipTo("YGT1SLootShop")) << Instruction();
   ASSERT_TRUE(Show(leader) && LeftClickOn(leader));
   ASSERT_TRUE(FramesUntil([&] { return View(leader)->IsSelected(); }, 10));
+  const int32_t held = static_cast<const BuildingInfo&>(*View(levels::kShopId)->Info).Money;
+  const int32_t money = Running()->Money;
   ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
   ASSERT_TRUE(FramesUntil([] { return StateOf(levels::kShopId) == kWrecked; }, kWalkBound));
+  // What the shop held is the player's now.
+  EXPECT_GT(held, 0);
+  EXPECT_GE(Running()->Money - money, held);
   ASSERT_TRUE(SkipTo("YGT1SAssign2Leader")) << Instruction();
   ASSERT_EQ(View(leader)->Container, View(levels::kShopId));
   const std::string line = YGTutorial::TextOf(12);
@@ -757,9 +763,9 @@ class BrickStepFromEverySide : public TrainingLevelPlay, public testing::WithPar
 
 // The words send the raver to the pile "beside it" and have him throw
 // bricks there: on whichever side he is sent to stand, drawn a cell clear
-// of the pile's picture by its middle, he stands where the lamp's pop-up,
-// pressed at the middle of the lamp's picture, offers BRICK, and the lesson
-// goes on.
+// of the pile's picture by its middle, he stands where the pop-up of the
+// lamp beside the pile, pressed at the middle of the lamp's picture, offers
+// BRICK, and the lesson goes on.
 TEST_P(BrickStepFromEverySide, TheBricksAreThrownFromACellBesideThePile) {
   const PileSide& side = GetParam();
   constexpr int32_t kCellWidth = 20;
@@ -795,8 +801,8 @@ TEST_P(BrickStepFromEverySide, TheBricksAreThrownFromACellBesideThePile) {
   ASSERT_TRUE(FramesUntil([&] { return CellX(raver) != startX || CellY(raver) != startY; }, kSpeechBound));
   ASSERT_TRUE(StandsStill(raver));
   EXPECT_EQ(Tutorial->LastWarning, nullptr);
-  ASSERT_TRUE(Show(levels::kLampId));
-  EXPECT_TRUE(PopupCommandOn(levels::kLampId, kThrowBricks))
+  ASSERT_TRUE(Show(levels::kPileLampId));
+  EXPECT_TRUE(PopupCommandOn(levels::kPileLampId, kThrowBricks))
       << "no BRICK, the raver at " << CellX(raver) << ", " << CellY(raver) << ", the pile at "
       << CellX(levels::kBrickPileId) << ", " << CellY(levels::kBrickPileId);
   EXPECT_TRUE(ReachInstruction("YGT1STurret", 10)) << Instruction();
@@ -975,13 +981,13 @@ TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShown
        [&] { return RightClickCell(runX, runY, platform::kButtonControl); },
        "YGT1SThrowBricks",
        10},
-      {"bricks are thrown at the lamp through the command pop-up",
+      {"bricks are thrown at the lamp by the pile through the command pop-up",
        [&] {
          // He lifts bricks where he stands, once he is at the pile.
          return FramesUntil(
                     [&] { return std::abs(CellX(raver) - runX) <= 1 && std::abs(CellY(raver) - runY) <= 1; },
                     kWalkBound) &&
-                Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kThrowBricks);
+                Show(levels::kPileLampId) && PopupCommandOn(levels::kPileLampId, kThrowBricks);
        },
        "YGT1STurret",
        10},
