@@ -61,6 +61,7 @@
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
 #include "logic/world/YLThing.h"
+#include "logic/world/YLUnit.h"
 #include "runtime/Cursor.h"
 #include "runtime/Graphics.h"
 #include "runtime/Input.h"
@@ -721,6 +722,33 @@ TEST_F(TrainingLevelPlay, TheWordsTellOfTheLeaderLeftInsideTheShopHeLootedUntilH
   EXPECT_TRUE(FramesUntil([&] { return Shown() == hold; }, 3)) << Shown();
   EXPECT_EQ(Tutorial->LastWarning, nullptr);
   Picture(1, "out");
+}
+
+// A lad of the gang led away by the police while the lesson asks for a
+// lamp: the message window tells the player so beside the lesson's words,
+// which stay, and the notice goes once it has been read.
+TEST_F(TrainingLevelPlay, ALadArrestedDuringALessonIsToldBesideTheLessonsWords) {
+  ClearPictures("arrest");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(SkipTo("YGT1STrashObject")) << Instruction();
+  const std::string lamp = YGTutorial::TextOf(3);
+  ASSERT_TRUE(FramesUntil([&] { return Shown() == lamp; }, kSpeechBound)) << Shown();
+  ASSERT_EQ(Tutorial->Notice, nullptr);
+  const int32_t lad = levels::kFirstGangId + 3;
+  ASSERT_TRUE(Show(lad));
+  auto* unit = dynamic_cast<YLUnit*>(TheLogic()->GetThing(lad));
+  ASSERT_NE(unit, nullptr);
+  unit->BeArrested();
+  ASSERT_TRUE(FramesUntil([] { return Tutorial->Notice != nullptr; }, 3));
+  const std::vector<LumoPage*> pages = MessageWindow->Pages();
+  EXPECT_NE(std::find(pages.begin(), pages.end(), Tutorial->Notice), pages.end());
+  EXPECT_EQ(Shown(), lamp);
+  EXPECT_EQ(Instruction(), "YGT1STrashObject");
+  Frames(2);
+  Picture(0, "arrested");
+  EXPECT_TRUE(FramesUntil([] { return Tutorial->Notice == nullptr; },
+                          static_cast<int32_t>(3 * YGTutorial::ReadingFrames(YGTutorial::kArrestNotice))));
+  EXPECT_EQ(Shown(), lamp);
 }
 
 // The side of the pile of bricks a player sends the raver to: a step
