@@ -784,16 +784,28 @@ bool LumoEngine::HandleInput(const char* handler, tInputKind kind, tInputEvent* 
 }
 
 // Regions of the framework carry their sprite (as an object) as the user
-// value. The sprite must take input and have the event's gate flag on; mouse
-// and joystick events first hit-test the point in cell coordinates (stored
-// in MouseOver) and are delivered whatever the result, and a mouse leaving
-// clears MouseOver.
+// value. The sprite must take input and have the event's gate flag on, but
+// for a leave; mouse and joystick events first hit-test the point in cell
+// coordinates (stored in MouseOver) and are delivered whatever the result,
+// and a mouse leaving clears MouseOver.
 bool LumoEngine::DeliverToSprite(tInputKind kind, tInputEvent* event) {
   if (event == nullptr || event->User == nullptr) {
     return false;
   }
   auto* sprite = dynamic_cast<LumoSprite*>(static_cast<tObject*>(event->User));
-  if (sprite == nullptr || !sprite->CanReceiveInput()) {
+  if (sprite == nullptr) {
+    return false;
+  }
+  // A leave reaches the sprite even while it takes no input (its level
+  // paused under a menu page, its mouse input switched off): the pointer
+  // went all the same, and a sprite never told would go on marking itself
+  // as under the pointer once input comes back, with no further leave to
+  // clear it.
+  if (kind == tInputKind::MouseLeave) {
+    sprite->MouseOver = false;
+    return sprite->MouseLeave(event);
+  }
+  if (!sprite->CanReceiveInput()) {
     return false;
   }
   bool gate = false;
@@ -803,9 +815,6 @@ bool LumoEngine::DeliverToSprite(tInputKind kind, tInputEvent* event) {
     case tInputKind::KeyUp:
     case tInputKind::Character:
       gate = sprite->KeyboardInput;
-      break;
-    case tInputKind::MouseLeave:
-      gate = sprite->MouseInput;
       break;
     case tInputKind::JoystickButtonDown:
     case tInputKind::JoystickButtonUp:
@@ -823,8 +832,6 @@ bool LumoEngine::DeliverToSprite(tInputKind kind, tInputEvent* event) {
   }
   if (hitTest) {
     sprite->HitTest(sprite->ScreenToCellX(event->X), sprite->ScreenToCellY(event->Y));
-  } else if (kind == tInputKind::MouseLeave) {
-    sprite->MouseOver = false;
   }
   switch (kind) {
     case tInputKind::KeyDown:

@@ -53,6 +53,7 @@ bool LastMoveWas(const ThingCommandFacts& facts, int32_t first, int32_t second) 
 constexpr int32_t kStateNormal = 0;
 constexpr int32_t kStateBroken = 1;
 constexpr int32_t kStateTrashed = 2;
+constexpr int32_t kStateRepair = 3;
 // The record's mark of a wreck.
 constexpr uint32_t kStatusWrecked = 1u << 29;
 // Building kinds the admission rule names: the pub, the shops that let
@@ -170,7 +171,8 @@ bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandF
         if (info.IsVehicle()) {
           return HasMove(facts, 1) && facts.lastMoveId != 1;
         }
-        return HasMove(facts, 1) && (raw < 10 || raw > 11);
+        // A thing broken already (showing its move 1) takes no more blows.
+        return HasMove(facts, 1) && (raw < 10 || raw > 11) && facts.lastMoveId != 1;
       }
       return raw != 12 && (HasMove(facts, 1) || HasMove(facts, 2));
     case 5:
@@ -207,6 +209,10 @@ bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandF
       }
       return true;
     case 19:
+      // A building under repair lets nobody in; only a shack takes anyone.
+      if (info.IsBuilding() && b != kShackBuildingType && info.MoveNumber == kStateRepair) {
+        return false;
+      }
       switch (b) {
         case 0:
           return local && IsDrivableVehicle(info, kDrivenKinds);

@@ -107,6 +107,7 @@ constexpr int32_t kSpeechAlarm = 8;
 // Player parameters shown by the game.
 constexpr int32_t kParameterMoney = 1;
 constexpr int32_t kParameterFrags = 2;
+constexpr int32_t kParameterArrests = 11;
 constexpr int32_t kParameterSecondCounter = 18;
 // The in-game menu page a pause shows.
 constexpr int32_t kPausePage = 8;
@@ -484,6 +485,8 @@ void YGEventListener::EventParameter(int32_t player, ParamEnum parameter, int32_
           ExtensionPanel->ShowFrags(value);
         } else if (parameter == kParameterSecondCounter && ExtensionPanel != nullptr) {
           ExtensionPanel->ShowSecondCounter(value);
+        } else if (parameter == kParameterArrests && Tutorial != nullptr) {
+          Tutorial->OnArrests(value);
         }
       });
 }

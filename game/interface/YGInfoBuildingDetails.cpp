@@ -202,6 +202,15 @@ void YGInfoBuildingDetails::ShowText(LumoPage* page, std::string& shown, const s
   ShowSprite(page, true);
 }
 
+void YGInfoBuildingDetails::ShowPrice(LumoPage* page, std::string& shown, int32_t price) {
+  if (price > 0) {
+    ShowText(page, shown, Formatted("$%d", price));
+    return;
+  }
+  shown.clear();
+  ShowSprite(page, false);
+}
+
 std::string YGInfoBuildingDetails::Formatted(const char* format, int32_t value) {
   char text[32] = "";
   std::snprintf(text, sizeof text, format, static_cast<int>(value));

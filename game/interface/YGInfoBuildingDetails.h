@@ -57,6 +57,10 @@ class YGInfoBuildingDetails : public YGInfoSelection {
   static bool LocalUnitInside(const YGThing& thing, bool leadersOnly);
   // Writes a text into a page, shows it, and keeps it in shown.
   static void ShowText(LumoPage* page, std::string& shown, const std::string& text);
+  // The price of the page's "all" button as "$n"; with nothing to pay for
+  // (none of the player's selected units inside) no price shows, where
+  // "$0" would offer the trade for nothing.
+  static void ShowPrice(LumoPage* page, std::string& shown, int32_t price);
   static std::string Formatted(const char* format, int32_t value);
 
   // ---- The shared widgets (items of the info panel) ----

@@ -53,7 +53,7 @@ void YGInfoDopeDetails::Update() {
     return;
   }
   const int32_t price = DopePrice(*Subject);
-  ShowText(PriceText, PriceShown, Formatted("$%d", price));
+  ShowPrice(PriceText, PriceShown, price);
   if (DopeAll != nullptr) {
     if (price >= 1 && price <= YGInfoOrderButton::Money()) {
       DopeAll->Enable();

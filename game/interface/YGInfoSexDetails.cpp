@@ -40,7 +40,7 @@ void YGInfoSexDetails::Update() {
     return;
   }
   const int32_t price = PleasurePrice(*Subject);
-  ShowText(PriceText, PriceShown, Formatted("$%d", price));
+  ShowPrice(PriceText, PriceShown, price);
   if (SexAll != nullptr) {
     if (price >= 1 && price <= YGInfoOrderButton::Money()) {
       SexAll->Enable();

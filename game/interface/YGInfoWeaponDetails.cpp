@@ -79,7 +79,7 @@ void YGInfoWeaponDetails::Update() {
     }
   }
   const int32_t price = UpgradePrice(*Subject);
-  ShowText(PriceText, PriceShown, Formatted("$%d", price));
+  ShowPrice(PriceText, PriceShown, price);
   bool belowTechLevel = false;
   for (YGThing* unit : SelectedInside(*Subject)) {
     belowTechLevel = belowTechLevel || YGInfoPanel::WeaponLevelOf(unit) < techLevel;

@@ -10,6 +10,7 @@
 #include "framework/LumoPage.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/interface/YGMessageWindow.h"
 #include "runtime/Cursor.h"
 
 YGMouse* MousePointer = nullptr;
@@ -181,7 +182,24 @@ void YGMouse::PlaceTooltip() {
   }
   x = std::max(0, std::min(x, screenWidth - width));
   y = std::max(0, std::min(y, screenHeight - height));
-  Tooltip->SetPosition(x, y);
+  Tooltip->SetPosition(x, KeptOffMessages(y, height));
+}
+
+int32_t YGMouse::KeptOffMessages(int32_t y, int32_t height) const {
+  // The message window's lines run across the whole screen; a name laid
+  // over them hid the lesson's words under it. The tooltip goes above the
+  // pointer then, or above the lines where the pointer rests on them.
+  if (MessageWindow == nullptr || MessageWindow->Pages().empty()) {
+    return y;
+  }
+  const int32_t linesTop = MessageWindow->Top;
+  const int32_t linesBottom = MessageWindow->Top + MessageWindow->Height;
+  const auto overlaps = [&](int32_t top) { return top < linesBottom && linesTop < top + height; };
+  if (!overlaps(y)) {
+    return y;
+  }
+  const int32_t above = Top - kTooltipOffset - height;
+  return std::max(0, overlaps(above) ? linesTop - height : above);
 }
 
 void YGMouse::OnSelectFrame() {

@@ -14,7 +14,8 @@ class LumoSequenceList;
 // carry their own offsets from the hot spot), with a tooltip that names
 // what the pointer rests on. The tooltip is a page of the pointer's cell,
 // black text on white, a little right of and below the pointer (left of or
-// above it near the right or bottom edge) and always wholly on the screen.
+// above it near the right or bottom edge, and above the message window's
+// lines) and always wholly on the screen.
 class YGMouse : public LumoSprite {
  public:
   static constexpr int32_t kDefaultPointer = 0;
@@ -52,6 +53,9 @@ class YGMouse : public LumoSprite {
   // Prints TooltipText on the tooltip page, sized to it.
   void PrintTooltip();
   void PlaceTooltip();
+  // The tooltip's top at y, or moved up clear of the message window's
+  // lines.
+  int32_t KeptOffMessages(int32_t y, int32_t height) const;
 };
 
 // The running level's mouse pointer, while one lives.

@@ -154,6 +154,7 @@ void YGTutorial::OnPopulate() {
 
 void YGTutorial::OnFree() {
   RemoveMessage();
+  Keep(Notice, static_cast<LumoPage*>(nullptr));
   Keep(CurrentSound, static_cast<LumoSoundNode*>(nullptr));
   DisposeSteps();
   LumoSprite::OnFree();
@@ -166,6 +167,9 @@ void YGTutorial::OnAbortReferenceTo(LumoObject* other) {
   }
   if (other == CurrentSound) {
     CurrentSound = nullptr;
+  }
+  if (other == Notice) {
+    Notice = nullptr;
   }
   LumoSprite::OnAbortReferenceTo(other);
 }
@@ -254,6 +258,19 @@ bool YGTutorial::AllowScroll(int32_t x, int32_t y) {
 
 bool YGTutorial::OnMoneyChanged(int32_t money) {
   return Deliver([&](YGTStep& step) { return step.OnMoneyChanged(money); });
+}
+
+void YGTutorial::OnArrests(int32_t arrests) {
+  const bool more = arrests > ArrestsTold;
+  ArrestsTold = arrests;
+  if (!more || Steps == nullptr || MessageWindow == nullptr) {
+    return;
+  }
+  // A second arrest while the notice still shows says nothing new.
+  if (Notice == nullptr) {
+    const std::string text = kArrestNotice;
+    Keep(Notice, MessageWindow->AddMessage(text.c_str(), static_cast<int32_t>(2 * ReadingFrames(text))));
+  }
 }
 
 bool YGTutorial::OnSpare(int32_t value) {

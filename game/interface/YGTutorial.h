@@ -125,6 +125,13 @@ class YGTutorial : public LumoSprite {
   bool OnBuildingChanged(YGThing* thing, const MoveStep* action);
   bool AllowScroll(int32_t x, int32_t y);
   bool OnMoneyChanged(int32_t money);
+  // The local player's count of arrested lads changed. A lad led away is
+  // told on the message window beside the instruction, which stays: the
+  // script does not wait for him, and a lesson that went on about a lad
+  // who quietly vanished would leave the player guessing.
+  void OnArrests(int32_t arrests);
+  static constexpr const char* kArrestNotice =
+      "One of your lads was arrested: the police lead away lads who fight them. Keep your lads clear of officers.";
   bool OnSpare(int32_t value);
   // F8 and Escape always pass.
   bool AllowKey(int32_t key, uint32_t flags);
@@ -164,6 +171,9 @@ class YGTutorial : public LumoSprite {
   // they show.
   std::string InstructionText;
   LumoSoundNode* CurrentSound = nullptr;  // referenced
+  // The arrest notice while the window shows it, and the arrests told.
+  LumoPage* Notice = nullptr;  // referenced
+  int32_t ArrestsTold = 0;
   YGTStep* LastInstruction = nullptr;
   YGTStep* LastWarning = nullptr;
   YGTStep* LastWithoutText = nullptr;

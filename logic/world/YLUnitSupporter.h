@@ -79,10 +79,18 @@ class YLUnitSupporter : public YLUnit {
   // A drunk fan now and then chants, a very drunk one passes out; not while
   // it carries out an order (the draw is made all the same).
   void ChooseChant();
-  // Whether the plan's first step is one an order gives: any but a chant or
-  // a pass-out, with at least an order's motivation (1.0, the least loyalty
-  // a hard-core fan is given its orders with, unless charmed).
+  // Whether the fan carries out an order: OrderInHand finds one.
   bool CarriesOutAnOrder() const;
+  // The order the fan carries out: the plan's first step, or the one
+  // behind a fight of its own in front of it, when that step is one an
+  // order gives: any but a chant or a pass-out, with at least an order's
+  // motivation (1.0, the least loyalty a hard-core fan is given its orders
+  // with, unless charmed). Null for none.
+  PsychicPlanItem* OrderInHand() const;
+  // A fight of the fan's own: while it carries out an order the fight goes
+  // before the order, which is carried on after; otherwise the fight
+  // replaces the plan.
+  void BeginFight(PsychicPlanItem* fight);
   // Copies the innermost step of the unit it follows.
   void Imitate();
   // Carries out a follow order: leaves its container, or goes to GotoTarget.
@@ -112,7 +120,8 @@ class YLUnitSupporter : public YLUnit {
   // The pick-up choice: 32 while a brick is in hand or the source is gone;
   // otherwise walks to the source and, there, picks a brick up (19).
   int32_t DoPickUp(float motivation, int32_t id, bool fast) override;
-  // A brick at a living, busy unit: without a brick in hand it fetches one
+  // A brick at a living, busy unit, or at a thing a brick still breaks (a
+  // lamp, a car, a building not broken open): without a brick in hand it fetches one
   // from the source (param2); with one it comes within 15 cells, turns to
   // the target and throws (14), remembering the target's cell. The marker
   // (Frustration) paces the throws: while it is 0.1 or more each call takes

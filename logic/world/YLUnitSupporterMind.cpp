@@ -13,6 +13,7 @@
 #include "navigation/YLKnowledgeMap.h"
 #include "navigation/YLPathPlanNode.h"
 #include "logic/world/PsychicPlanKinds.h"
+#include "logic/world/YLTBuilding.h"
 #include "logic/world/YLUnitLeader.h"
 #include "logic/world/YLUnitSupporter.h"
 #include "logic/world/YLUnitPerception.h"
@@ -95,6 +96,35 @@ bool IsKnockedOut(const YLThing& thing) {
 }
 
 bool Alive(const YLThing& thing) { return thing.Info != nullptr && (thing.Info->Status & StatusAlive) != 0; }
+
+// A step an order gives: any but a chant or a pass-out, with at least an
+// order's motivation.
+bool IsOrderStep(const PsychicPlanItem* step) {
+  return step != nullptr && step->Action != OrderKind::kChant && step->Action != OrderKind::kPassOut &&
+         step->Motivation >= kOrderWeight;
+}
+
+// What a brick is thrown at until it can do no more there: a living unit
+// not at its ease, or a thing a hit would break (a lamp, a car), standing
+// and not broken yet; a building only until it is broken open, as a brick
+// takes nothing off one that is. A brick lands on the cell it was aimed at
+// and hurts whatever stands there, so a street lamp breaks under bricks as
+// under blows.
+bool TakesBricks(const YLThing& thing) {
+  if (!Alive(thing)) {
+    return false;
+  }
+  if (UnitOf(&thing) != nullptr) {
+    return thing.Info->MoveNumber != YLUnit::kMoveAmbient;
+  }
+  if (thing.Info->Hp <= 0.0f) {
+    return false;
+  }
+  if (const auto* building = dynamic_cast<const YLTBuilding*>(&thing)) {
+    return building->GetState() == YLTBuilding::kStateNormal && thing.Info->Hp > YLTBuilding::kBreakingPoint;
+  }
+  return thing.Info->MoveNumber != YLThing::kMoveTrashed;
+}
 
 float AngerOf(const UnitInfo* record) { return record != nullptr ? record->Anger : 0.0f; }
 
@@ -414,8 +444,8 @@ void YLUnitSupporter::ChooseAttack() {
   if (enemy == nullptr) {
     YLUnit* thrower = GetLastThrower();
     if (thrower != nullptr && thrower != this && !IsKnockedOut(*thrower)) {
-      ExecutePlan(new PsychicPlanAttack(thrower->GetTid(), 0, info->Anger - info->Carefulness,
-                                        info->Anger > kFastThrowerAnger));
+      BeginFight(new PsychicPlanAttack(thrower->GetTid(), 0, info->Anger - info->Carefulness,
+                                       info->Anger > kFastThrowerAnger));
     }
     return;
   }
@@ -425,7 +455,7 @@ void YLUnitSupporter::ChooseAttack() {
     YLUnit* target = FindLivingUnit(leaf->Param1);
     if (target != nullptr && IntDistance(GetX(), GetY(), target->GetX(), target->GetY()) < kKeepAttackRange) {
       if (target != enemy && target->GetOwner() == enemy->GetOwner()) {
-        ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, leaf->Motivation + 0.1f, leaf->Fast));
+        BeginFight(new PsychicPlanAttack(enemy->GetTid(), 0, leaf->Motivation + 0.1f, leaf->Fast));
       }
       return;
     }
@@ -436,18 +466,35 @@ void YLUnitSupporter::ChooseAttack() {
   }
   if (score <= kThrowUpTo) {
     if (HasStatus(kStatusHoldsBrick)) {
-      ExecutePlan(new PsychicPlanThrowBrick(enemy->GetTid(), 0, score, false));
+      BeginFight(new PsychicPlanThrowBrick(enemy->GetTid(), 0, score, false));
     }
     return;
   }
-  ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, score, score > kSlowUpTo));
+  BeginFight(new PsychicPlanAttack(enemy->GetTid(), 0, score, score > kSlowUpTo));
 }
 
-bool YLUnitSupporter::CarriesOutAnOrder() const {
-  const PsychicPlanItem* top = Plan.child;
-  return top != nullptr && top->Action != OrderKind::kChant && top->Action != OrderKind::kPassOut &&
-         top->Motivation >= kOrderWeight;
+void YLUnitSupporter::BeginFight(PsychicPlanItem* fight) {
+  PsychicPlanItem* order = OrderInHand();
+  if (order == nullptr) {
+    ExecutePlan(fight);
+    return;
+  }
+  // A fight on the way used to replace the order, and the fan stood idle
+  // once it was over: the fight goes first and the order is carried on.
+  ExecuteBefore(fight, order);
 }
+
+PsychicPlanItem* YLUnitSupporter::OrderInHand() const {
+  PsychicPlanItem* first = Plan.child;
+  // A fight of the fan's own goes before the order it broke into.
+  if (first != nullptr && !IsOrderStep(first) &&
+      (first->Action == OrderKind::kAttack || first->Action == OrderKind::kThrow)) {
+    first = first->queue;
+  }
+  return IsOrderStep(first) ? first : nullptr;
+}
+
+bool YLUnitSupporter::CarriesOutAnOrder() const { return OrderInHand() != nullptr; }
 
 void YLUnitSupporter::ChooseChant() {
   const UnitInfo* info = GetUnitInfo();
@@ -734,8 +781,9 @@ int32_t YLUnitSupporter::ThrowAt(float motivation, int32_t x, int32_t y, bool fa
 }
 
 int32_t YLUnitSupporter::DoThrow(float motivation, int32_t target, int32_t param2, bool fast) {
-  const YLUnit* unit = FindLivingUnit(target);
-  if (unit == nullptr || unit->Info->MoveNumber == kMoveAmbient) {
+  const CLogic* logic = GetLogic();
+  const YLThing* thing = logic != nullptr && target > 0 && target < kDirectionCodes ? logic->GetThing(target) : nullptr;
+  if (thing == nullptr || !TakesBricks(*thing)) {
     return kReached;
   }
   if (ThrowPaced()) {
@@ -751,7 +799,13 @@ int32_t YLUnitSupporter::DoThrow(float motivation, int32_t target, int32_t param
     }
     return fetch;
   }
-  return ThrowAt(motivation, unit->GetX(), unit->GetY(), fast, kThrowPaceBase, kThrowPaceScale);
+  // A thing wider than a cell is aimed at where it stands nearest.
+  int32_t x = thing->GetX();
+  int32_t y = thing->GetY();
+  if (UnitOf(thing) == nullptr) {
+    GetNearestPoint(thing, GetX(), GetY(), x, y);
+  }
+  return ThrowAt(motivation, x, y, fast, kThrowPaceBase, kThrowPaceScale);
 }
 
 void YLUnitSupporter::ComputePlanning() {

@@ -287,7 +287,7 @@ std::string DataWriter::TutorialText() {
       "Help is at the pub: click your second leader's button, top left.",
       "Select a raver; right-click the new leader's button to see him, hold right-click on him, pick GANG.",
       "Run to the brick pile on your square: hold Control and right-click the ground beside it, any side.",
-      "Throw bricks: at the pile, hold right-click on a lamp, pick BRICK.",
+      "Throw bricks: at the pile, hold right-click on the lamp beside it, pick BRICK.",
       "Build a turret: hold right-click on the brick pile, pick FORT.",
       goal,
       "", "", "", "",

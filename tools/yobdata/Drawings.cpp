@@ -770,7 +770,7 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
     const int32_t middle = picture.Height() / 2;
     if (name.find("l") == name.size() - 1 || name.find("prior") != std::string::npos) {
       picture.Triangle(6, middle, 16, middle - 6, 16, middle + 6, kWhite);
-    } else if (name.find("next") != std::string::npos) {
+    } else if (name.find("next") != std::string::npos || name == "mnbscrr" || name == "mnmbtarrowr") {
       const int32_t right = picture.Width() - 7;
       picture.Triangle(right, middle, right - 10, middle - 6, right - 10, middle + 6, kWhite);
     } else {

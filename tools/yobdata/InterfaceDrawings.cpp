@@ -39,12 +39,36 @@ constexpr int32_t kBottomFrame = 5;
 // What the identity page says of its confirm button.
 constexpr const char* kIdentityHint = "CONFIRM YOUR SIDE TO OPEN THE MENU";
 
+// The identity page's badge arrows (shirt left and right, team left and
+// right), 40 x 24 each: their faces are cut from the page's plate, so what
+// the player sees of them is drawn on it.
+constexpr int32_t kBadgeArrowTop = 335;
+constexpr int32_t kBadgeArrowWidth = 40;
+constexpr int32_t kBadgeArrowHeight = 24;
+constexpr struct {
+  int32_t left;
+  bool pointsRight;
+} kBadgeArrows[] = {{342, false}, {402, true}, {446, false}, {506, true}};
+
 // The in-game menu's objectives that its title bar leaves in sight: the bar
 // stands below the last of their rows.
 constexpr int32_t kInGameObjectivesInSight = 9;
 
 // A mask's grey level: the opacity of the menu colour over the backdrop.
 uint32_t Level(int32_t opacity) { return static_cast<uint32_t>(std::clamp(opacity, 0, 255)) * 0x010101u; }
+
+// The badge arrows on the identity page's plate, each a triangle in its
+// button's place.
+void IdentityBadgeArrows(Picture& mask) {
+  for (const auto& arrow : kBadgeArrows) {
+    const int32_t left = arrow.left - kHeaderLeft + 12;
+    const int32_t right = arrow.left - kHeaderLeft + kBadgeArrowWidth - 12;
+    const int32_t middle = kBadgeArrowTop - kHeaderTop + kBadgeArrowHeight / 2;
+    const int32_t tip = arrow.pointsRight ? right : left;
+    const int32_t base = arrow.pointsRight ? left : right;
+    mask.Triangle(tip, middle, base, middle - 7, base, middle + 7, Level(255));
+  }
+}
 
 // A rectangle of the mask at one opacity, its edges fading over `fade`
 // pixels.
@@ -565,6 +589,7 @@ Picture Drawings::HeaderMask(const manifest::Entry& entry) const {
     // The menu bar stays shut on this page until a side is confirmed: the
     // page says so under its confirm button, or SEASON seems dead.
     MaskText(mask, small, 18, height - 28, kIdentityHint, 255, 60);
+    IdentityBadgeArrows(mask);
   } else if (title != nullptr) {
     MaskText(mask, large, 18, 16, title->title, 255, 30);
   }

@@ -47,7 +47,7 @@ PagePicture Statistics(const char* name, const char* title, bool police) {
   page.texts.push_back({title, kRowLeft, 28, Face::Large});
   static const char* const kPlayerRows[kRowCount] = {
       "KNOCKED DOWN", "LADS LOST",    "OWN LADS HIT", "LEADERS LEFT", "LADS LEFT",   "ARRESTS",     "PUBS HELD",
-      "BUILDINGS HIT", "THINGS SMASHED", "BEER DRUNK", "DOPE TAKEN",  "BROTHEL VISITS", "MONEY SPENT", "SCORE"};
+      "BUILDINGS BROKEN", "THINGS SMASHED", "BEER DRUNK", "DOPE TAKEN",  "BROTHEL VISITS", "MONEY SPENT", "SCORE"};
   static const char* const kPoliceRows[kPoliceRowCount] = {"KNOCKED DOWN", "OFFICERS LOST", "ARRESTS",
                                                            "OFFICERS ON DUTY"};
   const int32_t rows = police ? kPoliceRowCount : kRowCount;

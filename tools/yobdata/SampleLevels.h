@@ -81,6 +81,9 @@ enum SampleId : int32_t {
   // The training level's pile of bricks, for its lessons of bricks thrown
   // and a turret built.
   kBrickPileId,
+  // The training level's lamp by the pile, for the lesson of bricks thrown:
+  // the lamp of the first lessons may lie broken by then.
+  kPileLampId,
 };
 
 // The keyword of the training level's pile of bricks, and its place: that

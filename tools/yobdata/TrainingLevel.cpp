@@ -59,6 +59,12 @@ void AddTrainingThings(Town& town, std::pair<int32_t, int32_t> home) {
   // A pile of bricks below the gang's square, and bricks lying about on
   // the cells around it.
   town.AddWithId(kBrickPileKeyword, kBrickPileId, home.first, home.second + kBrickPileBelow, 0, 0);
+  // A lamp a brick's throw from the pile, clear of the cells beside it
+  // where the lesson sends a lad.
+  constexpr int32_t kLampRight = 5;
+  constexpr int32_t kLampBelow = 2;
+  town.AddWithId("Scene01-Lamp", kPileLampId, home.first + kLampRight, home.second + kBrickPileBelow + kLampBelow,
+                 0, 0);
   // Wide enough that wherever a player sends a lad "at the pile", from any
   // side, he stands on bricks, and the lamp's pop-up offers BRICK. They lie
   // as far from the pile every way on the screen: a logic cell is twice as

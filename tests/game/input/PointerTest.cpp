@@ -91,6 +91,34 @@ TEST_F(Pointer, AThingScrolledAwayFromUnderThePointerIsNotPointedAtAgain) {
   EXPECT_TRUE(MousePointer->TooltipText.empty());
 }
 
+// Escape pauses the level under the in-game menu with the pointer on a
+// rat; the pointer leaves the rat over the menu, and the game resumes. The
+// rat is not pointed at any more: neither now nor after the pointer passes
+// over the other rat and off it (the one left over the menu would be found
+// still under the pointer and named over the ground).
+TEST_F(Pointer, ARatLeftWhileTheMenuCoversTheGameIsNotNamedAfterTheGameResumes) {
+  constexpr uint32_t kEscape = 27;
+  PointAt(60, 102);
+  ASSERT_EQ(Level()->PointedThingId, ids[1]);
+  ASSERT_FALSE(MousePointer->TooltipText.empty());
+  YGGameLevel* level = Level();
+  Send({platform::MessageKind::KeyDown, kEscape, 0, 0, 0});
+  Send({platform::MessageKind::KeyUp, kEscape, 0, 0, 0});
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  PointAway();
+  MenuLevel->ResumeGame();
+  ASSERT_TRUE(PulseUntilCurrent(level));
+  Frames(2);
+  EXPECT_EQ(Level()->PointedThingId, 0);
+  EXPECT_TRUE(MousePointer->TooltipText.empty()) << MousePointer->TooltipText;
+  PointAt(52, 102);
+  ASSERT_EQ(Level()->PointedThingId, ids[0]);
+  PointAway();
+  Frames(2);
+  EXPECT_EQ(Level()->PointedThingId, 0);
+  EXPECT_TRUE(MousePointer->TooltipText.empty()) << MousePointer->TooltipText;
+}
+
 // Two rats a cell apart up and down: their 20 x 20 boxes, each from its
 // rat's point down and right, overlap by half, the lower one's drawn over
 // the upper one's.

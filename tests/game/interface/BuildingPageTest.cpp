@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InfoPanelFixture.h"
@@ -437,6 +438,29 @@ TEST_F(BuildingPageTest, ThePleasurePriceIsTwentyFivePerUnitButSuitsAndChicks) {
   Press(page.SexAll);
   EXPECT_EQ(TakeOrders(),
             (std::vector<Delivered>{Built(GenerateBuyPleasureSelectionOrder(1, Id(kGirls)))}));
+}
+
+// A house with someone inside but none of the player's selected units: its
+// "all" button has nothing to pay for, and no price shows beside it.
+TEST_F(BuildingPageTest, NoPriceShowsWithNoSelectedUnitOfThePlayerInside) {
+  // A page's price text and the words it holds.
+  const auto price = [](auto& page) {
+    return std::pair<const LumoPage*, std::string>(page.PriceText, page.PriceShown);
+  };
+  Enter(kOtherRat, kDope);
+  Enter(kYobbozer, kGirls);
+  Enter(kSecondRat, kWeapon);
+  for (const int32_t building : {kDope, kGirls, kWeapon}) {
+    SCOPED_TRACE(building);
+    Show(building);
+    ASSERT_TRUE(Thing(building)->HasQarvPart());
+    const auto [text, shown] =
+        building == kDope    ? price(PageAs<YGInfoDopeDetails>(YGInfoPanel::kDopeDetails))
+        : building == kGirls ? price(PageAs<YGInfoSexDetails>(YGInfoPanel::kSexDetails))
+                             : price(PageAs<YGInfoWeaponDetails>(YGInfoPanel::kWeaponDetails));
+    EXPECT_FALSE(Shown(text)) << shown;
+    EXPECT_EQ(shown, "");
+  }
 }
 
 // ---- The shack's grab ----

@@ -9,6 +9,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoPage.h"
 #include "game/YGThing.h"
+#include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGMouse.h"
 
 namespace interface_testing {
@@ -274,6 +275,31 @@ TEST_F(MousePointerTest, TheTooltipStaysOnTheScreenClearOfThePointer) {
   }
   MousePointer->SetTooltip("");
   EXPECT_FALSE(TooltipShown());
+}
+
+// A name over the message window's lines hid the words under it: with the
+// pointer just above the lines the tooltip goes above the pointer, and with
+// the pointer on the lines above them.
+TEST_F(MousePointerTest, TheTooltipKeepsOffTheMessageWindowsLines) {
+  PlayScreen();
+  ASSERT_NE(MousePointer, nullptr);
+  ASSERT_NE(MessageWindow, nullptr);
+  ASSERT_NE(MessageWindow->AddMessage("Trash a lamp: hold right-click on it.", YGMessageWindow::kForever), nullptr);
+  Frames(1);
+  const int32_t linesTop = MessageWindow->Top;
+  const int32_t linesBottom = MessageWindow->Top + MessageWindow->Height;
+  ASSERT_GT(linesTop, 100);
+  for (const int32_t y : {linesTop - 6, linesTop + 2}) {
+    SCOPED_TRACE(y);
+    MouseTo(400, y);
+    Frames(1);
+    MousePointer->SetTooltip("BIG RON");
+    Frames(1);
+    const LumoPage* tooltip = MousePointer->Tooltip;
+    const int32_t bottom = tooltip->Top + tooltip->Graphic->Height;
+    EXPECT_TRUE(bottom <= linesTop || tooltip->Top >= linesBottom) << tooltip->Top << " " << bottom;
+    EXPECT_GE(tooltip->Top, 0);
+  }
 }
 
 }  // namespace

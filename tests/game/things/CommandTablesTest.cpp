@@ -73,6 +73,11 @@ std::function<void(CommandScene&)> Last(int32_t moveId) {
   return [moveId](CommandScene& scene) { scene.facts.lastMoveId = moveId; };
 }
 
+// The state the logic's record is in now (a building's move number).
+std::function<void(CommandScene&)> State(int32_t moveNumber) {
+  return [moveNumber](CommandScene& scene) { scene.info->MoveNumber = moveNumber; };
+}
+
 std::function<void(CommandScene&)> Inside(const char* kind) {
   return [kind](CommandScene& scene) { scene.Inside(kind); };
 }
@@ -184,6 +189,8 @@ TEST(ThingCommandTables, CommandsThatCanBeAimedAtAThing) {
       {"a vehicle with move 1", "Vehicle", 3, Moves({1}), 7, 1},
       {"a vehicle with move 1 that showed move 1", "Vehicle", 3, Both(Moves({1}), Last(1)), 7, 0},
       {"a thing with move 1", nullptr, 3, Moves({1}), 11, 1},
+      {"a thing with move 1 that showed move 1", nullptr, 3, Both(Moves({1}), Last(1)), 4, 0},
+      {"a thing with move 1 that showed move 1", nullptr, 3, Both(Moves({1}), Last(1)), 3, 0},
       {"a special building with move 1", "Shop", 3, Both(Moves({1}), BuildingType(10)), 11, 0},
       {"a building with move 2", "Shop", 3, Both(Moves({2}), BuildingType(3)), 12, 1},
       {"building type 12 with move 1", "Shop", 3, Both(Moves({1}), BuildingType(12)), 12, 0},
@@ -220,6 +227,11 @@ TEST(ThingCommandTables, CommandsThatCanBeAimedAtAThing) {
       {"building type 2 that showed move 1", "Shop", 3, Both(BuildingType(2), Last(1)), 19, 1},
       {"building type 2 that showed move 3", "Shop", 3, Both(BuildingType(2), Last(3)), 19, 0},
       {"building type 15", "Shop", 3, BuildingType(15), 19, 1},
+      {"neutral building type 6 under repair", "Shop", 0, Both(BuildingType(6), State(3)), 19, 0},
+      {"neutral building type 3 under repair", "Shop", 0, Both(BuildingType(3), State(3)), 19, 0},
+      {"building type 1 with an occupant under repair", "Shop", 0,
+       Both(Both(BuildingType(1), Occupants({3})), State(3)), 19, 0},
+      {"building type 15 under repair", "Shop", 3, Both(BuildingType(15), State(3)), 19, 1},
       {"building type 8", "Shop", 3, BuildingType(8), 19, 0},
       {"a vehicle with an occupant", "Vehicle", 0, Occupants({0}), 20, 1},
       {"an empty vehicle", "Vehicle", 0, Nothing, 20, 0},

@@ -55,12 +55,14 @@
 #include "game/interface/YGTCondition.h"
 #include "game/interface/YGTStep.h"
 #include "game/interface/YGTutorial.h"
+#include "logic/core/BuildingInfo.h"
 #include "logic/core/CLogic.h"
 #include "logic/core/ContainerInfo.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
 #include "logic/world/YLThing.h"
+#include "logic/world/YLUnit.h"
 #include "runtime/Cursor.h"
 #include "runtime/Graphics.h"
 #include "runtime/Input.h"
@@ -702,8 +704,13 @@ TEST_F(TrainingLevelPlay, TheWordsTellOfTheLeaderLeftInsideTheShopHeLootedUntilH
   ASSERT_TRUE(SkipTo("YGT1SLootShop")) << Instruction();
   ASSERT_TRUE(Show(leader) && LeftClickOn(leader));
   ASSERT_TRUE(FramesUntil([&] { return View(leader)->IsSelected(); }, 10));
+  const int32_t held = static_cast<const BuildingInfo&>(*View(levels::kShopId)->Info).Money;
+  const int32_t money = Running()->Money;
   ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
   ASSERT_TRUE(FramesUntil([] { return StateOf(levels::kShopId) == kWrecked; }, kWalkBound));
+  // What the shop held is the player's now.
+  EXPECT_GT(held, 0);
+  EXPECT_GE(Running()->Money - money, held);
   ASSERT_TRUE(SkipTo("YGT1SAssign2Leader")) << Instruction();
   ASSERT_EQ(View(leader)->Container, View(levels::kShopId));
   const std::string line = YGTutorial::TextOf(12);
@@ -721,6 +728,33 @@ TEST_F(TrainingLevelPlay, TheWordsTellOfTheLeaderLeftInsideTheShopHeLootedUntilH
   EXPECT_TRUE(FramesUntil([&] { return Shown() == hold; }, 3)) << Shown();
   EXPECT_EQ(Tutorial->LastWarning, nullptr);
   Picture(1, "out");
+}
+
+// A lad of the gang led away by the police while the lesson asks for a
+// lamp: the message window tells the player so beside the lesson's words,
+// which stay, and the notice goes once it has been read.
+TEST_F(TrainingLevelPlay, ALadArrestedDuringALessonIsToldBesideTheLessonsWords) {
+  ClearPictures("arrest");
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(SkipTo("YGT1STrashObject")) << Instruction();
+  const std::string lamp = YGTutorial::TextOf(3);
+  ASSERT_TRUE(FramesUntil([&] { return Shown() == lamp; }, kSpeechBound)) << Shown();
+  ASSERT_EQ(Tutorial->Notice, nullptr);
+  const int32_t lad = levels::kFirstGangId + 3;
+  ASSERT_TRUE(Show(lad));
+  auto* unit = dynamic_cast<YLUnit*>(TheLogic()->GetThing(lad));
+  ASSERT_NE(unit, nullptr);
+  unit->BeArrested();
+  ASSERT_TRUE(FramesUntil([] { return Tutorial->Notice != nullptr; }, 3));
+  const std::vector<LumoPage*> pages = MessageWindow->Pages();
+  EXPECT_NE(std::find(pages.begin(), pages.end(), Tutorial->Notice), pages.end());
+  EXPECT_EQ(Shown(), lamp);
+  EXPECT_EQ(Instruction(), "YGT1STrashObject");
+  Frames(2);
+  Picture(0, "arrested");
+  EXPECT_TRUE(FramesUntil([] { return Tutorial->Notice == nullptr; },
+                          static_cast<int32_t>(3 * YGTutorial::ReadingFrames(YGTutorial::kArrestNotice))));
+  EXPECT_EQ(Shown(), lamp);
 }
 
 // The side of the pile of bricks a player sends the raver to: a step
@@ -757,9 +791,9 @@ class BrickStepFromEverySide : public TrainingLevelPlay, public testing::WithPar
 
 // The words send the raver to the pile "beside it" and have him throw
 // bricks there: on whichever side he is sent to stand, drawn a cell clear
-// of the pile's picture by its middle, he stands where the lamp's pop-up,
-// pressed at the middle of the lamp's picture, offers BRICK, and the lesson
-// goes on.
+// of the pile's picture by its middle, he stands where the pop-up of the
+// lamp beside the pile, pressed at the middle of the lamp's picture, offers
+// BRICK, and the lesson goes on.
 TEST_P(BrickStepFromEverySide, TheBricksAreThrownFromACellBesideThePile) {
   const PileSide& side = GetParam();
   constexpr int32_t kCellWidth = 20;
@@ -795,8 +829,8 @@ TEST_P(BrickStepFromEverySide, TheBricksAreThrownFromACellBesideThePile) {
   ASSERT_TRUE(FramesUntil([&] { return CellX(raver) != startX || CellY(raver) != startY; }, kSpeechBound));
   ASSERT_TRUE(StandsStill(raver));
   EXPECT_EQ(Tutorial->LastWarning, nullptr);
-  ASSERT_TRUE(Show(levels::kLampId));
-  EXPECT_TRUE(PopupCommandOn(levels::kLampId, kThrowBricks))
+  ASSERT_TRUE(Show(levels::kPileLampId));
+  EXPECT_TRUE(PopupCommandOn(levels::kPileLampId, kThrowBricks))
       << "no BRICK, the raver at " << CellX(raver) << ", " << CellY(raver) << ", the pile at "
       << CellX(levels::kBrickPileId) << ", " << CellY(levels::kBrickPileId);
   EXPECT_TRUE(ReachInstruction("YGT1STurret", 10)) << Instruction();
@@ -975,13 +1009,13 @@ TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShown
        [&] { return RightClickCell(runX, runY, platform::kButtonControl); },
        "YGT1SThrowBricks",
        10},
-      {"bricks are thrown at the lamp through the command pop-up",
+      {"bricks are thrown at the lamp by the pile through the command pop-up",
        [&] {
          // He lifts bricks where he stands, once he is at the pile.
          return FramesUntil(
                     [&] { return std::abs(CellX(raver) - runX) <= 1 && std::abs(CellY(raver) - runY) <= 1; },
                     kWalkBound) &&
-                Show(levels::kLampId) && PopupCommandOn(levels::kLampId, kThrowBricks);
+                Show(levels::kPileLampId) && PopupCommandOn(levels::kPileLampId, kThrowBricks);
        },
        "YGT1STurret",
        10},
