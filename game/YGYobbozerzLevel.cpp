@@ -473,11 +473,13 @@ void YGYobbozerzLevel::AddThing(YGThing* view) {
   Things[static_cast<size_t>(id)] = view;
   AddReference(view);
   if (view->Visible != 0) {
-    if (ThingLayer != nullptr) {
-      ThingLayer->AddVisible(view);
-    }
+    // The view shows the thing, and so puts its appearance into the layer,
+    // once it overlaps the viewport: an appearance off screen would only
+    // lengthen the layer's sort every frame.
     if (::View != nullptr) {
       ::View->InsertThing(view);
+    } else if (ThingLayer != nullptr) {
+      ThingLayer->AddVisible(view);
     }
   }
   const int32_t type = view->Info->BuildingType;

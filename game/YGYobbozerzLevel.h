@@ -117,7 +117,8 @@ class YGYobbozerzLevel : public LumoLevel {
 
   // Stores the view at its thing id (the table grows to id + 1); a view
   // already there is replaced (logged) and deleted. A placed view joins the
-  // thing layer and the view; a building of type 2 or 4 gets an overlap box
+  // view, and the thing layer once it shows on screen (at once when there is
+  // no view); a building of type 2 or 4 gets an overlap box
   // in the view, watched every frame. A negative id is refused (logged).
   void AddThing(YGThing* view);
   // The view of a thing id; null for a negative id and beyond the table.

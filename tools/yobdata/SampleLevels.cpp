@@ -244,6 +244,9 @@ struct LevelSketch {
   // The plot of each opening building, in their order; none: each takes the
   // next plot in turn.
   std::vector<size_t> plotOrder = {};
+  // Whether a pair of officers keeps to the yards the rivals loot (see
+  // LootBeat).
+  bool pairAtTheLoot = false;
 };
 
 // The lose condition of every level: player 1 has no living leader.
@@ -267,8 +270,13 @@ const LevelSketch kSketches[] = {
     // loot the row of shops in the far yard again each time their money
     // comes back, and officers who patrolled the yards and streets from the
     // other side of the town came there up to 2,200 frames after a loot.
+    // The third pair keeps to the yards the rivals loot, from the row of
+    // shops: the pairs on the whole beat go where the threat is greatest,
+    // to the idle visitors, and a loot as the money came back waited up to
+    // 436 frames for its first officer.
     {"level/Level3.lmp", "Level3", "Condemned row", 2, {90, 80, 70}, {ParamMoney, ">", 2500}, false, Script::NoRepairs,
-     Extra::GangInCar, Rivals::LootTheShops, Police::WatchTheShops, kNoEnding, "or leader + fan in the car"},
+     Extra::GangInCar, Rivals::LootTheShops, Police::WatchTheShops, kNoEnding, "or leader + fan in the car", {},
+     true},
     {"level/Level4.lmp", "Level4", "High street", 0, {70, 70, 90}, {ParamMoney, ">", 3000}, false, Script::TargetScore,
      Extra::RivalsLoot, Rivals::LootTheShops, Police::PatrolTheStreets, kScoreLimitEnding,
      "or wreck the bank or the weapon shop",
@@ -291,8 +299,12 @@ const LevelSketch kSketches[] = {
      "or top score at closing"},
     {"level/Level10.lmp", "Level10", "Stadium", 0, {80, 100, 80}, {ParamMoney, ">", 4500}, false, Script::StadiumScore,
      Extra::None, Rivals::FightTheVisitors, Police::GuardTheBank},
+    // A third pair keeps to the yards the rivals loot, from the far corner:
+    // the two pairs on the whole beat stood by the idle visitors beside the
+    // station while the rivals looted the club in that corner, which waited
+    // up to 495 frames for its first officer.
     {"level/Level11.lmp", "Level11", "Final", 1, {100, 70, 70}, {ParamMoney, ">", 5000}, false, Script::NoRepairs,
-     Extra::RivalsLoot, Rivals::LootTheShopsButTheGuns, Police::WatchTheBank},
+     Extra::RivalsLoot, Rivals::LootTheShopsButTheGuns, Police::WatchTheBank, kNoEnding, "", {}, true},
     {"mplevel/mplevel0.lmp", "mplevel0", "Network town", 2, {80, 80, 80}, {ParamMoney, ">", 5000}, false},
 };
 
@@ -483,6 +495,28 @@ ObjectiveChoice PoliceChoice(const Town& town, Police police) {
   }
 }
 
+// The beat of a pair of officers kept to the yards the rivals loot: the
+// yard farthest from the police station first, where the pair stands while
+// all is calm, then the others in sector order. The pairs on the whole beat
+// go together where others threaten most: to the idle visitors' fans where
+// they wander near the station, while the rivals loot across the town. This
+// pair hears only the looted yards' alarms and follows a threat only from
+// one of those yards to another.
+std::vector<int32_t> LootBeat(const Town& town, const LevelSketch& sketch) {
+  std::vector<int32_t> yards = YardsToLoot(town, sketch.script, sketch.rivals);
+  const std::pair<int32_t, int32_t> station = town.plots.at(town.taken.at(kPoliceStationId - kPubId));
+  const auto fromStation = [&](int32_t yard) {
+    const std::pair<int32_t, int32_t> middle = Middle(town.sectors.at(static_cast<size_t>(yard)));
+    const int64_t dx = middle.first - station.first;
+    const int64_t dy = middle.second - station.second;
+    return dx * dx + dy * dy;
+  };
+  const auto farthest = std::max_element(
+      yards.begin(), yards.end(), [&](int32_t one, int32_t other) { return fromStation(one) < fromStation(other); });
+  std::rotate(yards.begin(), farthest, farthest + 1);
+  return yards;
+}
+
 // The ids of count things from the first on.
 std::vector<int32_t> IdsFrom(int32_t first, int32_t count) {
   std::vector<int32_t> ids;
@@ -586,7 +620,10 @@ void AddComputerPlayersObjectives(Town& town, const LevelSketch& sketch, std::pa
   }
   if (!thirdPatrol.ids.empty()) {
     seated.push_back({kThirdPoliceObjective, kPolicePlayer,
-                      {"YBObjectivePatrol", BeatOf(town, sketch.police, {SectorAt(town, thirdPatrol.start)}), ""},
+                      {"YBObjectivePatrol",
+                       sketch.pairAtTheLoot ? LootBeat(town, sketch)
+                                            : BeatOf(town, sketch.police, {SectorAt(town, thirdPatrol.start)}),
+                       ""},
                       thirdPatrol.ids});
   }
   std::vector<TriggerLine> lines = {{"time", std::to_string(frame)}, {"trigerid", "7"}};
@@ -1007,9 +1044,11 @@ SampleLevel MakeLevel(const LevelSketch& sketch) {
   // yards waited the better part of 600 frames for an officer. On the high
   // street too: officers who hold to a fight take their prisoners to the
   // station, and with two pairs a break-in there waited over 500 frames.
-  const SecondPatrol thirdPatrol = sketch.police == Police::WatchTheShops || sketch.script == Script::TargetScore
-                                       ? AddSecondPatrol(town, beat, home, secondPatrol.start)
-                                       : SecondPatrol{};
+  // Where a pair keeps to the looted yards, it is the third.
+  const bool thirdPair =
+      sketch.police == Police::WatchTheShops || sketch.script == Script::TargetScore || sketch.pairAtTheLoot;
+  const SecondPatrol thirdPatrol =
+      thirdPair ? AddSecondPatrol(town, beat, home, secondPatrol.start) : SecondPatrol{};
 
   level.players = {{Seat::Nobody, 0, 0},
                    {Seat::Human, home.first, home.second},

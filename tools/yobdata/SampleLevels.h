@@ -123,9 +123,10 @@ constexpr int32_t kPoliceObjective = 2;
 // square.
 constexpr int32_t kSecondPatrolSize = 2;
 constexpr int32_t kSecondPoliceObjective = 4;
-// The shopping street's police have a third pair, after the second, on a
-// patrol of their own over the same beat from the next street nearest the
-// station.
+// The shopping street's and the high street's police have a third pair,
+// after the second, on a patrol of their own over the same beat from the
+// next street nearest the station; on Condemned row and the final level the
+// third pair, from that street, patrols only the yards the rivals loot.
 constexpr int32_t kThirdPoliceObjective = 13;
 constexpr int32_t kRivalsLootFrame = 60;
 constexpr int32_t kObjectivesFrame = kRivalsLootFrame;

@@ -583,8 +583,10 @@ std::vector<int32_t> ListedIds(const std::string& list) {
 // first pair's and the level's own things keep their ids), and start on
 // another street than the first, one that keeps off the human player's
 // square, where the idle gang's reflexes would start a fight. Condemned
-// row, the shopping street and the high street have a third pair after the
-// second, alike but on a street of its own. Every other level keeps its one
+// row, the shopping street, the high street and the final level have a
+// third pair after the second, on a street of its own; on the shopping
+// street and the high street it patrols the same beat (the others' third
+// pair keeps to the yards the rivals loot). Every other level keeps its one
 // pair.
 TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachOnAPatrolOfItsOwn) {
   std::vector<std::string> twoPairLevels;
@@ -618,8 +620,8 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
       continue;
     }
     const bool thirdPair = ObjectiveKindOf(description, levels::kThirdPoliceObjective) != "";
-    EXPECT_EQ(thirdPair,
-              description.name == "Level3" || description.name == "Level4" || description.name == "Level6");
+    EXPECT_EQ(thirdPair, description.name == "Level3" || description.name == "Level4" ||
+                             description.name == "Level6" || description.name == "Level11");
     ASSERT_EQ(officers.size(),
               static_cast<size_t>(levels::kPoliceSize + levels::kSecondPatrolSize * (thirdPair ? 2 : 1)));
     const std::vector<int32_t> secondPair(officers.begin() + levels::kPoliceSize,
@@ -649,8 +651,11 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
       const std::vector<int32_t> third(officers.end() - levels::kSecondPatrolSize, officers.end());
       std::map<std::string, std::string>& patrol = actions[std::to_string(levels::kThirdPoliceObjective)];
       EXPECT_EQ(ListedIds(patrol["3"]), third);
-      EXPECT_EQ(ListedSectors(patrol["4"]), ListedSectors(first["4"]));
-      EXPECT_EQ(std::to_string(placeOf(third.front())), patrol["4"].substr(0, patrol["4"].find(',')));
+      if (description.name == "Level4" || description.name == "Level6") {
+        EXPECT_EQ(ListedSectors(patrol["4"]), ListedSectors(first["4"]));
+        EXPECT_EQ(std::to_string(placeOf(third.front())),
+                  patrol["4"].substr(0, patrol["4"].find(',')));
+      }
       EXPECT_NE(placeOf(third.front()), placeOf(secondPair.front()));
       EXPECT_NE(placeOf(third.front()), placeOf(firstPair.front()));
     }
@@ -666,6 +671,46 @@ TEST(LevelBuilderTest, TheLootingAndTroubleOnTheBeatLevelsPoliceAreTwoPairsEachO
     }
   }
   EXPECT_EQ(twoPairLevels, (std::vector<std::string>{"Level2", "Level3", "Level4", "Level6", "Level11"}));
+}
+
+// On Condemned row and the final level the third pair of officers patrols
+// the yards the rivals loot and no other sector, from the one farthest from
+// the police station: the pairs on the whole beat go together where the
+// threat is greatest, to the idle visitors' fans near the station, while a
+// yard looted again across the town as its money came back waited over 400
+// frames for an officer.
+TEST(LevelBuilderTest, OnCondemnedRowAndTheFinalLevelAPairPatrolsTheLootedYardsFromTheFarthest) {
+  std::vector<std::string> levelsSeen;
+  for (size_t index = 0; index < levels::kSeasonLevels; ++index) {
+    const LevelDescription& description = SampleLevels()[index].description;
+    SCOPED_TRACE(description.name);
+    std::map<std::string, std::map<std::string, std::string>> actions =
+        ObjectiveActionsOf(description);
+    const std::string beat = actions[std::to_string(levels::kThirdPoliceObjective)]["4"];
+    const std::string loot = actions[std::to_string(levels::kRivalObjective)]["4"];
+    if (ObjectiveKindOf(description, levels::kThirdPoliceObjective) != "YBObjectivePatrol" ||
+        ObjectiveKindOf(description, levels::kRivalObjective) != "YBObjectiveMoney" ||
+        ListedSectors(beat) != ListedSectors(loot)) {
+      continue;
+    }
+    levelsSeen.push_back(description.name);
+    const std::vector<levels::SectorPlan> sectors = levels::SectorsOf(description);
+    const auto station = std::find_if(
+        description.things.begin(), description.things.end(),
+        [](const levels::Placement& thing) { return KindOf(thing.keyword) == "PDept"; });
+    ASSERT_NE(station, description.things.end());
+    const auto fromStation = [&](int32_t sector) {
+      const levels::CellRect& cells = sectors[static_cast<size_t>(sector)].cells;
+      const int64_t dx = (cells.left + cells.right) / 2 - station->x;
+      const int64_t dy = (cells.top + cells.bottom) / 2 - station->y;
+      return dx * dx + dy * dy;
+    };
+    const int32_t first = std::stoi(beat.substr(0, beat.find(',')));
+    for (const int32_t yard : ListedSectors(loot)) {
+      EXPECT_GE(fromStation(first), fromStation(yard)) << "yard " << yard;
+    }
+  }
+  EXPECT_EQ(levelsSeen, (std::vector<std::string>{"Level3", "Level11"}));
 }
 
 // The pairs of officers that replace those the police lose, where the rivals
