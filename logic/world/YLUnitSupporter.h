@@ -79,18 +79,10 @@ class YLUnitSupporter : public YLUnit {
   // A drunk fan now and then chants, a very drunk one passes out; not while
   // it carries out an order (the draw is made all the same).
   void ChooseChant();
-  // Whether the fan carries out an order: OrderInHand finds one.
+  // Whether the plan's first step is one an order gives: any but a chant or
+  // a pass-out, with at least an order's motivation (1.0, the least loyalty
+  // a hard-core fan is given its orders with, unless charmed).
   bool CarriesOutAnOrder() const;
-  // The order the fan carries out: the plan's first step, or the one
-  // behind a fight of its own in front of it, when that step is one an
-  // order gives: any but a chant or a pass-out, with at least an order's
-  // motivation (1.0, the least loyalty a hard-core fan is given its orders
-  // with, unless charmed). Null for none.
-  PsychicPlanItem* OrderInHand() const;
-  // A fight of the fan's own: while it carries out an order the fight goes
-  // before the order, which is carried on after; otherwise the fight
-  // replaces the plan.
-  void BeginFight(PsychicPlanItem* fight);
   // Copies the innermost step of the unit it follows.
   void Imitate();
   // Carries out a follow order: leaves its container, or goes to GotoTarget.

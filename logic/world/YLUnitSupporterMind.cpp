@@ -444,7 +444,7 @@ void YLUnitSupporter::ChooseAttack() {
   if (enemy == nullptr) {
     YLUnit* thrower = GetLastThrower();
     if (thrower != nullptr && thrower != this && !IsKnockedOut(*thrower)) {
-      BeginFight(new PsychicPlanAttack(thrower->GetTid(), 0, info->Anger - info->Carefulness,
+      ExecutePlan(new PsychicPlanAttack(thrower->GetTid(), 0, info->Anger - info->Carefulness,
                                        info->Anger > kFastThrowerAnger));
     }
     return;
@@ -455,7 +455,7 @@ void YLUnitSupporter::ChooseAttack() {
     YLUnit* target = FindLivingUnit(leaf->Param1);
     if (target != nullptr && IntDistance(GetX(), GetY(), target->GetX(), target->GetY()) < kKeepAttackRange) {
       if (target != enemy && target->GetOwner() == enemy->GetOwner()) {
-        BeginFight(new PsychicPlanAttack(enemy->GetTid(), 0, leaf->Motivation + 0.1f, leaf->Fast));
+        ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, leaf->Motivation + 0.1f, leaf->Fast));
       }
       return;
     }
@@ -466,35 +466,14 @@ void YLUnitSupporter::ChooseAttack() {
   }
   if (score <= kThrowUpTo) {
     if (HasStatus(kStatusHoldsBrick)) {
-      BeginFight(new PsychicPlanThrowBrick(enemy->GetTid(), 0, score, false));
+      ExecutePlan(new PsychicPlanThrowBrick(enemy->GetTid(), 0, score, false));
     }
     return;
   }
-  BeginFight(new PsychicPlanAttack(enemy->GetTid(), 0, score, score > kSlowUpTo));
+  ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, score, score > kSlowUpTo));
 }
 
-void YLUnitSupporter::BeginFight(PsychicPlanItem* fight) {
-  PsychicPlanItem* order = OrderInHand();
-  if (order == nullptr) {
-    ExecutePlan(fight);
-    return;
-  }
-  // A fight on the way used to replace the order, and the fan stood idle
-  // once it was over: the fight goes first and the order is carried on.
-  ExecuteBefore(fight, order);
-}
-
-PsychicPlanItem* YLUnitSupporter::OrderInHand() const {
-  PsychicPlanItem* first = Plan.child;
-  // A fight of the fan's own goes before the order it broke into.
-  if (first != nullptr && !IsOrderStep(first) &&
-      (first->Action == OrderKind::kAttack || first->Action == OrderKind::kThrow)) {
-    first = first->queue;
-  }
-  return IsOrderStep(first) ? first : nullptr;
-}
-
-bool YLUnitSupporter::CarriesOutAnOrder() const { return OrderInHand() != nullptr; }
+bool YLUnitSupporter::CarriesOutAnOrder() const { return IsOrderStep(Plan.child); }
 
 void YLUnitSupporter::ChooseChant() {
   const UnitInfo* info = GetUnitInfo();

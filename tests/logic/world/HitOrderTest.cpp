@@ -1,5 +1,5 @@
 // A player's hit order on a building, given through the exports, is carried
-// out: after a fight the lad picks on his way, and by a lad worn out.
+// out by a lad worn out.
 
 #include <gtest/gtest.h>
 
@@ -31,29 +31,6 @@ class HitOrderTest : public ExportLevelTest {
   YLUnit* lad = nullptr;
   YLTBuilding* shop = nullptr;
 };
-
-// The lad used to stand idle after the fight: it had replaced his order.
-TEST_F(HitOrderTest, IsCarriedOnAfterAFightWithAPasserByOnTheWay) {
-  YLThing* passerBy = Make("Innocent", 8, 16);
-  ASSERT_NE(passerBy, nullptr);
-  // An angry lad picks a fight with the passer-by at his side.
-  lad->GetUnitInfo()->Anger = 1.0f;
-  lad->GetUnitInfo()->Carefulness = 0.0f;
-  OrderHit();
-  const auto fighting = [&] {
-    const PsychicPlanItem* first = lad->Plan.child;
-    return first != nullptr && first->Action == OrderKind::kAttack && first->Param1 == passerBy->GetTid();
-  };
-  int32_t frames = 0;
-  for (; frames < 600 && !fighting(); ++frames) {
-    Run(1);
-  }
-  ASSERT_TRUE(fighting()) << "no fight on the way";
-  for (; frames < 2400 && shop->GetState() == YLTBuilding::kStateNormal; ++frames) {
-    Run(1);
-  }
-  EXPECT_EQ(shop->GetState(), YLTBuilding::kStateBroken);
-}
 
 // A lad without stamina rests a moment before each blow (a blow costs what
 // ten frames of rest give back): he is not idle for seconds.
