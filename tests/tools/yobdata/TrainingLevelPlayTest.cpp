@@ -1128,19 +1128,48 @@ class NewcomerPlay : public TrainingLevelPlay {
     return lads;
   }
 
-  // A box dragged with the left button over the units' pictures.
-  void BoxOver(const std::vector<int32_t>& ids) {
+  // The screen box round the units' pictures, a few pixels wide of them.
+  struct ScreenBox {
     int32_t left = kScreenWidth;
     int32_t top = kScreenHeight;
     int32_t right = 0;
     int32_t bottom = 0;
+  };
+  static ScreenBox BoxOf(const std::vector<int32_t>& ids) {
+    ScreenBox box;
     for (const int32_t id : ids) {
       const YGAppearance* look = View(id)->Appearance;
-      left = std::min(left, look->CellToScreenX(look->ActualLeft) - 4);
-      right = std::max(right, look->CellToScreenX(look->ActualLeft + look->ActualWidth) + 4);
-      top = std::min(top, look->CellToScreenY(look->ActualTop) - 4);
-      bottom = std::max(bottom, look->CellToScreenY(look->ActualTop + look->ActualHeight) + 4);
+      box.left = std::min(box.left, look->CellToScreenX(look->ActualLeft) - 4);
+      box.right = std::max(box.right, look->CellToScreenX(look->ActualLeft + look->ActualWidth) + 4);
+      box.top = std::min(box.top, look->CellToScreenY(look->ActualTop) - 4);
+      box.bottom = std::max(box.bottom, look->CellToScreenY(look->ActualTop + look->ActualHeight) + 4);
     }
+    return box;
+  }
+
+  // Whether none of the player's other units stands in the box round these:
+  // a player drags his box when the lads he wants stand clear of the rest.
+  static bool StandClear(const std::vector<int32_t>& ids) {
+    const ScreenBox box = BoxOf(ids);
+    for (int32_t id = levels::kLeaderId; id < levels::kFirstGangId + levels::kGangSize; ++id) {
+      if (View(id) == nullptr || std::find(ids.begin(), ids.end(), id) != ids.end()) {
+        continue;
+      }
+      const ScreenBox other = BoxOf({id});
+      if (other.left < box.right && box.left < other.right && other.top < box.bottom && box.top < other.bottom) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A box dragged with the left button over the units' pictures.
+  void BoxOver(const std::vector<int32_t>& ids) {
+    const ScreenBox box = BoxOf(ids);
+    const int32_t left = box.left;
+    const int32_t top = box.top;
+    const int32_t right = box.right;
+    const int32_t bottom = box.bottom;
     Pulse();
     platform::testing::StepClock(DoubleClickMilliseconds + 100);
     testing_support::MouseTo(left, top);
@@ -1218,6 +1247,7 @@ TEST_F(NewcomerPlay, TheRaverSentAboveThePileRunsThereAfterBeerAChantAndAHoldOnT
     }
   }
   ASSERT_TRUE(Show(raver));
+  ASSERT_TRUE(FramesUntil([&pair] { return StandClear(pair); }, 400)) << "the pair never stood clear of the rest";
   BoxOver(pair);
   ASSERT_TRUE(Show(errands));
   Pulse();
