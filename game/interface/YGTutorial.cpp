@@ -443,10 +443,15 @@ void YGTutorial::Activate(YGTStep* step) {
       }
     }
   }
-  if (fresh) {
-    if (LumoSoundNode* sound = step->GetSound()) {
+  bool unheard = false;
+  if (fresh && step->SoundName != nullptr) {
+    LumoSoundNode* sound = step->GetSound();
+    if (sound != nullptr) {
       Keep(CurrentSound, sound);
-      sound->Play(this);
+    }
+    unheard = sound == nullptr || !sound->Play(this);
+    if (unheard && sound != nullptr) {
+      ReleaseSound();
     }
   }
   if (step->IsWarning()) {
@@ -458,6 +463,12 @@ void YGTutorial::Activate(YGTStep* step) {
     Remember(LastWithoutText, step);
   } else {
     Remember(LastInstruction, step);
+  }
+  // Without a sound device (or its voice file) a step's voice is never
+  // heard to its end: the step ends as if it had been, once its words are
+  // read, or the lesson would stand on it for good.
+  if (unheard) {
+    StepHeard(step, false);
   }
 }
 
@@ -484,6 +495,10 @@ void YGTutorial::OnStopSound(LumoSoundNode* sound) {
   if (ended == nullptr) {
     return;
   }
+  StepHeard(ended);
+}
+
+void YGTutorial::StepHeard(YGTStep* ended, bool releaseVoice) {
   if (ended->IsWarning() && LastInstruction != nullptr) {
     // A warning's sound is shorter than reading its words: they stay until
     // they have been read, and only then does the instruction come back.
@@ -497,7 +512,9 @@ void YGTutorial::OnStopSound(LumoSoundNode* sound) {
   if (ended->HasConditions()) {
     return;
   }
-  ReleaseSound();
+  if (releaseVoice) {
+    ReleaseSound();
+  }
   // A short sound must not take its words away before they can be read:
   // the step stays, and the frames go on with it until they have been.
   if (ended == LastInstruction && CurrentMessage != nullptr && !MessageRead()) {

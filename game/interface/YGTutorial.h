@@ -112,6 +112,10 @@ class YGTutorial : public LumoSprite {
   // A sound with the tutorial as receiver stopped.
   void OnStopSound() override;
   void OnStopSound(LumoSoundNode* sound);
+  // A step's voice is over (or could not be played): a warning gives way to
+  // its instruction, a step without conditions ends once its words are read.
+  // The voice playing is let go when it was the step's.
+  void StepHeard(YGTStep* ended, bool releaseVoice = true);
 
   // ---- Events; each answers the permission of the script ----
 

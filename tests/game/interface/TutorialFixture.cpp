@@ -38,17 +38,19 @@ std::string Texts() {
 void TutorialTest::SetUp() {
   savedSeed = ProgramRandom().GetSeed();
   globalMembers.emplace_back("tutorial.txt", Texts());
-  globalMembers.emplace_back("tut01.wav", SoundOf(10));
-  for (int32_t step = 2; step <= 22; ++step) {
-    char name[24] = "";
-    std::snprintf(name, sizeof name, "tut%02d.wav", static_cast<int>(step));
-    globalMembers.emplace_back(name, SoundOf(1));
-  }
-  for (const char* name : {"tutwarn1", "tutwarn2", "tutwarn3", "tutwarn4"}) {
-    globalMembers.emplace_back(std::string(name) + ".wav", SoundOf(5));
-  }
-  for (const char* name : {"tutfuck1", "tutfuck2", "tutlazy1", "tutlazy2", "tutlazy3", "tutlazy4"}) {
-    globalMembers.emplace_back(std::string(name) + ".wav", SoundOf(1));
+  if (voices) {
+    globalMembers.emplace_back("tut01.wav", SoundOf(10));
+    for (int32_t step = 2; step <= 22; ++step) {
+      char name[24] = "";
+      std::snprintf(name, sizeof name, "tut%02d.wav", static_cast<int>(step));
+      globalMembers.emplace_back(name, SoundOf(1));
+    }
+    for (const char* name : {"tutwarn1", "tutwarn2", "tutwarn3", "tutwarn4"}) {
+      globalMembers.emplace_back(std::string(name) + ".wav", SoundOf(5));
+    }
+    for (const char* name : {"tutfuck1", "tutfuck2", "tutlazy1", "tutlazy2", "tutlazy3", "tutlazy4"}) {
+      globalMembers.emplace_back(std::string(name) + ".wav", SoundOf(1));
+    }
   }
   AddFont("MLFnt", 33, 96, sRGB{10, 200, 90});
   InterfaceTest::SetUp();

@@ -40,6 +40,10 @@ class TutorialTest : public InterfaceTest {
   void SetUp() override;
   void TearDown() override;
 
+  // Whether the archive holds the script's voices (a game without a sound
+  // device loads none).
+  bool voices = true;
+
   YGThing* Thing(int32_t index) const { return ViewOf(ids[static_cast<size_t>(index)]); }
   // The class of the instruction shown last ("" for none).
   static std::string Instruction();

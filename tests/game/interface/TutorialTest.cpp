@@ -582,6 +582,29 @@ TEST_F(TutorialTest, AWarningStaysUntilItsWordsHaveBeenRead) {
   EXPECT_EQ(RunningStep("YGT1SWarning1"), nullptr);
 }
 
+// A game without a sound device loads no voices: each step goes on once its
+// words are read, as it would at its voice's end, and a warning gives the
+// instruction back.
+class TutorialWithoutVoices : public TutorialTest {
+ protected:
+  void SetUp() override {
+    voices = false;
+    TutorialTest::SetUp();
+  }
+};
+
+TEST_F(TutorialWithoutVoices, GoesOnOnceEachStepsWordsAreRead) {
+  ASSERT_TRUE(FramesUntil([] { return Message() == Text(0); }, 3));
+  EXPECT_EQ(Speaking(), "");
+  const int32_t welcome = static_cast<int32_t>(YGTutorial::ReadingFrames(Text(0)));
+  ASSERT_TRUE(ReachInstruction("YGT1SSelectUnit", welcome + 10)) << Instruction();
+  WrongKey();
+  ASSERT_TRUE(FramesUntil([] { return Message() == Text(26); }, 3));
+  const int32_t reading = static_cast<int32_t>(YGTutorial::ReadingFrames(Text(26)));
+  ASSERT_TRUE(FramesUntil([] { return Message() == Text(1); }, reading + 2)) << Message();
+  EXPECT_EQ(Instruction(), "YGT1SSelectUnit");
+}
+
 // Carried out while the warning's words are still read after its sound, the
 // instruction gives way to the next at once, and the watcher takes the
 // warning's place.
