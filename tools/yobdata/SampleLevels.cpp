@@ -504,6 +504,9 @@ ObjectiveChoice PoliceChoice(const Town& town, Police police) {
 // one of those yards to another.
 std::vector<int32_t> LootBeat(const Town& town, const LevelSketch& sketch) {
   std::vector<int32_t> yards = YardsToLoot(town, sketch.script, sketch.rivals);
+  if (yards.empty()) {
+    return yards;
+  }
   const std::pair<int32_t, int32_t> station = town.plots.at(town.taken.at(kPoliceStationId - kPubId));
   const auto fromStation = [&](int32_t yard) {
     const std::pair<int32_t, int32_t> middle = Middle(town.sectors.at(static_cast<size_t>(yard)));
