@@ -259,19 +259,25 @@ bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandF
 
 tLootAccess ThingLootAccess(const ThingInfo& info, const ThingCommandFacts& facts) {
   const int32_t kind = info.BuildingType;
-  if (!info.IsBuilding() || kind == kBankKind || (info.Status & kStatusWrecked) != 0) {
-    return tLootAccess::kNever;
+  if (!info.IsBuilding()) {
+    return tLootAccess::kNoBuilding;
+  }
+  if (kind == kBankKind) {
+    return tLootAccess::kBank;
+  }
+  if ((info.Status & kStatusWrecked) != 0) {
+    return tLootAccess::kWrecked;
   }
   const bool own = IsLocal(info, facts);
   if (own && kind == kPubKind) {
-    return tLootAccess::kNever;
+    return tLootAccess::kOwnPub;
   }
   const int32_t state = info.MoveNumber;
   if (state == kStateBroken || state == kStateTrashed) {
-    return info.Owner == 0 || own ? tLootAccess::kOpen : tLootAccess::kNever;
+    return info.Owner == 0 || own ? tLootAccess::kOpen : tLootAccess::kClosed;
   }
   if (state != kStateNormal) {
-    return tLootAccess::kNever;
+    return tLootAccess::kClosed;
   }
   const bool customers = kind == kPubKind || (kind >= kFirstCustomerShop && kind <= kLastCustomerShop);
   if (own || kind == kPublicKind || (customers && info.Owner == 0)) {

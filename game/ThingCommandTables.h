@@ -36,11 +36,15 @@ bool ThingCanPerformCommand(const ThingInfo& info, int32_t code, const ThingComm
 bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandFacts& facts);
 
 // What a loot order of the local player's units finds at a building (the
-// logic's rule of admission, as the thing's record shows it):
+// logic's rule of admission, as the thing's record shows it): only an open
+// one is looted; the others say why the order would be dropped.
 enum class tLootAccess : int32_t {
-  kOpen,   // the looters are let in: the order is carried out
-  kShut,   // intact and not the looters' side's: they must break it open
-  kNever,  // a bank, a wreck, one under repair, the looters' own pub, or
-           // no building: the order would be dropped
+  kOpen,        // the looters are let in: the order is carried out
+  kShut,        // intact and not the looters' side's: they must break it open
+  kBank,        // a bank is burgled, never looted
+  kWrecked,     // nothing is left in it
+  kOwnPub,      // the looters' own pub
+  kClosed,      // under repair, or broken open by another side
+  kNoBuilding,  // nothing to loot
 };
 tLootAccess ThingLootAccess(const ThingInfo& info, const ThingCommandFacts& facts);

@@ -12,6 +12,7 @@
 #include "base/DebugFormat.h"
 #include "framework/LumoEngine.h"
 #include "game/ChatOrder.h"
+#include "game/OrderRefusals.h"
 #include "game/YG2DSoundController.h"
 #include "game/YG2DSoundNode.h"
 #include "game/YGEventListener.h"
@@ -103,6 +104,7 @@ constexpr uint32_t kQuietStatus = 1u << 10;
 constexpr int32_t kSpeechTip = 20;
 constexpr int32_t kSpeechReport = 21;
 constexpr int32_t kSpeechUnit = 3;
+constexpr int32_t kSpeechRefused = 4;
 constexpr int32_t kSpeechAlarm = 8;
 // Player parameters shown by the game.
 constexpr int32_t kParameterMoney = 1;
@@ -342,6 +344,14 @@ void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, 
             const int32_t speech = UnitSpeechFor(value);
             if (speech != 0) {
               Speak(view, speech);
+            }
+            return;
+          }
+          case kSpeechRefused: {
+            // Told once the whole order has been taken (Comms::AcceptOrder).
+            const YGThing* view = ViewOf(thingId);
+            if (view != nullptr && view->Info->IsUnit() && view->Info->Owner == LoadedLocalPlayer()) {
+              OrderRefusals::Note(value);
             }
             return;
           }

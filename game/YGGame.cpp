@@ -18,6 +18,7 @@
 #include "framework/LumoSoundList.h"
 #include "framework/LumoSoundNode.h"
 #include "game/CommsFrontEnd.h"
+#include "game/OrderRefusals.h"
 #include "game/YGEventListener.h"
 #include "game/YGGameLevel.h"
 #include "game/YGGameNetwork.h"
@@ -410,7 +411,11 @@ void Comms::AcceptOrder(COrderPackage* package, uint32_t) {
     if (package == nullptr) {
       return;
     }
-    ::AcceptOrder(package);
+    {
+      OrderRefusals refusals(*package);
+      ::AcceptOrder(package);
+      refusals.Tell();
+    }
     if (package->Kind != OrderKind::kRunAway || MenuLevel == nullptr || MenuLevel->CurrentPage != kInGameLobbyPage) {
       return;
     }
@@ -429,12 +434,7 @@ void Comms::AcceptOrder(COrderPackage* package, uint32_t) {
       DebugPrint("(INT) Comms::AcceptOrder: player %i who ran away has no lobby slot\n", static_cast<int>(player));
       return;
     }
-    if (LevelLoader != nullptr && LevelLoader->InterfaceSounds) {
-      auto* sound = dynamic_cast<LumoSoundNode*>(LevelLoader->InterfaceSounds->FindByName("Runaway"));
-      if (sound != nullptr && sound->Data != 0) {
-        sound->Play(nullptr);
-      }
-    }
+    PlayInterfaceSound("Runaway");
     char line[YGMenuLevel::kNameSize + 32] = "";
     std::snprintf(line, sizeof line, "*** %s DISCONNECTED", MenuLevel->SlotNames[slot]);
     DebugPrint("(INT) %s\n", line);

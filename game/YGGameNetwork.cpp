@@ -57,16 +57,6 @@ void SendServerText(const std::vector<char>& text) {
   CommsSendText(&block);
 }
 
-void PlayRunawaySound() {
-  if (LevelLoader == nullptr || !LevelLoader->InterfaceSounds) {
-    return;
-  }
-  auto* sound = dynamic_cast<LumoSoundNode*>(LevelLoader->InterfaceSounds->FindByName("Runaway"));
-  if (sound != nullptr && sound->Data != 0) {
-    sound->Play(nullptr);
-  }
-}
-
 // The leaving player's line in the chat, as one of the local player's.
 void AnnounceDisconnect(const char* name) {
   char line[YGGame::kTextSize + 32] = "";
@@ -564,7 +554,7 @@ void ClientDisconnect(ycPlayerRecord* record) {
     if (COrderPackage* surrender = GenerateSurrenderOrder(player)) {
       CommsSend(surrender);
     }
-    PlayRunawaySound();
+    PlayInterfaceSound("Runaway");
     AnnounceDisconnect(record->name);
   });
 }

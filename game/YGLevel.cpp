@@ -41,6 +41,16 @@ uint32_t LoadingTrack = 0;
 
 int32_t LoadedLocalPlayer() { return LevelLoader != nullptr ? LevelLoader->LocalPlayer : 0; }
 
+void PlayInterfaceSound(const char* name) {
+  if (LevelLoader == nullptr || !LevelLoader->InterfaceSounds) {
+    return;
+  }
+  auto* sound = dynamic_cast<LumoSoundNode*>(LevelLoader->InterfaceSounds->FindByName(name));
+  if (sound != nullptr && sound->Data != 0) {
+    sound->Play(nullptr);
+  }
+}
+
 namespace {
 
 using FileStreamPointer = std::unique_ptr<LumoFileStream, tObjectDestroyer>;

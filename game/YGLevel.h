@@ -31,6 +31,9 @@ extern YGLevel* LevelLoader;
 // The seat the person at this machine plays, as the level loader has it;
 // 0 when no level is loaded.
 int32_t LoadedLocalPlayer();
+// Plays one of the loader's interface sounds (not positional); a sound the
+// data lacks plays nothing.
+void PlayInterfaceSound(const char* name);
 // The running game level (a YGGameLevel), the loader's successor; set and
 // cleared by the game object. Null when there is none.
 extern LumoLevel* GameLevel;

@@ -128,7 +128,7 @@ LumoPage* YGMessageWindow::AddMessage(const char* text, int32_t lifetime) {
     MessageWindowDispose(page);
     return nullptr;
   }
-  Messages.push_back({page, height, expires});
+  Messages.push_back({page, height, expires, text != nullptr ? text : ""});
   Grow(height);
   if (Animating) {
     page->StartAnimation();
@@ -146,6 +146,15 @@ std::vector<LumoPage*> YGMessageWindow::Pages() const {
     pages.push_back(message.Page);
   }
   return pages;
+}
+
+LumoPage* YGMessageWindow::FindMessage(const std::string& text) const {
+  for (const tMessage& message : Messages) {
+    if (message.Text == text) {
+      return message.Page;
+    }
+  }
+  return nullptr;
 }
 
 void YGMessageWindow::RemoveMessage(LumoPage* page) {

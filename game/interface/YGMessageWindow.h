@@ -46,6 +46,8 @@ class YGMessageWindow : public LumoCell {
   static std::vector<std::string> WrapText(const char* text, const LumoFontNode* font, int32_t width);
   // The pages of the messages shown, oldest first.
   std::vector<LumoPage*> Pages() const;
+  // The page showing this very text, or null.
+  LumoPage* FindMessage(const std::string& text) const;
 
   LumoFontNode* MessageFont = nullptr;
 
@@ -54,6 +56,7 @@ class YGMessageWindow : public LumoCell {
     LumoPage* Page;  // referenced
     int32_t Height;  // pixels
     bool Expires;
+    std::string Text;
   };
 
   void Grow(int32_t height);

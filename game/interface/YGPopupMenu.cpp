@@ -76,8 +76,9 @@ int32_t Lookup(const tSlot (&table)[Size], int32_t code) {
   return -1;
 }
 
-// What a loot order of the local player's units finds at the thing.
-tLootAccess LootAccessOf(const YGThing& thing) {
+}  // namespace
+
+tLootAccess YGPopupMenu::LootAccessOf(const YGThing& thing) {
   std::vector<const ThingInfo*> occupants;
   for (const LumoNode* node = thing.Occupants ? thing.Occupants->first : nullptr; node != nullptr;
        node = node->next) {
@@ -93,8 +94,6 @@ tLootAccess LootAccessOf(const YGThing& thing) {
   facts.occupants = occupants;
   return ThingLootAccess(*thing.Info, facts);
 }
-
-}  // namespace
 
 // ---- The show command ----
 

@@ -10,6 +10,7 @@ class YGCommandShowPopup;
 class YGPopupIcon;
 class YGPushPopupArrow;
 class YGThing;
+enum class tLootAccess : int32_t;
 
 // The command pop-up: while the player holds the command (right) button on
 // a thing or a map position, the commands the selection can carry out there
@@ -102,6 +103,8 @@ class YGPopupMenu : public LumoSprite {
   // a map position) and carry it out: the target takes it, a selected
   // thing performs it, and a loot finds the building open to the looters.
   static bool CanGive(int32_t code, const YGThing* target);
+  // What a loot of the local player's units finds at the thing.
+  static tLootAccess LootAccessOf(const YGThing& thing);
   // The command a right click on the thing gives, which the pointer shows
   // over it and the pop-up puts under the press point; 0 for none. It is
   // the thing's own command (its pointer shape) when the selection can

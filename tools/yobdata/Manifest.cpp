@@ -524,6 +524,8 @@ void AddGameSounds(Builder& builder) {
   // options' sound list: entry names ignore case.
   builder.Sound("FightLoop", "crowd");
   builder.Sound("Runaway", "jingle", 1);
+  // The warning of an order the player's lads refuse: a short low bell.
+  builder.Sound("Refused", "bell", 2);
   builder.Sound("Alarm", "siren");
   for (int32_t step = 1; step <= 22; ++step) {
     builder.Sound(Format("tut%02d", step), "voice", step);

@@ -216,7 +216,7 @@ const std::vector<Ask>& Asks() {
        Joined({{"mnldscrn", "MNLDGAUGE"}, Range("mnldscrn%02d", 1, 11)})},
       {"CD tracks", ".wav", W::CdFolder, Range("track%02d", 1, 9)},
       // The running game.
-      {"game sounds", ".wav", W::GlobalArchive, {"Runaway", "Crowd02", "Alarm", "FightLoop"}},
+      {"game sounds", ".wav", W::GlobalArchive, {"Runaway", "Refused", "Crowd02", "Alarm", "FightLoop"}},
       {"cheat box", ".wav", W::GlobalArchive,
        {"quorbelnaptix", "zelmodrin", "vintrapolsemugder", "gorflinte", "plumsaker", "hextrabolume", "drovenkilt",
         "wumbrelo", "jostibu", "fennalorqu", "tirpolax", "sandrevoklimu", "brangolithevorpasundel", "kweldorn",
