@@ -2,9 +2,10 @@
 # Runs every test of the build's GoogleTest programs in a process of its own,
 # side by side, for when a test is suspected of depending on another (`make
 # test` runs each program's tests together, shuffled). Ends with one line:
-# "N passed, N failed"; a failing test's output is shown with the command
-# that repeats it, and a skipped test is named and counted apart. A program
-# whose listing fails, hangs or lists no test counts as one failure, named.
+# "N passed, N failed", and ", N skipped" when any were; a failing test's
+# output is shown with the command that repeats it, and a skipped test is
+# named. A program whose listing fails, hangs or lists no test counts as
+# one failure, named.
 # No program can hang the run: a listing ends after LUMO_LIST_SECONDS (120
 # by default), a test after LUMO_TEST_SECONDS (1500).
 # Usage: tests/RunAlone.sh <build folder> <jobs>
@@ -83,6 +84,6 @@ failed=$(grep -c '^FAILED ' "$log")
 skipped=$(grep -c '^SKIPPED ' "$log")
 rm -f "$log" "$tests" "$listing"
 notes=""
-[ "$skipped" -gt 0 ] && notes=" ($skipped skipped)"
+[ "$skipped" -gt 0 ] && notes=", $skipped skipped"
 echo "$passed passed, $failed failed$notes"
 [ "$failed" -eq 0 ]

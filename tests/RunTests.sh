@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the build's tests with ctest, then ends with one line that counts them
-# test by test: "N passed, N failed". A GoogleTest entry (a shard of a
-# program, or a long test alone) counts the tests of its report; every other
-# entry counts as one. Exits non-zero when anything failed.
+# test by test: "N passed, N failed", and ", N skipped" when any were. A
+# GoogleTest entry (a shard of a program, or a long test alone) counts the
+# tests of its report; every other entry counts as one. Exits non-zero when
+# anything failed.
 # Usage: tests/RunTests.sh <build folder> [ctest arguments...]
 #
 # No test may drop out of a run unseen: each GoogleTest entry's tests are
@@ -402,9 +403,12 @@ done <<ENTRIES
 $entries
 ENTRIES
 
+# "N passed, N failed", with ", N skipped" when any were; what else went
+# wrong follows in brackets.
+counted="$passed passed, $failed failed"
+[ "$skipped" -gt 0 ] && counted="$counted, $skipped skipped"
 notes=""
 [ "$missing" -gt 0 ] && notes="$missing not reported"
 [ "$notRun" -gt 0 ] && notes="${notes:+$notes, }$notRun entries not run"
-[ "$skipped" -gt 0 ] && notes="${notes:+$notes, }$skipped skipped"
-echo "$passed passed, $failed failed${notes:+ ($notes)}"
+echo "$counted${notes:+ ($notes)}"
 [ "$status" -eq 0 ] && [ "$failed" -eq 0 ]

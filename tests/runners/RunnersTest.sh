@@ -24,13 +24,20 @@ bound=10
 run() {
   folder=$work/$1-$2
   mkdir -p "$folder/source"
+  # A plain entry beside the toy's, for the ways that have one: it skips
+  # itself, or fails with another status than its skip code.
+  entryStatus=""
+  case "$2" in
+    entry-skips) entryStatus=77 ;;
+    entry-fails) entryStatus=1 ;;
+  esac
   cat > "$folder/source/CMakeLists.txt" <<LISTS
 cmake_minimum_required(VERSION 3.25)
 project(RunnerToys LANGUAGES NONE)
 set(LUMO_SOURCE "$source")
 set(TOY_NAME runner_toy)
 set(TOY_PROGRAM "$3")
-set(TOY_SKIPS_ENTRY $([ "$2" = entry-skips ] && echo ON || echo OFF))
+set(TOY_ENTRY_STATUS "$entryStatus")
 include("$source/tests/runners/ToyBuild.cmake")
 LISTS
   if ! cmake -S "$folder/source" -B "$folder/build" > "$folder/configure.txt" 2>&1; then
@@ -77,9 +84,10 @@ expect() {
 cases=$(cat <<CASES
 RunTests.sh|passes|passes|3 passed, 0 failed|
 RunTests.sh|skips|passes|skipped: Toy.Skips|
-RunTests.sh|skips|passes|3 passed, 0 failed (1 skipped)|
-RunTests.sh|entry-skips|passes|3 passed, 0 failed (1 skipped)|was not run
-RunTests.sh|entry-skips|passes|ToySkipsItself skipped itself|
+RunTests.sh|skips|passes|3 passed, 0 failed, 1 skipped|
+RunTests.sh|entry-skips|passes|3 passed, 0 failed, 1 skipped|was not run
+RunTests.sh|entry-skips|passes|ToyPlainEntry skipped itself|
+RunTests.sh|entry-fails|fails|3 passed, 1 failed|skipped
 RunTests.sh|exits-before-listing|fails|runner_toy lists no test|
 RunTests.sh|no-tests|fails|runner_toy lists no test|
 RunTests.sh|list-hangs|fails|its listing did not end within $bound s|
@@ -96,7 +104,7 @@ RunTests.sh|long-renamed|fails|runner_toy:Long.Runs ran no test|
 RunTests.sh|is-gone|fails|cannot list the tests of runner_toy|
 RunAlone.sh|passes|passes|3 passed, 0 failed|
 RunAlone.sh|skips|passes|SKIPPED Toy.Skips|
-RunAlone.sh|skips|passes|3 passed, 0 failed (1 skipped)|
+RunAlone.sh|skips|passes|3 passed, 0 failed, 1 skipped|
 RunAlone.sh|exits-before-listing|fails|runner_toy lists no test|
 RunAlone.sh|list-hangs|fails|its listing did not end within $bound s|
 RunAlone.sh|test-hangs|fails|FAILED Toy.Hangs (it did not end within $bound s)|

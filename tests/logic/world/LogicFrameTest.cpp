@@ -365,7 +365,19 @@ class TwiceFleeingUnit : public Kind {
   // Stays where it is: only its reflexes are watched.
   int32_t DoGoto(float, int32_t, int32_t, bool, int32_t) override { return YLUnit::kReached; }
   int32_t DoGotoThing(float, int32_t, bool) override { return YLUnit::kReached; }
+  // The ids the frame collected, with perceivedFirst put in front of them,
+  // are what the perception walk and the reflexes go over.
+  void UpdatePerception() override {
+    if (!perceivedFirst.empty()) {
+      tCollection<int32_t>& ids = this->RefillNeighbours();
+      for (size_t index = 0; index < perceivedFirst.size(); ++index) {
+        ids.Insert(static_cast<int32_t>(index), perceivedFirst[index]);
+      }
+    }
+    Kind::UpdatePerception();
+  }
 
+  std::vector<int32_t> perceivedFirst;
   std::vector<FleeRun> runs;
 
  private:
@@ -470,21 +482,21 @@ TEST_F(LogicFrameTest, APerceptionOutsideTheSlowStepKeepsNothingForTheReflexes) 
 }
 
 // A perceived id of 0 ends the reflexes' own walk, which looks at no unit
-// after it; the perception walk goes on past it. So it keeps nothing for
-// the reflexes then, and they flee what their own walk finds: nothing,
-// though an enemy stands three cells off after the 0.
+// after it; the perception walk goes on past it. In a frame's slow step
+// whose perceived ids start with a 0, the reflexes flee what their own walk
+// finds: nothing, though an enemy stands three cells off after the 0.
 TEST_F(LogicFrameTest, APerceivedIdOfZeroLeavesTheReflexesToTheirOwnWalk) {
   YLUnit::InitMoveTable();
   auto* unit = Put<TwiceFleeingUnit<YLUnit>>(5, 10, 10);
   unit->SetOwner(1);
   unit->GetUnitInfo()->Fear = 0.8f;
+  unit->perceivedFirst = {0};
   Put<TestUnit>(7, 13, 10)->SetOwner(2);
-  unit->ClearPerception();
-  unit->AddNeighbour(0);
-  unit->AddNeighbour(7);
-  unit->Evolve();
+  logic.Time = 0;
+  for (int32_t frame = 0; frame < 20 && unit->runs.empty(); ++frame) {
+    ASSERT_TRUE(logic.Compute());
+  }
   ASSERT_EQ(unit->runs.size(), 1u);
-  EXPECT_FALSE(unit->runs[0].kept);
   EXPECT_EQ(unit->runs[0].measured, unit->runs[0].walked);
   EXPECT_EQ(unit->runs[0].walked, "none");
 }

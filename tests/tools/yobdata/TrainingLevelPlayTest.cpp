@@ -836,6 +836,25 @@ TEST_P(BrickStepFromEverySide, TheBricksAreThrownFromACellBesideThePile) {
   EXPECT_TRUE(ReachInstruction("YGT1STurret", 10)) << Instruction();
 }
 
+// The gang's square lies just above the pile: its lads stand drawn right
+// over the pile's picture, five rows above its cell, and a player who sees
+// them there takes them to be at the pile. The raver in his place in the
+// square, not sent anywhere, throws bricks from there, and the lesson goes
+// on: the bricks reach as far above the pile as below it.
+TEST_F(TrainingLevelPlay, TheRaverThrowsBricksFromHisPlaceInTheSquareAboveThePile) {
+  ASSERT_TRUE(PlayLevel());
+  const int32_t raver = levels::kFirstGangId + 3;
+  ASSERT_TRUE(SkipTo("YGT1SThrowBricks")) << Instruction();
+  ASSERT_LT(CellY(raver), CellY(levels::kBrickPileId) - 3);
+  ASSERT_TRUE(Show(raver) && LeftClickOn(raver));
+  ASSERT_TRUE(FramesUntil([&] { return View(raver)->IsSelected(); }, 10));
+  ASSERT_TRUE(Show(levels::kPileLampId));
+  EXPECT_TRUE(PopupCommandOn(levels::kPileLampId, kThrowBricks))
+      << "no BRICK, the raver at " << CellX(raver) << ", " << CellY(raver) << ", the pile at "
+      << CellX(levels::kBrickPileId) << ", " << CellY(levels::kBrickPileId);
+  EXPECT_TRUE(ReachInstruction("YGT1STurret", 10)) << Instruction();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, BrickStepFromEverySide,
                          testing::Values(PileSide{"above", 0, -1}, PileSide{"below", 0, 1}, PileSide{"left", -1, 0},
                                          PileSide{"right", 1, 0}),
