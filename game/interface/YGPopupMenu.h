@@ -100,7 +100,8 @@ class YGPopupMenu : public LumoSprite {
   static bool SelectionCanPerformOn(int32_t code, const YGThing* target);
   // Whether the selection can be given the command on the target (none for
   // a map position) and carry it out: the target takes it, a selected
-  // thing performs it, and a loot finds the building open to the looters.
+  // thing performs it, a loot finds the building open to the looters, and
+  // it does not hurt a unit, vehicle or building of the player's own side.
   static bool CanGive(int32_t code, const YGThing* target);
   // The command a right click on the thing gives, which the pointer shows
   // over it and the pop-up puts under the press point; 0 for none. It is
