@@ -316,7 +316,10 @@ int32_t YGPopupMenu::DefaultOf(const YGThing* target) {
   if (target->Info->IsBuilding() && CanGive(kLeaveCode, target)) {
     return kLeaveCode;
   }
-  if (own == kLootCode || own == kBurgleCode) {
+  // A building the selection can neither enter nor loot as it stands is
+  // broken open only where a loot can follow (a pub, not a police station).
+  const bool lootable = own != kEnterCode || target->CanBeTargetOf(kLootCode);
+  if ((own == kLootCode || own == kBurgleCode || own == kEnterCode) && lootable) {
     if (CanGive(kLootCode, target)) {
       return kLootCode;
     }

@@ -47,6 +47,7 @@ class YGPopupMenu : public LumoSprite {
   static constexpr int32_t kLootCode = 5;
   static constexpr int32_t kRobCode = 6;
   static constexpr int32_t kBurgleCode = 16;
+  static constexpr int32_t kEnterCode = 19;
   static constexpr int32_t kLeaveCode = 20;
 
   // The slot tables, by what the pop-up opens on.
@@ -106,9 +107,10 @@ class YGPopupMenu : public LumoSprite {
   // The command a right click on the thing gives, which the pointer shows
   // over it and the pop-up puts under the press point; 0 for none. It is
   // the thing's own command (its pointer shape) when the selection can
-  // carry it out there. A food shop or a house the selection cannot loot
-  // or rob as it stands gives the loot when it is open to them, and a hit
-  // to break it open while it is shut to them: the next click then loots.
+  // carry it out there. A food shop, a house or a pub the selection cannot
+  // loot, rob or enter as it stands gives the loot when it is open to
+  // them, and a hit to break it open while it is shut to them: the next
+  // click then loots.
   // Units inside a building whose own command they cannot be given there
   // walk out of it. Anything else whose own command cannot be carried out
   // gives none.

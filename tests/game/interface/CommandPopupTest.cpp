@@ -187,8 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Vehicle", kCar, {{3, -32, 16}, {12, 32, -16}}},
         LayoutCase{"Object", kBin, {{3, -32, 16}, {12, 32, -16}}},
         // Entering, the pub's default, is not for another player's pub,
-        // nor looting it while it is shut to the selection: no default.
-        LayoutCase{"Building", kPub, {{3, -32, 16}, {12, 0, -32}}},
+        // nor looting it while it is shut to the selection: a hit, to
+        // break it open, is the default.
+        LayoutCase{"Building", kPub, {{3, 0, 0}, {12, 0, -32}}},
         LayoutCase{"PushableObstacle",
                    kCrate,
                    {{100, 0, -32}, {101, 22, -22}, {102, 32, 0}, {103, 22, 22}, {104, 0, 32}, {105, -22, 22},
@@ -197,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A thing placed at (66, 114), and what the pop-up held on it offers the
 // rat and the armed yobbozer: only what they can sensibly carry out there.
-// Nothing of their own side is hit, stoned, shot or burnt.
+// Nothing of their own side is hit, stoned, shot or burnt; an intact pub
+// of nobody's is entered, or hit to break it open, but not looted (its
+// breaking would take out the looters kicking it from inside).
 struct SideCase {
   const char* name;
   const char* kind;
@@ -226,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         SideCase{"OwnLeader", "UnitLeader", 1, {{21, 0, 0}}},
         SideCase{"OwnCar", "VehicleCar", 1, {}},
         // Entering is the default; the own pub is never looted.
-        SideCase{"OwnPub", "PubRedLion", 1, {{19, 0, 0}}}),
+        SideCase{"OwnPub", "PubRedLion", 1, {{19, 0, 0}}},
+        SideCase{"PubOfNobodys", "PubRedLion", 0, {{3, -32, 16}, {12, 0, -32}, {19, 0, 0}}}),
     [](const testing::TestParamInfo<SideCase>& info) { return info.param.name; });
 
 // The places of the ring's slots 1 to 6 from the pop-up's own place (slot 0).
@@ -244,8 +248,8 @@ struct HeldThing {
 constexpr HeldThing kHeldThings[] = {
     // Attack down left and the molotov up right; no default command.
     {"a bin, without a default command", "ObstBin", 0, true, false},
-    // Entering, its default, at the pop-up's own place; attack down left,
-    // looting down right, the molotov above.
+    // Entering, its default, at the pop-up's own place; attack down left
+    // and the molotov above (it is looted once broken open).
     {"a pub of nobody's, with entering its default", "PubRedLion", 0, true, false},
     // Attack, its default, at the pop-up's own place; flirt and the molotov
     // right of it: at the left edge it stays where it opened.
@@ -780,7 +784,8 @@ TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
 
 TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
   // A suit can rob (6), which shares the slot of looting (5) on a pub that
-  // lets looters in: one of nobody's, whose default is entering.
+  // lets looters in: one of nobody's broken open, whose default is
+  // entering.
   ThingInfo* made = CreateThing("UnitSuit", 54, 112, 0, 0, 1);
   ASSERT_NE(made, nullptr);
   YGThing* suit = ViewOf(made->Tid);
@@ -788,7 +793,9 @@ TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
   suit->SetSelection(true);
   ThingInfo* pub = CreateThing("PubRedLion", 40, 120, 0, 0, 0);
   ASSERT_NE(pub, nullptr);
+  pub->Hp = 0.3f;
   Frames(1);
+  ASSERT_EQ(pub->MoveNumber, 1);
   int32_t x = 0;
   int32_t y = 0;
   ScreenPointOf(pub->X, pub->Y, x, y);

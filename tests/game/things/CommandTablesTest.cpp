@@ -252,3 +252,33 @@ TEST(ThingCommandTables, CommandsThatCanBeAimedAtAThing) {
     EXPECT_EQ(ThingCanBeTargetOf(*scene.info, row.code, scene.Facts()), row.expected != 0) << Describe(row);
   }
 }
+
+// What a loot of the local player's lads finds at a building: an intact
+// building that is not their side's is broken open first, whatever lets
+// customers in (its breaking takes out the lads kicking it from inside).
+TEST(ThingCommandTables, LootAccessOfABuilding) {
+  const struct {
+    const char* what;
+    int32_t owner;
+    std::function<void(CommandScene&)> setUp;
+    tLootAccess expected;
+  } rows[] = {
+      {"an intact pub of nobody's", 0, BuildingType(3), tLootAccess::kShut},
+      {"an intact weapon shop of nobody's", 0, BuildingType(4), tLootAccess::kShut},
+      {"an intact public toilet", 0, BuildingType(9), tLootAccess::kShut},
+      {"an intact food shop of nobody's", 0, BuildingType(2), tLootAccess::kShut},
+      {"a broken-open pub of nobody's", 0, Both(BuildingType(3), State(1)), tLootAccess::kOpen},
+      {"a rival's intact pub whose first place the lads hold", 3, Both(BuildingType(3), Occupants({kLocalPlayer, 3})),
+       tLootAccess::kOpen},
+      {"a rival's broken-open pub", 3, Both(BuildingType(3), State(1)), tLootAccess::kNever},
+      {"the lads' own pub", kLocalPlayer, BuildingType(3), tLootAccess::kNever},
+      {"a food shop the lads hold", kLocalPlayer, BuildingType(2), tLootAccess::kOpen},
+      {"a pub under repair", 0, Both(BuildingType(3), State(3)), tLootAccess::kNever},
+      {"a bank", 0, BuildingType(12), tLootAccess::kNever},
+  };
+  for (const auto& row : rows) {
+    CommandScene scene("Shop", row.owner);
+    row.setUp(scene);
+    EXPECT_EQ(ThingLootAccess(*scene.info, scene.Facts()), row.expected) << row.what;
+  }
+}
