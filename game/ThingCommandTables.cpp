@@ -69,7 +69,10 @@ int32_t ThingPointerShape(const ThingInfo& info, const ThingCommandFacts& facts)
     }
     return info.IsLeader() ? 21 : 1;
   }
-  switch (info.BuildingType) {
+  // The shack's record keeps building type 0; the shack is told by its
+  // record's kind, as everywhere else the building type is read.
+  const int32_t type = ReportedBuildingType(info) == kShackBuildingType ? kShackBuildingType : info.BuildingType;
+  switch (type) {
     case 1:
       return 16;
     case 12:

@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
 // rat and the armed yobbozer: only what they can sensibly carry out there.
 // Nothing of their own side is hit, stoned, shot or burnt; an intact pub
 // of nobody's is entered, or hit to break it open, but not looted (its
-// breaking would take out the looters kicking it from inside).
+// breaking would take out the looters kicking it from inside); a shack is
+// entered, the command under the press point.
 struct SideCase {
   const char* name;
   const char* kind;
@@ -230,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
         SideCase{"OwnCar", "VehicleCar", 1, {}},
         // Entering is the default; the own pub is never looted.
         SideCase{"OwnPub", "PubRedLion", 1, {{19, 0, 0}}},
-        SideCase{"PubOfNobodys", "PubRedLion", 0, {{3, -32, 16}, {12, 0, -32}, {19, 0, 0}}}),
+        SideCase{"PubOfNobodys", "PubRedLion", 0, {{3, -32, 16}, {12, 0, -32}, {19, 0, 0}}},
+        // Entering is the shack's own command, as the pointer shows it.
+        SideCase{"ShackOfNobodys", "ShackYard", 0, {{3, -32, 16}, {12, 0, -32}, {19, 0, 0}}}),
     [](const testing::TestParamInfo<SideCase>& info) { return info.param.name; });
 
 // The places of the ring's slots 1 to 6 from the pop-up's own place (slot 0).

@@ -108,6 +108,8 @@ TEST(ThingCommandTables, PointerShapeTakesTheFirstMatchingRow) {
       {"building type 2 without money", "Shop", 0, BuildingType(2, 0), 0, 3},
       {"building type 2 with money", "Shop", 0, BuildingType(2, 1), 0, 5},
       {"another building type", "Shop", 0, BuildingType(5), 0, 19},
+      // Its record keeps building type 0.
+      {"a shack", "Shack", 0, Nothing, 0, 19},
       {"local vehicle of kind 1", "Vehicle", kLocalPlayer, Vehicle(1), 0, 19},
       {"local vehicle of kind 7", "Vehicle", kLocalPlayer, Vehicle(7), 0, 19},
       {"vehicle of kind 6 of another player", "Vehicle", 3, Vehicle(6), 0, 3},
