@@ -56,12 +56,8 @@ constexpr int32_t kStateTrashed = 2;
 constexpr int32_t kStateRepair = 3;
 // The record's mark of a wreck.
 constexpr uint32_t kStatusWrecked = 1u << 29;
-// Building kinds the admission rule names: the pub, the shops that let
-// customers in while nobody holds them, and the bank.
+// Building kinds the admission rule names: the pub and the bank.
 constexpr int32_t kPubKind = 3;
-constexpr int32_t kFirstCustomerShop = 4;
-constexpr int32_t kLastCustomerShop = 6;
-constexpr int32_t kPublicKind = 9;
 constexpr int32_t kBankKind = 12;
 
 }  // namespace
@@ -73,7 +69,10 @@ int32_t ThingPointerShape(const ThingInfo& info, const ThingCommandFacts& facts)
     }
     return info.IsLeader() ? 21 : 1;
   }
-  switch (info.BuildingType) {
+  // The shack's record keeps building type 0; the shack is told by its
+  // record's kind, as everywhere else the building type is read.
+  const int32_t type = ReportedBuildingType(info) == kShackBuildingType ? kShackBuildingType : info.BuildingType;
+  switch (type) {
     case 1:
       return 16;
     case 12:
@@ -279,8 +278,11 @@ tLootAccess ThingLootAccess(const ThingInfo& info, const ThingCommandFacts& fact
   if (state != kStateNormal) {
     return tLootAccess::kClosed;
   }
-  const bool customers = kind == kPubKind || (kind >= kFirstCustomerShop && kind <= kLastCustomerShop);
-  if (own || kind == kPublicKind || (customers && info.Owner == 0)) {
+  // An intact building of nobody's lets customers in (a pub, a shop, the
+  // public toilet), but the looters' kicks from inside break it open, and
+  // its breaking takes out every lad inside: it is broken open first, as
+  // the computer player's looters do.
+  if (own) {
     return tLootAccess::kOpen;
   }
   // The side of the first unit inside is let in too.

@@ -36,8 +36,10 @@ bool ThingCanPerformCommand(const ThingInfo& info, int32_t code, const ThingComm
 bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandFacts& facts);
 
 // What a loot order of the local player's units finds at a building (the
-// logic's rule of admission, as the thing's record shows it): only an open
-// one is looted; the others say why the order would be dropped.
+// logic's rule of admission, as the thing's record shows it; an intact
+// building of nobody's lets the looters in as customers, but breaks on
+// them from inside, so it counts as shut): only an open one is looted; the
+// others say why the order would be dropped.
 enum class tLootAccess : int32_t {
   kOpen,        // the looters are let in: the order is carried out
   kShut,        // intact and not the looters' side's: they must break it open

@@ -11,6 +11,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/CommandOrders.h"
 #include "game/ThingCommandTables.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
@@ -94,6 +95,33 @@ tLootAccess YGPopupMenu::LootAccessOf(const YGThing& thing) {
   facts.occupants = occupants;
   return ThingLootAccess(*thing.Info, facts);
 }
+
+namespace {
+
+// The commands that hurt the thing they are aimed at.
+bool HurtsItsTarget(int32_t code) {
+  switch (code) {
+    case CommandAttack:
+    case CommandThrowBrick:
+    case CommandShoot:
+    case CommandBomb:
+    case CommandMolotov:
+    case CommandAttackOnce:  // run down
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A unit, vehicle or building of the local player's own side. Obstacles
+// and barricades are left out: clearing one's own out of the way is a
+// thing a player does.
+bool OfOwnSide(const ThingInfo& info) {
+  return info.Owner != 0 && info.Owner == LoadedLocalPlayer() &&
+         (info.IsUnit() || info.IsVehicle() || info.IsBuilding());
+}
+
+}  // namespace
 
 // ---- The show command ----
 
@@ -262,6 +290,13 @@ bool YGPopupMenu::CanGive(int32_t code, const YGThing* target) {
   if (target != nullptr && (target->Info == nullptr || !target->CanBeTargetOf(code))) {
     return false;
   }
+  // The thing's tables let the lads hit, stone, shoot or burn any unit,
+  // their own leader too, and their own car or pub; the logic carries it
+  // out. No player asks his lads to turn on their own side, so it is not
+  // offered.
+  if (target != nullptr && HurtsItsTarget(code) && OfOwnSide(*target->Info)) {
+    return false;
+  }
   if (!SelectionCanPerformOn(code, target)) {
     return false;
   }
@@ -284,7 +319,10 @@ int32_t YGPopupMenu::DefaultOf(const YGThing* target) {
   if (target->Info->IsBuilding() && CanGive(kLeaveCode, target)) {
     return kLeaveCode;
   }
-  if (own == kLootCode || own == kBurgleCode) {
+  // A building the selection can neither enter nor loot as it stands is
+  // broken open only where a loot can follow (a pub, not a police station).
+  const bool lootable = own != kEnterCode || target->CanBeTargetOf(kLootCode);
+  if ((own == kLootCode || own == kBurgleCode || own == kEnterCode) && lootable) {
     if (CanGive(kLootCode, target)) {
       return kLootCode;
     }

@@ -48,6 +48,7 @@ class YGPopupMenu : public LumoSprite {
   static constexpr int32_t kLootCode = 5;
   static constexpr int32_t kRobCode = 6;
   static constexpr int32_t kBurgleCode = 16;
+  static constexpr int32_t kEnterCode = 19;
   static constexpr int32_t kLeaveCode = 20;
 
   // The slot tables, by what the pop-up opens on.
@@ -101,16 +102,18 @@ class YGPopupMenu : public LumoSprite {
   static bool SelectionCanPerformOn(int32_t code, const YGThing* target);
   // Whether the selection can be given the command on the target (none for
   // a map position) and carry it out: the target takes it, a selected
-  // thing performs it, and a loot finds the building open to the looters.
+  // thing performs it, a loot finds the building open to the looters, and
+  // it does not hurt a unit, vehicle or building of the player's own side.
   static bool CanGive(int32_t code, const YGThing* target);
   // What a loot of the local player's units finds at the thing.
   static tLootAccess LootAccessOf(const YGThing& thing);
   // The command a right click on the thing gives, which the pointer shows
   // over it and the pop-up puts under the press point; 0 for none. It is
   // the thing's own command (its pointer shape) when the selection can
-  // carry it out there. A food shop or a house the selection cannot loot
-  // or rob as it stands gives the loot when it is open to them, and a hit
-  // to break it open while it is shut to them: the next click then loots.
+  // carry it out there. A food shop, a house or a pub the selection cannot
+  // loot, rob or enter as it stands gives the loot when it is open to
+  // them, and a hit to break it open while it is shut to them: the next
+  // click then loots.
   // Units inside a building whose own command they cannot be given there
   // walk out of it. Anything else whose own command cannot be carried out
   // gives none.

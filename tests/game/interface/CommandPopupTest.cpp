@@ -56,7 +56,7 @@ void PrintTo(const Shown& shown, std::ostream* out) { *out << "{" << shown.part 
 enum PlacedThing : size_t { kRat, kYobbozer, kEnemy, kCar, kBin, kPub, kCrate, kLeader };
 
 // Player 1's rat (52, 102), yobbozer (56, 104) and leader (50, 110), an
-// enemy rat (60, 102), a car of player 1 (64, 104), a bin (48, 106), a pub
+// enemy rat (60, 102), a car of player 2 (64, 104), a bin (48, 106), a pub
 // of player 2 (40, 96) and a pushable crate (44, 110). The rat and the
 // yobbozer (armed and with ammunition) are selected; the icons and arrows
 // are 32 and 28 pixel squares of their own colours.
@@ -78,7 +78,7 @@ class CommandPopup : public InterfaceTest {
     PlayScreen({{"UnitRat", 52, 102},
                 {"UnitYobbozer", 56, 104},
                 {"UnitRat", 60, 102, 2},
-                {"VehicleCar", 64, 104},
+                {"VehicleCar", 64, 104, 2},
                 {"ObstBin", 48, 106},
                 {"PubRedLion", 40, 96, 2},
                 {"MoveCrate", 44, 110},
@@ -183,17 +183,58 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"OwnSelectedUnit", kRat, {{8, 32, -16}, {17, -32, -16}}},
         // Attack, the default, at the pop-up's own place.
         LayoutCase{"OtherUnit", kEnemy, {{3, 0, 0}, {10, 32, 16}, {12, 32, -16}}},
-        // Nobody can hijack or enter the car.
+        // Nobody can hijack or enter the rival's car.
         LayoutCase{"Vehicle", kCar, {{3, -32, 16}, {12, 32, -16}}},
         LayoutCase{"Object", kBin, {{3, -32, 16}, {12, 32, -16}}},
         // Entering, the pub's default, is not for another player's pub,
-        // nor looting it while it is shut to the selection: no default.
-        LayoutCase{"Building", kPub, {{3, -32, 16}, {12, 0, -32}}},
+        // nor looting it while it is shut to the selection: a hit, to
+        // break it open, is the default.
+        LayoutCase{"Building", kPub, {{3, 0, 0}, {12, 0, -32}}},
         LayoutCase{"PushableObstacle",
                    kCrate,
                    {{100, 0, -32}, {101, 22, -22}, {102, 32, 0}, {103, 22, 22}, {104, 0, 32}, {105, -22, 22},
                     {106, -32, 0}, {107, -22, -22}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+// A thing placed at (66, 114), and what the pop-up held on it offers the
+// rat and the armed yobbozer: only what they can sensibly carry out there.
+// Nothing of their own side is hit, stoned, shot or burnt; an intact pub
+// of nobody's is entered, or hit to break it open, but not looted (its
+// breaking would take out the looters kicking it from inside); a shack is
+// entered, the command under the press point.
+struct SideCase {
+  const char* name;
+  const char* kind;
+  int32_t owner;
+  std::vector<Shown> shown;
+};
+
+class CommandPopupBySide : public CommandPopup, public testing::WithParamInterface<SideCase> {};
+
+TEST_P(CommandPopupBySide, OffersOnlyWhatTheSelectionCanSensiblyDo) {
+  const ThingInfo* thing = CreateThing(GetParam().kind, 66, 114, 0, 0, GetParam().owner);
+  ASSERT_NE(thing, nullptr);
+  Frames(1);
+  int32_t x = 0;
+  int32_t y = 0;
+  ScreenPointOf(thing->X, thing->Y, x, y);
+  Press(x, y);
+  Frames(3);
+  EXPECT_EQ(Visible(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, CommandPopupBySide,
+    testing::Values(
+        // The lads join their own leader, the default.
+        SideCase{"OwnLeader", "UnitLeader", 1, {{21, 0, 0}}},
+        SideCase{"OwnCar", "VehicleCar", 1, {}},
+        // Entering is the default; the own pub is never looted.
+        SideCase{"OwnPub", "PubRedLion", 1, {{19, 0, 0}}},
+        SideCase{"PubOfNobodys", "PubRedLion", 0, {{3, -32, 16}, {12, 0, -32}, {19, 0, 0}}},
+        // Entering is the shack's own command, as the pointer shows it.
+        SideCase{"ShackOfNobodys", "ShackYard", 0, {{3, -32, 16}, {12, 0, -32}, {19, 0, 0}}}),
+    [](const testing::TestParamInfo<SideCase>& info) { return info.param.name; });
 
 // The places of the ring's slots 1 to 6 from the pop-up's own place (slot 0).
 constexpr Shown kRingSlots[] = {{0, 0, -32},  {0, 32, -16},  {0, 32, 16},
@@ -210,8 +251,8 @@ struct HeldThing {
 constexpr HeldThing kHeldThings[] = {
     // Attack down left and the molotov up right; no default command.
     {"a bin, without a default command", "ObstBin", 0, true, false},
-    // Entering, its default, at the pop-up's own place; attack down left,
-    // looting down right, the molotov above.
+    // Entering, its default, at the pop-up's own place; attack down left
+    // and the molotov above (it is looted once broken open).
     {"a pub of nobody's, with entering its default", "PubRedLion", 0, true, false},
     // Attack, its default, at the pop-up's own place; flirt and the molotov
     // right of it: at the left edge it stays where it opened.
@@ -711,15 +752,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
   struct Unit {
     const char* name;
+    const char* kind;
     int32_t owner;
   };
-  const Unit units[] = {{"an own rat", 1}, {"an enemy rat", 2}};
+  // The selection hurts nothing of its own side: it joins its leader.
+  const Unit units[] = {{"an own leader", "UnitLeader", 1}, {"an enemy rat", "UnitRat", 2}};
   int32_t column = (View->ViewPort->origin.x + Engine->ScreenWidth / 2) / 20;
   const int32_t row = (View->ViewPort->origin.y + 12) / 10;
   for (const Unit& unit : units) {
     SCOPED_TRACE(unit.name);
     column += 4;
-    ThingInfo* rat = CreateThing("UnitRat", column, row, 0, 0, unit.owner);
+    ThingInfo* rat = CreateThing(unit.kind, column, row, 0, 0, unit.owner);
     ASSERT_NE(rat, nullptr);
     Frames(1);
     int32_t x = 0;
@@ -744,7 +787,8 @@ TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
 
 TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
   // A suit can rob (6), which shares the slot of looting (5) on a pub that
-  // lets looters in: one of nobody's, whose default is entering.
+  // lets looters in: one of nobody's broken open, whose default is
+  // entering.
   ThingInfo* made = CreateThing("UnitSuit", 54, 112, 0, 0, 1);
   ASSERT_NE(made, nullptr);
   YGThing* suit = ViewOf(made->Tid);
@@ -752,7 +796,9 @@ TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
   suit->SetSelection(true);
   ThingInfo* pub = CreateThing("PubRedLion", 40, 120, 0, 0, 0);
   ASSERT_NE(pub, nullptr);
+  pub->Hp = 0.3f;
   Frames(1);
+  ASSERT_EQ(pub->MoveNumber, 1);
   int32_t x = 0;
   int32_t y = 0;
   ScreenPointOf(pub->X, pub->Y, x, y);

@@ -108,6 +108,8 @@ TEST(ThingCommandTables, PointerShapeTakesTheFirstMatchingRow) {
       {"building type 2 without money", "Shop", 0, BuildingType(2, 0), 0, 3},
       {"building type 2 with money", "Shop", 0, BuildingType(2, 1), 0, 5},
       {"another building type", "Shop", 0, BuildingType(5), 0, 19},
+      // Its record keeps building type 0.
+      {"a shack", "Shack", 0, Nothing, 0, 19},
       {"local vehicle of kind 1", "Vehicle", kLocalPlayer, Vehicle(1), 0, 19},
       {"local vehicle of kind 7", "Vehicle", kLocalPlayer, Vehicle(7), 0, 19},
       {"vehicle of kind 6 of another player", "Vehicle", 3, Vehicle(6), 0, 3},
@@ -250,5 +252,35 @@ TEST(ThingCommandTables, CommandsThatCanBeAimedAtAThing) {
     CommandScene scene(row.kind, row.owner);
     row.setUp(scene);
     EXPECT_EQ(ThingCanBeTargetOf(*scene.info, row.code, scene.Facts()), row.expected != 0) << Describe(row);
+  }
+}
+
+// What a loot of the local player's lads finds at a building: an intact
+// building that is not their side's is broken open first, whatever lets
+// customers in (its breaking takes out the lads kicking it from inside).
+TEST(ThingCommandTables, LootAccessOfABuilding) {
+  const struct {
+    const char* what;
+    int32_t owner;
+    std::function<void(CommandScene&)> setUp;
+    tLootAccess expected;
+  } rows[] = {
+      {"an intact pub of nobody's", 0, BuildingType(3), tLootAccess::kShut},
+      {"an intact weapon shop of nobody's", 0, BuildingType(4), tLootAccess::kShut},
+      {"an intact public toilet", 0, BuildingType(9), tLootAccess::kShut},
+      {"an intact food shop of nobody's", 0, BuildingType(2), tLootAccess::kShut},
+      {"a broken-open pub of nobody's", 0, Both(BuildingType(3), State(1)), tLootAccess::kOpen},
+      {"a rival's intact pub whose first place the lads hold", 3, Both(BuildingType(3), Occupants({kLocalPlayer, 3})),
+       tLootAccess::kOpen},
+      {"a rival's broken-open pub", 3, Both(BuildingType(3), State(1)), tLootAccess::kNever},
+      {"the lads' own pub", kLocalPlayer, BuildingType(3), tLootAccess::kNever},
+      {"a food shop the lads hold", kLocalPlayer, BuildingType(2), tLootAccess::kOpen},
+      {"a pub under repair", 0, Both(BuildingType(3), State(3)), tLootAccess::kNever},
+      {"a bank", 0, BuildingType(12), tLootAccess::kNever},
+  };
+  for (const auto& row : rows) {
+    CommandScene scene("Shop", row.owner);
+    row.setUp(scene);
+    EXPECT_EQ(ThingLootAccess(*scene.info, scene.Facts()), row.expected) << row.what;
   }
 }

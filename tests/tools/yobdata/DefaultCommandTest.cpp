@@ -303,7 +303,8 @@ TEST_P(DefaultCommand, BreaksOpenAndLootsAnIntactShopOrHouse) {
 
 // What the pointer shows over a thing is what lies under the press point
 // of the pop-up held there and what a quick click gives: on the crate and
-// the bank, whose own commands the lads cannot carry out, nothing.
+// the bank, whose own commands the lads cannot carry out, nothing; the
+// shack, whose record keeps building type 0, is entered.
 TEST_P(DefaultCommand, PointerPopupAndQuickClickAgree) {
   const struct {
     int32_t id;
@@ -315,7 +316,8 @@ TEST_P(DefaultCommand, PointerPopupAndQuickClickAgree) {
                {levels::kGolfId, 0},
                {levels::kSecondShopId, kAttack},
                {levels::kWeaponShopId, YGPopupMenu::DefaultOf(View(levels::kWeaponShopId))},
-               {levels::kPubId, YGPopupMenu::DefaultOf(View(levels::kPubId))}};
+               {levels::kPubId, YGPopupMenu::DefaultOf(View(levels::kPubId))},
+               {levels::kShackId, kEnter}};
   int32_t checked = 0;
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.id);
