@@ -3,8 +3,10 @@
 #include "logic/core/OrderBuilders.h"
 #include "logic/core/ThingInfo.h"
 
-COrderPackage* BuildCommandOrder(int32_t command, int32_t player, const ThingInfo* target,
-                                 int32_t cellX, int32_t cellY, bool a, bool b, int32_t amount) {
+namespace {
+
+COrderPackage* CommandPackage(int32_t command, int32_t player, const ThingInfo* target,
+                              int32_t cellX, int32_t cellY, bool a, bool b, int32_t amount) {
   const int32_t id = target != nullptr ? target->Tid : 0;
   switch (command) {
     case CommandSelect:
@@ -66,6 +68,13 @@ COrderPackage* BuildCommandOrder(int32_t command, int32_t player, const ThingInf
     default:
       return nullptr;
   }
+}
+
+}  // namespace
+
+COrderPackage* BuildCommandOrder(int32_t command, int32_t player, const ThingInfo* target,
+                                 int32_t cellX, int32_t cellY, bool a, bool b, int32_t amount) {
+  return MarkGivenAtControls(CommandPackage(command, player, target, cellX, cellY, a, b, amount));
 }
 
 bool SelectionModeFlags(int32_t mode, bool& add, bool& select) {

@@ -45,8 +45,9 @@ constexpr int32_t kTearGasPlayer = 3;
 // The order of a command for the player: target is the thing aimed at (null
 // for none; its id is then 0), (cellX, cellY) the map cell, a and b the two
 // flags of the click (queue and fast for most orders) and amount the
-// barricade's value. Null for a command that sends nothing (18, and any
-// number outside 1-23) and when the builder made nothing.
+// barricade's value. A unit order carries the mark of an order given at
+// the controls (MarkGivenAtControls). Null for a command that sends nothing
+// (18, and any number outside 1-23) and when the builder made nothing.
 COrderPackage* BuildCommandOrder(int32_t command, int32_t player, const ThingInfo* target,
                                  int32_t cellX, int32_t cellY, bool a, bool b, int32_t amount);
 

@@ -195,8 +195,9 @@ bool YGGameLevel::ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) 
         }
         COrderPackage* order = nullptr;
         if (LevelLoader != nullptr && LevelLoader->IsCellFree(cellX, cellY)) {
-          order = GenerateGotoOrder(LoadedLocalPlayer(), cellX, cellY, (flags & kShiftHeld) != 0,
-                                    (flags & kControlHeld) != 0);
+          order = MarkGivenAtControls(GenerateGotoOrder(LoadedLocalPlayer(), cellX, cellY,
+                                                        (flags & kShiftHeld) != 0,
+                                                        (flags & kControlHeld) != 0));
         }
         if (order == nullptr) {
           ReleaseCommandPopup();

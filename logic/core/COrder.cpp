@@ -22,7 +22,7 @@ COrder::~COrder() = default;
 
 bool COrder::Unpack(const COrderPackage& package) {
   const PayloadReader payload(package);
-  if (!payload.HasLength(kLayoutP6)) {
+  if (!HasUnitLayout(payload, kLayoutP6)) {
     return false;
   }
   Player = payload.Int32(0);
@@ -31,11 +31,26 @@ bool COrder::Unpack(const COrderPackage& package) {
   return true;
 }
 
+bool COrder::HasUnitLayout(const PayloadReader& payload, int32_t layout) {
+  if (payload.HasLength(layout)) {
+    GivenAtControls = false;
+    return true;
+  }
+  // The side's surrender and a group's new members build no plan step.
+  const bool buildsSteps = Kind != OrderKind::kRunAway && Kind != OrderKind::kAddToGroup;
+  if (!buildsSteps || !payload.HasLength(layout + 1) || payload.Byte(layout) != kGivenAtControlsMark) {
+    return false;
+  }
+  GivenAtControls = true;
+  return true;
+}
+
 PsychicPlanItem* COrder::MakePlanStep(PsychicPlanItem* step, int32_t param1, int32_t param2) const {
   step->Action = Kind;
   step->Param1 = param1;
   step->Param2 = param2;
   step->Fast = FlagB != 0;
+  step->GivenAtControls = GivenAtControls;
   return step;
 }
 

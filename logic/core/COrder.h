@@ -6,6 +6,7 @@
 struct COrderPackage;
 class CLogic;
 class CPlayer;
+class PayloadReader;
 class PsychicPlanItem;
 
 // The decoded form of one order package: AcceptOrder makes the order that
@@ -25,7 +26,12 @@ class COrder {
   COrder& operator=(const COrder&) = delete;
 
   // Copies the fields when the payload has the length of the class's
-  // layout; false otherwise. Layout P6: player, flag A, flag B.
+  // layout; false otherwise. Layout P6: player, flag A, flag B. A unit
+  // order that builds plan steps (of this layout, P10 of an order on a
+  // thing, P14 of an order to a cell; not a surrender or an addtogroup) may
+  // carry one byte more, the mark of an order given at the controls, which
+  // must be 1: a payload one byte longer whose last byte is anything else
+  // does not fit.
   virtual bool Unpack(const COrderPackage& package);
   // A new plan step that carries the order out (the caller owns it): its
   // class by kind, Action the kind, the order's values as parameters and
@@ -46,11 +52,18 @@ class COrder {
   // Unit orders: fast (the units run). Selection orders: select (false
   // deselects).
   uint8_t FlagB = 0;
+  // Set by the mark behind a unit order's layout: the order was given at
+  // the game's controls, not by a computer player.
+  bool GivenAtControls = false;
 
  protected:
   // The plan step of the kind (a plain step for kinds without one of their
-  // own), with the parameters and Fast set.
+  // own), with the parameters, Fast and the mark of an order given at the
+  // controls set.
   PsychicPlanItem* MakePlanStep(PsychicPlanItem* step, int32_t param1, int32_t param2) const;
+  // Whether a unit order's payload has the layout of that length, without
+  // or with the mark behind it (GivenAtControls is set by it).
+  bool HasUnitLayout(const PayloadReader& payload, int32_t layout);
 };
 
 // The order of the kind, every field but the kind 0; null for a kind that

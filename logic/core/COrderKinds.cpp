@@ -65,17 +65,12 @@ bool UnpackValues(const COrderPackage& package, int32_t& player, int32_t& second
   return true;
 }
 
-// Player, a thing and the two flags (P10).
-bool UnpackThing(const COrderPackage& package, COrder& order, int32_t& thing) {
-  const PayloadReader payload(package);
-  if (!payload.HasLength(kLayoutP10)) {
-    return false;
-  }
+// Player, a thing and the two flags (P10), of a payload that has the layout.
+void UnpackThing(const PayloadReader& payload, COrder& order, int32_t& thing) {
   order.Player = payload.Int32(0);
   thing = payload.Int32(4);
   order.FlagA = payload.Byte(8);
   order.FlagB = payload.Byte(9);
-  return true;
 }
 
 // Each unit of the player's selection as it stood, in selection order; a
@@ -108,7 +103,14 @@ bool IsForeignLeader(const CLogic& logic, int32_t id, int32_t player) {
 
 // ---- Selection ----
 
-bool COrderSelection::Unpack(const COrderPackage& package) { return UnpackThing(package, *this, Thing); }
+bool COrderSelection::Unpack(const COrderPackage& package) {
+  const PayloadReader payload(package);
+  if (!payload.HasLength(kLayoutP10)) {
+    return false;
+  }
+  UnpackThing(payload, *this, Thing);
+  return true;
+}
 
 void COrderSelection::Execute(CPlayer* player) {
   if (FlagB == 0) {
@@ -146,7 +148,7 @@ void COrderGroupSelection::Execute(CPlayer* player) {
 
 bool COrderDestination::Unpack(const COrderPackage& package) {
   const PayloadReader payload(package);
-  if (!payload.HasLength(kLayoutP14)) {
+  if (!HasUnitLayout(payload, kLayoutP14)) {
     return false;
   }
   Player = payload.Int32(0);
@@ -203,7 +205,14 @@ PsychicPlanItem* COrderDestination::BuildPlan() const {
   return MakePlanStep(step, X, Y);
 }
 
-bool COrderTarget::Unpack(const COrderPackage& package) { return UnpackThing(package, *this, Target); }
+bool COrderTarget::Unpack(const COrderPackage& package) {
+  const PayloadReader payload(package);
+  if (!HasUnitLayout(payload, kLayoutP10)) {
+    return false;
+  }
+  UnpackThing(payload, *this, Target);
+  return true;
+}
 
 PsychicPlanItem* COrderTarget::BuildPlan() const {
   PsychicPlanItem* step = nullptr;

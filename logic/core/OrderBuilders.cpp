@@ -1,5 +1,9 @@
 #include "logic/core/OrderBuilders.h"
 
+#include <memory>
+#include <vector>
+
+#include "logic/core/COrder.h"
 #include "logic/core/OrderKinds.h"
 #include "logic/core/OrderPayload.h"
 
@@ -43,6 +47,24 @@ COrderPackage* GenerateSelectionOrder(int32_t player, int32_t thing, bool add, b
 }
 COrderPackage* GenerateGroupSelectionOrder(int32_t player, uint8_t group, bool add, bool select) {
   return Group(OrderKind::kGroupSelection, player, group, add, select);
+}
+
+COrderPackage* MarkGivenAtControls(COrderPackage* package) {
+  if (package == nullptr || package->Data == nullptr || package->Length <= 0) {
+    return package;
+  }
+  std::vector<uint8_t> bytes(package->Data.get(), package->Data.get() + package->Length);
+  bytes.push_back(kGivenAtControlsMark);
+  const auto length = static_cast<int32_t>(bytes.size());
+  // Only a unit order's layout takes the mark: the longer payload must
+  // unpack as a marked order of the kind.
+  COrderPackage marked;
+  marked.Create(package->Kind, bytes.data(), length);
+  const std::unique_ptr<COrder> order = CreateOrder(package->Kind);
+  if (order != nullptr && order->Unpack(marked) && order->GivenAtControls) {
+    package->Create(package->Kind, bytes.data(), length);
+  }
+  return package;
 }
 
 // ---- Orders to a map cell ----

@@ -14,6 +14,16 @@ COGITO_API COrderPackage* GenerateCancelOrder(int32_t player, bool queue);
 COGITO_API COrderPackage* GenerateSelectionOrder(int32_t player, int32_t thing, bool add, bool select);
 COGITO_API COrderPackage* GenerateGroupSelectionOrder(int32_t player, uint8_t group, bool add, bool select);
 
+// Marks the package of a unit order (one the selected units carry out as a
+// plan step: the orders on a thing or to a cell, and those without a place,
+// but for a surrender and an addtogroup) as given at the game's controls, by a person playing: its one byte more
+// goes to every machine's logic with the order, and a lad keeps such an
+// order through a fight he picks on his way, where a computer player's
+// order (a package as the builders make it) gives way to the fight. Any
+// other package, and one marked already, stays as it is. Answers the
+// package.
+COGITO_API COrderPackage* MarkGivenAtControls(COrderPackage* package);
+
 // ---- Orders to a map cell ----
 COGITO_API COrderPackage* GenerateGotoOrder(int32_t player, int32_t x, int32_t y, bool queue, bool fast);
 COGITO_API COrderPackage* GenerateBaricadeOrder(int32_t player, int32_t x, int32_t y, bool queue, bool fast);

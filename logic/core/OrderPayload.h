@@ -8,6 +8,10 @@
 // little-endian, flags and the group as single bytes, no padding. The same
 // bytes decode alike on every machine of a network game.
 
+// The byte behind a unit order's layout that marks an order given at the
+// game's controls (a person playing, not a computer player).
+constexpr uint8_t kGivenAtControlsMark = 1;
+
 // Reads the fields of one payload of a known length.
 class PayloadReader {
  public:

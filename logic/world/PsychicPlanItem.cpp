@@ -18,6 +18,8 @@ LOGIC_FIELD_PROPERTY(PsychicPlanItem, Motivation, PropertySingle, "tSingle");
 LOGIC_FIELD_PROPERTY(PsychicPlanItem, Fast, PropertyBool, "tBool");
 LOGIC_FIELD_PROPERTY(PsychicPlanItem, Expandable, PropertyBool, "tBool");
 
+constexpr const char* kControlsMarker = "controls:";
+
 }  // namespace
 
 PsychicPlanItem::PsychicPlanItem() = default;
@@ -152,6 +154,7 @@ void PsychicPlanItem::CopyTo(PsychicPlanItem& other) const {
   other.Param2 = Param2;
   other.Motivation = Motivation;
   other.Fast = Fast;
+  other.GivenAtControls = GivenAtControls;
 }
 
 bool PsychicPlanItem::Equals(const PsychicPlanItem& other) const {
@@ -224,3 +227,30 @@ LUMO_GENERIC_FIELD(PsychicPlanItem, Param2)
 LUMO_GENERIC_FIELD(PsychicPlanItem, Motivation)
 LUMO_GENERIC_FIELD(PsychicPlanItem, Fast)
 LUMO_GENERIC_FIELD(PsychicPlanItem, Expandable)
+
+bool PsychicPlanItem::OnLoadFrom(LumoStream* stream) {
+  if (!LumoObject::OnLoadFrom(stream)) {
+    return false;
+  }
+  if (!ReadMarker(stream, kControlsMarker)) {
+    return true;
+  }
+  int32_t mark = 0;
+  if (!stream->ReadInteger(mark)) {
+    DebugPrint("PsychicPlanItem: cannot read the value behind \"%s\"\n", kControlsMarker);
+    return false;
+  }
+  if (mark != 1) {
+    DebugPrint("PsychicPlanItem: the mark of an order given at the controls is %d, not 1\n", mark);
+    return false;
+  }
+  GivenAtControls = true;
+  return true;
+}
+
+bool PsychicPlanItem::OnSaveTo(LumoStream* stream) {
+  if (!LumoObject::OnSaveTo(stream)) {
+    return false;
+  }
+  return !GivenAtControls || (WriteMarker(stream, kControlsMarker) && stream->WriteInteger(1));
+}

@@ -65,6 +65,12 @@ class COGITO_API PsychicPlanItem : public LumoObject {
   virtual bool SaveFast(LumoStream* stream, const LumoProperty* property);
   virtual bool LoadExpandable(LumoStream* stream, const LumoProperty* property);
   virtual bool SaveExpandable(LumoStream* stream, const LumoProperty* property);
+  // The mark of an order given at the controls follows the record's fields,
+  // behind a marker text, only on a step that carries it: a step without it
+  // is stored as before, and a record without the marker loads unmarked. A
+  // stored value other than 1 fails the load.
+  bool OnLoadFrom(LumoStream* stream) override;
+  bool OnSaveTo(LumoStream* stream) override;
 
   // Deletes the child chain and the rest of the queue; both links cleared.
   void ClearChildren();
@@ -82,7 +88,8 @@ class COGITO_API PsychicPlanItem : public LumoObject {
   // The item becomes the first child; the old child chain follows the
   // item's own queue, all with this step as parent.
   void PushChild(PsychicPlanItem* item);
-  // Copies the action, parameters, motivation and fast flag.
+  // Copies the action, parameters, motivation, fast flag and the mark of an
+  // order given at the controls.
   void CopyTo(PsychicPlanItem& other) const;
   // Same action and parameters (motivation and flags do not count).
   bool Equals(const PsychicPlanItem& other) const;
@@ -99,6 +106,10 @@ class COGITO_API PsychicPlanItem : public LumoObject {
   float Motivation = 0.0f;
   bool Fast = false;
   bool Expandable = true;  // cleared once the step is expanded
+  // Set on the step an order given at the game's controls built (a person
+  // playing, never a computer player): a fan keeps such an order through a
+  // fight it picks on its way.
+  bool GivenAtControls = false;
 
  protected:
   // Reads one linked record (flag, then the object) for the field named.

@@ -529,6 +529,49 @@ void YLUnit::ExecutePlan(PsychicPlanItem* item) {
   ClearStatus(kStatusPlanReplaced);
 }
 
+void YLUnit::ExecuteBefore(PsychicPlanItem* item, PsychicPlanItem* kept) {
+  if (item == nullptr) {
+    return;
+  }
+  bool topLevel = false;
+  for (const PsychicPlanItem* step = Plan.child; step != nullptr; step = step->queue) {
+    topLevel = topLevel || step == kept;
+  }
+  if (!topLevel || IsRunningAway() || GetPlanLeaf()->Action == OrderKind::kPassOut ||
+      HasStatus(kStatusArrested | kStatusSwitchedOff) || !HasStatus(StatusUpright) ||
+      !HasStatus(StatusAlive)) {
+    ExecutePlan(item);
+    return;
+  }
+  StopAmbient();
+  while (Plan.child != kept) {
+    PsychicPlanItem* first = Plan.child;
+    first->Unlink();
+    PsychicPlanItem::DeleteTree(first);
+  }
+  // The route the kept step had planned starts where the unit stood then.
+  PsychicPlanItem::DeleteTree(kept->child);
+  kept->child = nullptr;
+  kept->Expandable = true;
+  Alreadythere = 0;
+  if (item->Motivation == 0.0f) {
+    if (const UnitInfo* info = GetUnitInfo()) {
+      item->Motivation = info->Loyalty;
+    }
+  }
+  Plan.PushChild(item);
+  const int32_t action = item->Action;
+  if (MakePlan()) {
+    Speak(kSayAccepted, action);
+    OfferStep(item->Clone());
+  } else {
+    Speak(kSayRefused, action);
+    if (Plan.child == item) {
+      PlanReached(item);
+    }
+  }
+}
+
 void YLUnit::PlanReached(PsychicPlanItem* item) {
   if (item == nullptr) {
     return;

@@ -172,6 +172,14 @@ class YLUnit : public YLThing, public LumoBrain {
   virtual void PlanReached(PsychicPlanItem* item);
   // An order that replaces the plan (the unit takes the item over).
   virtual void ExecutePlan(PsychicPlanItem* item);
+  // A step of the unit's own taken up before a step of the plan's top
+  // level, which it keeps (the steps in front of that one go): once the item
+  // is over the kept step is planned afresh from where the unit then
+  // stands, so an order is carried on after, say, a fight on the way. Where
+  // an order would be ignored or would clear the plan (running away, lying
+  // out, not upright) the item goes to ExecutePlan instead. The unit takes
+  // the item over.
+  void ExecuteBefore(PsychicPlanItem* item, PsychicPlanItem* kept);
   // A fight with a unit that has died is over: an Attack or Shoot step on
   // it (with the route it walks there) is reached as its next execution
   // would find, and the plan goes on with what follows; a current step

@@ -81,8 +81,17 @@ class YLUnitSupporter : public YLUnit {
   void ChooseChant();
   // Whether the plan's first step is one an order gives: any but a chant or
   // a pass-out, with at least an order's motivation (1.0, the least loyalty
-  // a hard-core fan is given its orders with, unless charmed).
+  // a hard-core fan is given its orders with, unless charmed); or the fan
+  // keeps an order given at the controls behind a fight (HeldOrder).
   bool CarriesOutAnOrder() const;
+  // The order given at the game's controls the fan carries out: the plan's
+  // first step, or the one behind a fight of the fan's own in front of it,
+  // when that step is one an order gives and carries the mark. Null for
+  // none, and always for a computer player's orders, which bear no mark.
+  PsychicPlanItem* HeldOrder() const;
+  // A fight of the fan's own: it goes before an order given at the
+  // controls, which is carried on after it; otherwise it replaces the plan.
+  void BeginFight(PsychicPlanItem* fight);
   // Copies the innermost step of the unit it follows.
   void Imitate();
   // Carries out a follow order: leaves its container, or goes to GotoTarget.

@@ -444,8 +444,8 @@ void YLUnitSupporter::ChooseAttack() {
   if (enemy == nullptr) {
     YLUnit* thrower = GetLastThrower();
     if (thrower != nullptr && thrower != this && !IsKnockedOut(*thrower)) {
-      ExecutePlan(new PsychicPlanAttack(thrower->GetTid(), 0, info->Anger - info->Carefulness,
-                                       info->Anger > kFastThrowerAnger));
+      BeginFight(new PsychicPlanAttack(thrower->GetTid(), 0, info->Anger - info->Carefulness,
+                                      info->Anger > kFastThrowerAnger));
     }
     return;
   }
@@ -455,7 +455,7 @@ void YLUnitSupporter::ChooseAttack() {
     YLUnit* target = FindLivingUnit(leaf->Param1);
     if (target != nullptr && IntDistance(GetX(), GetY(), target->GetX(), target->GetY()) < kKeepAttackRange) {
       if (target != enemy && target->GetOwner() == enemy->GetOwner()) {
-        ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, leaf->Motivation + 0.1f, leaf->Fast));
+        BeginFight(new PsychicPlanAttack(enemy->GetTid(), 0, leaf->Motivation + 0.1f, leaf->Fast));
       }
       return;
     }
@@ -466,14 +466,38 @@ void YLUnitSupporter::ChooseAttack() {
   }
   if (score <= kThrowUpTo) {
     if (HasStatus(kStatusHoldsBrick)) {
-      ExecutePlan(new PsychicPlanThrowBrick(enemy->GetTid(), 0, score, false));
+      BeginFight(new PsychicPlanThrowBrick(enemy->GetTid(), 0, score, false));
     }
     return;
   }
-  ExecutePlan(new PsychicPlanAttack(enemy->GetTid(), 0, score, score > kSlowUpTo));
+  BeginFight(new PsychicPlanAttack(enemy->GetTid(), 0, score, score > kSlowUpTo));
 }
 
-bool YLUnitSupporter::CarriesOutAnOrder() const { return IsOrderStep(Plan.child); }
+void YLUnitSupporter::BeginFight(PsychicPlanItem* fight) {
+  PsychicPlanItem* order = HeldOrder();
+  if (order == nullptr) {
+    ExecutePlan(fight);
+    return;
+  }
+  // A fight on the way used to replace the player's order, and the lad
+  // stood idle once it was over: the fight goes first and the order is
+  // carried on.
+  ExecuteBefore(fight, order);
+}
+
+PsychicPlanItem* YLUnitSupporter::HeldOrder() const {
+  PsychicPlanItem* first = Plan.child;
+  // A fight of the fan's own goes before the order it broke into.
+  if (first != nullptr && !first->GivenAtControls &&
+      (first->Action == OrderKind::kAttack || first->Action == OrderKind::kThrow)) {
+    first = first->queue;
+  }
+  return IsOrderStep(first) && first->GivenAtControls ? first : nullptr;
+}
+
+bool YLUnitSupporter::CarriesOutAnOrder() const {
+  return IsOrderStep(Plan.child) || HeldOrder() != nullptr;
+}
 
 void YLUnitSupporter::ChooseChant() {
   const UnitInfo* info = GetUnitInfo();

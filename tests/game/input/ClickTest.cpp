@@ -96,25 +96,26 @@ TEST_P(RightClickOnTheMap, SendsAGotoToAFreeCellOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Clicks, RightClickOnTheMap,
     testing::Values(
-        PositionCase{"Plain", kRight, true, false, true, {{5, OnCell(1, 58, 108, false, false)}}},
+        PositionCase{
+            "Plain", kRight, true, false, true, {{5, Given(OnCell(1, 58, 108, false, false))}}},
         PositionCase{"QueuedWithShift",
                      kRight | kShift,
                      true,
                      false,
                      true,
-                     {{5, OnCell(1, 58, 108, true, false)}}},
+                     {{5, Given(OnCell(1, 58, 108, true, false))}}},
         PositionCase{"RunWithControl",
                      kRight | kClickControl,
                      true,
                      false,
                      true,
-                     {{5, OnCell(1, 58, 108, false, true)}}},
+                     {{5, Given(OnCell(1, 58, 108, false, true))}}},
         PositionCase{"Both",
                      kRight | kShift | kClickControl,
                      true,
                      false,
                      true,
-                     {{5, OnCell(1, 58, 108, true, true)}}},
+                     {{5, Given(OnCell(1, 58, 108, true, true))}}},
         PositionCase{"OccupiedCell", kRight, false, false, false, {}},
         PositionCase{"LeftButton", kLeft, true, false, false, {}},
         PositionCase{"PressOpensThePopup", kRight | kPress, true, false, false, {}},
@@ -182,8 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ThingCase{"OwnUnit", 0, kLeft, true, {{3, OnThing(1, 1000, false, true)}}},
         ThingCase{"OwnUnitWithShift", 0, kLeft | kShift, true, {{3, OnThing(1, 1000, true, true)}}},
-        ThingCase{
-            "OwnUnitWithControl", 0, kLeft | kClickControl, true, {{3, OnThing(1, 1000, true, false)}}},
+        ThingCase{"OwnUnitWithControl",
+                  0,
+                  kLeft | kClickControl,
+                  true,
+                  {{3, OnThing(1, 1000, true, false)}}},
         ThingCase{"OwnUnitPressed", 0, kLeft | kPress, false, {}},
         ThingCase{
             "GroupByDoubleClick", 0, kLeft | kDouble, true, {{4, OfGroup(1, 0, false, true)}}},
@@ -204,12 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
                   kRight,
                   true,
                   {{3, OnThing(1, 1000, false, true)}}},
-        ThingCase{"RightOnEnemyAttacks", 2, kRight, true, {{8, OnThing(1, 1002, false, true)}}},
+        ThingCase{
+            "RightOnEnemyAttacks", 2, kRight, true, {{8, Given(OnThing(1, 1002, false, true))}}},
         ThingCase{"RightOnEnemyWithShiftAndControl",
                   2,
                   kRight | kShift | kClickControl,
                   true,
-                  {{8, OnThing(1, 1002, true, true)}}},
+                  {{8, Given(OnThing(1, 1002, true, true))}}},
         ThingCase{"RightDoubleClick", 2, kRight | kDouble, false, {}},
         ThingCase{"RightPressOnEnemyIsThePopups", 2, kRight | kPress, true, {}},
         ThingCase{"RightOnABenchHasNoCommand", 4, kRight, false, {}},
@@ -267,7 +272,7 @@ TEST_F(Clicks, BlockedClicksOnThingsDoNothing) {
 TEST_F(Clicks, ARightClickOnTheScreenGivesThePointersCommand) {
   SelectRat();
   RightClickOn(Enemy());
-  EXPECT_EQ(Sent(), (std::vector<Delivered>{{8, OnThing(1, ids[2], false, true)}}));
+  EXPECT_EQ(Sent(), (std::vector<Delivered>{{8, Given(OnThing(1, ids[2], false, true))}}));
 }
 
 }  // namespace

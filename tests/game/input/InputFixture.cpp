@@ -146,6 +146,7 @@ std::string OnCell(int32_t player, int32_t x, int32_t y, bool a, bool b) {
 std::string OfGroup(int32_t player, uint8_t group, bool a, bool b) {
   return Word(player) + std::string(1, static_cast<char>(group)) + Flag(a) + Flag(b);
 }
+std::string Given(const std::string& payload) { return payload + Flag(true); }
 
 const std::vector<std::string>& InputTest::LookNames() {
   static const std::vector<std::string> names = {

@@ -40,6 +40,9 @@ std::string Flag(bool value);
 std::string OnThing(int32_t player, int32_t thing, bool a, bool b);
 std::string OnCell(int32_t player, int32_t x, int32_t y, bool a, bool b);
 std::string OfGroup(int32_t player, uint8_t group, bool a, bool b);
+// A unit order's payload with the mark of an order given at the controls
+// behind it, as the interface sends the orders it gives.
+std::string Given(const std::string& payload);
 
 // A single-player game on the program's harness over a level whose world
 // the test places, with a look (a 20 x 20 picture in every direction of

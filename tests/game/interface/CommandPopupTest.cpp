@@ -34,6 +34,7 @@ namespace interface_testing {
 namespace {
 
 using input_testing::Delivered;
+using input_testing::Given;
 using input_testing::OnCell;
 using input_testing::OnThing;
 
@@ -516,7 +517,7 @@ TEST_F(CommandPopup, AQuickClickAtTheWindowsEdgeGivesTheDefaultAndLeavesThePoint
   Frames(1);
   Release(x, y);
   Frames(4);
-  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{8, OnThing(1, rat->Tid, false, true)}}));
+  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{8, Given(OnThing(1, rat->Tid, false, true))}}));
   EXPECT_FALSE(Popup()->PointerMoved);
   int32_t pointerX = 0;
   int32_t pointerY = 0;
@@ -667,7 +668,8 @@ TEST_P(CommandPopupInTheScrollStrip, AHeldPressWithNothingToOfferWalksWherePress
   ASSERT_FALSE(Popup()->IsOpen());
   Release(x, y);
   Frames(1);
-  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{5, OnCell(1, Cell.first, Cell.second, false, false)}}));
+  EXPECT_EQ(TakeOrders(),
+            (std::vector<Delivered>{{5, Given(OnCell(1, Cell.first, Cell.second, false, false))}}));
   // Let go, the pointer in the strip scrolls again.
   Frames(2);
   EXPECT_NE(Origin(), origin);
@@ -686,7 +688,7 @@ TEST_P(CommandPopupInTheScrollStrip, AQuickClickGivesWhatItGivesAnywhere) {
     Press(x, y);
     Release(x, y);
     Frames(2);
-    const std::vector<Delivered> walk{{5, OnCell(1, Cell.first, Cell.second, false, false)}};
+    const std::vector<Delivered> walk{{5, Given(OnCell(1, Cell.first, Cell.second, false, false))}};
     EXPECT_EQ(TakeOrders(), bin ? std::vector<Delivered>{} : walk);
     EXPECT_FALSE(Popup()->IsOpen());
     MouseTo(Engine->ScreenWidth / 2, Engine->ScreenHeight / 2);
@@ -732,8 +734,8 @@ TEST_P(CommandPopupWhenTheViewMoves, AReleaseAfterTheUnfoldingGivesNothing) {
   Frames(test.framesAfter);
   EXPECT_TRUE(Visible().empty());
   const std::vector<Delivered> walk{
-      {5, OnCell(1, (View->ViewPort->origin.x + x + 10) / 20, (View->ViewPort->origin.y + y + 5) / 10, false,
-                 false)}};
+      {5, Given(OnCell(1, (View->ViewPort->origin.x + x + 10) / 20,
+                       (View->ViewPort->origin.y + y + 5) / 10, false, false))}};
   Release(x, y);
   Frames(1);
   EXPECT_EQ(TakeOrders(), test.walks ? walk : std::vector<Delivered>{});
@@ -870,7 +872,8 @@ TEST_F(CommandPopup, AReleaseOnAnIconGivesItsCommandWithTheKeysFlags) {
   // The flirt icon, right and below the pop-up's place.
   Release(x + 32 + 10, y + 16 + 10, platform::kButtonShift);
   Frames(1);
-  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{24, OnThing(1, ids[kEnemy], true, false)}}));
+  EXPECT_EQ(TakeOrders(),
+            (std::vector<Delivered>{{24, Given(OnThing(1, ids[kEnemy], true, false))}}));
   EXPECT_TRUE(Visible().empty());
 }
 
@@ -881,7 +884,8 @@ TEST_F(CommandPopup, AReleaseOnArrow5PushesTheObstacleThatWay) {
   HoldOn(kCrate);
   Release(x - 22, y + 22);
   Frames(1);
-  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{19, OnCell(1, ids[kCrate], 5, false, false)}}));
+  EXPECT_EQ(TakeOrders(),
+            (std::vector<Delivered>{{19, Given(OnCell(1, ids[kCrate], 5, false, false))}}));
 }
 
 TEST_F(CommandPopup, AQuickClickGivesTheDefaultCommandAndLeavesThePopupClosed) {
@@ -892,7 +896,8 @@ TEST_F(CommandPopup, AQuickClickGivesTheDefaultCommandAndLeavesThePopupClosed) {
   Press(x, y);
   Release(x, y);
   Frames(4);
-  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{8, OnThing(1, ids[kEnemy], false, true)}}));
+  EXPECT_EQ(TakeOrders(),
+            (std::vector<Delivered>{{8, Given(OnThing(1, ids[kEnemy], false, true))}}));
   EXPECT_TRUE(Visible().empty());
   EXPECT_EQ(Commands(), before);
 }
@@ -915,7 +920,8 @@ TEST_F(CommandPopup, OnTheBuildingTheSelectionIsInItLootsOrWalksOut) {
   PointOf(kPub, x, y);
   Release(x, y);
   Frames(1);
-  EXPECT_EQ(TakeOrders(), (std::vector<Delivered>{{17, OnThing(1, ids[kPub], false, false)}}));
+  EXPECT_EQ(TakeOrders(),
+            (std::vector<Delivered>{{17, Given(OnThing(1, ids[kPub], false, false))}}));
   // The yobbozer out again: he hits it and throws his molotov at it, the
   // rat still walks out.
   Game->EventListener->EventExit(ids[kYobbozer], ids[kPub]);

@@ -154,7 +154,8 @@ TEST_F(MiniMapTest, AnOrderClickGivesTheCellAndAPlainClickScrolls) {
   Frames(2);
   bool ordered = false;
   for (const input_testing::Delivered& order : TakeOrders()) {
-    ordered = ordered || order.payload == input_testing::OnCell(1, 20, 10, false, false);
+    ordered = ordered ||
+              order.payload == input_testing::Given(input_testing::OnCell(1, 20, 10, false, false));
   }
   EXPECT_TRUE(ordered);
   // (30, 40) is the view point (1200, 800): the corner (800, 500).

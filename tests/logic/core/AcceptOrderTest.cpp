@@ -238,6 +238,19 @@ TEST_F(AcceptOrderTest, IgnoredAndRefusedPackagesChangeNothing) {
                      "payload length does not fit"});
   }
   cases.push_back({"goto of 10 bytes", Raw(5, Bytes(goto1.begin(), goto1.begin() + 10)), false, "does not fit"});
+  // The byte behind a unit order's layout is the mark of an order given at
+  // the controls, 1 (the long layouts above bring a 0 there); an order that
+  // takes no mark, or a second mark, does not fit either.
+  const Bytes attack = Le({1, 20}) + Bytes{0, 0};
+  for (const uint8_t mark : {2, 255}) {
+    const std::string named = " marked " + std::to_string(mark);
+    cases.push_back({"goto" + named, Raw(5, goto1 + Bytes{mark}), false, "does not fit"});
+    cases.push_back({"attack" + named, Raw(8, attack + Bytes{mark}), false, "does not fit"});
+    cases.push_back({"chant" + named, Raw(18, Le({1}) + Bytes{0, 0, mark}), false, "does not fit"});
+  }
+  cases.push_back({"marked selection", Raw(3, Le({1, 7}) + Bytes{0, 1, 1}), false, "does not fit"});
+  cases.push_back({"marked addtogroup", Raw(28, Le({1, 10}) + Bytes{0, 0, 1}), false, "does not fit"});
+  cases.push_back({"goto marked twice", Raw(5, goto1 + Bytes{1, 1}), false, "does not fit"});
   cases.push_back({"unknown player", Package(GenerateGotoOrder(9, 15, 15, false, false)), false,
                    "player 9: the logic has no such player"});
   cases.push_back({"player 0", Package(GenerateSelectionOrder(0, 5, false, true)), false, "no such player"});
@@ -327,6 +340,44 @@ TEST_F(AcceptOrderTest, OtherUnitOrdersReachTheSelectedUnitsAsTheirPlanSteps) {
   EXPECT_TRUE(Accept(GenerateGotoThingOrder(1, 20, false, true)));
   EXPECT_EQ(Steps(5), std::vector<std::string>{"7 (20,0) fast"});
   EXPECT_TRUE(Steps(6).empty());
+}
+
+// The interface marks the unit orders it gives: each unit's plan step
+// carries the mark, which a computer player's packages leave out. Any other
+// package stays as it was built.
+TEST_F(AcceptOrderTest, AnOrderGivenAtTheControlsMarksThePlanStepsItBuilds) {
+  Select(1, {5, 6});
+  struct Case {
+    const char* name;
+    COrderPackage* built;
+    bool marks;
+  };
+  const Case cases[] = {
+      {"goto", GenerateGotoOrder(1, 15, 15, false, false), true},
+      {"attack", GenerateAttackOrder(1, 8, false, true), true},
+      {"chant", GenerateChantOrder(1, false, false), true},
+      {"selection", GenerateSelectionOrder(1, 5, true, true), false},
+      {"buy", GenerateBuyOrder(1, 22, 1), false},
+      {"addtogroup", GenerateAddToGroupOrder(1, 10), false},
+      {"surrender", GenerateSurrenderOrder(1), false},
+  };
+  for (const Case& test : cases) {
+    Package unmarked(CopyOrderPackage(test.built));
+    Package marked(MarkGivenAtControls(test.built));
+    const Bytes mark = test.marks ? Bytes{1} : Bytes{};
+    EXPECT_EQ(PayloadOf(*marked), PayloadOf(*unmarked) + mark) << test.name;
+    EXPECT_EQ(PayloadOf(*MarkGivenAtControls(marked.get())), PayloadOf(*unmarked) + mark) << test.name;
+    if (!test.marks) {
+      continue;
+    }
+    for (const Package* given : {&unmarked, &marked}) {
+      ASSERT_TRUE(AcceptOrder(given->get())) << test.name;
+      for (const int32_t id : {5, 6}) {
+        ASSERT_NE(UnitAt(id).Plan.child, nullptr) << test.name;
+        EXPECT_EQ(UnitAt(id).Plan.child->GivenAtControls, given == &marked) << test.name << " " << id;
+      }
+    }
+  }
 }
 
 // ---- Selection ----

@@ -319,6 +319,35 @@ TEST(UnitPlanStreamTest, ABaricadeWithoutDownKeepsItAndTheStreamPosition) {
   EXPECT_EQ(baricade.queue->Param2, 10);
 }
 
+// The mark of an order given at the controls is stored behind its text on
+// a marked step alone: a plan without one keeps its bytes. A stored value
+// other than 1 fails the load.
+TEST(UnitPlanStreamTest, TheMarkOfAnOrderGivenAtTheControlsIsStoredOnlyOnTheMarkedStep) {
+  Step root = BuildTree();
+  const Bytes unmarked = Save(*root);
+  root->child->queue->GivenAtControls = true;  // the barricade
+  const Bytes marked = Save(*root);
+  std::unique_ptr<LumoObject, tObjectDestroyer> loaded = Load(marked);
+  auto* copy = dynamic_cast<PsychicPlanItem*>(loaded.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Save(*copy), marked);
+  EXPECT_TRUE(copy->child->queue->GivenAtControls);
+  for (const PsychicPlanItem* step : {copy->child, copy->child->child, copy->child->queue->queue}) {
+    EXPECT_FALSE(step->GivenAtControls) << step->Action;
+  }
+  Bytes cut = marked;
+  ASSERT_TRUE(Cut(cut, "controls:", 4));
+  EXPECT_EQ(cut, unmarked);
+  const Bytes marker = MarkerBytes("controls:");
+  const auto value = std::search(marked.begin(), marked.end(), marker.begin(), marker.end()) - marked.begin() +
+                     static_cast<std::ptrdiff_t>(marker.size());
+  for (const uint8_t damaged : {0, 2, 255}) {
+    Bytes bytes = marked;
+    bytes[static_cast<size_t>(value) + 3] = damaged;
+    EXPECT_EQ(Load(bytes).get(), nullptr) << int{damaged};
+  }
+}
+
 // A queue or child whose record is of another class fails the load.
 TEST(UnitPlanStreamTest, ALinkToSomethingOtherThanAStepFailsTheLoad) {
   GroundMap foreign;
