@@ -272,11 +272,11 @@ TEST(ThingCommandTables, LootAccessOfABuilding) {
       {"a broken-open pub of nobody's", 0, Both(BuildingType(3), State(1)), tLootAccess::kOpen},
       {"a rival's intact pub whose first place the lads hold", 3, Both(BuildingType(3), Occupants({kLocalPlayer, 3})),
        tLootAccess::kOpen},
-      {"a rival's broken-open pub", 3, Both(BuildingType(3), State(1)), tLootAccess::kNever},
-      {"the lads' own pub", kLocalPlayer, BuildingType(3), tLootAccess::kNever},
+      {"a rival's broken-open pub", 3, Both(BuildingType(3), State(1)), tLootAccess::kClosed},
+      {"the lads' own pub", kLocalPlayer, BuildingType(3), tLootAccess::kOwnPub},
       {"a food shop the lads hold", kLocalPlayer, BuildingType(2), tLootAccess::kOpen},
-      {"a pub under repair", 0, Both(BuildingType(3), State(3)), tLootAccess::kNever},
-      {"a bank", 0, BuildingType(12), tLootAccess::kNever},
+      {"a pub under repair", 0, Both(BuildingType(3), State(3)), tLootAccess::kClosed},
+      {"a bank", 0, BuildingType(12), tLootAccess::kBank},
   };
   for (const auto& row : rows) {
     CommandScene scene("Shop", row.owner);
