@@ -536,8 +536,9 @@ void CMap::ReplaceIds(tCollection<int32_t>& list, size_t found) const {
 // The sector list is sorted by x, then y, then id, so the things of a box in
 // list order are its columns' runs, each from the box's top to its bottom,
 // one column after the other: the search goes to each column's run through
-// the sector's column index and skips the things of the strip above and
-// below the box, which grow with the map's height. Columns the index does
+// the sector's column index, and into the run at the band of the box's top
+// through its band index, and skips the things of the strip above and below
+// the box, which grow with the map's height. Columns the index does
 // not cover (left of 0, past its bound) are walked as a strip, each thing's
 // row tested. The ids found are gathered first and added to the list in one
 // step: in a crowd a box holds a few hundred things, and adding them one at
@@ -579,14 +580,24 @@ size_t CMap::GatherLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLTh
   if (left < 0) {
     walkStrip(left, std::min<int64_t>(right, -1));
   }
-  // The indexed columns that hold things: each run is sorted by row.
+  // The indexed columns that hold things: each run is sorted by row, and
+  // is entered at the band of the box's top. A column none of whose entries
+  // lies in that band or a lower one has none at or below the top row.
   const std::span<const int32_t> starts = sector->GetColumnStarts();
+  const auto topBand =
+      static_cast<size_t>(CMapSector::BandOf(static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX))));
   const int64_t firstIndexed = std::max<int64_t>(left, 0);
   const int64_t lastIndexed = std::min<int64_t>(right, static_cast<int64_t>(starts.size()) - 2);
   for (int64_t column = firstIndexed; column <= lastIndexed; ++column) {
+    const std::span<const int32_t> bands = sector->GetBandOffsets(static_cast<int32_t>(column));
+    if (topBand >= bands.size()) {
+      continue;
+    }
     const auto runEnd = things.begin() + starts[static_cast<size_t>(column) + 1];
-    auto at = std::partition_point(things.begin() + starts[static_cast<size_t>(column)], runEnd,
-                                   [top](const CMapSector::Entry& entry) { return entry.y < top; });
+    auto at = things.begin() + starts[static_cast<size_t>(column)] + bands[topBand];
+    while (at < runEnd && at->y < top) {
+      ++at;
+    }
     for (; at < runEnd && at->y <= bottom; ++at) {
       take(*at);
     }

@@ -47,6 +47,7 @@ int32_t CMapSector::UpperBound(int32_t x) const {
 void CMapSector::Clear() {
   things.clear();
   columnStarts.assign(1, 0);
+  bandOffsets.clear();
 }
 
 // The index then reaches the column after, so the invariant holds with an
@@ -55,6 +56,36 @@ void CMapSector::CoverColumn(int32_t column) {
   const auto last = static_cast<int32_t>(columnStarts.size()) - 1;
   if (column >= last && column < kIndexedColumns) {
     columnStarts.resize(static_cast<size_t>(column) + 2, columnStarts.back());
+    bandOffsets.resize(static_cast<size_t>(column) + 1);
+  }
+}
+
+// The count at least doubles, so an entry moving down the column lays its
+// index out anew only a few times. Every entry lies in a band below the old
+// count: the offset of each band gained is the column's whole run.
+void CMapSector::CoverBand(int32_t column, int32_t band) {
+  if (column < 0 || static_cast<size_t>(column) >= bandOffsets.size()) {
+    return;
+  }
+  std::vector<int32_t>& offsets = bandOffsets[static_cast<size_t>(column)];
+  const auto count = static_cast<int32_t>(offsets.size());
+  if (band < count) {
+    return;
+  }
+  const int32_t run = columnStarts[static_cast<size_t>(column) + 1] - columnStarts[static_cast<size_t>(column)];
+  offsets.resize(static_cast<size_t>(std::min(std::max(band + 1, 2 * count), kIndexedBands)), run);
+  if (count == 0) {
+    offsets[0] = 0;
+  }
+}
+
+void CMapSector::CountInBands(int32_t column, int32_t band, int32_t delta) {
+  if (column < 0 || static_cast<size_t>(column) >= bandOffsets.size()) {
+    return;
+  }
+  std::vector<int32_t>& offsets = bandOffsets[static_cast<size_t>(column)];
+  for (size_t after = static_cast<size_t>(band) + 1; after < offsets.size(); ++after) {
+    offsets[after] += delta;
   }
 }
 
@@ -80,18 +111,25 @@ int32_t CMapSector::Find(int32_t x, int32_t y, int32_t tid) const {
   return static_cast<int32_t>(found - things.begin());
 }
 
+// The index is extended while it still matches the list, then counts the
+// entry.
 int32_t CMapSector::Insert(const Entry& entry) {
+  const int32_t band = BandOf(entry.y);
+  CoverColumn(entry.x);
+  CoverBand(entry.x, band);
   const auto index = PlaceOf(entry) - things.cbegin();
   things.insert(things.begin() + index, entry);
-  CoverColumn(entry.x);
   ShiftColumnStarts(entry.x, INT64_MAX, 1);
+  CountInBands(entry.x, band, 1);
   return static_cast<int32_t>(index);
 }
 
 void CMapSector::EraseAt(int32_t index) {
   const int32_t x = things[static_cast<size_t>(index)].x;
+  const int32_t y = things[static_cast<size_t>(index)].y;
   things.erase(things.begin() + index);
   ShiftColumnStarts(x, INT64_MAX, -1);
+  CountInBands(x, BandOf(y), -1);
 }
 
 // The entry slides forward or backward to its new place; the entries between
@@ -99,17 +137,24 @@ void CMapSector::EraseAt(int32_t index) {
 int32_t CMapSector::MoveEntry(int32_t index, int32_t x, int32_t y) {
   Entry moved = things[static_cast<size_t>(index)];
   const int32_t oldX = moved.x;
+  const int32_t oldBand = BandOf(moved.y);
+  const int32_t band = BandOf(y);
   moved.x = x;
   moved.y = y;
+  CoverColumn(x);
+  CoverBand(x, band);
   // The place is found among the list as it stands, the entry still at its
   // old one; then the columns between the old x and the new one gain the
-  // entry or lose it.
+  // entry or lose it, and the bands of its old column and its new one.
   const auto place = things.begin() + (PlaceOf(moved) - things.cbegin());
-  CoverColumn(x);
   if (x > oldX) {
     ShiftColumnStarts(oldX, x, -1);
   } else if (x < oldX) {
     ShiftColumnStarts(x, oldX, 1);
+  }
+  if (x != oldX || band != oldBand) {
+    CountInBands(oldX, oldBand, -1);
+    CountInBands(x, band, 1);
   }
   auto at = things.begin() + index;
   if (place > at) {

@@ -18,7 +18,10 @@ class YLThing;
 // starts, updated by every insertion, removal and move, so a search of a box
 // goes straight to each of its columns instead of walking every entry of
 // the strip above and below it: the strip grows with the map's height, the
-// box does not.
+// box does not. Within each column it keeps where each band of kBandRows
+// rows starts, so the search starts at the band of the box's top row
+// instead of searching the column's whole run: the run, too, grows with
+// the map's height.
 class CMapSector : public LumoObject {
  public:
   // One placed thing at the position the map keeps for it.
@@ -59,6 +62,22 @@ class CMapSector : public LumoObject {
   // anywhere) is found by a binary search of the list instead.
   static constexpr int32_t kIndexedColumns = 1 << 15;
 
+  // The rows of a band, and the bands a column keeps at most: rows from 0
+  // up to kBandRows * kIndexedBands fall in their own band, a row below 0
+  // in the first, a row at or past that bound in the last.
+  static constexpr int32_t kBandRows = 16;
+  static constexpr int32_t kIndexedBands = 256;
+  static constexpr int32_t BandOf(int32_t y) {
+    return y < 0 ? 0 : (y / kBandRows < kIndexedBands ? y / kBandRows : kIndexedBands - 1);
+  }
+  // The band index of an indexed column (one below the column index's last
+  // start): offset b is the number of the column's entries in a band below
+  // b (so the first is 0), and every entry of the column lies in a band
+  // below the offsets' count, which grows with the column's lowest entry.
+  std::span<const int32_t> GetBandOffsets(int32_t column) const {
+    return bandOffsets[static_cast<size_t>(column)];
+  }
+
   // Values the sector carries beside its list; zero from construction and
   // never streamed (the class has no persistent property).
   int32_t FirstValues[4] = {};
@@ -73,6 +92,12 @@ class CMapSector : public LumoObject {
   // Extends the column index past column (when it is below
   // kIndexedColumns): no entry stands in the columns it gains.
   void CoverColumn(int32_t column);
+  // Makes an indexed column's band index count at least band + 1 bands
+  // (band is below kIndexedBands); the offsets gained count its whole run.
+  void CoverBand(int32_t column, int32_t band);
+  // Adds delta to the offsets of the column's bands after band, when the
+  // column is indexed: an entry of that band came or went.
+  void CountInBands(int32_t column, int32_t band, int32_t delta);
   // Adds delta to the start of every indexed column after `after` up to
   // `through` (both may lie outside the index): the entries of the columns
   // between moved by delta places.
@@ -84,4 +109,6 @@ class CMapSector : public LumoObject {
   // column up to kIndexedColumns, so the last start holds for every column
   // up to that bound.
   std::vector<int32_t> columnStarts = {0};
+  // The band offsets of each indexed column.
+  std::vector<std::vector<int32_t>> bandOffsets;
 };

@@ -2,7 +2,8 @@
 
 // The neighbour search as a plain walk of the map's whole sorted list: what
 // the map's searches must answer, the same ids in the same order, however
-// they find them. The map's column index is checked against the list too.
+// they find them. The map's column and band indexes are checked against the
+// list too.
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,11 @@ inline std::vector<int32_t> IdsOf(const tCollection<int32_t>& list) {
   return std::vector<int32_t>(list.items, list.items + list.count);
 }
 
-// The column index as the list gives it: each start the number of entries
-// left of its column, and no entry in the columns past the index up to its
-// bound.
-inline ::testing::AssertionResult ColumnIndexMatchesList(const CMapSector& sector) {
+// The indexes as the list gives them: each column start the number of
+// entries left of its column, no entry in the columns past the index up to
+// its bound, and each band offset of an indexed column the number of the
+// column's entries in a lower band, with no entry in a band past the count.
+inline ::testing::AssertionResult IndexesMatchList(const CMapSector& sector) {
   const auto& things = sector.GetThings();
   const auto starts = sector.GetColumnStarts();
   if (starts.empty()) {
@@ -97,6 +99,31 @@ inline ::testing::AssertionResult ColumnIndexMatchesList(const CMapSector& secto
                                            << " past the index of " << starts.size() << " starts";
     }
   }
+  for (size_t column = 0; column + 1 < starts.size(); ++column) {
+    const auto offsets = sector.GetBandOffsets(static_cast<int32_t>(column));
+    if (offsets.size() > static_cast<size_t>(CMapSector::kIndexedBands)) {
+      return ::testing::AssertionFailure() << "column " << column << " has " << offsets.size() << " bands";
+    }
+    // The run is sorted by row: the entries below each band are counted on
+    // from the band before's.
+    int32_t below = starts[column];
+    for (size_t band = 0; band < offsets.size(); ++band) {
+      while (below < starts[column + 1] &&
+             static_cast<size_t>(CMapSector::BandOf(things[static_cast<size_t>(below)].y)) < band) {
+        ++below;
+      }
+      if (offsets[band] != below - starts[column]) {
+        return ::testing::AssertionFailure() << "column " << column << " band " << band << " starts at "
+                                             << offsets[band] << ", the list at " << below - starts[column];
+      }
+    }
+    if (starts[column + 1] > starts[column] &&
+        static_cast<size_t>(CMapSector::BandOf(things[static_cast<size_t>(starts[column + 1]) - 1].y)) >=
+            offsets.size()) {
+      return ::testing::AssertionFailure() << "column " << column << " has a thing past its " << offsets.size()
+                                           << " bands";
+    }
+  }
   return ::testing::AssertionSuccess();
 }
 
@@ -114,7 +141,7 @@ inline void ExpectSearchesAsReference(const CMap& map, const std::string& where,
                                                                            std::end(kCheckedRadii)}) {
   const CMapSector* sector = map.GetSector(0);
   ASSERT_NE(sector, nullptr) << where;
-  ASSERT_TRUE(ColumnIndexMatchesList(*sector)) << where;
+  ASSERT_TRUE(IndexesMatchList(*sector)) << where;
   tCollection<int32_t> list;
   const std::vector<CMapSector::Entry> things = sector->GetThings();
   for (size_t index = 0; index < things.size(); ++index) {

@@ -2,8 +2,8 @@
 // list answers, the same ids in the same order: on the scripted scenario's
 // frames, on the benchmark's generated level as its units move, and with
 // things placed off the grid or at the far ends of the coordinates. The
-// column index the search goes through follows every insertion, removal and
-// move of the list.
+// column and band indexes the search goes through follow every insertion,
+// removal and move of the list.
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,12 @@
 
 namespace {
 
-using neighbour_testing::ColumnIndexMatchesList;
 using neighbour_testing::ExpectSearchesAsReference;
 using neighbour_testing::IdsOf;
+using neighbour_testing::IndexesMatchList;
 using neighbour_testing::ReferenceBox;
 
-// ---- The column index ----
+// ---- The column and band indexes ----
 
 bool Before(const CMapSector::Entry& first, const CMapSector::Entry& second) {
   if (first.x != second.x) {
@@ -47,11 +47,12 @@ int32_t CountBelow(const std::vector<CMapSector::Entry>& things, int64_t x) {
       std::count_if(things.begin(), things.end(), [x](const CMapSector::Entry& entry) { return entry.x < x; }));
 }
 
-// The columns a case places things in: a random one of its list, or one
-// step from the thing's own.
+// The columns and rows a case places things in: a random one of its list,
+// or one step from the thing's own.
 struct ColumnCase {
   const char* name;
   std::vector<int32_t> columns;
+  std::vector<int32_t> rows;
 };
 
 // A case prints as its name.
@@ -59,10 +60,18 @@ void PrintTo(const ColumnCase& given, std::ostream* out) { *out << given.name; }
 
 constexpr int32_t kBound = CMapSector::kIndexedColumns;
 
+// Rows from here on share the last band.
+constexpr int32_t kLastBandRow = CMapSector::kBandRows * (CMapSector::kIndexedBands - 1);
+
 const ColumnCase kColumnCases[] = {
-    {"a small map", {0, 1, 2, 3, 5, 8, 13, 21, 34, 39}},
-    {"off the grid on both sides", {-7, -2, -1, 0, 1, 2, 6, kBound - 2, kBound - 1, kBound, kBound + 1}},
-    {"the ends of the coordinates", {INT32_MIN, INT32_MIN + 1, -1, 0, 1, kBound - 1, kBound, INT32_MAX - 1, INT32_MAX}},
+    {"a small map", {0, 1, 2, 3, 5, 8, 13, 21, 34, 39}, {-4, 0, 1, 15, 16, 17, 31, 32, 70, 79}},
+    {"off the grid on both sides",
+     {-7, -2, -1, 0, 1, 2, 6, kBound - 2, kBound - 1, kBound, kBound + 1},
+     {-17, -16, -1, 0, 15, 16, 40}},
+    {"the ends of the coordinates",
+     {INT32_MIN, INT32_MIN + 1, -1, 0, 1, kBound - 1, kBound, INT32_MAX - 1, INT32_MAX},
+     {INT32_MIN, INT32_MIN + 1, -1, 0, 16, kLastBandRow - 1, kLastBandRow, kLastBandRow + 16, INT32_MAX - 1,
+      INT32_MAX}},
 };
 
 class ColumnIndexTest : public ::testing::TestWithParam<ColumnCase> {};
@@ -72,19 +81,21 @@ TEST_P(ColumnIndexTest, FollowsEveryInsertionRemovalAndMove) {
   std::mt19937 random(20261215);
   CMapSector sector;
   int32_t nextId = 1;
-  const auto column = [&](int32_t near) {
+  const auto pick = [&](const std::vector<int32_t>& listed, int32_t near) {
     if (random() % 2 == 0) {
-      return given.columns[random() % given.columns.size()];
+      return listed[random() % listed.size()];
     }
     const int64_t stepped = int64_t{near} + static_cast<int64_t>(random() % 3) - 1;
     return static_cast<int32_t>(std::clamp<int64_t>(stepped, INT32_MIN, INT32_MAX));
   };
+  const auto column = [&](int32_t near) { return pick(given.columns, near); };
+  const auto row = [&](int32_t near) { return pick(given.rows, near); };
   for (int32_t step = 0; step < 600; ++step) {
     const auto& things = sector.GetThings();
     const uint32_t kind = random() % 10;
     if (things.empty() || kind < 4) {
       const int32_t x = column(given.columns[random() % given.columns.size()]);
-      const int32_t y = static_cast<int32_t>(random() % 9) - 4;
+      const int32_t y = row(given.rows[random() % given.rows.size()]);
       const int32_t index = sector.Insert(CMapSector::Entry{x, y, nextId++, nullptr});
       ASSERT_EQ(things[static_cast<size_t>(index)].tid, nextId - 1);
     } else if (kind < 6) {
@@ -93,12 +104,12 @@ TEST_P(ColumnIndexTest, FollowsEveryInsertionRemovalAndMove) {
       const auto index = static_cast<int32_t>(random() % things.size());
       const CMapSector::Entry before = things[static_cast<size_t>(index)];
       const int32_t x = column(before.x);
-      const int32_t y = before.y + static_cast<int32_t>(random() % 3) - 1;
+      const int32_t y = row(before.y);
       const int32_t moved = sector.MoveEntry(index, x, y);
       ASSERT_EQ(things[static_cast<size_t>(moved)].tid, before.tid);
     }
     ASSERT_TRUE(std::is_sorted(things.begin(), things.end(), Before)) << given.name << ", step " << step;
-    ASSERT_TRUE(ColumnIndexMatchesList(sector)) << given.name << ", step " << step;
+    ASSERT_TRUE(IndexesMatchList(sector)) << given.name << ", step " << step;
     for (const int32_t x : given.columns) {
       for (const int64_t asked : {int64_t{x} - 1, int64_t{x}, int64_t{x} + 1}) {
         if (asked < INT32_MIN || asked > INT32_MAX) {
@@ -116,7 +127,7 @@ TEST_P(ColumnIndexTest, FollowsEveryInsertionRemovalAndMove) {
     }
   }
   sector.Clear();
-  EXPECT_TRUE(ColumnIndexMatchesList(sector));
+  EXPECT_TRUE(IndexesMatchList(sector));
   EXPECT_EQ(sector.GetColumnStarts().size(), 1u);
 }
 
@@ -168,10 +179,13 @@ class OffGridSearchTest : public ::testing::Test {
 };
 
 TEST_F(OffGridSearchTest, ThingsLeftOfTheGridPastTheIndexAndAtTheEndsAreFoundInListOrder) {
-  const int32_t spots[][2] = {{-3, 5},          {-1, 5},          {0, 5},       {0, 6},           {1, 4},
-                              {39, 39},         {40, 39},         {kBound - 1, 2}, {kBound, 2},   {kBound + 15, 2},
-                              {INT32_MIN, 0},   {INT32_MIN + 5, 3}, {INT32_MAX, 0}, {INT32_MAX - 3, -2}, {5, INT32_MIN},
-                              {5, INT32_MAX}};
+  const int32_t spots[][2] = {{-3, 5},           {-1, 5},           {0, 5},
+                              {0, 6},            {1, 4},            {39, 39},
+                              {40, 39},          {kBound - 1, 2},   {kBound, 2},
+                              {kBound + 15, 2},  {INT32_MIN, 0},    {INT32_MIN + 5, 3},
+                              {INT32_MAX, 0},    {INT32_MAX - 3, -2}, {5, INT32_MIN},
+                              {5, INT32_MAX},    {7, 15},           {7, kLastBandRow - 1},
+                              {7, kLastBandRow + 40}};
   std::vector<YLThing*> placed;
   for (const auto& spot : spots) {
     placed.push_back(Put(spot[0], spot[1], true));
