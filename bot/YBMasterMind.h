@@ -73,7 +73,8 @@ class YBMasterMind : public LumoObject {
   // index, broken-off loots, tasks by bot and place, units by identifier),
   // each bot's units let go and its tasks' play state (YBTask::SavePlay).
   // Loading only reads it: RestorePlay applies it once the logic has told
-  // of every thing.
+  // of every thing. A task's record whose section lengths do not add up
+  // refuses the load whole (YBPlayFields::HoldsTogether).
   virtual bool LoadPlay(LumoStream* stream, const LumoProperty* property);
   virtual bool SavePlay(LumoStream* stream, const LumoProperty* property);
   // The command groups of the started tasks: which group last ordered each

@@ -303,6 +303,15 @@ bool YBMasterMind::LoadPlay(LumoStream* stream, const LumoProperty*) {
       DebugPrint("(BOT) YBMasterMind::LoadPlay() could not read the play state of the bots\n");
       return false;
     }
+    // A task's record whose section lengths do not add up was damaged: no
+    // field of it can be trusted, so the save is refused.
+    for (size_t index = 0; index < bot.Tasks.size(); ++index) {
+      if (!YBPlayFields::HoldsTogether(bot.Tasks[index])) {
+        DebugPrint("(BOT) YBMasterMind::LoadPlay() refused the damaged play record of task %zu of player %d\n", index,
+                   bot.Player);
+        return false;
+      }
+    }
   }
   PendingPlay = std::move(play);
   return true;

@@ -107,7 +107,7 @@ YBPlayFields::TakeSection::TakeSection(YBPlayFields& fields) : fields_(fields) {
     const bool tagged = !fields_.Values.empty() && fields_.Values[0] == kSectionedTag;
     fields_.form_ = tagged ? Form::Sectioned : Form::Flat;
     fields_.next_ = tagged ? 1 : 0;
-    if (tagged && !fields_.SectionsHoldTogether()) {
+    if (tagged && !HoldsTogether(fields_.Values)) {
       DebugPrint("(BOT) YBPlayFields refused a damaged play record of %zu values\n", fields_.Values.size());
       fields_.next_ = fields_.Values.size();
     }
@@ -128,10 +128,13 @@ YBPlayFields::TakeSection::~TakeSection() {
   }
 }
 
-bool YBPlayFields::SectionsHoldTogether() const {
-  for (size_t at = 1; at < Values.size();) {
-    const int32_t count = Values[at];
-    if (count < 0 || count > kMostSectionValues || static_cast<size_t>(count) > Values.size() - at - 1) {
+bool YBPlayFields::HoldsTogether(const std::vector<int32_t>& values) {
+  if (values.empty() || values[0] != kSectionedTag) {
+    return true;
+  }
+  for (size_t at = 1; at < values.size();) {
+    const int32_t count = values[at];
+    if (count < 0 || count > kMostSectionValues || static_cast<size_t>(count) > values.size() - at - 1) {
       return false;
     }
     at += 1 + static_cast<size_t>(count);

@@ -52,7 +52,8 @@ class YBPlayFields {
   // the values it holds past what the class took are skipped once it ends.
   // A sectioned record whose counts do not add up to its values is refused
   // whole at its first section, with a log line: every take gives its
-  // default.
+  // default. (The controller's load refuses a save holding such a record
+  // before any task reads it.)
   class TakeSection {
    public:
     explicit TakeSection(YBPlayFields& fields);
@@ -87,14 +88,16 @@ class YBPlayFields {
   // values left (a damaged save) is refused with a log line naming the
   // reader and the items, and -1 answered.
   int32_t TakeCount(const char* reader, const CountOf& count);
+  // Whether a record's section counts add up to its values: each within
+  // the bound and the values after it. A record without the tag (an older
+  // save's) has no counts to check and holds together.
+  static bool HoldsTogether(const std::vector<int32_t>& values);
 
   std::vector<int32_t> Values;
 
  private:
   enum class Form { Unknown, Flat, Sectioned };
   size_t End() const { return std::min(end_, Values.size()); }
-  // Whether the sections from the first value past the tag hold together.
-  bool SectionsHoldTogether() const;
 
   size_t next_ = 0;
   // The end of the section read; the record's while none is.

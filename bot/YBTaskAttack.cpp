@@ -537,7 +537,7 @@ bool YBTaskAttack::Compute() {
 
 void YBTaskAttack::SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) {
   if (message != kMessageAttacked) {
-    YBTask::SpeechMsg(unit, message, parameter);
+    YBTargetTask::SpeechMsg(unit, message, parameter);
   }
 }
 

@@ -384,7 +384,7 @@ bool YBTaskBomb::Compute() {
 
 void YBTaskBomb::SpeechMsg(YBUnit* unit, int32_t message, int32_t parameter) {
   if (FleeTimer <= 0) {
-    YBTask::SpeechMsg(unit, message, parameter);
+    YBTargetTask::SpeechMsg(unit, message, parameter);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <ostream>
@@ -24,6 +25,7 @@
 #include "bot/YBSituation.h"
 #include "bot/YBSupporterPropositions.h"
 #include "bot/YBTask.h"
+#include "bot/YBTaskBeer.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
 #include "navigation/YLPath.h"
@@ -742,6 +744,80 @@ TEST_F(ControllerTest, ATruncatedControllerIsRefusedWithALogLine) {
         << cut;
   }
   EXPECT_NE(Log().find("(BOT) YBMasterMind::Load"), std::string::npos);
+}
+
+// A task's play record as the controller's save holds it: its count of
+// values, then the values.
+Bytes RecordBytes(const std::vector<int32_t>& values) {
+  LumoMemoryStream stream;
+  EXPECT_TRUE(stream.OpenNew(64, 1, 0));
+  stream.SetGrowth(64);
+  const YBIdentifierList list(values);
+  EXPECT_TRUE(YBIdentifierList::Save(&stream, &list));
+  return Bytes(stream.buffer, stream.buffer + stream.position);
+}
+
+// Each section of a task's record in the controller's save carries its
+// length: a section longer or shorter than the reader's loads, its unknown
+// field skipped or its missing one defaulted, while a length that does not
+// fit the record refuses the save whole.
+TEST_F(ControllerTest, ATaskRecordsSectionLengthsDecideWhetherTheSaveLoads) {
+  auto* task = new YBTaskBeer;
+  task->PaymentCounter = 5;
+  Bot(2)->AddTask(task);
+  const Bytes saved = SaveBytes(*controller, kVersion_1_6_0_13);
+  const Bytes botBytes = SaveBytes(*bots);
+  constexpr int32_t kTag = YBPlayFields::kSectionedTag;
+  // The base's section (an answer, the assignment it answers, started),
+  // then the beer run's (its payment counter).
+  const Bytes written = RecordBytes({kTag, 3, 0, -1, 0, 1, 5});
+  const auto at = std::search(saved.begin(), saved.end(), written.begin(), written.end());
+  ASSERT_NE(at, saved.end());
+  const struct {
+    const char* name;
+    std::vector<int32_t> record;
+    int32_t payment;  // -1: the save is refused
+  } cases[] = {
+      {"as written", {kTag, 3, 0, -1, 0, 1, 5}, 5},
+      {"the base with a field more", {kTag, 4, 0, -1, 0, 99, 1, 5}, 5},
+      {"the base with a field less", {kTag, 2, 0, -1, 1, 5}, 5},
+      {"the kind with a field more", {kTag, 3, 0, -1, 0, 2, 5, 99}, 5},
+      {"the kind with a field less", {kTag, 3, 0, -1, 0, 0}, 0},
+      {"a length past the record's end", {kTag, 3, 0, -1, 0, 2, 5}, -1},
+      {"a negative length", {kTag, 3, 0, -1, 0, -1, 5}, -1},
+  };
+  for (const auto& tested : cases) {
+    SCOPED_TRACE(tested.name);
+    Bytes damaged(saved.begin(), at);
+    const Bytes record = RecordBytes(tested.record);
+    damaged.insert(damaged.end(), record.begin(), record.end());
+    damaged.insert(damaged.end(), at + static_cast<std::ptrdiff_t>(written.size()), saved.end());
+    const size_t logged = Log().size();
+    auto loaded = LoadBytes<YBMasterMind>(damaged);
+    if (tested.payment < 0) {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_NE(Log().find("(BOT) YBMasterMind::LoadPlay() refused the damaged play record of task 0 of player 2",
+                           logged),
+                std::string::npos)
+          << Log().substr(logged);
+      controller->MakeCurrent();
+      continue;
+    }
+    auto loadedBots = LoadBytes<YBBotList>(botBytes);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loadedBots, nullptr);
+    // The loaded controller runs the loaded bots, as a loaded game's does.
+    knowledge->SetBots(loadedBots.get());
+    BringIntoPlay(*loaded, loadedBots.get(), {});
+    const auto* beer = dynamic_cast<const YBTaskBeer*>(loadedBots->GetBot(2)->GetTask(0));
+    ASSERT_NE(beer, nullptr);
+    EXPECT_EQ(beer->PaymentCounter, tested.payment);
+    knowledge->SetBots(bots);
+    knowledge->SetController(controller);
+    loaded.reset();
+    controller->MakeCurrent();
+    ReplaceMap(kRows, kCell);
+  }
 }
 
 // The routes the controller's path finder holds, slot by slot, as values.
