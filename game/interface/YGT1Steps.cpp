@@ -36,6 +36,9 @@ constexpr int32_t kFirstRebukeText = 30;
 // The rebuke's draw: 0 or 1.
 int32_t DrawRebuke() { return ProgramRandom().Signed(1); }
 
+// The ids of the food shops that bear the wreck's mark.
+std::vector<int32_t> WreckedFoodShops();
+
 }  // namespace
 
 #define YGT1_INSTRUCTION(Name, place, Next, ...)                                   \
@@ -56,7 +59,8 @@ YGT1_INSTRUCTION(YGT1STrashObject, 3, YGT1SLootShop, YGTutorial::OpenGates({22, 
 YGT1_INSTRUCTION(YGT1SLootShop, 4, YGT1SLoot2ndShop, YGTutorial::OpenGates({11, 24}); AddCondition(new YGT1CShopLooted))
 // The lads that looted the first shop are still inside it: the shop's
 // page lets the player pick them all at once (ALL) from here on.
-YGT1_INSTRUCTION(YGT1SLoot2ndShop, 5, YGT1SEnterPub, YGTutorial::OpenGates({20}); AddCondition(new YGT1CQueueLooted))
+YGT1_INSTRUCTION(YGT1SLoot2ndShop, 5, YGT1SEnterPub, YGTutorial::OpenGates({20}); AddCondition(new YGT1CQueueLooted);
+                 Looted = WreckedFoodShops())
 YGT1_INSTRUCTION(YGT1SEnterPub, 6, YGT1SClickHouseIcon, YGTutorial::OpenGates({26, 2}); AddCondition(new YGT1CPubEntered))
 YGT1_INSTRUCTION(YGT1SClickHouseIcon, 7, YGT1SBuyBeer, YGTutorial::OpenGates({18});
                  AddCondition(new YGT1CHouseIconClicked))
@@ -122,9 +126,36 @@ std::string Listed(const std::vector<std::string>& names) {
   return list;
 }
 
+// A wreck, and one mended under the wreck's mark, lets nobody loot it.
+bool IsWreckedFoodShop(const YGThing* thing) {
+  return thing != nullptr && thing->Info != nullptr && !thing->Info->IsUnit() && thing->GetBuildingType() == kFoodShop &&
+         (thing->Info->MoveNumber == kWreckedState || BuildingConditionWord(*thing->Info) != nullptr);
+}
+
+std::vector<int32_t> WreckedFoodShops() {
+  std::vector<int32_t> wrecked;
+  if (const YGYobbozerzLevel* level = YGYobbozerzLevel::Running()) {
+    for (const YGThing* thing : level->Things) {
+      if (IsWreckedFoodShop(thing)) {
+        wrecked.push_back(thing->Info->Tid);
+      }
+    }
+  }
+  return wrecked;
+}
+
 }  // namespace
 
-std::string YGT1SLoot2ndShop::ShopsLeft(const std::string& nearThePub, const std::string& elsewhere) {
+bool YGT1SLoot2ndShop::GateBuildingChanged(YGThing* thing, const MoveStep* action) {
+  if (YGT1CShopLooted::IsLootedShop(thing) &&
+      std::find(Looted.begin(), Looted.end(), thing->Info->Tid) == Looted.end()) {
+    Looted.push_back(thing->Info->Tid);
+  }
+  return YGTStep::GateBuildingChanged(thing, action);
+}
+
+std::string YGT1SLoot2ndShop::ShopsLeft(const std::string& nearThePub, const std::string& elsewhere,
+                                        const std::vector<int32_t>& looted) {
   const YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
   if (level == nullptr) {
     return "";
@@ -139,9 +170,8 @@ std::string YGT1SLoot2ndShop::ShopsLeft(const std::string& nearThePub, const std
   std::vector<std::string> near;
   std::vector<std::string> far;
   for (YGThing* thing : level->Things) {
-    // A wreck, and one mended under the wreck's mark, lets nobody loot it.
     if (thing == nullptr || thing->Info == nullptr || thing->Info->IsUnit() || thing->GetBuildingType() != kFoodShop ||
-        thing->Info->MoveNumber == kWreckedState || BuildingConditionWord(*thing->Info) != nullptr) {
+        IsWreckedFoodShop(thing) || std::find(looted.begin(), looted.end(), thing->Info->Tid) != looted.end()) {
       continue;
     }
     const char* name = thing->GetName();
@@ -178,7 +208,7 @@ std::string YGT1SLoot2ndShop::Words() const {
   if (slot == std::string::npos) {
     return sentence;
   }
-  const std::string shops = ShopsLeft(nearThePub, elsewhere);
+  const std::string shops = ShopsLeft(nearThePub, elsewhere, Looted);
   if (!shops.empty()) {
     return sentence.replace(slot, 2, shops);
   }

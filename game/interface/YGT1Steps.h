@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/interface/YGTStep.h"
 
@@ -26,17 +28,28 @@ YGT1_STEP(YGT1SLootShop)
 // The words name the food shops not looted yet (see Words).
 class YGT1SLoot2ndShop : public YGTStep {
  public:
+  // The food shops that bear the wreck's mark as the step begins (the one
+  // the lesson before had looted) count as looted.
   YGT1SLoot2ndShop();
   const char* GetClassName() const override { return "YGT1SLoot2ndShop"; }
   YGTStep* CreateNext() override;
+  // A shop the player's lads loot is remembered as looted.
+  bool GateBuildingChanged(YGThing* thing, const MoveStep* action) override;
   // The slot's line is "sentence|near the pub|elsewhere": the sentence's
-  // "%s" becomes the list of the food shops that stand not yet wrecked, each
-  // by the name the pointer gives it ("a bakery and a grocer"), those in the
-  // training level's pub's row (kNearThePub cells across, kBesideThePub along)
-  // followed by the first place words, the others by the second. Without shops left the sentence ends
-  // before its list; a line without "|" is shown as it stands.
+  // "%s" becomes the list of the food shops that stand not yet wrecked and
+  // are not among those looted (a looted shop, once mended, may be looted
+  // again and counts again, but the words send the player only to shops he
+  // has not looted), each by the name the pointer gives it ("a bakery and a
+  // grocer"), those in the training level's pub's row (kNearThePub cells
+  // across, kBesideThePub along) followed by the first place words, the
+  // others by the second. Without shops left the sentence ends before its
+  // list; a line without "|" is shown as it stands.
   std::string Words() const override;
-  static std::string ShopsLeft(const std::string& nearThePub, const std::string& elsewhere);
+  static std::string ShopsLeft(const std::string& nearThePub, const std::string& elsewhere,
+                               const std::vector<int32_t>& looted);
+
+  // The things' ids of the food shops looted, in the order looted.
+  std::vector<int32_t> Looted;
 
   static constexpr int32_t kNearThePub = 24;
   static constexpr int32_t kBesideThePub = 3;

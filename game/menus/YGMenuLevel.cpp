@@ -240,8 +240,7 @@ void YGMenuLevel::Populate() {
     header->PreventAnimation();
   }
 
-  const char* backName = width == 800 ? "mnback800" : width == 1024 ? "mnback1024" : "mnback640";
-  MenuPicture = GraphicList->FindGraphic(backName);
+  MenuPicture = GraphicList->FindGraphic(BackdropName(width));
   SetColours(MainColourIndex, MenuColourIndex);
 
   Markers.reset(new YGPubMarkers);
@@ -772,6 +771,10 @@ void YGMenuLevel::EnterInGameMenu() {
     EnableMenuBar(2, true);
   }
   ShowObjectives();
+}
+
+const char* YGMenuLevel::BackdropName(int32_t width) {
+  return width == 800 ? "mnback800" : width == 1024 ? "mnback1024" : "mnback640";
 }
 
 void YGMenuLevel::ShowBackground(int32_t number, bool inGame) {

@@ -296,6 +296,8 @@ class YGMenuLevel : public LumoLevel {
   // Pages 13 and 14: a page per player of the ended game, the result
   // sounds armed to start three frames later.
   void ShowStatistics();
+  // The menus' backdrop picture for a screen of that width.
+  static const char* BackdropName(int32_t width);
   // Turns the player page by -1, 0 or +1 within the page count (a
   // single-player game never shows the police) and shows it.
   void ShowStatisticsPage(int32_t step);

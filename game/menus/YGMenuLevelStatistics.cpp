@@ -145,8 +145,16 @@ void YGMenuLevel::ShowStatistics() {
   tStatisticsWidgets& page = Statistics;
   page.Screen = new LumoPage;
   RootCell->Append(page.Screen);
-  page.Screen->Define(0, 0, Engine != nullptr ? Engine->ScreenWidth : 640,
-                      Engine != nullptr ? Engine->ScreenHeight : 480, kMenuBlack, nullptr, false);
+  // The page covers the screen with the menus' backdrop, the result's
+  // picture in the middle of it as every menu page stands; black without
+  // a backdrop.
+  const int32_t screenWidth = Engine != nullptr ? Engine->ScreenWidth : 640;
+  if (MenuPicture != nullptr) {
+    page.Screen->DefineWithGraphic(0, 0, BackdropName(screenWidth), nullptr, false);
+  } else {
+    page.Screen->Define(0, 0, screenWidth, Engine != nullptr ? Engine->ScreenHeight : 480, kMenuBlack, nullptr,
+                        false);
+  }
   ShowMenuWidget(page.Screen, true);
   for (int32_t base = 0; base < kBaseCount; ++base) {
     page.Bases[base] = new LumoPage;

@@ -213,7 +213,7 @@ bool YLUnitShopOwner::TakeDamage(float amount) {
     return false;
   }
   info->Cons -= (1.0f - info->Armor) * amount;
-  return true;
+  return false;
 }
 
 bool YLUnitShopOwner::LoadShopID(LumoStream* stream, const LumoProperty*) { return stream->ReadInteger(ShopID); }

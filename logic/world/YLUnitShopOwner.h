@@ -43,7 +43,8 @@ class YLUnitShopOwner : public YLUnit {
   // the list.
   void PlanReached(PsychicPlanItem* item) override;
   // Consciousness drops by (1 - Armor) x damage; a negative damage does
-  // nothing.
+  // nothing. The owner is never destroyed by it, so the answer is always
+  // false: a blow on him (or on his shop) is no kill for anyone's count.
   bool TakeDamage(float amount) override;
 
   // "att:", the count and the ids.

@@ -46,9 +46,9 @@ PagePicture Statistics(const char* name, const char* title, bool police) {
   PagePicture page{name, 0, 0, 640, 480, {}};
   page.texts.push_back({title, kRowLeft, 28, Face::Large});
   static const char* const kPlayerRows[kRowCount] = {
-      "KNOCKED DOWN", "LADS LOST",    "OWN LADS HIT", "LEADERS LEFT", "LADS LEFT",   "ARRESTS",     "PUBS HELD",
+      "FOES DOWN", "LADS LOST",    "OWN LADS HIT", "LEADERS LEFT", "LADS LEFT",   "ARRESTS",     "PUBS HELD",
       "BUILDINGS BROKEN", "THINGS SMASHED", "BEER DRUNK", "DOPE TAKEN",  "BROTHEL VISITS", "MONEY SPENT", "SCORE"};
-  static const char* const kPoliceRows[kPoliceRowCount] = {"KNOCKED DOWN", "OFFICERS LOST", "ARRESTS",
+  static const char* const kPoliceRows[kPoliceRowCount] = {"FOES DOWN", "OFFICERS LOST", "ARRESTS",
                                                            "OFFICERS ON DUTY"};
   const int32_t rows = police ? kPoliceRowCount : kRowCount;
   for (int32_t row = 0; row < rows; ++row) {

@@ -855,6 +855,23 @@ std::string Grouped(int32_t value) {
   return digits;
 }
 
+// Who of the player's side takes a building's money and how, by the
+// building table's keyword: the bank only through a suit's bomb, the hotel
+// only through a suit's robbery; the lads loot the rest.
+struct Taker {
+  const char* who;
+  const char* does;
+};
+Taker TakerOf(const std::string& keyword) {
+  if (keyword == "Bank") {
+    return {"a suit", "bombs"};
+  }
+  if (keyword == "Hotel") {
+    return {"a suit", "robs"};
+  }
+  return {"lads", "loot"};
+}
+
 // The richest buildings of the level as the building table pays for them,
 // those the police guard marked so: where a gang's money is.
 std::string MoneyWords(const LevelDescription& level, const ObjectiveChoice& police) {
@@ -888,11 +905,22 @@ std::string MoneyWords(const LevelDescription& level, const ObjectiveChoice& pol
   }
   std::erase_if(rows, [](const Rich& rich) { return !rich.present; });
   std::stable_sort(rows.begin(), rows.end(), [](const Rich& one, const Rich& other) { return one.money > other.money; });
+  // "a suit bombs bank $2500, robs hotel $600; lads loot pub $500": each
+  // building after who of the gang can take its money, and how.
   constexpr size_t kRichestNamed = 3;
   std::string words;
+  const char* lastWho = nullptr;
   for (size_t index = 0; index < std::min(rows.size(), kRichestNamed); ++index) {
-    words += (words.empty() ? "most money: " : ", ") + rows[index].name + " $" + std::to_string(rows[index].money) +
-             (rows[index].guarded ? " (guarded)" : "");
+    const Rich& rich = rows[index];
+    const Taker taker = TakerOf(rich.name);
+    if (lastWho != nullptr && std::string(lastWho) == taker.who) {
+      words += ", ";
+    } else {
+      words += (words.empty() ? "" : "; ") + std::string(taker.who) + " ";
+    }
+    lastWho = taker.who;
+    words += std::string(taker.does) + " " + rich.name + " $" + std::to_string(rich.money) +
+             (rich.guarded ? " (guarded)" : "");
   }
   return words;
 }

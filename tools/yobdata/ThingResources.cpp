@@ -533,7 +533,7 @@ std::string ReadableName(const std::string& resourceName) {
       {"Building006-hotel", "Hotel"},
       {"Building007-weaponshop", "Weapon shop"},
       {"Building008-dopehouse", "Dope house"},
-      {"Building009-shack", "Shack"},
+      {"Building009-shack", "Weapon shack"},
       {"Building010-pubhall", "Pub"},
       {"Building011-club", "Brothel"},
       {"Building012-public", "Public toilet"},
@@ -597,7 +597,7 @@ std::string ReadableName(const std::string& resourceName) {
       {"Hotel01-Ritz", "Hotel Ritz"},
       {"Bank01-Central", "Central bank"},
       {"PDept", "Police station"},
-      {"Shack01-Kiosk", "Kiosk"},
+      {"Shack01-Kiosk", "Weapon shack"},
       {"Public01-Toilet", "Public toilet"},
       // Street furniture.
       {"Obst01-Tree", "Tree"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "GraphicPixels.h"
 #include "StatisticsFixture.h"
@@ -86,6 +87,25 @@ TEST_F(StatisticsPageTest, TheInGameMainButtonEndsTheGameAndTheMenusSoundAgain) 
   EXPECT_GT(StatisticsPagePendingCueFrame(), MenuLevel->FrameCounter);
   EXPECT_TRUE(MenuLevel->MenuBar[BarIdentify]->Animating);
   EXPECT_FALSE(MenuLevel->MenuBar[BarResume]->Animating);
+}
+
+// Around the result's picture, which keeps the layout's size, the page
+// shows the menus' backdrop to the window's edges, as every menu page does.
+TEST_F(StatisticsPageTest, TheResultStandsOnTheMenusBackdropToTheWindowsEdges) {
+  ASSERT_TRUE(StartCampaignLevel(0));
+  Frames(2);
+  ASSERT_TRUE(EndLevel(true));
+  ASSERT_TRUE(PulseUntilCurrent(MenuLevel));
+  Pulse();
+  const auto frame = platform::testing::LastPresentedFrame();
+  const uint32_t backdrop = ConvertRGB(Rgb(0, 0, 120));
+  const int32_t right = 2 * kLeft + 640 - 1;
+  const int32_t bottom = 2 * kTop + 480 - 1;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{right, bottom}, std::pair{kLeft - 1, kTop + 240},
+                             std::pair{kLeft + 320, bottom}}) {
+    EXPECT_EQ(platform::testing::PresentedPixel(frame, x, y), backdrop) << x << ", " << y;
+  }
+  EXPECT_EQ(platform::testing::PresentedPixel(frame, kLeft + 1, kTop + 1), ConvertRGB(BaseColour(0)));
 }
 
 // Each value stands in the value font's figures (10 pixels high here), at

@@ -139,6 +139,26 @@ TEST_F(ShopOwnerTest, AttackedItStepsOutShootsAndGoesBackInWhenTheCountdownRunsO
   EXPECT_EQ(owner->Countdown, -1);
 }
 
+// Blows on the shop reach its owner inside, and blows may land on him
+// outside: each takes his senses, none kills him, so none counts as a kill
+// for the side that struck nor as a loss for his.
+TEST_F(ShopOwnerTest, BlowsOnTheOwnerAndHisShopCountNoKill) {
+  CPlayer* strikers = logic.CreatePlayer(kShopOwnerEnemy);
+  CPlayer* owners = logic.CreatePlayer(kShopOwnerPlayer);
+  ASSERT_TRUE(strikers != nullptr && owners != nullptr);
+  YLUnitShopOwner* owner = PlaceOwner(shop->GetX(), shop->GetY());
+  ASSERT_NE(owner, nullptr);
+  YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kShopOwnerEnemy, nullptr);
+  ASSERT_NE(attacker, nullptr);
+  for (int32_t blow = 0; blow < 3; ++blow) {
+    logic.HurtThing(shop->GetTid(), 0.05f, 0.0f, shop->GetX(), shop->GetY(), attacker->GetTid());
+    logic.HurtThing(owner->GetTid(), 0.05f, 0.0f, owner->GetX(), owner->GetY(), attacker->GetTid());
+  }
+  EXPECT_LT(owner->GetUnitInfo()->Cons, 1.0f);
+  EXPECT_EQ(strikers->GetParam(ParamFrags), 0);
+  EXPECT_EQ(owners->GetParam(ParamUnitsLost), 0);
+}
+
 TEST_F(ShopOwnerTest, TheCountdownSurvivesSaveAndLoadAndAStreamWithoutItLoadsIdle) {
   YLUnitShopOwner* owner = PlaceOwner(shop->GetX(), shop->GetY());
   YLUnit* attacker = logic.CreateUnitAt(shop->GetX() - 4, shop->GetY(), 0, 0, 3, kShopOwnerEnemy, nullptr);

@@ -22,7 +22,7 @@ struct BuildingRow {
   const char* keyword;  // as the levels place it
   int32_t type;         // the building type the logic gives it
   const char* tooltip;  // the thing's name under the pointer (a pub shows its own name, which its page shows too)
-  const char* panel;    // the type label's words; empty for the shack, whose page shows none
+  const char* panel;    // the type label's words; for the shack, whose page shows none, its stock's title
 };
 
 // The name agreement table. The tooltip holds the panel's words for the
@@ -39,7 +39,7 @@ constexpr BuildingRow kBuildings[] = {
     {"Hotel01-Ritz", 7, "Hotel Ritz", "HOTEL"},
     {"Bank01-Central", 12, "Central bank", "BANK"},
     {"PDept", 13, "Police station", "POLICE"},
-    {"Shack01-Kiosk", 15, "Kiosk", ""},
+    {"Shack01-Kiosk", 15, "Weapon shack", "WEAPON SHACK"},
     {"Public01-Toilet", 9, "Public toilet", "PUBLIC"},
 };
 
@@ -75,7 +75,7 @@ TEST(BuildingIdentity, TheTooltipAndTheInfoPanelGiveABuildingOneName) {
   for (const BuildingRow& row : kBuildings) {
     SCOPED_TRACE(row.keyword);
     const std::string tooltip = thing_resources::ReadableName(row.keyword);
-    const char* label = row.type == YGInfoBuildingDetails::kShack ? nullptr
+    const char* label = row.type == YGInfoBuildingDetails::kShack ? "IFBIWEAPONSTORAGE"
                                                                    : YGInfoBuildingDetails::TypeLabelOf(row.type);
     const std::string panel = label != nullptr ? Drawings::TextOf(label) : "";
     EXPECT_EQ(tooltip, row.tooltip);

@@ -567,6 +567,23 @@ TEST_F(PageLayout, ExtensionPanelNamesEachDisplayNextToIt) {
   }
 }
 
+// The panel's two counters are the local player's first and fifth rows of
+// the statistics page (foes his side knocked down, lads it has left): the
+// page names them as the panel does.
+TEST_F(PageLayout, TheStatisticsPageNamesThePanelsCountersAsThePanelDoes) {
+  const std::vector<Drawings::DisplayLabel>& displays = Drawings::DisplayLabels();
+  ASSERT_GE(displays.size(), 2u);
+  for (const char* base : {"mnstatsvicbase", "mnstatsdefbase"}) {
+    SCOPED_TRACE(base);
+    const page_texts::PagePicture* page = page_texts::Find(base);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->texts.size(), 5u);
+    // The title first, then a label per row.
+    EXPECT_EQ(page->texts[1].words, displays[0].words);
+    EXPECT_EQ(page->texts[5].words, displays[1].words);
+  }
+}
+
 // A closed panel shows only its bar: nothing is written on the extension
 // panel's bar, whose rows read as those of its middle piece ("FOES DOWN"
 // once stood there, in sight over a closed panel).

@@ -49,8 +49,9 @@ std::string VerbOf(const std::string& kind) {
   return "?" + kind;
 }
 
-// What a tip's words must name, from the level's own data.
-std::vector<std::string> NamedBy(const levels::SampleLevel& level, int32_t tip) {
+// What a tip's words must name, from the level's own data; a hotel, when
+// the level has one, is among the richest buildings named.
+std::vector<std::string> NamedBy(const levels::SampleLevel& level, int32_t tip, bool hotel) {
   std::vector<std::string> named;
   switch (tip) {
     case 1:
@@ -67,8 +68,12 @@ std::vector<std::string> NamedBy(const levels::SampleLevel& level, int32_t tip) 
       }
       break;
     case 3:
-      // Every level has a bank, and the bank pays most.
-      named.push_back("BANK $" + std::to_string(levels::SampleBuildingMoney("Bank01-Central")));
+      // Every level has a bank, and the bank pays most: the gang's lads
+      // cannot loot it, nor a hotel, so the words say who takes theirs.
+      named.push_back("A SUIT BOMBS BANK $" + std::to_string(levels::SampleBuildingMoney("Bank01-Central")));
+      if (hotel) {
+        named.push_back("ROBS HOTEL $" + std::to_string(levels::SampleBuildingMoney("Hotel01-Ritz")));
+      }
       break;
     default:
       if (level.survival) {
@@ -110,7 +115,9 @@ TEST(TipPictures, EveryTipALevelShowsNamesItsPieceOfTheLevelAndFits) {
       EXPECT_EQ(said, tip.words);
       EXPECT_GE(layout.top, 1);
       EXPECT_LE(layout.top + static_cast<int32_t>(layout.lines.size()) * layout.lineHeight, entry->height - 1);
-      for (const std::string& name : NamedBy(level, tip.tip)) {
+      const bool hotel = std::any_of(level.description.things.begin(), level.description.things.end(),
+                                     [](const auto& thing) { return thing.keyword.rfind("Hotel", 0) == 0; });
+      for (const std::string& name : NamedBy(level, tip.tip, hotel)) {
         EXPECT_NE(said.find(name), std::string::npos) << "\"" << said << "\" lacks \"" << name << "\"";
       }
       // Only what the police guard is marked so.

@@ -61,6 +61,7 @@
 #include "logic/core/LogicQueries.h"
 #include "logic/core/ThingInfo.h"
 #include "logic/core/UnitInfo.h"
+#include "logic/world/YLTBuilding.h"
 #include "logic/world/YLThing.h"
 #include "logic/world/YLUnit.h"
 #include "runtime/Cursor.h"
@@ -728,6 +729,30 @@ TEST_F(TrainingLevelPlay, TheWordsTellOfTheLeaderLeftInsideTheShopHeLootedUntilH
   EXPECT_TRUE(FramesUntil([&] { return Shown() == hold; }, 3)) << Shown();
   EXPECT_EQ(Tutorial->LastWarning, nullptr);
   Picture(1, "out");
+}
+
+// The shop of the first loot, mended to the end while the next lesson
+// runs, may be looted again (and would count), but the words that list the
+// shops left to loot keep to those the player has not looted.
+TEST_F(TrainingLevelPlay, AShopLootedThenMendedIsNotListedAgainAmongTheShopsLeft) {
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(SkipTo("YGT1SLootShop")) << Instruction();
+  ASSERT_TRUE(Show(levels::kLeaderId) && LeftClickOn(levels::kLeaderId));
+  ASSERT_TRUE(FramesUntil([] { return View(levels::kLeaderId)->IsSelected(); }, 10));
+  ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
+  ASSERT_TRUE(ReachInstruction("YGT1SLoot2ndShop", kWalkBound)) << Instruction();
+  ASSERT_TRUE(FramesUntil([] { return !Shown().empty(); }, 3));
+  const std::string grocers = Shown();
+  ASSERT_NE(grocers.find("a grocer by your square."), std::string::npos) << grocers;
+  // Its repair brought to its last tick, the bakery stands mended.
+  auto* bakery = dynamic_cast<YLTBuilding*>(TheLogic()->GetThing(levels::kShopId));
+  ASSERT_NE(bakery, nullptr);
+  bakery->StartMove(bakery->GetMoveInfo(YLTBuilding::kStateRepair));
+  bakery->Info->Hp = 0.9999f;
+  ASSERT_TRUE(FramesUntil([] { return StateOf(levels::kShopId) == YLTBuilding::kStateNormal; }, 5));
+  ASSERT_EQ(View(levels::kShopId)->Info->Status & StatusWrecked, 0u);
+  Frames(2);
+  EXPECT_EQ(Shown(), grocers);
 }
 
 // A lad of the gang led away by the police while the lesson asks for a
