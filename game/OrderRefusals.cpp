@@ -116,6 +116,8 @@ void OrderRefusals::Note(int32_t action) {
   ++watching->Units;
 }
 
+bool OrderRefusals::Taking() { return watching != nullptr; }
+
 std::string OrderRefusals::Warning(int32_t action, int32_t units, const YGThing* target) {
   std::string text = std::string(OrderWord(action)) + " refused";
   const char* why = action == OrderKind::kLoot && target != nullptr && target->Info != nullptr

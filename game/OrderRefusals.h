@@ -26,6 +26,9 @@ class OrderRefusals {
   // A unit of the local player refused a step of this action: counted when
   // an order is being taken, nothing otherwise.
   static void Note(int32_t action);
+  // Whether the logic is taking an order package now: a unit's answer (the
+  // step it accepts) then answers an order rather than its own choice.
+  static bool Taking();
   // When a unit refused the order: the warning line and its sound.
   void Tell();
 

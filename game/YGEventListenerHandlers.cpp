@@ -337,6 +337,11 @@ void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, 
             }
             return;
           case kSpeechUnit: {
+            // A lad answers the player's order; a step he picks himself (an
+            // idle stroll, a fight of his own) goes unsaid.
+            if (!OrderRefusals::Taking()) {
+              return;
+            }
             YGThing* view = ViewOf(thingId);
             if (view == nullptr || !view->Info->IsUnit() || view->Info->Owner != LoadedLocalPlayer()) {
               return;
