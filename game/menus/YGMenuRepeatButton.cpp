@@ -19,7 +19,18 @@ bool YGMenuRepeatButton::DoMouseLeave(tInputEvent* event) {
 bool YGMenuRepeatButton::DoMouseDown(tInputEvent* event) {
   RepeatFrames = RepeatThreshold;
   RepeatCount = 0;
+  Acted = false;
   return YGMenuPButton::DoMouseDown(event);
+}
+
+bool YGMenuRepeatButton::DoMouseClick(tInputEvent* event) {
+  const bool handled = YGMenuPButton::DoMouseClick(event);
+  // A quick click is let go before the frame that would act on the hold.
+  if (!Acted && Enabled) {
+    RepeatAction();
+  }
+  Acted = false;
+  return handled;
 }
 
 void YGMenuRepeatButton::DoTimer() {
@@ -39,6 +50,7 @@ void YGMenuRepeatButton::RepeatFrame(bool leftButtonDown) {
     return;
   }
   RepeatAction();
+  Acted = true;
   RepeatFrames = 0;
   if (RepeatCount < kMaxRepeatCount) {
     ++RepeatCount;

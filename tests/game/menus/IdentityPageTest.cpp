@@ -509,6 +509,25 @@ TEST_F(IdentityPageTest, ShirtArrowsStopAtTheEnds) {
   EXPECT_STREQ(Page().ShirtPage->Background->Name, "mnshirt23");
 }
 
+// A quick click, let go before the frame after the press, steps the badge
+// once, as a hold of one frame does.
+TEST_F(IdentityPageTest, AQuickClickOnAnArrowStepsOnce) {
+  ASSERT_TRUE(OpenIdentityPage());
+  ASSERT_EQ(MenuLevel->ShirtIndex, 0);
+  ClickOn(Page().Badges[1]);
+  for (int32_t frame = 0; frame < 8; ++frame) {
+    Pulse();
+  }
+  EXPECT_EQ(MenuLevel->ShirtIndex, 1);
+  EXPECT_EQ(Current()->PlayerIcon, 1);
+  const int32_t colour = MenuLevel->MainColourIndex;
+  ClickOn(Page().Colours[1]);  // main colour down
+  for (int32_t frame = 0; frame < 8; ++frame) {
+    Pulse();
+  }
+  EXPECT_NE(MenuLevel->MainColourIndex, colour);
+}
+
 // Team badges up to "Team03"; "Team02" is not 98 x 98: it shows "dteam",
 // names the team "YOBBOZERS INC." and is stepped past.
 TEST_F(IdentityPageTest, TeamArrowsStepThroughTheLogosFolderAndNameTheTeam) {
