@@ -105,7 +105,7 @@ void YGT1CQueueLooted::OnBuildingChanged(YGThing* thing, const MoveStep*) {
 }
 
 void YGT1CQueueLooted::OnFrame(uint32_t) {
-  if (Count >= 2) {
+  if (Count >= kLootings) {
     Done = true;
   }
 }

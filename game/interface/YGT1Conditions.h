@@ -43,9 +43,13 @@ class YGT1CShopLooted : public YGTCondition {
 // Two lootings of a shop, seen on a frame.
 class YGT1CQueueLooted : public YGTCondition {
  public:
+  static constexpr int32_t kLootings = 2;
+
   const char* GetClassName() const override { return "YGT1CQueueLooted"; }
   void OnBuildingChanged(YGThing* thing, const MoveStep* action) override;
   void OnFrame(uint32_t frame) override;
+  // The lootings still asked for (none once the count is reached).
+  int32_t Left() const { return Count < kLootings ? kLootings - Count : 0; }
   int32_t Count = 0;
 };
 

@@ -192,18 +192,35 @@ std::string YGT1SLoot2ndShop::ShopsLeft(const std::string& nearThePub, const std
   return list;
 }
 
+int32_t YGT1SLoot2ndShop::LootingsLeft() const {
+  for (const LumoNode* item = first; item != nullptr; item = item->next) {
+    if (const auto* queue = dynamic_cast<const YGT1CQueueLooted*>(item)) {
+      return queue->Left();
+    }
+  }
+  return YGT1CQueueLooted::kLootings;
+}
+
 std::string YGT1SLoot2ndShop::Words() const {
   const std::string line = YGTStep::Words();
-  const size_t firstMark = line.find(kPlaceMark);
-  if (firstMark == std::string::npos) {
+  // The line's parts: the sentence, the two place words, the last sentence.
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t mark = line.find(kPlaceMark, start);
+    parts.push_back(line.substr(start, mark == std::string::npos ? std::string::npos : mark - start));
+    if (mark == std::string::npos) {
+      break;
+    }
+    start = mark + 1;
+  }
+  if (parts.size() < 2) {
     return line;
   }
-  std::string sentence = line.substr(0, firstMark);
-  const size_t secondMark = line.find(kPlaceMark, firstMark + 1);
-  const std::string nearThePub = line.substr(firstMark + 1, secondMark == std::string::npos
-                                                                ? std::string::npos
-                                                                : secondMark - firstMark - 1);
-  const std::string elsewhere = secondMark == std::string::npos ? "" : line.substr(secondMark + 1);
+  constexpr size_t kLast = 3;
+  const bool last = LootingsLeft() == 1 && parts.size() > kLast && !parts[kLast].empty();
+  std::string sentence = parts[last ? kLast : 0];
+  const std::string& nearThePub = parts[1];
+  const std::string elsewhere = parts.size() > 2 ? parts[2] : "";
   const size_t slot = sentence.find("%s");
   if (slot == std::string::npos) {
     return sentence;

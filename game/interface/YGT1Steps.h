@@ -35,16 +35,21 @@ class YGT1SLoot2ndShop : public YGTStep {
   YGTStep* CreateNext() override;
   // A shop the player's lads loot is remembered as looted.
   bool GateBuildingChanged(YGThing* thing, const MoveStep* action) override;
-  // The slot's line is "sentence|near the pub|elsewhere": the sentence's
-  // "%s" becomes the list of the food shops that stand not yet wrecked and
-  // are not among those looted (a looted shop, once mended, may be looted
-  // again and counts again, but the words send the player only to shops he
-  // has not looted), each by the name the pointer gives it ("a bakery and a
+  // The slot's line is "sentence|near the pub|elsewhere|last": the
+  // sentence asks for the lootings the step waits for, and "last", when the
+  // line has it, takes its place once only one is left to wait for (a line
+  // without it keeps the sentence). The "%s" of the one shown becomes the
+  // list of the food shops that stand not yet wrecked and are not among
+  // those looted (a looted shop, once mended, may be looted again and
+  // counts again, but the words send the player only to shops he has not
+  // looted), each by the name the pointer gives it ("a bakery and a
   // grocer"), those in the training level's pub's row (kNearThePub cells
   // across, kBesideThePub along) followed by the first place words, the
   // others by the second. Without shops left the sentence ends before its
   // list; a line without "|" is shown as it stands.
   std::string Words() const override;
+  // The lootings the step's condition still waits for.
+  int32_t LootingsLeft() const;
   static std::string ShopsLeft(const std::string& nearThePub, const std::string& elsewhere,
                                const std::vector<int32_t>& looted);
 

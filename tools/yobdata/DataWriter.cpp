@@ -267,9 +267,10 @@ std::string DataWriter::TutorialText() {
       "Loot a food shop (a bakery or a grocer): hold right-click on it, HIT to break in, then LOOT.",
       // The game names the food shops not looted yet in place of "%s", each
       // followed by the words after the first "|" when it stands by the pub,
-      // by those after the second otherwise.
+      // by those after the second otherwise; the sentence after the third
+      // "|" takes the first one's place once one shop is left to loot.
       "Now loot two more shops the same way, the food shops you have not looted yet: %s.|by the pub (top left)|"
-      "by your square",
+      "by your square|Now loot one more shop the same way, a food shop you have not looted yet: %s.",
       "Go into the pub: hold right-click on it, let go on ENTER.",
       "Look inside: left-click the pub's picture on the info panel.",
       "Buy a round: set the beer with the slider, then click the bell.",

@@ -350,7 +350,7 @@ TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
       // Only the food shops count, and the tooltips name them so.
       {4, {"hold right-click", "LOOT", "bakery", "grocer"}},
       // The game lists the shops not looted yet in place of "%s".
-      {5, {"two more shops", "%s", "by the pub", "by your square"}},
+      {5, {"two more shops", "%s", "by the pub", "by your square", "|Now loot one more shop"}},
       {6, {"hold right-click", "ENTER"}},
       {7, {"left-click"}},
       {8, {"slider", "bell"}},

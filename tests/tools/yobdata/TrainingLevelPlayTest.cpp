@@ -64,12 +64,16 @@
 #include "logic/world/YLTBuilding.h"
 #include "logic/world/YLThing.h"
 #include "logic/world/YLUnit.h"
+#include "platform/FileSystem.h"
+#include "runtime/Compound.h"
 #include "runtime/Cursor.h"
 #include "runtime/Graphics.h"
 #include "runtime/Input.h"
 #include "support/FramePictures.h"
 #include "support/InjectedInput.h"
 #include "support/TempFolder.h"
+#include "tools/ArchiveWriter.h"
+#include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/SampleLevels.h"
 
 namespace {
@@ -754,6 +758,78 @@ TEST_F(TrainingLevelPlay, AShopLootedThenMendedIsNotListedAgainAmongTheShopsLeft
   Frames(2);
   EXPECT_EQ(Shown(), grocers);
 }
+
+// The lesson after the first loot asks for two more shops; once one of
+// them is looted the words ask for the one left and name it. Data written
+// before the words for the last shop keep the sentence they have.
+struct FirstGrocer {
+  const char* name;
+  int32_t shop;      // the grocer looted first
+  const char* left;  // the list of the shops left after it
+};
+
+void PrintTo(const FirstGrocer& grocer, std::ostream* stream) { *stream << grocer.name; }
+
+class WordsOfTheShopsLeft : public TrainingLevelPlay, public testing::WithParamInterface<FirstGrocer> {
+ protected:
+  // The texts again, from an archive whose "tutorial.txt" is the sample's
+  // with that line's last part cut off.
+  static bool LoadTextsWithout(const std::string& lastPart) {
+    std::string text = DataWriter::TutorialText();
+    const size_t at = text.find(lastPart);
+    if (at == std::string::npos) {
+      return false;
+    }
+    text.erase(at, lastPart.size());
+    const std::string path = platform::GameFileName((testing_support::TestFolder() / "older-texts.lmp").string());
+    {
+      ArchiveWriter writer(path.c_str());
+      if (!writer.AddBytes("tutorial.txt", text) || !writer.Close()) {
+        return false;
+      }
+    }
+    CompoundHandle archive = OpenCompound(path.c_str(), false);
+    if (archive == nullptr) {
+      return false;
+    }
+    CompoundHandle previous = GetCompound();
+    SetCompound(archive);
+    YGTutorial::LoadTexts();
+    SetCompound(previous);
+    CloseCompound(archive);
+    return true;
+  }
+};
+
+TEST_P(WordsOfTheShopsLeft, AskForTheShopsStillToLootAndNameThem) {
+  const FirstGrocer& grocer = GetParam();
+  ASSERT_TRUE(PlayLevel());
+  ASSERT_TRUE(SkipTo("YGT1SLootShop")) << Instruction();
+  ASSERT_TRUE(Show(levels::kLeaderId) && LeftClickOn(levels::kLeaderId));
+  ASSERT_TRUE(FramesUntil([] { return View(levels::kLeaderId)->IsSelected(); }, 10));
+  ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
+  ASSERT_TRUE(ReachInstruction("YGT1SLoot2ndShop", kWalkBound)) << Instruction();
+  ASSERT_TRUE(FramesUntil([] { return !Shown().empty(); }, 3));
+  EXPECT_EQ(Shown(), "Now loot two more shops the same way, the food shops you have not looted yet: a grocer by the "
+                     "pub (top left), a grocer by your square.");
+  ASSERT_TRUE(BreakInAndLoot(grocer.shop));
+  ASSERT_TRUE(FramesUntil([&] { return StateOf(grocer.shop) == kWrecked; }, kWalkBound));
+  Frames(2);
+  ASSERT_EQ(Instruction(), "YGT1SLoot2ndShop");
+  EXPECT_EQ(Shown(),
+            std::string("Now loot one more shop the same way, a food shop you have not looted yet: ") + grocer.left);
+  const std::string last = "|Now loot one more shop the same way, a food shop you have not looted yet: %s.";
+  ASSERT_TRUE(LoadTextsWithout(last));
+  Frames(1);
+  EXPECT_EQ(Shown(), std::string("Now loot two more shops the same way, the food shops you have not looted yet: ") +
+                         grocer.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherGrocerFirst, WordsOfTheShopsLeft,
+                         testing::Values(FirstGrocer{"ThePubs", levels::kSecondShopId, "a grocer by your square."},
+                                         FirstGrocer{"TheSquares", levels::kThirdShopId,
+                                                     "a grocer by the pub (top left)."}),
+                         [](const testing::TestParamInfo<FirstGrocer>& info) { return info.param.name; });
 
 // A lad of the gang led away by the police while the lesson asks for a
 // lamp: the message window tells the player so beside the lesson's words,
