@@ -512,19 +512,10 @@ void YLUnit::ExecutePlan(PsychicPlanItem* item) {
     item->Motivation = info->Loyalty;
   }
   Plan.AddChild(item);
-  const int32_t action = item->Action;
-  if (action == OrderKind::kSpawn) {
+  if (item->Action == OrderKind::kSpawn) {
     Speak(kSaySpawned, 0);
-  } else if (MakePlan()) {
-    Speak(kSayAccepted, action);
-    OfferStep(item->Clone());
   } else {
-    Speak(kSayRefused, action);
-    // A refusing plan may have dropped the step already (a loot that cannot
-    // be carried out): only a step still in the plan is ended here.
-    if (Plan.child == item) {
-      PlanReached(item);
-    }
+    AnswerStep(item);
   }
   ClearStatus(kStatusPlanReplaced);
 }
@@ -560,15 +551,21 @@ void YLUnit::ExecuteBefore(PsychicPlanItem* item, PsychicPlanItem* kept) {
     }
   }
   Plan.PushChild(item);
+  AnswerStep(item);
+}
+
+void YLUnit::AnswerStep(PsychicPlanItem* item) {
   const int32_t action = item->Action;
   if (MakePlan()) {
     Speak(kSayAccepted, action);
     OfferStep(item->Clone());
-  } else {
-    Speak(kSayRefused, action);
-    if (Plan.child == item) {
-      PlanReached(item);
-    }
+    return;
+  }
+  Speak(kSayRefused, action);
+  // A refusing plan may have dropped the step already (a loot that cannot
+  // be carried out): only a step still in the plan is ended here.
+  if (Plan.child == item) {
+    PlanReached(item);
   }
 }
 

@@ -483,6 +483,9 @@ class YLUnit : public YLThing, public LumoBrain {
   // Switches the unit to rest when it plays its ambient move, the brain busy
   // for the rest move.
   void StopAmbient();
+  // The answer to a step just put first in the plan: planned, it is
+  // accepted and offered as the move; refused, it ends.
+  void AnswerStep(PsychicPlanItem* item);
   // Whether the innermost step is a run away or lies under one.
   bool IsRunningAway();
   // Whether the unit sits in a car whose driver, another unit, carries out
