@@ -85,6 +85,15 @@ const char* HotelLootWord(const ThingInfo& info) {
   return "ONLY SUITS LOOT";
 }
 
+const char* StreetThingConditionWord(const ThingInfo& info, int32_t lastMoveId) {
+  constexpr int32_t kBrokenMove = 1;
+  if (info.IsUnit() || info.IsVehicle() || ReportedBuildingType(info) != 0 ||
+      IsSpecialBuildingType(info) || lastMoveId != kBrokenMove) {
+    return nullptr;
+  }
+  return "BROKEN";
+}
+
 int32_t LeaderGroupID(ThingInfo& info, const std::function<ThingInfo*(int32_t)>& recordOf) {
   if (!info.IsUnit()) {
     return 0;

@@ -39,6 +39,10 @@ const char* BuildingConditionWord(const ThingInfo& info);
 // aimed at a hotel, only a suit's, so "ONLY SUITS LOOT"; null for any other
 // thing, and for a hotel with nothing to take.
 const char* HotelLootWord(const ThingInfo& info);
+// What a piece of street furniture (a lamp, a crate: no unit or vehicle, a
+// record of building type 0) says once it shows its broken move (lastMoveId 1): "BROKEN",
+// for it takes no more blows nor bricks; null for any other thing.
+const char* StreetThingConditionWord(const ThingInfo& info, int32_t lastMoveId);
 // The group of a unit's leader: climbs from unit to leader through the
 // records that recordOf gives for Leader ids (null for none). 0 for a thing
 // that is no unit, a missing or non-unit link, and a chain that comes back

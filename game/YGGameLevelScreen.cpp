@@ -96,6 +96,10 @@ std::string YGGameLevel::PointerNameOf(YGThing& thing) {
     // Broken open, a hotel still offers the gang no loot: the tooltip
     // says whose it is.
     named += std::string(" - ") + looters;
+  } else if (const char* broken = thing.Info != nullptr ? StreetThingConditionWord(*thing.Info, thing.LastMoveId)
+                                                        : nullptr) {
+    // A lamp or a crate broken already offers nothing: the tooltip says why.
+    named += std::string(" - ") + broken;
   }
   return named;
 }

@@ -288,7 +288,8 @@ std::string DataWriter::TutorialText() {
       "Help is at the pub: click your second leader's button, top left.",
       "Select a raver; right-click the new leader's button to see him, hold right-click on him, pick GANG.",
       "Run to the brick pile on your square: hold Control and right-click the ground beside it, any side.",
-      "Throw bricks: at the pile, hold right-click on the lamp beside it, pick BRICK.",
+      // The lamp beside the pile may have been the one trashed before.
+      "Throw bricks: at the pile, hold right-click on the lamp beside it (broken already? another lamp), pick BRICK.",
       "Build a turret: hold right-click on the brick pile, pick FORT.",
       goal,
       "", "", "", "",

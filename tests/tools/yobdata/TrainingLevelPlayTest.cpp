@@ -956,6 +956,31 @@ TEST_F(TrainingLevelPlay, TheRaverThrowsBricksFromHisPlaceInTheSquareAboveThePil
   EXPECT_TRUE(ReachInstruction("YGT1STurret", 10)) << Instruction();
 }
 
+// The lamp the lesson of lamps has trashed may be the one beside the pile:
+// then, at the lesson of bricks, the pointer names it broken (its pop-up
+// offers nothing), and bricks ordered at the other lamp carry the lesson on.
+TEST_F(TrainingLevelPlay, ThePileLampTrashedFirstIsNamedBrokenAndAnotherLampTakesTheBricks) {
+  ASSERT_TRUE(PlayLevel());
+  const int32_t lad = levels::kFirstGangId + 2;
+  ASSERT_TRUE(SkipTo("YGT1STrashObject")) << Instruction();
+  ASSERT_TRUE(Show(lad) && LeftClickOn(lad));
+  ASSERT_TRUE(FramesUntil([&] { return View(lad)->IsSelected(); }, 10));
+  ASSERT_TRUE(Show(levels::kPileLampId) && PopupCommandOn(levels::kPileLampId, kAttack));
+  ASSERT_TRUE(ReachInstruction("YGT1SLootShop", kWalkBound)) << Instruction();
+  ASSERT_EQ(View(levels::kPileLampId)->LastMoveId, kBroken);
+  ASSERT_TRUE(SkipTo("YGT1SThrowBricks")) << Instruction();
+  int32_t x = 0;
+  int32_t y = 0;
+  ASSERT_TRUE(Show(levels::kPileLampId) && PointOfThing(levels::kPileLampId, x, y));
+  testing_support::MouseTo(x, y);
+  Pulse();
+  EXPECT_EQ(MousePointer->TooltipText, std::string(View(levels::kPileLampId)->GetName()) + " - BROKEN");
+  EXPECT_FALSE(PopupCommandOn(levels::kPileLampId, kThrowBricks));
+  ASSERT_TRUE(Show(levels::kLampId));
+  EXPECT_TRUE(PopupCommandOn(levels::kLampId, kThrowBricks));
+  EXPECT_TRUE(ReachInstruction("YGT1STurret", 10)) << Instruction();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, BrickStepFromEverySide,
                          testing::Values(PileSide{"above", 0, -1}, PileSide{"below", 0, 1}, PileSide{"left", -1, 0},
                                          PileSide{"right", 1, 0}),
