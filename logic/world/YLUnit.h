@@ -409,6 +409,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // The answer holds until the next call; a loop over it changes neither the
   // table nor the perceived ids.
   std::span<const Perceived> PerceivedThings() const;
+  // Keeps the lookups PerceivedThings answers from the things a search of
+  // the map found for the perceived ids just filled from it, one for each
+  // id in order (null where it found none): a thing the logic's table holds
+  // under its id is taken as it is, any other id is looked up. Nothing is
+  // kept when the counts differ or no frame step runs.
+  void KeepPerceived(std::span<YLThing* const> found) const;
   // Beer grows by glasses x 0.02 x the beer factor, not above 1.
   virtual void DrinkBeer(int32_t glasses);
   // A blow to the consciousness; a hard one stops an upright unit that is
