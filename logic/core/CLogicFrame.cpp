@@ -48,7 +48,9 @@ void Perceive(CLogic& logic, YLUnit& unit) {
   if (container == nullptr && logic.Map != nullptr) {
     // Gathered straight into the perceived ids, whose storage the unit keeps
     // from one re-plan to the next: the search replaces the old ids whole.
+    // The things it found under them are the unit's lookups of the ids.
     logic.Map->CollectObstacles(&unit, kPerceptionRadius, unit.RefillNeighbours());
+    unit.KeepPerceived(logic.Map->GatheredThings());
     return;
   }
   unit.ClearPerception();

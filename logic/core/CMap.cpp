@@ -520,6 +520,7 @@ void CMap::ThingsInBox(int32_t x, int32_t y, int32_t r, int32_t, tCollection<int
 // new ones leave are cleared, where emptying it first cleared them all.
 void CMap::ReplaceIds(tCollection<int32_t>& list, size_t found) const {
   const auto total = static_cast<int32_t>(found);
+  gathered = 0;
   if (total > list.capacity) {
     if (!list.SetCount(total)) {
       return;
@@ -531,6 +532,7 @@ void CMap::ReplaceIds(tCollection<int32_t>& list, size_t found) const {
   if (total < list.count) {
     list.SetCountInCapacity(total);
   }
+  gathered = found;
 }
 
 // The sector list is sorted by x, then y, then id, so the things of a box in
@@ -557,12 +559,14 @@ size_t CMap::GatherLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLTh
   const auto& things = sector->GetThings();
   if (boxIds.size() < found + things.size()) {
     boxIds.resize(found + things.size());
+    boxThings.resize(found + things.size());
   }
   // One unsigned comparison puts a row between the box's top and bottom.
   const auto height = static_cast<uint64_t>(bottom - top);
   const auto take = [&](const CMapSector::Entry& entry) {
     if (entry.thing != skipped && MapIsAlive(entry.thing)) {
-      boxIds[found++] = entry.tid;
+      boxIds[found] = entry.tid;
+      boxThings[found++] = entry.thing;
       // A searcher looks up each thing found next, by its class (the
       // object's first bytes, apart from the record read here).
       __builtin_prefetch(entry.thing);
@@ -640,12 +644,14 @@ YLUnit* CMap::FindUnitNear(int32_t x, int32_t y) const {
 void CMap::CollectObstacles(const YLThing* thing, int32_t r, tCollection<int32_t>& list) const {
   if (thing == nullptr || thing->Info == nullptr) {
     list.SetCountInCapacity(0);
+    gathered = 0;
     return;
   }
   const int32_t x = thing->Info->X;
   const int32_t y = thing->Info->Y;
   if (boxIds.size() < std::size(kNeighbours)) {
     boxIds.resize(std::size(kNeighbours));
+    boxThings.resize(std::size(kNeighbours));
   }
   size_t found = 0;
   if (StratMap != nullptr) {
@@ -657,7 +663,8 @@ void CMap::CollectObstacles(const YLThing* thing, int32_t r, tCollection<int32_t
       const int64_t cellY = int64_t{y} + neighbour.dy;
       if (!std::in_range<int32_t>(cellX) || !std::in_range<int32_t>(cellY) ||
           StratMap->IsOccupied(static_cast<int32_t>(cellX), static_cast<int32_t>(cellY))) {
-        boxIds[found++] = kBlockedCode + neighbour.direction;
+        boxIds[found] = kBlockedCode + neighbour.direction;
+        boxThings[found++] = nullptr;
       }
     }
   }

@@ -1030,6 +1030,26 @@ YLThing* YLUnit::FindThing(int32_t id) {
   return thing;
 }
 
+namespace {
+
+// The logic's GetThing, read inline: a crowd's unit perceives hundreds.
+struct ThingSlots {
+  explicit ThingSlots(const CLogic* logic) {
+    const LumoObjects* table = logic != nullptr ? logic->Things.get() : nullptr;
+    slots = table != nullptr ? table->items : nullptr;
+    count = table != nullptr ? table->count : 0;
+  }
+  bool Holds(int32_t id, const YLThing* thing) const { return id >= 0 && id < count && slots[id] == thing; }
+  YLUnit::Perceived LookUp(int32_t id) const {
+    YLThing* thing = id >= 0 && id < count ? KnownCasts<LumoObject, YLThing>::Cast(slots[id]) : nullptr;
+    return {id, thing, UnitOf(thing)};
+  }
+  LumoObject* const* slots;
+  int32_t count;
+};
+
+}  // namespace
+
 std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
   const CLogic* logic = GetLogic();
   const uint32_t stamp = logic != nullptr ? logic->GetThingTableStamp() : 0;
@@ -1038,18 +1058,35 @@ std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
   }
   const std::span<const int32_t> ids = GetNeighbours();
   perceived.resize(ids.size());
-  // The logic's GetThing, read inline: a crowd's unit perceives hundreds.
-  const LumoObjects* table = logic != nullptr ? logic->Things.get() : nullptr;
-  LumoObject* const* slots = table != nullptr ? table->items : nullptr;
-  const int32_t slotCount = table != nullptr ? table->count : 0;
+  const ThingSlots table(logic);
   Perceived* seen = perceived.data();
   for (const int32_t id : ids) {
-    YLThing* thing = id >= 0 && id < slotCount ? KnownCasts<LumoObject, YLThing>::Cast(slots[id]) : nullptr;
-    *seen++ = Perceived{id, thing, UnitOf(thing)};
+    *seen++ = table.LookUp(id);
   }
   perceivedStamp = stamp;
   perceivedChanges = GetPerceptionChanges();
   return perceived;
+}
+
+void YLUnit::KeepPerceived(std::span<YLThing* const> found) const {
+  const CLogic* logic = GetLogic();
+  const uint32_t stamp = logic != nullptr ? logic->GetThingTableStamp() : 0;
+  const std::span<const int32_t> ids = GetNeighbours();
+  if (stamp == 0 || found.size() != ids.size()) {
+    return;
+  }
+  perceived.resize(ids.size());
+  const ThingSlots table(logic);
+  Perceived* seen = perceived.data();
+  const int32_t* id = ids.data();
+  for (YLThing* thing : found) {
+    // A thing holds the slot of its id as that thing itself, whatever its
+    // class: the lookup would answer it too.
+    *seen++ = thing != nullptr && table.Holds(*id, thing) ? Perceived{*id, thing, thing->UnitSelf()} : table.LookUp(*id);
+    ++id;
+  }
+  perceivedStamp = stamp;
+  perceivedChanges = GetPerceptionChanges();
 }
 
 bool YLUnit::NearestCellOf(int32_t id, int32_t& x, int32_t& y) const {

@@ -23,19 +23,23 @@ class YLWeapon;
 
 namespace unit_distance {
 
-// Below this many cells along both axes a distance is read from the table.
-inline constexpr uint32_t kNearRoots = 64;
-// The truncated root of dx² + dy², at [dy * kNearRoots + dx].
-inline constexpr std::array<uint8_t, kNearRoots * kNearRoots> kNearRoot = [] {
-  std::array<uint8_t, kNearRoots * kNearRoots> roots{};
-  for (uint32_t dy = 0; dy < kNearRoots; ++dy) {
-    uint32_t root = dy;
-    for (uint32_t dx = 0; dx < kNearRoots; ++dx) {
-      const uint32_t squares = dx * dx + dy * dy;
+// A distance whose dx and dy (second point less first) both lie within
+// -kNearReach to kNearReach - 1 is read from the table, by the differences
+// as they are: no absolute value is taken on the way.
+inline constexpr int64_t kNearReach = 64;
+inline constexpr uint64_t kNearSide = 2 * kNearReach;
+// The truncated root of dx² + dy², at [(dy + kNearReach) * kNearSide + dx + kNearReach].
+inline constexpr std::array<uint8_t, kNearSide * kNearSide> kNearRoot = [] {
+  std::array<uint8_t, kNearSide * kNearSide> roots{};
+  for (int64_t dy = -kNearReach; dy < kNearReach; ++dy) {
+    for (int64_t dx = -kNearReach; dx < kNearReach; ++dx) {
+      const int64_t squares = dx * dx + dy * dy;
+      int64_t root = 0;
       while ((root + 1) * (root + 1) <= squares) {
         ++root;
       }
-      roots[dy * kNearRoots + dx] = static_cast<uint8_t>(root);
+      roots[static_cast<size_t>((dy + kNearReach) * static_cast<int64_t>(kNearSide) + dx + kNearReach)] =
+          static_cast<uint8_t>(root);
     }
   }
   return roots;
@@ -123,9 +127,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // power of every unit it perceives, so the weapon's catalogue slot is
   // kept with the record's type and grade it was found for and looked up
   // again only when either changes; the slot and the weapon's damage are
-  // read as they are now.
-  float GetDamage() const override {
-    const WeaponCatalog* weapons = GetWeaponCatalog();
+  // read as they are now. Final: no kind of unit answers otherwise, so the
+  // walk reads it without a virtual call.
+  float GetDamage() const final { return DamageIn(GetWeaponCatalog()); }
+  // GetDamage with the running logic's catalogue as the caller read it: a
+  // walk over the perceived units reads it once.
+  float DamageIn(const WeaponCatalog* weapons) const {
     const YLWeapon* weapon = weapons != nullptr ? weapons->GetSlot(KeptWeaponSlot()) : nullptr;
     return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
   }
@@ -337,12 +344,14 @@ class YLUnit : public YLThing, public LumoBrain {
   // they perceive, nearly all within a few dozen cells: those distances come
   // from a table of the same truncated roots, without the square root.
   static int32_t IntDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const uint32_t dx = x1 > x2 ? static_cast<uint32_t>(x1) - static_cast<uint32_t>(x2)
-                                : static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
-    const uint32_t dy = y1 > y2 ? static_cast<uint32_t>(y1) - static_cast<uint32_t>(y2)
-                                : static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
-    if (dx < unit_distance::kNearRoots && dy < unit_distance::kNearRoots) {
-      return unit_distance::kNearRoot[dy * unit_distance::kNearRoots + dx];
+    // The differences moved by the reach, in 64 bits so that none wraps:
+    // both lie below the table's side exactly when neither moved one has a
+    // bit of the side's or above.
+    const auto ox = static_cast<uint64_t>(int64_t{x2} - x1 + unit_distance::kNearReach);
+    const auto oy = static_cast<uint64_t>(int64_t{y2} - y1 + unit_distance::kNearReach);
+    static_assert((unit_distance::kNearSide & (unit_distance::kNearSide - 1)) == 0, "one test of both");
+    if ((ox | oy) < unit_distance::kNearSide) {
+      return unit_distance::kNearRoot[oy * unit_distance::kNearSide + ox];
     }
     return YLPathPlanNode::Distance(x1, y1, x2, y2);
   }
@@ -400,6 +409,12 @@ class YLUnit : public YLThing, public LumoBrain {
   // The answer holds until the next call; a loop over it changes neither the
   // table nor the perceived ids.
   std::span<const Perceived> PerceivedThings() const;
+  // Keeps the lookups PerceivedThings answers from the things a search of
+  // the map found for the perceived ids just filled from it, one for each
+  // id in order (null where it found none): a thing the logic's table holds
+  // under its id is taken as it is, any other id is looked up. Nothing is
+  // kept when the counts differ or no frame step runs.
+  void KeepPerceived(std::span<YLThing* const> found) const;
   // Beer grows by glasses x 0.02 x the beer factor, not above 1.
   virtual void DrinkBeer(int32_t glasses);
   // A blow to the consciousness; a hard one stops an upright unit that is

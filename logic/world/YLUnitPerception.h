@@ -20,7 +20,9 @@ bool YLUnit::PerceiveUnits(AlsoWeigh&& alsoWeigh) {
   float care = 0.0f;
   float fear = 0.0f;
   int32_t count = 0;
-  float friends = GetDamage() * info->Hp;
+  // The catalogue stays as it is while the walk weighs.
+  const WeaponCatalog* weapons = GetWeaponCatalog();
+  float friends = DamageIn(weapons) * info->Hp;
   const int32_t ownX = GetX();
   const int32_t ownY = GetY();
   // The danger reflexes' nearest enemy, measured on the way (KeptDanger):
@@ -74,7 +76,7 @@ bool YLUnit::PerceiveUnits(AlsoWeigh&& alsoWeigh) {
       dangerId = seen.id;
     }
     const float d = distance == 0 ? 0.1f : static_cast<float>(distance);
-    const float w = other->GetDamage() * other->Info->Hp / d;
+    const float w = other->DamageIn(weapons) * other->Info->Hp / d;
     if (owner == 0) {
       fear += 4.0f * w;
       care = care + (1.0f - care) * w;

@@ -172,7 +172,8 @@ class WatchingUnit : public TestUnit {
 // The lookups a unit keeps from one frame step to the next follow the table
 // when it is changed between the steps, directly, as a loader or a test may
 // change it: a slot emptied, or holding another thing, of another class or
-// of the same one.
+// of the same one. Changed before the step in which the unit perceives, the
+// table and not the map's listing names the things under the ids perceived.
 TEST_F(LogicFrameTest, PerceivedThingsFollowTheTableChangedBetweenSteps) {
   struct Case {
     const char* name;
@@ -185,23 +186,35 @@ TEST_F(LogicFrameTest, PerceivedThingsFollowTheTableChangedBetweenSteps) {
       {"another class", 9, "8:9t,"},
       {"the same class", 11, "8:11u,"},
   };
-  for (const Case& tested : cases) {
-    SCOPED_TRACE(tested.name);
-    Refresh();
-    logic.Time = 0;
-    auto* unit = Put<WatchingUnit>(5, 4, 4);
-    Put<TestUnit>(8, 5, 4);
-    // Off the map, so only id 8 is perceived; slot 10 stays empty.
-    Add<YLTContainerThing>(9);
-    Add<TestUnit>(11);
-    for (int32_t frame = 0; frame < 8; ++frame) {
+  for (const bool beforePerceiving : {false, true}) {
+    for (const Case& tested : cases) {
+      SCOPED_TRACE(std::string(tested.name) + (beforePerceiving ? " before perceiving" : " after"));
+      Refresh();
+      logic.Time = 0;
+      auto* unit = Put<WatchingUnit>(5, 4, 4);
+      Put<TestUnit>(8, 5, 4);
+      // Off the map, so only id 8 is perceived; slot 10 stays empty.
+      Add<YLTContainerThing>(9);
+      Add<TestUnit>(11);
+      const auto swap = [&] {
+        if (tested.swappedWith != 0) {
+          std::swap((*logic.Things)[8], (*logic.Things)[tested.swappedWith]);
+        }
+      };
+      // The unit perceives in the step of frame 7.
+      for (int32_t frame = 0; frame < 7; ++frame) {
+        ASSERT_TRUE(logic.Compute());
+      }
+      if (beforePerceiving) {
+        swap();
+      }
       ASSERT_TRUE(logic.Compute());
+      if (!beforePerceiving) {
+        swap();
+      }
+      ASSERT_TRUE(logic.Compute());
+      EXPECT_EQ(unit->looks, (std::vector<std::string>{beforePerceiving ? tested.after : "8:8u,", tested.after}));
     }
-    if (tested.swappedWith != 0) {
-      std::swap((*logic.Things)[8], (*logic.Things)[tested.swappedWith]);
-    }
-    ASSERT_TRUE(logic.Compute());
-    EXPECT_EQ(unit->looks, (std::vector<std::string>{"8:8u,", tested.after}));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "base/LumoMemoryStream.h"
 #include "base/LumoObjects.h"
 #include "logic/core/CLogic.h"
+#include "logic/core/WeaponCatalog.h"
 #include "logic/core/YLEventListener.h"
 #include "logic/world/MoveInfo.h"
 #include "logic/world/YLTPushable.h"
@@ -97,6 +98,24 @@ class LogicWorldTest : public ::testing::Test {
     (*logic.Things)[id] = thing;
   }
 
+  // Gives the logic a weapon catalogue in which a unit's fighting power
+  // comes as it does in a game, from the weapon of its type at its grade:
+  // units of type 0 at grade 0 (a new record's) get `unarmed`, and
+  // GivePower arms others.
+  void ArmUnits(float unarmed) {
+    logic.Weapons = std::make_unique<WeaponCatalog>();
+    SetWeaponDamage(0, unarmed);
+  }
+  // The unit becomes of that type (1-12, at grade 0), whose weapon deals
+  // `power`: units given one type share its power.
+  void GivePower(YLUnit& unit, int32_t type, float power) {
+    ASSERT_NE(logic.Weapons, nullptr) << "ArmUnits first";
+    ASSERT_NE(unit.GetUnitInfo(), nullptr);
+    unit.GetUnitInfo()->Gfx = type;
+    unit.GetUnitInfo()->Weapon = 0;
+    SetWeaponDamage(type, power);
+  }
+
   // Runs body with the debug log on and answers what it logged.
   static std::string Logged(const std::function<void()>& body) {
     EXPECT_EQ(SetDebugMode(DebugModeOverwrite), DebugModeOverwrite);
@@ -107,6 +126,14 @@ class LogicWorldTest : public ::testing::Test {
 
   CLogic logic;
   RecordingListener listener;
+
+ private:
+  void SetWeaponDamage(int32_t type, float damage) {
+    YLWeapon* weapon = logic.Weapons->GetUnitWeapon(type, 0);
+    ASSERT_NE(weapon, nullptr) << type;
+    weapon->HealthDamage = damage;
+    weapon->ConsDamage = 0.0f;
+  }
 };
 
 inline Bytes Save(LumoObject& object) {

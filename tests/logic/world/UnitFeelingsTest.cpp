@@ -23,17 +23,15 @@ namespace {
 
 constexpr int32_t kUnitFeelingsShopAction = 12;
 
-// A unit whose fighting power and police answer the test chooses, and that
-// writes down its slow steps.
+// A unit whose police answer the test chooses, and that writes down its
+// slow steps.
 class FeelingUnit : public TestUnit {
  public:
-  float GetDamage() const override { return power; }
   bool IsPolice() const override { return police; }
   void Evolve() override {
     evolved.push_back(static_cast<int32_t>(GetLogic()->Time));
     TestUnit::Evolve();
   }
-  float power = 0.0f;
   bool police = false;
   std::vector<int32_t> evolved;
 };
@@ -70,6 +68,8 @@ class UnitFeelingsTest : public LogicMapTest {
     logic.Propagators.reset(new LumoObjects(true));
     ASSERT_TRUE(logic.AddListener(&speech));
     SetRandomSeed(4242);
+    // A unit has no fighting power unless the test gives it one.
+    ArmUnits(0.0f);
   }
 
   FeelingsSpeechListener speech;
@@ -188,7 +188,7 @@ TEST_F(UnitFeelingsTest, ACivilianFearsUnitsOfPlayersButNotPoliceOrCivilians) {
   FeelingUnit* policeman = Unit(7, CLogic::kPolicePlayer, 5, 7);
   FeelingUnit* other = Unit(8, 0, 6, 5);
   for (FeelingUnit* unit : {supporter, policeman, other}) {
-    unit->power = 0.5f;
+    GivePower(*unit, 1, 0.5f);
     civilian->AddNeighbour(unit->GetTid());
   }
   civilian->AddNeighbour(0xFFF2);  // a blocked direction is no unit
@@ -218,7 +218,7 @@ TEST_F(UnitFeelingsTest, AnOwnedUnitWeighsFriendsEnemiesAndPolice) {
   for (const Case& entry : cases) {
     FeelingUnit* unit = Unit(id, 1, 5, 5);
     FeelingUnit* seen = Unit(id + 1, entry.owner, 7, 5);
-    seen->power = 0.5f;
+    GivePower(*seen, 1, 0.5f);
     seen->police = entry.police;
     Of(seen).Anger = entry.anger;
     unit->AddNeighbour(id + 1);
@@ -230,12 +230,12 @@ TEST_F(UnitFeelingsTest, AnOwnedUnitWeighsFriendsEnemiesAndPolice) {
 
   // Friends lower the carefulness, not below 0; fear is never lowered here.
   FeelingUnit* unit = Unit(5, 1, 5, 5);
-  unit->power = 0.2f;
+  GivePower(*unit, 1, 0.2f);
   Of(unit).Fear = 0.9f;
   FeelingUnit* enemy = Unit(6, 2, 6, 5);
-  enemy->power = 0.1f;
+  GivePower(*enemy, 2, 0.1f);
   FeelingUnit* mate = Unit(7, 1, 4, 5);
-  mate->power = 0.5f;
+  GivePower(*mate, 3, 0.5f);
   unit->AddNeighbour(6);
   unit->AddNeighbour(7);
   unit->UpdatePerception();

@@ -19,11 +19,10 @@ namespace {
 // Every slot has its body now: a plain unit can be made.
 static_assert(!std::is_abstract_v<YLUnit>);
 
-// A unit with a fighting power of the test's choosing, which can also write
-// down where it was sent instead of steering there.
+// A unit that can also write down where it was sent instead of steering
+// there.
 class SteeringUnit : public YLUnit {
  public:
-  float GetDamage() const override { return power; }
   int32_t DoGoto(float motivation, int32_t x, int32_t y, bool fast, int32_t arrival) override {
     if (!recordGoto) {
       return YLUnit::DoGoto(motivation, x, y, fast, arrival);
@@ -31,7 +30,6 @@ class SteeringUnit : public YLUnit {
     gotos.push_back({x, y, fast ? 1 : 0, arrival});
     return kMoveRest;
   }
-  float power = 1.0f;
   bool recordGoto = false;
   std::vector<std::vector<int32_t>> gotos;
 };
@@ -43,6 +41,8 @@ class UnitSteeringTest : public LogicMapTest {
   void SetUp() override {
     LogicMapTest::SetUp();
     YLUnit::InitMoveTable();
+    // Every unit fights with a power of 1 unless the test gives it another.
+    ArmUnits(1.0f);
   }
 
   SteeringUnit* Unit(int32_t id, int32_t x, int32_t y, int32_t facing = 0, int32_t owner = 1) {
@@ -145,11 +145,11 @@ TEST_F(UnitSteeringTest, DesireFarAwayFallsWithTheTurnAndNearByTheDistance) {
 
 TEST_F(UnitSteeringTest, LocalForceAddsOwnAndTakesOffOtherOwnedPower) {
   SteeringUnit* unit = Unit(1, 10, 10, 0, 1);
-  Unit(2, 10, 8, 0, 1)->power = 2.0f;     // own, in the 3x3 north of the north cell
-  Unit(3, 11, 8, 0, 2)->power = 0.5f;     // other owner
-  Unit(4, 9, 8, 0, 0)->power = 9.0f;      // no owner: not counted
+  GivePower(*Unit(2, 10, 8, 0, 1), 1, 2.0f);  // own, in the 3x3 north of the north cell
+  GivePower(*Unit(3, 11, 8, 0, 2), 2, 0.5f);  // other owner
+  GivePower(*Unit(4, 9, 8, 0, 0), 3, 9.0f);   // no owner: not counted
   SteeringUnit* lying = Unit(5, 9, 9, 0, 2);
-  lying->power = 9.0f;
+  GivePower(*lying, 3, 9.0f);
   lying->StartMove(lying->GetMoveInfo(YLUnit::kMoveOut));
   EXPECT_FLOAT_EQ(unit->GetLocalForce(0, -1), 1.5f);
   EXPECT_FLOAT_EQ(unit->GetLocalForce(0, 1), 0.0f);  // the unit itself is not counted
