@@ -403,6 +403,13 @@ void YLUnit::InsertPlanItem(PsychicPlanItem* item) {
   if (const UnitInfo* info = GetUnitInfo()) {
     item->Motivation = info->Loyalty;
   }
+  // A hold never ends: the player's step queued behind one (a leader
+  // standing idle holds) would never come. It ends the holding instead.
+  while (item->GivenAtControls && Plan.child != nullptr && Plan.child->Action == OrderKind::kHold) {
+    PsychicPlanItem* hold = Plan.child;
+    hold->Unlink();
+    PsychicPlanItem::DeleteTree(hold);
+  }
   Plan.AddChild(item);
   if (Plan.GetLeaf() == item) {
     MakePlan();
