@@ -1,5 +1,7 @@
 #include "game/OrderRefusals.h"
 
+#include <set>
+#include <utility>
 
 #include "base/DebugFormat.h"
 #include "game/YGLevel.h"
@@ -86,37 +88,61 @@ const char* WhyNoLoot(tLootAccess access, int32_t units) {
   }
 }
 
-// The word of the package's target thing: the second word of a payload
-// that names a thing.
-int32_t TargetOf(const COrderPackage& package) {
-  constexpr int32_t kTargetOffset = 4;
-  if (package.Kind != OrderKind::kLoot || package.Data == nullptr || package.Length < kTargetOffset + 4) {
+// The little-endian word of the payload at the offset, 0 past its end.
+int32_t WordOf(const COrderPackage& package, int32_t offset) {
+  if (package.Data == nullptr || package.Length < offset + 4) {
     return 0;
   }
-  const uint8_t* bytes = package.Data.get() + kTargetOffset;
+  const uint8_t* bytes = package.Data.get() + offset;
   return static_cast<int32_t>(uint32_t{bytes[0]} | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) |
                               (uint32_t{bytes[3]} << 24));
 }
 
+// An order as its refusals name it: the action and the step's first
+// parameter, which a unit order's payload holds behind the player.
+using OrderKey = std::pair<int32_t, int32_t>;
+
+// The orders answered: the first answer of a lad to an order stands for
+// it, and the lads who give it up after (the shop their mates wrecked, or
+// shut to them as it was to the first) say nothing more.
+std::set<OrderKey>& Answered() {
+  static std::set<OrderKey> answered;
+  return answered;
+}
+
 }  // namespace
 
-OrderRefusals::OrderRefusals(const COrderPackage& package) : Outer(watching), Target(TargetOf(package)) {
+OrderRefusals::OrderRefusals(const COrderPackage& package) : Outer(watching) {
   watching = this;
+  constexpr int32_t kPlayerOffset = 0;
+  constexpr int32_t kTargetOffset = 4;
+  const int32_t player = WordOf(package, kPlayerOffset);
+  if (player != 0 && player == LoadedLocalPlayer()) {
+    Answered().erase(OrderKey{package.Kind, WordOf(package, kTargetOffset)});
+  }
 }
 
 OrderRefusals::~OrderRefusals() { watching = Outer; }
 
-void OrderRefusals::Note(int32_t action) {
-  if (watching == nullptr) {
+void OrderRefusals::Heard(int32_t action, int32_t target) {
+  if (watching != nullptr) {
+    if (watching->Units == 0) {
+      watching->Action = action;
+      watching->Target = target;
+    }
+    ++watching->Units;
     return;
   }
-  if (watching->Units == 0) {
-    watching->Action = action;
+  if (Answered().insert(OrderKey{action, target}).second) {
+    Say(action, 1, target);
   }
-  ++watching->Units;
 }
 
+void OrderRefusals::TakenUp(int32_t action, int32_t target) { Answered().insert(OrderKey{action, target}); }
+
 bool OrderRefusals::Taking() { return watching != nullptr; }
+
+void OrderRefusals::Forget() { Answered().clear(); }
 
 std::string OrderRefusals::Warning(int32_t action, int32_t units, const YGThing* target) {
   std::string text = std::string(OrderWord(action)) + " refused";
@@ -133,11 +159,18 @@ void OrderRefusals::Tell() {
   if (Units == 0) {
     return;
   }
-  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
-  const YGThing* target = level != nullptr && Target != 0 ? level->GetThing(Target) : nullptr;
-  const std::string text = Warning(Action, Units, target);
-  DebugPrint("(INT) %s (%d units)\n", text.c_str(), static_cast<int>(Units));
+  // The lads who give the order up later, when it comes to start, are the
+  // same order refused.
+  Answered().insert(OrderKey{Action, Target});
+  Say(Action, Units, Target);
   Units = 0;
+}
+
+void OrderRefusals::Say(int32_t action, int32_t units, int32_t target) {
+  YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
+  const YGThing* thing = level != nullptr && target != 0 ? level->GetThing(target) : nullptr;
+  const std::string text = Warning(action, units, thing);
+  DebugPrint("(INT) %s (%d units)\n", text.c_str(), static_cast<int>(units));
   if (MessageWindow != nullptr) {
     // The same order refused again: its line stands anew rather than twice.
     if (LumoPage* shown = MessageWindow->FindMessage(text)) {

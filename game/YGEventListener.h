@@ -39,9 +39,9 @@ class YGEventListener : public YLEventListener {
   void EventEnter(int32_t unitId, int32_t containerId) override;
   void EventExit(int32_t unitId, int32_t containerId) override;
   // Kinds: 20 a training tip, 21 a report value for the menus, 3 a local
-  // unit accepting a step (said only as the answer to an order), 4 a local
-  // unit refusing a step (the order's warning), 8 an alarm at the thing's
-  // cell.
+  // unit accepting a step (said only as the answer to an order), 22 and 23 a
+  // step the local player gave refused or taken up (the order's warning;
+  // the subject is the step's target), 8 an alarm at the thing's cell.
   void EventSpeech(int32_t first, int32_t thingId, int32_t kind, int32_t value) override;
   // A unit of the local player was selected or dropped from the selection.
   void EventSelection(int32_t player, int32_t id, int32_t selected) override;

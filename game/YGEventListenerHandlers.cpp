@@ -104,7 +104,6 @@ constexpr uint32_t kQuietStatus = 1u << 10;
 constexpr int32_t kSpeechTip = 20;
 constexpr int32_t kSpeechReport = 21;
 constexpr int32_t kSpeechUnit = 3;
-constexpr int32_t kSpeechRefused = 4;
 constexpr int32_t kSpeechAlarm = 8;
 // Player parameters shown by the game.
 constexpr int32_t kParameterMoney = 1;
@@ -352,14 +351,19 @@ void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, 
             }
             return;
           }
-          case kSpeechRefused: {
-            // Told once the whole order has been taken (Comms::AcceptOrder).
-            const YGThing* view = ViewOf(thingId);
-            if (view != nullptr && view->Info->IsUnit() && view->Info->Owner == LoadedLocalPlayer()) {
-              OrderRefusals::Note(value);
+          case YLEventListener::kOrderRefusedMessage:
+          case YLEventListener::kOrderTakenUpMessage:
+            // A lad's answer to a step the local player gave at the
+            // controls: the subject is the step's target.
+            if (first == 0 || first != LoadedLocalPlayer()) {
+              return;
+            }
+            if (kind == YLEventListener::kOrderRefusedMessage) {
+              OrderRefusals::Heard(value, thingId);
+            } else {
+              OrderRefusals::TakenUp(value, thingId);
             }
             return;
-          }
           case kSpeechAlarm:
             PlayAlarm(thingId);
             return;

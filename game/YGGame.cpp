@@ -168,6 +168,7 @@ bool YGGame::StartLogic() {
       ExtensionPanel->ShowTimer();
     }
     RegisterListeners();
+    OrderRefusals::Forget();
     if (LevelLoader != nullptr) {
       LevelLoader->LocalPlayer = LocalPlayer;
     }

@@ -31,6 +31,13 @@ class YLEventListener : public LumoNode {
   virtual void EventEnter(int32_t /*unitId*/, int32_t /*containerId*/) {}
   virtual void EventExit(int32_t /*unitId*/, int32_t /*containerId*/) {}
   virtual void EventSpeech(int32_t /*kind*/, int32_t /*subjectId*/, int32_t /*message*/, int32_t /*value*/) {}
+  // The speech messages that answer a step given at the controls, when the
+  // order is taken or later, when the queued step comes to start: taken up
+  // (planned), or refused (given up unplanned). EventSpeech (the unit's
+  // owner, the step's first parameter (its target thing), the message, the
+  // step's action), once for every unit that answers.
+  static constexpr int32_t kOrderRefusedMessage = 22;
+  static constexpr int32_t kOrderTakenUpMessage = 23;
   virtual void EventSelection(int32_t /*player*/, int32_t /*id*/, int32_t /*selected*/) {}
   virtual void EventGore(int32_t /*x*/, int32_t /*y*/, float /*amount*/, int32_t /*kind*/) {}
   virtual void EventSplat(int32_t /*x*/, int32_t /*y*/, float /*amount*/, int32_t /*kind*/) {}

@@ -412,7 +412,7 @@ void YLUnit::InsertPlanItem(PsychicPlanItem* item) {
   }
   Plan.AddChild(item);
   if (Plan.GetLeaf() == item) {
-    MakePlan();
+    PlanStartingStep();
   }
 }
 
@@ -519,19 +519,10 @@ void YLUnit::ExecutePlan(PsychicPlanItem* item) {
     item->Motivation = info->Loyalty;
   }
   Plan.AddChild(item);
-  const int32_t action = item->Action;
-  if (action == OrderKind::kSpawn) {
+  if (item->Action == OrderKind::kSpawn) {
     Speak(kSaySpawned, 0);
-  } else if (MakePlan()) {
-    Speak(kSayAccepted, action);
-    OfferStep(item->Clone());
   } else {
-    Speak(kSayRefused, action);
-    // A refusing plan may have dropped the step already (a loot that cannot
-    // be carried out): only a step still in the plan is ended here.
-    if (Plan.child == item) {
-      PlanReached(item);
-    }
+    AnswerStep(item);
   }
   ClearStatus(kStatusPlanReplaced);
 }
@@ -567,15 +558,56 @@ void YLUnit::ExecuteBefore(PsychicPlanItem* item, PsychicPlanItem* kept) {
     }
   }
   Plan.PushChild(item);
+  AnswerStep(item);
+}
+
+void YLUnit::AnswerStep(PsychicPlanItem* item) {
   const int32_t action = item->Action;
+  const int32_t target = item->Param1;
+  const bool given = item->GivenAtControls;
   if (MakePlan()) {
     Speak(kSayAccepted, action);
-    OfferStep(item->Clone());
-  } else {
-    Speak(kSayRefused, action);
-    if (Plan.child == item) {
-      PlanReached(item);
+    if (given) {
+      OrderAnswered(YLEventListener::kOrderTakenUpMessage, action, target);
     }
+    OfferStep(item->Clone());
+    return;
+  }
+  Speak(kSayRefused, action);
+  if (given) {
+    OrderAnswered(YLEventListener::kOrderRefusedMessage, action, target);
+  }
+  // A refusing plan may have dropped the step already (a loot that cannot
+  // be carried out): only a step still in the plan is ended here.
+  if (Plan.child == item) {
+    PlanReached(item);
+  }
+}
+
+bool YLUnit::PlanStartingStep() {
+  const PsychicPlanItem* starting = GetPlanLeaf();
+  const PsychicPlanItem* holder = starting->parent;
+  const PsychicPlanItem* next = starting->queue;
+  const bool given = holder != nullptr && starting->GivenAtControls && starting->Expandable;
+  const int32_t action = starting->Action;
+  const int32_t target = starting->Param1;
+  if (MakePlan()) {
+    if (given) {
+      OrderAnswered(YLEventListener::kOrderTakenUpMessage, action, target);
+    }
+    return true;
+  }
+  // A dropped step left its place to the one queued behind it. A step that
+  // could not be planned but was kept is still carried out as it stands.
+  if (given && holder->child == next) {
+    OrderAnswered(YLEventListener::kOrderRefusedMessage, action, target);
+  }
+  return false;
+}
+
+void YLUnit::OrderAnswered(int32_t message, int32_t action, int32_t target) const {
+  if (CLogic* logic = GetLogic(); logic != nullptr && logic->HasListeners() && Info != nullptr) {
+    logic->NotifySpeech(Info->Owner, target, message, action);
   }
 }
 
@@ -602,7 +634,7 @@ void YLUnit::PlanReached(PsychicPlanItem* item) {
     DebugPrint("YLUnit::PlanReached : exception in planitem::planreached\n");
   }
   try {
-    MakePlan();
+    PlanStartingStep();
   } catch (...) {
     DebugPrint("YLUnit::PlanReached : exception in makeplan\n");
   }

@@ -483,6 +483,21 @@ class YLUnit : public YLThing, public LumoBrain {
   // Switches the unit to rest when it plays its ambient move, the brain busy
   // for the rest move.
   void StopAmbient();
+  // The answer to a step just put first in the plan: planned, it is
+  // accepted and offered as the move; refused, it ends. The answer to a
+  // step given at the controls goes to its player (OrderAnswered).
+  void AnswerStep(PsychicPlanItem* item);
+  // Plans the innermost step when it comes to start (a queued order once
+  // the steps before it are over). A step given at the controls is
+  // answered to its player: taken up when planned; refused when planning
+  // drops it (a loot the building no longer allows), the order given up.
+  // A step that could not be planned but stays is carried out as it
+  // stands and answers nothing.
+  bool PlanStartingStep();
+  // Tells the unit's player the answer to a step he gave at the controls:
+  // the speech event (owner, the step's first parameter (its target
+  // thing), the message, the step's action).
+  void OrderAnswered(int32_t message, int32_t action, int32_t target) const;
   // Whether the innermost step is a run away or lies under one.
   bool IsRunningAway();
   // Whether the unit sits in a car whose driver, another unit, carries out
