@@ -19,6 +19,7 @@
 #include "logic/world/MoveInfoKinds.h"
 #include "logic/world/PsychicPlanKinds.h"
 #include "logic/world/YLPoliceContainer.h"
+#include "logic/world/YLTBuilding.h"
 #include "logic/world/YLTContainerThing.h"
 #include "logic/world/YLTDriver.h"
 #include "navigation/YLPathPlanNode.h"
@@ -679,6 +680,40 @@ void YLUnit::EndFightsWithTheDead() {
   }
   if (CurrentMove != nullptr && FightsTheDead(*logic, *CurrentMove)) {
     ClearMove();
+  }
+}
+
+bool YLUnit::CannotBeDone(const PsychicPlanItem& step) const {
+  if (step.Action != OrderKind::kEnter && step.Action != OrderKind::kLoot) {
+    return false;
+  }
+  const CLogic* logic = GetLogic();
+  auto* building = dynamic_cast<YLTBuilding*>(logic != nullptr ? logic->GetThing(step.Param1) : nullptr);
+  if (building == nullptr || building->Info == nullptr || Container == building) {
+    return false;
+  }
+  if (step.Action == OrderKind::kLoot && (building->Info->Status & StatusWrecked) != 0) {
+    return true;
+  }
+  return !building->CanEnter(const_cast<YLUnit*>(this));
+}
+
+void YLUnit::GiveUpOrderThatCannotBeDone() {
+  PsychicPlanItem* order = Plan.child;
+  if (order == nullptr || !order->GivenAtControls || Info == nullptr || !HasStatus(StatusAlive) ||
+      !CannotBeDone(*order)) {
+    return;
+  }
+  const int32_t action = order->Action;
+  const int32_t target = order->Param1;
+  Speak(kSayRefused, action);
+  OrderAnswered(YLEventListener::kOrderRefusedMessage, action, target);
+  order->Unlink();
+  PsychicPlanItem::DeleteTree(order);
+  ClearMove();
+  Alreadythere = 0;
+  if (Plan.child != nullptr) {
+    PlanStartingStep();
   }
 }
 
