@@ -698,6 +698,18 @@ bool YLUnit::CannotBeDone(const PsychicPlanItem& step) const {
   return !building->CanEnter(const_cast<YLUnit*>(this));
 }
 
+bool YLUnit::MatesWithin(int32_t id) const {
+  const CLogic* logic = GetLogic();
+  const auto* container = dynamic_cast<const YLTContainerThing*>(logic != nullptr ? logic->GetThing(id) : nullptr);
+  for (int32_t index = 0; container != nullptr && index < container->GetContainedCount(); ++index) {
+    const YLUnit* inside = container->GetContainedThing(index);
+    if (inside != nullptr && inside != this && inside->GetOwner() == GetOwner()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void YLUnit::GiveUpOrderThatCannotBeDone() {
   PsychicPlanItem* order = Plan.child;
   if (order == nullptr || !order->GivenAtControls || Info == nullptr || !HasStatus(StatusAlive) ||
@@ -707,7 +719,9 @@ void YLUnit::GiveUpOrderThatCannotBeDone() {
   const int32_t action = order->Action;
   const int32_t target = order->Param1;
   Speak(kSayRefused, action);
-  OrderAnswered(YLEventListener::kOrderRefusedMessage, action, target);
+  if (!MatesWithin(target)) {
+    OrderAnswered(YLEventListener::kOrderGivenUpMessage, action, target);
+  }
   order->Unlink();
   PsychicPlanItem::DeleteTree(order);
   ClearMove();

@@ -505,6 +505,9 @@ class YLUnit : public YLThing, public LumoBrain {
   bool PlanStartingStep();
   // Whether the step can no longer be carried out (GiveUpOrderThatCannotBeDone).
   bool CannotBeDone(const PsychicPlanItem& step) const;
+  // Whether a unit of the same side is inside the thing: the lads who find
+  // the shop their mates wrecked from inside have nothing to be told.
+  bool MatesWithin(int32_t id) const;
   // Tells the unit's player the answer to a step he gave at the controls:
   // the speech event (owner, the step's first parameter (its target
   // thing), the message, the step's action).

@@ -122,7 +122,7 @@ class GivenUpOrderTest : public ExportLevelTest, public testing::WithParamInterf
   int32_t RefusalsHeard() const {
     int32_t heard = 0;
     for (const HeardSpeech& speech : listener.speeches) {
-      heard += speech == HeardSpeech{kQueuePlayer, building->GetTid(), YLEventListener::kOrderRefusedMessage,
+      heard += speech == HeardSpeech{kQueuePlayer, building->GetTid(), YLEventListener::kOrderGivenUpMessage,
                                      GetParam().action};
     }
     return heard;
