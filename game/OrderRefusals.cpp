@@ -13,6 +13,7 @@
 #include "game/interface/YGTutorial.h"
 #include "logic/core/COrderPackage.h"
 #include "logic/core/OrderKinds.h"
+#include "logic/core/ThingInfo.h"
 
 namespace {
 
@@ -88,6 +89,12 @@ const char* WhyNoLoot(tLootAccess access, int32_t units) {
   }
 }
 
+// Why the lads cannot go into the thing, or null.
+const char* WhyNoEntry(const ThingInfo& info) {
+  constexpr int32_t kUnderRepair = 3;  // a building's state
+  return info.IsBuilding() && info.MoveNumber == kUnderRepair ? "it is under repair" : nullptr;
+}
+
 // The little-endian word of the payload at the offset, 0 past its end.
 int32_t WordOf(const COrderPackage& package, int32_t offset) {
   if (package.Data == nullptr || package.Length < offset + 4) {
@@ -110,6 +117,12 @@ std::set<OrderKey>& Answered() {
   return answered;
 }
 
+// The orders told given up.
+std::set<OrderKey>& GivenUpOrders() {
+  static std::set<OrderKey> givenUp;
+  return givenUp;
+}
+
 }  // namespace
 
 OrderRefusals::OrderRefusals(const COrderPackage& package) : Outer(watching) {
@@ -119,6 +132,7 @@ OrderRefusals::OrderRefusals(const COrderPackage& package) : Outer(watching) {
   const int32_t player = WordOf(package, kPlayerOffset);
   if (player != 0 && player == LoadedLocalPlayer()) {
     Answered().erase(OrderKey{package.Kind, WordOf(package, kTargetOffset)});
+    GivenUpOrders().erase(OrderKey{package.Kind, WordOf(package, kTargetOffset)});
   }
 }
 
@@ -142,13 +156,27 @@ void OrderRefusals::TakenUp(int32_t action, int32_t target) { Answered().insert(
 
 bool OrderRefusals::Taking() { return watching != nullptr; }
 
-void OrderRefusals::Forget() { Answered().clear(); }
+void OrderRefusals::GivenUp(int32_t action, int32_t target) {
+  if (GivenUpOrders().insert(OrderKey{action, target}).second) {
+    Say(action, 1, target);
+  }
+}
+
+void OrderRefusals::Forget() {
+  Answered().clear();
+  GivenUpOrders().clear();
+}
 
 std::string OrderRefusals::Warning(int32_t action, int32_t units, const YGThing* target) {
   std::string text = std::string(OrderWord(action)) + " refused";
-  const char* why = action == OrderKind::kLoot && target != nullptr && target->Info != nullptr
-                        ? WhyNoLoot(YGPopupMenu::LootAccessOf(*target), units)
-                        : nullptr;
+  const char* why = nullptr;
+  if (target != nullptr && target->Info != nullptr) {
+    if (action == OrderKind::kLoot) {
+      why = WhyNoLoot(YGPopupMenu::LootAccessOf(*target), units);
+    } else if (action == OrderKind::kEnter) {
+      why = WhyNoEntry(*target->Info);
+    }
+  }
   if (why != nullptr) {
     text += std::string(": ") + why;
   }

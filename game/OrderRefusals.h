@@ -35,6 +35,10 @@ class OrderRefusals {
   static void Heard(int32_t action, int32_t target);
   // A unit of the local player took such a step up.
   static void TakenUp(int32_t action, int32_t target);
+  // A unit of the local player gave such a step up, taken up before, as it
+  // can no longer be carried out: told once for the order, whoever took it
+  // up.
+  static void GivenUp(int32_t action, int32_t target);
   // Whether the logic is taking an order package now: a unit's answer (the
   // step it accepts) then answers an order rather than its own choice.
   static bool Taking();

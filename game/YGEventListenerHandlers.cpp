@@ -353,6 +353,7 @@ void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, 
           }
           case YLEventListener::kOrderRefusedMessage:
           case YLEventListener::kOrderTakenUpMessage:
+          case YLEventListener::kOrderGivenUpMessage:
             // A lad's answer to a step the local player gave at the
             // controls: the subject is the step's target.
             if (first == 0 || first != LoadedLocalPlayer()) {
@@ -360,6 +361,8 @@ void YGEventListener::EventSpeech(int32_t first, int32_t thingId, int32_t kind, 
             }
             if (kind == YLEventListener::kOrderRefusedMessage) {
               OrderRefusals::Heard(value, thingId);
+            } else if (kind == YLEventListener::kOrderGivenUpMessage) {
+              OrderRefusals::GivenUp(value, thingId);
             } else {
               OrderRefusals::TakenUp(value, thingId);
             }

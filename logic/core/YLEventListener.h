@@ -38,6 +38,9 @@ class YLEventListener : public LumoNode {
   // step's action), once for every unit that answers.
   static constexpr int32_t kOrderRefusedMessage = 22;
   static constexpr int32_t kOrderTakenUpMessage = 23;
+  // A step given at the controls, taken up, that the unit gives up as it
+  // can no longer be carried out (its building wrecked or shut to it).
+  static constexpr int32_t kOrderGivenUpMessage = 24;
   virtual void EventSelection(int32_t /*player*/, int32_t /*id*/, int32_t /*selected*/) {}
   virtual void EventGore(int32_t /*x*/, int32_t /*y*/, float /*amount*/, int32_t /*kind*/) {}
   virtual void EventSplat(int32_t /*x*/, int32_t /*y*/, float /*amount*/, int32_t /*kind*/) {}

@@ -19,6 +19,7 @@
 #include "logic/world/MoveInfoKinds.h"
 #include "logic/world/PsychicPlanKinds.h"
 #include "logic/world/YLPoliceContainer.h"
+#include "logic/world/YLTBuilding.h"
 #include "logic/world/YLTContainerThing.h"
 #include "logic/world/YLTDriver.h"
 #include "navigation/YLPathPlanNode.h"
@@ -403,6 +404,13 @@ void YLUnit::InsertPlanItem(PsychicPlanItem* item) {
   if (const UnitInfo* info = GetUnitInfo()) {
     item->Motivation = info->Loyalty;
   }
+  // A hold never ends: the player's step queued behind one (a leader
+  // standing idle holds) would never come. It ends the holding instead.
+  while (item->GivenAtControls && Plan.child != nullptr && Plan.child->Action == OrderKind::kHold) {
+    PsychicPlanItem* hold = Plan.child;
+    hold->Unlink();
+    PsychicPlanItem::DeleteTree(hold);
+  }
   Plan.AddChild(item);
   if (Plan.GetLeaf() == item) {
     PlanStartingStep();
@@ -672,6 +680,54 @@ void YLUnit::EndFightsWithTheDead() {
   }
   if (CurrentMove != nullptr && FightsTheDead(*logic, *CurrentMove)) {
     ClearMove();
+  }
+}
+
+bool YLUnit::CannotBeDone(const PsychicPlanItem& step) const {
+  if (step.Action != OrderKind::kEnter && step.Action != OrderKind::kLoot) {
+    return false;
+  }
+  const CLogic* logic = GetLogic();
+  auto* building = dynamic_cast<YLTBuilding*>(logic != nullptr ? logic->GetThing(step.Param1) : nullptr);
+  if (building == nullptr || building->Info == nullptr || Container == building) {
+    return false;
+  }
+  if (step.Action == OrderKind::kLoot && (building->Info->Status & StatusWrecked) != 0) {
+    return true;
+  }
+  return !building->CanEnter(const_cast<YLUnit*>(this));
+}
+
+bool YLUnit::MatesWithin(int32_t id) const {
+  const CLogic* logic = GetLogic();
+  const auto* container = dynamic_cast<const YLTContainerThing*>(logic != nullptr ? logic->GetThing(id) : nullptr);
+  for (int32_t index = 0; container != nullptr && index < container->GetContainedCount(); ++index) {
+    const YLUnit* inside = container->GetContainedThing(index);
+    if (inside != nullptr && inside != this && inside->GetOwner() == GetOwner()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void YLUnit::GiveUpOrderThatCannotBeDone() {
+  PsychicPlanItem* order = Plan.child;
+  if (order == nullptr || !order->GivenAtControls || Info == nullptr || !HasStatus(StatusAlive) ||
+      !CannotBeDone(*order)) {
+    return;
+  }
+  const int32_t action = order->Action;
+  const int32_t target = order->Param1;
+  Speak(kSayRefused, action);
+  if (!MatesWithin(target)) {
+    OrderAnswered(YLEventListener::kOrderGivenUpMessage, action, target);
+  }
+  order->Unlink();
+  PsychicPlanItem::DeleteTree(order);
+  ClearMove();
+  Alreadythere = 0;
+  if (Plan.child != nullptr) {
+    PlanStartingStep();
   }
 }
 

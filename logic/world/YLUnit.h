@@ -194,6 +194,15 @@ class YLUnit : public YLThing, public LumoBrain {
   // stays a target. The logic calls it for every living unit at the end
   // of each frame, so no unit is left swinging at the dead.
   void EndFightsWithTheDead();
+  // An order given at the controls that can no longer be carried out (a
+  // building to go in or loot that is wrecked, or shut to the unit: under
+  // repair, taken by another side, full) is given up: the player hears it
+  // refused, and the plan goes on with what was queued behind it. Waiting
+  // at the door of a building under repair would leave the lad standing
+  // with no word for as long as the repair takes, and whatever was queued
+  // behind the order waiting with him. A computer player's order stays as
+  // it was. The logic calls it for every unit at the end of each frame.
+  void GiveUpOrderThatCannotBeDone();
 
   // ---- Per-type tables, by unit type modulo 13 ----
 
@@ -509,6 +518,11 @@ class YLUnit : public YLThing, public LumoBrain {
   // A step that could not be planned but stays is carried out as it
   // stands and answers nothing.
   bool PlanStartingStep();
+  // Whether the step can no longer be carried out (GiveUpOrderThatCannotBeDone).
+  bool CannotBeDone(const PsychicPlanItem& step) const;
+  // Whether a unit of the same side is inside the thing: the lads who find
+  // the shop their mates wrecked from inside have nothing to be told.
+  bool MatesWithin(int32_t id) const;
   // Tells the unit's player the answer to a step he gave at the controls:
   // the speech event (owner, the step's first parameter (its target
   // thing), the message, the step's action).
