@@ -119,6 +119,21 @@ uint32_t SdlFormatOf(int32_t depth) {
                      : (depth == 24 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGB888);
 }
 
+// Fills an SDL sprite with the pixels pixelAt(x, y) gives and keys it with
+// the depth's key colour.
+template <typename PixelAt>
+void FillKeyedSdlSprite(SDL_Surface* sprite, int32_t depth, PixelAt pixelAt) {
+  const int32_t bytes = BytesOf(depth);
+  for (int32_t y = 0; y < sprite->h; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
+    for (int32_t x = 0; x < sprite->w; ++x) {
+      const uint32_t pixel = pixelAt(x, y);
+      std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
+    }
+  }
+  SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+}
+
 void SdlKeyedBlit(benchmark::State& state) {
   const int32_t size = static_cast<int32_t>(state.range(0));
   const int32_t depth = static_cast<int32_t>(state.range(1));
@@ -133,15 +148,7 @@ void SdlKeyedBlit(benchmark::State& state) {
     SDL_FreeSurface(sprite);
     return;
   }
-  const int32_t bytes = BytesOf(depth);
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t pixel = SpritePixel(depth, x, y);
-      std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
-    }
-  }
-  SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+  FillKeyedSdlSprite(sprite, depth, [&](int32_t x, int32_t y) { return SpritePixel(depth, x, y); });
   int32_t step = 0;
   bench_rates::Measure(state, Label("SDL", depth, size), "pixels", int64_t{width} * height, [&] {
     SDL_Rect place{(step * 37) % (kScreenWidth - width + 1),
@@ -267,15 +274,7 @@ void SdlSpriteBlit(benchmark::State& state) {
     SDL_FreeSurface(sprite);
     return;
   }
-  const int32_t bytes = BytesOf(depth);
-  for (int32_t y = 0; y < kSize; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
-    for (int32_t x = 0; x < kSize; ++x) {
-      const uint32_t pixel = PatternPixel(depth, pattern, x, y);
-      std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
-    }
-  }
-  SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+  FillKeyedSdlSprite(sprite, depth, [&](int32_t x, int32_t y) { return PatternPixel(depth, pattern, x, y); });
   SDL_SetSurfaceRLE(sprite, rle ? 1 : 0);
   int32_t step = 0;
   bench_rates::Measure(state, SpriteLabel(rle ? "SDL RLE" : "SDL", pattern, depth), "pixels",
@@ -354,7 +353,6 @@ void OurEveryWidthBlit(benchmark::State& state) {
 
 void SdlEveryWidthBlit(benchmark::State& state) {
   const int32_t depth = static_cast<int32_t>(state.range(0));
-  const int32_t bytes = BytesOf(depth);
   SDL_Surface* screen =
       SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, depth, SdlFormatOf(depth));
   std::vector<SDL_Surface*> sprites;
@@ -363,14 +361,7 @@ void SdlEveryWidthBlit(benchmark::State& state) {
     if (sprite == nullptr) {
       continue;
     }
-    for (int32_t y = 0; y < kNarrowHeight; ++y) {
-      uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
-      for (int32_t x = 0; x < width; ++x) {
-        const uint32_t pixel = SpritePixel(depth, x, y);
-        std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
-      }
-    }
-    SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+    FillKeyedSdlSprite(sprite, depth, [&](int32_t x, int32_t y) { return SpritePixel(depth, x, y); });
     sprites.push_back(sprite);
   }
   if (screen != nullptr && sprites.size() == static_cast<size_t>(kWidestSprite)) {
