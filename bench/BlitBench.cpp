@@ -19,7 +19,8 @@
 // row, and SDL's SDL_BlitSurface with SDL_SetColorKey on surfaces of the same
 // format. The ratios (from CPU time) are printed at the end. Then 64 x 64
 // sprites of two shapes, scattered keys and long runs, ours against SDL's
-// keyed blit with and without its run-length encoding.
+// keyed blit with and without its run-length encoding; and sprites of every
+// width from 1 to 64 pixels.
 
 namespace {
 
@@ -118,6 +119,21 @@ uint32_t SdlFormatOf(int32_t depth) {
                      : (depth == 24 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGB888);
 }
 
+// Fills an SDL sprite with the pixels pixelAt(x, y) gives and keys it with
+// the depth's key colour.
+template <typename PixelAt>
+void FillKeyedSdlSprite(SDL_Surface* sprite, int32_t depth, PixelAt pixelAt) {
+  const int32_t bytes = BytesOf(depth);
+  for (int32_t y = 0; y < sprite->h; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
+    for (int32_t x = 0; x < sprite->w; ++x) {
+      const uint32_t pixel = pixelAt(x, y);
+      std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
+    }
+  }
+  SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+}
+
 void SdlKeyedBlit(benchmark::State& state) {
   const int32_t size = static_cast<int32_t>(state.range(0));
   const int32_t depth = static_cast<int32_t>(state.range(1));
@@ -132,15 +148,7 @@ void SdlKeyedBlit(benchmark::State& state) {
     SDL_FreeSurface(sprite);
     return;
   }
-  const int32_t bytes = BytesOf(depth);
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t pixel = SpritePixel(depth, x, y);
-      std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
-    }
-  }
-  SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+  FillKeyedSdlSprite(sprite, depth, [&](int32_t x, int32_t y) { return SpritePixel(depth, x, y); });
   int32_t step = 0;
   bench_rates::Measure(state, Label("SDL", depth, size), "pixels", int64_t{width} * height, [&] {
     SDL_Rect place{(step * 37) % (kScreenWidth - width + 1),
@@ -266,15 +274,7 @@ void SdlSpriteBlit(benchmark::State& state) {
     SDL_FreeSurface(sprite);
     return;
   }
-  const int32_t bytes = BytesOf(depth);
-  for (int32_t y = 0; y < kSize; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch;
-    for (int32_t x = 0; x < kSize; ++x) {
-      const uint32_t pixel = PatternPixel(depth, pattern, x, y);
-      std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
-    }
-  }
-  SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(depth));
+  FillKeyedSdlSprite(sprite, depth, [&](int32_t x, int32_t y) { return PatternPixel(depth, pattern, x, y); });
   SDL_SetSurfaceRLE(sprite, rle ? 1 : 0);
   int32_t step = 0;
   bench_rates::Measure(state, SpriteLabel(rle ? "SDL RLE" : "SDL", pattern, depth), "pixels",
@@ -293,7 +293,7 @@ void PrintSpriteRatios() {
       "\nKeyed 64 x 64 sprites, ours against SDL's keyed blit without and with its RLE (CPU time, medians of %d "
       "interleaved rounds):\n",
       bench_rates::Rounds());
-  for (int32_t depth : {16, 32}) {
+  for (int32_t depth : {16, 24, 32}) {
     for (int32_t pattern : {0, 1, 2, 3}) {
       const double ours = bench_rates::Rate(SpriteLabel("ours", pattern, depth)) / 1e6;
       const double sdl = bench_rates::Rate(SpriteLabel("SDL", pattern, depth)) / 1e6;
@@ -307,6 +307,94 @@ void PrintSpriteRatios() {
                   bench_rates::Ratio(SpriteLabel("ours", pattern, depth), SpriteLabel("SDL", pattern, depth)),
                   bench_rates::Ratio(SpriteLabel("ours", pattern, depth), SpriteLabel("SDL RLE", pattern, depth)));
     }
+  }
+}
+
+// ---- sprites of every width ----
+
+// Sprites 1 to 64 pixels wide and 16 high with the scattered keys, blitted
+// one after another: most widths are no multiple of a kernel's step, so
+// their rows end in a remainder, as a sprite cut at the view's edge does.
+constexpr int32_t kWidestSprite = 64;
+constexpr int32_t kNarrowHeight = 16;
+constexpr int64_t kEveryWidthPixels = int64_t{kNarrowHeight} * kWidestSprite * (kWidestSprite + 1) / 2;
+
+std::string WidthsLabel(const char* who, int32_t depth) {
+  return std::string(who) + " widths " + std::to_string(depth);
+}
+
+void OurEveryWidthBlit(benchmark::State& state) {
+  const int32_t depth = static_cast<int32_t>(state.range(0));
+  if (!StartFrame(depth)) {
+    state.SkipWithError("the display did not start");
+    return;
+  }
+  std::vector<GraphicHandle> sprites;
+  for (int32_t width = 1; width <= kWidestSprite; ++width) {
+    sprites.push_back(MakeSprite(depth, width, kNarrowHeight));
+  }
+  tBlitData data;
+  data.Key.Mode = KeyColor;
+  data.Key.Low = sRGB{255, 0, 255};
+  int32_t step = 0;
+  bench_rates::Measure(state, WidthsLabel("ours", depth), "pixels", kEveryWidthPixels, [&] {
+    for (GraphicHandle sprite : sprites) {
+      data.Left = (step * 37) % (kScreenWidth - kWidestSprite + 1);
+      data.Top = (step * 53) % (kScreenHeight - kNarrowHeight + 1);
+      ++step;
+      GraphicToGraphic(sprite, GetBackground(), &data);
+    }
+  });
+  for (GraphicHandle sprite : sprites) {
+    DestroyGraphic(sprite);
+  }
+  StopDisplay();
+}
+
+void SdlEveryWidthBlit(benchmark::State& state) {
+  const int32_t depth = static_cast<int32_t>(state.range(0));
+  SDL_Surface* screen =
+      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, depth, SdlFormatOf(depth));
+  std::vector<SDL_Surface*> sprites;
+  for (int32_t width = 1; width <= kWidestSprite; ++width) {
+    SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, width, kNarrowHeight, depth, SdlFormatOf(depth));
+    if (sprite == nullptr) {
+      continue;
+    }
+    FillKeyedSdlSprite(sprite, depth, [&](int32_t x, int32_t y) { return SpritePixel(depth, x, y); });
+    sprites.push_back(sprite);
+  }
+  if (screen != nullptr && sprites.size() == static_cast<size_t>(kWidestSprite)) {
+    int32_t step = 0;
+    bench_rates::Measure(state, WidthsLabel("SDL", depth), "pixels", kEveryWidthPixels, [&] {
+      for (SDL_Surface* sprite : sprites) {
+        SDL_Rect place{(step * 37) % (kScreenWidth - kWidestSprite + 1),
+                       (step * 53) % (kScreenHeight - kNarrowHeight + 1), sprite->w, sprite->h};
+        ++step;
+        SDL_BlitSurface(sprite, nullptr, screen, &place);
+      }
+    });
+  } else {
+    state.SkipWithError("SDL could not make the surfaces");
+  }
+  for (SDL_Surface* sprite : sprites) {
+    SDL_FreeSurface(sprite);
+  }
+  SDL_FreeSurface(screen);
+}
+
+void PrintEveryWidthRatios() {
+  std::printf("\nKeyed sprites of every width from 1 to %d, %d rows, ours against SDL's keyed blit (CPU time, medians "
+              "of %d interleaved rounds):\n",
+              kWidestSprite, kNarrowHeight, bench_rates::Rounds());
+  for (int32_t depth : {16, 24, 32}) {
+    const double ours = bench_rates::Rate(WidthsLabel("ours", depth)) / 1e6;
+    const double sdl = bench_rates::Rate(WidthsLabel("SDL", depth)) / 1e6;
+    if (ours <= 0 || sdl <= 0) {
+      continue;
+    }
+    std::printf("  %2d-bit ours %8.1f Mpx/s   SDL %8.1f Mpx/s   ours/SDL %.2f\n", depth, ours, sdl,
+                bench_rates::Ratio(WidthsLabel("ours", depth), WidthsLabel("SDL", depth)));
   }
 }
 
@@ -330,11 +418,16 @@ void RegisterRounds() {
     // First argument 0: the scattered sprite, 1 to 3: the run-shaped ones;
     // second: bits per pixel; SDL's third: 1 with its RLE.
     for (int64_t pattern : {0, 1, 2, 3}) {
-      for (int64_t depth : {16, 32}) {
+      for (int64_t depth : {16, 24, 32}) {
         benchmark::RegisterBenchmark((prefix + "OurSpriteBlit").c_str(), OurSpriteBlit)->Args({pattern, depth});
         benchmark::RegisterBenchmark((prefix + "SdlSpriteBlit").c_str(), SdlSpriteBlit)->Args({pattern, depth, 0});
         benchmark::RegisterBenchmark((prefix + "SdlSpriteBlit").c_str(), SdlSpriteBlit)->Args({pattern, depth, 1});
       }
+    }
+    // Argument: bits per pixel.
+    for (int64_t depth : {16, 24, 32}) {
+      benchmark::RegisterBenchmark((prefix + "OurEveryWidthBlit").c_str(), OurEveryWidthBlit)->Args({depth});
+      benchmark::RegisterBenchmark((prefix + "SdlEveryWidthBlit").c_str(), SdlEveryWidthBlit)->Args({depth});
     }
   }
 }
@@ -348,5 +441,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   PrintRatios();
   PrintSpriteRatios();
+  PrintEveryWidthRatios();
   return 0;
 }

@@ -207,32 +207,96 @@ inline void KeyedRow24Words(uint8_t* __restrict to, const uint8_t* __restrict fr
 #if defined(__SSE2__)
 // Sixteen pixels (48 bytes, three 16-byte vectors) a step with the vector
 // instructions every x86-64 processor has. Each byte is tested against its
-// channel's key byte; a pixel is keyed when all three of its bytes are, so
-// the byte tests are folded onto the pixel's first byte and spread back over
-// its three bytes. A byte-wise test needs each channel to be whole bytes for
-// a key range; a single key colour takes any mask.
+// channel's key byte, and the tests' bits are gathered into one 48-bit word
+// (bit i for byte i): a pixel is keyed when the bits of its three bytes all
+// are. The keyed pixels' bytes are then whole bits of the word, and a step
+// whose pixels are all kept is a plain copy of the source, one whose pixels
+// are all keyed writes nothing, and only a step with both reads the
+// destination and picks each byte. A byte-wise test needs each channel to be
+// whole bytes for a key range; a single key colour takes any mask.
 namespace sse2_kernels24 {
 
 constexpr int32_t kStepPixels = 16;
+constexpr int32_t kHalfStepPixels = 8;
+
+// The first byte of each pixel of a step and of a half step: bits 0, 3, 6 and on.
+constexpr uint64_t kFirstBytes48 = 0x249249249249;
+constexpr uint64_t kFirstBytes24 = 0x249249;
+constexpr uint64_t kAllBytes48 = 0xFFFFFFFFFFFF;
+constexpr uint64_t kAllBytes24 = 0xFFFFFF;
+
+// Eight bits of a byte mask as eight bytes: byte i all ones where bit i is set.
+struct ByteMaskTable {
+  uint64_t of[256];
+};
+
+constexpr ByteMaskTable MakeByteMaskTable() {
+  ByteMaskTable table{};
+  for (uint32_t bits = 0; bits < 256; ++bits) {
+    for (uint32_t byte = 0; byte < 8; ++byte) {
+      if ((bits >> byte) & 1) {
+        table.of[bits] |= uint64_t{0xFF} << (8 * byte);
+      }
+    }
+  }
+  return table;
+}
+
+alignas(64) constexpr ByteMaskTable kByteMasks = MakeByteMaskTable();
+
+inline __m128i ByteMask8(uint64_t bits) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks.of[bits & 0xFF]));
+}
+
+// Sixteen bits of a byte mask as sixteen bytes.
+inline __m128i ByteMask16(uint64_t bits) { return _mm_unpacklo_epi64(ByteMask8(bits), ByteMask8(bits >> 8)); }
+
+// The bits of the keyed pixels' bytes from the bits of the byte tests: a
+// pixel's first bit is kept when its three bits are set, and is then spread
+// over its three bytes by a multiplication by 7, which carries nothing, the
+// first bits being three apart.
+inline uint64_t KeyedBytes(uint64_t matched, uint64_t firstBytes) {
+  return (matched & (matched >> 1) & (matched >> 2) & firstBytes) * 7;
+}
+
+// A destination's bytes where the mask is set, the source's elsewhere.
+inline __m128i Pick(__m128i keyed, __m128i destination, __m128i source) {
+  return _mm_or_si128(_mm_and_si128(keyed, destination), _mm_andnot_si128(keyed, source));
+}
 
 // A 48-byte pattern of a 3-byte value, one vector per third of a step.
 struct Pattern48 {
   __m128i part[3];
 };
 
-Pattern48 RepeatEvery3(uint32_t value) {
-  alignas(16) uint8_t bytes[48];
-  for (int index = 0; index < 48; ++index) {
-    bytes[index] = static_cast<uint8_t>(value >> (8 * (index % 3)));
-  }
+// Eight bytes of the pattern from its byte at the phase (0 to 2) on.
+inline uint64_t EightPatternBytes(uint32_t value, int phase) {
+  const uint64_t bytes = value & 0xFFFFFF;
+  const uint64_t turned = ((bytes >> (8 * phase)) | (bytes << (24 - 8 * phase))) & 0xFFFFFF;
+  return turned | (turned << 24) | (turned << 48);
+}
+
+// The third at 16j starts at phase j, its second half (at 16j + 8) at
+// phase j + 2.
+inline Pattern48 RepeatEvery3(uint32_t value) {
   Pattern48 pattern;
   for (int part = 0; part < 3; ++part) {
-    pattern.part[part] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    pattern.part[part] = _mm_set_epi64x(static_cast<int64_t>(EightPatternBytes(value, (part + 2) % 3)),
+                                        static_cast<int64_t>(EightPatternBytes(value, part)));
   }
   return pattern;
 }
 
-// All ones on the bytes of a keyed pixel's byte tests, for each byte test.
+// The byte tests: all ones on each byte that matches its channel's key byte,
+// the bytes taken as the given third of a step (a half step's last eight
+// bytes are the second third's first eight).
+
+// A key colour under masks of whole bytes, as every 3-byte format has.
+struct ExactBytes {
+  Pattern48 key;
+  __m128i Test(__m128i bytes, int part) const { return _mm_cmpeq_epi8(bytes, key.part[part]); }
+};
+
 struct SingleBytes {
   Pattern48 mask;
   Pattern48 key;
@@ -241,27 +305,18 @@ struct SingleBytes {
   }
 };
 
+// A byte lies within its ends when neither the low end less the byte nor
+// the byte less the high end is above zero, in unsigned bytes that stop at
+// zero.
 struct RangeBytes {
   Pattern48 low;
   Pattern48 high;
   __m128i Test(__m128i bytes, int part) const {
-    const __m128i atLeast = _mm_cmpeq_epi8(_mm_max_epu8(bytes, low.part[part]), bytes);
-    const __m128i atMost = _mm_cmpeq_epi8(_mm_min_epu8(bytes, high.part[part]), bytes);
-    return _mm_and_si128(atLeast, atMost);
+    const __m128i outside =
+        _mm_or_si128(_mm_subs_epu8(low.part[part], bytes), _mm_subs_epu8(bytes, high.part[part]));
+    return _mm_cmpeq_epi8(outside, _mm_setzero_si128());
   }
 };
-
-SingleBytes BytesOf(const SingleKey& rule) { return {RepeatEvery3(rule.mask), RepeatEvery3(rule.key)}; }
-
-RangeBytes BytesOf(const RangeKey& rule) {
-  uint32_t low = 0;
-  uint32_t high = 0;
-  for (int channel = 0; channel < 3; ++channel) {
-    low |= rule.lows[channel];
-    high |= rule.highs[channel];
-  }
-  return {RepeatEvery3(low), RepeatEvery3(high)};
-}
 
 // Whether the byte tests decide the key: a single colour always; a range
 // when its three channels are the three whole bytes of the pixel.
@@ -278,69 +333,144 @@ bool TestsByBytes(const RangeKey& rule) {
   return seen == 0xFFFFFFu;
 }
 
-// Byte i of the 48 bytes takes byte i + Shift (a later one): the vectors
-// are the step's three thirds, and bytes past the step read as 0.
-template <int Shift>
-inline void Later(const __m128i (&in)[3], __m128i (&out)[3]) {
-  out[0] = _mm_or_si128(_mm_srli_si128(in[0], Shift), _mm_slli_si128(in[1], 16 - Shift));
-  out[1] = _mm_or_si128(_mm_srli_si128(in[1], Shift), _mm_slli_si128(in[2], 16 - Shift));
-  out[2] = _mm_srli_si128(in[2], Shift);
+inline uint64_t TestBits(const __m128i tested) { return static_cast<uint32_t>(_mm_movemask_epi8(tested)); }
+
+template <typename Tests>
+inline void Step(uint8_t* __restrict to, const uint8_t* __restrict from, const Tests& tests) {
+  __m128i source[3];
+  uint64_t matched = 0;
+  for (int part = 0; part < 3; ++part) {
+    source[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
+    matched |= TestBits(tests.Test(source[part], part)) << (16 * part);
+  }
+  const uint64_t keyed = KeyedBytes(matched, kFirstBytes48);
+  if (keyed == 0) {
+    for (int part = 0; part < 3; ++part) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * part), source[part]);
+    }
+    return;
+  }
+  if (keyed == kAllBytes48) {
+    return;
+  }
+  for (int part = 0; part < 3; ++part) {
+    __m128i* const at = reinterpret_cast<__m128i*>(to + 16 * part);
+    _mm_storeu_si128(at, Pick(ByteMask16(keyed >> (16 * part)), _mm_loadu_si128(at), source[part]));
+  }
 }
 
-// Byte i takes byte i - Shift (an earlier one); bytes before the step read
-// as 0.
-template <int Shift>
-inline void Earlier(const __m128i (&in)[3], __m128i (&out)[3]) {
-  out[0] = _mm_slli_si128(in[0], Shift);
-  out[1] = _mm_or_si128(_mm_slli_si128(in[1], Shift), _mm_srli_si128(in[0], 16 - Shift));
-  out[2] = _mm_or_si128(_mm_slli_si128(in[2], Shift), _mm_srli_si128(in[1], 16 - Shift));
+// Eight pixels, sixteen bytes and eight, read and tested. They are written
+// apart from the reads: the last eight pixels of a row, which share pixels
+// with the step before them, are read before the row's steps and written
+// after, so that no read of the destination waits for a write to the same
+// bytes just before it. A shared pixel gets the same bytes from both: its
+// source's when kept, the destination's as it was when keyed.
+struct EightPixels {
+  template <typename Tests>
+  EightPixels(const uint8_t* from, const Tests& tests)
+      : low(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+        high(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 16))),
+        keyed(KeyedBytes(TestBits(tests.Test(low, 0)) | ((TestBits(tests.Test(high, 1)) & 0xFF) << 16),
+                         kFirstBytes24)) {}
+
+  // Writes the pixels over the destination's bytes as they were read.
+  void Write(uint8_t* to, __m128i lowTo, __m128i highTo) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), Pick(ByteMask16(keyed), lowTo, low));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), Pick(ByteMask8(keyed >> 16), highTo, high));
+  }
+
+  __m128i low;
+  __m128i high;
+  uint64_t keyed;
+};
+
+inline __m128i LoadLow(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+inline __m128i LoadHigh(const uint8_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + 16)); }
+
+template <typename Tests>
+inline void HalfStep(uint8_t* __restrict to, const uint8_t* __restrict from, const Tests& tests) {
+  const EightPixels pixels(from, tests);
+  if (pixels.keyed == 0) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pixels.low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), pixels.high);
+  } else if (pixels.keyed != kAllBytes24) {
+    pixels.Write(to, LoadLow(to), LoadHigh(to));
+  }
+}
+
+// A row of fewer pixels than a half step, each pixel's bytes picked without
+// a branch.
+template <typename Rule>
+inline void ShortRow(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width, const Rule& rule) {
+  for (int32_t column = 0; column < width; ++column, to += 3, from += 3) {
+    const uint32_t pixel = from[0] | (uint32_t{from[1]} << 8) | (uint32_t{from[2]} << 16);
+    const uint32_t destination = to[0] | (uint32_t{to[1]} << 8) | (uint32_t{to[2]} << 16);
+    const uint32_t kept = 0u - static_cast<uint32_t>(!rule.IsKeyed(pixel));
+    const uint32_t merged = destination ^ ((destination ^ pixel) & kept);
+    to[0] = static_cast<uint8_t>(merged);
+    to[1] = static_cast<uint8_t>(merged >> 8);
+    to[2] = static_cast<uint8_t>(merged >> 16);
+  }
+}
+
+// Pixels of a whole number of half steps.
+template <typename Tests>
+inline void WholeSteps(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width, const Tests& tests) {
+  int32_t column = 0;
+  for (; column + kStepPixels <= width; column += kStepPixels, to += 48, from += 48) {
+    Step(to, from, tests);
+  }
+  if (column < width) {
+    HalfStep(to, from, tests);
+  }
 }
 
 template <typename Rule, typename Tests>
 void KeyedRow24(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width, const Rule& rule,
-                const Tests& tests, const Pattern48& firstBytes) {
-  int32_t column = 0;
-  for (; column + kStepPixels <= width; column += kStepPixels, to += 48, from += 48) {
-    __m128i source[3];
-    __m128i destination[3];
-    __m128i matched[3];
-    for (int part = 0; part < 3; ++part) {
-      source[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
-      destination[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + 16 * part));
-      matched[part] = tests.Test(source[part], part);
-    }
-    // On each pixel's first byte: all three of its bytes matched.
-    __m128i second[3];
-    __m128i third[3];
-    Later<1>(matched, second);
-    Later<2>(matched, third);
-    __m128i keyed[3];
-    for (int part = 0; part < 3; ++part) {
-      keyed[part] = _mm_and_si128(_mm_and_si128(matched[part], firstBytes.part[part]),
-                                  _mm_and_si128(second[part], third[part]));
-    }
-    // Over the pixel's three bytes.
-    Earlier<1>(keyed, second);
-    Earlier<2>(keyed, third);
-    for (int part = 0; part < 3; ++part) {
-      const __m128i whole = _mm_or_si128(keyed[part], _mm_or_si128(second[part], third[part]));
-      const __m128i merged =
-          _mm_or_si128(_mm_and_si128(whole, destination[part]), _mm_andnot_si128(whole, source[part]));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * part), merged);
-    }
+                const Tests& tests) {
+  if (width < kHalfStepPixels) {
+    ShortRow(to, from, width, rule);
+    return;
   }
-  KeyedRow24Words(to, from, width - column, rule);
+  const int32_t remainder = width % kHalfStepPixels;
+  if (remainder == 0) {
+    WholeSteps(to, from, width, tests);
+    return;
+  }
+  // The last eight pixels, read before the steps write the ones they share.
+  const std::ptrdiff_t lastAt = 3 * static_cast<std::ptrdiff_t>(width - kHalfStepPixels);
+  const EightPixels last(from + lastAt, tests);
+  const __m128i lastLowTo = LoadLow(to + lastAt);
+  const __m128i lastHighTo = LoadHigh(to + lastAt);
+  WholeSteps(to, from, width - remainder, tests);
+  last.Write(to + lastAt, lastLowTo, lastHighTo);
 }
 
-template <typename Rule>
-void KeyedRows24(const KeyedBlock block, const Rule& rule) {
-  const auto tests = BytesOf(rule);
-  const Pattern48 firstBytes = RepeatEvery3(0xFF);
+template <typename Rule, typename Tests>
+void KeyedRowsTested(const KeyedBlock block, const Rule& rule, const Tests& tests) {
   uint8_t* to = block.to;
   const uint8_t* from = block.from;
   for (int32_t row = 0; row < block.height; ++row, to += block.toPitch, from += block.fromPitch) {
-    KeyedRow24(to, from, block.width, rule, tests, firstBytes);
+    KeyedRow24(to, from, block.width, rule, tests);
   }
+}
+
+void KeyedRows24(const KeyedBlock block, const SingleKey& rule) {
+  if ((rule.mask & 0xFFFFFF) == 0xFFFFFF) {
+    KeyedRowsTested(block, rule, ExactBytes{RepeatEvery3(rule.key)});
+  } else {
+    KeyedRowsTested(block, rule, SingleBytes{RepeatEvery3(rule.mask), RepeatEvery3(rule.key)});
+  }
+}
+
+void KeyedRows24(const KeyedBlock block, const RangeKey& rule) {
+  uint32_t low = 0;
+  uint32_t high = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    low |= rule.lows[channel];
+    high |= rule.highs[channel];
+  }
+  KeyedRowsTested(block, rule, RangeBytes{RepeatEvery3(low), RepeatEvery3(high)});
 }
 
 }  // namespace sse2_kernels24
