@@ -20,6 +20,9 @@ constexpr uint32_t kNight = 0x101830;
 constexpr uint32_t kPanel = 0x3A4660;
 constexpr uint32_t kGold = 0xF0C040;
 constexpr uint32_t kMortar = 0x6A625A;
+// The game lays its pages out on a 640 x 480 screen, centred on a larger one.
+constexpr int32_t kLayoutWidth = 640;
+constexpr int32_t kLayoutHeight = 480;
 // Where a training marker's point lies in its picture: the minimap panel
 // places the picture this far left of and above the place.
 constexpr int32_t kMarkerPointX = 9;
@@ -699,17 +702,23 @@ Picture Drawings::Background(const manifest::Entry& entry) const {
       picture.Rectangle(0, street, width, 10, 0x8A8A8A);
     }
   }
+  // The words keep to the pages' 640 x 480 layout, centred as the game
+  // centres it: a loading screen is drawn at the largest window's size, and
+  // a smaller window shows its middle.
+  const int32_t layoutLeft = (width - kLayoutWidth) / 2;
+  const int32_t layoutTop = (height - kLayoutHeight) / 2;
   const std::string title = entry.family == "loadscreen" ? "LOADING" : entry.family == "splash" ? "YOBBOZERS" : "";
   if (!title.empty()) {
-    DrawText(picture, large, (width - TextWidth(large, title)) / 2, height / 6, title);
+    DrawText(picture, large, (width - TextWidth(large, title)) / 2, layoutTop + kLayoutHeight / 6, title);
   }
   if (entry.family == "splash") {
     // Who brings the game, then who made it.
     const std::string line = entry.name == "mnpubsplash" ? "BROUGHT TO YOU BY THE TERRACE" : "MADE BY THE LADS";
-    DrawText(picture, large, (width - TextWidth(large, line)) / 2, height / 6 + 2 * large.LineHeight(), line);
+    DrawText(picture, large, (width - TextWidth(large, line)) / 2,
+             layoutTop + kLayoutHeight / 6 + 2 * large.LineHeight(), line);
   }
   if (entry.variant > 0 && entry.family == "loadscreen") {
-    DrawText(picture, large, 12, height - 30, "LEVEL " + std::to_string(entry.variant));
+    DrawText(picture, large, layoutLeft + 12, layoutTop + kLayoutHeight - 30, "LEVEL " + std::to_string(entry.variant));
   }
   return picture;
 }

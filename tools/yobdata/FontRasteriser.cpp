@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ struct FontRasteriser::Library {
   int32_t ascender = 0;
   int32_t lineHeight = 0;
   int32_t capitalHeight = 0;  // rows of a capital's ink; fixed-line styles only
+  FT_Pos capitalTop = 0;      // a capital's top above the baseline, 26.6; fixed-line styles only
 
   ~Library() {
     if (face != nullptr) {
@@ -65,6 +67,13 @@ bool FontRasteriser::Open(const Style& wanted, std::string& failure) {
     library->ascender = static_cast<int32_t>(library->face->glyph->bitmap_top) + border;
     library->capitalHeight = static_cast<int32_t>(library->face->glyph->bitmap.rows);
     library->lineHeight = style.lineHeight;
+    FT_BBox box{};
+    if (FT_Load_Glyph(library->face, capital, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+      failure = "the font " + path + " has no outline of its capital H";
+      return false;
+    }
+    FT_Outline_Get_CBox(&library->face->glyph->outline, &box);
+    library->capitalTop = box.yMax;
   }
   return true;
 }
@@ -76,11 +85,36 @@ namespace {
 // Below this size a fixed-line font's thin strokes vanish in monochrome
 // rendering: the dollar's bar goes, so "$300" reads "S300", the two
 // parentheses, the comma and the full stop, the semicolon and the colon
-// come out alike, and the K and the X lose their upper strokes.
+// come out alike, the K and the X lose their upper strokes, the J its hook
+// ("JIMBO" read "|IMBO") and the I its top row, the angle brackets their
+// points (both came out as an S lying down), the asterisk its arms (it read
+// as a caret) and the quotes their ticks (one dot, or one blob).
 constexpr int32_t kHandDrawnBelow = 10;  // pixels
 
 bool IsHandDrawn(uint8_t code) {
-  return code == '$' || code == '(' || code == ')' || code == ',' || code == ';' || code == 'K' || code == 'X';
+  return code == '$' || code == '(' || code == ')' || code == ',' || code == ';' || code == 'K' || code == 'X' ||
+         code == 'I' || code == 'J' || code == '<' || code == '>' || code == '*' || code == '"' || code == '\'';
+}
+
+int32_t HandDrawnWidth(uint8_t code) {
+  switch (code) {
+    case '$':
+    case 'X':
+      return 5;
+    case 'K':
+      return 4;
+    case 'J':
+    case '<':
+    case '>':
+    case '*':
+    case '"':
+      return 3;
+    case 'I':
+    case '\'':
+      return 1;
+    default:
+      return 2;
+  }
 }
 
 }  // namespace
@@ -88,8 +122,7 @@ bool IsHandDrawn(uint8_t code) {
 Picture FontRasteriser::HandDrawn(uint8_t code) const {
   const int32_t border = style.outline != Picture::kKey ? 1 : 0;
   const int32_t capital = std::max(library->capitalHeight, 5);
-  const int32_t inkWidth = code == '$' || code == 'X' ? 5 : code == 'K' ? 4 : 2;
-  Picture glyph(inkWidth + 2 * border + (style.tight ? 0 : 1), LineHeight());
+  Picture glyph(HandDrawnWidth(code) + 2 * border + (style.tight ? 0 : 1), LineHeight());
   const auto ink = [&](int32_t x, int32_t y) { glyph.Set(border + x, border + y, style.ink); };
   switch (code) {
     case '$': {
@@ -142,6 +175,46 @@ Picture FontRasteriser::HandDrawn(uint8_t code) const {
         ink(4 - step, y);
       }
       break;
+    case 'I':
+      for (int32_t y = 0; y < capital; ++y) {
+        ink(0, y);
+      }
+      break;
+    case 'J':
+      // A stem on the right standing on the line, its hook turned left.
+      for (int32_t y = 0; y < capital - 1; ++y) {
+        ink(2, y);
+      }
+      ink(1, capital - 1);
+      ink(0, capital - 2);
+      break;
+    case '<':
+    case '>': {
+      // Two strokes meeting in a point in the middle of the capitals.
+      const int32_t middle = capital / 2;
+      for (int32_t step = 0; step < 3; ++step) {
+        const int32_t x = code == '<' ? 2 - step : step;
+        ink(x, middle - 2 + step);
+        ink(x, middle + 2 - step);
+      }
+      break;
+    }
+    case '*':
+      // Four arms crossing at the top of the capitals, where the face sets it.
+      for (int32_t step = 0; step < 3; ++step) {
+        ink(step, step);
+        ink(2 - step, step);
+      }
+      break;
+    case '"':
+      ink(2, 0);
+      ink(2, 1);
+      [[fallthrough]];
+    case '\'':
+      // Ticks two rows long, which a single dot of ink would not read as.
+      ink(0, 0);
+      ink(0, 1);
+      break;
     case ';':
       ink(1, 2);
       [[fallthrough]];
@@ -159,6 +232,25 @@ Picture FontRasteriser::HandDrawn(uint8_t code) const {
   return glyph;
 }
 
+bool FontRasteriser::StandOnTheLine(uint32_t index) const {
+  FT_Face face = library->face;
+  FT_BBox box{};
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+    return false;
+  }
+  FT_Outline_Get_CBox(&face->glyph->outline, &box);
+  if (box.yMin >= 0 || box.yMax <= box.yMin) {
+    return false;
+  }
+  // Squeezed upright so its foot rests on the baseline and its top stays
+  // with the capitals' tops.
+  const FT_Fixed scale = FT_DivFix(library->capitalTop, box.yMax - box.yMin);
+  FT_Matrix squeeze{0x10000, 0, 0, scale};
+  FT_Vector lift{0, FT_MulFix(-box.yMin, scale)};
+  FT_Set_Transform(face, &squeeze, &lift);
+  return true;
+}
+
 Picture FontRasteriser::Glyph(uint8_t code) const {
   const int32_t border = style.outline != Picture::kKey ? 1 : 0;
   const int32_t height = LineHeight();
@@ -167,8 +259,14 @@ Picture FontRasteriser::Glyph(uint8_t code) const {
   const FT_UInt index = face != nullptr && character >= 0x20 && character != 0x7F && character != 0xA0
                             ? FT_Get_Char_Index(face, character)
                             : 0;
+  const bool handDrawn = style.lineHeight > 0 && style.pixelHeight < kHandDrawnBelow && IsHandDrawn(code);
+  const bool standing = style.lineHeight > 0 && !handDrawn && code == 'J' && index != 0 && StandOnTheLine(index);
   // Monochrome rendering: the glyph is keyed, so coverage is all or nothing.
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+  const bool rendered = index != 0 && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0;
+  if (standing) {
+    FT_Set_Transform(face, nullptr, nullptr);
+  }
+  if (!rendered) {
     const int32_t width = std::max(3, style.pixelHeight / 2);
     Picture box(width + 2 * border, height);
     box.Frame(border, height / 4, width, height / 2, style.ink);
@@ -177,7 +275,7 @@ Picture FontRasteriser::Glyph(uint8_t code) const {
     }
     return box;
   }
-  if (style.lineHeight > 0 && style.pixelHeight < kHandDrawnBelow && IsHandDrawn(code)) {
+  if (handDrawn) {
     return HandDrawn(code);
   }
   if (style.lineHeight > 0 && (code == '[' || code == ']')) {

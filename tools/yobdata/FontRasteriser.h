@@ -52,6 +52,11 @@ class FontRasteriser {
   // A glyph of a small fixed-line style drawn pixel by pixel: the few
   // characters whose thin strokes the face loses at such sizes.
   Picture HandDrawn(uint8_t code) const;
+  // A fixed-line style's J reaches below the line, where its hook is cut
+  // off and it reads as a bar: when the face's J descends, the face is set
+  // to draw it squeezed onto the capitals' rows (the caller undoes the
+  // transform after rendering) and true is returned.
+  bool StandOnTheLine(uint32_t index) const;
 
   struct Library;
   std::unique_ptr<Library> library;

@@ -161,10 +161,12 @@ void AddMenus(Builder& builder) {
   for (int32_t team = 0; team < 22; ++team) {
     builder.Add(Format("Team%02d", team), Kind::Graphic, Place::LogosFolder, "logo", 98, 98, team);
   }
-  // Loading.
-  builder.Graphic("mnldscrn", "loadscreen", 640, 480);
+  // Loading: drawn at the largest window's size, 1024 x 768. The loader
+  // centres its picture and a smaller window shows the middle, so the
+  // loading screen fills every window as the menus' backdrops do.
+  builder.Graphic("mnldscrn", "loadscreen", 1024, 768);
   for (int32_t level = 1; level <= kLevels + 1; ++level) {
-    builder.Graphic(Format("mnldscrn%02d", level), "loadscreen", 640, 480, level);
+    builder.Graphic(Format("mnldscrn%02d", level), "loadscreen", 1024, 768, level);
   }
   builder.Graphic("MNLDGAUGE", "gauge", 300, 16);
   // The sounds of the menus and the end pages.

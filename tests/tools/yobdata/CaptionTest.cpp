@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/yobdata/Drawings.h"
 #include "tools/yobdata/FontRasteriser.h"
@@ -203,6 +204,115 @@ TEST(Captions, EveryGlyphOfTheGameFontsReadsAsItself) {
       }
     }
     EXPECT_TRUE(bar);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The columns of ink in each row of a glyph, from its first row with ink to
+// its last.
+using InkRowsOf = std::vector<std::vector<int32_t>>;
+
+InkRowsOf InkColumns(const Picture& glyph, uint32_t ink) {
+  InkRowsOf rows;
+  for (int32_t y = 0; y < glyph.Height(); ++y) {
+    std::vector<int32_t> columns;
+    for (int32_t x = 0; x < glyph.Width(); ++x) {
+      if (glyph.At(x, y) == ink) {
+        columns.push_back(x);
+      }
+    }
+    if (!columns.empty() || !rows.empty()) {
+      rows.push_back(columns);
+    }
+  }
+  while (!rows.empty() && rows.back().empty()) {
+    rows.pop_back();
+  }
+  return rows;
+}
+
+// An I is as tall as the capitals.
+bool StandsAsTallAsTheCapitals(const InkRowsOf& rows, const InkRowsOf& capital) {
+  return rows.size() == capital.size();
+}
+
+// A J has its hook: the lowest row of its ink reaches left of its stem.
+bool HasHook(const InkRowsOf& rows, const InkRowsOf&) {
+  std::vector<int32_t> columnInk;
+  for (const std::vector<int32_t>& row : rows) {
+    for (const int32_t x : row) {
+      columnInk.resize(std::max(columnInk.size(), static_cast<size_t>(x) + 1));
+      ++columnInk[static_cast<size_t>(x)];
+    }
+  }
+  const auto stem = std::max_element(columnInk.begin(), columnInk.end()) - columnInk.begin();
+  return !rows.empty() && !rows.back().empty() && rows.back().front() < stem;
+}
+
+// Quotes are ticks at least two rows long; the double one has a gap
+// between its two.
+bool HasTicks(const InkRowsOf& rows, size_t ticks) {
+  if (rows.size() < 2) {
+    return false;
+  }
+  const std::vector<int32_t>& top = rows.front();
+  size_t runs = top.empty() ? 0 : 1;
+  for (size_t index = 1; index < top.size(); ++index) {
+    runs += top[index] > top[index - 1] + 1 ? 1 : 0;
+  }
+  return runs == ticks && rows[1] == top;
+}
+
+// An angle bracket's two strokes mirror each other about its point, as an
+// asterisk's arms do about its middle.
+bool MirrorsAboutItsPoint(const InkRowsOf& rows, const InkRowsOf&) {
+  return rows.size() % 2 == 1 && std::equal(rows.begin(), rows.end(), rows.rbegin());
+}
+
+// The letters and marks a reader tells apart by a stroke that thin
+// monochrome rendering or the fixed lines lose: the J's hook ("JIMBO" on the
+// identity page read "|IMBO", its I a row short), the ticks of the quotes,
+// and at the small sizes the points of the angle brackets (they came out as
+// an S lying down) and the asterisk's arms (it read as a caret).
+TEST(Captions, GlyphsKeepTheStrokesTheyAreReadBy) {
+  constexpr int32_t kSmallSizes = 10;  // pixels; below it the face's own points are lost
+  const struct {
+    char code;
+    bool smallSizesOnly;
+    bool (*reads)(const InkRowsOf& rows, const InkRowsOf& capital);  // capital: the H's
+  } cases[] = {
+      {'I', false, StandsAsTallAsTheCapitals},
+      {'J', false, HasHook},
+      {'\'', false, [](const InkRowsOf& rows, const InkRowsOf&) { return HasTicks(rows, 1); }},
+      {'"', false, [](const InkRowsOf& rows, const InkRowsOf&) { return HasTicks(rows, 2); }},
+      {'<', true, MirrorsAboutItsPoint},
+      {'>', true, MirrorsAboutItsPoint},
+      {'*', true, MirrorsAboutItsPoint},
+  };
+  for (const manifest::Font& font : manifest::Fonts()) {
+    FontRasteriser rasteriser;
+    std::string failure;
+    ASSERT_TRUE(rasteriser.Open({font.face, font.pixelHeight, font.ink, font.outline, font.lineHeight, font.tight},
+                                failure))
+        << failure;
+    for (const auto& entry : cases) {
+      if (entry.smallSizesOnly && font.pixelHeight >= kSmallSizes) {
+        continue;
+      }
+      const Picture glyph = rasteriser.Glyph(static_cast<uint8_t>(entry.code));
+      std::string drawn;
+      for (int32_t y = 0; y < glyph.Height(); ++y) {
+        for (int32_t x = 0; x < glyph.Width(); ++x) {
+          drawn += glyph.At(x, y) == font.ink ? '#' : '.';
+        }
+        drawn += '\n';
+      }
+      EXPECT_TRUE(entry.reads(InkColumns(glyph, font.ink), InkColumns(rasteriser.Glyph('H'), font.ink)))
+          << font.name << " " << entry.code << "\n" << drawn;
+    }
   }
 }
 
