@@ -45,8 +45,14 @@ build: configure
 
 # An allocation's and a release's stacks are kept 8 calls deep (30 by
 # default): a report still names where the block came from, and the tests,
-# which allocate much, spend a tenth less time unwinding.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:malloc_context_size=8 \
+# which allocate much, spend a tenth less time unwinding. Memory the
+# allocator has free stays with the process (by default it hands it back to
+# the system every 5 seconds, and the next allocations fault it in and mark
+# its shadow anew: a fifth of the sample data tests' and the data tool's
+# time, half of it in the kernel). Nothing is checked less: freed blocks
+# wait in the quarantine and leaks are found as before; a long test program
+# keeps up to a third more memory (1.2 GB instead of 0.9 at its peak).
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:malloc_context_size=8:allocator_release_to_os_interval_ms=-1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TEST_ENV      := YOB_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 

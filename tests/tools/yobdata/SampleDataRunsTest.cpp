@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "SampleData.h"
@@ -24,19 +25,38 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
   return files;
 }
 
-// The whole file in one read: the data set is a hundred megabytes, which a
-// character at a time takes half a minute to read in the checked build.
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!file || error) {
-    return {};
+// Whether two files hold the same bytes, read side by side a block at a time:
+// the set is a hundred megabytes, and in the checked build a buffer of a
+// whole file's size is fresh memory that the allocator maps and the system
+// fills anew for every file. An empty or unreadable file is a fault.
+::testing::AssertionResult SameBytes(const std::filesystem::path& first, const std::filesystem::path& second) {
+  std::ifstream one(first, std::ios::binary);
+  std::ifstream other(second, std::ios::binary);
+  if (!one || !other) {
+    return ::testing::AssertionFailure() << "cannot read both copies";
   }
-  std::string bytes(static_cast<size_t>(size), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  return bytes;
+  std::vector<char> oneBlock(size_t{1} << 16);
+  std::vector<char> otherBlock(size_t{1} << 16);
+  std::uintmax_t total = 0;
+  while (true) {
+    one.read(oneBlock.data(), static_cast<std::streamsize>(oneBlock.size()));
+    other.read(otherBlock.data(), static_cast<std::streamsize>(otherBlock.size()));
+    const std::streamsize read = one.gcount();
+    if (read != other.gcount()) {
+      return ::testing::AssertionFailure() << "the copies' lengths differ past byte " << total;
+    }
+    if (std::memcmp(oneBlock.data(), otherBlock.data(), static_cast<size_t>(read)) != 0) {
+      return ::testing::AssertionFailure() << "the copies differ within the block at " << total;
+    }
+    total += static_cast<std::uintmax_t>(read);
+    if (read < static_cast<std::streamsize>(oneBlock.size())) {
+      break;
+    }
+  }
+  if (total == 0) {
+    return ::testing::AssertionFailure() << "the file is empty";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 TEST(SampleDataRunsTest, TwoRunsWriteIdenticalFiles) {
@@ -47,9 +67,7 @@ TEST(SampleDataRunsTest, TwoRunsWriteIdenticalFiles) {
     if (file.back() == '/') {
       continue;
     }
-    const std::string bytes = Contents(FirstRun() / file);
-    EXPECT_FALSE(bytes.empty()) << file;
-    EXPECT_TRUE(bytes == Contents(SecondRun() / file)) << file << " differs between the runs";
+    EXPECT_TRUE(SameBytes(FirstRun() / file, SecondRun() / file)) << file << " differs between the runs";
   }
 }
 
