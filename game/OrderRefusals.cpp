@@ -196,9 +196,10 @@ void OrderRefusals::Tell() {
 
 void OrderRefusals::Say(int32_t action, int32_t units, int32_t target) {
   YGYobbozerzLevel* level = YGYobbozerzLevel::Running();
-  // Only a loot names a thing whose state says why.
-  const YGThing* thing =
-      level != nullptr && action == OrderKind::kLoot && target != 0 ? level->GetThing(target) : nullptr;
+  // Only a loot's and an entry's first parameter is a thing whose state says
+  // why (a walk's is a cell).
+  const bool aimsAtAThing = action == OrderKind::kLoot || action == OrderKind::kEnter;
+  const YGThing* thing = level != nullptr && aimsAtAThing && target != 0 ? level->GetThing(target) : nullptr;
   const std::string text = Warning(action, units, thing);
   DebugPrint("(INT) %s (%d units)\n", text.c_str(), static_cast<int>(units));
   if (MessageWindow != nullptr) {
