@@ -476,6 +476,15 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
         kWalkBound);
   }
 
+  // The lessons before the first loot taken as carried out, the leader
+  // breaks into the first shop and loots it: the lesson of two more shops
+  // shows its words.
+  bool LeaderLootsTheFirstShop() {
+    return SkipTo("YGT1SLootShop") && Show(levels::kLeaderId) && LeftClickOn(levels::kLeaderId) &&
+           FramesUntil([] { return View(levels::kLeaderId)->IsSelected(); }, 10) && BreakInAndLoot(levels::kShopId) &&
+           ReachInstruction("YGT1SLoot2ndShop", kWalkBound) && FramesUntil([] { return !Shown().empty(); }, 3);
+  }
+
   // The lessons before the named one taken as carried out: each
   // instruction's condition met as it shows, the spoken ones heard out.
   bool SkipTo(const std::string& name) {
@@ -740,12 +749,7 @@ TEST_F(TrainingLevelPlay, TheWordsTellOfTheLeaderLeftInsideTheShopHeLootedUntilH
 // shops left to loot keep to those the player has not looted.
 TEST_F(TrainingLevelPlay, AShopLootedThenMendedIsNotListedAgainAmongTheShopsLeft) {
   ASSERT_TRUE(PlayLevel());
-  ASSERT_TRUE(SkipTo("YGT1SLootShop")) << Instruction();
-  ASSERT_TRUE(Show(levels::kLeaderId) && LeftClickOn(levels::kLeaderId));
-  ASSERT_TRUE(FramesUntil([] { return View(levels::kLeaderId)->IsSelected(); }, 10));
-  ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
-  ASSERT_TRUE(ReachInstruction("YGT1SLoot2ndShop", kWalkBound)) << Instruction();
-  ASSERT_TRUE(FramesUntil([] { return !Shown().empty(); }, 3));
+  ASSERT_TRUE(LeaderLootsTheFirstShop()) << Instruction();
   const std::string grocers = Shown();
   ASSERT_NE(grocers.find("a grocer by your square."), std::string::npos) << grocers;
   // Its repair brought to its last tick, the bakery stands mended.
@@ -804,12 +808,7 @@ class WordsOfTheShopsLeft : public TrainingLevelPlay, public testing::WithParamI
 TEST_P(WordsOfTheShopsLeft, AskForTheShopsStillToLootAndNameThem) {
   const FirstGrocer& grocer = GetParam();
   ASSERT_TRUE(PlayLevel());
-  ASSERT_TRUE(SkipTo("YGT1SLootShop")) << Instruction();
-  ASSERT_TRUE(Show(levels::kLeaderId) && LeftClickOn(levels::kLeaderId));
-  ASSERT_TRUE(FramesUntil([] { return View(levels::kLeaderId)->IsSelected(); }, 10));
-  ASSERT_TRUE(BreakInAndLoot(levels::kShopId));
-  ASSERT_TRUE(ReachInstruction("YGT1SLoot2ndShop", kWalkBound)) << Instruction();
-  ASSERT_TRUE(FramesUntil([] { return !Shown().empty(); }, 3));
+  ASSERT_TRUE(LeaderLootsTheFirstShop()) << Instruction();
   EXPECT_EQ(Shown(), "Now loot two more shops the same way, the food shops you have not looted yet: a grocer by the "
                      "pub (top left), a grocer by your square.");
   ASSERT_TRUE(BreakInAndLoot(grocer.shop));
