@@ -250,14 +250,18 @@ class NetworkGamePlayTest : public NetworkProcessTest {
             std::to_string(MenuLevel->CurrentPage) + (Engine->Level == GameLevel ? " in the game" : " out of it"));
         return false;
       }
+      // A loaded machine may run two frames in one pump: each is given at
+      // the first frame at or past its own.
       const uint32_t frame = GetFrame();
-      if (frame == kOrderFrame) {
+      if (!ordered_ && frame >= kOrderFrame) {
+        ordered_ = true;
         if (!OrderUnit(ownUnit)) {
           return false;
         }
         Picture("3-ordered");
       }
-      if (frame == chatFrame && !chat.empty()) {
+      if (!chat.empty() && !chatted_ && frame >= chatFrame) {
+        chatted_ = true;
         Chat(chat);
       }
     }
@@ -265,6 +269,8 @@ class NetworkGamePlayTest : public NetworkProcessTest {
   }
 
   bool playing_ = false;
+  bool ordered_ = false;
+  bool chatted_ = false;
   uint32_t lastFrame_ = 0;
   std::set<std::string> chatLines_;
 };
