@@ -132,10 +132,7 @@ class YLUnit : public YLThing, public LumoBrain {
   float GetDamage() const final { return DamageIn(GetWeaponCatalog()); }
   // GetDamage with the running logic's catalogue as the caller read it: a
   // walk over the perceived units reads it once.
-  float DamageIn(const WeaponCatalog* weapons) const {
-    const YLWeapon* weapon = weapons != nullptr ? weapons->GetSlot(KeptWeaponSlot()) : nullptr;
-    return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
-  }
+  float DamageIn(const WeaponCatalog* weapons) const { return DamageIn(weapons, GetUnitInfo()); }
   // The running logic's weapon catalogue; null without either.
   static const WeaponCatalog* GetWeaponCatalog() { return sharedWeapons != nullptr ? sharedWeapons->get() : nullptr; }
   // Takes the unit off: every feeling, its ammunition and hit points 0,
@@ -353,17 +350,33 @@ class YLUnit : public YLThing, public LumoBrain {
   // they perceive, nearly all within a few dozen cells: those distances come
   // from a table of the same truncated roots, without the square root.
   static int32_t IntDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    // The differences moved by the reach, in 64 bits so that none wraps:
-    // both lie below the table's side exactly when neither moved one has a
-    // bit of the side's or above.
-    const auto ox = static_cast<uint64_t>(int64_t{x2} - x1 + unit_distance::kNearReach);
-    const auto oy = static_cast<uint64_t>(int64_t{y2} - y1 + unit_distance::kNearReach);
-    static_assert((unit_distance::kNearSide & (unit_distance::kNearSide - 1)) == 0, "one test of both");
-    if ((ox | oy) < unit_distance::kNearSide) {
-      return unit_distance::kNearRoot[oy * unit_distance::kNearSide + ox];
-    }
-    return YLPathPlanNode::Distance(x1, y1, x2, y2);
+    return DistanceFrom(x1, y1).To(x2, y2);
   }
+  // IntDistance from one place to many others: the place's own part of
+  // the table's offsets is taken once.
+  class DistanceFrom {
+   public:
+    DistanceFrom(int32_t x, int32_t y)
+        : x(x), y(y), shiftX(unit_distance::kNearReach - x), shiftY(unit_distance::kNearReach - y) {}
+    int32_t To(int32_t x2, int32_t y2) const {
+      // The differences moved by the reach, in 64 bits so that none wraps:
+      // both lie below the table's side exactly when neither moved one has
+      // a bit of the side's or above.
+      const auto ox = static_cast<uint64_t>(int64_t{x2} + shiftX);
+      const auto oy = static_cast<uint64_t>(int64_t{y2} + shiftY);
+      static_assert((unit_distance::kNearSide & (unit_distance::kNearSide - 1)) == 0, "one test of both");
+      if ((ox | oy) < unit_distance::kNearSide) [[likely]] {
+        return unit_distance::kNearRoot[oy * unit_distance::kNearSide + ox];
+      }
+      return YLPathPlanNode::Distance(x, y, x2, y2);
+    }
+
+   private:
+    int32_t x;
+    int32_t y;
+    int64_t shiftX;
+    int64_t shiftY;
+  };
   // The cell of the thing's footprint nearest to (x, y) (the middle one of
   // three equally near, one of the others drawn at random); its position
   // without a footprint or without a cell nearer than 15.
@@ -538,10 +551,11 @@ class YLUnit : public YLThing, public LumoBrain {
   // The perception's walk (UpdatePerception): fear and carefulness from the
   // perceived units. Each perceived unit walked is also handed to
   // alsoWeigh(seen, unit, its unit record or null, the IntDistance to its
-  // place) before the perception weighs it, so that a kind
-  // weighing the same neighbours for ends of its own does it in the same
-  // walk. Nothing, and false, while the unit perceives nothing (no record,
-  // no logic, arrested or switched off). Defined in YLUnitPerception.h.
+  // place, whether its owner is the walker's) before the perception weighs
+  // it, so that a kind weighing the same neighbours for ends of its own does
+  // it in the same walk. Nothing, and false, while the unit perceives
+  // nothing (no record, no logic, arrested or switched off). Defined in
+  // YLUnitPerception.h.
   template <typename AlsoWeigh>
   bool PerceiveUnits(AlsoWeigh&& alsoWeigh);
 
@@ -589,10 +603,14 @@ class YLUnit : public YLThing, public LumoBrain {
   bool NearestCellOf(int32_t id, int32_t& x, int32_t& y) const;
   static std::unique_ptr<LumoObjects, tObjectDestroyer>& UnitMoveTableSlot();
 
+  // DamageIn with the unit record as the caller read it (GetUnitInfo).
+  float DamageIn(const WeaponCatalog* weapons, const UnitInfo* record) const {
+    const YLWeapon* weapon = weapons != nullptr ? weapons->GetSlot(KeptWeaponSlot(record)) : nullptr;
+    return weapon != nullptr ? weapon->GetTotalDamage() : 0.0f;
+  }
   // WeaponSlotOf with the record's type and grade it was asked with; a
   // record of another type or grade asks again. Rebuilt on use, never saved.
-  int32_t KeptWeaponSlot() const {
-    const UnitInfo* record = GetUnitInfo();
+  int32_t KeptWeaponSlot(const UnitInfo* record) const {
     if (record == nullptr) {
       return WeaponSlotOf(nullptr);
     }

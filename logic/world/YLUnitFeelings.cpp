@@ -212,7 +212,7 @@ void YLUnit::UpdateFeelings() {
 }
 
 void YLUnit::UpdatePerception() {
-  PerceiveUnits([](const Perceived&, const YLUnit&, const UnitInfo*, int32_t) {});
+  PerceiveUnits([](const Perceived&, const YLUnit&, const UnitInfo*, int32_t, bool) {});
 }
 
 // ---- The slow step and the frame ----

@@ -5,6 +5,7 @@
 // walk, each call inlined: a unit in a crowd perceives hundreds.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "logic/core/CLogic.h"
 #include "logic/world/YLUnit.h"
@@ -31,71 +32,83 @@ bool YLUnit::PerceiveUnits(AlsoWeigh&& alsoWeigh) {
   bool measureDanger = slowStepRunning;
   int32_t dangerId = 0;
   int32_t dangerDistance = kDangerReach;
-  for (const Perceived& seen : PerceivedThings()) {
-    // Ids of 0 and below name no unit, nor do the direction codes; one
-    // comparison tells all three apart from the rest.
-    if (static_cast<uint32_t>(seen.id) - 1u >= static_cast<uint32_t>(kDirectionCodes) - 1u) {
-      measureDanger = measureDanger && seen.id != 0;
-      continue;
-    }
-    const YLUnit* other = seen.unit;
-    if (other == nullptr || other->Info == nullptr) {
-      continue;
-    }
-    const ThingInfo& otherRecord = *other->Info;
-    const UnitInfo* otherInfo = other->GetUnitInfo();
-    // The distance to the unit's place, measured once for the kinds' own
-    // weighing too.
-    const int32_t placeDistance = IntDistance(ownX, ownY, otherRecord.X, otherRecord.Y);
-    alsoWeigh(seen, *other, otherInfo, placeDistance);
-    const int32_t otherOwner = otherRecord.Owner;
-    // A civilian weighs the sides' units alone: the others' power is not
-    // even looked up. Its reflexes flee the police too.
-    if (owner == 0 && (otherOwner == 0 || otherOwner == CLogic::kPolicePlayer)) {
-      if (otherOwner != 0 && (otherRecord.Status & StatusAlive) != 0) {
-        measureDanger = measureDanger && otherRecord.Ground == nullptr;
-        if (placeDistance < dangerDistance) {
-          dangerDistance = placeDistance;
-          dangerId = seen.id;
+  const DistanceFrom from(ownX, ownY);
+  // Walked in one of two forms, the walker's side fixed in each: a
+  // civilian's or a side's unit.
+  const auto walk = [&](auto civilian) __attribute__((always_inline)) {
+    for (const Perceived& seen : PerceivedThings()) {
+      // Ids of 0 and below name no unit, nor do the direction codes; one
+      // comparison tells all three apart from the rest.
+      if (static_cast<uint32_t>(seen.id) - 1u >= static_cast<uint32_t>(kDirectionCodes) - 1u) {
+        measureDanger = measureDanger && seen.id != 0;
+        continue;
+      }
+      const YLUnit* other = seen.unit;
+      if (other == nullptr || other->Info == nullptr) {
+        continue;
+      }
+      const ThingInfo& otherRecord = *other->Info;
+      const UnitInfo* otherInfo = otherRecord.UnitRecord();
+      // The distance to the unit's place, measured once for the kinds' own
+      // weighing too.
+      const int32_t placeDistance = from.To(otherRecord.X, otherRecord.Y);
+      const int32_t otherOwner = otherRecord.Owner;
+      const bool sameSide = otherOwner == owner;
+      alsoWeigh(seen, *other, otherInfo, placeDistance, sameSide);
+      if constexpr (decltype(civilian)::value) {
+        // A civilian weighs the sides' units alone: the others' power is
+        // not even looked up. Its reflexes flee the police too.
+        if (otherOwner == 0 || otherOwner == CLogic::kPolicePlayer) {
+          if (otherOwner != 0 && (otherRecord.Status & StatusAlive) != 0) {
+            measureDanger = measureDanger && otherRecord.Ground == nullptr;
+            if (placeDistance < dangerDistance) {
+              dangerDistance = placeDistance;
+              dangerId = seen.id;
+            }
+          }
+          continue;
         }
       }
-      continue;
-    }
-    // Without a footprint the nearest point is the place itself.
-    int32_t distance = placeDistance;
-    if (otherRecord.Ground != nullptr) {
-      measureDanger = false;
-      int32_t x = 0;
-      int32_t y = 0;
-      GetNearestPoint(other, ownX, ownY, x, y);
-      distance = IntDistance(ownX, ownY, x, y);
-    }
-    if (distance < dangerDistance && otherOwner != owner && otherOwner != 0 &&
-        (otherRecord.Status & StatusAlive) != 0) {
-      dangerDistance = distance;
-      dangerId = seen.id;
-    }
-    const float d = distance == 0 ? 0.1f : static_cast<float>(distance);
-    const float w = other->DamageIn(weapons) * other->Info->Hp / d;
-    if (owner == 0) {
-      fear += 4.0f * w;
+      // Without a footprint the nearest point is the place itself.
+      int32_t distance = placeDistance;
+      if (otherRecord.Ground != nullptr) [[unlikely]] {
+        measureDanger = false;
+        int32_t x = 0;
+        int32_t y = 0;
+        GetNearestPoint(other, ownX, ownY, x, y);
+        distance = from.To(x, y);
+      }
+      if (distance < dangerDistance && !sameSide && otherOwner != 0 && (otherRecord.Status & StatusAlive) != 0) {
+        dangerDistance = distance;
+        dangerId = seen.id;
+      }
+      const float d = distance == 0 ? 0.1f : static_cast<float>(distance);
+      const float w = other->DamageIn(weapons, otherInfo) * otherRecord.Hp / d;
+      if constexpr (decltype(civilian)::value) {
+        fear += 4.0f * w;
+        care = care + (1.0f - care) * w;
+        count += 1;
+        continue;
+      }
+      if (sameSide) {
+        friends = friends + (1.0f - friends) * w;
+        continue;
+      }
+      const float anger = otherInfo != nullptr ? otherInfo->Anger : 0.0f;
+      fear += anger * w * 5.0f;
       care = care + (1.0f - care) * w;
       count += 1;
-      continue;
+      if (other->IsPoliceUnit()) {
+        fear += anger * w * 2.0f;
+        care = care + (1.0f - care) * (4.0f * w);
+        count += 1;
+      }
     }
-    if (otherOwner == owner) {
-      friends = friends + (1.0f - friends) * w;
-      continue;
-    }
-    const float anger = otherInfo != nullptr ? otherInfo->Anger : 0.0f;
-    fear += anger * w * 5.0f;
-    care = care + (1.0f - care) * w;
-    count += 1;
-    if (other->IsPoliceUnit()) {
-      fear += anger * w * 2.0f;
-      care = care + (1.0f - care) * (4.0f * w);
-      count += 1;
-    }
+  };
+  if (owner == 0) {
+    walk(std::true_type{});
+  } else {
+    walk(std::false_type{});
   }
   info->Carefulness = care - friends * 0.5f;
   if (info->Carefulness < 0.0f) {

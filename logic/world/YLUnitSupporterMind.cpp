@@ -136,13 +136,14 @@ struct GroupAngerWeights {
   explicit GroupAngerWeights(const YLUnit& fan)
       : id(fan.Info != nullptr ? fan.Info->Tid : 0), owner(fan.GetOwner()) {}
 
-  // The other's unit record and the distance to its place (IntDistance
-  // from the fan's) are handed in as the perception measured them.
-  void Weigh(int32_t seenId, const YLUnit& other, const UnitInfo* record, int32_t distance) {
+  // The other's unit record, the distance to its place (IntDistance from
+  // the fan's) and whether its owner is the fan's are handed in as the
+  // perception measured them.
+  void Weigh(int32_t seenId, const YLUnit& other, const UnitInfo* record, int32_t distance, bool sameSide) {
     if (seenId == id) {
       return;
     }
-    if (other.GetOwner() == owner) {
+    if (sameSide) {
       const int32_t near = kFriendRange - distance;
       if (near > 0) {
         sum += AngerOf(record) * static_cast<float>(near);
@@ -203,8 +204,8 @@ void YLUnitSupporter::HitByThrow(float amount, int32_t x, int32_t y) {
 void YLUnitSupporter::UpdatePerception() {
   GroupAngerWeights weights(*this);
   const bool perceived =
-      PerceiveUnits([&weights](const Perceived& seen, const YLUnit& other, const UnitInfo* record,
-                               int32_t distance) { weights.Weigh(seen.id, other, record, distance); });
+      PerceiveUnits([&weights](const Perceived& seen, const YLUnit& other, const UnitInfo* record, int32_t distance,
+                               bool sameSide) { weights.Weigh(seen.id, other, record, distance, sameSide); });
   // The walk changes the fan's fear and carefulness alone, which the group's
   // anger never reads, and stops where ApplyGroupAnger's would: the anger
   // comes out as ApplyGroupAnger after the perception gives it.
@@ -225,7 +226,8 @@ void YLUnitSupporter::ApplyGroupAnger() {
   for (const Perceived& seen : PerceivedThings()) {
     if (seen.id < kDirectionCodes && seen.unit != nullptr && seen.unit->Info != nullptr) {
       const YLUnit& other = *seen.unit;
-      weights.Weigh(seen.id, other, other.GetUnitInfo(), IntDistance(x, y, other.GetX(), other.GetY()));
+      weights.Weigh(seen.id, other, other.GetUnitInfo(), IntDistance(x, y, other.GetX(), other.GetY()),
+                    other.GetOwner() == weights.owner);
     }
   }
   SettleGroupAnger(weights.sum, weights.weight, weights.pressure);
