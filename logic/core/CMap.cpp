@@ -559,17 +559,14 @@ size_t CMap::GatherLivingThingsInBox(int32_t x, int32_t y, int32_t r, const YLTh
   const auto& things = sector->GetThings();
   if (boxIds.size() < found + things.size()) {
     boxIds.resize(found + things.size());
-    boxThings.resize(found + things.size());
+    boxFound.resize(found + things.size());
   }
   // One unsigned comparison puts a row between the box's top and bottom.
   const auto height = static_cast<uint64_t>(bottom - top);
   const auto take = [&](const CMapSector::Entry& entry) {
     if (entry.thing != skipped && MapIsAlive(entry.thing)) {
       boxIds[found] = entry.tid;
-      boxThings[found++] = entry.thing;
-      // A searcher looks up each thing found next, by its class (the
-      // object's first bytes, apart from the record read here).
-      __builtin_prefetch(entry.thing);
+      boxFound[found++] = {entry.tid, entry.thing, entry.thing->UnitSelf()};
     }
   };
   const auto walkStrip = [&](int64_t firstColumn, int64_t lastColumn) {
@@ -651,7 +648,7 @@ void CMap::CollectObstacles(const YLThing* thing, int32_t r, tCollection<int32_t
   const int32_t y = thing->Info->Y;
   if (boxIds.size() < std::size(kNeighbours)) {
     boxIds.resize(std::size(kNeighbours));
-    boxThings.resize(std::size(kNeighbours));
+    boxFound.resize(std::size(kNeighbours));
   }
   size_t found = 0;
   if (StratMap != nullptr) {
@@ -664,7 +661,8 @@ void CMap::CollectObstacles(const YLThing* thing, int32_t r, tCollection<int32_t
       if (!std::in_range<int32_t>(cellX) || !std::in_range<int32_t>(cellY) ||
           StratMap->IsOccupied(static_cast<int32_t>(cellX), static_cast<int32_t>(cellY))) {
         boxIds[found] = kBlockedCode + neighbour.direction;
-        boxThings[found++] = nullptr;
+        boxFound[found] = {boxIds[found], nullptr, nullptr};
+        ++found;
       }
     }
   }

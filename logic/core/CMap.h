@@ -7,6 +7,7 @@
 
 #include "base/LumoObject.h"
 #include "base/tCollection.h"
+#include "logic/core/FoundThing.h"
 #include "logic/core/CMapSector.h"
 #include "navigation/YLKnowledgeMap.h"
 #include "navigation/YLPathFinder.h"
@@ -106,10 +107,11 @@ class CMap : public LumoObject {
   // of the other living listed things within r cells, in list order.
   void CollectObstacles(const YLThing* thing, int32_t r, tCollection<int32_t>& list) const;
   // The things the last box search (CollectObstacles, ThingsInBox) put in
-  // its list, one for each id in the list's order as the map lists it: null
-  // for a blocked neighbour. A unit perceiving hundreds takes them instead
-  // of looking each id up. Valid until the next search.
-  std::span<YLThing* const> GatheredThings() const { return {boxThings.data(), gathered}; }
+  // its list, one for each id in the list's order, each under its id and
+  // as the map lists it: none for a blocked neighbour. A unit perceiving
+  // hundreds takes them instead of looking each id up. Valid until the next
+  // search.
+  std::span<const FoundThing> GatheredThings() const { return {boxFound.data(), gathered}; }
   // Forgets the path finder's cached routes (a border changed).
   void ResetPaths();
 
@@ -193,9 +195,9 @@ class CMap : public LumoObject {
   std::vector<Placement> placements;  // by thing id
   // The ids a box search found, kept between searches for its storage.
   mutable std::vector<int32_t> boxIds;
-  // The things listed under those ids (null for a blocked neighbour), and
+  // The things listed under those ids (none for a blocked neighbour), and
   // how many the last search found.
-  mutable std::vector<YLThing*> boxThings;
+  mutable std::vector<FoundThing> boxFound;
   mutable size_t gathered = 0;
   // The listed ids a load read, until the logic takes them.
   tCollection<int32_t> loadedListing;

@@ -1,5 +1,6 @@
 #include "logic/world/YLUnit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -1093,9 +1094,11 @@ struct ThingSlots {
   explicit ThingSlots(const CLogic* logic) {
     const LumoObjects* table = logic != nullptr ? logic->Things.get() : nullptr;
     slots = table != nullptr ? table->items : nullptr;
-    count = table != nullptr ? table->count : 0;
+    count = table != nullptr ? std::max(table->count, 0) : 0;
   }
-  bool Holds(int32_t id, const YLThing* thing) const { return id >= 0 && id < count && slots[id] == thing; }
+  bool Holds(int32_t id, const YLThing* thing) const {
+    return static_cast<uint32_t>(id) < static_cast<uint32_t>(count) && slots[id] == thing;
+  }
   YLUnit::Perceived LookUp(int32_t id) const {
     YLThing* thing = id >= 0 && id < count ? KnownCasts<LumoObject, YLThing>::Cast(slots[id]) : nullptr;
     return {id, thing, UnitOf(thing)};
@@ -1124,22 +1127,23 @@ std::span<const YLUnit::Perceived> YLUnit::PerceivedThings() const {
   return perceived;
 }
 
-void YLUnit::KeepPerceived(std::span<YLThing* const> found) const {
+void YLUnit::KeepPerceived(std::span<const FoundThing> found) const {
   const CLogic* logic = GetLogic();
   const uint32_t stamp = logic != nullptr ? logic->GetThingTableStamp() : 0;
   const std::span<const int32_t> ids = GetNeighbours();
   if (stamp == 0 || found.size() != ids.size()) {
     return;
   }
-  perceived.resize(ids.size());
+  perceived.resize(found.size());
   const ThingSlots table(logic);
   Perceived* seen = perceived.data();
-  const int32_t* id = ids.data();
-  for (YLThing* thing : found) {
+  for (const FoundThing& thing : found) {
     // A thing holds the slot of its id as that thing itself, whatever its
-    // class: the lookup would answer it too.
-    *seen++ = thing != nullptr && table.Holds(*id, thing) ? Perceived{*id, thing, thing->UnitSelf()} : table.LookUp(*id);
-    ++id;
+    // class, and an empty slot holds none, as found for a blocked
+    // neighbour: the lookup would answer the same. Copied one by one, as
+    // each is checked: a crowd's few hundred records copied whole first
+    // cost more than the check itself.
+    *seen++ = table.Holds(thing.id, thing.thing) ? thing : table.LookUp(thing.id);
   }
   perceivedStamp = stamp;
   perceivedChanges = GetPerceptionChanges();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/LumoExport.h"
+#include "logic/core/FoundThing.h"
 #include "logic/core/UnitInfo.h"
 #include "logic/core/WeaponCatalog.h"
 #include "logic/core/YLWeapon.h"
@@ -420,11 +421,7 @@ class YLUnit : public YLThing, public LumoBrain {
   virtual void UpdatePerception();
   // A perceived id with what the logic's GetThing answers for it, and that
   // thing as a unit (null when it is not one).
-  struct Perceived {
-    int32_t id;
-    YLThing* thing;
-    YLUnit* unit;
-  };
+  using Perceived = FoundThing;
   // The perceived ids in their order, each looked up. Within a frame step
   // the lookups are kept until the thing table or the perceived ids change:
   // the slow step's loops over the same neighbours look each id up once.
@@ -433,10 +430,10 @@ class YLUnit : public YLThing, public LumoBrain {
   std::span<const Perceived> PerceivedThings() const;
   // Keeps the lookups PerceivedThings answers from the things a search of
   // the map found for the perceived ids just filled from it, one for each
-  // id in order (null where it found none): a thing the logic's table holds
-  // under its id is taken as it is, any other id is looked up. Nothing is
-  // kept when the counts differ or no frame step runs.
-  void KeepPerceived(std::span<YLThing* const> found) const;
+  // id in order (none where it found none): a thing the logic's table holds
+  // under its id is taken as it was found, any other id is looked up.
+  // Nothing is kept when the counts differ or no frame step runs.
+  void KeepPerceived(std::span<const FoundThing> found) const;
   // Beer grows by glasses x 0.02 x the beer factor, not above 1.
   virtual void DrinkBeer(int32_t glasses);
   // A blow to the consciousness; a hard one stops an upright unit that is
