@@ -203,6 +203,10 @@ class YLUnit : public YLThing, public LumoBrain {
   // behind the order waiting with him. A computer player's order stays as
   // it was. The logic calls it for every unit at the end of each frame.
   void GiveUpOrderThatCannotBeDone();
+  // Whether a unit that reached the cell a player sent it to, with nothing
+  // queued behind, holds there (a Hold given at the controls, ended by the
+  // player's next order) rather than drifting off with its idle ways.
+  virtual bool StaysWhereSent() const { return false; }
 
   // ---- Per-type tables, by unit type modulo 13 ----
 
