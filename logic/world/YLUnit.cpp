@@ -744,6 +744,23 @@ void YLUnit::GiveUpOrderThatCannotBeDone() {
   }
 }
 
+void YLUnit::EndBreakInOnceOpen() {
+  PsychicPlanItem* order = Plan.child;
+  if (order == nullptr || !order->GivenAtControls || order->Action != OrderKind::kAttack || Info == nullptr ||
+      !HasStatus(StatusAlive)) {
+    return;
+  }
+  const CLogic* logic = GetLogic();
+  const auto* building = dynamic_cast<const YLTBuilding*>(logic != nullptr ? logic->GetThing(order->Param1) : nullptr);
+  if (building == nullptr || building->GetState() == YLTBuilding::kStateNormal) {
+    return;
+  }
+  // The way to the building goes with the break-in.
+  PsychicPlanItem::DeleteTree(order->child);
+  order->child = nullptr;
+  PlanReached(order);
+}
+
 bool YLUnit::MakePlan() {
   Frustration = 0.0f;
   PsychicPlanItem* step = GetPlanLeaf();
