@@ -353,6 +353,37 @@ TEST_F(SelectionPage, ARightClickOnAnIconSelectsByType) {
   }
 }
 
+// Selecting from a building's page makes the selection the panel's subject:
+// the page is the building's while the picked units are inside, and follows
+// them out.
+TEST_F(SelectionPage, UnitsPickedOnABuildingsPageAreFollowedOut) {
+  PlayUnits({"UnitRat", "UnitRaver"});
+  const std::pair<bool, YGInfoPanel::tPage> cases[] = {
+      {false, YGInfoPanel::kSelectionPage},  // the select-all button
+      {true, YGInfoPanel::kUnitPage},        // a right click on the rat's icon
+  };
+  for (const auto& [icon, page] : cases) {
+    ClickUnit(1);
+    for (int32_t unit = 0; unit < unitCount; ++unit) {
+      EnterShop(unit);
+    }
+    ShowShop();
+    if (icon) {
+      const int32_t index = IconOf(Thing(0));
+      ASSERT_GE(index, 0);
+      ClickPanel(IconLeft(index) + kPortraitX, IconTop(index) + kPortraitY, true);
+    } else {
+      ClickPanel(YGInfoSelectAll::kLeft + 5, YGInfoSelectAll::kTop + 5, false);
+    }
+    EXPECT_EQ(Current(), PageOf(YGInfoPanel::kWeaponDetails)) << icon;
+    for (int32_t unit = 0; unit < unitCount; ++unit) {
+      ASSERT_TRUE(LeaveThing(&Unit(unit), 52 + 2 * unit, 102, 0, 0)) << unit;
+    }
+    Frames(1);
+    EXPECT_EQ(Current(), PageOf(page)) << icon;
+  }
+}
+
 TEST_F(SelectionPage, GroupIconClicksSelectWithinTheGroup) {
   std::vector<const char*> kinds = {"UnitRat", "UnitRat", "UnitRat"};
   kinds.resize(17, "UnitRaver");
