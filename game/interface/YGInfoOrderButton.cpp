@@ -47,10 +47,23 @@ void YGInfoOrderButton::SendSelection(YGThing* thing, tSelectMode mode) {
   // The level's selection orders are the player's clicks' own.
   if (auto* level = dynamic_cast<YGGameLevel*>(GameLevel)) {
     level->SendSelectionOrder(thing, mode);
+  } else {
+    const int32_t id = thing != nullptr && thing->Info != nullptr ? thing->Info->Tid : 0;
+    Hand(BuildSelectionOrder(LoadedLocalPlayer(), id, mode));
+  }
+  FollowSelection();
+}
+
+void YGInfoOrderButton::FollowSelection() {
+  // The units picked on an outside page are what the player looks at now:
+  // the panel shows the selection (their building's page while they are all
+  // inside it). An inside page is the player's errand there and stays.
+  YGInfoPanel* panel = Panel();
+  if (panel == nullptr || (panel->GetCurrentPage() != nullptr && panel->GetCurrentPage()->IsInsidePage())) {
     return;
   }
-  const int32_t id = thing != nullptr && thing->Info != nullptr ? thing->Info->Tid : 0;
-  Hand(BuildSelectionOrder(LoadedLocalPlayer(), id, mode));
+  panel->ShowThing(nullptr, false);
+  panel->ShowSelection();
 }
 
 void YGInfoOrderButton::SelectUnits(const std::vector<YGThing*>& units, tSelectMode mode) {

@@ -47,4 +47,9 @@ class YGInfoOrderButton : public LumoButton {
   static void SelectUnits(const std::vector<YGThing*>& units, tSelectMode mode);
   // One step: clear (no thing, replace), add or take out.
   static void SendSelection(YGThing* thing, tSelectMode mode);
+
+ private:
+  // After a selection step from an outside or the selection page the panel
+  // drops its subject and shows the selection.
+  static void FollowSelection();
 };

@@ -353,6 +353,80 @@ TEST_F(SelectionPage, ARightClickOnAnIconSelectsByType) {
   }
 }
 
+// Selecting from a building's page makes the selection the panel's subject:
+// the page is the building's while the picked units are inside, and follows
+// them out.
+TEST_F(SelectionPage, UnitsPickedOnABuildingsPageAreFollowedOut) {
+  PlayUnits({"UnitRat", "UnitRaver"});
+  const std::pair<bool, YGInfoPanel::tPage> cases[] = {
+      {false, YGInfoPanel::kSelectionPage},  // the select-all button
+      {true, YGInfoPanel::kUnitPage},        // a right click on the rat's icon
+  };
+  for (const auto& [icon, page] : cases) {
+    ClickUnit(1);
+    for (int32_t unit = 0; unit < unitCount; ++unit) {
+      EnterShop(unit);
+    }
+    ShowShop();
+    if (icon) {
+      const int32_t index = IconOf(Thing(0));
+      ASSERT_GE(index, 0);
+      ClickPanel(IconLeft(index) + kPortraitX, IconTop(index) + kPortraitY, true);
+    } else {
+      ClickPanel(YGInfoSelectAll::kLeft + 5, YGInfoSelectAll::kTop + 5, false);
+    }
+    EXPECT_EQ(Current(), PageOf(YGInfoPanel::kWeaponDetails)) << icon;
+    for (int32_t unit = 0; unit < unitCount; ++unit) {
+      ASSERT_TRUE(LeaveThing(&Unit(unit), 52 + 2 * unit, 102, 0, 0)) << unit;
+    }
+    Frames(1);
+    EXPECT_EQ(Current(), PageOf(page)) << icon;
+  }
+}
+
+// An order given to the selection by a right click (a hit on the other
+// player's rat, a walk to a free cell) makes the panel leave what the player
+// looked at, the shop or that rat, and show the selection again.
+TEST_F(SelectionPage, AnOrderToTheSelectionShowsTheSelectionAgain) {
+  PlayUnits({"UnitRat", "UnitRaver"});
+  const int32_t enemy = unitCount;
+  constexpr int32_t kFreeCell = -1;
+  struct Case {
+    int32_t looked;
+    bool both;
+    int32_t target;
+    YGInfoPanel::tPage page;
+  };
+  const Case cases[] = {
+      {Shop(), false, enemy, YGInfoPanel::kUnitPage},
+      {Shop(), true, kFreeCell, YGInfoPanel::kSelectionPage},
+      {enemy, true, kFreeCell, YGInfoPanel::kSelectionPage},
+  };
+  for (const Case& test : cases) {
+    if (test.both) {
+      SelectAllUnits();
+    } else {
+      ClickUnit(0);
+    }
+    ClickUnit(test.looked);
+    ASSERT_EQ(InfoPanel->GetSubject(), Thing(test.looked)) << test.looked;
+    TakeOrders();
+    int32_t x = 0;
+    int32_t y = 0;
+    if (test.target == kFreeCell) {
+      ScreenPointOf(60, 108, x, y);
+    } else {
+      ScreenPointOf(Thing(test.target)->Info->X, Thing(test.target)->Info->Y, x, y);
+    }
+    RightClick(x, y);
+    Frames(2);
+    ASSERT_FALSE(TakeOrders().empty()) << test.target;
+    EXPECT_EQ(Current(), PageOf(test.page)) << test.looked << " " << test.target;
+    EXPECT_EQ(InfoPanel->Subject, nullptr) << test.looked;
+    EXPECT_EQ(Current()->Subject, test.both ? nullptr : Thing(0)) << test.looked;
+  }
+}
+
 TEST_F(SelectionPage, GroupIconClicksSelectWithinTheGroup) {
   std::vector<const char*> kinds = {"UnitRat", "UnitRat", "UnitRat"};
   kinds.resize(17, "UnitRaver");
