@@ -38,10 +38,6 @@ constexpr uint32_t kPlayerColours[8] = {0xE02020, 0x2050E0, 0x20B030, 0xF0D020,
 
 // The shade of a figure's shirt, beside its white.
 constexpr uint32_t kPoseShirtShade = 0xC8C8C8;
-// The leaders' hair on the unit page, one a leader number.
-constexpr uint32_t kLeaderHair[8] = {0xC08020, 0x402010, 0xE0D080, 0x202020,
-                                     0xA04020, 0x808080, 0x604030, 0xF0A040};
-
 int32_t Size(int32_t given, int32_t fallback) { return given > 0 ? given : fallback; }
 
 // The side colour shirt `shirt` gives: its group's entry of the game's
@@ -671,8 +667,8 @@ Picture Drawings::Icon(const manifest::Entry& entry) const {
     }
     picture.Outline(kBlack);
   } else if (family == "pose") {
-    // The unit standing, facing the viewer; the code's letter varies the
-    // shirt's shade. Code 0 is an innocent.
+    // The unit standing, facing the viewer, as on the map. Code 0 is an
+    // innocent.
     const int32_t type = entry.variant == 0 ? 13 : entry.variant;
     figures::Figure figure = figures::DrawUnit(type, figures::Pose::Idle, 4, 0);
     for (int32_t y = 0; y < figure.picture.Height(); ++y) {
@@ -686,11 +682,7 @@ Picture Drawings::Icon(const manifest::Entry& entry) const {
     picture.Paste(figure.picture, (width - figure.picture.Width()) / 2, height - figure.picture.Height());
     // The shirt stays white and light grey, the only pixels of those
     // colours: the unit page paints them in the owner's colour as the map
-    // paints the unit. The leaders tell apart by their hair.
-    const char last = entry.name.back();
-    if (entry.variant == 10 && last >= 'a' && last <= 'h') {
-      picture.Replace(figures::HairOf(10), kLeaderHair[last - 'a']);
-    }
+    // paints the unit. The leaders' poses are alike, as their figures are.
   } else if (family == "arrow") {
     // An arrow pointing away from the centre in its direction, 0 north and
     // clockwise; the lit one is gold.
