@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "framework/LumoSprite.h"
+#include "runtime/Graphics.h"
 
 class LumoSequenceList;
 class YGThing;
 
 // The unit page's large picture of a unit: one pose per unit type, eight
 // for the player's leaders (by leader number) and three for chicks (by
-// weapon level).
+// weapon level). A pose's white and light grey are the unit's shirt: they
+// are painted in the owner's colour, as the map paints the unit.
 class YGInfoPose : public LumoSprite {
  public:
   static constexpr int32_t kPoses = 22;
@@ -32,6 +34,19 @@ class YGInfoPose : public LumoSprite {
   // Shows the thing's pose, or hides the sprite when it has none.
   void SetThing(const YGThing* thing);
 
+  // The colours of a pose's shirt, which the owner's colour replaces.
+  static constexpr sRGB kShirtLight{255, 255, 255};
+  static constexpr sRGB kShirtShade{200, 200, 200};
+
   int32_t Entry = -1;  // the pose shown, -1 for none
   LumoSequenceList* Poses[kPoses] = {};  // items of the sprite
+  // The shown pose painted in its owner's colour (an item of the sprite,
+  // made again when the pose or the colour changes); null while none is.
+  LumoSequenceList* Painted = nullptr;
+  int32_t PaintedEntry = -1;
+  sRGB PaintedColour{};
+
+ private:
+  // The pose painted in the colour; null when it has no picture to paint.
+  LumoSequenceList* PaintedPose(int32_t entry, const sRGB& colour);
 };

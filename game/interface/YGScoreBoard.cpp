@@ -52,6 +52,17 @@ void ShowPart(LumoSprite* part, bool show) {
   }
 }
 
+// The text's top in a row: its digits stand in the middle of the bar.
+int32_t TextTop(const LumoFontNode* font) {
+  const LumoGraphicNode* digit = font != nullptr ? font->Glyph('0') : nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (digit != nullptr && digit->Data != 0) {
+    GetGraphicSize(digit->Graphic(), width, height);
+  }
+  return height > 0 && height < kPageHeight ? (kPageHeight - height) / 2 : 0;
+}
+
 }  // namespace
 
 LumoFontNode* YGScoreBoard::BoardFont(const char* name) {
@@ -210,6 +221,7 @@ void YGScoreBoard::DrawRow(int32_t row, int32_t slot, int32_t score) {
     RowFills[row] = fill;
   }
   page->ClearPage();
+  page->SetCaretY(TextTop(row == 0 ? LargeFont : SmallFont));
   const std::string caption = Caption(slot);
   char number[16] = "";
   std::snprintf(number, sizeof number, "%d", score);

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "game/PlayerColourTable.h"
+#include "game/menus/YGIdentityTables.h"
 #include "tools/yobdata/DataRandom.h"
 #include "tools/yobdata/Figures.h"
 
@@ -34,7 +36,74 @@ constexpr int32_t kPopupTextTop = 4;
 constexpr uint32_t kPlayerColours[8] = {0xE02020, 0x2050E0, 0x20B030, 0xF0D020,
                                         0xE07020, 0x9030C0, 0x20C0C0, 0xF0F0F0};
 
+// The shade of a figure's shirt, beside its white.
+constexpr uint32_t kPoseShirtShade = 0xC8C8C8;
 int32_t Size(int32_t given, int32_t fallback) { return given > 0 ? given : fallback; }
+
+// The side colour shirt `shirt` gives: its group's entry of the game's
+// player colour table, as the lads on the map wear it.
+uint32_t ShirtColour(int32_t shirt) {
+  const sRGB& colour = kBasePlayerColours[kShirtGroupColours[ShirtGroup(shirt)]];
+  return (static_cast<uint32_t>(colour.Red) << 16) | (static_cast<uint32_t>(colour.Green) << 8) | colour.Blue;
+}
+
+// A shirt in its side's colour; the four of a group differ by their trim:
+// plain, thin white stripes down, a white hoop across the chest, a white
+// collar and cuffs.
+void Shirt(Picture& picture, int32_t shirt) {
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  const uint32_t colour = ShirtColour(shirt);
+  const int32_t bodyLeft = width / 4;
+  const int32_t bodyTop = height / 4;
+  const int32_t bodyWidth = width / 2;
+  const int32_t bodyHeight = height * 3 / 4 - 2;
+  const int32_t sleeveHeight = height / 5;
+  picture.Rectangle(bodyLeft, bodyTop, bodyWidth, bodyHeight, colour);
+  picture.Rectangle(2, bodyTop, width - 4, sleeveHeight, colour);
+  switch (shirt % kShirtsPerGroup) {
+    case 1:
+      for (int32_t x = bodyLeft + 5; x < bodyLeft + bodyWidth - 2; x += 8) {
+        picture.Rectangle(x, bodyTop + sleeveHeight, 2, bodyHeight - sleeveHeight, kWhite);
+      }
+      break;
+    case 2:
+      picture.Rectangle(bodyLeft, bodyTop + bodyHeight / 2 - 3, bodyWidth, 6, kWhite);
+      break;
+    case 3:
+      picture.Rectangle(bodyLeft + bodyWidth / 2 - 6, bodyTop, 12, 3, kWhite);
+      picture.Rectangle(2, bodyTop, 3, sleeveHeight, kWhite);
+      picture.Rectangle(width - 5, bodyTop, 3, sleeveHeight, kWhite);
+      break;
+    default:
+      break;
+  }
+  picture.Outline(kBlack);
+}
+
+// The score board's flags: a flag a rank (variant 1 to 4: gold, silver,
+// bronze, iron), and the leading row's gold flag waving through twelve
+// phases (variant 100 + phase; phase 0 is the still flag of rank 1).
+void Flag(Picture& picture, int32_t variant) {
+  static constexpr uint32_t kRankColours[4] = {0xE8C020, 0xC8C8D0, 0xB07030, 0x707880};
+  const int32_t rank = variant >= 100 ? 1 : std::clamp(variant, 1, 4);
+  const int32_t phase = variant >= 100 ? (variant - 100) % 12 : 0;
+  const uint32_t colour = kRankColours[rank - 1];
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  constexpr int32_t kPole = 2;
+  picture.Rectangle(kPole, 0, 1, height, 0x806040);
+  // The cloth's columns rise and fall along a wave that travels away from
+  // the pole; next to the pole it holds still.
+  const int32_t clothHeight = height / 2 - 2;
+  for (int32_t x = kPole + 1; x < width; ++x) {
+    const int32_t along = x - kPole - 1;
+    const double angle = 2.0 * std::numbers::pi * (phase / 12.0 - along / 8.0);
+    const int32_t lift = static_cast<int32_t>(std::lround(std::sin(angle) * std::min(along, 4) / 2.0));
+    const uint32_t shade = Shade(colour, 85 + static_cast<int32_t>(std::lround(std::cos(angle) * 15.0)));
+    picture.Rectangle(x, 2 + lift, 1, clothHeight, shade);
+  }
+}
 
 // A wall of bricks: the sample's one recurring ground for menu pages. The
 // mortar between them is drawn too: the backdrops are shown unkeyed.
@@ -598,15 +667,22 @@ Picture Drawings::Icon(const manifest::Entry& entry) const {
     }
     picture.Outline(kBlack);
   } else if (family == "pose") {
-    // The unit standing, facing the viewer; the code's letter varies the
-    // shirt's shade. Code 0 is an innocent.
+    // The unit standing, facing the viewer, as on the map. Code 0 is an
+    // innocent.
     const int32_t type = entry.variant == 0 ? 13 : entry.variant;
-    const figures::Figure figure = figures::DrawUnit(type, figures::Pose::Idle, 4, 0);
-    picture.Paste(figure.picture, (width - figure.picture.Width()) / 2, height - figure.picture.Height());
-    const char last = entry.name.back();
-    if (last >= 'a' && last <= 'h') {
-      picture.Replace(0xFFFFFF, Shade(kPlayerColours[last - 'a'], 110));
+    figures::Figure figure = figures::DrawUnit(type, figures::Pose::Idle, 4, 0);
+    for (int32_t y = 0; y < figure.picture.Height(); ++y) {
+      for (int32_t x = 0; x < figure.picture.Width(); ++x) {
+        const uint32_t colour = figure.picture.At(x, y);
+        if (figure.shirt.At(x, y) == kBlack && (colour == kWhite || colour == kPoseShirtShade)) {
+          figure.picture.Set(x, y, colour - 1);
+        }
+      }
     }
+    picture.Paste(figure.picture, (width - figure.picture.Width()) / 2, height - figure.picture.Height());
+    // The shirt stays white and light grey, the only pixels of those
+    // colours: the unit page paints them in the owner's colour as the map
+    // paints the unit. The leaders' poses are alike, as their figures are.
   } else if (family == "arrow") {
     // An arrow pointing away from the centre in its direction, 0 north and
     // clockwise; the lit one is gold.
@@ -956,22 +1032,16 @@ Picture Drawings::Small(const manifest::Entry& entry) const {
     } else {
       picture.Rectangle(0, 0, width * step / 10, height, 0x20D020);
     }
-  } else if (family == "flag" || family == "shirt" || family == "logo") {
+  } else if (family == "shirt") {
+    Shirt(picture, entry.variant);
+  } else if (family == "flag") {
+    Flag(picture, entry.variant);
+  } else if (family == "logo") {
     const uint32_t colour = kPlayerColours[entry.variant % 8];
-    if (family == "shirt") {
-      picture.Rectangle(width / 4, height / 4, width / 2, height * 3 / 4 - 2, colour);
-      picture.Rectangle(2, height / 4, width - 4, height / 5, colour);
-      picture.Outline(kBlack);
-    } else if (family == "logo") {
-      picture.Ellipse(width / 2, height / 2, width / 2 - 2, height / 2 - 2, colour);
-      picture.Ellipse(width / 2, height / 2, width / 3, height / 3, Shade(colour, 50));
-      DrawText(picture, large, width / 2 - 10, height / 2 - large.LineHeight() / 2,
-               std::to_string(entry.variant));
-      picture.Outline(kBlack);
-    } else {
-      picture.Rectangle(2, 0, 1, height, 0x806040);
-      picture.Rectangle(3, 1, width - 4, height / 2, colour);
-    }
+    picture.Ellipse(width / 2, height / 2, width / 2 - 2, height / 2 - 2, colour);
+    picture.Ellipse(width / 2, height / 2, width / 3, height / 3, Shade(colour, 50));
+    DrawText(picture, large, width / 2 - 10, height / 2 - large.LineHeight() / 2, std::to_string(entry.variant));
+    picture.Outline(kBlack);
   } else if (family == "spot") {
     // A level's spot is a small dot in the upper middle of its picture: the
     // season's spots stand as close as 7 pixels, and each number stands at

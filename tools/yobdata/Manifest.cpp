@@ -430,10 +430,11 @@ const std::vector<InterfaceRow>& InterfaceTable() {
       {"mouse pointer", Kind::Graphic, "pointer", 40, 32,
        Joined({Listed({"mpdef00"}), Numbered("mpsel%02d", 0, 6, [](int32_t frame) { return 100 + frame; }),
                Numbered("mpatt%02d", 0, 6, [](int32_t frame) { return 200 + frame; })})},
-      // A row every 29 pixels, its text 13 pixels right of its flag; the
-      // leading row's flag waves through "mps10000" and eleven more.
+      // A row every 29 pixels, its text 13 pixels right of its flag; a flag
+      // a rank (variant the rank), the leading row's waving through
+      // "mps10000" and eleven more phases (variant 100 + phase).
       {"score board's flags", Kind::Graphic, "flag", 12, 20,
-       Joined({Numbered("mps%d0000", 1, 4), Numbered("mps100%02d", 1, 11)})},
+       Joined({Numbered("mps%d0000", 1, 4), Numbered("mps100%02d", 1, 11, [](int32_t phase) { return 100 + phase; })})},
       // A picture for the chat box and its spoken text, by level number and
       // tip number. The chat box shows the picture at its top, clear of its
       // chat lines' separator 87 pixels down: four lines of the labels'

@@ -7,6 +7,7 @@
 #include "framework/LumoSequenceNode.h"
 #include "framework/LumoSprite.h"
 #include "game/YGThing.h"
+#include "game/interface/YGInfoPose.h"
 #include "logic/core/UnitInfo.h"
 #include "platform/Message.h"
 
@@ -53,6 +54,12 @@ void InfoPanelTest::SetUp() {
   }
   for (const char* look : {"BTTSela", "BTTSelb", "BTTSelc"}) {
     AddPicture(look, 32, 24, sRGB{90, 90, 90});
+  }
+  // The unit page's poses all shirt: the page paints them whole.
+  for (int32_t entry = 0; entry < YGInfoPose::kPoses; ++entry) {
+    char name[16] = "";
+    YGInfoPose::PoseName(entry, name);
+    AddPicture(name, 36, 52, YGInfoPose::kShirtLight);
   }
   AddPicture("siarrest", 12, 12, kMarkColours[0]);
   AddPicture("sicup", 12, 12, kMarkColours[1]);

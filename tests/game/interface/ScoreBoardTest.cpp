@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "logic/core/CLogic.h"
 #include "logic/core/CPlayer.h"
 #include "logic/core/LogicLifecycle.h"
+#include "runtime/Graphics.h"
 
 namespace interface_testing {
 namespace {
@@ -212,4 +214,37 @@ TEST_F(ScoreBoardTest, OtherSinglePlayerLevelsKeepNoScoreBoard) {
 }
 
 }  // namespace
+// The text stands in the middle of its bar, as much room above as below.
+TEST_F(ScoreBoardTest, TheTextStandsInTheMiddleOfItsBar) {
+  PlayMode(3);
+  SetScore(1, 40);
+  Frames(2);
+  for (int32_t row = 0; row < ScoreBoard->RowsShown; ++row) {
+    LumoPage* page = ScoreBoard->Pages[row];
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Graphic, nullptr);
+    int32_t width = 0;
+    int32_t height = 0;
+    GetGraphicSize(page->Graphic->Graphic(), width, height);
+    LockedGraphic* locked = LockGraphic(page->Graphic->Graphic());
+    ASSERT_NE(locked, nullptr);
+    const uint32_t ink = ConvertRGB(sRGB{255, 255, 255});
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        if (GetPixelColorAt(locked, x, y) == ink) {
+          first = first < 0 ? y : first;
+          last = y;
+          break;
+        }
+      }
+    }
+    UnlockGraphic(locked);
+    ASSERT_GE(first, 0) << "row " << row << " shows no text";
+    EXPECT_LE(std::abs(first - (height - 1 - last)), 1) << "row " << row << ": " << first << " above, "
+                                                       << height - 1 - last << " below";
+  }
+}
+
 }  // namespace interface_testing

@@ -4,6 +4,8 @@
 
 #include "InfoPanelFixture.h"
 #include "framework/LumoPage.h"
+#include "game/PlayerColourTable.h"
+#include "game/YGColorMask.h"
 #include "game/YGThing.h"
 #include "game/interface/YGInfoFiller.h"
 #include "game/interface/YGInfoLabel.h"
@@ -12,6 +14,7 @@
 #include "game/interface/YGInfoStatBar.h"
 #include "game/interface/YGInfoUnitDetails.h"
 #include "logic/core/UnitInfo.h"
+#include "runtime/Graphics.h"
 
 namespace interface_testing {
 namespace {
@@ -91,6 +94,33 @@ TEST_F(UnitPage, ShowsWhatApplies) {
       EXPECT_TRUE(Shown(bar));
       EXPECT_EQ(bar->Thing, Thing(test.thing));
     }
+  }
+}
+
+// The pose wears the unit's colour as the map paints it: its shirt in the
+// owner's entry of the player colour table, through the map's colour mask.
+TEST_F(UnitPage, ThePoseWearsItsOwnersColourAsTheMapPaintsIt) {
+  const auto mapShirt = [](int32_t owner) {
+    sRGB colour{};
+    EXPECT_TRUE(GetPlayerMaskColour(owner, colour));
+    GraphicHandle shirt = CreateGraphic(1, 1, YGInfoPose::kShirtLight);
+    GraphicHandle mask = CreateGraphic(1, 1, sRGB{255, 255, 255});
+    YGColorMask(mask).Apply(colour, shirt);
+    LockedGraphic* locked = LockGraphic(shirt);
+    const uint32_t pixel = locked != nullptr ? GetPixelColorAt(locked, 0, 0) : 0;
+    if (locked != nullptr) {
+      UnlockGraphic(locked);
+    }
+    DestroyGraphic(mask);
+    DestroyGraphic(shirt);
+    return pixel;
+  };
+  ASSERT_NE(mapShirt(1), mapShirt(2));
+  for (const int32_t thing : {kLeader, kEnemyLeader, kEnemySupporter, kRaver, kLeader}) {
+    ClickUnit(thing);
+    ASSERT_EQ(Current(), Page()) << thing;
+    ASSERT_TRUE(Shown(Page()->Pose)) << thing;
+    EXPECT_EQ(PanelPixel(11 + 18, 17 + 26), mapShirt(Thing(thing)->Info->Owner)) << thing;
   }
 }
 
