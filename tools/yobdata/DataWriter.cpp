@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -459,7 +460,8 @@ Picture Grown(const Picture& source, int32_t factor) {
 
 // The start's intro: a ball kicked in over the terrace at night, the game's
 // name landing large in the middle, the subtitle under it.
-std::vector<Picture> IntroFrames(const manifest::Entry& entry, const Drawings& drawings, int32_t frames) {
+void IntroFrames(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
+                 const DataWriter::FrameSink& take) {
   manifest::Entry ground = entry;
   ground.family = "background";
   ground.width = DataWriter::kIntroWidth;
@@ -467,11 +469,11 @@ std::vector<Picture> IntroFrames(const manifest::Entry& entry, const Drawings& d
   const Picture backdrop = drawings.Draw(ground);
   Picture title = Grown(drawings.Title(Drawings::TextOf("intro")), 4);
   Picture subtitle = Grown(drawings.Title("TERRACE RAMPAGE"), 2);
-  std::vector<Picture> pictures;
   const int32_t width = DataWriter::kIntroWidth;
   const int32_t height = DataWriter::kIntroHeight;
+  Picture picture = backdrop;
   for (int32_t frame = 0; frame < frames; ++frame) {
-    Picture picture = backdrop;
+    picture = backdrop;
     // The ball flies in from the left in an arc over the name and comes to
     // rest right of it.
     const int32_t flight = std::min(frame, frames / 2);
@@ -488,9 +490,8 @@ std::vector<Picture> IntroFrames(const manifest::Entry& entry, const Drawings& d
     if (frame >= frames / 2) {
       picture.Paste(subtitle, (width - subtitle.Width()) / 2, height / 2 + 12);
     }
-    pictures.push_back(std::move(picture));
+    take(picture);
   }
-  return pictures;
 }
 
 }  // namespace
@@ -499,58 +500,59 @@ namespace {
 
 // A street at night cut in `shots` views from left to right, each held for
 // an equal share of the frames.
-std::vector<Picture> StreetShots(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
-                                 int32_t shots) {
+void StreetShots(const manifest::Entry& entry, const Drawings& drawings, int32_t frames, int32_t shots,
+                 const DataWriter::FrameSink& take) {
   manifest::Entry street = entry;
   street.family = "background";
   street.width = entry.width * shots;
   const Picture wide = drawings.Draw(street);
-  std::vector<Picture> pictures;
+  Picture picture(entry.width, entry.height, 0x000000);
   for (int32_t frame = 0; frame < frames; ++frame) {
-    Picture picture(entry.width, entry.height, 0x000000);
+    picture.Fill(0x000000);
     picture.Paste(wide, -(frame * shots / frames) * entry.width, 0);
-    pictures.push_back(std::move(picture));
+    take(picture);
   }
-  return pictures;
 }
 
 // The words slide in from the right onto a dark strip, a part of the way at
 // each of the first `slide` frames, and stay.
-std::vector<Picture> SlidingWords(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
-                                  int32_t slide) {
+void SlidingWords(const manifest::Entry& entry, const Drawings& drawings, int32_t frames, int32_t slide,
+                  const DataWriter::FrameSink& take) {
   Picture words = drawings.Title(Drawings::TextOf(entry.name));
   words.Replace(Picture::kKey, 0x101010);
   const int32_t settled = (entry.width - words.Width()) / 2;
-  std::vector<Picture> pictures;
+  Picture picture(entry.width, entry.height, 0x101010);
   for (int32_t frame = 0; frame < frames; ++frame) {
-    Picture picture(entry.width, entry.height, 0x101010);
+    picture.Fill(0x101010);
     const int32_t left = settled + (entry.width - settled) * std::max(0, slide - frame) / (slide + 1);
     picture.Paste(words, left, (entry.height - words.Height()) / 2);
-    pictures.push_back(std::move(picture));
+    take(picture);
   }
-  return pictures;
 }
 
 // The credits' card: the words large in the middle of a dark picture, who
 // made the game coming in under them halfway through.
-std::vector<Picture> TitleCard(const manifest::Entry& entry, const Drawings& drawings, int32_t frames) {
+void TitleCard(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
+               const DataWriter::FrameSink& take) {
   Picture card(entry.width, entry.height, 0x101010);
   Picture title = Grown(drawings.Title(Drawings::TextOf(entry.name)), 2);
   title.Replace(Picture::kKey, 0x101010);
   card.Paste(title, (entry.width - title.Width()) / 2, entry.height / 2 - title.Height());
-  Picture withMakers = card;
+  for (int32_t frame = 0; frame < frames / 2; ++frame) {
+    take(card);
+  }
   Picture makers = drawings.Title("MADE BY THE LADS");
   makers.Replace(Picture::kKey, 0x101010);
-  withMakers.Paste(makers, (entry.width - makers.Width()) / 2, entry.height / 2 + makers.Height());
-  std::vector<Picture> pictures(static_cast<size_t>(frames / 2), card);
-  pictures.resize(static_cast<size_t>(frames), withMakers);
-  return pictures;
+  card.Paste(makers, (entry.width - makers.Width()) / 2, entry.height / 2 + makers.Height());
+  for (int32_t frame = frames / 2; frame < frames; ++frame) {
+    take(card);
+  }
 }
 
 // A briefing: the town's map, the gang's way to the level's target drawn
 // on it a leg a shot, the target ringed at the last.
-std::vector<Picture> BriefingMap(const manifest::Entry& entry, const Drawings& drawings, int32_t frames,
-                                 int32_t shots) {
+void BriefingMap(const manifest::Entry& entry, const Drawings& drawings, int32_t frames, int32_t shots,
+                 const DataWriter::FrameSink& take) {
   manifest::Entry ground = entry;
   ground.family = "seasonmap";
   Picture map = drawings.Draw(ground);
@@ -562,10 +564,10 @@ std::vector<Picture> BriefingMap(const manifest::Entry& entry, const Drawings& d
   const int32_t targetY = entry.height / 3 + (entry.variant * 23) % (entry.height / 2);
   const int32_t legX[] = {0, targetX / 2, targetX / 2, targetX};
   const int32_t legY[] = {entry.height - 20, entry.height - 20, targetY, targetY};
-  std::vector<Picture> pictures;
+  Picture picture = map;
   for (int32_t frame = 0; frame < frames; ++frame) {
     const int32_t shot = frame * shots / frames;
-    Picture picture = map;
+    picture = map;
     for (int32_t leg = 0; leg < std::min(shot, 3); ++leg) {
       picture.Line(legX[leg], legY[leg], legX[leg + 1], legY[leg + 1], 0xE02020, 4);
     }
@@ -573,31 +575,33 @@ std::vector<Picture> BriefingMap(const manifest::Entry& entry, const Drawings& d
       picture.Ellipse(targetX, targetY, 12, 12, 0xE02020);
       picture.Ellipse(targetX, targetY, 8, 8, 0xF0E080);
     }
-    pictures.push_back(std::move(picture));
+    take(picture);
   }
-  return pictures;
 }
 
 }  // namespace
 
-std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const Drawings& drawings) {
+void DataWriter::EachMovieFrame(const manifest::Entry& entry, const Drawings& drawings, const FrameSink& take) {
   const int32_t frames = MovieFrameCount(entry);
   if (entry.family == "intro") {
-    return IntroFrames(entry, drawings, frames);
+    IntroFrames(entry, drawings, frames, take);
+  } else if (entry.family == "street") {
+    StreetShots(entry, drawings, frames, kStreetShots, take);
+  } else if (entry.family == "subtitle") {
+    SlidingWords(entry, drawings, frames, kSubtitleSlide, take);
+  } else if (entry.family == "titlecard") {
+    TitleCard(entry, drawings, frames, take);
+  } else if (entry.family == "briefingmap") {
+    BriefingMap(entry, drawings, frames, kBriefingShots, take);
+  } else {
+    SlidingWords(entry, drawings, frames, frames / 2, take);
   }
-  if (entry.family == "street") {
-    return StreetShots(entry, drawings, frames, kStreetShots);
-  }
-  if (entry.family == "subtitle") {
-    return SlidingWords(entry, drawings, frames, kSubtitleSlide);
-  }
-  if (entry.family == "titlecard") {
-    return TitleCard(entry, drawings, frames);
-  }
-  if (entry.family == "briefingmap") {
-    return BriefingMap(entry, drawings, frames, kBriefingShots);
-  }
-  return SlidingWords(entry, drawings, frames, frames / 2);
+}
+
+std::vector<Picture> DataWriter::MovieFrames(const manifest::Entry& entry, const Drawings& drawings) {
+  std::vector<Picture> pictures;
+  EachMovieFrame(entry, drawings, [&pictures](const Picture& picture) { pictures.push_back(picture); });
+  return pictures;
 }
 
 bool DataWriter::WriteMovies(std::string& failure) {
@@ -612,11 +616,21 @@ bool DataWriter::WriteMovies(std::string& failure) {
     movie.bitsPerPixel = kMovieBits;
     // A picture held from the frame before is stored empty, as a repeat:
     // the movies play for seconds from a few stored pictures.
-    const std::vector<Picture> pictures = MovieFrames(entry, drawings);
-    for (size_t index = 0; index < pictures.size(); ++index) {
-      const bool held = index > 0 && pictures[index] == pictures[index - 1];
-      movie.frames.push_back(held ? std::vector<uint8_t>{} : MovieFrame(pictures[index]));
-    }
+    // The frame before is kept in one picture, copied over in place: the
+    // movies' frames are large, and a fresh one each is fresh memory.
+    std::optional<Picture> previous;
+    EachMovieFrame(entry, drawings, [&movie, &previous](const Picture& picture) {
+      if (previous.has_value() && picture == *previous) {
+        movie.frames.emplace_back();
+        return;
+      }
+      movie.frames.push_back(MovieFrame(picture));
+      if (previous.has_value()) {
+        *previous = picture;
+      } else {
+        previous.emplace(picture);
+      }
+    });
     if (entry.name == "intro") {
       movie.sound = true;
       movie.soundRate = sound_synth::kSoundRate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ class DataWriter {
   bool Write(std::string& failure);
 
   // The pictures of one movie, and the 16-bit (5/5/5) frames AVI stores
-  // (rows from the bottom, each padded to four bytes).
+  // (rows from the bottom, each padded to four bytes). EachMovieFrame hands
+  // the pictures over one by one, each only for the call.
+  using FrameSink = std::function<void(const Picture&)>;
+  static void EachMovieFrame(const manifest::Entry& entry, const Drawings& drawings, const FrameSink& take);
   static std::vector<Picture> MovieFrames(const manifest::Entry& entry, const Drawings& drawings);
   static std::vector<uint8_t> MovieFrame(const Picture& picture);
   // The size of a movie's frames is the place it plays in (the manifest's
