@@ -110,7 +110,8 @@ int32_t ClickMode(uint32_t flags) {
   return (flags & kShiftHeld) != 0 ? 1 : 0;
 }
 
-// After a selection order the info panel goes back to the selection.
+// After a selection or command order the info panel goes back to the
+// selection: the building or other player's unit it showed was a look.
 void ShowSelectionInInfoPanel() {
   if (InfoPanel != nullptr) {
     InfoPanel->ShowThing(nullptr, false);
@@ -207,6 +208,7 @@ bool YGGameLevel::ClickedPosition(int32_t cellX, int32_t cellY, uint32_t flags) 
           TargetDesignator->ShowAt(cellX, cellY);
         }
         SendOrder(order);
+        ShowSelectionInInfoPanel();
         return true;
       });
 }
@@ -544,8 +546,13 @@ void YGGameLevel::IssueCommand(int32_t command, YGThing* thing, int32_t x, int32
   if (Tutorial != nullptr && !Tutorial->AllowOrder(command, thing, amount, b)) {
     return;
   }
-  Send(BuildCommandOrder(command, LoadedLocalPlayer(), thing != nullptr ? thing->Info : nullptr, x / 20,
-                         y / 10, a, b, amount));
+  COrderPackage* order =
+      BuildCommandOrder(command, LoadedLocalPlayer(), thing != nullptr ? thing->Info : nullptr,
+                        x / 20, y / 10, a, b, amount);
+  if (order != nullptr) {
+    SendOrder(order);
+    ShowSelectionInInfoPanel();
+  }
 }
 
 void YGGameLevel::SendSelectionOrder(YGThing* thing, int32_t mode) {

@@ -384,6 +384,50 @@ TEST_F(SelectionPage, UnitsPickedOnABuildingsPageAreFollowedOut) {
   }
 }
 
+// An order given to the selection by a right click (a hit on the other
+// player's rat, a walk to a free cell) makes the panel leave what the player
+// looked at, the shop or that rat, and show the selection again.
+TEST_F(SelectionPage, AnOrderToTheSelectionShowsTheSelectionAgain) {
+  PlayUnits({"UnitRat", "UnitRaver"});
+  const int32_t enemy = unitCount;
+  constexpr int32_t kFreeCell = -1;
+  struct Case {
+    int32_t looked;
+    bool both;
+    int32_t target;
+    YGInfoPanel::tPage page;
+  };
+  const Case cases[] = {
+      {Shop(), true, kFreeCell, YGInfoPanel::kSelectionPage},
+      {enemy, true, kFreeCell, YGInfoPanel::kSelectionPage},
+      {Shop(), false, enemy, YGInfoPanel::kUnitPage},
+  };
+  for (const Case& test : cases) {
+    Level()->SendSelectionOrder(Thing(0), YGInfoOrderButton::kReplace);
+    if (test.both) {
+      Level()->SendSelectionOrder(Thing(1), YGInfoOrderButton::kAdd);
+    }
+    Frames(2);
+    ASSERT_EQ(Selected(), test.both ? (std::vector<int32_t>{0, 1}) : (std::vector<int32_t>{0}));
+    ClickUnit(test.looked);
+    ASSERT_EQ(InfoPanel->GetSubject(), Thing(test.looked)) << test.looked;
+    TakeOrders();
+    int32_t x = 0;
+    int32_t y = 0;
+    if (test.target == kFreeCell) {
+      ScreenPointOf(60, 108, x, y);
+    } else {
+      ScreenPointOf(Thing(test.target)->Info->X, Thing(test.target)->Info->Y, x, y);
+    }
+    RightClick(x, y);
+    Frames(2);
+    ASSERT_FALSE(TakeOrders().empty()) << test.target;
+    EXPECT_EQ(Current(), PageOf(test.page)) << test.looked << " " << test.target;
+    EXPECT_EQ(InfoPanel->Subject, nullptr) << test.looked;
+    EXPECT_EQ(Current()->Subject, test.both ? nullptr : Thing(0)) << test.looked;
+  }
+}
+
 TEST_F(SelectionPage, GroupIconClicksSelectWithinTheGroup) {
   std::vector<const char*> kinds = {"UnitRat", "UnitRat", "UnitRat"};
   kinds.resize(17, "UnitRaver");
