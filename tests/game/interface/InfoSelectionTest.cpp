@@ -398,16 +398,17 @@ TEST_F(SelectionPage, AnOrderToTheSelectionShowsTheSelectionAgain) {
     YGInfoPanel::tPage page;
   };
   const Case cases[] = {
-      {Shop(), false, enemy, YGInfoPanel::kUnitPage},
       {Shop(), true, kFreeCell, YGInfoPanel::kSelectionPage},
       {enemy, true, kFreeCell, YGInfoPanel::kSelectionPage},
+      {Shop(), false, enemy, YGInfoPanel::kUnitPage},
   };
   for (const Case& test : cases) {
+    Level()->SendSelectionOrder(Thing(0), YGInfoOrderButton::kReplace);
     if (test.both) {
-      SelectAllUnits();
-    } else {
-      ClickUnit(0);
+      Level()->SendSelectionOrder(Thing(1), YGInfoOrderButton::kAdd);
     }
+    Frames(2);
+    ASSERT_EQ(Selected(), test.both ? (std::vector<int32_t>{0, 1}) : (std::vector<int32_t>{0}));
     ClickUnit(test.looked);
     ASSERT_EQ(InfoPanel->GetSubject(), Thing(test.looked)) << test.looked;
     TakeOrders();
