@@ -202,12 +202,16 @@ void OrderRefusals::Say(int32_t action, int32_t units, int32_t target) {
   const YGThing* thing = level != nullptr && aimsAtAThing && target != 0 ? level->GetThing(target) : nullptr;
   const std::string text = Warning(action, units, thing);
   DebugPrint("(INT) %s (%d units)\n", text.c_str(), static_cast<int>(units));
+  Tell(text);
+}
+
+void OrderRefusals::Tell(const std::string& line) {
   if (MessageWindow != nullptr) {
     // The same order refused again: its line stands anew rather than twice.
-    if (LumoPage* shown = MessageWindow->FindMessage(text)) {
+    if (LumoPage* shown = MessageWindow->FindMessage(line)) {
       MessageWindow->RemoveMessage(shown);
     }
-    MessageWindow->AddMessage(text.c_str(), static_cast<int32_t>(YGTutorial::ReadingFrames(text)));
+    MessageWindow->AddMessage(line.c_str(), static_cast<int32_t>(YGTutorial::ReadingFrames(line)));
   }
   PlayInterfaceSound(kSoundName);
 }

@@ -46,6 +46,10 @@ class OrderRefusals {
   void Tell();
   // A new game: no order has been answered yet.
   static void Forget();
+  // A warning line of the controls (a button that cannot do what it is
+  // pressed for says why) and the refusal's sound, now; the same line shown
+  // already stands anew rather than twice.
+  static void Tell(const std::string& line);
 
   // The warning for an order refused by so many of the player's units; the
   // order's target (null for none) says why where it can.

@@ -2,6 +2,7 @@
 
 #include "base/DebugFormat.h"
 #include "framework/LumoSequenceList.h"
+#include "game/OrderRefusals.h"
 #include "framework/LumoSprite.h"
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
@@ -34,9 +35,27 @@ bool YGInfoBuyButton::CanBuy() {
   if (subject == nullptr || subject->Info == nullptr || page == nullptr || page->UnitType == 0) {
     return false;
   }
+  return Refusal().empty();
+}
+
+std::string YGInfoBuyButton::Refusal() {
+  YGThing* subject = InfoSubject();
+  YGInfoPubInternals* page = PubPage();
+  if (subject == nullptr || subject->Info == nullptr || page == nullptr || page->UnitType == 0) {
+    return {};
+  }
   const auto* pub = subject->Info->AsPubInfo();
-  return Money() >= GetUnitCost(page->UnitType) && subject->Info->IsShop() && pub != nullptr &&
-         pub->CountAvailableHC(page->UnitType) > 0;
+  if (!subject->Info->IsShop() || pub == nullptr) {
+    return "Recruit refused: nobody is recruited here now.";
+  }
+  if (pub->CountAvailableHC(page->UnitType) <= 0) {
+    return "Recruit refused: this pub has none of them left, pick another face.";
+  }
+  const int32_t cost = GetUnitCost(page->UnitType);
+  if (Money() < cost) {
+    return "Recruit refused: not enough money, he costs $" + std::to_string(cost) + ".";
+  }
+  return {};
 }
 
 void YGInfoBuyButton::OnSelectFrame() {
@@ -51,7 +70,14 @@ void YGInfoBuyButton::OnSelectFrame() {
 
 bool YGInfoBuyButton::OnMouseDown(tInputEvent*) {
   YGInfoPubInternals* page = PubPage();
-  if (!Enabled || page == nullptr || page->Subject == nullptr) {
+  if (page == nullptr || page->Subject == nullptr) {
+    return true;
+  }
+  if (!Enabled) {
+    // A press that buys nothing says why rather than nothing.
+    if (const std::string refusal = Refusal(); !refusal.empty()) {
+      OrderRefusals::Tell(refusal);
+    }
     return true;
   }
   try {

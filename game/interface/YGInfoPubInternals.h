@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/interface/InfoPageParts.h"
 #include "game/interface/YGInfoBuildingInternals.h"
@@ -25,6 +26,9 @@ class YGInfoBuyButton : public YGInfoOrderButton {
   // A subject that is a shop, a chosen type, money for it and a recruit of
   // it left in the pub.
   static bool CanBuy();
+  // With a pub and a chosen type, the warning that says why the recruit
+  // cannot be bought; empty when it can, or when there is nothing to buy.
+  static std::string Refusal();
 };
 
 // The pub from inside: the recruits it offers, the chosen type's figures

@@ -91,7 +91,7 @@ std::vector<std::string> YGMessageWindow::WrapText(const char* text, const LumoF
 
 LumoPage* YGMessageWindow::AddMessage(const char* text, int32_t lifetime) {
   const std::vector<std::string> lines = WrapText(text, MessageFont, Width);
-  const auto height = static_cast<int32_t>(lines.size()) * kLineHeight;
+  const auto height = static_cast<int32_t>(lines.size()) * kLinePitch;
   int32_t top = kFirstPageTop;
   if (!Messages.empty()) {
     const tMessage& last = Messages.back();
@@ -105,9 +105,8 @@ LumoPage* YGMessageWindow::AddMessage(const char* text, int32_t lifetime) {
   }
   page->SetWordWrap(false);
   for (size_t index = 0; index < lines.size(); ++index) {
-    if (index > 0) {
-      page->NewLine();
-    }
+    page->SetCaretX(0);
+    page->SetCaretY(static_cast<int32_t>(index) * kLinePitch);
     page->WriteFormatted("%s", lines[index].c_str());
   }
   const bool expires = lifetime != kForever;

@@ -17,7 +17,11 @@ class YGMessageWindow : public LumoCell {
  public:
   // A message stays until it is removed.
   static constexpr int32_t kForever = -1;
-  static constexpr int32_t kLineHeight = 10;  // pixels
+  static constexpr int32_t kLineHeight = 10;  // pixels, the font's
+  // A line of a message takes this many pixels: its glyphs fill the font's
+  // line, and the rows below it keep two lines (and the last line and the
+  // panel under the window) apart.
+  static constexpr int32_t kLinePitch = 12;
   // A message's text is cut to this many bytes, its NUL included: the size
   // of the training level's lines.
   static constexpr int32_t kTextBufferSize = 1024;

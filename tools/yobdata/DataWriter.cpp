@@ -276,7 +276,7 @@ std::string DataWriter::TutorialText() {
       "Look inside: left-click the pub's picture on the info panel.",
       "Buy a round: set the beer with the slider, then click the bell.",
       "Beer makes friends: each $100 of rounds brings a supporter to drink in the pub.",
-      "Recruit a hard-core lad: click one of the faces, then RECRUIT.",
+      "Recruit a hard-core lad: click a face whose count is not 00, then RECRUIT.",
       "Leave the pub: click BACK, then ALL, then right-click the street. The supporters stay to drink.",
       // While the leader is inside a building (the shop he looted stays his
       // cover) the game adds the words after the "|", naming the building in
@@ -291,7 +291,9 @@ std::string DataWriter::TutorialText() {
       "Run to the brick pile on your square: hold Control and right-click the ground beside it, any side.",
       // The lamp beside the pile may have been the one trashed before.
       "Throw bricks: at the pile, hold right-click on the lamp beside it (broken already? another lamp), pick BRICK.",
-      "Build a turret: hold right-click on the brick pile, pick FORT.",
+      // FORT builds nothing: the lad mans the pile and pelts whoever comes.
+      "Man the brick pile: hold right-click on the pile, pick FORT. Your lad stays at it and throws bricks at foes in "
+      "reach.",
       goal,
       "", "", "", "",
       // A warning says that the input is not open yet, and stands until it

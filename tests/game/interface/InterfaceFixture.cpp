@@ -11,11 +11,12 @@ void InterfaceTest::AddPicture(const std::string& name, int32_t width, int32_t h
   globalMembers.emplace_back(name + ".bmp", BitmapBytes(tPicture::Filled(width, height, colour)));
 }
 
-void InterfaceTest::AddFont(const std::string& name, uint32_t first, uint32_t last, const sRGB& colour) {
+void InterfaceTest::AddFont(const std::string& name, uint32_t first, uint32_t last, const sRGB& colour,
+                            int32_t height) {
   for (uint32_t code = first; code <= last; ++code) {
     char glyph[64] = "";
     std::snprintf(glyph, sizeof glyph, "%s%02X.bmp", name.c_str(), code);
-    globalMembers.emplace_back(glyph, BitmapBytes(tPicture::Filled(kGlyphWidth, 6, colour)));
+    globalMembers.emplace_back(glyph, BitmapBytes(tPicture::Filled(kGlyphWidth, height, colour)));
   }
 }
 

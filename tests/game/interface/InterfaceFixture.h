@@ -28,7 +28,8 @@ class InterfaceTest : public input_testing::InputTest {
   void SetUp() override;
 
   void AddPicture(const std::string& name, int32_t width, int32_t height, const sRGB& colour);
-  void AddFont(const std::string& name, uint32_t first, uint32_t last, const sRGB& colour);
+  // Glyphs of a solid block, kGlyphWidth wide and this high.
+  void AddFont(const std::string& name, uint32_t first, uint32_t last, const sRGB& colour, int32_t height = 6);
   void AddSound(const std::string& name);
   // Plays the level with the screen's data and these things; the minimap
   // shows the world at a scale of 0.5.

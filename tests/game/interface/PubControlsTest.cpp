@@ -8,6 +8,7 @@
 #include "game/interface/YGBeerSlider.h"
 #include "game/interface/YGInfoPanel.h"
 #include "game/interface/YGInfoPubInternals.h"
+#include "game/interface/YGMessageWindow.h"
 #include "game/interface/YGPubIcon.h"
 #include "game/interface/YGPubRoundBell.h"
 #include "logic/core/BuildingInfo.h"
@@ -115,6 +116,34 @@ TEST_F(PubControls, TheRecruitButtonNeedsATypeARecruitLeftAndTheMoney) {
   SetMoney(GetUnitCost(1));
   Frames(1);
   EXPECT_TRUE(Page()->BuyButton->Enabled);
+}
+
+TEST_F(PubControls, APressThatCannotBuySaysWhy) {
+  // The rats' face recruited to the last one, then a face with nobody left,
+  // then one the money does not reach.
+  Pub().HCRatjes = 1;
+  SetMoney(GetUnitCost(1) + GetUnitCost(12) - 1);
+  Click(Icon(0));
+  Frames(1);
+  Click(Page()->BuyButton);
+  Frames(2);
+  ASSERT_EQ(Pub().HCRatjes, 0);
+  TakeOrders();
+  ASSERT_NE(MessageWindow, nullptr);
+  const size_t before = MessageWindow->Pages().size();
+  const std::string noneLeft = "Recruit refused: this pub has none of them left, pick another face.";
+  const std::string noMoney = "Recruit refused: not enough money, he costs $" + std::to_string(GetUnitCost(12)) + ".";
+  Click(Page()->BuyButton);
+  EXPECT_TRUE(TakeOrders().empty());
+  EXPECT_NE(MessageWindow->FindMessage(noneLeft), nullptr);
+  // Pressed again, the line stands anew rather than twice.
+  Click(Page()->BuyButton);
+  EXPECT_EQ(MessageWindow->Pages().size(), before + 1);
+  Click(Icon(2));
+  Frames(1);
+  Click(Page()->BuyButton);
+  EXPECT_TRUE(TakeOrders().empty());
+  EXPECT_NE(MessageWindow->FindMessage(noMoney), nullptr);
 }
 
 TEST_F(PubControls, ThePressBuysOneRecruit) {

@@ -354,8 +354,9 @@ TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
       {6, {"hold right-click", "ENTER"}},
       {7, {"left-click"}},
       {8, {"slider", "bell"}},
-      // The pub's page shows its recruits as faces.
-      {10, {"faces", "RECRUIT"}},
+      // The pub's page shows its recruits as faces, each with the count
+      // left; a face counting 00 has none to recruit.
+      {10, {"face", "00", "RECRUIT"}},
       {11, {"BACK", "ALL", "right-click"}},
       {12, {"hold right-click", "GANG"}},
       {14, {"hold right-click", "CHANT"}},
@@ -364,11 +365,18 @@ TEST(SampleTutorialTextTest, EachStepNamesTheInputThatMeetsIt) {
       {17, {"right-click the new leader's button", "hold right-click", "GANG"}},
       {18, {"Control", "right-click"}},
       {19, {"hold right-click", "BRICK"}},
-      {20, {"hold right-click", "FORT"}},
+      // FORT mans the pile: the lad stays at it and throws its bricks.
+      {20, {"Man the brick pile", "hold right-click", "FORT", "stays at it", "throws bricks"}},
   };
   for (const auto& step : steps) {
     for (const std::string& word : step.words) {
       EXPECT_NE(slots[step.slot].find(word), std::string::npos) << "step " << step.slot << ": " << slots[step.slot];
+    }
+  }
+  // No order of the lesson builds anything: no step promises it.
+  for (size_t slot = 0; slot < slots.size(); ++slot) {
+    for (const char* promise : {"Build", "build", "turret"}) {
+      EXPECT_EQ(slots[slot].find(promise), std::string::npos) << "step " << slot << ": " << slots[slot];
     }
   }
   // The pop-up's icons read as the words name them.

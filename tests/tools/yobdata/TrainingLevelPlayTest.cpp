@@ -89,7 +89,7 @@ constexpr int32_t kKeyDown = 40;
 constexpr int32_t kAttack = 3;
 constexpr int32_t kLoot = 5;
 constexpr int32_t kEnter = 19;
-// Chant, throw bricks, give to a leader and build a turret of bricks.
+// Chant, throw bricks, give to a leader and man the pile of bricks.
 constexpr int32_t kChant = 8;
 constexpr int32_t kThrowBricks = 4;
 constexpr int32_t kAddToGroup = 21;
@@ -1163,7 +1163,7 @@ TEST_P(TrainingLevelPlayThrough, EveryInstructionIsMetByInputAndTheNextTextShown
        },
        "YGT1STurret",
        10},
-      {"a turret is built of the pile of bricks through the command pop-up",
+      {"the pile of bricks is manned through the command pop-up",
        [&] { return Show(levels::kBrickPileId) && PopupCommandOn(levels::kBrickPileId, kTurret); },
        "YGT1SGoodLuck",
        10},
