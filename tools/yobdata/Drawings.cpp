@@ -813,10 +813,10 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
 
 // The scrolling lists' small pictures, in ink (black) on paper or on the
 // key colour, so the menus recolour them in their accent colours.
-// A scroll arrow's face is a box of ink framed in paper with the head in
-// paper: pressed it shows the menu's two colours, and its mask (the head
-// alone) lays the menu colour on the head of every look, so the head
-// stands out of the ink box, and at rest out of the page under it.
+// A scroll arrow's face is a box of ink with the head in paper: pressed it
+// shows the menu's two colours, and its mask (the head alone) lays the
+// menu colour on the head of every look, so the head stands out of the
+// box whatever colour the page under it has.
 Picture Drawings::ListPart(const manifest::Entry& entry) const {
   Picture picture(Size(entry.width, 10), Size(entry.height, 7));
   const int32_t width = picture.Width();
@@ -824,7 +824,9 @@ Picture Drawings::ListPart(const manifest::Entry& entry) const {
   if (entry.family == "scrollarrow") {
     const bool face = IsArrowFace(entry.name);
     picture.Rectangle(0, 0, width, height, face ? kBlack : kWhite);
-    picture.Frame(0, 0, width, height, face ? kWhite : kBlack);
+    if (!face) {
+      picture.Frame(0, 0, width, height, kBlack);
+    }
     ArrowHead(picture, entry.variant, face ? kWhite : kBlack);
     return picture;
   }

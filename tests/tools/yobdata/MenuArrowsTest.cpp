@@ -1,8 +1,8 @@
 // The identity page's colour arrows on the sample data, as a player sees
-// them: the arrow's head stands out of what lies around it in the look at
-// rest (read back from the presented frame), under the pointer and
-// pressed, whatever pair of colours the menu wears, and no look shows the
-// key colour.
+// them: the arrow's head stands out of its box in the look at rest (read
+// back from the presented frame, where the box stands out of the page
+// too), under the pointer and pressed, whatever pair of colours the menu
+// wears, and no look shows the key colour.
 
 #include <gtest/gtest.h>
 
@@ -96,8 +96,9 @@ TEST_F(SampleProgram, IdentityColourArrowsShowTheirHeadsInEveryLookAndColour) {
     int32_t menu;
   };
   // The start's pair, the two closest colours of the tables, black ink on
-  // white paper and a light ink on a dark paper.
-  const Colours pairs[] = {{0, 8}, {1, 2}, {2, 1}, {8, 4}, {4, 0}};
+  // white paper, a light ink on a dark paper and a dark menu colour, which
+  // tints the page under the arrows too.
+  const Colours pairs[] = {{0, 8}, {1, 2}, {2, 1}, {8, 4}, {4, 0}, {5, 3}};
   for (const Colours& pair : pairs) {
     SCOPED_TRACE(std::to_string(pair.main) + " on " + std::to_string(pair.menu));
     MenuLevel->SetColours(pair.main, pair.menu);
@@ -123,6 +124,20 @@ TEST_F(SampleProgram, IdentityColourArrowsShowTheirHeadsInEveryLookAndColour) {
           }
         }
         EXPECT_GE(Difference(MeanOf(inside), MeanOf(around)), kReadableDifference);
+        if (face == YGMenuPButton::FaceNormal) {
+          // At rest it reads as a button: its box stands out of the page
+          // in the two pixels around it.
+          std::vector<uint32_t> page;
+          for (int32_t y = -2; y < kHeight + 2; ++y) {
+            for (int32_t x = -2; x < kWidth + 2; ++x) {
+              if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) {
+                page.push_back(platform::testing::PresentedPixel(presented, button->Left + x, button->Top + y) &
+                               0xFFFFFF);
+              }
+            }
+          }
+          EXPECT_GE(Difference(MeanOf(around), MeanOf(page)), kReadableDifference) << "box and page";
+        }
       }
     }
   }
