@@ -25,6 +25,7 @@
 #include "game/interface/YGMovieSprite.h"
 #include "game/interface/YGPopupWindow.h"
 #include "game/interface/YGPubMarkers.h"
+#include "game/menus/MenuLook.h"
 #include "game/menus/YGFadeIn.h"
 #include "game/menus/YGIconPage.h"
 #include "game/menus/YGProfileData.h"
@@ -804,57 +805,6 @@ void YGMenuLevel::RefreshButtonFaces() {
   });
 }
 
-namespace {
-
-// Below this brightness (of 255) a menu colour counts as dark.
-constexpr int32_t kDarkMenuColourBrightness = 110;
-
-// The shade a header's plate takes for a menu colour: the colour taken far
-// towards white when it is dark, towards black when it is light, so that
-// words in the menu colour itself stand out of it whichever colour it is.
-sRGB PlateShadeOf(const sRGB& colour) {
-  const int32_t brightness = (299 * colour.Red + 587 * colour.Green + 114 * colour.Blue) / 1000;
-  if (brightness < kDarkMenuColourBrightness) {
-    const auto towardsWhite = [](uint8_t value) { return static_cast<uint8_t>(value + (255 - value) * 3 / 4); };
-    return sRGB{towardsWhite(colour.Blue), towardsWhite(colour.Green), towardsWhite(colour.Red)};
-  }
-  return sRGB{static_cast<uint8_t>(colour.Blue / 4), static_cast<uint8_t>(colour.Green / 4),
-              static_cast<uint8_t>(colour.Red / 4)};
-}
-
-// A header mask is the plate with the page's words and rims on it at full
-// opacity: the plate's shade goes through the whole mask, then the menu
-// colour through its opaque part, the words.
-void BlendHeaderMask(GraphicHandle target, AlphaHandle mask, const sRGB& colour) {
-  int32_t width = 0;
-  int32_t height = 0;
-  GetAlphaSize(mask, width, height);
-  if (width != kHeaderWidth || height != kHeaderHeight) {
-    DebugPrint("(INT) A header mask of %d x %d refused\n", width, height);
-    return;
-  }
-  std::vector<uint8_t> words(static_cast<size_t>(width) * static_cast<size_t>(height));
-  if (!ExtractAlpha(mask, words.data())) {
-    return;
-  }
-  for (uint8_t& level : words) {
-    level = level == 255 ? 255 : 0;
-  }
-  AlphaHandle wordMask = CreateAlpha(width, height, words.data(), width, AlphaKindBytes, kAlphaOriginTopDown);
-  if (LockedGraphic* locked = LockGraphic(target)) {
-    SelectPixelAt(locked, 0, 0);
-    BlendMask(locked, mask, ConvertRGB(PlateShadeOf(colour)), width, height);
-    if (wordMask != nullptr) {
-      SelectPixelAt(locked, 0, 0);
-      BlendMask(locked, wordMask, ConvertRGB(colour), width, height);
-    }
-    UnlockGraphic(locked);
-  }
-  DestroyAlpha(wordMask);
-}
-
-}  // namespace
-
 void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
   if (header == nullptr || header->SequenceList == nullptr || Background == nullptr ||
       Background->Backdrop == nullptr) {
@@ -871,7 +821,7 @@ void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
   at.Top = -(kHeaderTop + Layout.Top);
   GraphicToGraphic(Background->Backdrop->Graphic(), target, &at);
   if (AlphaHandle alpha = LoadAlpha(alphaName)) {
-    BlendHeaderMask(target, alpha, kMenuColours[MenuColourIndex]);
+    BlendPlateMask(target, 0, 0, alpha, kMenuColours[MenuColourIndex], kHeaderWidth, kHeaderHeight);
     DestroyAlpha(alpha);
   }
   header->PreventAnimation();
