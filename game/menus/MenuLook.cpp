@@ -1,5 +1,7 @@
 #include "game/menus/MenuLook.h"
 
+#include <vector>
+
 #include "framework/LumoAnimator.h"
 #include "framework/LumoControl.h"
 #include "framework/LumoEngine.h"
@@ -12,10 +14,68 @@
 #include "game/menus/YGMenuPButton.h"
 #include "game/menus/YGMenuSound.h"
 #include "game/menus/YGMenuTables.h"
+#include "runtime/Blend.h"
+#include "runtime/Drawing.h"
+
+namespace {
+
+// The brightest ink on a plate.
+constexpr int32_t kPlateInkBrightness = 80;
+
+}  // namespace
+
+int32_t MenuBrightness(const sRGB& colour) {
+  return (299 * colour.Red + 587 * colour.Green + 114 * colour.Blue) / 1000;
+}
+
+sRGB MenuPlateShade(const sRGB& colour) {
+  const auto towardsWhite = [](uint8_t value) { return static_cast<uint8_t>(value + (255 - value) * 3 / 4); };
+  return sRGB{towardsWhite(colour.Blue), towardsWhite(colour.Green), towardsWhite(colour.Red)};
+}
+
+sRGB MenuInkOnPlate(const sRGB& colour) {
+  const int32_t brightness = MenuBrightness(colour);
+  if (brightness <= kPlateInkBrightness) {
+    return colour;
+  }
+  const auto darken = [brightness](uint8_t value) {
+    return static_cast<uint8_t>(value * kPlateInkBrightness / brightness);
+  };
+  return sRGB{darken(colour.Blue), darken(colour.Green), darken(colour.Red)};
+}
+
+void BlendPlateMask(GraphicHandle target, int32_t left, int32_t top, AlphaHandle mask, const sRGB& colour,
+                    int32_t width, int32_t height) {
+  int32_t maskWidth = 0;
+  int32_t maskHeight = 0;
+  GetAlphaSize(mask, maskWidth, maskHeight);
+  if (maskWidth < 1 || maskHeight < 1) {
+    return;
+  }
+  std::vector<uint8_t> words(static_cast<size_t>(maskWidth) * static_cast<size_t>(maskHeight));
+  if (!ExtractAlpha(mask, words.data())) {
+    return;
+  }
+  for (uint8_t& level : words) {
+    level = level == 255 ? 255 : 0;
+  }
+  AlphaHandle wordMask =
+      CreateAlpha(maskWidth, maskHeight, words.data(), maskWidth, AlphaKindBytes, kAlphaOriginTopDown);
+  if (LockedGraphic* locked = LockGraphic(target)) {
+    SelectPixelAt(locked, left, top);
+    BlendMask(locked, mask, ConvertRGB(MenuPlateShade(colour)), width, height);
+    if (wordMask != nullptr) {
+      SelectPixelAt(locked, left, top);
+      BlendMask(locked, wordMask, ConvertRGB(MenuInkOnPlate(colour)), width, height);
+    }
+    UnlockGraphic(locked);
+  }
+  DestroyAlpha(wordMask);
+}
 
 sRGB MenuAccentColour() {
   const int32_t index = MenuLevel != nullptr ? MenuLevel->MenuColourIndex : kMenuColourBeforeProfile;
-  return kMenuColours[index >= 0 && index < kMenuColourCount ? index : kMenuColourBeforeProfile];
+  return MenuInkOnPlate(kMenuColours[index >= 0 && index < kMenuColourCount ? index : kMenuColourBeforeProfile]);
 }
 
 LumoFontNode* MenuListFont() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "runtime/Alpha.h"
 #include "runtime/Graphics.h"
 
 class LumoAnimator;
@@ -17,7 +18,23 @@ class YGMenuPButton;
 constexpr sRGB kMenuBlack{0, 0, 0};
 constexpr sRGB kMenuMagenta{255, 0, 255};
 
-// The menu colour of the menu level (white before there is one).
+// The menus' plates and what is written on them. A plate takes the menu
+// colour far towards white; words, rims and lit rows on it take a colour
+// darkened, its hue kept, to a brightness black stands apart from and the
+// plate far above, so every colour a player picks reads on every plate.
+// Brightness of a colour as the eye weighs it, 0..255.
+int32_t MenuBrightness(const sRGB& colour);
+sRGB MenuPlateShade(const sRGB& colour);
+sRGB MenuInkOnPlate(const sRGB& colour);
+// Blends a mask of a plate with its words into the target from (left,
+// top), width x height of it as BlendMask takes them: the plate's shade of
+// the colour through the whole mask, then the colour as ink on the plate
+// through its opaque part (words and rims).
+void BlendPlateMask(GraphicHandle target, int32_t left, int32_t top, AlphaHandle mask, const sRGB& colour,
+                    int32_t width, int32_t height);
+
+// The menu colour of the menu level (white before there is one), as ink on
+// the menu's plates.
 sRGB MenuAccentColour();
 // The menus' list font ("MFF7Z"), null when the engine has none.
 LumoFontNode* MenuListFont();

@@ -6,6 +6,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/menus/MenuLook.h"
 #include "game/menus/YGMenuLevel.h"
 #include "runtime/Alpha.h"
 #include "runtime/AlphaFile.h"
@@ -99,13 +100,9 @@ void YGMenuBackground::Build(LumoGraphicNode* picture, LumoGraphicNode* menuPict
   }
   // The button column is shaded towards the menu colour through its mask.
   if (AlphaHandle mask = LoadAlpha(inGame ? "mnpbutti" : "mnpbuttm")) {
-    if (LockedGraphic* locked = LockGraphic(target)) {
-      const tMenuLayout layout = MenuLevel != nullptr ? MenuLevel->Layout : tMenuLayout{};
-      const sRGB paper = MenuLevel != nullptr ? kMenuColours[MenuLevel->MenuColourIndex] : sRGB{};
-      SelectPixelAt(locked, layout.Left, layout.Top);
-      BlendMask(locked, mask, ConvertRGB(paper), kColumnWidth, kColumnHeight);
-      UnlockGraphic(locked);
-    }
+    const tMenuLayout layout = MenuLevel != nullptr ? MenuLevel->Layout : tMenuLayout{};
+    const sRGB paper = MenuLevel != nullptr ? kMenuColours[MenuLevel->MenuColourIndex] : sRGB{};
+    BlendPlateMask(target, layout.Left, layout.Top, mask, paper, kColumnWidth, kColumnHeight);
     DestroyAlpha(mask);
   }
   LumoSequenceList* sequence = SequenceList;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/DebugFormat.h"
 #include "framework/LumoCell.h"
@@ -24,6 +25,7 @@
 #include "game/interface/YGMovieSprite.h"
 #include "game/interface/YGPopupWindow.h"
 #include "game/interface/YGPubMarkers.h"
+#include "game/menus/MenuLook.h"
 #include "game/menus/YGFadeIn.h"
 #include "game/menus/YGIconPage.h"
 #include "game/menus/YGProfileData.h"
@@ -51,6 +53,7 @@
 #include "game/menus/YGOptionsCB.h"
 #include "game/menus/YGScrollBar.h"
 #include "game/menus/YGScrolltje.h"
+#include "runtime/Alpha.h"
 #include "runtime/AlphaFile.h"
 #include "runtime/Blend.h"
 #include "runtime/Blit.h"
@@ -818,11 +821,7 @@ void YGMenuLevel::ShowHeader(LumoSprite* header, const char* alphaName) {
   at.Top = -(kHeaderTop + Layout.Top);
   GraphicToGraphic(Background->Backdrop->Graphic(), target, &at);
   if (AlphaHandle alpha = LoadAlpha(alphaName)) {
-    if (LockedGraphic* locked = LockGraphic(target)) {
-      SelectPixelAt(locked, 0, 0);
-      BlendMask(locked, alpha, ConvertRGB(kMenuColours[MenuColourIndex]), kHeaderWidth, kHeaderHeight);
-      UnlockGraphic(locked);
-    }
+    BlendPlateMask(target, 0, 0, alpha, kMenuColours[MenuColourIndex], kHeaderWidth, kHeaderHeight);
     DestroyAlpha(alpha);
   }
   header->PreventAnimation();

@@ -162,6 +162,9 @@ void YGMenuLevel::BuildIdentityPage() {
     auto* button = new YGMenuIDColorButton;
     RootCell->Append(button);
     DefineButton(button, record.Left + left, record.Top + top, record.Face, record.Mask, header, false);
+    // An arrow this small shows its face at rest too: its head in the menu
+    // colour on its own box, whatever the plate's colour under it.
+    button->NormalShowsFace = true;
     button->Setting = index;
     button->Step = record.Step;
     Identity.Colours[index] = button;

@@ -8,6 +8,7 @@
 #include "framework/LumoGraphicNode.h"
 #include "framework/LumoSequenceList.h"
 #include "framework/LumoSequenceNode.h"
+#include "game/menus/MenuLook.h"
 #include "game/menus/YGMenuBackground.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/menus/YGMenuSound.h"
@@ -243,13 +244,16 @@ void YGMenuPButton::UpdateFaces() {
       int32_t maskWidth = 0;
       int32_t maskHeight = 0;
       GetAlphaSize(mask, maskWidth, maskHeight);
+      // At rest the caption lies on the page's plate and is written as
+      // the plate's words are.
       const uint32_t paper = ConvertRGB(second);
+      const uint32_t onPlate = ConvertRGB(MenuInkOnPlate(second));
       for (int32_t face = 0; face < kFaceCount; ++face) {
         if (locks[face] == nullptr || (face == FaceNormal && BackdropGraphic == nullptr)) {
           continue;
         }
         SelectPixelAt(locks[face], (width - maskWidth) / 2, (height - maskHeight) / 2);
-        BlendMask(locks[face], mask, paper, maskWidth, maskHeight);
+        BlendMask(locks[face], mask, face == FaceNormal ? onPlate : paper, maskWidth, maskHeight);
       }
       DestroyAlpha(mask);
     }

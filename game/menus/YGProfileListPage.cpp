@@ -8,6 +8,7 @@
 #include "framework/LumoFontList.h"
 #include "framework/LumoFontNode.h"
 #include "framework/LumoGraphicNode.h"
+#include "game/menus/MenuLook.h"
 #include "game/menus/YGMenuLevel.h"
 #include "game/menus/YGMenuSound.h"
 #include "game/menus/YGProfileData.h"
@@ -19,10 +20,9 @@ constexpr sRGB kProfileListPageBlack{0, 0, 0};
 constexpr sRGB kMagentaKey{255, 0, 255};
 constexpr const char* kRowFont = "MFF7Z";
 
-// The menu's accent colour is its main colour, as the menu shows it now:
-// the rows lie on headers blended in the menu colour, where the main
-// colour stands out.
-sRGB AccentColour() { return MenuLevel != nullptr ? MenuLevel->OldInk : kProfileListPageBlack; }
+// The menu's accent colour is its main colour, as the menu shows it now,
+// written as ink on the header's plate.
+sRGB AccentColour() { return MenuLevel != nullptr ? MenuInkOnPlate(MenuLevel->OldInk) : kProfileListPageBlack; }
 
 LumoFontNode* RowFont() {
   if (Engine == nullptr || !Engine->FontList) {

@@ -496,6 +496,22 @@ void DrawPortrait(Picture& picture, const std::string& name) {
   picture.Frame(0, 0, width, height, kBlack);
 }
 
+// A scroll arrow's head inside its frame: up (variant 0) or down.
+void ArrowHead(Picture& picture, int32_t variant, uint32_t colour) {
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  const int32_t middle = (width - 1) / 2;
+  if (variant == 0) {
+    picture.Triangle(middle, 1, 2, height - 2, width - 3, height - 2, colour);
+  } else {
+    picture.Triangle(2, 1, width - 3, 1, middle, height - 2, colour);
+  }
+}
+
+// A name ending in "C" is a face the menus press; the bare name is the
+// arrow in ink on paper.
+bool IsArrowFace(const std::string& name) { return !name.empty() && name.back() == 'C'; }
+
 }  // namespace
 
 std::string Drawings::TextOf(const std::string& name) {
@@ -597,6 +613,12 @@ Picture Drawings::DrawMask(const manifest::Entry& entry) const {
       if (graphic.kind == manifest::Kind::Graphic && graphic.place == manifest::Place::Global &&
           graphic.name == entry.name) {
         Picture mask = Draw(graphic);
+        if (graphic.family == "scrollarrow") {
+          // A scroll arrow's mask is its head alone, whole.
+          Picture head(mask.Width(), mask.Height(), kBlack);
+          ArrowHead(head, graphic.variant, kWhite);
+          return head;
+        }
         for (int32_t y = 0; y < mask.Height(); ++y) {
           for (int32_t x = 0; x < mask.Width(); ++x) {
             const int32_t edge = std::min({x, y, mask.Width() - 1 - x, mask.Height() - 1 - y});
@@ -867,19 +889,21 @@ Picture Drawings::Button(const manifest::Entry& entry) const {
 
 // The scrolling lists' small pictures, in ink (black) on paper or on the
 // key colour, so the menus recolour them in their accent colours.
+// A scroll arrow's face is a box of ink with the head in paper: pressed it
+// shows the menu's two colours, and its mask (the head alone) lays the
+// menu colour on the head of every look, so the head stands out of the
+// box whatever colour the page under it has.
 Picture Drawings::ListPart(const manifest::Entry& entry) const {
   Picture picture(Size(entry.width, 10), Size(entry.height, 7));
   const int32_t width = picture.Width();
   const int32_t height = picture.Height();
   if (entry.family == "scrollarrow") {
-    picture.Rectangle(0, 0, width, height, kWhite);
-    picture.Frame(0, 0, width, height, kBlack);
-    const int32_t middle = (width - 1) / 2;
-    if (entry.variant == 0) {
-      picture.Triangle(middle, 1, 2, height - 2, width - 3, height - 2, kBlack);
-    } else {
-      picture.Triangle(2, 1, width - 3, 1, middle, height - 2, kBlack);
+    const bool face = IsArrowFace(entry.name);
+    picture.Rectangle(0, 0, width, height, face ? kBlack : kWhite);
+    if (!face) {
+      picture.Frame(0, 0, width, height, kBlack);
     }
+    ArrowHead(picture, entry.variant, face ? kWhite : kBlack);
     return picture;
   }
   const std::string text = "LEVEL " + std::to_string(entry.variant);

@@ -25,11 +25,13 @@ PagePicture Options() {
   for (int32_t index = 0; index < 5; ++index) {
     page.texts.push_back({kSliders[index], kSliderLeft - kSliderLabelGap, kSliderTops[index] - 1, Face::Small, true});
   }
-  // The switches the game keeps fixed say so: a click puts them back.
+  // The switches the game keeps fixed say so: a click puts them back. The
+  // display switch stays off, and the configuration the tool writes plays
+  // the game in a window: the switch says full screen is off.
   static const char* const kSwitches[kSwitchCount] = {
-      "SHADOWS",           "LOW DETAIL (FIXED OFF)", "GORE",
-      "MUSIC (FIXED ON)",  "WINDOW (FIXED OFF)",     "SOUND (FIXED ON)",
-      "CONNECTION: MODEM", "CONNECTION: ISDN",       "CONNECTION: NETWORK"};
+      "SHADOWS",           "LOW DETAIL (FIXED OFF)",  "GORE",
+      "MUSIC (FIXED ON)",  "FULL SCREEN (FIXED OFF)", "SOUND (FIXED ON)",
+      "CONNECTION: MODEM", "CONNECTION: ISDN",        "CONNECTION: NETWORK"};
   for (int32_t index = 0; index < kSwitchCount; ++index) {
     page.texts.push_back({kSwitches[index], kSwitchLeft + kSwitchSize + kSwitchLabelGap,
                           kSwitchTop + index * kSwitchSpacing - 3, Face::Small});

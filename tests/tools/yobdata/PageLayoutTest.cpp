@@ -242,6 +242,45 @@ TEST_F(PageLayout, SeasonSpotsAndTheirNumbersStayApart) {
   ExpectClear(Rect{0, 0, 640, 480, "screen"}, numbers, spots);
 }
 
+// Each spot stands clear of the others: its dot, its number and the
+// selection marker around it (drawn 9 pixels above the spot when that
+// level is chosen) keep a pixel of map between them and any other level's
+// dot or number, so no number reads as a neighbour's.
+TEST_F(PageLayout, SeasonSpotsAndTheSelectionMarkerKeepClearOfOtherLevels) {
+  const Picture spot = drawings.Draw(Graphic("mnsspot"));
+  const Picture marker = drawings.Draw(Graphic("mnsspotselec"));
+  const auto grown = [](Rect rect) {
+    return Rect{rect.left - 1, rect.top - 1, rect.width + 2, rect.height + 2, rect.what};
+  };
+  struct Level {
+    std::vector<Rect> own;  // the dot and the number
+    Rect marker;
+  };
+  std::vector<Level> levels;
+  for (int32_t index = 0; index < kCampaignLevelCount; ++index) {
+    const tCampaignLevel& level = kCampaignLevels[index];
+    const int32_t left = 253 + level.SpotX;
+    const std::string number = std::to_string(level.Number);
+    levels.push_back({{InkOf(spot, left, 41 + level.SpotY, "spot " + number),
+                       Rect{left - (index >= 10 ? 12 : 15), 41 + level.SpotY, 14, 8, "number " + number}},
+                      InkOf(marker, left, 32 + level.SpotY, "marker of " + number)});
+  }
+  for (size_t index = 0; index < levels.size(); ++index) {
+    for (size_t other = 0; other < levels.size(); ++other) {
+      if (other == index) {
+        continue;
+      }
+      for (const Rect& theirs : levels[other].own) {
+        EXPECT_FALSE(Overlap(grown(levels[index].marker), theirs))
+            << Describe(levels[index].marker) << " touches " << Describe(theirs);
+        for (const Rect& mine : levels[index].own) {
+          EXPECT_FALSE(Overlap(grown(mine), theirs)) << Describe(mine) << " touches " << Describe(theirs);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PageLayout, TopButtonsLieWholeOnTheHeaderClearOfTheLists) {
   struct Page {
     const char* header;

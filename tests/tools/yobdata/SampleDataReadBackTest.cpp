@@ -26,6 +26,7 @@
 #include "game/menus/YGMenuTables.h"
 #include "tools/yobdata/DataWriter.h"
 #include "tools/yobdata/Manifest.h"
+#include "tools/yobdata/PageTexts.h"
 #include "tools/yobdata/SampleLevels.h"
 #include "tools/yobdata/SoundSynth.h"
 #include "tools/yobdata/ThingResources.h"
@@ -531,6 +532,32 @@ TEST_F(SampleDataTest, TheConfigurationNamesTheArchiveTheCdAndTheDisplay) {
   EXPECT_TRUE(ReadConfigurationBool(configuration, "DirectDraw", "Windowed", windowed));
   EXPECT_TRUE(windowed);
   CloseConfiguration(configuration);
+}
+
+// The options page's display switch (the fifth, which the page keeps off)
+// says what it stands for and its state as the configuration plays it: in
+// a window, full screen is off.
+TEST_F(SampleDataTest, TheOptionsPageSaysFullScreenIsOffWhileTheGamePlaysInAWindow) {
+  ConfigurationHandle configuration = OpenConfiguration((data / manifest::kConfiguration).c_str(), false);
+  ASSERT_NE(configuration, nullptr);
+  bool windowed = false;
+  EXPECT_TRUE(ReadConfigurationBool(configuration, "DirectDraw", "Windowed", windowed));
+  CloseConfiguration(configuration);
+  ASSERT_TRUE(windowed);
+  const page_texts::PagePicture* options = page_texts::Find("mnoptions");
+  ASSERT_NE(options, nullptr);
+  constexpr int32_t kDisplaySwitch = 4;
+  const int32_t row = page_texts::kSwitchTop + kDisplaySwitch * page_texts::kSwitchSpacing;
+  std::vector<std::string> labels;
+  for (const page_texts::Text& text : options->texts) {
+    if (text.x > page_texts::kSwitchLeft && text.top <= row && row < text.top + page_texts::kSwitchSpacing) {
+      labels.push_back(text.words);
+    }
+  }
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_NE(labels[0].find("FULL SCREEN"), std::string::npos) << labels[0];
+  EXPECT_NE(labels[0].find("OFF"), std::string::npos) << labels[0];
+  EXPECT_EQ(labels[0].find("WINDOW"), std::string::npos) << labels[0];
 }
 
 }  // namespace
