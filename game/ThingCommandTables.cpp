@@ -173,6 +173,11 @@ bool ThingCanBeTargetOf(const ThingInfo& info, int32_t code, const ThingCommandF
         // A thing broken already (showing its move 1) takes no more blows.
         return HasMove(facts, 1) && (raw < 10 || raw > 11) && facts.lastMoveId != 1;
       }
+      // A building broken open, wrecked or under repair takes no more blows
+      // (they do nothing below its breaking point): no HIT there.
+      if (code == 3 && info.IsBuilding() && info.MoveNumber != kStateNormal) {
+        return false;
+      }
       return raw != 12 && (HasMove(facts, 1) || HasMove(facts, 2));
     case 5:
       if (b == 0 || local) {

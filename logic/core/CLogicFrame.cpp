@@ -247,11 +247,13 @@ bool CLogic::Compute() {
   // Whoever died this frame, early or late in it, is no one's target at
   // its end: the fights with the dead end now, not on the attackers' next
   // free frame (a blow under way plays out, aimed at no one). A player's
-  // order that can no longer be carried out ends too.
+  // order that can no longer be carried out ends too, and a
+  // player's break-in once the building stands open.
   for (int32_t id = 1; Things != nullptr && id < Things->count; ++id) {
     if (auto* unit = UnitOf(GetThing(id))) {
       unit->EndFightsWithTheDead();
       unit->GiveUpOrderThatCannotBeDone();
+      unit->EndBreakInOnceOpen();
     }
   }
   ++Time;

@@ -405,8 +405,10 @@ void YLUnit::InsertPlanItem(PsychicPlanItem* item) {
     item->Motivation = info->Loyalty;
   }
   // A hold never ends: the player's step queued behind one (a leader
-  // standing idle holds) would never come. It ends the holding instead.
-  while (item->GivenAtControls && Plan.child != nullptr && Plan.child->Action == OrderKind::kHold) {
+  // standing idle holds), or any step behind the hold of a lad the player
+  // sent somewhere, would never come. It ends the holding instead.
+  while (Plan.child != nullptr && Plan.child->Action == OrderKind::kHold &&
+         (item->GivenAtControls || Plan.child->GivenAtControls)) {
     PsychicPlanItem* hold = Plan.child;
     hold->Unlink();
     PsychicPlanItem::DeleteTree(hold);
@@ -629,8 +631,19 @@ void YLUnit::PlanReached(PsychicPlanItem* item) {
     if (CurrentMove != nullptr && CurrentMove->Equals(*leaf)) {
       ClearMove();
     }
+    const bool sentHere = leaf->parent == &Plan && leaf->GivenAtControls && leaf->Action == OrderKind::kGoto &&
+                          leaf->queue == nullptr && StaysWhereSent();
+    const float motivation = leaf->Motivation;
     leaf->Unlink();
     DestroyObject(leaf);
+    if (sentHere && Plan.child == nullptr) {
+      // Held as the move was given: the player's next order ends it, a
+      // fight of the lad's own goes before it.
+      auto* hold = new PsychicPlanHold(0, 0, motivation, false);
+      hold->GivenAtControls = true;
+      hold->Expandable = false;
+      Plan.AddChild(hold);
+    }
   } catch (...) {
     DebugPrint("YLUnit::PlanReached : exception in planitem::planreached\n");
   }
@@ -729,6 +742,23 @@ void YLUnit::GiveUpOrderThatCannotBeDone() {
   if (Plan.child != nullptr) {
     PlanStartingStep();
   }
+}
+
+void YLUnit::EndBreakInOnceOpen() {
+  PsychicPlanItem* order = Plan.child;
+  if (order == nullptr || !order->GivenAtControls || order->Action != OrderKind::kAttack || Info == nullptr ||
+      !HasStatus(StatusAlive)) {
+    return;
+  }
+  const CLogic* logic = GetLogic();
+  const auto* building = dynamic_cast<const YLTBuilding*>(logic != nullptr ? logic->GetThing(order->Param1) : nullptr);
+  if (building == nullptr || building->GetState() == YLTBuilding::kStateNormal) {
+    return;
+  }
+  // The way to the building goes with the break-in.
+  PsychicPlanItem::DeleteTree(order->child);
+  order->child = nullptr;
+  PlanReached(order);
 }
 
 bool YLUnit::MakePlan() {

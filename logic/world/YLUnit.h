@@ -203,6 +203,17 @@ class YLUnit : public YLThing, public LumoBrain {
   // behind the order waiting with him. A computer player's order stays as
   // it was. The logic calls it for every unit at the end of each frame.
   void GiveUpOrderThatCannotBeDone();
+  // A player's HIT on a building is a break-in: once the building stands
+  // open (or wrecked, or under repair) more blows do nothing, so the step is
+  // done and what was queued behind it comes; before, the lads hit an open
+  // shop for good and a queued move or loot never came. A computer player's
+  // attack stays as it was. The logic calls it for every unit at the end of
+  // each frame.
+  void EndBreakInOnceOpen();
+  // Whether a unit that reached the cell a player sent it to, with nothing
+  // queued behind, holds there (a Hold given at the controls, ended by the
+  // player's next order) rather than drifting off with its idle ways.
+  virtual bool StaysWhereSent() const { return false; }
 
   // ---- Per-type tables, by unit type modulo 13 ----
 

@@ -53,6 +53,8 @@ class YLUnitSupporter : public YLUnit {
   void ComputeIntentions() override;
   // Whether the kind copies the unit it follows.
   virtual bool Imitates() const;
+  // A lad the player sent to a cell stays there.
+  bool StaysWhereSent() const override { return true; }
   // A call (kind 1) from an own unit makes a fan that is no leader more
   // loyal (0.15, up to 1) and it follows the caller; then the unit's own
   // reflexes; a fan without a current step stands in a Hold (0.2).

@@ -263,8 +263,10 @@ void YLUnitSupporter::ComputeIntentions() {
   if (Imitates() && GetFollowedUnit() != nullptr && GetFollowedUnit() != this) {
     return;
   }
+  // The hold of a lad the player sent somewhere is his own: he idles not.
   const PsychicPlanItem* top = Plan.child;
-  if (top == nullptr || (top->Action == OrderKind::kHold && top->queue == nullptr && top->child == nullptr)) {
+  if (top == nullptr || (top->Action == OrderKind::kHold && !top->GivenAtControls && top->queue == nullptr &&
+                         top->child == nullptr)) {
     ChooseIdle();
   }
 }

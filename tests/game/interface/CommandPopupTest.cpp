@@ -790,7 +790,7 @@ TEST_F(CommandPopup, APopupOpensOnAUnitInTheTopRowsOfTheWindow) {
 TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
   // A suit can rob (6), which shares the slot of looting (5) on a pub that
   // lets looters in: one of nobody's broken open, whose default is
-  // entering.
+  // entering. Open, it takes no more blows: no HIT.
   ThingInfo* made = CreateThing("UnitSuit", 54, 112, 0, 0, 1);
   ASSERT_NE(made, nullptr);
   YGThing* suit = ViewOf(made->Tid);
@@ -806,7 +806,7 @@ TEST_F(CommandPopup, OfTwoCommandsInOneSlotTheHigherShows) {
   ScreenPointOf(pub->X, pub->Y, x, y);
   Press(x, y);
   Frames(3);
-  EXPECT_EQ(Visible(), (std::vector<Shown>{{3, -32, 16}, {6, 32, 16}, {12, 0, -32}, {19, 0, 0}}));
+  EXPECT_EQ(Visible(), (std::vector<Shown>{{6, 32, 16}, {12, 0, -32}, {19, 0, 0}}));
 }
 
 TEST_F(CommandPopup, ThePartsUnfoldOnTheThirdFrameAndASecondOpeningDoesNothing) {

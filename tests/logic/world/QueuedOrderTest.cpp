@@ -86,6 +86,39 @@ INSTANTIATE_TEST_SUITE_P(Lads, QueuedAfterAHitTest,
                                          QueuedLad{"FanQueuedWhileHitting", "UnitSkin", false}),
                          [](const testing::TestParamInfo<QueuedLad>& info) { return std::string(info.param.name); });
 
+// A player's HIT on a shop is a break-in: once the shop stands open, more
+// blows do nothing, and the lads used to hit it for good while the move
+// queued behind never came. A computer player's hit goes on as before.
+TEST_F(ExportLevelTest, APlayersHitOnAShopEndsOnceItStandsOpenAndTheQueuedMoveComes) {
+  AddPlayers();
+  constexpr int32_t kOther = 2;
+  auto* shop = MakeAs<YLTBuilding>("Shop01", 16, 8);
+  auto* lad = MakeAs<YLUnit>("UnitSkin", 12, 14, kQueuePlayer);
+  auto* rival = MakeAs<YLUnit>("UnitSkin", 20, 14, kOther);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(lad, nullptr);
+  ASSERT_NE(rival, nullptr);
+  SelectOnly(kQueuePlayer, lad->GetTid());
+  SelectOnly(kOther, rival->GetTid());
+  ASSERT_TRUE(Give(MarkGivenAtControls(GenerateAttackOrder(kQueuePlayer, shop->GetTid(), false, false))));
+  ASSERT_TRUE(Give(MarkGivenAtControls(GenerateGotoOrder(kQueuePlayer, 12, 30, true, false))));
+  ASSERT_TRUE(Give(GenerateAttackOrder(kOther, shop->GetTid(), false, false)));
+  int32_t frames = 0;
+  for (; frames < 3000 && shop->GetState() == YLTBuilding::kStateNormal; ++frames) {
+    Run(1);
+  }
+  ASSERT_NE(shop->GetState(), YLTBuilding::kStateNormal);
+  Run(1);
+  ASSERT_NE(lad->Plan.child, nullptr);
+  EXPECT_EQ(lad->Plan.child->Action, OrderKind::kGoto) << OrderKindName(lad->Plan.child->Action);
+  ASSERT_NE(rival->Plan.child, nullptr);
+  EXPECT_EQ(rival->Plan.child->Action, OrderKind::kAttack);
+  // On his way to the queued cell.
+  const int32_t y = lad->GetY();
+  Run(48);
+  EXPECT_GT(lad->GetY(), y);
+}
+
 struct UndoableOrder {
   const char* name;
   int32_t action;  // kEnter on a pub that goes under repair, kLoot on a shop wrecked
