@@ -278,9 +278,11 @@ Picture DrawBuilding(BuildingKind kind, BuildingState state) {
   const int32_t roofTop = 6;
   const int32_t front = 30;
   picture.Triangle(4, front, 48, roofTop, 92, front, 0x6A3A2A);
-  picture.Rectangle(4, front, 88, kHeight - front - 2, wall);
-  picture.Rectangle(4, front, 4, kHeight - front - 2, Shade(wall, 120));
-  picture.Rectangle(88, front, 4, kHeight - front - 2, Shade(wall, 70));
+  // The outline drawn around the picture takes the row below the wall.
+  const int32_t wallHeight = kHeight - front - kBuildingWallFootMargin - 1;
+  picture.Rectangle(4, front, 88, wallHeight, wall);
+  picture.Rectangle(4, front, 4, wallHeight, Shade(wall, 120));
+  picture.Rectangle(88, front, 4, wallHeight, Shade(wall, 70));
   // Windows either side of the door; the door open or shut.
   for (const int32_t x : {14, 66}) {
     picture.Raised(x, front + 8, 16, 14, state == BuildingState::Trashed ? 0x202020 : 0x90C0E0);

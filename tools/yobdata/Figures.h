@@ -39,6 +39,9 @@ uint32_t HairOf(int32_t unitType);
 enum class BuildingKind : int32_t { Pub, Shop, Bank, Police, House, Hotel, WeaponShop, DopeHouse, Shack, Club, Public };
 enum class BuildingState : int32_t { Intact, Opened, Trashed, Repairing };
 Picture DrawBuilding(BuildingKind kind, BuildingState state);
+// The clear rows at the bottom of a building's picture, below the outline
+// along the foot of its front wall.
+constexpr int32_t kBuildingWallFootMargin = 1;
 
 // A building drawn in two body parts of the building's size that lie on
 // each other: part 0 the ground floor with its door and windows, part 1 the

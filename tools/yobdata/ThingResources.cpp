@@ -14,6 +14,7 @@
 #include "framework/LumoSequenceNode.h"
 #include "framework/LumoSoundList.h"
 #include "framework/LumoSoundNode.h"
+#include "game/YGCellPixels.h"
 #include "game/YGColorMask.h"
 #include "game/YGResourceMove.h"
 #include "game/YGThingResource.h"
@@ -48,6 +49,8 @@ const std::vector<BuildingMove>& BuildingMoves() {
   return moves;
 }
 
+// A building takes a row of cells on the map from its point to the right.
+constexpr int32_t kBuildingRowCells = 4;
 // Vehicle moves: standing (0), then the logic's driving codes 15-20 (drive,
 // turn clockwise, turn counter-clockwise, and the same reversing).
 constexpr int32_t kVehicleRest = 0;
@@ -93,9 +96,9 @@ LumoGraphicNode* AddGraphic(LumoGraphicList& graphics, const std::string& name, 
 // A frame showing the picture, appended to the list: its offset puts the
 // thing's point (where the thing stands on the map) at (pointX, pointY) of
 // the picture. The offset is stored with the frame, so it reaches the game.
-// Figures stand on their feet; buildings, vehicles and street furniture are
-// drawn from their top left corner at their point, as the sample levels
-// lay them out.
+// Figures stand on their feet, buildings on their row; vehicles and street
+// furniture are drawn from their top left corner at their point, as the
+// sample levels lay them out.
 LumoSequenceNode* AddFrame(LumoSequenceList& list, LumoGraphicList& graphics, const std::string& name,
                            const Picture& picture, int32_t pointX, int32_t pointY) {
   LumoGraphicNode* graphic = AddGraphic(graphics, name, picture);
@@ -179,7 +182,15 @@ bool AddBuildingMoves(YGThingResource& resource, const Thing& thing, LumoGraphic
         const std::string name = thing.parts > 0
                                      ? Formatted("fp%d%d%d", thing.variant, static_cast<int32_t>(state), part)
                                      : Formatted("fb%d%d", thing.variant, static_cast<int32_t>(state));
-        if (AddFrame(*list, graphics, name, picture, 0, 0) == nullptr) {
+        // The building stands on its row: the foot of its front wall lies
+        // along the bottom of the cells it takes on the map, the wall
+        // centred over them, and the picture rises above them, so that
+        // what stands on the rows behind it is hidden by it and what stands
+        // in front of its wall (a lad hitting it, the rubble of the blows)
+        // shows in front.
+        const int32_t rowMiddle = picture.Width() / 2 - (kBuildingRowCells - 1) * kCellPixelWidth / 2;
+        const int32_t wallFoot = picture.Height() - figures::kBuildingWallFootMargin - kCellPixelHeight / 2;
+        if (AddFrame(*list, graphics, name, picture, rowMiddle, wallFoot) == nullptr) {
           return false;
         }
       }

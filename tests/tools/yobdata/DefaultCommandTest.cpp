@@ -159,16 +159,20 @@ class MapPlay : public yobdata_testing::SampleGame {
     }
     for (int32_t frame = 0; frame < 8; ++frame) {
       const YGAppearance* look = thing->Appearance;
-      for (const int32_t eighths : {4, 3, 5, 2, 6}) {
-        x = look->CellToScreenX(look->ActualLeft + look->ActualWidth / 2);
-        y = look->CellToScreenY(look->ActualTop + look->ActualHeight * eighths / 8);
-        if (look->ActualWidth <= 0 || !InClearPart(x, y)) {
-          continue;
-        }
-        testing_support::MouseTo(x - 1, y);
-        testing_support::MouseTo(x, y);
-        if (Running()->PointedThingId == id) {
-          return true;
+      // The middle first; where something drawn in front covers it (lads
+      // before a shop's wall), another part of the picture that shows.
+      for (const int32_t across : {4, 2, 6, 1, 7}) {
+        for (const int32_t eighths : {4, 3, 5, 2, 6, 7}) {
+          x = look->CellToScreenX(look->ActualLeft + look->ActualWidth * across / 8);
+          y = look->CellToScreenY(look->ActualTop + look->ActualHeight * eighths / 8);
+          if (look->ActualWidth <= 0 || !InClearPart(x, y)) {
+            continue;
+          }
+          testing_support::MouseTo(x - 1, y);
+          testing_support::MouseTo(x, y);
+          if (Running()->PointedThingId == id) {
+            return true;
+          }
         }
       }
       Pulse();

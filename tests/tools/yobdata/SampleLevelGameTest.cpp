@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cctype>
 #include <cstdio>
@@ -30,12 +31,16 @@
 #include "bot/YBTaskGuard.h"
 #include "framework/LumoEngine.h"
 #include "game/CommsFrontEnd.h"
+#include "game/YGAppearance.h"
+#include "game/YGCellPixels.h"
 #include "game/YGCheat.h"
 #include "game/YGEngine.h"
 #include "game/YGGame.h"
 #include "game/YGGameLevel.h"
 #include "game/YGLevel.h"
 #include "game/YGThing.h"
+#include "game/YGThingResource.h"
+#include "game/YGView.h"
 #include "game/YGYobbozerzLevel.h"
 #include "framework/LumoPage.h"
 #include "game/interface/YGMouse.h"
@@ -46,6 +51,7 @@
 #include "logic/core/LogicLifecycle.h"
 #include "logic/core/LogicQueries.h"
 #include "logic/core/OrderBuilders.h"
+#include "logic/core/ThingInfo.h"
 #include "logic/core/TriggerExports.h"
 #include "logic/core/YLHighwayTraffic.h"
 #include "logic/core/YLEventListener.h"
@@ -618,6 +624,61 @@ TEST_F(TrainingLevelGame, TheSecondLeaderArrivesInThePubOnceReleased) {
   }
   EXPECT_EQ(arrived->GetContainer(), nullptr);
   EXPECT_LE(away(), 1) << arrived->Info->X << ", " << arrived->Info->Y;
+}
+
+// The lowest row of a picture as the map shows it, and where that row's
+// drawn pixels begin and end, in the map's pixels.
+struct Footing {
+  int32_t bottom = INT_MIN;
+  int32_t left = INT_MAX;
+  int32_t right = INT_MIN;
+};
+
+Footing FootingOf(YGThing& thing) {
+  Footing footing;
+  for (int32_t y = thing.origin.y; y < thing.origin.y + thing.size.y; ++y) {
+    for (int32_t x = thing.origin.x; x < thing.origin.x + thing.size.x; ++x) {
+      if (thing.Appearance->IsTransparentAt(x, y)) {
+        continue;
+      }
+      if (y > footing.bottom) {
+        footing = {y, x, x};
+      }
+      footing.left = std::min(footing.left, x);
+      footing.right = std::max(footing.right, x);
+    }
+  }
+  return footing;
+}
+
+// Every building stands on the row of four cells it takes on the map: the
+// foot of its front wall runs along the bottom of the row, over its cells,
+// and the picture rises above. The view draws what stands on a later row
+// after the building, so a lad hitting its front (and the rubble of his
+// blows) shows in front of the wall, and a lad on the rows behind is hidden
+// by the building as the pointer finds the building there.
+TEST_F(TrainingLevelGame, EveryBuildingStandsOnItsRowOfCells) {
+  ASSERT_TRUE(PlayLevel());
+  Frames(2);
+  constexpr int32_t kRowCells = 4;
+  int32_t buildings = 0;
+  for (YGThing* thing : Running()->Things) {
+    if (thing == nullptr || thing->Info == nullptr || !thing->Info->IsBuilding() || thing->Appearance == nullptr) {
+      continue;
+    }
+    ++buildings;
+    SCOPED_TRACE(thing->Resource != nullptr && thing->Resource->Name != nullptr ? thing->Resource->Name : "?");
+    // Drawn where the view shows it.
+    ::View->SetPosition(thing->origin.x - kCellPixelWidth, thing->origin.y - kCellPixelHeight);
+    Frames(1);
+    const int32_t rowLeft = thing->Info->X * kCellPixelWidth;
+    const int32_t rowRight = rowLeft + kRowCells * kCellPixelWidth - 1;
+    const Footing footing = FootingOf(*thing);
+    EXPECT_EQ(footing.bottom, (thing->Info->Y + 1) * kCellPixelHeight - 1);
+    EXPECT_NEAR(footing.left, rowLeft, kCellPixelWidth / 4);
+    EXPECT_NEAR(footing.right, rowRight, kCellPixelWidth / 4);
+  }
+  EXPECT_GE(buildings, 6);
 }
 
 // The lane the getaway car leaves the map on, in logic cells.

@@ -215,25 +215,30 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
 
   // The middle of the thing's picture as the presented frame shows it,
   // where a player aims: the pointer comes to it over the picture and
-  // rests there; false when no press reaches the map there or the pointer
+  // rests there; when something drawn in front covers the middle (a lad
+  // before a shop's wall), the player aims at another part of the picture
+  // that shows. False when no press reaches the map there or the pointer
   // does not rest on the thing. A thing on the move is followed for a few
   // frames, as a player's hand follows it.
   bool PointOfThing(int32_t id, int32_t& x, int32_t& y, double along = 0.5) {
+    static constexpr std::pair<double, double> kAims[] = {{0.5, -1.0}, {0.25, 0.5}, {0.75, 0.5}, {0.5, 0.25}};
     for (int32_t frame = 0; frame < 8; ++frame) {
       const YGThing* thing = View(id);
       if (thing == nullptr || thing->Appearance == nullptr) {
         return false;
       }
       const YGAppearance* look = thing->Appearance;
-      x = look->CellToScreenX(look->ActualLeft + look->ActualWidth / 2);
-      y = look->CellToScreenY(look->ActualTop + static_cast<int32_t>(look->ActualHeight * along));
-      if (!InPressablePart(x, y)) {
-        return false;
-      }
-      testing_support::MouseTo(x - 1, y);
-      testing_support::MouseTo(x, y);
-      if (Running()->PointedThingId == id) {
-        return true;
+      for (const auto& [across, down] : kAims) {
+        x = look->CellToScreenX(look->ActualLeft + static_cast<int32_t>(look->ActualWidth * across));
+        y = look->CellToScreenY(look->ActualTop + static_cast<int32_t>(look->ActualHeight * (down < 0 ? along : down)));
+        if (!InPressablePart(x, y)) {
+          continue;
+        }
+        testing_support::MouseTo(x - 1, y);
+        testing_support::MouseTo(x, y);
+        if (Running()->PointedThingId == id) {
+          return true;
+        }
       }
       Pulse();
     }
@@ -470,8 +475,10 @@ class TrainingLevelPlay : public yobdata_testing::SampleGame {
     const int32_t pubY = CellY(levels::kPubId);
     return FramesUntil(
         [&] {
+          // Out on the lawn before the pub's wall: on the rows behind the
+          // pub's row its picture hides him.
           return View(leader) != nullptr && View(leader)->Container == nullptr &&
-                 std::abs(CellX(leader) - pubX) + std::abs(CellY(leader) - pubY) >= 2;
+                 std::abs(CellX(leader) - pubX) + std::abs(CellY(leader) - pubY) >= 2 && CellY(leader) > pubY;
         },
         kWalkBound);
   }
