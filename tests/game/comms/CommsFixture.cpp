@@ -44,9 +44,11 @@ sockaddr_in Bound(const char* address, int port) {
   return bound;
 }
 
+// A limit already past waits not at all: poll takes a negative time as
+// "for ever", and a deadline checked just before can pass on a busy machine.
 bool WaitFor(int fd, short events, std::chrono::milliseconds limit) {
   pollfd polled = {fd, events, 0};
-  return poll(&polled, 1, static_cast<int>(limit.count())) == 1;
+  return poll(&polled, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(limit.count(), 0))) == 1;
 }
 
 }  // namespace
